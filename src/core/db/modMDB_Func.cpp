@@ -1,0 +1,360 @@
+#include "core/db/modMDB_Func.h"
+#include "core/db/modSQLLog.h"
+#include "core/modGlobal.h"
+#include "core/ui/modMsgBox.h"
+#include "platform/os/Clock.h"
+#include "platform/settings/Registry.h"
+#include "platform/ui/MsgBox.h"
+#include <QTextStream>
+
+using kw::db::DbError;
+using kw::db::DbException;
+namespace ui = kw::ui;
+
+ConnectionPtr g_cnMain;
+bool g_bReadOnlyDB = false;
+
+namespace {
+double elapsedSeconds(qint64 t0, qint64 t1) { return double(t1 - t0) / 1000.0; }
+
+void connectFailureBox(const DbError& e)
+{
+    ui::msgBox(QStringLiteral("DB 연결 실패\r\n%1 : %2").arg(e.number).arg(e.description), ui::Buttons::OK,
+               ui::Icon::Exclamation, QStringLiteral("오류"));
+}
+
+DbError notOpen()
+{
+    return {kw::db::errObjectNotSet, QStringLiteral("개체 변수 또는 With 블록 변수가 설정되어 있지 않습니다.")};
+}
+} // namespace
+
+QString DBPassword()
+{
+    // The old built-in password stays the default so existing set-ups keep working.
+    return kw::settings::GetSetting(g_sAppTitle, QStringLiteral("Config"), QStringLiteral("DBPassword"),
+                                    QStringLiteral("qp7426"));
+}
+
+QString BuildConnectionString(const QString& path, const QString& password)
+{
+    QString s = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + path;
+    if (!password.isEmpty()) s += QStringLiteral(";Jet OLEDB:Database Password=") + password;
+    return s;
+}
+
+bool OpenAccessConnection(ConnectionPtr& cn, const QString& path, const QString& password)
+{
+    Q_UNUSED(password);   // SQLite files carry no password
+    if (!cn) cn = std::make_shared<kw::db::Connection>();
+    DbError e;
+    if (!cn->open(path, false, &e)) {
+        connectFailureBox(e);
+        return false;
+    }
+    return true;
+}
+
+bool DBConnect(const QString& path, const QString& password, bool readOnly, short logLevel, const QString& logName)
+{
+    Q_UNUSED(password);
+    g_bReadOnlyDB = readOnly;
+    g_iSQLLogLevel = logLevel;
+    g_cnMain = std::make_shared<kw::db::Connection>();
+    DbError e;
+    if (!g_cnMain->open(path, readOnly, &e)) {
+        connectFailureBox(e);
+        return false;
+    }
+    try {
+        PrepareSQLLog(logName);
+    } catch (const std::exception& ex) {
+        SetErr(ex);
+        connectFailureBox({Err().number, Err().description});
+        return false;
+    }
+    return true;
+}
+
+void DBTerminate()
+{
+    try {
+        CloseAdoObject(g_cnMain);
+    } catch (const std::exception& e) {
+        ShowProcError(e, QStringLiteral("DBTerminate"), QStringLiteral("modMDB_Func"));
+    }
+    g_cnMain.reset();
+}
+
+long ExecuteSQL(QString& sql, bool quiet, bool raise, QTextStream* errorFile)
+{
+    // A statement beginning with the word TRUNCATE (upper case, then a blank) runs as a DELETE.
+    if (sql.left(9) == QLatin1String("TRUNCATE ")) sql = QStringLiteral("DELETE FROM ") + sql.mid(9);
+    long affected = 0;
+    DbError e;
+    const qint64 t0 = kw::os::tickMs();
+    bool ok = false;
+    if (!g_cnMain || !g_cnMain->isOpen()) e = notOpen();
+    else ok = g_cnMain->execute(sql, &affected, &e);
+    const qint64 t1 = kw::os::tickMs();
+    if (!ok) {
+        affected = 0;
+        SetErr(e.number, e.description);
+        if (!quiet) {
+            const QString text = (e.number == kw::db::errFail && g_bReadOnlyDB)
+                                     ? QStringLiteral("읽기전용으로 DB가 열렸기 때문에 쓰기를 할 수 없습니다.")
+                                     : QStringLiteral("Error %1: %2").arg(e.number).arg(e.description);
+            ui::msgBox(text, ui::Buttons::OK, ui::Icon::None, QString());
+        }
+        if (errorFile) *errorFile << e.number << '\t' << e.description << '\t' << sql << '\n';
+        if (raise) throw DbException(e);
+    }
+    try {
+        WriteSQLLog(sql, QString::number(affected), elapsedSeconds(t0, t1));
+    } catch (const std::exception& ex) {
+        // A log that cannot be written is reported like a failed statement, but the count stands.
+        SetErr(ex);
+        if (!quiet)
+            ui::msgBox(QStringLiteral("Error %1: %2").arg(Err().number).arg(Err().description), ui::Buttons::OK,
+                       ui::Icon::None, QString());
+        if (raise) throw;
+    }
+    return affected;
+}
+
+long ExecuteSQL(const QString& sql, bool quiet, bool raise, QTextStream* errorFile)
+{
+    QString copy = sql;
+    return ExecuteSQL(copy, quiet, raise, errorFile);
+}
+
+long OpenRecordset(RecordsetPtr& rs, const QString& sql, int cursorType, int lockType, int options)
+{
+    Q_UNUSED(options);
+    CloseAdoObject(rs);
+    rs = std::make_shared<kw::db::Recordset>();
+    DbError e;
+    const qint64 t0 = kw::os::tickMs();
+    RecordsetPtr opened;
+    if (!g_cnMain || !g_cnMain->isOpen()) e = notOpen();
+    else opened = g_cnMain->query(sql, &e, cursorType == adOpenStatic || lockType == adLockOptimistic || lockType == adLockPessimistic);
+    const qint64 t1 = kw::os::tickMs();
+    long result = -1;
+    if (opened) {
+        rs = opened;
+        result = rs->recordCount();
+    } else {
+        SetErr(e.number, e.description);
+        QString text, title;
+        switch (e.number) {
+        case kw::db::errObjectNotSet:
+            text = QStringLiteral("Data Base MDB가 선언되지 않았습니다.\r") + sql;
+            title = QStringLiteral("MDB 오류");
+            break;
+        case kw::db::errBadExpression:
+            text = QStringLiteral("Jet Data Base Engine의 식을 확인하세요.\r") + sql;
+            title = QStringLiteral("Query");
+            break;
+        case kw::db::errLockedOrMissing:
+            text = e.description + '\r' + sql;
+            title = QStringLiteral("MDB 오류");
+            break;
+        case kw::db::errSyntax:
+            text = QStringLiteral("입력된 DB 데이터 중 특수문자 또는 지원하지 않는 언어(일본어, 기타 외국어 등)가 존재하거나, 기타 실행오류 입니다. ");
+            title = QStringLiteral("Error");
+            break;
+        default:
+            text = e.description + '\r' + sql;
+            title = QStringLiteral("ERROR");
+            break;
+        }
+        ui::msgBox(text, ui::Buttons::OK, ui::Icon::Information, title);
+    }
+    WriteSQLFullLog(sql, QString::number(result), elapsedSeconds(t0, t1), false);
+    return result;
+}
+
+QVariant GetSQLValue(const QString& sql)
+{
+    DbError e;
+    const qint64 t0 = kw::os::tickMs();
+    if (!g_cnMain || !g_cnMain->isOpen()) throw DbException(notOpen());
+    RecordsetPtr rs = g_cnMain->query(sql, &e);
+    const qint64 t1 = kw::os::tickMs();
+    if (!rs) throw DbException(e);
+    QVariant v = QString();
+    if (!rs->eof() && rs->fieldCount() > 0) {
+        const QVariant first = rs->value(0);
+        if (first.isValid() && !first.isNull()) v = first;
+    }
+    WriteSQLFullLog(sql, v.toString(), elapsedSeconds(t0, t1), false);
+    return v;
+}
+
+long GetIdentity()
+{
+    const QString sql = QStringLiteral("SELECT @@Identity");
+    DbError e;
+    const qint64 t0 = kw::os::tickMs();
+    if (!g_cnMain || !g_cnMain->isOpen()) throw DbException(notOpen());
+    RecordsetPtr rs = g_cnMain->query(sql, &e);
+    const qint64 t1 = kw::os::tickMs();
+    if (!rs) throw DbException(e);
+    const long id = rs->eof() ? 0 : long(rs->value(0).toLongLong());
+    WriteSQLLog(sql, QString::number(id), elapsedSeconds(t0, t1));
+    return id;
+}
+
+QString SQLQuote(QString text)
+{
+    const int nul = int(text.indexOf(QChar(0)));
+    if (nul >= 0) text.truncate(nul);
+    text.replace('\'', QStringLiteral("''"));
+    return text;
+}
+
+void CloseRecordset(RecordsetPtr& rs) { CloseAdoObject(rs); }
+
+void CloseAdoObject(RecordsetPtr& rs)
+{
+    if (rs && rs->state() == 1) rs->close();
+    rs.reset();
+}
+
+void CloseAdoObject(ConnectionPtr& cn)
+{
+    if (cn && cn->state() == 1) cn->close();
+    cn.reset();
+}
+
+bool BeginTrans() { return g_cnMain && g_cnMain->beginTrans(); }
+bool CommitTrans() { return g_cnMain && g_cnMain->commitTrans(); }
+bool RollbackTrans() { return g_cnMain && g_cnMain->rollbackTrans(); }
+
+// ---------------------------------------------------------------------------------------------
+// Counts, duplicates and next codes
+// ---------------------------------------------------------------------------------------------
+namespace {
+QVariant scalar(const QString& sql)
+{
+    DbError e;
+    const qint64 t0 = kw::os::tickMs();
+    if (!g_cnMain || !g_cnMain->isOpen()) throw DbException(notOpen());
+    RecordsetPtr rs = g_cnMain->query(sql, &e);
+    const qint64 t1 = kw::os::tickMs();
+    if (!rs) throw DbException(e);
+    const QVariant v = rs->eof() ? QVariant() : rs->value(0);
+    WriteSQLFullLog(sql, v.isNull() ? QString() : v.toString(), elapsedSeconds(t0, t1), false);
+    return v;
+}
+} // namespace
+
+long GetRecordCount(const QString& table, const QString& condition)
+{
+    QString sql = QStringLiteral("SELECT COUNT(*) FROM ") + table;
+    if (!condition.isEmpty()) sql += QStringLiteral(" WHERE ") + condition;
+    return long(scalar(sql).toLongLong());
+}
+
+long CountTrimmed(const QString& table, const QString& column, const QString& condition)
+{
+    QString sql = QStringLiteral("SELECT COUNT(*) FROM") + QStringLiteral("(") + QStringLiteral("SELECT TRIM(") + column +
+                  QStringLiteral(") AS ") + column + QStringLiteral(" FROM ") + table + QStringLiteral(") AS s");
+    if (!condition.isEmpty()) sql += QStringLiteral(" WHERE") + QStringLiteral(" s.") + condition;
+    return long(scalar(sql).toLongLong());
+}
+
+bool CheckDuplicate(const QString& table, const QString& column, const QString& value, const QString& extraCondition,
+                    bool ask, const QString& label, const QString& shownValue, bool trimmed)
+{
+    QString condition = column + QStringLiteral("='") + SQLQuote(value) + QStringLiteral("'");
+    if (!extraCondition.isEmpty()) condition += QStringLiteral(" AND ") + extraCondition;
+    const long count = trimmed ? CountTrimmed(table, column, condition) : GetRecordCount(table, condition);
+    if (count == 0) return false;
+    if (!ask) return true;
+    const QString shown = shownValue.isEmpty() ? value : shownValue;
+    ui::MsgBoxRequest r;
+    r.text = QStringLiteral("『") + shown + QStringLiteral("』는 이미 등록된 ") + label + QStringLiteral("입니다.") +
+             QStringLiteral("\r\n\r\n") + QStringLiteral("그래도, 등록하시겠습니까?");
+    r.title = QStringLiteral("동일 ") + label + QStringLiteral(" 발견");
+    r.buttons = ui::Buttons::YesNo;
+    r.icon = ui::Icon::Question;
+    r.defaultButton = 2;
+    return ui::msgBox(r) == ui::vbNo;
+}
+
+QString GetNextCode(const QString& table, const QString& column, short width, const QString& prefix,
+                    const QString& extraCondition)
+{
+    if (prefix.size() >= width) return prefix;
+    const int n = width - int(prefix.size());
+    const QString zeros(n, '0'), nines(n, '9');
+    QString sql;
+    if (!prefix.isEmpty()) {
+        sql = QStringLiteral("SELECT MAX(") + column + QStringLiteral(") FROM ") + table + QStringLiteral(" WHERE ") + column +
+              QStringLiteral(" LIKE '") + SQLQuote(prefix) + QStringLiteral("%'") + QStringLiteral(" AND RIGHT(") + column +
+              QStringLiteral(",") + QString::number(n) + QStringLiteral(")") + QStringLiteral(" BETWEEN '") + zeros +
+              QStringLiteral("' AND '") + nines + QStringLiteral("'");
+    } else {
+        sql = QStringLiteral("SELECT MAX(") + column + QStringLiteral(") FROM ") + table + QStringLiteral(" WHERE ") + column +
+              QStringLiteral(" BETWEEN '") + zeros + QStringLiteral("'") + QStringLiteral(" AND '") + nines + QStringLiteral("'") +
+              QStringLiteral(" AND LEN(") + column + QStringLiteral(") = ") + QString::number(n) + QStringLiteral(" AND ISNUMERIC(") +
+              column + QStringLiteral(")");
+    }
+    if (!extraCondition.isEmpty()) sql += QStringLiteral(" AND ") + extraCondition;
+    const QVariant max = scalar(sql);
+    QString code;
+    if (max.isNull() || !max.isValid()) {
+        code = prefix + QStringLiteral("%1").arg(1, n, 10, QChar('0'));
+    } else {
+        const QString tail = max.toString().right(n);
+        bool ok = false;
+        const qlonglong num = tail.toLongLong(&ok);
+        if (!ok) throw DbException(13, QStringLiteral("형식이 일치하지 않습니다."));
+        code = prefix + QStringLiteral("%1").arg(num + 1, n, 10, QChar('0'));
+    }
+    if (code.size() > width) {
+        ui::msgBox(QStringLiteral("해당 순번이 최대값을 넘어 자동으로 값을 구할 수가 없습니다.(") + table + '.' + column + ')',
+                   ui::Buttons::OK, ui::Icon::Information, QString());
+        return QString();
+    }
+    return code;
+}
+
+long TBLNewSEQ(const QString& table, const QString& column)
+{
+    RecordsetPtr rs;
+    try {
+        if (OpenRecordset(rs, QStringLiteral("SELECT MAX(") + column + QStringLiteral(") FROM ") + table) == -1) {
+            CloseRecordset(rs);
+            return -1;
+        }
+        const QVariant v = rs->eof() ? QVariant() : rs->value(0);
+        const long result = (v.isNull() || !v.isValid()) ? 1 : long(v.toLongLong()) + 1;
+        CloseRecordset(rs);
+        return result;
+    } catch (const std::exception& e) {
+        ShowProcError(e, QStringLiteral("TBLNewSEQ"), QStringLiteral("modMDB_Func"));
+        CloseRecordset(rs);
+        return -1;
+    }
+}
+
+bool CheckDataInUse(const QString& table, const QString& column, const QVariant& value, bool isText, const QString& place,
+                    bool showMessage, const QString& extraCondition)
+{
+    // The value is a code of the program's own tables; text values are quoted so that an
+    // apostrophe cannot change the statement.
+    QString condition = column + QStringLiteral(" = ");
+    if (isText) condition += '\'' + SQLQuote(value.toString()) + '\'';
+    else {
+        bool ok = false;
+        const double d = value.toDouble(&ok);
+        condition += ok ? QString::number(d, 'g', 15) : QStringLiteral("NULL");
+    }
+    if (!extraCondition.isEmpty()) condition += QStringLiteral(" AND ") + extraCondition;
+    if (GetRecordCount(table, condition) <= 0) return false;
+    if (showMessage)
+        ShowInfo(QStringLiteral("해당 데이터가 「") + place + QStringLiteral("」에서 사용중이기 때문에 삭제할 수 없습니다."));
+    return true;
+}

@@ -1,0 +1,63 @@
+#pragma once
+// The functions every window reads and writes the main database through. SQL text is built by
+// the calling window; these functions time and log each statement and show their own messages.
+#include "platform/db/Connection.h"
+#include <QString>
+#include <QVariant>
+
+using kw::db::ConnectionPtr;
+using kw::db::RecordsetPtr;
+
+extern ConnectionPtr g_cnMain;       // the main connection, open from start-up to exit
+extern bool g_bReadOnlyDB;           // the main database was opened read-only
+
+// The database password: formerly built in, now a setting ("Config"/"DBPassword") whose default
+// is the old value. SQLite files carry no password; it is kept for the connection string only.
+QString DBPassword();
+// Connection string as the classic provider took it (the password clause only when non-empty).
+QString BuildConnectionString(const QString& path, const QString& password);
+
+bool DBConnect(const QString& path, const QString& password, bool readOnly, short logLevel,
+               const QString& logName);
+void DBTerminate();
+bool OpenAccessConnection(ConnectionPtr& cn, const QString& path, const QString& password);
+
+// Cursor, lock and option values as ADO numbers them.
+enum { adOpenForwardOnly = 0, adOpenKeyset = 1, adOpenDynamic = 2, adOpenStatic = 3 };
+enum { adLockReadOnly = 1, adLockPessimistic = 2, adLockOptimistic = 3, adLockBatchOptimistic = 4 };
+enum { adCmdText = 1 };
+
+// Runs a statement; returns the records affected, 0 on failure (after its box unless quiet).
+// errorFile: when set, a failing statement appends "number<TAB>description<TAB>statement".
+// raise: rethrows the failure as kw::db::DbException.
+long ExecuteSQL(QString& sql, bool quiet = false, bool raise = false, class QTextStream* errorFile = nullptr);
+long ExecuteSQL(const QString& sql, bool quiet = false, bool raise = false, QTextStream* errorFile = nullptr);
+// Opens a fully fetched recordset; returns its record count, -1 on failure (after its box).
+long OpenRecordset(RecordsetPtr& rs, const QString& sql, int cursorType = adOpenForwardOnly,
+                   int lockType = adLockReadOnly, int options = adCmdText);
+// First column of the first row; "" for no row or Null. Throws kw::db::DbException.
+QVariant GetSQLValue(const QString& sql);
+// Last AutoNumber of the main connection. Throws kw::db::DbException.
+long GetIdentity();
+// Cuts at the first NUL and doubles apostrophes.
+QString SQLQuote(QString text);
+void CloseRecordset(RecordsetPtr& rs);
+void CloseAdoObject(RecordsetPtr& rs);
+void CloseAdoObject(ConnectionPtr& cn);
+
+// Transactions on the main connection, for work that must not half-happen.
+bool BeginTrans();
+bool CommitTrans();
+bool RollbackTrans();
+
+// Counts, duplicates, next codes. These raise kw::db::DbException on a failing query.
+long GetRecordCount(const QString& table, const QString& condition = QString());
+long CountTrimmed(const QString& table, const QString& column, const QString& condition = QString());
+bool CheckDuplicate(const QString& table, const QString& column, const QString& value,
+                    const QString& extraCondition, bool ask, const QString& label,
+                    const QString& shownValue = QString(), bool trimmed = false);
+QString GetNextCode(const QString& table, const QString& column, short width,
+                    const QString& prefix = QString(), const QString& extraCondition = QString());
+long TBLNewSEQ(const QString& table, const QString& column);
+bool CheckDataInUse(const QString& table, const QString& column, const QVariant& value, bool isText,
+                    const QString& place, bool showMessage = true, const QString& extraCondition = QString());

@@ -1,0 +1,113 @@
+#include "core/db/modSQLLog.h"
+#include "core/modGlobal.h"
+#include "core/text/modCodec.h"
+#include "platform/os/Clock.h"
+#include "platform/os/ProgramFolder.h"
+#include "platform/settings/Registry.h"
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <stdexcept>
+
+short g_iSQLLogLevel = 0;
+double g_dSQLSlowTime = 3.0;
+QString g_sSQLLogFile;
+QString g_sSQLFullLogFile;
+QString g_sSQLSlowLogFile;
+
+namespace {
+
+double leadingNumber(const QString& text)
+{
+    // The number at the start of the text; text without one counts as 0.
+    const QString t = text.trimmed();
+    int i = 0;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+    while (i < t.size() && (t[i].isDigit() || t[i] == '.')) ++i;
+    bool ok = false;
+    const double d = t.left(i).toDouble(&ok);
+    return ok ? d : 0.0;
+}
+
+QString buildLine(const QString& text, const QString& result, double seconds)
+{
+    const QString stamp = kw::os::now().toString(QStringLiteral("yyMMddHHmmss"));
+    const QString secs = QString::number(seconds, 'g', QLocale::FloatingPointShortest);
+    return stamp + '\t' + secs + '\t' + text + ';' + '\t' + QStringLiteral(" -> ") + result;
+}
+
+void appendLine(const QString& fileName, const QString& encoded)
+{
+    QFile f(QDir(SQLLogFolder()).filePath(fileName));
+    if (!f.open(QIODevice::Append | QIODevice::WriteOnly))
+        throw std::runtime_error(QStringLiteral("로그 파일을 쓸 수 없습니다: %1").arg(f.fileName()).toStdString());
+    f.write(encoded.toLatin1());
+    f.write("\r\n");
+}
+
+} // namespace
+
+QString SQLLogFolder() { return kw::os::programFolder() + QStringLiteral("/log"); }
+
+void PrepareSQLLog(const QString& logName)
+{
+    // A log name goes right after "SQLLog_" with an underscore of its own ("SQLLog__name0313.dat").
+    const QString name = logName.isEmpty() ? QString() : QStringLiteral("_") + logName;
+    const QDate today = kw::os::today();
+    const QString mmdd = today.toString(QStringLiteral("MMdd"));
+    g_sSQLLogFile = QStringLiteral("SQLLog_") + name + mmdd + QStringLiteral(".dat");
+    g_sSQLFullLogFile = QStringLiteral("SQLLog_") + name + mmdd + QStringLiteral("_full_");
+    g_sSQLSlowLogFile = QStringLiteral("SQLLog_") + name + mmdd + QStringLiteral("_slow.dat");
+    g_dSQLSlowTime = leadingNumber(kw::settings::GetSetting(g_sAppTitle, QStringLiteral("Config"), QStringLiteral("SQLSlowTime"),
+                                                            QStringLiteral("3")));
+    const QString todayText = today.toString(QStringLiteral("yyyy-MM-dd"));
+    QDir dir(SQLLogFolder());
+    if (!dir.exists()) {
+        if (!QDir().mkpath(SQLLogFolder()))
+            throw std::runtime_error(QStringLiteral("로그 폴더를 만들 수 없습니다: %1").arg(SQLLogFolder()).toStdString());
+        kw::settings::SaveSetting(g_sAppTitle, QStringLiteral("Config"), QStringLiteral("SQLLogLast"), todayText);
+        return;
+    }
+    if (kw::settings::GetSetting(g_sAppTitle, QStringLiteral("Config"), QStringLiteral("SQLLogLast")) == todayText) return;
+    // File names carry month and day only: the first run of a day removes what a run on the same
+    // date of an earlier year left.
+    dir.remove(g_sSQLLogFile);
+    dir.remove(g_sSQLSlowLogFile);
+    for (const QString& f : dir.entryList({g_sSQLFullLogFile + QStringLiteral("*.dat")}, QDir::Files)) dir.remove(f);
+    kw::settings::SaveSetting(g_sAppTitle, QStringLiteral("Config"), QStringLiteral("SQLLogLast"), todayText);
+}
+
+void WriteSQLLog(const QString& sql, const QString& result, double seconds)
+{
+    if (g_iSQLLogLevel <= 0) {
+        WriteSQLSlowLog(sql, result, seconds, false);
+        return;
+    }
+    const QString encoded = HexEncodeLine(buildLine(sql, result, seconds));
+    appendLine(g_sSQLLogFile, encoded);
+    WriteSQLFullLog(encoded, QString(), seconds, true);
+}
+
+void WriteSQLFullLog(const QString& text, const QString& result, double seconds, bool encoded)
+{
+    if (g_iSQLLogLevel <= 1) {
+        WriteSQLSlowLog(text, result, seconds, encoded);
+        return;
+    }
+    const QString line = encoded ? text : HexEncodeLine(buildLine(text, result, seconds));
+    appendLine(g_sSQLFullLogFile + kw::os::now().toString(QStringLiteral("HH")) + QStringLiteral(".dat"), line);
+    WriteSQLSlowLog(line, QString(), seconds, true);
+}
+
+void WriteSQLSlowLog(const QString& text, const QString& result, double seconds, bool encoded)
+{
+    if (seconds < g_dSQLSlowTime) return;
+    const QString line = encoded ? text : HexEncodeLine(buildLine(text, result, seconds));
+    appendLine(g_sSQLSlowLogFile, line);
+}
+
+QString HexEncodeLine(const QString& text)
+{
+    // The log shares the four-digit hexadecimal text form of the settings backup.
+    return HexEncodeText(text);
+}

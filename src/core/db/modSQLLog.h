@@ -1,0 +1,19 @@
+#pragma once
+// SQL timing log in <program folder>/log: slow statements always, daily and hourly files by level.
+#include <QDate>
+#include <QString>
+
+extern short g_iSQLLogLevel;
+extern double g_dSQLSlowTime;
+extern QString g_sSQLLogFile;        // daily file name
+extern QString g_sSQLFullLogFile;    // hourly prefix
+extern QString g_sSQLSlowLogFile;    // slow-statement file name
+
+// Prepares the log at connection time: names, limit, folder and the daily clean-up. Throws on failure.
+void PrepareSQLLog(const QString& logName);
+void WriteSQLLog(const QString& sql, const QString& result, double seconds);
+void WriteSQLFullLog(const QString& text, const QString& result, double seconds, bool encoded = false);
+void WriteSQLSlowLog(const QString& text, const QString& result, double seconds, bool encoded = false);
+QString HexEncodeLine(const QString& text);
+// Folder of the log files.
+QString SQLLogFolder();

@@ -1,0 +1,92 @@
+#include "core/db/modTaxDB.h"
+#include "core/ui/modMsgBox.h"
+#include "platform/os/ProgramFolder.h"
+#include "platform/ui/MsgBox.h"
+#include <QFileInfo>
+
+using kw::db::DbError;
+using kw::db::DbException;
+
+ConnectionPtr g_cnTax;
+QString g_sTaxTableDate;
+
+bool DBTax_Open()
+{
+    const QString path = kw::os::nativePath(kw::os::programFolder() + QStringLiteral("/DBS/dbTaxList.mdb"));
+    try {
+        if (!QFileInfo(path).isFile()) {
+            ShowWarning(QStringLiteral("간이 세액표 DB파일을 찾을 수 없습니다.") + QStringLiteral("\r\n") + path,
+                        QStringLiteral("파일 오류"));
+            return false;
+        }
+        // The program only reads the tax table: open it read-only.
+        g_cnTax = std::make_shared<kw::db::Connection>();
+        DbError e;
+        if (!g_cnTax->open(path, true, &e)) {
+            kw::ui::msgBox(QStringLiteral("DB 연결 실패\r\n%1 : %2").arg(e.number).arg(e.description), kw::ui::Buttons::OK,
+                           kw::ui::Icon::Exclamation, QStringLiteral("오류"));
+            return false;
+        }
+        g_sTaxTableDate = GetTaxSQLValue(QStringLiteral("SELECT sdate FROM updateinfo")).toString();
+        return true;
+    } catch (const std::exception& ex) {
+        ShowProcError(ex, QStringLiteral("DBTax_Open"), QStringLiteral("modTaxDB"));
+        return false;
+    }
+}
+
+void DBTax_Close() { CloseAdoObject(g_cnTax); }
+
+QString GetTaxTableDate() { return g_sTaxTableDate; }
+
+long OpenTaxRecordset(RecordsetPtr& rs, const QString& sql, int cursorType, int lockType, int options)
+{
+    Q_UNUSED(cursorType);
+    Q_UNUSED(lockType);
+    Q_UNUSED(options);
+    CloseAdoObject(rs);
+    rs = std::make_shared<kw::db::Recordset>();
+    DbError e;
+    RecordsetPtr opened;
+    if (!g_cnTax || !g_cnTax->isOpen()) e = {kw::db::errObjectNotSet, QStringLiteral("개체 변수가 설정되어 있지 않습니다.")};
+    else opened = g_cnTax->query(sql, &e);
+    if (opened) {
+        rs = opened;
+        return rs->recordCount();
+    }
+    SetErr(e.number, e.description);
+    QString text, title;
+    switch (e.number) {
+    case kw::db::errObjectNotSet:
+        text = QStringLiteral("Data Base MDB가 선언되지 않았습니다.\r") + sql;
+        title = QStringLiteral("MDB 오류");
+        break;
+    case kw::db::errBadExpression:
+        text = QStringLiteral("Jet Data Base Engine의 식을 확인하세요.\r") + sql;
+        title = QStringLiteral("Query");
+        break;
+    case kw::db::errLockedOrMissing:
+        text = e.description + '\r' + sql;
+        title = QStringLiteral("MDB 오류");
+        break;
+    default:
+        text = e.description + '\r' + sql;
+        title = QStringLiteral("ERROR");
+        break;
+    }
+    kw::ui::msgBox(text, kw::ui::Buttons::OK, kw::ui::Icon::Information, title);
+    return -1;
+}
+
+QVariant GetTaxSQLValue(const QString& sql)
+{
+    if (!g_cnTax || !g_cnTax->isOpen())
+        throw DbException(kw::db::errObjectNotSet, QStringLiteral("개체 변수가 설정되어 있지 않습니다."));
+    DbError e;
+    RecordsetPtr rs = g_cnTax->query(sql, &e);
+    if (!rs) throw DbException(e);
+    if (rs->eof() || rs->fieldCount() == 0) return QString();
+    const QVariant v = rs->value(0);
+    if (!v.isValid() || v.isNull()) return QString();
+    return v;
+}

@@ -1,0 +1,790 @@
+#include "platform/db/AccessSql.h"
+#include "platform/os/Clock.h"
+#include <QDate>
+#include <QHash>
+#include <QRegularExpression>
+#include <QVector>
+#include <sqlite3.h>
+#include <cmath>
+
+namespace kw::db {
+
+// ---------------------------------------------------------------------------------------------
+// Tokenizer
+// ---------------------------------------------------------------------------------------------
+namespace {
+
+enum class Tok { Space, Word, Number, String, QuotedIdent, DateLit, Punct, Comment };
+
+struct Token {
+    Tok type;
+    QString text;   // for String: the value (unquoted); for DateLit: the inside of #...#
+};
+
+bool isWordStart(QChar c) { return c.isLetter() || c == '_' || c == '@' || c.unicode() > 127; }
+bool isWordChar(QChar c) { return c.isLetterOrNumber() || c == '_' || c == '@' || c == '$' || c.unicode() > 127; }
+
+QVector<Token> tokenize(const QString& s)
+{
+    QVector<Token> out;
+    const int n = int(s.size());
+    int i = 0;
+    while (i < n) {
+        const QChar c = s[i];
+        if (c.isSpace()) {
+            int j = i;
+            while (j < n && s[j].isSpace()) ++j;
+            out.append({Tok::Space, s.mid(i, j - i)});
+            i = j;
+        } else if (c == '\'' || c == '"') {
+            // Access takes both apostrophes and double quotes as text delimiters; a doubled
+            // delimiter inside stands for one.
+            QString v;
+            int j = i + 1;
+            while (j < n) {
+                if (s[j] == c) {
+                    if (j + 1 < n && s[j + 1] == c) { v += c; j += 2; continue; }
+                    break;
+                }
+                v += s[j];
+                ++j;
+            }
+            out.append({Tok::String, v});
+            i = qMin(j + 1, n);
+        } else if (c == '[' || c == '`') {
+            const QChar close = c == '[' ? QChar(']') : QChar('`');
+            int j = s.indexOf(close, i + 1);
+            if (j < 0) j = n - 1;
+            out.append({Tok::QuotedIdent, s.mid(i, j - i + 1)});
+            i = j + 1;
+        } else if (c == '#') {
+            // #date# literal, only when a closing # follows on a date-like text.
+            const int j = s.indexOf('#', i + 1);
+            const QString inside = j > 0 ? s.mid(i + 1, j - i - 1) : QString();
+            static const QRegularExpression dateLike(QStringLiteral("^[0-9 /:.\\-APMapm]+$"));
+            if (j > 0 && dateLike.match(inside).hasMatch()) {
+                out.append({Tok::DateLit, inside});
+                i = j + 1;
+            } else {
+                out.append({Tok::Punct, QString(c)});
+                ++i;
+            }
+        } else if (c == '-' && i + 1 < n && s[i + 1] == '-') {
+            int j = s.indexOf('\n', i);
+            if (j < 0) j = n;
+            out.append({Tok::Comment, s.mid(i, j - i)});
+            i = j;
+        } else if (c.isDigit() || (c == '.' && i + 1 < n && s[i + 1].isDigit())) {
+            int j = i;
+            while (j < n && (s[j].isDigit() || s[j] == '.')) ++j;
+            if (j < n && (s[j] == 'e' || s[j] == 'E') && j + 1 < n &&
+                (s[j + 1].isDigit() || ((s[j + 1] == '+' || s[j + 1] == '-') && j + 2 < n && s[j + 2].isDigit()))) {
+                j += 2;
+                while (j < n && s[j].isDigit()) ++j;
+            }
+            out.append({Tok::Number, s.mid(i, j - i)});
+            i = j;
+        } else if (isWordStart(c)) {
+            int j = i;
+            while (j < n && isWordChar(s[j])) ++j;
+            out.append({Tok::Word, s.mid(i, j - i)});
+            i = j;
+        } else {
+            // two-character operators
+            if (i + 1 < n) {
+                const QString two = s.mid(i, 2);
+                if (two == "<>" || two == "<=" || two == ">=" || two == "!=" || two == "||") {
+                    out.append({Tok::Punct, two});
+                    i += 2;
+                    continue;
+                }
+            }
+            out.append({Tok::Punct, QString(c)});
+            ++i;
+        }
+    }
+    return out;
+}
+
+QString quoteString(const QString& v)
+{
+    QString r = v;
+    r.replace('\'', QStringLiteral("''"));
+    return '\'' + r + '\'';
+}
+
+QString dateLiteral(const QString& inside)
+{
+    const QString t = inside.trimmed();
+    static const QRegularExpression iso(QStringLiteral("^(\\d{4})[-/.](\\d{1,2})[-/.](\\d{1,2})(?:\\s+(\\d{1,2}):(\\d{2})(?::(\\d{2}))?)?$"));
+    static const QRegularExpression us(QStringLiteral("^(\\d{1,2})/(\\d{1,2})/(\\d{4})(?:\\s+(\\d{1,2}):(\\d{2})(?::(\\d{2}))?)?$"));
+    int y = 0, m = 0, d = 0;
+    QString hh, mi, ss;
+    auto mIso = iso.match(t);
+    auto mUs = us.match(t);
+    if (mIso.hasMatch()) {
+        y = mIso.captured(1).toInt(); m = mIso.captured(2).toInt(); d = mIso.captured(3).toInt();
+        hh = mIso.captured(4); mi = mIso.captured(5); ss = mIso.captured(6);
+    } else if (mUs.hasMatch()) {
+        // Access date literals are month/day/year.
+        m = mUs.captured(1).toInt(); d = mUs.captured(2).toInt(); y = mUs.captured(3).toInt();
+        hh = mUs.captured(4); mi = mUs.captured(5); ss = mUs.captured(6);
+    } else {
+        return quoteString(t);
+    }
+    QString r = QStringLiteral("%1-%2-%3").arg(y, 4, 10, QChar('0')).arg(m, 2, 10, QChar('0')).arg(d, 2, 10, QChar('0'));
+    if (!hh.isEmpty())
+        r += QStringLiteral(" %1:%2:%3").arg(hh.toInt(), 2, 10, QChar('0')).arg(mi.toInt(), 2, 10, QChar('0'))
+                 .arg(ss.isEmpty() ? 0 : ss.toInt(), 2, 10, QChar('0'));
+    return quoteString(r);
+}
+
+const QHash<QString, QString>& functionMap()
+{
+    static const QHash<QString, QString> m = {
+        {"LEN", "acc_len"},     {"LEFT", "acc_left"},     {"RIGHT", "acc_right"}, {"MID", "acc_mid"},
+        {"INSTR", "acc_instr"}, {"UCASE", "acc_ucase"},   {"LCASE", "acc_lcase"}, {"ISNUMERIC", "acc_isnumeric"},
+        {"VAL", "acc_val"},     {"NZ", "acc_nz"},         {"IIF", "acc_iif"},     {"CSTR", "acc_cstr"},
+        {"CLNG", "acc_clng"},   {"CINT", "acc_clng"},     {"CDBL", "acc_cdbl"},   {"CCUR", "acc_cdbl"},
+        {"CSNG", "acc_cdbl"},   {"INT", "acc_int"},       {"FIX", "acc_fix"},     {"FORMAT", "acc_format"},
+        {"ISNULL", "acc_isnull"}, {"NOW", "acc_now"},     {"DATE", "acc_date"},   {"SPACE", "acc_space"},
+        {"TRIM", "acc_trim"},   {"LTRIM", "acc_ltrim"},   {"RTRIM", "acc_rtrim"}, {"MID$", "acc_mid"},
+        {"LEFT$", "acc_left"},  {"RIGHT$", "acc_right"},  {"TRIM$", "acc_trim"},  {"FORMAT$", "acc_format"},
+    };
+    return m;
+}
+
+// Access type names -> SQLite column types. Text types compare without case.
+QString mapType(const QString& typeWord, const QString& size, bool* isText)
+{
+    const QString t = typeWord.toUpper();
+    *isText = false;
+    if (t == "TEXT" || t == "VARCHAR" || t == "CHAR" || t == "NVARCHAR" || t == "NCHAR" || t == "STRING") {
+        *isText = true;
+        if (size.isEmpty()) return t == "TEXT" ? QStringLiteral("TEXT") : QStringLiteral("VARCHAR(255)");
+        return QStringLiteral("VARCHAR(%1)").arg(size);
+    }
+    if (t == "MEMO" || t == "LONGTEXT" || t == "LONGCHAR" || t == "NOTE" || t == "NTEXT") { *isText = true; return "TEXT"; }
+    if (t == "LONG" || t == "INT" || t == "INTEGER" || t == "SHORT" || t == "SMALLINT" || t == "TINYINT" ||
+        t == "BYTE" || t == "INTEGER1" || t == "INTEGER2" || t == "INTEGER4" || t == "YESNO" || t == "BIT" ||
+        t == "LOGICAL" || t == "BOOLEAN" || t == "COUNTER" || t == "AUTOINCREMENT")
+        return "INTEGER";
+    if (t == "DOUBLE" || t == "FLOAT" || t == "SINGLE" || t == "REAL" || t == "NUMERIC" || t == "DECIMAL" ||
+        t == "CURRENCY" || t == "MONEY" || t == "FLOAT4" || t == "FLOAT8" || t == "NUMBER")
+        return "DOUBLE";
+    if (t == "DATETIME" || t == "DATE" || t == "TIME" || t == "TIMESTAMP") return "DATETIME";
+    return typeWord;
+}
+
+QString joinTokens(const QVector<Token>& toks, int from, int to)
+{
+    QString r;
+    for (int i = from; i < to; ++i) {
+        const Token& t = toks[i];
+        switch (t.type) {
+        case Tok::String: r += quoteString(t.text); break;
+        case Tok::DateLit: r += dateLiteral(t.text); break;
+        default: r += t.text; break;
+        }
+    }
+    return r;
+}
+
+int nextNonSpace(const QVector<Token>& toks, int i)
+{
+    ++i;
+    while (i < toks.size() && (toks[i].type == Tok::Space || toks[i].type == Tok::Comment)) ++i;
+    return i;
+}
+
+bool wordIs(const QVector<Token>& toks, int i, const char* w)
+{
+    return i >= 0 && i < toks.size() && toks[i].type == Tok::Word && toks[i].text.compare(QLatin1String(w), Qt::CaseInsensitive) == 0;
+}
+
+// One column definition "name type[(n[,m])] rest..." of Access DDL in SQLite form.
+QString translateColumnDef(const QVector<Token>& toks, int from, int to, bool inCreate)
+{
+    int i = from;
+    while (i < to && toks[i].type == Tok::Space) ++i;
+    if (i >= to) return QString();
+    // Table constraints stay as they are.
+    if (wordIs(toks, i, "CONSTRAINT") || wordIs(toks, i, "PRIMARY") || wordIs(toks, i, "UNIQUE") ||
+        wordIs(toks, i, "FOREIGN") || wordIs(toks, i, "CHECK"))
+        return joinTokens(toks, from, to).trimmed();
+    const QString name = toks[i].type == Tok::String ? quoteString(toks[i].text) : toks[i].text;
+    int j = nextNonSpace(toks, i);
+    if (j >= to || toks[j].type != Tok::Word) return joinTokens(toks, from, to).trimmed();
+    const QString typeWord = toks[j].text;
+    QString size;
+    int k = nextNonSpace(toks, j);
+    if (k < to && toks[k].text == "(") {
+        int close = k;
+        while (close < to && toks[close].text != ")") ++close;
+        size = joinTokens(toks, k + 1, close).trimmed();
+        const int comma = size.indexOf(',');
+        if (comma >= 0) size = size.left(comma).trimmed();
+        k = close + 1;
+    } else {
+        k = j + 1;
+    }
+    bool isText = false;
+    QString type = mapType(typeWord, size, &isText);
+    const QString upperType = typeWord.toUpper();
+    if (isText && !size.isEmpty() && size.toInt() == 0) type = QStringLiteral("VARCHAR(255)");
+    QString rest = joinTokens(toks, k, to).trimmed();
+    // Translate True/False defaults and Access literals inside the rest.
+    rest.replace(QRegularExpression(QStringLiteral("\\bTRUE\\b"), QRegularExpression::CaseInsensitiveOption), QStringLiteral("1"));
+    rest.replace(QRegularExpression(QStringLiteral("\\bFALSE\\b"), QRegularExpression::CaseInsensitiveOption), QStringLiteral("0"));
+    if ((upperType == "COUNTER" || upperType == "AUTOINCREMENT") && inCreate)
+        type = QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
+    QString r = name + ' ' + type;
+    if (isText && !rest.contains(QLatin1String("COLLATE"), Qt::CaseInsensitive)) r += QStringLiteral(" COLLATE NOCASE");
+    if (!rest.isEmpty()) r += ' ' + rest;
+    return r;
+}
+
+// Splits tokens [from, to) at top-level commas.
+QVector<QPair<int, int>> splitTopLevel(const QVector<Token>& toks, int from, int to)
+{
+    QVector<QPair<int, int>> parts;
+    int depth = 0, start = from;
+    for (int i = from; i < to; ++i) {
+        if (toks[i].type != Tok::Punct) continue;
+        if (toks[i].text == "(") ++depth;
+        else if (toks[i].text == ")") --depth;
+        else if (toks[i].text == "," && depth == 0) { parts.append({start, i}); start = i + 1; }
+    }
+    parts.append({start, to});
+    return parts;
+}
+
+// CREATE TABLE / ALTER TABLE ... ADD; returns empty when the statement is something else.
+QString translateDdl(const QVector<Token>& toks)
+{
+    int i = nextNonSpace(toks, -1);
+    if (wordIs(toks, i, "CREATE")) {
+        int j = nextNonSpace(toks, i);
+        if (!wordIs(toks, j, "TABLE")) return QString();
+        int nameIdx = nextNonSpace(toks, j);
+        int open = nameIdx + 1;
+        while (open < toks.size() && toks[open].text != "(") ++open;
+        if (open >= toks.size()) return QString();
+        int depth = 0, close = open;
+        for (; close < toks.size(); ++close) {
+            if (toks[close].text == "(") ++depth;
+            else if (toks[close].text == ")" && --depth == 0) break;
+        }
+        QStringList defs;
+        for (const auto& p : splitTopLevel(toks, open + 1, close)) {
+            const QString d = translateColumnDef(toks, p.first, p.second, true);
+            if (!d.isEmpty()) defs << d;
+        }
+        return joinTokens(toks, 0, open) + '(' + defs.join(QStringLiteral(", ")) + ')' + joinTokens(toks, qMin(close + 1, int(toks.size())), int(toks.size()));
+    }
+    if (wordIs(toks, i, "ALTER")) {
+        int j = nextNonSpace(toks, i);
+        if (!wordIs(toks, j, "TABLE")) return QString();
+        int nameIdx = nextNonSpace(toks, j);
+        int k = nextNonSpace(toks, nameIdx);
+        if (!wordIs(toks, k, "ADD")) return QString();
+        int col = nextNonSpace(toks, k);
+        if (wordIs(toks, col, "COLUMN")) col = nextNonSpace(toks, col);
+        if (wordIs(toks, col, "CONSTRAINT") || wordIs(toks, col, "PRIMARY")) return QString();
+        const QString head = QStringLiteral("ALTER TABLE ") + toks[nameIdx].text + QStringLiteral(" ADD COLUMN ");
+        // Access adds several columns in one statement; SQLite takes one per statement.
+        QStringList stmts;
+        int end = int(toks.size());
+        while (end > col && (toks[end - 1].type == Tok::Space || toks[end - 1].text == ";")) --end;
+        for (const auto& p : splitTopLevel(toks, col, end)) {
+            const QString d = translateColumnDef(toks, p.first, p.second, false);
+            if (!d.isEmpty()) stmts << head + d;
+        }
+        return stmts.join(QStringLiteral(";\n"));
+    }
+    return QString();
+}
+
+} // namespace
+
+QString translateAccessSql(const QString& sql)
+{
+    QVector<Token> toks = tokenize(sql);
+    const QString ddl = translateDdl(toks);
+    if (!ddl.isEmpty()) return ddl;
+
+    QString out;
+    out.reserve(sql.size() + 16);
+    // LIMIT clauses waiting for the end of their SELECT, by parenthesis depth.
+    QVector<QPair<int, QString>> pendingLimits;
+    int depth = 0;
+    auto flushLimits = [&](int atDepth) {
+        for (int p = int(pendingLimits.size()) - 1; p >= 0; --p) {
+            if (pendingLimits[p].first == atDepth) {
+                // Keep a trailing statement terminator after the LIMIT.
+                int cut = int(out.size());
+                while (cut > 0 && (out[cut - 1].isSpace() || out[cut - 1] == ';')) --cut;
+                out.insert(cut, QStringLiteral(" LIMIT ") + pendingLimits[p].second);
+                pendingLimits.removeAt(p);
+            }
+        }
+    };
+    int lastSignificant = -1;   // index of the last non-space token
+    const int n = int(toks.size());
+    for (int i = 0; i < n; ++i) {
+        const Token& t = toks[i];
+        switch (t.type) {
+        case Tok::String: out += quoteString(t.text); break;
+        case Tok::DateLit: out += dateLiteral(t.text); break;
+        case Tok::Space:
+        case Tok::Comment:
+        case Tok::QuotedIdent:
+        case Tok::Number: out += t.text; break;
+        case Tok::Punct:
+            if (t.text == "(") ++depth;
+            if (t.text == ")") { flushLimits(depth); --depth; }
+            if (t.text == "&") out += QStringLiteral("||");
+            else if (t.text == ";" ) { flushLimits(depth); out += t.text; }
+            else out += t.text;
+            break;
+        case Tok::Word: {
+            const QString up = t.text.toUpper();
+            const int nx = nextNonSpace(toks, i);
+            const bool prevIsDot = lastSignificant >= 0 && toks[lastSignificant].text == ".";
+            const bool callFollows = nx < n && toks[nx].text == "(";
+            if (!prevIsDot && callFollows && functionMap().contains(up)) {
+                out += functionMap().value(up);
+            } else if (!prevIsDot && !callFollows && (up == "TRUE" || up == "FALSE")) {
+                out += up == "TRUE" ? QStringLiteral("1") : QStringLiteral("0");
+            } else if (up == "@@IDENTITY") {
+                out += QStringLiteral("last_insert_rowid()");
+            } else if (up == "MOD" && lastSignificant >= 0) {
+                out += '%';
+            } else if (up == "DELETE" && nx < n && toks[nx].text == "*") {
+                out += t.text;
+                i = nx;   // DELETE * FROM -> DELETE FROM
+            } else if (up == "DELETE" && nx + 2 < n && toks[nx].type == Tok::Word && toks[nx + 1].text == "." && toks[nx + 2].text == "*") {
+                out += t.text;
+                i = nx + 2;   // DELETE t.* FROM -> DELETE FROM
+            } else if (up == "TOP" && lastSignificant >= 0 &&
+                       (wordIs(toks, lastSignificant, "SELECT") || wordIs(toks, lastSignificant, "DISTINCT") ||
+                        wordIs(toks, lastSignificant, "DISTINCTROW") || wordIs(toks, lastSignificant, "ALL")) &&
+                       nx < n && toks[nx].type == Tok::Number) {
+                pendingLimits.append({depth, toks[nx].text});
+                i = nx;
+                // swallow one following blank so the output keeps single spacing
+                if (i + 1 < n && toks[i + 1].type == Tok::Space) ++i;
+                continue;
+            } else if (up == "DISTINCTROW") {
+                out += QStringLiteral("DISTINCT");
+            } else if (up == "BY" && lastSignificant >= 0 && wordIs(toks, lastSignificant, "GROUP") &&
+                       nx < n && (toks[nx].type == Tok::Number || toks[nx].type == Tok::String)) {
+                // GROUP BY on a constant groups everything into one row in Access; SQLite would
+                // read a number as a column position.
+                const int after = nextNonSpace(toks, nx);
+                if (after >= n || toks[after].text == ")" || toks[after].text == ";" || wordIs(toks, after, "ORDER") ||
+                    wordIs(toks, after, "HAVING") || wordIs(toks, after, "UNION")) {
+                    out += t.text + QStringLiteral(" '") + (toks[nx].type == Tok::String ? QString() : toks[nx].text) + '\'';
+                    i = nx;
+                    lastSignificant = nx;
+                    continue;
+                }
+                out += t.text;
+            } else {
+                out += t.text;
+            }
+            break;
+        }
+        }
+        if (t.type != Tok::Space && t.type != Tok::Comment) lastSignificant = i;
+    }
+    flushLimits(0);
+    return out;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Access functions
+// ---------------------------------------------------------------------------------------------
+bool isNumericText(const QString& text)
+{
+    QString s = text.trimmed();
+    if (s.isEmpty()) return false;
+    static const QRegularExpression hex(QStringLiteral("^&[Hh][0-9A-Fa-f]{1,16}$|^&[Oo][0-7]{1,22}$"));
+    if (hex.match(s).hasMatch()) return true;
+    // Parentheses stand for a negative amount.
+    if (s.startsWith('(') && s.endsWith(')')) s = s.mid(1, s.size() - 2).trimmed();
+    // Currency symbols may lead or trail.
+    for (const QString& sym : {QStringLiteral("₩"), QStringLiteral("\\"), QStringLiteral("$")}) {
+        if (s.startsWith(sym)) s = s.mid(sym.size()).trimmed();
+        else if (s.endsWith(sym)) s.chop(sym.size());
+    }
+    // A sign may lead or trail.
+    if (s.startsWith('+') || s.startsWith('-')) s = s.mid(1).trimmed();
+    else if (s.endsWith('+') || s.endsWith('-')) s = s.left(s.size() - 1).trimmed();
+    for (const QString& sym : {QStringLiteral("₩"), QStringLiteral("\\"), QStringLiteral("$")})
+        if (s.startsWith(sym)) s = s.mid(sym.size()).trimmed();
+    static const QRegularExpression num(QStringLiteral("^(?:\\d[\\d,]*(?:\\.\\d*)?|\\.\\d+)(?:[eEdD][+-]?\\d+)?$"));
+    return num.match(s).hasMatch();
+}
+
+double valOfText(const QString& text)
+{
+    QString s;
+    for (QChar c : text)
+        if (c != ' ' && c != '\t' && c != '\n' && c != '\r') s += c;
+    static const QRegularExpression hex(QStringLiteral("^&[Hh]([0-9A-Fa-f]+)"));
+    auto mh = hex.match(s);
+    if (mh.hasMatch()) return double(mh.captured(1).toLongLong(nullptr, 16));
+    static const QRegularExpression lead(QStringLiteral("^[+-]?(?:\\d+(?:\\.\\d*)?|\\.\\d+)(?:[eEdD][+-]?\\d+)?"));
+    auto m = lead.match(s);
+    if (!m.hasMatch()) return 0.0;
+    QString v = m.captured(0);
+    v.replace('d', 'e').replace('D', 'e');
+    return v.toDouble();
+}
+
+namespace {
+
+QString argText(sqlite3_value* v)
+{
+    const unsigned char* p = sqlite3_value_text(v);
+    if (!p) return QString();
+    return QString::fromUtf8(reinterpret_cast<const char*>(p), sqlite3_value_bytes(v));
+}
+
+bool argNull(sqlite3_value* v) { return sqlite3_value_type(v) == SQLITE_NULL; }
+
+void resultText(sqlite3_context* ctx, const QString& s)
+{
+    const QByteArray b = s.toUtf8();
+    sqlite3_result_text(ctx, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+}
+
+void resultNumber(sqlite3_context* ctx, double d)
+{
+    if (std::isfinite(d) && std::floor(d) == d && std::fabs(d) < 9.0e15) sqlite3_result_int64(ctx, sqlite3_int64(d));
+    else sqlite3_result_double(ctx, d);
+}
+
+double argNumber(sqlite3_value* v, bool* ok)
+{
+    *ok = true;
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER: return double(sqlite3_value_int64(v));
+    case SQLITE_FLOAT: return sqlite3_value_double(v);
+    case SQLITE_NULL: *ok = false; return 0;
+    default: {
+        const QString t = argText(v);
+        if (!isNumericText(t)) { *ok = false; return 0; }
+        QString c = t.trimmed();
+        c.remove(',');
+        c.remove(QStringLiteral("₩"));
+        bool neg = false;
+        if (c.startsWith('(') && c.endsWith(')')) { neg = true; c = c.mid(1, c.size() - 2); }
+        const double d = valOfText(c);
+        return neg ? -d : d;
+    }
+    }
+}
+
+bool truthy(sqlite3_value* v)
+{
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_NULL: return false;
+    case SQLITE_INTEGER: return sqlite3_value_int64(v) != 0;
+    case SQLITE_FLOAT: return sqlite3_value_double(v) != 0.0;
+    default: {
+        const QString t = argText(v).trimmed();
+        if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) return true;
+        if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0) return false;
+        return valOfText(t) != 0.0;
+    }
+    }
+}
+
+void fnLen(sqlite3_context* c, int, sqlite3_value** a)
+{
+    if (argNull(a[0])) { sqlite3_result_null(c); return; }
+    sqlite3_result_int64(c, argText(a[0]).size());
+}
+
+void fnLeft(sqlite3_context* c, int, sqlite3_value** a)
+{
+    if (argNull(a[0])) { sqlite3_result_null(c); return; }
+    resultText(c, argText(a[0]).left(qMax(0, sqlite3_value_int(a[1]))));
+}
+
+void fnRight(sqlite3_context* c, int, sqlite3_value** a)
+{
+    if (argNull(a[0])) { sqlite3_result_null(c); return; }
+    resultText(c, argText(a[0]).right(qMax(0, sqlite3_value_int(a[1]))));
+}
+
+void fnMid(sqlite3_context* c, int argc, sqlite3_value** a)
+{
+    if (argNull(a[0])) { sqlite3_result_null(c); return; }
+    const QString s = argText(a[0]);
+    const int start = qMax(1, sqlite3_value_int(a[1]));
+    if (argc >= 3) resultText(c, s.mid(start - 1, qMax(0, sqlite3_value_int(a[2]))));
+    else resultText(c, s.mid(start - 1));
+}
+
+void fnInstr(sqlite3_context* c, int argc, sqlite3_value** a)
+{
+    int start = 1;
+    int idx = 0;
+    if (argc >= 3 && (sqlite3_value_type(a[0]) == SQLITE_INTEGER || sqlite3_value_type(a[0]) == SQLITE_FLOAT)) {
+        start = qMax(1, sqlite3_value_int(a[0]));
+        idx = 1;
+    }
+    if (argNull(a[idx]) || argNull(a[idx + 1])) { sqlite3_result_null(c); return; }
+    const QString s = argText(a[idx]);
+    const QString f = argText(a[idx + 1]);
+    const bool binary = argc > idx + 2 && sqlite3_value_int(a[idx + 2]) == 0;
+    if (f.isEmpty()) { sqlite3_result_int64(c, start <= s.size() ? start : 0); return; }
+    const int pos = int(s.indexOf(f, start - 1, binary ? Qt::CaseSensitive : Qt::CaseInsensitive));
+    sqlite3_result_int64(c, pos < 0 ? 0 : pos + 1);
+}
+
+void fnUcase(sqlite3_context* c, int, sqlite3_value** a)
+{
+    if (argNull(a[0])) { sqlite3_result_null(c); return; }
+    resultText(c, argText(a[0]).toUpper());
+}
+
+void fnLcase(sqlite3_context* c, int, sqlite3_value** a)
+{
+    if (argNull(a[0])) { sqlite3_result_null(c); return; }
+    resultText(c, argText(a[0]).toLower());
+}
+
+void fnTrim(sqlite3_context* c, int, sqlite3_value** a)
+{
+    if (argNull(a[0])) { sqlite3_result_null(c); return; }
+    QString s = argText(a[0]);
+    int b = 0, e = int(s.size());
+    while (b < e && s[b] == ' ') ++b;
+    while (e > b && s[e - 1] == ' ') --e;
+    resultText(c, s.mid(b, e - b));
+}
+
+void fnLtrim(sqlite3_context* c, int, sqlite3_value** a)
+{
+    if (argNull(a[0])) { sqlite3_result_null(c); return; }
+    QString s = argText(a[0]);
+    int b = 0;
+    while (b < s.size() && s[b] == ' ') ++b;
+    resultText(c, s.mid(b));
+}
+
+void fnRtrim(sqlite3_context* c, int, sqlite3_value** a)
+{
+    if (argNull(a[0])) { sqlite3_result_null(c); return; }
+    QString s = argText(a[0]);
+    int e = int(s.size());
+    while (e > 0 && s[e - 1] == ' ') --e;
+    resultText(c, s.left(e));
+}
+
+void fnIsNumeric(sqlite3_context* c, int, sqlite3_value** a)
+{
+    bool r = false;
+    switch (sqlite3_value_type(a[0])) {
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT: r = true; break;
+    case SQLITE_NULL: r = false; break;
+    default: r = isNumericText(argText(a[0])); break;
+    }
+    sqlite3_result_int(c, r ? 1 : 0);
+}
+
+void fnVal(sqlite3_context* c, int, sqlite3_value** a)
+{
+    switch (sqlite3_value_type(a[0])) {
+    case SQLITE_INTEGER: sqlite3_result_int64(c, sqlite3_value_int64(a[0])); return;
+    case SQLITE_FLOAT: resultNumber(c, sqlite3_value_double(a[0])); return;
+    case SQLITE_NULL: sqlite3_result_null(c); return;
+    default: resultNumber(c, valOfText(argText(a[0])));
+    }
+}
+
+void fnNz(sqlite3_context* c, int argc, sqlite3_value** a)
+{
+    if (!argNull(a[0])) { sqlite3_result_value(c, a[0]); return; }
+    if (argc >= 2) sqlite3_result_value(c, a[1]);
+    else sqlite3_result_text(c, "", 0, SQLITE_STATIC);
+}
+
+void fnIif(sqlite3_context* c, int, sqlite3_value** a) { sqlite3_result_value(c, truthy(a[0]) ? a[1] : a[2]); }
+
+void fnCstr(sqlite3_context* c, int, sqlite3_value** a)
+{
+    if (argNull(a[0])) { sqlite3_result_null(c); return; }
+    if (sqlite3_value_type(a[0]) == SQLITE_FLOAT) {
+        const double d = sqlite3_value_double(a[0]);
+        if (std::floor(d) == d && std::fabs(d) < 1e15) { resultText(c, QString::number(qint64(d))); return; }
+        resultText(c, QString::number(d, 'g', 15));
+        return;
+    }
+    resultText(c, argText(a[0]));
+}
+
+void fnClng(sqlite3_context* c, int, sqlite3_value** a)
+{
+    bool ok = false;
+    const double d = argNumber(a[0], &ok);
+    if (!ok) { sqlite3_result_null(c); return; }
+    // Conversion to an integer rounds half to even.
+    sqlite3_result_int64(c, sqlite3_int64(std::nearbyint(d)));
+}
+
+void fnCdbl(sqlite3_context* c, int, sqlite3_value** a)
+{
+    bool ok = false;
+    const double d = argNumber(a[0], &ok);
+    if (!ok) { sqlite3_result_null(c); return; }
+    resultNumber(c, d);
+}
+
+void fnInt(sqlite3_context* c, int, sqlite3_value** a)
+{
+    bool ok = false;
+    const double d = argNumber(a[0], &ok);
+    if (!ok) { sqlite3_result_null(c); return; }
+    resultNumber(c, std::floor(d));
+}
+
+void fnFix(sqlite3_context* c, int, sqlite3_value** a)
+{
+    bool ok = false;
+    const double d = argNumber(a[0], &ok);
+    if (!ok) { sqlite3_result_null(c); return; }
+    resultNumber(c, std::trunc(d));
+}
+
+void fnIsNull(sqlite3_context* c, int, sqlite3_value** a) { sqlite3_result_int(c, argNull(a[0]) ? 1 : 0); }
+
+void fnNow(sqlite3_context* c, int, sqlite3_value**)
+{
+    resultText(c, kw::os::now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+}
+
+void fnDate(sqlite3_context* c, int, sqlite3_value**)
+{
+    resultText(c, kw::os::today().toString(QStringLiteral("yyyy-MM-dd")));
+}
+
+void fnSpace(sqlite3_context* c, int, sqlite3_value** a)
+{
+    resultText(c, QString(qMax(0, sqlite3_value_int(a[0])), ' '));
+}
+
+QString formatNumber(double d, const QString& pattern)
+{
+    // Number patterns: "#,##0", "0", "00", "#,##0.00", "0.0" ...
+    const int dot = int(pattern.indexOf('.'));
+    const QString intPart = dot >= 0 ? pattern.left(dot) : pattern;
+    const QString fracPart = dot >= 0 ? pattern.mid(dot + 1) : QString();
+    const int decimals = int(fracPart.count('0') + fracPart.count('#'));
+    const int minFrac = int(fracPart.count('0'));
+    const int minInt = int(intPart.count('0'));
+    const bool group = intPart.contains(',');
+    QString s = QString::number(std::fabs(d), 'f', decimals);
+    QString ip = s, fp;
+    const int sd = int(s.indexOf('.'));
+    if (sd >= 0) { ip = s.left(sd); fp = s.mid(sd + 1); }
+    while (fp.size() > minFrac && fp.endsWith('0')) fp.chop(1);
+    if (ip == "0" && minInt == 0) ip.clear();
+    while (ip.size() < minInt) ip.prepend('0');
+    if (group) {
+        for (int i = int(ip.size()) - 3; i > 0; i -= 3) ip.insert(i, ',');
+    }
+    QString r = ip;
+    if (!fp.isEmpty()) r += '.' + fp;
+    const bool neg = d < 0 && r.contains(QRegularExpression(QStringLiteral("[1-9]")));
+    return neg ? '-' + r : r;
+}
+
+QDateTime parseDateValue(const QString& t, bool* ok)
+{
+    const QString s = t.trimmed();
+    for (const char* f : {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm", "yyyy-MM-dd", "yyyy/MM/dd", "yyyyMMdd", "yyyy-MM", "yyyy.MM.dd"}) {
+        const QDateTime dt = QDateTime::fromString(s, QLatin1String(f));
+        if (dt.isValid()) { *ok = true; return dt; }
+    }
+    *ok = false;
+    return QDateTime();
+}
+
+QString formatDate(const QDateTime& dt, const QString& pattern)
+{
+    // Date letters: yyyy yy mm m dd d hh nn ss; "mm" after "h" means minutes.
+    QString r;
+    const QString p = pattern;
+    int i = 0;
+    bool afterHour = false;
+    while (i < p.size()) {
+        const QChar c = p[i].toLower();
+        int run = 1;
+        while (i + run < p.size() && p[i + run].toLower() == c) ++run;
+        if (c == 'y') { r += run >= 3 ? dt.toString("yyyy") : dt.toString("yy"); afterHour = false; }
+        else if (c == 'm') {
+            if (afterHour) r += run >= 2 ? dt.toString("mm") : dt.toString("m");
+            else r += run >= 2 ? dt.toString("MM") : dt.toString("M");
+            afterHour = false;
+        } else if (c == 'd') { r += run >= 2 ? dt.toString("dd") : dt.toString("d"); afterHour = false; }
+        else if (c == 'h') { r += run >= 2 ? dt.toString("HH") : dt.toString("H"); afterHour = true; }
+        else if (c == 'n') { r += run >= 2 ? dt.toString("mm") : dt.toString("m"); }
+        else if (c == 's') { r += run >= 2 ? dt.toString("ss") : dt.toString("s"); }
+        else { r += p.mid(i, run); if (c != ':') afterHour = false; }
+        i += run;
+    }
+    return r;
+}
+
+void fnFormat(sqlite3_context* c, int argc, sqlite3_value** a)
+{
+    if (argNull(a[0])) { sqlite3_result_text(c, "", 0, SQLITE_STATIC); return; }
+    if (argc < 2 || argNull(a[1])) { fnCstr(c, 1, a); return; }
+    const QString pattern = argText(a[1]);
+    static const QRegularExpression dateLetters(QStringLiteral("[yYdDhHnNsS]|[mM]"));
+    static const QRegularExpression numberPattern(QStringLiteral("^[#0,.]+$"));
+    if (numberPattern.match(pattern).hasMatch()) {
+        bool ok = false;
+        const double d = argNumber(a[0], &ok);
+        if (!ok) { resultText(c, argText(a[0])); return; }
+        resultText(c, formatNumber(d, pattern));
+        return;
+    }
+    if (dateLetters.match(pattern).hasMatch()) {
+        bool ok = false;
+        const QDateTime dt = parseDateValue(argText(a[0]), &ok);
+        if (ok) { resultText(c, formatDate(dt, pattern)); return; }
+    }
+    resultText(c, argText(a[0]));
+}
+
+} // namespace
+
+void registerAccessFunctions(sqlite3* db)
+{
+    struct F { const char* name; int nargs; void (*fn)(sqlite3_context*, int, sqlite3_value**); bool deterministic; };
+    static const F fns[] = {
+        {"acc_len", 1, fnLen, true},          {"acc_left", 2, fnLeft, true},       {"acc_right", 2, fnRight, true},
+        {"acc_mid", 2, fnMid, true},          {"acc_mid", 3, fnMid, true},         {"acc_instr", 2, fnInstr, true},
+        {"acc_instr", 3, fnInstr, true},      {"acc_instr", 4, fnInstr, true},     {"acc_ucase", 1, fnUcase, true},
+        {"acc_lcase", 1, fnLcase, true},      {"acc_isnumeric", 1, fnIsNumeric, true}, {"acc_val", 1, fnVal, true},
+        {"acc_nz", 1, fnNz, true},            {"acc_nz", 2, fnNz, true},           {"acc_iif", 3, fnIif, true},
+        {"acc_cstr", 1, fnCstr, true},        {"acc_clng", 1, fnClng, true},       {"acc_cdbl", 1, fnCdbl, true},
+        {"acc_int", 1, fnInt, true},          {"acc_fix", 1, fnFix, true},         {"acc_format", 1, fnFormat, true},
+        {"acc_format", 2, fnFormat, true},    {"acc_isnull", 1, fnIsNull, true},   {"acc_now", 0, fnNow, false},
+        {"acc_date", 0, fnDate, false},       {"acc_space", 1, fnSpace, true},     {"acc_trim", 1, fnTrim, true},
+        {"acc_ltrim", 1, fnLtrim, true},      {"acc_rtrim", 1, fnRtrim, true},
+    };
+    for (const F& f : fns) {
+        const int flags = SQLITE_UTF8 | (f.deterministic ? SQLITE_DETERMINISTIC : 0);
+        sqlite3_create_function_v2(db, f.name, f.nargs, flags, nullptr, f.fn, nullptr, nullptr, nullptr);
+    }
+}
+
+} // namespace kw::db

@@ -1,0 +1,348 @@
+#include "platform/db/Connection.h"
+#include "platform/db/AccessSql.h"
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <sqlite3.h>
+#include <cmath>
+
+namespace kw::db {
+
+namespace {
+
+QVariant columnValue(sqlite3_stmt* st, int i)
+{
+    switch (sqlite3_column_type(st, i)) {
+    case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_column_int64(st, i)));
+    case SQLITE_FLOAT: {
+        // Whole numbers come back as integers, so that their text has no exponent or decimals.
+        const double d = sqlite3_column_double(st, i);
+        if (std::floor(d) == d && std::fabs(d) < 9.0e15) return QVariant(qlonglong(d));
+        return QVariant(d);
+    }
+    case SQLITE_TEXT: {
+        const char* p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+        return QVariant(QString::fromUtf8(p, sqlite3_column_bytes(st, i)));
+    }
+    case SQLITE_BLOB: {
+        const char* p = static_cast<const char*>(sqlite3_column_blob(st, i));
+        return QVariant(QByteArray(p, sqlite3_column_bytes(st, i)));
+    }
+    default: return QVariant();
+    }
+}
+
+QByteArray utf8(const QString& s) { return s.toUtf8(); }
+
+// "ALTER TABLE t ALTER COLUMN c TYPE(...) ..." parts, or no match.
+const QRegularExpression& alterColumnRe()
+{
+    static const QRegularExpression re(
+        QStringLiteral("^\\s*ALTER\\s+TABLE\\s+([\\w\\[\\]`]+)\\s+ALTER\\s+COLUMN\\s+([\\w\\[\\]`]+)\\s+(.+?)\\s*;?\\s*$"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    return re;
+}
+
+QString unbracket(QString s)
+{
+    if ((s.startsWith('[') && s.endsWith(']')) || (s.startsWith('`') && s.endsWith('`'))) s = s.mid(1, s.size() - 2);
+    return s;
+}
+
+// SQLite's type affinity of a declared type.
+int affinityOf(const QString& declared)
+{
+    const QString t = declared.toUpper();
+    if (t.contains("INT")) return 1;
+    if (t.contains("CHAR") || t.contains("CLOB") || t.contains("TEXT")) return 2;
+    if (t.isEmpty() || t.contains("BLOB")) return 3;
+    if (t.contains("REAL") || t.contains("FLOA") || t.contains("DOUB")) return 4;
+    return 5;
+}
+
+} // namespace
+
+DbError mapSqliteError(sqlite3* db, int rc, const QString& sql)
+{
+    DbError e;
+    const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+    e.description = msg;
+    const int primary = rc & 0xff;
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) e.number = errLockedOrMissing;
+    else if (primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN || primary == SQLITE_NOTADB ||
+             primary == SQLITE_IOERR || primary == SQLITE_CORRUPT || primary == SQLITE_FULL || primary == SQLITE_PERM)
+        e.number = errFail;
+    else if (primary == SQLITE_CONSTRAINT) e.number = errIntegrity;
+    else if (msg.startsWith(QLatin1String("no such table"))) e.number = errNoSuchTable;
+    else if (msg.startsWith(QLatin1String("no such column"))) e.number = errUnknownColumn;
+    else if (msg.startsWith(QLatin1String("no such function")) || msg.contains(QLatin1String("wrong number of arguments")))
+        e.number = errBadExpression;
+    else if (msg.contains(QLatin1String("syntax error")) || msg.contains(QLatin1String("unrecognized token")) ||
+             msg.contains(QLatin1String("incomplete input")))
+        e.number = errSyntax;
+    else if (primary == SQLITE_MISMATCH) e.number = -2147217913;   // type mismatch
+    else e.number = errFail;
+    Q_UNUSED(sql);
+    return e;
+}
+
+Connection::Connection() = default;
+
+Connection::~Connection() { close(); }
+
+bool Connection::open(const QString& path, bool readOnly, DbError* err)
+{
+    close();
+    if (!QFileInfo(path).isFile()) {
+        if (err) *err = {errFail, QStringLiteral("'%1' 파일을 찾을 수 없습니다.").arg(path)};
+        return false;
+    }
+    const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(utf8(path).constData(), &db, flags, nullptr);
+    if (rc == SQLITE_OK) {
+        // A file that is not a database fails only at the first read.
+        rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    }
+    if (rc != SQLITE_OK) {
+        if (err) *err = mapSqliteError(db, rc, QString());
+        sqlite3_close(db);
+        return false;
+    }
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    registerAccessFunctions(db);
+    m_db = db;
+    m_readOnly = readOnly;
+    m_path = path;
+    return true;
+}
+
+bool Connection::create(const QString& path, DbError* err)
+{
+    close();
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(utf8(path).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
+        if (err) *err = mapSqliteError(db, rc, QString());
+        sqlite3_close(db);
+        return false;
+    }
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    registerAccessFunctions(db);
+    m_db = db;
+    m_readOnly = false;
+    m_path = path;
+    return true;
+}
+
+void Connection::close()
+{
+    if (!m_db) return;
+    sqlite3_close_v2(m_db);
+    m_db = nullptr;
+}
+
+bool Connection::prepareAndRun(const QString& translated, long* affected, DbError* err)
+{
+    const QByteArray sql = utf8(translated);
+    const char* tail = sql.constData();
+    const char* end = tail + sql.size();
+    long changes = 0;
+    bool any = false;
+    while (tail && tail < end) {
+        sqlite3_stmt* st = nullptr;
+        int rc = sqlite3_prepare_v2(m_db, tail, int(end - tail), &st, &tail);
+        if (rc != SQLITE_OK) {
+            if (err) *err = mapSqliteError(m_db, rc, translated);
+            return false;
+        }
+        if (!st) continue;   // blank or comment
+        any = true;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {}
+        if (rc != SQLITE_DONE) {
+            if (err) *err = mapSqliteError(m_db, rc, translated);
+            sqlite3_finalize(st);
+            return false;
+        }
+        changes = sqlite3_stmt_readonly(st) ? 0 : long(sqlite3_changes(m_db));
+        sqlite3_finalize(st);
+        m_lastInsertId = sqlite3_last_insert_rowid(m_db);
+    }
+    if (!any) {
+        if (err) *err = {errSyntax, QStringLiteral("빈 SQL 문입니다.")};
+        return false;
+    }
+    if (affected) *affected = changes;
+    return true;
+}
+
+bool Connection::execute(const QString& sql, long* affected, DbError* err)
+{
+    if (affected) *affected = 0;
+    if (!m_db) {
+        if (err) *err = {errObjectNotSet, QStringLiteral("Object variable or With block variable not set")};
+        return false;
+    }
+    const auto alter = alterColumnRe().match(sql);
+    if (alter.hasMatch()) {
+        // SQLite cannot change a column. A change that keeps the column's kind of values (a wider
+        // text, another integer size) needs nothing; another kind rebuilds the table.
+        const QString table = unbracket(alter.captured(1));
+        const QString column = unbracket(alter.captured(2));
+        const QString probe = translateAccessSql(QStringLiteral("ALTER TABLE x ADD COLUMN ") + column + ' ' + alter.captured(3));
+        static const QRegularExpression defRe(QStringLiteral("ADD COLUMN (.*)$"), QRegularExpression::CaseInsensitiveOption);
+        const QString newDef = defRe.match(probe).captured(1);
+        RecordsetPtr info = query(QStringLiteral("SELECT name, type FROM pragma_table_info(%1)")
+                                      .arg('\'' + QString(table).replace('\'', "''") + '\''), err);
+        if (!info) return false;
+        QString oldType;
+        bool found = false;
+        for (; !info->eof(); info->moveNext())
+            if (info->value(0).toString().compare(column, Qt::CaseInsensitive) == 0) {
+                oldType = info->value(1).toString();
+                found = true;
+            }
+        if (!found) {
+            if (err) *err = {info->recordCount() == 0 ? errNoSuchTable : errUnknownColumn,
+                             QStringLiteral("no such column: %1.%2").arg(table, column)};
+            return false;
+        }
+        const QString newType = newDef.section(' ', 1, 1);
+        if (affinityOf(oldType) == affinityOf(newType)) return true;
+        // Rebuild: same CREATE statement with the column's definition replaced.
+        RecordsetPtr master = query(QStringLiteral("SELECT sql FROM sqlite_master WHERE type='table' AND name=%1")
+                                        .arg('\'' + QString(table).replace('\'', "''") + '\''), err);
+        if (!master || master->eof()) return false;
+        const QString create = master->value(0).toString();
+        const int open = int(create.indexOf('('));
+        const int close = int(create.lastIndexOf(')'));
+        QStringList defs;
+        {
+            int depth = 0, start = open + 1;
+            for (int i = open + 1; i < close; ++i) {
+                if (create[i] == '(') ++depth;
+                else if (create[i] == ')') --depth;
+                else if (create[i] == ',' && depth == 0) { defs << create.mid(start, i - start).trimmed(); start = i + 1; }
+            }
+            defs << create.mid(start, close - start).trimmed();
+        }
+        for (QString& d : defs) {
+            const QString first = unbracket(d.section(QRegularExpression(QStringLiteral("\\s+")), 0, 0).remove('"'));
+            if (first.compare(column, Qt::CaseInsensitive) == 0) d = newDef;
+        }
+        const QString tmp = table + QStringLiteral("__kw_rebuild");
+        QStringList cols;
+        RecordsetPtr info2 = query(QStringLiteral("SELECT name FROM pragma_table_info('%1')").arg(QString(table).replace('\'', "''")), err);
+        for (; info2 && !info2->eof(); info2->moveNext()) cols << '"' + info2->value(0).toString() + '"';
+        const QString colList = cols.join(',');
+        const bool ownTrans = sqlite3_get_autocommit(m_db) != 0;
+        QStringList steps;
+        steps << QStringLiteral("CREATE TABLE \"%1\" (%2)").arg(tmp, defs.join(QStringLiteral(", ")))
+              << QStringLiteral("INSERT INTO \"%1\" (%2) SELECT %2 FROM \"%3\"").arg(tmp, colList, table)
+              << QStringLiteral("DROP TABLE \"%1\"").arg(table)
+              << QStringLiteral("ALTER TABLE \"%1\" RENAME TO \"%2\"").arg(tmp, table);
+        if (ownTrans && !prepareAndRun(QStringLiteral("SAVEPOINT kw_alter"), nullptr, err)) return false;
+        for (const QString& s : steps) {
+            if (!prepareAndRun(s, nullptr, err)) {
+                if (ownTrans) {
+                    prepareAndRun(QStringLiteral("ROLLBACK TO kw_alter"), nullptr, nullptr);
+                    prepareAndRun(QStringLiteral("RELEASE kw_alter"), nullptr, nullptr);
+                }
+                return false;
+            }
+        }
+        if (ownTrans) prepareAndRun(QStringLiteral("RELEASE kw_alter"), nullptr, nullptr);
+        return true;
+    }
+    return prepareAndRun(translateAccessSql(sql), affected, err);
+}
+
+RecordsetPtr Connection::query(const QString& sql, DbError* err, bool writable)
+{
+    if (!m_db) {
+        if (err) *err = {errObjectNotSet, QStringLiteral("Object variable or With block variable not set")};
+        return nullptr;
+    }
+    QString translated = translateAccessSql(sql);
+    QString table;
+    if (writable) {
+        // A recordset that writes back needs its single table and each row's rowid.
+        static const QRegularExpression single(
+            QStringLiteral("^\\s*SELECT\\s+(.+?)\\s+FROM\\s+([\\w\\[\\]`]+)(\\s+(AS\\s+)?\\w+)?(\\s+(WHERE|ORDER)\\b.*)?\\s*;?\\s*$"),
+            QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+        const auto m = single.match(translated);
+        if (m.hasMatch() && !m.captured(1).contains(QLatin1String(" JOIN "), Qt::CaseInsensitive)) {
+            table = unbracket(m.captured(2));
+            const QString alias = m.captured(3).trimmed().section(' ', -1);
+            const QString prefix = alias.isEmpty() ? table : alias;
+            translated = QStringLiteral("SELECT \"%1\".rowid AS __kw_rowid, ").arg(prefix) +
+                         translated.mid(m.capturedStart(1));
+        }
+    }
+    const QByteArray q = utf8(translated);
+    sqlite3_stmt* st = nullptr;
+    const char* tail = nullptr;
+    int rc = sqlite3_prepare_v2(m_db, q.constData(), int(q.size()), &st, &tail);
+    if (rc != SQLITE_OK || !st) {
+        if (err) *err = rc != SQLITE_OK ? mapSqliteError(m_db, rc, translated) : DbError{errSyntax, QStringLiteral("빈 SQL 문입니다.")};
+        sqlite3_finalize(st);
+        return nullptr;
+    }
+    auto rs = std::make_shared<Recordset>();
+    const int cols = sqlite3_column_count(st);
+    const int first = table.isEmpty() ? 0 : 1;
+    for (int i = first; i < cols; ++i) rs->m_names << QString::fromUtf8(sqlite3_column_name(st, i));
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        QVector<QVariant> row;
+        row.reserve(cols - first);
+        for (int i = first; i < cols; ++i) row.append(columnValue(st, i));
+        if (first) rs->m_rowids.append(sqlite3_column_int64(st, 0));
+        rs->m_rows.append(std::move(row));
+    }
+    if (rc != SQLITE_DONE) {
+        if (err) *err = mapSqliteError(m_db, rc, translated);
+        sqlite3_finalize(st);
+        return nullptr;
+    }
+    sqlite3_finalize(st);
+    // A statement that changes data through a query path still reports its changes.
+    m_lastInsertId = sqlite3_last_insert_rowid(m_db);
+    rs->m_open = true;
+    rs->m_pos = 0;
+    if (!table.isEmpty()) {
+        rs->m_conn = weak_from_this();
+        rs->m_table = table;
+    }
+    return rs;
+}
+
+bool Connection::beginTrans(DbError* err)
+{
+    if (!m_db) return false;
+    const bool ok = m_transDepth == 0 ? prepareAndRun(QStringLiteral("BEGIN IMMEDIATE"), nullptr, err)
+                                      : prepareAndRun(QStringLiteral("SAVEPOINT kw_level%1").arg(m_transDepth), nullptr, err);
+    if (ok) ++m_transDepth;
+    return ok;
+}
+
+bool Connection::commitTrans(DbError* err)
+{
+    if (!m_db || m_transDepth == 0) return false;
+    --m_transDepth;
+    return m_transDepth == 0 ? prepareAndRun(QStringLiteral("COMMIT"), nullptr, err)
+                             : prepareAndRun(QStringLiteral("RELEASE kw_level%1").arg(m_transDepth), nullptr, err);
+}
+
+bool Connection::rollbackTrans(DbError* err)
+{
+    if (!m_db || m_transDepth == 0) return false;
+    --m_transDepth;
+    if (m_transDepth == 0) return prepareAndRun(QStringLiteral("ROLLBACK"), nullptr, err);
+    return prepareAndRun(QStringLiteral("ROLLBACK TO kw_level%1").arg(m_transDepth), nullptr, err) &&
+           prepareAndRun(QStringLiteral("RELEASE kw_level%1").arg(m_transDepth), nullptr, err);
+}
+
+bool Connection::inTransaction() const { return m_db && sqlite3_get_autocommit(m_db) == 0; }
+
+qint64 Connection::lastInsertId() const { return m_lastInsertId; }
+
+} // namespace kw::db

@@ -1,0 +1,61 @@
+#pragma once
+// A connection to one database file (SQLite underneath) that speaks the Access SQL the windows
+// write. Statements go through translateAccessSql() first; errors carry ADO/Jet numbers.
+#include "platform/db/DbError.h"
+#include "platform/db/Recordset.h"
+#include <QString>
+#include <memory>
+
+struct sqlite3;
+
+namespace kw::db {
+
+class Connection : public std::enable_shared_from_this<Connection> {
+public:
+    Connection();
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // Opens an existing database file. The file must exist (the program never creates one here).
+    bool open(const QString& path, bool readOnly, DbError* err = nullptr);
+    // Creates a new file (build tools and tests only).
+    bool create(const QString& path, DbError* err = nullptr);
+    void close();
+    bool isOpen() const { return m_db != nullptr; }
+    int state() const { return isOpen() ? 1 : 0; }   // 1 = open, as ADO reports
+    bool readOnly() const { return m_readOnly; }
+    QString path() const { return m_path; }
+
+    // Runs one statement; *affected receives sqlite3_changes() of that statement (0 for DDL).
+    bool execute(const QString& sql, long* affected = nullptr, DbError* err = nullptr);
+    // Runs a query and fetches every row. Null on failure.
+    RecordsetPtr query(const QString& sql, DbError* err = nullptr, bool writable = false);
+
+    bool beginTrans(DbError* err = nullptr);
+    bool commitTrans(DbError* err = nullptr);
+    bool rollbackTrans(DbError* err = nullptr);
+    bool inTransaction() const;
+
+    qint64 lastInsertId() const;
+    sqlite3* handle() const { return m_db; }
+
+    // Milliseconds a writer waits for another PC's lock before failing.
+    static constexpr int kBusyTimeoutMs = 30000;
+
+private:
+    bool prepareAndRun(const QString& translated, long* affected, DbError* err);
+    friend class Recordset;
+    sqlite3* m_db = nullptr;
+    bool m_readOnly = false;
+    QString m_path;
+    qint64 m_lastInsertId = 0;
+    int m_transDepth = 0;
+};
+
+using ConnectionPtr = std::shared_ptr<Connection>;
+
+// Maps the current sqlite error of a handle to the ADO/Jet numbers.
+DbError mapSqliteError(sqlite3* db, int rc, const QString& sql);
+
+} // namespace kw::db

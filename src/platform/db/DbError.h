@@ -1,0 +1,39 @@
+#pragma once
+// Errors of the database layer, numbered as the ADO/Jet engine numbers them, because the windows
+// choose their messages and control flow by these numbers.
+#include <QString>
+#include <stdexcept>
+
+namespace kw::db {
+
+enum DbErrorNumber : int {
+    errObjectNotSet = 91,                 // no connection / object not set
+    errBadExpression = 3011,              // Jet could not evaluate an expression / object
+    errLockedOrMissing = 3261,            // table locked or missing object
+    errSyntax = -2147217900,              // 0x80040E14: error in the command text
+    errUnknownColumn = -2147217904,       // 0x80040E10: no value given / unknown column
+    errNoSuchTable = -2147217865,         // 0x80040E37: table does not exist
+    errIntegrity = -2147217873,           // 0x80040E2F: constraint / duplicate key
+    errFail = -2147467259                 // 0x80004005: E_FAIL, general failure (also read-only writes)
+};
+
+struct DbError {
+    int number = 0;
+    QString description;
+    bool isError() const { return number != 0; }
+};
+
+// Thrown where the classic functions raise to the caller's error handler.
+class DbException : public std::runtime_error {
+public:
+    DbException(int number, const QString& description)
+        : std::runtime_error(description.toStdString()), m_error{number, description} {}
+    explicit DbException(const DbError& e) : DbException(e.number, e.description) {}
+    int number() const { return m_error.number; }
+    QString description() const { return m_error.description; }
+    const DbError& error() const { return m_error; }
+private:
+    DbError m_error;
+};
+
+} // namespace kw::db

@@ -1,0 +1,79 @@
+#include "platform/db/Recordset.h"
+#include "platform/db/Connection.h"
+#include <sqlite3.h>
+
+namespace kw::db {
+
+void Recordset::close()
+{
+    m_open = false;
+    m_rows.clear();
+    m_rowids.clear();
+    m_pos = 0;
+}
+
+int Recordset::fieldIndex(const QString& name) const
+{
+    for (int i = 0; i < m_names.size(); ++i)
+        if (m_names[i].compare(name, Qt::CaseInsensitive) == 0) return i;
+    // "s.code" asked for a column named "code"
+    const int dot = int(name.lastIndexOf('.'));
+    if (dot >= 0) return fieldIndex(name.mid(dot + 1));
+    return -1;
+}
+
+QVariant Recordset::value(int index) const
+{
+    if (!m_open) throw DbException(errObjectNotSet, QStringLiteral("레코드셋이 열려 있지 않습니다."));
+    if (index < 0 || index >= m_names.size())
+        throw DbException(3265, QStringLiteral("요청한 이름이나 서수에 해당하는 항목을 컬렉션에서 찾을 수 없습니다."));
+    if (m_pos < 0 || m_pos >= m_rows.size())
+        throw DbException(3021, QStringLiteral("BOF 또는 EOF 중 하나가 True이거나 현재 레코드가 삭제되었습니다."));
+    return m_rows[m_pos][index];
+}
+
+QVariant Recordset::value(const QString& name) const
+{
+    const int i = fieldIndex(name);
+    if (i < 0)
+        throw DbException(3265, QStringLiteral("요청한 이름이나 서수에 해당하는 항목을 컬렉션에서 찾을 수 없습니다. (%1)").arg(name));
+    return value(i);
+}
+
+bool Recordset::setValue(const QString& name, const QVariant& v, DbError* err)
+{
+    auto conn = m_conn.lock();
+    const int i = fieldIndex(name);
+    if (!m_open || !conn || m_table.isEmpty() || i < 0 || m_pos < 0 || m_pos >= m_rows.size()) {
+        if (err) *err = {errFail, QStringLiteral("이 레코드셋은 수정할 수 없습니다.")};
+        return false;
+    }
+    const QByteArray sql = QStringLiteral("UPDATE \"%1\" SET \"%2\" = ? WHERE rowid = ?").arg(m_table, m_names[i]).toUtf8();
+    sqlite3* db = conn->handle();
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st, nullptr);
+    if (rc == SQLITE_OK) {
+        if (!v.isValid() || v.isNull()) sqlite3_bind_null(st, 1);
+        else if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) sqlite3_bind_double(st, 1, v.toDouble());
+        else if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Bool ||
+                 v.typeId() == QMetaType::UInt || v.typeId() == QMetaType::ULongLong)
+            sqlite3_bind_int64(st, 1, v.toLongLong());
+        else {
+            const QByteArray t = v.toString().toUtf8();
+            sqlite3_bind_text(st, 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+        }
+        sqlite3_bind_int64(st, 2, m_rowids[m_pos]);
+        rc = sqlite3_step(st);
+        if (rc == SQLITE_DONE) rc = SQLITE_OK;
+    }
+    if (rc != SQLITE_OK) {
+        if (err) *err = mapSqliteError(db, rc, QString::fromUtf8(sql));
+        sqlite3_finalize(st);
+        return false;
+    }
+    sqlite3_finalize(st);
+    m_rows[m_pos][i] = v;
+    return true;
+}
+
+} // namespace kw::db

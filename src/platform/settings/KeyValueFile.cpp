@@ -1,0 +1,140 @@
+#include "platform/settings/KeyValueFile.h"
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTextStream>
+
+namespace kw::settings {
+namespace {
+QString escape(const QString& v)
+{
+    QString out;
+    out.reserve(v.size());
+    for (QChar c : v) {
+        if (c == '\\') out += QStringLiteral("\\\\");
+        else if (c == '\n') out += QStringLiteral("\\n");
+        else if (c == '\r') out += QStringLiteral("\\r");
+        else out += c;
+    }
+    return out;
+}
+QString unescape(const QString& v)
+{
+    QString out;
+    out.reserve(v.size());
+    for (int i = 0; i < v.size(); ++i) {
+        if (v[i] == '\\' && i + 1 < v.size()) {
+            const QChar n = v[i + 1];
+            if (n == 'n') { out += '\n'; ++i; continue; }
+            if (n == 'r') { out += '\r'; ++i; continue; }
+            if (n == '\\') { out += '\\'; ++i; continue; }
+        }
+        out += v[i];
+    }
+    return out;
+}
+} // namespace
+
+bool KeyValueFile::load(const QString& path)
+{
+    m_sections.clear();
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    const QString text = QString::fromUtf8(f.readAll());
+    KvSection* cur = nullptr;
+    const QStringList lines = text.split('\n');
+    for (QString line : lines) {
+        if (line.endsWith('\r')) line.chop(1);
+        const QString t = line.trimmed();
+        if (t.isEmpty() || t.startsWith(';')) continue;
+        if (t.startsWith('[') && t.endsWith(']')) {
+            cur = section(t.mid(1, t.size() - 2).trimmed(), true);
+            continue;
+        }
+        if (!cur) continue;
+        const int eq = line.indexOf('=');
+        if (eq < 0) continue;
+        const QString key = line.left(eq).trimmed();
+        QString value = m_escaped ? unescape(line.mid(eq + 1)) : line.mid(eq + 1).trimmed();
+        bool found = false;
+        for (KvEntry& e : cur->entries)
+            if (e.key.compare(key, Qt::CaseInsensitive) == 0) { found = true; break; }
+        if (!found) cur->entries.append({key, value});   // the first of repeated keys wins, as on Windows
+    }
+    return true;
+}
+
+bool KeyValueFile::save(const QString& path, bool privateFile) const
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) return false;
+    QString out;
+    for (const KvSection& s : m_sections) {
+        out += '[' + s.name + "]\n";
+        for (const KvEntry& e : s.entries) out += e.key + '=' + (m_escaped ? escape(e.value) : e.value) + '\n';
+        out += '\n';
+    }
+    f.write(out.toUtf8());
+    if (privateFile) f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return f.commit();
+}
+
+const KvSection* KeyValueFile::section(const QString& name) const
+{
+    for (const KvSection& s : m_sections)
+        if (s.name.compare(name, Qt::CaseInsensitive) == 0) return &s;
+    return nullptr;
+}
+
+KvSection* KeyValueFile::section(const QString& name, bool create)
+{
+    for (KvSection& s : m_sections)
+        if (s.name.compare(name, Qt::CaseInsensitive) == 0) return &s;
+    if (!create) return nullptr;
+    m_sections.append({name, {}});
+    return &m_sections.last();
+}
+
+const KvEntry* KeyValueFile::entry(const QString& sec, const QString& key) const
+{
+    const KvSection* s = section(sec);
+    if (!s) return nullptr;
+    for (const KvEntry& e : s->entries)
+        if (e.key.compare(key, Qt::CaseInsensitive) == 0) return &e;
+    return nullptr;
+}
+
+void KeyValueFile::set(const QString& sec, const QString& key, const QString& value)
+{
+    KvSection* s = section(sec, true);
+    for (KvEntry& e : s->entries)
+        if (e.key.compare(key, Qt::CaseInsensitive) == 0) { e.value = value; return; }
+    s->entries.append({key, value});
+}
+
+bool KeyValueFile::removeKey(const QString& sec, const QString& key)
+{
+    KvSection* s = section(sec, false);
+    if (!s) return false;
+    for (int i = 0; i < s->entries.size(); ++i)
+        if (s->entries[i].key.compare(key, Qt::CaseInsensitive) == 0) { s->entries.removeAt(i); return true; }
+    return false;
+}
+
+bool KeyValueFile::removeSection(const QString& sec)
+{
+    for (int i = 0; i < m_sections.size(); ++i)
+        if (m_sections[i].name.compare(sec, Qt::CaseInsensitive) == 0) { m_sections.removeAt(i); return true; }
+    return false;
+}
+
+QStringList KeyValueFile::sectionNames() const
+{
+    QStringList out;
+    for (const KvSection& s : m_sections) out << s.name;
+    return out;
+}
+
+} // namespace kw::settings

@@ -1,0 +1,102 @@
+#include "platform/settings/Registry.h"
+#include "platform/settings/KeyValueFile.h"
+#include <QDir>
+#include <QHash>
+#include <QStandardPaths>
+#include <memory>
+
+namespace kw::settings {
+namespace {
+QString g_folder;
+QHash<QString, std::shared_ptr<KeyValueFile>> g_cache;   // by lower-case application name
+
+QString fileFor(const QString& app)
+{
+    // Application names are used as file names; keep them to one path piece.
+    QString name = app;
+    name.replace('/', '_').replace('\\', '_');
+    if (name == "." || name == "..") name = "_" + name;
+    return QDir(registryFolder()).filePath(name + ".reg");
+}
+
+KeyValueFile& fileOf(const QString& app)
+{
+    const QString k = app.toLower();
+    auto it = g_cache.find(k);
+    if (it != g_cache.end()) return **it;
+    auto f = std::make_shared<KeyValueFile>(true);
+    // Applications are found by name without case: look for an existing file of any case.
+    QString path = fileFor(app);
+    const QDir dir(registryFolder());
+    for (const QString& e : dir.entryList({"*.reg"}, QDir::Files))
+        if (e.compare(QFileInfo(path).fileName(), Qt::CaseInsensitive) == 0) path = dir.filePath(e);
+    f->load(path);
+    g_cache.insert(k, f);
+    return *f;
+}
+
+void store(const QString& app)
+{
+    fileOf(app).save(fileFor(app), true);
+}
+} // namespace
+
+QString registryFolder()
+{
+    if (!g_folder.isEmpty()) return g_folder;
+    QString base = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (base.isEmpty()) base = QDir::homePath() + "/.config";
+    return base + "/KWSoft/registry";
+}
+
+void setRegistryFolder(const QString& folder)
+{
+    g_folder = folder;
+    g_cache.clear();
+}
+
+void reloadRegistry() { g_cache.clear(); }
+
+QString GetSetting(const QString& app, const QString& section, const QString& key, const QString& def)
+{
+    const KvEntry* e = fileOf(app).entry(section, key);
+    return e ? e->value : def;
+}
+
+void SaveSetting(const QString& app, const QString& section, const QString& key, const QString& value)
+{
+    fileOf(app).set(section, key, value);
+    store(app);
+}
+
+void DeleteSetting(const QString& app, const QString& section, const QString& key)
+{
+    KeyValueFile& f = fileOf(app);
+    const bool changed = key.isEmpty() ? f.removeSection(section) : f.removeKey(section, key);
+    if (changed) store(app);
+}
+
+QList<QPair<QString, QString>> GetAllSettings(const QString& app, const QString& section)
+{
+    QList<QPair<QString, QString>> out;
+    if (const KvSection* s = fileOf(app).section(section))
+        for (const KvEntry& e : s->entries) out.append({e.key, e.value});
+    return out;
+}
+
+QStringList GetSections(const QString& app) { return fileOf(app).sectionNames(); }
+
+QStringList GetApplications()
+{
+    QStringList out;
+    const QDir dir(registryFolder());
+    for (const QString& e : dir.entryList({"*.reg"}, QDir::Files, QDir::Name)) out << e.left(e.size() - 4);
+    return out;
+}
+
+bool SettingExists(const QString& app, const QString& section, const QString& key)
+{
+    return fileOf(app).entry(section, key) != nullptr;
+}
+
+} // namespace kw::settings

@@ -1,0 +1,100 @@
+#include "TestEnv.h"
+#include "core/db/modMDB_Func.h"
+#include "core/db/modTaxDB.h"
+#include "core/modGlobal.h"
+#include "platform/os/Clock.h"
+#include "platform/os/ProgramFolder.h"
+#include "platform/settings/Registry.h"
+#include <QDir>
+#include <QFile>
+
+int ScriptedMessageBoxes::answer(const kw::ui::MsgBoxRequest& r)
+{
+    m_shown.append({r.text, r.title, r.buttons, r.icon, r.defaultButton});
+    if (!m_answers.empty()) {
+        const int a = m_answers.front();
+        m_answers.pop_front();
+        return a;
+    }
+    using namespace kw::ui;
+    const int def = r.defaultButton;
+    switch (r.buttons) {
+    case Buttons::OK: return vbOK;
+    case Buttons::OKCancel: return def == 2 ? vbCancel : vbOK;
+    case Buttons::YesNo: return def == 2 ? vbNo : vbYes;
+    case Buttons::YesNoCancel: return def == 3 ? vbCancel : def == 2 ? vbNo : vbYes;
+    case Buttons::RetryCancel: return def == 2 ? vbCancel : vbRetry;
+    case Buttons::AbortRetryIgnore: return def == 3 ? vbIgnore : def == 2 ? vbRetry : vbAbort;
+    }
+    return vbOK;
+}
+
+QString TestEnv::templateFolder()
+{
+    const QString d = qEnvironmentVariable("KW_DATA_DIR");
+    return d.isEmpty() ? QStringLiteral(KW_BUILD_DIR "/data") : d;
+}
+
+QString TestEnv::sourceFolder()
+{
+    const QString d = qEnvironmentVariable("KW_SOURCE_DIR");
+    return d.isEmpty() ? QStringLiteral(KW_SOURCE_DIR_DEFAULT) : d;
+}
+
+TestEnv::TestEnv(bool openDatabases)
+{
+    const QString root = m_dir.path();
+    const QString prog = root + "/program";
+    for (const char* sub : {"DBS", "log", "FormIni", "ExpExcel", "Image"}) QDir().mkpath(prog + "/" + sub);
+    QDir().mkpath(root + "/home");
+    QDir().mkpath(root + "/config");
+    for (const char* db : {"dbMain.mdb", "dbTaxList.mdb"}) {
+        QFile::copy(templateFolder() + "/" + db, prog + "/DBS/" + db);
+        QFile(prog + "/DBS/" + db).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+    qputenv("XDG_CONFIG_HOME", (root + "/config").toUtf8());
+    kw::os::setProgramFolder(prog);
+    kw::os::setProgramDrive(root + "/home");
+    kw::settings::setRegistryFolder(root + "/config/KWSoft/registry");
+    g_sAppTitle = QString::fromUtf8(kAppTitleUtf8);
+    g_sDBPath = prog + "/DBS";
+    kw::ui::setDefaultTitle(g_sAppTitle);
+    kw::ui::setMsgBoxHandler([this](const kw::ui::MsgBoxRequest& r) { return m_boxes.answer(r); });
+    m_now = QDateTime(QDate(2026, 12, 14), QTime(10, 0, 0));
+    kw::os::setNowFunction([this] { return m_now; });
+    kw::os::setTickFunction([this] { return m_tick; });
+    if (openDatabases) {
+        openMainDb();
+        openTaxDb();
+    }
+}
+
+TestEnv::~TestEnv()
+{
+    closeDatabases();
+    kw::ui::setMsgBoxHandler({});
+    kw::os::setNowFunction({});
+    kw::os::setTickFunction({});
+    kw::os::setProgramFolder(QString());
+    kw::os::setProgramDrive(QString());
+    kw::settings::setRegistryFolder(QString());
+}
+
+QString TestEnv::programFolder() const { return m_dir.path() + "/program"; }
+QString TestEnv::dataFolder() const { return programFolder() + "/DBS"; }
+QString TestEnv::homeFolder() const { return m_dir.path() + "/home"; }
+QString TestEnv::configFolder() const { return m_dir.path() + "/config"; }
+void TestEnv::setNow(const QDateTime& t) { m_now = t; }
+
+bool TestEnv::openMainDb()
+{
+    return DBConnect(dataFolder() + "/dbMain.mdb", DBPassword(), false, 0, QString());
+}
+
+bool TestEnv::openTaxDb() { return DBTax_Open(); }
+
+void TestEnv::closeDatabases()
+{
+    if (g_cnTax) DBTax_Close();
+    if (g_cnMain) DBTerminate();
+}
