@@ -1,0 +1,307 @@
+#include "core/db/modDBPatch.h"
+
+#include "core/db/modMDB_Func.h"
+#include "core/db/modMainMy_Function.h"
+#include "core/modGlobal.h"
+#include "core/ui/modMsgBox.h"
+#include "platform/db/AccessSql.h"
+#include "platform/db/DbError.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QTextStream>
+#include <cmath>
+#include <limits>
+
+std::function<bool(QString&)> g_fnAutoCopyOldVerDB;
+
+namespace {
+
+const QString kPatchModule = QStringLiteral("modMain_dbPatch");
+const QString kUpdateModule = QStringLiteral("modDBUpdate_ADO");
+
+// Failures of the statements of one upgrade run. ExecuteSQL shows its own box and writes one
+// line per failing statement here; the run then knows not to store the new version.
+QString* s_patchFailures = nullptr;
+
+void RunPatchSQL(const QString& sql)
+{
+    if (s_patchFailures) {
+        QTextStream failures(s_patchFailures);
+        ExecuteSQL(sql, false, false, &failures);
+    } else {
+        ExecuteSQL(sql);
+    }
+}
+
+QString Quoted(const QString& name) { return QLatin1Char('`') + name + QLatin1Char('`'); }
+
+bool IsNullDefault(const QVariant& v) { return !v.isValid() || v.isNull(); }
+
+QString DefaultText(const QVariant& v)
+{
+    if (IsNullDefault(v)) return QStringLiteral("NULL");
+    return v.toString();
+}
+
+// A text default that is empty or made of double quotes only becomes the engine's empty-text
+// literal, two double quotes.
+void NormaliseTextDefault(QVariant& defaultValue)
+{
+    if (IsNullDefault(defaultValue)) return;
+    const QString text = defaultValue.toString();
+    bool onlyQuotes = true;
+    for (const QChar c : text)
+        if (c != QLatin1Char('"')) { onlyQuotes = false; break; }
+    if (onlyQuotes) defaultValue = QStringLiteral("\"\"");
+}
+
+// The SQL type word of a type number and the value DEF_UPDATE fills Nulls with.
+// addColumn: DATE and TINYINT exist only for DBAddColumn.
+void ColumnType(long typeNo, long& size, QVariant& defaultValue, bool addColumn, QString& type, QString& fill)
+{
+    type.clear();
+    fill.clear();
+    switch (typeNo) {
+    case dbColSmallInt: type = QStringLiteral("SMALLINT"); break;
+    case dbColLong: type = QStringLiteral("LONG"); break;
+    case dbColDouble: type = QStringLiteral("DOUBLE"); break;
+    case dbColVarChar:
+        if (size == 0) size = 255;
+        type = QStringLiteral("VARCHAR(%1)").arg(size);
+        break;
+    case dbColText: type = QStringLiteral("TEXT"); break;
+    case dbColDate:
+        if (addColumn) type = QStringLiteral("DATE");
+        break;
+    case dbColTinyInt:
+        if (addColumn) type = QStringLiteral("TINYINT");
+        break;
+    default: break;
+    }
+    if (type.isEmpty()) return;
+    switch (typeNo) {
+    case dbColVarChar:
+    case dbColText:
+        NormaliseTextDefault(defaultValue);
+        fill = QStringLiteral("''");
+        break;
+    case dbColDate: fill = QStringLiteral("''"); break;
+    default: fill = DefaultText(defaultValue); break;
+    }
+}
+
+// The schema version as stored: the whole number its text begins with, 0 for none.
+long StoredVersion(const QString& text)
+{
+    const double v = std::trunc(kw::db::valOfText(text));
+    if (!std::isfinite(v)) return 0;
+    if (v > double(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+    if (v < double(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+    return long(v);
+}
+
+// The step-12 allowance accounts go in only when no account has that name yet, so a step that
+// runs again (after a failed run) adds no duplicates.
+void InsertAccountOnce(const QString& name, const QString& rule)
+{
+    if (GetRecordCount(QStringLiteral("gejung"), QStringLiteral("slist = '") + SQLQuote(name) + QLatin1Char('\'')) > 0)
+        return;
+    RunPatchSQL(QStringLiteral("INSERT INTO gejung (slist, bigo) VALUES ('") + SQLQuote(name) + QStringLiteral("','") +
+                SQLQuote(rule) + QStringLiteral("')"));
+}
+
+void AddColumn(const QString& table, const QString& column, long typeNo, const QString& followUp,
+               long size = 0, QVariant defaultValue = 0)
+{
+    DBAddColumn(table, column, typeNo, size, defaultValue, followUp);
+}
+
+void RunSteps(short from)
+{
+    const QString defUpdate = QStringLiteral("DEF_UPDATE");
+    // 1: the insurance flags become the bit set 1 national pension, 2 health, 4 employment.
+    if (from < 1) {
+        if (GetRecordCount(QStringLiteral("staff"), QStringLiteral("goyong > 1")) == 0)
+            RunPatchSQL(QStringLiteral("UPDATE staff SET goyong = 7 WHERE goyong = 1"));
+    }
+    // 2: statutory flags and order of the pay accounts, long-term care, staff.yoyang.
+    if (from < 2) {
+        AddColumn(QStringLiteral("gejung"), QStringLiteral("isystem"), dbColLong,
+                  QStringLiteral("UPDATE gejung SET isystem = 0 WHERE isystem IS NULL"));
+        RunPatchSQL(QStringLiteral("UPDATE gejung SET isystem = 1 WHERE code <= 6"));
+        AddColumn(QStringLiteral("gejung"), QStringLiteral("iord"), dbColLong,
+                  QStringLiteral("UPDATE gejung SET iord = 0 WHERE iord IS NULL"));
+        RunPatchSQL(QStringLiteral("UPDATE gejung SET iord = 1 WHERE code = 2"));
+        RunPatchSQL(QStringLiteral("UPDATE gejung SET iord = 2 WHERE code = 3"));
+        RunPatchSQL(QStringLiteral("UPDATE gejung SET iord = 4 WHERE code = 4"));
+        RunPatchSQL(QStringLiteral("UPDATE gejung SET iord = 5 WHERE code = 5"));
+        RunPatchSQL(QStringLiteral("UPDATE gejung SET iord = 6 WHERE code = 6"));
+        if (GetRecordCount(QStringLiteral("gejung"),
+                           QStringLiteral("slist = '요양보험' AND isection = 1 AND isystem = 1")) == 0)
+            RunPatchSQL(QStringLiteral("INSERT INTO gejung (slist, isection, ipercent, isystem, iord ) "
+                                       "VALUES ('요양보험',1, 4.05, 1,3)"));
+        AddColumn(QStringLiteral("staff"), QStringLiteral("yoyang"), dbColDouble,
+                  QStringLiteral("UPDATE staff SET yoyang = 0 WHERE yoyang IS NULL"));
+    }
+    // 3: settled leaving.
+    if (from < 3) {
+        AddColumn(QStringLiteral("Staff"), QStringLiteral("QuitJob"), dbColTinyInt, defUpdate);
+        RunPatchSQL(QStringLiteral("UPDATE Staff SET QuitJob = 1 WHERE staff_out <> ''"));
+    }
+    // 4: longer addresses.
+    if (from < 4) {
+        RunPatchSQL(QStringLiteral("ALTER TABLE staff ALTER COLUMN add1 VARCHAR(100)"));
+        RunPatchSQL(QStringLiteral("ALTER TABLE staff ALTER COLUMN add2 VARCHAR(100)"));
+    }
+    // 5: retirement pay included.
+    if (from < 5) AddColumn(QStringLiteral("staff"), QStringLiteral("in_retire_pay"), dbColTinyInt, defUpdate);
+    // 6: bonus memo.
+    if (from < 6)
+        AddColumn(QStringLiteral("paylist"), QStringLiteral("sa_bigo"), dbColVarChar, defUpdate, 200,
+                  QStringLiteral("\"\""));
+    // 7: worked days with decimals (hours of hourly pay).
+    if (from < 7) {
+        long size = 0;
+        QVariant def = 0;
+        DBAlterColumn(QStringLiteral("paylist"), QStringLiteral("workday"), dbColDouble, size, def);
+    }
+    // 8, 9: the allowance amounts of the staff record.
+    if (from < 8)
+        for (int i = 1; i <= 3; ++i)
+            AddColumn(QStringLiteral("staff"), QStringLiteral("notax%1").arg(i), dbColDouble, defUpdate);
+    if (from < 9)
+        for (int i = 4; i <= 10; ++i)
+            AddColumn(QStringLiteral("staff"), QStringLiteral("notax%1").arg(i), dbColDouble, defUpdate);
+    // 10: day the statement was e-mailed.
+    if (from < 10)
+        AddColumn(QStringLiteral("paylist"), QStringLiteral("emaildate"), dbColVarChar, defUpdate, 10,
+                  QStringLiteral("\"\""));
+    // 11: the local income tax's present name.
+    if (from < 11) RunPatchSQL(QStringLiteral("UPDATE gejung SET slist = '지방소득세' WHERE code = 6"));
+    // 12: working-time figures, rule texts of the statutory accounts, three overtime allowances.
+    if (from < 12) {
+        for (const char* column : {"working_days", "working_times", "extension_times", "night_times", "holiday_times"})
+            AddColumn(QStringLiteral("paylist"), QString::fromLatin1(column), dbColDouble, defUpdate);
+        RunPatchSQL(QStringLiteral("UPDATE gejung SET bigo = '기준소득월액*4.5%' WHERE code = 2"));
+        RunPatchSQL(QStringLiteral("UPDATE gejung SET bigo = '과세임금*3.43%' WHERE code = 3"));
+        RunPatchSQL(QStringLiteral("UPDATE gejung SET bigo = '과세임금*0.8%' WHERE code = 4"));
+        RunPatchSQL(QStringLiteral("UPDATE gejung SET bigo = '간이세액표 기준' WHERE code = 5"));
+        RunPatchSQL(QStringLiteral("UPDATE gejung SET bigo = '근로소득세*10%' WHERE code = 6"));
+        RunPatchSQL(QStringLiteral("UPDATE gejung SET bigo = '건강보험*11.52%' WHERE slist = '요양보험'"));
+        InsertAccountOnce(QStringLiteral("연장근로수당"), QStringLiteral("연장근로시간수*통상시급*1.5"));
+        InsertAccountOnce(QStringLiteral("야간근로가산수당"), QStringLiteral("야간근로시간수*통상시급*0.5"));
+        InsertAccountOnce(QStringLiteral("휴일근로시간수"), QStringLiteral("휴일근로시간수*통상시급*1.5"));
+    }
+    // 13: allowances counted into the ordinary hourly wage.
+    if (from < 13) {
+        AddColumn(QStringLiteral("staff"), QStringLiteral("regularpay"), dbColTinyInt, defUpdate);
+        AddColumn(QStringLiteral("gejung"), QStringLiteral("regularpay"), dbColTinyInt, defUpdate);
+    }
+    // 14: rule text left off the printed statement.
+    if (from < 14) AddColumn(QStringLiteral("gejung"), QStringLiteral("specificationhidden"), dbColTinyInt, defUpdate);
+    // 15: this month's pay as typed in the staff list.
+    if (from < 15) {
+        AddColumn(QStringLiteral("staff"), QStringLiteral("thismonthyn"), dbColTinyInt, defUpdate);
+        AddColumn(QStringLiteral("staff"), QStringLiteral("thismonthtotal"), dbColDouble, defUpdate);
+    }
+}
+
+} // namespace
+
+bool CheckDBPatch()
+{
+    const long version = StoredVersion(GetOption(QStringLiteral("DBVer"), QStringLiteral("0")));
+    if (version >= kDBVersion) return true;
+
+    QString folder = g_sDBPath;
+    if (!g_fnAutoCopyOldVerDB) {
+        // Without the copy the database is not touched; tell the user as a cancelled copy does.
+        kw::ui::msgBox(QStringLiteral("이전버전DB백업이 취소 되었습니다."), kw::ui::Buttons::OK, kw::ui::Icon::None,
+                       g_sAppTitle);
+        return false;
+    }
+    if (!g_fnAutoCopyOldVerDB(folder)) return false;
+
+    short from = short(qMax<long>(version, std::numeric_limits<short>::min()));
+    if (!DBpatch_MDB(from)) return false;
+    SetOption(QStringLiteral("DBVer"), QString::number(kDBVersion));
+    return true;
+}
+
+bool DBpatch_MDB(short& fromVersion)
+{
+    QString failures;
+    s_patchFailures = &failures;
+    // One transaction: a run that fails leaves the database as it was, so the next start repeats
+    // every step above the stored version on the same data.
+    const bool ownTrans = g_cnMain && g_cnMain->isOpen() && !g_cnMain->inTransaction() && BeginTrans();
+    bool ok = true;
+    try {
+        RunSteps(fromVersion);
+    } catch (const std::exception& e) {
+        ShowProcError(e, QStringLiteral("DBpatch_MDB"), kPatchModule);
+        ok = false;
+    }
+    s_patchFailures = nullptr;
+    if (!failures.isEmpty()) ok = false;
+    if (ownTrans) {
+        if (ok && !CommitTrans()) {
+            SetErr(kw::db::errFail, QStringLiteral("commit failed"));
+            ShowProcError(QStringLiteral("DBpatch_MDB"), kPatchModule);
+            ok = false;
+        }
+        if (!ok) RollbackTrans();
+    }
+    return ok;
+}
+
+bool DBChkExistence(long mode, const QString& table, const QString& column)
+{
+    QString sql;
+    if (mode == 1) sql = QStringLiteral("SELECT * FROM ") + table;
+    else if (mode == 2) sql = QStringLiteral("SELECT ") + column + QStringLiteral(" FROM ") + table;
+    try {
+        GetSQLValue(sql);
+        return true;
+    } catch (const kw::db::DbException& e) {
+        switch (e.number()) {
+        case kw::db::errUnknownColumn:
+        case kw::db::errSyntax:
+        case kw::db::errNoSuchTable: return false;
+        default: break;
+        }
+        ShowProcError(e, QStringLiteral("DBChkExistence"), kUpdateModule);
+    } catch (const std::exception& e) {
+        ShowProcError(e, QStringLiteral("DBChkExistence"), kUpdateModule);
+    }
+    // An unexpected failure counts as existing, so nothing is added on a guess.
+    return true;
+}
+
+bool DBAddColumn(const QString& table, const QString& column, long typeNo, long& size, QVariant& defaultValue,
+                 const QString& followUp)
+{
+    if (DBChkExistence(2, table, column)) return true;
+    QString type, fill;
+    ColumnType(typeNo, size, defaultValue, true, type, fill);
+    RunPatchSQL(QStringLiteral("ALTER TABLE ") + Quoted(table) + QStringLiteral(" ") + QStringLiteral(" ADD COLUMN ") +
+                Quoted(column) + QLatin1Char(' ') + type + QStringLiteral(" DEFAULT ") + DefaultText(defaultValue) +
+                QStringLiteral(" NOT NULL"));
+    if (followUp.isEmpty()) return true;
+    if (followUp == QLatin1String("DEF_UPDATE"))
+        RunPatchSQL(QStringLiteral("UPDATE ") + Quoted(table) + QStringLiteral(" SET ") + Quoted(column) +
+                    QStringLiteral(" = ") + fill + QStringLiteral(" WHERE ") + Quoted(column) + QStringLiteral(" IS NULL"));
+    else
+        RunPatchSQL(followUp);
+    return true;
+}
+
+bool DBAlterColumn(const QString& table, const QString& column, long typeNo, long& size, QVariant& defaultValue)
+{
+    QString type, fill;
+    ColumnType(typeNo, size, defaultValue, false, type, fill);
+    RunPatchSQL(QStringLiteral("ALTER TABLE ") + Quoted(table) + QStringLiteral(" ") + QStringLiteral(" ALTER COLUMN ") +
+                Quoted(column) + QLatin1Char(' ') + type + QStringLiteral(" DEFAULT ") + DefaultText(defaultValue) +
+                QStringLiteral(" NOT NULL"));
+    return true;
+}

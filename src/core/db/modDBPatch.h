@@ -1,0 +1,50 @@
+#pragma once
+// Schema upgrade of the main database to version 15. The installation supplies the database; the
+// program never creates tables, it only brings older databases up to date: it adds and widens
+// columns, fills them, corrects flags and rule texts and inserts a few pay accounts.
+#include <QString>
+#include <QVariant>
+#include <functional>
+
+// Copies the data folder aside before an upgrade (the shell's AutoCopyOldVerDB, set at start-up;
+// tests set their own). True when the copy succeeded. Core cannot link the shell, hence the hook.
+// While it is unset no upgrade runs: a database is never changed without its copy.
+extern std::function<bool(QString&)> g_fnAutoCopyOldVerDB;
+
+// The schema version the program needs.
+constexpr int kDBVersion = 15;
+
+// True when the database is at version 15 or above, already or after the upgrade; False when the
+// copy or the upgrade failed ("DBVer" then keeps its old value and nothing of the upgrade stays).
+bool CheckDBPatch();
+
+// Runs every upgrade step above fromVersion, in order, in one transaction. True when all steps ran
+// and every statement succeeded; False otherwise (after the boxes of the failing statements or
+// the procedure's error box), with every change of the run undone.
+bool DBpatch_MDB(short& fromVersion);
+
+// Mode 1: does the table exist; mode 2: does the column of the table exist.
+bool DBChkExistence(long mode, const QString& table, const QString& column = QString());
+
+// Column type numbers of DBAddColumn and DBAlterColumn.
+enum DBColumnType : long {
+    dbColSmallInt = 1,  // SMALLINT
+    dbColLong = 2,      // LONG
+    dbColDouble = 3,    // DOUBLE
+    dbColVarChar = 4,   // VARCHAR(size), 255 for size 0
+    dbColText = 5,      // TEXT
+    dbColDate = 6,      // DATE (DBAddColumn only)
+    dbColTinyInt = 7    // TINYINT (DBAddColumn only)
+};
+
+// Adds the column (NOT NULL with the default) when it is missing, then runs the follow-up:
+// "DEF_UPDATE" fills Nulls with the type's fill value, any other text is run as a statement.
+// A default of an invalid/null QVariant stands for Null. For text types an empty default (or one
+// of double quotes only) becomes "\"\"" and a size of 0 becomes 255; both are written back.
+// Always True: statement failures are reported by ExecuteSQL.
+bool DBAddColumn(const QString& table, const QString& column, long typeNo, long& size,
+                 QVariant& defaultValue, const QString& followUp);
+
+// Changes the column's type (types 1 to 5) with its default, NOT NULL. Always True.
+bool DBAlterColumn(const QString& table, const QString& column, long typeNo, long& size,
+                   QVariant& defaultValue);
