@@ -1,0 +1,190 @@
+#include "core/text/VbConv.h"
+#include <QRegularExpression>
+#include <algorithm>
+#include <cmath>
+
+namespace kw::text {
+
+double Val(const QString& text)
+{
+    QString s;
+    s.reserve(text.size());
+    for (QChar c : text)
+        if (c != ' ' && c != '\t' && c != '\n' && c != '\r') s += c;
+    if (s.startsWith('&') && s.size() > 1) {
+        const QChar k = s[1].toUpper();
+        const int base = k == 'H' ? 16 : k == 'O' ? 8 : 0;
+        if (base) {
+            qint64 v = 0;
+            for (int i = 2; i < s.size(); ++i) {
+                const int d = s[i].isDigit() ? s[i].digitValue()
+                              : (base == 16 && s[i].toUpper() >= 'A' && s[i].toUpper() <= 'F')
+                                  ? s[i].toUpper().unicode() - 'A' + 10
+                                  : -1;
+                if (d < 0 || d >= base) break;
+                v = v * base + d;
+            }
+            return double(v);
+        }
+        return 0;
+    }
+    int i = 0;
+    QString num;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) num += s[i++];
+    bool digits = false;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9') { num += s[i++]; digits = true; }
+    if (i < s.size() && s[i] == '.') {
+        num += s[i++];
+        while (i < s.size() && s[i] >= '0' && s[i] <= '9') { num += s[i++]; digits = true; }
+    }
+    if (!digits) return 0;
+    if (i < s.size() && (s[i].toUpper() == 'E' || s[i].toUpper() == 'D')) {
+        int j = i + 1;
+        QString e = QStringLiteral("e");
+        if (j < s.size() && (s[j] == '+' || s[j] == '-')) e += s[j++];
+        bool expDigits = false;
+        while (j < s.size() && s[j] >= '0' && s[j] <= '9') { e += s[j++]; expDigits = true; }
+        if (expDigits) num += e;
+    }
+    bool ok = false;
+    const double v = num.toDouble(&ok);
+    return ok ? v : 0;
+}
+
+bool IsNumericText(const QString& text, double* value)
+{
+    static const QRegularExpression re(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
+    const QString t = text.trimmed();
+    if (!re.match(t).hasMatch()) return false;
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    if (ok && value) *value = v;
+    return ok;
+}
+
+double Round15(double value)
+{
+    if (!std::isfinite(value)) return value;
+    return QString::number(value, 'g', 15).toDouble();
+}
+
+namespace {
+
+// |value| rounded half away from zero to `decimals` places, from its 15-significant-digit form:
+// the integer digits (no leading zeros, empty for zero) and exactly `decimals` fraction digits.
+void roundedDigits(double value, int decimals, QString& intPart, QString& fracPart)
+{
+    const QString s = QString::number(std::fabs(value), 'e', 14);   // d.dddddddddddddde±XX
+    const int ePos = s.indexOf('e');
+    const QString digits = s.left(1) + s.mid(2, ePos - 2);
+    const int exp = s.mid(ePos + 1).toInt();
+    const int pointPos = exp + 1;   // digits standing before the decimal point
+    QString all;                    // integer digits followed by fraction digits
+    int intLen;
+    if (pointPos <= 0) {
+        all = QString(-pointPos, '0') + digits;
+        intLen = 0;
+    } else if (pointPos >= digits.size()) {
+        all = digits + QString(pointPos - digits.size(), '0');
+        intLen = pointPos;
+    } else {
+        all = digits;
+        intLen = pointPos;
+    }
+    const int keep = intLen + decimals;
+    if (all.size() < keep) all += QString(keep - all.size(), '0');
+    const bool roundUp = all.size() > keep && all[keep] >= '5';
+    all.truncate(keep);
+    if (roundUp) {
+        int i = keep - 1;
+        while (i >= 0 && all[i] == '9') all[i--] = '0';
+        if (i >= 0) all[i] = QChar(all[i].unicode() + 1);
+        else { all.prepend('1'); ++intLen; }
+    }
+    intPart = all.left(intLen);
+    fracPart = all.mid(intLen);
+    int lead = 0;
+    while (lead < intPart.size() && intPart[lead] == '0') ++lead;
+    intPart = intPart.mid(lead);
+}
+
+bool isPlaceholder(QChar c) { return c == '0' || c == '#'; }
+
+} // namespace
+
+QString FormatNumber(double value, const QString& pattern)
+{
+    const int dot = pattern.indexOf('.');
+    const QString intPat = dot < 0 ? pattern : pattern.left(dot);
+    const QString fracPat = dot < 0 ? QString() : pattern.mid(dot + 1);
+
+    int decimals = 0, minDecimals = 0;
+    for (QChar c : fracPat) {
+        if (c == '0') { ++decimals; minDecimals = decimals; }
+        else if (c == '#') ++decimals;
+    }
+    QString intDigits, fracDigits;
+    roundedDigits(value, decimals, intDigits, fracDigits);
+
+    // Grouping: a comma standing between digit placeholders of the integer part.
+    bool grouping = false;
+    {
+        const int first = int(std::find_if(intPat.begin(), intPat.end(), isPlaceholder) - intPat.begin());
+        const int comma = intPat.indexOf(',', first);
+        if (comma > first) {
+            for (int k = comma + 1; k < intPat.size(); ++k)
+                if (isPlaceholder(intPat[k])) { grouping = true; break; }
+        }
+    }
+
+    QString intOut;
+    if (grouping) {
+        QString prefix, suffix, places;
+        int k = 0;
+        while (k < intPat.size() && !isPlaceholder(intPat[k]) && intPat[k] != ',') prefix += intPat[k++];
+        for (; k < intPat.size(); ++k) {
+            if (isPlaceholder(intPat[k])) places += intPat[k];
+            else if (intPat[k] != ',') suffix += intPat[k];
+        }
+        const int zeros = int(places.size() - places.indexOf('0'));
+        QString d = intDigits;
+        if (places.contains('0') && d.size() < zeros) d = QString(zeros - d.size(), '0') + d;
+        for (int p = int(d.size()) - 3; p > 0; p -= 3) d.insert(p, ',');
+        intOut = prefix + d + suffix;
+    } else {
+        // Digits fill the placeholders from the right; literals stay where they stand; digits
+        // left over go in front of the leftmost placeholder.
+        int di = int(intDigits.size()) - 1;
+        int firstPlace = -1;
+        for (int k = 0; k < intPat.size(); ++k)
+            if (isPlaceholder(intPat[k])) { firstPlace = k; break; }
+        QString out;
+        for (int k = int(intPat.size()) - 1; k >= 0; --k) {
+            const QChar c = intPat[k];
+            if (isPlaceholder(c)) {
+                if (di >= 0) out.prepend(intDigits[di--]);
+                else if (c == '0') out.prepend('0');
+                if (k == firstPlace && di >= 0) {
+                    out.prepend(intDigits.left(di + 1));
+                    di = -1;
+                }
+            } else {
+                out.prepend(c);
+            }
+        }
+        if (firstPlace < 0) out = intDigits + out;
+        intOut = out;
+    }
+
+    QString fracOut;
+    if (dot >= 0) {
+        QString f = fracDigits;
+        while (f.size() > minDecimals && f.endsWith('0')) f.chop(1);
+        fracOut = QStringLiteral(".") + f;
+    }
+    const bool nonZero = std::any_of(intDigits.begin(), intDigits.end(), [](QChar c) { return c != '0'; }) ||
+                         std::any_of(fracDigits.begin(), fracDigits.end(), [](QChar c) { return c != '0'; });
+    return (value < 0 && nonZero ? QStringLiteral("-") : QString()) + intOut + fracOut;
+}
+
+} // namespace kw::text

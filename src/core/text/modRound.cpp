@@ -1,0 +1,24 @@
+#include "core/text/modRound.h"
+#include "core/text/VbConv.h"
+#include <cmath>
+
+namespace {
+
+double roundAt(double value, double digits, double bump)
+{
+    // Negative positions divide by a whole power of ten rather than multiply by 0.1, 0.01...,
+    // so whole-won results come back exact.
+    const int d = int(std::lround(digits));
+    const double power = std::pow(10.0, std::abs(d));
+    double product = d >= 0 ? value * power : value / power;
+    if (bump != 0) product += value >= 0 ? bump : -bump;
+    const double cut = std::trunc(kw::text::Round15(product));
+    const double result = d >= 0 ? cut / power : cut * power;
+    return result == 0 ? 0.0 : result;   // no negative zero
+}
+
+} // namespace
+
+double RoundOff(double value, double digits) { return roundAt(value, digits, 0.5); }
+double RoundUp(double value, double digits) { return roundAt(value, digits, 0.9); }
+double RoundDown(double value, double digits) { return roundAt(value, digits, 0.0); }

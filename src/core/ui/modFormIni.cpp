@@ -1,0 +1,290 @@
+#include "core/ui/modFormIni.h"
+#include "core/text/VbConv.h"
+#include "core/ui/FormWindow.h"
+#include "core/ui/LayoutGrid.h"
+#include "core/ui/modFrmCtrl.h"
+#include "core/ui/modMsgBox.h"
+#include "platform/db/DbError.h"
+#include "platform/os/ProgramFolder.h"
+#include "platform/settings/IniFile.h"
+#include "platform/ui/MsgBox.h"
+#include <QDir>
+#include <QFile>
+#include <QWidget>
+#include <cmath>
+
+using kw::settings::IniRead;
+using kw::settings::IniWrite;
+using namespace kw::ui;
+
+namespace kw::ui {
+namespace {
+LayoutGridResolver g_resolver;
+}
+
+void setLayoutGridResolver(LayoutGridResolver resolver) { g_resolver = std::move(resolver); }
+
+std::shared_ptr<LayoutGrid> layoutGridOf(QWidget* widget)
+{
+    if (!widget) return nullptr;
+    if (g_resolver)
+        if (auto g = g_resolver(widget)) return g;
+    if (auto* g = dynamic_cast<LayoutGrid*>(widget)) return std::shared_ptr<LayoutGrid>(g, [](LayoutGrid*) {});
+    return nullptr;
+}
+
+} // namespace kw::ui
+
+namespace {
+
+QString iniFolder() { return kw::os::joinPath(kw::os::programFolder(), QStringLiteral("FormIni")); }
+
+void ensureFolder() { QDir().mkpath(iniFolder()); }
+
+// A value as the classic reader sees it: at most its first 9 characters, blanks removed.
+QString readValue(const QString& path, const QString& section, const QString& key, const QString& def = QString())
+{
+    if (key.isEmpty()) return def;
+    return IniRead(path, section, key, def).left(9).trimmed();
+}
+
+// A flag: only its first character counts.
+QChar readFlag(const QString& path, const QString& section, const QString& key, const QString& def)
+{
+    const QString v = key.isEmpty() ? def : IniRead(path, section, key, def).trimmed();
+    return v.isEmpty() ? QChar() : v.at(0);
+}
+
+bool readNumber(const QString& path, const QString& section, const QString& key, double* value)
+{
+    return kw::text::IsNumericText(readValue(path, section, key), value);
+}
+
+// Whole numbers without a decimal point, others in their shortest form.
+QString numberText(double v)
+{
+    if (v == std::trunc(v) && std::fabs(v) < 1e15) return QString::number(qint64(v));
+    return QString::number(v, 'g', QLocale::FloatingPointShortest);
+}
+
+QString gridKey(QWidget* grid, short index)
+{
+    const QString name = ControlArrayName(grid);
+    return index >= 0 ? name + QStringLiteral("_") + QString::number(index) : name;
+}
+
+void applyFontAndRows(LayoutGrid& g, const QString& path, const QString& key)
+{
+    const QString section = key + QStringLiteral("_General");
+    const double font = kw::text::Val(readValue(path, section, QStringLiteral("FontSize")));
+    if (font > 0) g.setFontSize(font);
+    const double rows = kw::text::Val(readValue(path, section, QStringLiteral("RowHeight")));
+    if (rows > 0) g.setRowHeights(rows, rows + 2);
+}
+
+bool isError380(const std::exception& e)
+{
+    const auto* db = dynamic_cast<const kw::db::DbException*>(&e);
+    return db && db->number() == 380;
+}
+
+void showModuleError(const QString& proc, const QString& extra = QString())
+{
+    kw::ui::msgBox(QStringLiteral("Error %1 (%2) in procedure %3 of Module modFormIni")
+                           .arg(Err().number)
+                           .arg(Err().description, proc) +
+                       extra,
+                   kw::ui::Buttons::OK, kw::ui::Icon::None);
+}
+
+} // namespace
+
+QString FormIniPath(QWidget* form, const QString& iniKey)
+{
+    return kw::os::joinPath(iniFolder(), FormName(form) + iniKey + QStringLiteral(".ini"));
+}
+
+void LoadFormIni(QWidget* form, bool positionOnly, const QString& iniKey, bool allowNegativeLeft, bool fullMode)
+{
+    const QString path = FormIniPath(form, iniKey);
+    if (!QFile::exists(path)) return;
+    const QString pos = QStringLiteral("FormPosition");
+    // Each step on its own: a value the window refuses (error 380) skips only that step.
+    auto step = [&](auto&& fn) -> bool {
+        try {
+            fn();
+            return true;
+        } catch (const std::exception& e) {
+            if (isError380(e)) return true;
+            SetErr(e);
+            showModuleError(QStringLiteral("LoadFormIni"), QStringLiteral("\r\n") + path);
+            return false;
+        }
+    };
+    double v = 0;
+    if (!step([&] {
+            if (readNumber(path, pos, QStringLiteral("Left"), &v) && (allowNegativeLeft ? v != 0 : v > 0))
+                SetFormLeft(form, v);
+        }))
+        return;
+    if (!step([&] {
+            if (readNumber(path, pos, QStringLiteral("Top"), &v) && v > 0) SetFormTop(form, v);
+        }))
+        return;
+    if (!positionOnly) {
+        if (!step([&] {
+                if (readNumber(path, pos, QStringLiteral("Width"), &v)) SetFormWidth(form, v);
+            }))
+            return;
+        if (!step([&] {
+                if (readNumber(path, pos, QStringLiteral("Height"), &v)) SetFormHeight(form, v);
+            }))
+            return;
+        if (!step([&] {
+                if (!readNumber(path, pos, QStringLiteral("WindowState"), &v)) return;
+                const int state = int(std::lround(v));
+                if (state != 2 || FormWindowState(form) == 2) return;
+                if (IsMDIChild(form)) {
+                    // A child window is maximised only while it is the only child window.
+                    int children = 0;
+                    bool self = false;
+                    for (QWidget* w : Forms()) {
+                        if (!IsMDIChild(w)) continue;
+                        ++children;
+                        if (w == form) self = true;
+                    }
+                    if (!self) ++children;
+                    if (children > 1) return;
+                }
+                SetFormWindowState(form, 2);
+            }))
+            return;
+    }
+    for (QWidget* w : form->findChildren<QWidget*>()) {
+        if (!layoutGridOf(w)) continue;
+        const short index = HasControlIndex(w) ? short(ControlIndex(w)) : short(-1);
+        try {
+            if (fullMode) LoadSpreadIni(w, path, index);
+            else LoadSpreadIniByCol(w, path, index);
+        } catch (const std::exception& e) {
+            if (isError380(e)) continue;
+            SetErr(e);
+            showModuleError(QStringLiteral("LoadFormIni"), QStringLiteral("\r\n") + path);
+            return;
+        }
+    }
+}
+
+void LoadSpreadIniByCol(QWidget* grid, const QString& path, short gridIndex)
+{
+    const auto g = layoutGridOf(grid);
+    if (!g) return;
+    const QString key = gridKey(grid, gridIndex);
+    const QString widths = key + QStringLiteral("_ColsWidth");
+    const int cols = g->maxCols();
+    for (int c = 1; c <= cols; ++c) {
+        double w = 0;
+        if (readNumber(path, widths, QString::number(c), &w)) g->setColWidth(c, w);
+    }
+    applyFontAndRows(*g, path, key);
+}
+
+void LoadSpreadIni(QWidget* grid, const QString& path, short gridIndex)
+{
+    const auto g = layoutGridOf(grid);
+    if (!g) return;
+    const QString key = gridKey(grid, gridIndex);
+    const QString widths = key + QStringLiteral("_ColsWidth");
+    const QString hide = key + QStringLiteral("_FILEDHIDE");
+    const QString hideInit = key + QStringLiteral("_FILEDHIDE_INIT");
+    const QString location = key + QStringLiteral("_ColsLocation");
+    const int cols = g->maxCols();
+    QStringList ids;
+    for (int c = 1; c <= cols; ++c) {
+        const QString id = g->colId(c);
+        ids << id;
+        double w = 0;
+        if (readNumber(path, widths, id, &w)) {
+            const int target = g->colById(id);
+            if (target >= 0) g->setColWidth(target, w);
+        }
+        g->setColHidden(c, readFlag(path, hide, id, QStringLiteral("0")) == '1');
+        if (readFlag(path, hideInit, id, QStringLiteral("0")) == '1') g->setColHidden(c, true);
+    }
+    for (const QString& id : ids) {
+        if (id.isEmpty()) continue;
+        double p = 0;
+        if (!readNumber(path, location, id, &p)) continue;
+        const int target = int(std::lround(p));
+        const int c = g->colById(id);
+        if (c < 0) continue;
+        g->moveCols(c, c, c < target ? target + 1 : target);
+    }
+    applyFontAndRows(*g, path, key);
+}
+
+void SaveFormIni(QWidget* form, const QString& iniKey)
+{
+    QWidget* frame = FormFrame(form);
+    if (!form->isVisible() || !frame->isVisible() || FormWindowState(form) == 1) return;
+    ensureFolder();
+    const QString path = FormIniPath(form, iniKey);
+    const QString pos = QStringLiteral("FormPosition");
+    const int state = FormWindowState(form);
+    IniWrite(path, pos, QStringLiteral("WindowState"), QString::number(state));
+    if (state == 2) return;
+    IniWrite(path, pos, QStringLiteral("Left"), numberText(FormLeft(form)));
+    IniWrite(path, pos, QStringLiteral("Top"), numberText(FormTop(form)));
+    IniWrite(path, pos, QStringLiteral("Width"), numberText(FormWidth(form)));
+    IniWrite(path, pos, QStringLiteral("Height"), numberText(FormHeight(form)));
+}
+
+void SaveSpreadIni(QWidget* form, QWidget* grid, long col, const QString& iniKey, short gridIndex, bool hasSecondGrid,
+                   QWidget* secondGrid)
+{
+    const auto g = layoutGridOf(grid);
+    if (!g || !grid->isVisible()) return;
+    ensureFolder();
+    const QString path = FormIniPath(form, iniKey);
+    const QString width = numberText(g->colWidth(int(col)));
+    IniWrite(path, gridKey(grid, gridIndex) + QStringLiteral("_ColsWidth"), QString::number(col), width);
+    if (hasSecondGrid && secondGrid)
+        IniWrite(path, ControlArrayName(secondGrid) + QStringLiteral("_ColsWidth"), QString::number(col), width);
+}
+
+void SaveSpreadIni_Gn(QWidget* form, QWidget* grid, const QString& key, const QString& value, const QString& iniKey,
+                      bool useIndex)
+{
+    try {
+        if (!grid) throw kw::db::DbException(91, QStringLiteral("Object variable or With block variable not set"));
+        ensureFolder();
+        const short index = useIndex ? short(ControlIndex(grid)) : short(-1);
+        if (!IniWrite(FormIniPath(form, iniKey), gridKey(grid, index) + QStringLiteral("_General"), key, value))
+            throw kw::db::DbException(75, QStringLiteral("Path/File access error"));
+    } catch (const std::exception& e) {
+        SetErr(e);
+        showModuleError(QStringLiteral("SaveSpreadIni_Gn"));
+    }
+}
+
+void DelFormIni(const QString& nameWithKey)
+{
+    const QString path = kw::os::joinPath(iniFolder(), nameWithKey + QStringLiteral(".ini"));
+    if (!QFile::exists(path)) return;
+    if (!QFile::remove(path)) {
+        SetErr(75, QStringLiteral("Path/File access error"));
+        showModuleError(QStringLiteral("DelFormIni"));
+    }
+}
+
+void SetSpreadRPTCol(QWidget* form, QWidget* grid, bool hide, const QString& iniKey)
+{
+    const QString path = FormIniPath(form, iniKey);
+    if (!QFile::exists(path)) return;
+    const auto g = layoutGridOf(grid);
+    if (!g) return;
+    const QString section = ControlArrayName(grid) + QStringLiteral("_RPTCOL");
+    const int cols = g->maxCols();
+    for (int i = 0; i <= cols; ++i)
+        if (readFlag(path, section, QString::number(i), QStringLiteral("1")) == '0') g->setColHidden(i, hide);
+}

@@ -1,0 +1,28 @@
+#pragma once
+// Layout files: one INI file per window, "<program folder>/FormIni/<window name><iniKey>.ini",
+// holding the window's position, size and state and its grids' column widths, font size, row
+// height, printout columns and (full mode) hidden columns and column order.
+// A window calls LoadFormIni in its load handler after InitFormStyle, and SaveFormIni when it
+// unloads (when its position or size changed).
+#include <QString>
+
+class QWidget;
+
+// The layout file of a window.
+QString FormIniPath(QWidget* form, const QString& iniKey = QString());
+
+void LoadFormIni(QWidget* form, bool positionOnly = false, const QString& iniKey = QString(),
+                 bool allowNegativeLeft = false, bool fullMode = false);
+void SaveFormIni(QWidget* form, const QString& iniKey = QString());
+
+// Grid layouts. gridIndex: the grid's control-array index, -1 for a grid that is no array member.
+void LoadSpreadIniByCol(QWidget* grid, const QString& path, short gridIndex);
+void LoadSpreadIni(QWidget* grid, const QString& path, short gridIndex);
+void SaveSpreadIni(QWidget* form, QWidget* grid, long col, const QString& iniKey = QString(), short gridIndex = -1,
+                   bool hasSecondGrid = false, QWidget* secondGrid = nullptr);
+void SaveSpreadIni_Gn(QWidget* form, QWidget* grid, const QString& key, const QString& value,
+                      const QString& iniKey = QString(), bool useIndex = false);
+// Deletes "<program folder>/FormIni/<nameWithKey>.ini".
+void DelFormIni(const QString& nameWithKey);
+// Hides (hide True) or shows again the columns marked "0" in "<grid name>_RPTCOL", around a print.
+void SetSpreadRPTCol(QWidget* form, QWidget* grid, bool hide, const QString& iniKey = QString());

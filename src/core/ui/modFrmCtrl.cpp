@@ -1,0 +1,169 @@
+#include "core/ui/modFrmCtrl.h"
+#include "core/modGlobal.h"
+#include "core/text/VbConv.h"
+#include "core/ui/MainWindowAccess.h"
+#include "core/ui/modMsgBox.h"
+#include "platform/db/DbError.h"
+#include "platform/os/ProgramFolder.h"
+#include "platform/ui/DialogService.h"
+#include "platform/ui/MsgBox.h"
+#include <QApplication>
+#include <QEvent>
+#include <QEventLoop>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QRegularExpression>
+#include <cmath>
+
+using namespace kw::ui;
+
+namespace {
+
+// Ends a modal loop when the window is hidden (by the program, not by the desktop minimising
+// its owner), closed for good or destroyed.
+class ModalWatcher : public QObject {
+public:
+    ModalWatcher(QWidget* form, QEventLoop* loop) : QObject(form), m_loop(loop) { form->installEventFilter(this); }
+    bool eventFilter(QObject* obj, QEvent* ev) override
+    {
+        if (ev->type() == QEvent::Hide && !ev->spontaneous()) m_loop->quit();
+        return QObject::eventFilter(obj, ev);
+    }
+private:
+    QEventLoop* m_loop;
+};
+
+} // namespace
+
+void ShowModalForm(QWidget* form, QWidget* caller)
+{
+    if (!form) return;
+    MainWindowBase* main = EnsureMainWindow();
+    QWidget* owner = caller;
+    if (!caller || FormName(caller) == QLatin1String("frmMain") || IsMDIChild(caller)) owner = main;
+    if (owner == form) owner = nullptr;
+
+    if (owner && form->parentWidget() != owner) {
+        const QPoint pos = form->pos();
+        Qt::WindowFlags flags = form->windowFlags();
+        if (!(flags & Qt::Window)) flags |= Qt::Dialog;
+        form->setParent(owner, flags);
+        form->move(pos);
+    }
+    form->setWindowModality(Qt::ApplicationModal);
+
+    QPointer<QWidget> guard(form);
+    QEventLoop loop;
+    auto* watcher = new ModalWatcher(form, &loop);
+    QObject::connect(form, &QObject::destroyed, &loop, &QEventLoop::quit);
+    form->show();
+    form->raise();
+    form->activateWindow();
+    if (form->isVisible()) loop.exec(QEventLoop::DialogExec);
+    if (guard) {
+        delete watcher;
+        guard->setWindowModality(Qt::NonModal);
+    }
+}
+
+namespace kw::ui {
+
+void ReportFormFocusError(const std::exception& e, const QString& formName)
+{
+    SetErr(e);
+    kw::ui::msgBox(QStringLiteral("Error %1 (%2) in procedure FormFocus of Module modFrmCtrl - %3")
+                       .arg(Err().number)
+                       .arg(Err().description, formName),
+                   Buttons::OK, Icon::None);
+}
+
+} // namespace kw::ui
+
+void FormFocus(QWidget* form)
+{
+    try {
+        if (!form) throw kw::db::DbException(91, QStringLiteral("Object variable or With block variable not set"));
+        if (IsMDIChild(form)) {
+            QMdiSubWindow* sub = AttachMdiChild(form);
+            if (!sub) throw kw::db::DbException(91, QStringLiteral("Object variable or With block variable not set"));
+            MainWindowBase* main = MainWindow();
+            if (main && !main->isVisible()) main->show();
+            form->show();
+            sub->show();
+            if (sub->isMinimized()) sub->showNormal();
+            if (QMdiArea* area = sub->mdiArea()) area->setActiveSubWindow(sub);
+            sub->raise();
+        } else {
+            form->show();
+            if (form->isMinimized()) form->showNormal();
+            form->raise();
+            form->activateWindow();
+        }
+    } catch (const std::exception& e) {
+        ReportFormFocusError(e, FormName(form));
+    }
+}
+
+void UnloadFormsExcept(const QString& name)
+{
+    // The set of loaded windows changes while they unload: walk a fixed list.
+    QList<QPointer<QWidget>> forms;
+    for (QWidget* w : Forms()) forms << w;
+    const QString keep = name.toUpper();
+    for (const QPointer<QWidget>& w : forms) {
+        if (!w || w->property("kwUnloaded").toBool()) continue;
+        if (FormName(w).toUpper() == keep) continue;
+        UnloadForm(w);
+    }
+}
+
+void SafeSetFocus(QWidget* control)
+{
+    if (control && control->isEnabled() && !control->isHidden()) control->setFocus(Qt::OtherFocusReason);
+}
+
+namespace kw::ui {
+
+int ControlIndex(const QWidget* control)
+{
+    static const QRegularExpression re(QStringLiteral("^.+_(\\d+)$"));
+    if (!control) return -1;
+    const QRegularExpressionMatch m = re.match(control->objectName());
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+QString ControlArrayName(const QWidget* control)
+{
+    if (!control) return QString();
+    const int idx = ControlIndex(control);
+    const QString name = control->objectName();
+    return idx < 0 ? name : name.left(name.lastIndexOf('_'));
+}
+
+} // namespace kw::ui
+
+bool HasControlIndex(const QWidget* control) { return ControlIndex(control) >= 0; }
+
+QString ShowOpenFileDialog(const QString& fileName, const QString& filter, const QString& title)
+{
+    QWidget* parent = MainWindow() ? static_cast<QWidget*>(MainWindow()) : QApplication::activeWindow();
+    return getOpenFileName(parent, title, kw::os::programFolder(), fileName, qtFilterFromClassic(filter));
+}
+
+QString GetDecFormat(short decimals, bool thousands, bool showZero)
+{
+    const QString digit = (showZero || decimals > 0) ? QStringLiteral("0") : QStringLiteral("#");
+    QString pattern = thousands ? QStringLiteral("#,##") + digit : digit;
+    if (decimals > 0) pattern += QStringLiteral(".") + QString(decimals, '#');
+    return pattern;
+}
+
+QString FormatDecimal(double value, short decimals, bool thousands, bool showZero)
+{
+    if (!showZero && value == 0) return QString();
+    const short used = value == std::trunc(value) ? short(0) : decimals;
+    QString text = kw::text::FormatNumber(value, GetDecFormat(used, thousands, showZero));
+    if (text.endsWith('.')) text.chop(1);
+    return text;
+}

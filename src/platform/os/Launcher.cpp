@@ -1,0 +1,78 @@
+#include "platform/os/Launcher.h"
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QProcess>
+#include <QUrl>
+
+namespace kw::os {
+namespace {
+LaunchHandler g_handler;
+
+LaunchResult runReal(const LaunchRequest& r)
+{
+    LaunchResult result;
+    if (r.kind == LaunchKind::Document) {
+        const QUrl url = QFileInfo::exists(r.program) ? QUrl::fromLocalFile(QFileInfo(r.program).absoluteFilePath())
+                                                      : QUrl::fromUserInput(r.program);
+        result.started = url.isValid() && QDesktopServices::openUrl(url);
+        return result;
+    }
+    if (r.program.isEmpty()) return result;
+    if (r.kind == LaunchKind::Detached) {
+        QProcess p;
+        p.setProgram(r.program);
+        p.setArguments(r.arguments);
+        if (!r.workingFolder.isEmpty()) p.setWorkingDirectory(r.workingFolder);
+        if (r.show == ShowMode::Hidden) {
+            p.setStandardOutputFile(QProcess::nullDevice());
+            p.setStandardErrorFile(QProcess::nullDevice());
+        }
+        result.started = p.startDetached(&result.pid);
+        return result;
+    }
+    QProcess p;
+    p.setProgram(r.program);
+    p.setArguments(r.arguments);
+    if (!r.workingFolder.isEmpty()) p.setWorkingDirectory(r.workingFolder);
+    if (r.show == ShowMode::Hidden) {
+        p.setStandardOutputFile(QProcess::nullDevice());
+        p.setStandardErrorFile(QProcess::nullDevice());
+    } else {
+        p.setProcessChannelMode(QProcess::ForwardedChannels);
+    }
+    p.start();
+    if (!p.waitForStarted(-1)) return result;
+    result.started = true;
+    result.pid = p.processId();
+    p.waitForFinished(-1);
+    result.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    return result;
+}
+} // namespace
+
+LaunchResult launch(const LaunchRequest& request)
+{
+    if (g_handler) return g_handler(request);
+    return runReal(request);
+}
+
+LaunchResult startDetached(const QString& program, const QStringList& arguments, const QString& workingFolder,
+                           ShowMode show)
+{
+    return launch({LaunchKind::Detached, program, arguments, workingFolder, show});
+}
+
+LaunchResult runAndWait(const QString& program, const QStringList& arguments, const QString& workingFolder,
+                        ShowMode show)
+{
+    return launch({LaunchKind::Wait, program, arguments, workingFolder, show});
+}
+
+LaunchResult openDocument(const QString& pathOrUrl)
+{
+    return launch({LaunchKind::Document, pathOrUrl, {}, {}, ShowMode::Normal});
+}
+
+void setLaunchHandler(LaunchHandler handler) { g_handler = std::move(handler); }
+
+} // namespace kw::os
