@@ -49,8 +49,14 @@ QVector<Token> tokenize(const QString& s)
                 v += s[j];
                 ++j;
             }
+            if (j >= n) {
+                // An unterminated text stays as written, so the engine reports the syntax error.
+                out.append({Tok::Punct, s.mid(i)});
+                i = n;
+                continue;
+            }
             out.append({Tok::String, v});
-            i = qMin(j + 1, n);
+            i = j + 1;
         } else if (c == '[' || c == '`') {
             const QChar close = c == '[' ? QChar(']') : QChar('`');
             int j = s.indexOf(close, i + 1);

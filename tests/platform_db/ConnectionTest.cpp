@@ -1,0 +1,128 @@
+// Connection and recordset behaviour the data-access functions rely on.
+#include "platform/db/Connection.h"
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+using namespace kw::db;
+
+class ConnectionTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        cn = std::make_shared<Connection>();
+        ASSERT_TRUE(cn->create(dir.filePath("t.db")));
+        ASSERT_TRUE(cn->execute("CREATE TABLE staff (code COUNTER, hname TEXT(20), pay DOUBLE, memo MEMO)"));
+        ASSERT_TRUE(cn->execute("INSERT INTO staff (hname, pay) VALUES ('김철수', 1500000)"));
+        ASSERT_TRUE(cn->execute("INSERT INTO staff (hname, pay, memo) VALUES ('Lee', 2000000.5, 'x')"));
+    }
+    QTemporaryDir dir;
+    ConnectionPtr cn;
+};
+
+TEST_F(ConnectionTest, RecordsetFieldsAndNavigation)
+{
+    RecordsetPtr rs = cn->query("SELECT code, hname AS Name, pay, memo, code FROM staff ORDER BY code");
+    ASSERT_TRUE(rs);
+    EXPECT_EQ(rs->recordCount(), 2);
+    EXPECT_FALSE(rs->eof());
+    EXPECT_EQ(rs->value("NAME").toString(), QString::fromUtf8("김철수"));
+    EXPECT_EQ(rs->value("pay").toString(), "1500000");   // whole numbers read without exponent
+    EXPECT_TRUE(rs->value("memo").isNull());
+    rs->moveNext();
+    EXPECT_EQ(rs->value("Pay").toDouble(), 2000000.5);
+    rs->moveNext();
+    EXPECT_TRUE(rs->eof());
+    EXPECT_THROW(rs->value(0), DbException);
+    EXPECT_THROW(rs->value("nosuch"), DbException);
+    rs->moveFirst();
+    EXPECT_EQ(rs->value(0).toInt(), 1);
+
+    RecordsetPtr empty = cn->query("SELECT * FROM staff WHERE code = 99");
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(empty->recordCount(), 0);
+    EXPECT_TRUE(empty->eof());
+    EXPECT_TRUE(empty->bof());
+}
+
+TEST_F(ConnectionTest, AffectedCountAndTextWithoutCase)
+{
+    long n = -1;
+    ASSERT_TRUE(cn->execute("UPDATE staff SET pay = 1 WHERE hname = 'LEE'", &n));
+    EXPECT_EQ(n, 1);
+    ASSERT_TRUE(cn->execute("UPDATE staff SET pay = 1 WHERE code = 42", &n));
+    EXPECT_EQ(n, 0);
+    ASSERT_TRUE(cn->execute("DELETE * FROM staff", &n));
+    EXPECT_EQ(n, 2);
+}
+
+TEST_F(ConnectionTest, ErrorsCarryClassicNumbers)
+{
+    DbError e;
+    EXPECT_FALSE(cn->execute("SELEC * FROM staff", nullptr, &e));
+    EXPECT_EQ(e.number, errSyntax);
+    EXPECT_FALSE(cn->query("SELECT * FROM nosuch", &e));
+    EXPECT_EQ(e.number, errNoSuchTable);
+    EXPECT_FALSE(cn->query("SELECT nosuch FROM staff", &e));
+    EXPECT_EQ(e.number, errUnknownColumn);
+    Connection closed;
+    EXPECT_FALSE(closed.execute("DELETE FROM staff", nullptr, &e));
+    EXPECT_EQ(e.number, errObjectNotSet);
+}
+
+TEST_F(ConnectionTest, TransactionRollsBackEverything)
+{
+    ASSERT_TRUE(cn->beginTrans());
+    ASSERT_TRUE(cn->execute("INSERT INTO staff (hname) VALUES ('a')"));
+    ASSERT_TRUE(cn->beginTrans());
+    ASSERT_TRUE(cn->execute("INSERT INTO staff (hname) VALUES ('b')"));
+    ASSERT_TRUE(cn->commitTrans());
+    ASSERT_TRUE(cn->rollbackTrans());
+    EXPECT_EQ(cn->query("SELECT COUNT(*) FROM staff")->value(0).toInt(), 2);
+    EXPECT_FALSE(cn->inTransaction());
+}
+
+TEST_F(ConnectionTest, WritableRecordsetWritesOneFieldBack)
+{
+    RecordsetPtr rs = cn->query("SELECT * FROM staff WHERE code = 2", nullptr, true);
+    ASSERT_TRUE(rs);
+    ASSERT_TRUE(rs->setValue("memo", QString("changed")));
+    EXPECT_EQ(rs->value("memo").toString(), "changed");
+    EXPECT_EQ(cn->query("SELECT memo FROM staff WHERE code = 2")->value(0).toString(), "changed");
+    EXPECT_EQ(rs->fieldName(0), "code");   // the row id used for the write stays hidden
+}
+
+TEST_F(ConnectionTest, AlterColumnWidensOrRebuilds)
+{
+    ASSERT_TRUE(cn->execute("ALTER TABLE staff ALTER COLUMN hname TEXT(50)"));
+    ASSERT_TRUE(cn->execute("ALTER TABLE staff ALTER COLUMN memo LONG"));
+    RecordsetPtr info = cn->query("SELECT type FROM pragma_table_info('staff') WHERE name = 'memo'");
+    EXPECT_EQ(info->value(0).toString(), "INTEGER");
+    EXPECT_EQ(cn->query("SELECT COUNT(*) FROM staff")->value(0).toInt(), 2);
+    // the AutoNumber key survives the rebuild
+    ASSERT_TRUE(cn->execute("INSERT INTO staff (hname) VALUES ('c')"));
+    EXPECT_EQ(cn->lastInsertId(), 3);
+    DbError e;
+    EXPECT_FALSE(cn->execute("ALTER TABLE staff ALTER COLUMN nosuch LONG", nullptr, &e));
+}
+
+TEST_F(ConnectionTest, ReadOnlyOpenRefusesWritesAndMissingFileFails)
+{
+    Connection ro;
+    ASSERT_TRUE(ro.open(dir.filePath("t.db"), true));
+    DbError e;
+    EXPECT_FALSE(ro.execute("DELETE FROM staff", nullptr, &e));
+    EXPECT_EQ(e.number, errFail);
+    Connection missing;
+    EXPECT_FALSE(missing.open(dir.filePath("nosuch.db"), false, &e));
+    EXPECT_FALSE(QFile::exists(dir.filePath("nosuch.db")));
+}
+
+TEST_F(ConnectionTest, SecondWriterWaitsForTheFirst)
+{
+    // A second PC's connection waits (busy timeout) instead of failing at once.
+    Connection other;
+    ASSERT_TRUE(other.open(dir.filePath("t.db"), false));
+    // the timeout is a connection property we can read back through a pragma
+    EXPECT_EQ(other.query("PRAGMA busy_timeout")->value(0).toInt(), Connection::kBusyTimeoutMs);
+}
