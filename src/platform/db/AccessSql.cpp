@@ -18,15 +18,18 @@ enum class Tok { Space, Word, Number, String, QuotedIdent, DateLit, Punct, Comme
 
 struct Token {
     Tok type;
-    QString text;   // for String: the value (unquoted); for DateLit: the inside of #...#
+    QStringView text;   // the source text; for DateLit the inside of #...#
+    QString value;      // for String: the unquoted value
 };
 
 bool isWordStart(QChar c) { return c.isLetter() || c == '_' || c == '@' || c.unicode() > 127; }
 bool isWordChar(QChar c) { return c.isLetterOrNumber() || c == '_' || c == '@' || c == '$' || c.unicode() > 127; }
 
-QVector<Token> tokenize(const QString& s)
+QVector<Token> tokenize(const QString& src)
 {
     QVector<Token> out;
+    out.reserve(src.size() / 3 + 4);
+    const QStringView s(src);
     const int n = int(s.size());
     int i = 0;
     while (i < n) {
@@ -55,7 +58,7 @@ QVector<Token> tokenize(const QString& s)
                 i = n;
                 continue;
             }
-            out.append({Tok::String, v});
+            out.append({Tok::String, s.mid(i, j - i + 1), v});
             i = j + 1;
         } else if (c == '[' || c == '`') {
             const QChar close = c == '[' ? QChar(']') : QChar('`');
@@ -66,13 +69,13 @@ QVector<Token> tokenize(const QString& s)
         } else if (c == '#') {
             // #date# literal, only when a closing # follows on a date-like text.
             const int j = s.indexOf('#', i + 1);
-            const QString inside = j > 0 ? s.mid(i + 1, j - i - 1) : QString();
+            const QStringView inside = j > 0 ? s.mid(i + 1, j - i - 1) : QStringView();
             static const QRegularExpression dateLike(QStringLiteral("^[0-9 /:.\\-APMapm]+$"));
             if (j > 0 && dateLike.match(inside).hasMatch()) {
                 out.append({Tok::DateLit, inside});
                 i = j + 1;
             } else {
-                out.append({Tok::Punct, QString(c)});
+                out.append({Tok::Punct, s.mid(i, 1)});
                 ++i;
             }
         } else if (c == '-' && i + 1 < n && s[i + 1] == '-') {
@@ -98,14 +101,14 @@ QVector<Token> tokenize(const QString& s)
         } else {
             // two-character operators
             if (i + 1 < n) {
-                const QString two = s.mid(i, 2);
-                if (two == "<>" || two == "<=" || two == ">=" || two == "!=" || two == "||") {
+                const QStringView two = s.mid(i, 2);
+                if (two == u"<>" || two == u"<=" || two == u">=" || two == u"!=" || two == u"||") {
                     out.append({Tok::Punct, two});
                     i += 2;
                     continue;
                 }
             }
-            out.append({Tok::Punct, QString(c)});
+            out.append({Tok::Punct, s.mid(i, 1)});
             ++i;
         }
     }
@@ -119,9 +122,9 @@ QString quoteString(const QString& v)
     return '\'' + r + '\'';
 }
 
-QString dateLiteral(const QString& inside)
+QString dateLiteral(QStringView inside)
 {
-    const QString t = inside.trimmed();
+    const QString t = inside.trimmed().toString();
     static const QRegularExpression iso(QStringLiteral("^(\\d{4})[-/.](\\d{1,2})[-/.](\\d{1,2})(?:\\s+(\\d{1,2}):(\\d{2})(?::(\\d{2}))?)?$"));
     static const QRegularExpression us(QStringLiteral("^(\\d{1,2})/(\\d{1,2})/(\\d{4})(?:\\s+(\\d{1,2}):(\\d{2})(?::(\\d{2}))?)?$"));
     int y = 0, m = 0, d = 0;
@@ -188,7 +191,7 @@ QString joinTokens(const QVector<Token>& toks, int from, int to)
     for (int i = from; i < to; ++i) {
         const Token& t = toks[i];
         switch (t.type) {
-        case Tok::String: r += quoteString(t.text); break;
+        case Tok::String: r += quoteString(t.value); break;
         case Tok::DateLit: r += dateLiteral(t.text); break;
         default: r += t.text; break;
         }
@@ -218,15 +221,15 @@ QString translateColumnDef(const QVector<Token>& toks, int from, int to, bool in
     if (wordIs(toks, i, "CONSTRAINT") || wordIs(toks, i, "PRIMARY") || wordIs(toks, i, "UNIQUE") ||
         wordIs(toks, i, "FOREIGN") || wordIs(toks, i, "CHECK"))
         return joinTokens(toks, from, to).trimmed();
-    const QString name = toks[i].type == Tok::String ? quoteString(toks[i].text) : toks[i].text;
+    const QString name = toks[i].type == Tok::String ? quoteString(toks[i].value) : toks[i].text.toString();
     int j = nextNonSpace(toks, i);
     if (j >= to || toks[j].type != Tok::Word) return joinTokens(toks, from, to).trimmed();
-    const QString typeWord = toks[j].text;
+    const QString typeWord = toks[j].text.toString();
     QString size;
     int k = nextNonSpace(toks, j);
-    if (k < to && toks[k].text == "(") {
+    if (k < to && toks[k].text == u"(") {
         int close = k;
-        while (close < to && toks[close].text != ")") ++close;
+        while (close < to && toks[close].text != u")") ++close;
         size = joinTokens(toks, k + 1, close).trimmed();
         const int comma = size.indexOf(',');
         if (comma >= 0) size = size.left(comma).trimmed();
@@ -257,9 +260,9 @@ QVector<QPair<int, int>> splitTopLevel(const QVector<Token>& toks, int from, int
     int depth = 0, start = from;
     for (int i = from; i < to; ++i) {
         if (toks[i].type != Tok::Punct) continue;
-        if (toks[i].text == "(") ++depth;
-        else if (toks[i].text == ")") --depth;
-        else if (toks[i].text == "," && depth == 0) { parts.append({start, i}); start = i + 1; }
+        if (toks[i].text == u"(") ++depth;
+        else if (toks[i].text == u")") --depth;
+        else if (toks[i].text == u"," && depth == 0) { parts.append({start, i}); start = i + 1; }
     }
     parts.append({start, to});
     return parts;
@@ -274,12 +277,12 @@ QString translateDdl(const QVector<Token>& toks)
         if (!wordIs(toks, j, "TABLE")) return QString();
         int nameIdx = nextNonSpace(toks, j);
         int open = nameIdx + 1;
-        while (open < toks.size() && toks[open].text != "(") ++open;
+        while (open < toks.size() && toks[open].text != u"(") ++open;
         if (open >= toks.size()) return QString();
         int depth = 0, close = open;
         for (; close < toks.size(); ++close) {
-            if (toks[close].text == "(") ++depth;
-            else if (toks[close].text == ")" && --depth == 0) break;
+            if (toks[close].text == u"(") ++depth;
+            else if (toks[close].text == u")" && --depth == 0) break;
         }
         QStringList defs;
         for (const auto& p : splitTopLevel(toks, open + 1, close)) {
@@ -297,11 +300,11 @@ QString translateDdl(const QVector<Token>& toks)
         int col = nextNonSpace(toks, k);
         if (wordIs(toks, col, "COLUMN")) col = nextNonSpace(toks, col);
         if (wordIs(toks, col, "CONSTRAINT") || wordIs(toks, col, "PRIMARY")) return QString();
-        const QString head = QStringLiteral("ALTER TABLE ") + toks[nameIdx].text + QStringLiteral(" ADD COLUMN ");
+        const QString head = QStringLiteral("ALTER TABLE ") + toks[nameIdx].text.toString() + QStringLiteral(" ADD COLUMN ");
         // Access adds several columns in one statement; SQLite takes one per statement.
         QStringList stmts;
         int end = int(toks.size());
-        while (end > col && (toks[end - 1].type == Tok::Space || toks[end - 1].text == ";")) --end;
+        while (end > col && (toks[end - 1].type == Tok::Space || toks[end - 1].text == u";")) --end;
         for (const auto& p : splitTopLevel(toks, col, end)) {
             const QString d = translateColumnDef(toks, p.first, p.second, false);
             if (!d.isEmpty()) stmts << head + d;
@@ -340,57 +343,64 @@ QString translateAccessSql(const QString& sql)
     for (int i = 0; i < n; ++i) {
         const Token& t = toks[i];
         switch (t.type) {
-        case Tok::String: out += quoteString(t.text); break;
+        case Tok::String: out += quoteString(t.value); break;
         case Tok::DateLit: out += dateLiteral(t.text); break;
         case Tok::Space:
         case Tok::Comment:
         case Tok::QuotedIdent:
         case Tok::Number: out += t.text; break;
         case Tok::Punct:
-            if (t.text == "(") ++depth;
-            if (t.text == ")") { flushLimits(depth); --depth; }
-            if (t.text == "&") out += QStringLiteral("||");
-            else if (t.text == ";" ) { flushLimits(depth); out += t.text; }
+            if (t.text == u"(") ++depth;
+            if (t.text == u")") { flushLimits(depth); --depth; }
+            if (t.text == u"&") out += QStringLiteral("||");
+            else if (t.text == u";" ) { flushLimits(depth); out += t.text; }
             else out += t.text;
             break;
         case Tok::Word: {
-            const QString up = t.text.toUpper();
+            const QStringView w = t.text;
+            auto is = [&](const char* word) { return w.compare(QLatin1String(word), Qt::CaseInsensitive) == 0; };
             const int nx = nextNonSpace(toks, i);
-            const bool prevIsDot = lastSignificant >= 0 && toks[lastSignificant].text == ".";
-            const bool callFollows = nx < n && toks[nx].text == "(";
-            if (!prevIsDot && callFollows && functionMap().contains(up)) {
-                out += functionMap().value(up);
-            } else if (!prevIsDot && !callFollows && (up == "TRUE" || up == "FALSE")) {
-                out += up == "TRUE" ? QStringLiteral("1") : QStringLiteral("0");
-            } else if (up == "@@IDENTITY") {
+            const bool prevIsDot = lastSignificant >= 0 && toks[lastSignificant].text == u".";
+            const bool callFollows = nx < n && toks[nx].text == u"(";
+            const QString* fn = nullptr;
+            if (!prevIsDot && callFollows && w.size() <= 12) {
+                const auto it = functionMap().constFind(w.toString().toUpper());
+                if (it != functionMap().constEnd()) fn = &it.value();
+            }
+            if (fn) {
+                out += *fn;
+            } else if (!prevIsDot && !callFollows && (is("TRUE") || is("FALSE"))) {
+                out += is("TRUE") ? QStringLiteral("1") : QStringLiteral("0");
+            } else if (is("@@IDENTITY")) {
                 out += QStringLiteral("last_insert_rowid()");
-            } else if (up == "MOD" && lastSignificant >= 0) {
+            } else if (is("MOD") && lastSignificant >= 0) {
                 out += '%';
-            } else if (up == "DELETE" && nx < n && toks[nx].text == "*") {
+            } else if (is("DELETE") && nx < n && toks[nx].text == u"*") {
                 out += t.text;
                 i = nx;   // DELETE * FROM -> DELETE FROM
-            } else if (up == "DELETE" && nx + 2 < n && toks[nx].type == Tok::Word && toks[nx + 1].text == "." && toks[nx + 2].text == "*") {
+            } else if (is("DELETE") && nx + 2 < n && toks[nx].type == Tok::Word && toks[nx + 1].text == u"." && toks[nx + 2].text == u"*") {
                 out += t.text;
                 i = nx + 2;   // DELETE t.* FROM -> DELETE FROM
-            } else if (up == "TOP" && lastSignificant >= 0 &&
+            } else if (is("TOP") && lastSignificant >= 0 &&
                        (wordIs(toks, lastSignificant, "SELECT") || wordIs(toks, lastSignificant, "DISTINCT") ||
                         wordIs(toks, lastSignificant, "DISTINCTROW") || wordIs(toks, lastSignificant, "ALL")) &&
                        nx < n && toks[nx].type == Tok::Number) {
-                pendingLimits.append({depth, toks[nx].text});
+                pendingLimits.append({depth, toks[nx].text.toString()});
                 i = nx;
                 // swallow one following blank so the output keeps single spacing
                 if (i + 1 < n && toks[i + 1].type == Tok::Space) ++i;
                 continue;
-            } else if (up == "DISTINCTROW") {
+            } else if (is("DISTINCTROW")) {
                 out += QStringLiteral("DISTINCT");
-            } else if (up == "BY" && lastSignificant >= 0 && wordIs(toks, lastSignificant, "GROUP") &&
+            } else if (is("BY") && lastSignificant >= 0 && wordIs(toks, lastSignificant, "GROUP") &&
                        nx < n && (toks[nx].type == Tok::Number || toks[nx].type == Tok::String)) {
                 // GROUP BY on a constant groups everything into one row in Access; SQLite would
                 // read a number as a column position.
                 const int after = nextNonSpace(toks, nx);
-                if (after >= n || toks[after].text == ")" || toks[after].text == ";" || wordIs(toks, after, "ORDER") ||
+                if (after >= n || toks[after].text == u")" || toks[after].text == u";" || wordIs(toks, after, "ORDER") ||
                     wordIs(toks, after, "HAVING") || wordIs(toks, after, "UNION")) {
-                    out += t.text + QStringLiteral(" '") + (toks[nx].type == Tok::String ? QString() : toks[nx].text) + '\'';
+                    out += t.text;
+                    out += QStringLiteral(" '") + (toks[nx].type == Tok::String ? QString() : toks[nx].text.toString()) + '\'';
                     i = nx;
                     lastSignificant = nx;
                     continue;

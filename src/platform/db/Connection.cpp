@@ -9,28 +9,6 @@ namespace kw::db {
 
 namespace {
 
-QVariant columnValue(sqlite3_stmt* st, int i)
-{
-    switch (sqlite3_column_type(st, i)) {
-    case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_column_int64(st, i)));
-    case SQLITE_FLOAT: {
-        // Whole numbers come back as integers, so that their text has no exponent or decimals.
-        const double d = sqlite3_column_double(st, i);
-        if (std::floor(d) == d && std::fabs(d) < 9.0e15) return QVariant(qlonglong(d));
-        return QVariant(d);
-    }
-    case SQLITE_TEXT: {
-        const char* p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
-        return QVariant(QString::fromUtf8(p, sqlite3_column_bytes(st, i)));
-    }
-    case SQLITE_BLOB: {
-        const char* p = static_cast<const char*>(sqlite3_column_blob(st, i));
-        return QVariant(QByteArray(p, sqlite3_column_bytes(st, i)));
-    }
-    default: return QVariant();
-    }
-}
-
 QByteArray utf8(const QString& s) { return s.toUtf8(); }
 
 // "ALTER TABLE t ALTER COLUMN c TYPE(...) ..." parts, or no match.
@@ -292,11 +270,35 @@ RecordsetPtr Connection::query(const QString& sql, DbError* err, bool writable)
     const int first = table.isEmpty() ? 0 : 1;
     for (int i = first; i < cols; ++i) rs->m_names << QString::fromUtf8(sqlite3_column_name(st, i));
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-        QVector<QVariant> row;
-        row.reserve(cols - first);
-        for (int i = first; i < cols; ++i) row.append(columnValue(st, i));
+        for (int i = first; i < cols; ++i) {
+            Recordset::Cell c;
+            switch (sqlite3_column_type(st, i)) {
+            case SQLITE_INTEGER: c.kind = Recordset::Cell::Int; c.i = sqlite3_column_int64(st, i); break;
+            case SQLITE_FLOAT: {
+                // Whole numbers read as integers, so that their text has no exponent or decimals.
+                const double d = sqlite3_column_double(st, i);
+                if (std::floor(d) == d && std::fabs(d) < 9.0e15) { c.kind = Recordset::Cell::Int; c.i = qint64(d); }
+                else { c.kind = Recordset::Cell::Real; c.d = d; }
+                break;
+            }
+            case SQLITE_TEXT:
+            case SQLITE_BLOB: {
+                const bool text = sqlite3_column_type(st, i) == SQLITE_TEXT;
+                const char* p = text ? reinterpret_cast<const char*>(sqlite3_column_text(st, i))
+                                     : static_cast<const char*>(sqlite3_column_blob(st, i));
+                const int len = sqlite3_column_bytes(st, i);
+                c.kind = text ? Recordset::Cell::Text : Recordset::Cell::Blob;
+                c.s.off = quint32(rs->m_arena.size());
+                c.s.len = quint32(len);
+                rs->m_arena.append(p, len);
+                break;
+            }
+            default: break;
+            }
+            rs->m_cells.append(c);
+        }
         if (first) rs->m_rowids.append(sqlite3_column_int64(st, 0));
-        rs->m_rows.append(std::move(row));
+        ++rs->m_rowCount;
     }
     if (rc != SQLITE_DONE) {
         if (err) *err = mapSqliteError(m_db, rc, translated);

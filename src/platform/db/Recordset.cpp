@@ -7,7 +7,9 @@ namespace kw::db {
 void Recordset::close()
 {
     m_open = false;
-    m_rows.clear();
+    m_cells.clear();
+    m_arena.clear();
+    m_rowCount = 0;
     m_rowids.clear();
     m_pos = 0;
 }
@@ -27,9 +29,28 @@ QVariant Recordset::value(int index) const
     if (!m_open) throw DbException(errObjectNotSet, QStringLiteral("레코드셋이 열려 있지 않습니다."));
     if (index < 0 || index >= m_names.size())
         throw DbException(3265, QStringLiteral("요청한 이름이나 서수에 해당하는 항목을 컬렉션에서 찾을 수 없습니다."));
-    if (m_pos < 0 || m_pos >= m_rows.size())
+    if (m_pos < 0 || m_pos >= m_rowCount)
         throw DbException(3021, QStringLiteral("BOF 또는 EOF 중 하나가 True이거나 현재 레코드가 삭제되었습니다."));
-    return m_rows[m_pos][index];
+    return cellValue(m_cells[qsizetype(m_pos) * m_names.size() + index]);
+}
+
+QVariant Recordset::cellValue(const Cell& c) const
+{
+    switch (c.kind) {
+    case Cell::Int: return QVariant(qlonglong(c.i));
+    case Cell::Real: return QVariant(c.d);
+    case Cell::Text: return QVariant(QString::fromUtf8(m_arena.constData() + c.s.off, c.s.len));
+    case Cell::Blob: return QVariant(QByteArray(m_arena.constData() + c.s.off, c.s.len));
+    default: return QVariant();
+    }
+}
+
+QVector<QVariant> Recordset::row(int i) const
+{
+    QVector<QVariant> out;
+    if (i < 0 || i >= m_rowCount) return out;
+    for (int c = 0; c < m_names.size(); ++c) out.append(cellValue(m_cells[qsizetype(i) * m_names.size() + c]));
+    return out;
 }
 
 QVariant Recordset::value(const QString& name) const
@@ -44,7 +65,7 @@ bool Recordset::setValue(const QString& name, const QVariant& v, DbError* err)
 {
     auto conn = m_conn.lock();
     const int i = fieldIndex(name);
-    if (!m_open || !conn || m_table.isEmpty() || i < 0 || m_pos < 0 || m_pos >= m_rows.size()) {
+    if (!m_open || !conn || m_table.isEmpty() || i < 0 || m_pos < 0 || m_pos >= m_rowCount) {
         if (err) *err = {errFail, QStringLiteral("이 레코드셋은 수정할 수 없습니다.")};
         return false;
     }
@@ -72,7 +93,18 @@ bool Recordset::setValue(const QString& name, const QVariant& v, DbError* err)
         return false;
     }
     sqlite3_finalize(st);
-    m_rows[m_pos][i] = v;
+    Cell& cell = m_cells[qsizetype(m_pos) * m_names.size() + i];
+    if (!v.isValid() || v.isNull()) cell.kind = Cell::Null;
+    else if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) { cell.kind = Cell::Real; cell.d = v.toDouble(); }
+    else if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Bool ||
+             v.typeId() == QMetaType::UInt || v.typeId() == QMetaType::ULongLong) { cell.kind = Cell::Int; cell.i = v.toLongLong(); }
+    else {
+        const QByteArray t = v.toString().toUtf8();
+        cell.kind = Cell::Text;
+        cell.s.off = quint32(m_arena.size());
+        cell.s.len = quint32(t.size());
+        m_arena.append(t);
+    }
     return true;
 }
 

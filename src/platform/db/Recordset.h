@@ -23,12 +23,12 @@ public:
     bool isOpen() const { return m_open; }
     void close();
 
-    long recordCount() const { return m_open ? long(m_rows.size()) : -1; }
-    bool eof() const { return m_pos >= m_rows.size() || m_rows.isEmpty(); }
-    bool bof() const { return m_pos < 0 || m_rows.isEmpty(); }
+    long recordCount() const { return m_open ? long(m_rowCount) : -1; }
+    bool eof() const { return m_pos >= m_rowCount || m_rowCount == 0; }
+    bool bof() const { return m_pos < 0 || m_rowCount == 0; }
     void moveFirst() { m_pos = 0; }
-    void moveLast() { m_pos = m_rows.isEmpty() ? 0 : int(m_rows.size()) - 1; }
-    void moveNext() { if (m_pos < m_rows.size()) ++m_pos; }
+    void moveLast() { m_pos = m_rowCount == 0 ? 0 : m_rowCount - 1; }
+    void moveNext() { if (m_pos < m_rowCount) ++m_pos; }
     void movePrevious() { if (m_pos >= 0) --m_pos; }
     int absolutePosition() const { return m_pos + 1; }
     void setAbsolutePosition(int pos) { m_pos = pos - 1; }
@@ -49,13 +49,25 @@ public:
     // Write-back of the current row (recordsets opened writable on a single table).
     bool setValue(const QString& name, const QVariant& v, DbError* err = nullptr);
 
-    const QVector<QVariant>& row(int i) const { return m_rows[i]; }
+    // All values of row i (0-based).
+    QVector<QVariant> row(int i) const;
 
 private:
     friend class Connection;
     bool m_open = false;
+    // Cells are kept compact and turned into QVariants only when read: numbers in place, texts
+    // as UTF-8 in one arena.
+    struct Cell {
+        enum Kind : quint8 { Null, Int, Real, Text, Blob } kind = Null;
+        union { qint64 i; double d; struct { quint32 off, len; } s; };
+        Cell() : i(0) {}
+    };
+    QVariant cellValue(const Cell& c) const;
+    void appendCell(const Cell& c) { m_cells.append(c); }
     QStringList m_names;
-    QVector<QVector<QVariant>> m_rows;
+    QVector<Cell> m_cells;     // m_rowCount rows of m_names.size() cells
+    QByteArray m_arena;
+    int m_rowCount = 0;
     int m_pos = 0;
     // write-back
     std::weak_ptr<Connection> m_conn;
