@@ -1,0 +1,155 @@
+#include "controls/ControlSupport.h"
+#include "platform/ui/MsgBox.h"
+#include <QApplication>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QPalette>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QTimer>
+#include <QWidget>
+
+namespace kw::controls {
+
+QColor toQColor(OleColor c)
+{
+    if (c & 0x80000000LL) {
+        const QPalette pal = QApplication::palette();
+        switch (int(c & 0xFF)) {
+        case 5: return pal.color(QPalette::Base);         // window background
+        case 8: return pal.color(QPalette::Text);         // window text
+        case 15: return pal.color(QPalette::Button);      // button face
+        case 18: return pal.color(QPalette::ButtonText);  // button text
+        default: return pal.color(QPalette::Window);
+        }
+    }
+    return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
+}
+
+OleColor fromRgb(int r, int g, int b) { return OleColor(r) + 256 * OleColor(g) + 65536 * OleColor(b); }
+
+short vbKeyCode(const QKeyEvent* e)
+{
+    const int k = e->key();
+    const bool pad = e->modifiers() & Qt::KeypadModifier;
+    if (k >= Qt::Key_A && k <= Qt::Key_Z) return short(k);
+    if (k >= Qt::Key_0 && k <= Qt::Key_9) return short(pad ? 96 + (k - Qt::Key_0) : k);
+    if (k >= Qt::Key_F1 && k <= Qt::Key_F24) return short(112 + (k - Qt::Key_F1));
+    switch (k) {
+    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Tab: case Qt::Key_Backtab: return 9;
+    case Qt::Key_Return: case Qt::Key_Enter: return 13;
+    case Qt::Key_Shift: return 16;
+    case Qt::Key_Control: return 17;
+    case Qt::Key_Alt: return 18;
+    case Qt::Key_Pause: return 19;
+    case Qt::Key_CapsLock: return 20;
+    case Qt::Key_Hangul: return 21;
+    case Qt::Key_Hangul_Hanja: return 25;
+    case Qt::Key_Escape: return 27;
+    case Qt::Key_Space: return 32;
+    case Qt::Key_PageUp: return 33;
+    case Qt::Key_PageDown: return 34;
+    case Qt::Key_End: return 35;
+    case Qt::Key_Home: return 36;
+    case Qt::Key_Left: return 37;
+    case Qt::Key_Up: return 38;
+    case Qt::Key_Right: return 39;
+    case Qt::Key_Down: return 40;
+    case Qt::Key_Insert: return 45;
+    case Qt::Key_Delete: return 46;
+    case Qt::Key_Asterisk: return pad ? 106 : 56;
+    case Qt::Key_Plus: return pad ? 107 : 187;
+    case Qt::Key_Minus: return pad ? 109 : 189;
+    case Qt::Key_Period: return pad ? 110 : 190;
+    case Qt::Key_Slash: return pad ? 111 : 191;
+    case Qt::Key_Comma: return 188;
+    case Qt::Key_Equal: return 187;
+    case Qt::Key_Semicolon: return 186;
+    case Qt::Key_QuoteLeft: return 192;
+    case Qt::Key_BracketLeft: return 219;
+    case Qt::Key_Backslash: return 220;
+    case Qt::Key_BracketRight: return 221;
+    case Qt::Key_Apostrophe: return 222;
+    default: return 0;
+    }
+}
+
+short vbShift(const QKeyEvent* e)
+{
+    short s = 0;
+    if (e->modifiers() & Qt::ShiftModifier) s |= 1;
+    if (e->modifiers() & Qt::ControlModifier) s |= 2;
+    if (e->modifiers() & Qt::AltModifier) s |= 4;
+    return s;
+}
+
+int vbKeyAscii(const QKeyEvent* e)
+{
+    const int k = e->key();
+    if (e->modifiers() & Qt::AltModifier) return 0;
+    if (e->modifiers() & Qt::ControlModifier) {
+        if (k >= Qt::Key_A && k <= Qt::Key_Z) return k - Qt::Key_A + 1;
+        return 0;
+    }
+    switch (k) {
+    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Return: case Qt::Key_Enter: return 13;
+    case Qt::Key_Escape: return 27;
+    case Qt::Key_Tab: case Qt::Key_Backtab: return 0;   // Tab moves the focus and types nothing
+    default: break;
+    }
+    const QString t = e->text();
+    if (t.isEmpty()) return 0;
+    const QChar c = t.at(0);
+    if (c.unicode() < 32 || c.unicode() == 127) return 0;
+    return c.unicode();
+}
+
+void sendTabKey(bool forward)
+{
+    QTimer::singleShot(0, qApp, [forward] {
+        QWidget* w = QApplication::focusWidget();
+        if (!w) return;
+        QKeyEvent ev(QEvent::KeyPress, forward ? Qt::Key_Tab : Qt::Key_Backtab,
+                     forward ? Qt::NoModifier : Qt::ShiftModifier);
+        QApplication::sendEvent(w, &ev);
+    });
+}
+
+void beep() { QApplication::beep(); }
+
+QDate dateFromText(const QString& text)
+{
+    static const QRegularExpression re(QStringLiteral("^\\s*(\\d{4})[-/.](\\d{1,2})[-/.](\\d{1,2})\\s*$"));
+    const auto m = re.match(text);
+    if (!m.hasMatch()) return {};
+    return QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+}
+
+bool isDateText(const QString& text) { return dateFromText(text).isValid(); }
+
+QString dateToText(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("yyyy-MM-dd")) : QString(); }
+
+void showDateMessage()
+{
+    kw::ui::msgBox(QStringLiteral("날짜의 입력형식이 잘못 되었거나,          \r\n존재하지 않는 날짜입니다."),
+                   kw::ui::Buttons::OK, kw::ui::Icon::Information, QStringLiteral("날짜입력 확인"));
+}
+
+int twipsPerPixelX()
+{
+    const QScreen* s = QGuiApplication::primaryScreen();
+    const double dpi = s ? s->logicalDotsPerInchX() : 96.0;
+    return qMax(1, qRound(1440.0 / dpi));
+}
+
+int twipsPerPixelY()
+{
+    const QScreen* s = QGuiApplication::primaryScreen();
+    const double dpi = s ? s->logicalDotsPerInchY() : 96.0;
+    return qMax(1, qRound(1440.0 / dpi));
+}
+
+} // namespace kw::controls

@@ -1,0 +1,52 @@
+#pragma once
+// Small pieces the input controls share: colours in the classic &H00BBGGRR form, the classic key
+// codes of key events, queued focus moves, the date texts "YYYY-MM-DD" and the date message.
+#include <QColor>
+#include <QDate>
+#include <QString>
+
+class QKeyEvent;
+class QWidget;
+
+namespace kw::controls {
+
+// Colour values as the properties hold them: red in the lowest byte, blue in the third; a value with
+// the top bit set names a system colour (&H80000005 window background, &H80000008 window text...).
+using OleColor = qint64;
+constexpr OleColor kWhite = 0xFFFFFF;
+constexpr OleColor kDisabledGrey = 0xE0E0E0;
+constexpr OleColor kDefaultFocusColor = 0xC0E0FF;
+constexpr OleColor kSysWindowBack = 0x80000005;
+constexpr OleColor kSysWindowText = 0x80000008;
+QColor toQColor(OleColor c);
+OleColor fromRgb(int r, int g, int b);
+
+// Classic key codes (13 Enter, 37..40 arrows, 46 Delete, 110/190 decimal point...) and shift state
+// (1 Shift, 2 Ctrl, 4 Alt) of a key event; 0 when the key has no code.
+short vbKeyCode(const QKeyEvent* e);
+short vbShift(const QKeyEvent* e);
+// The character code a key produces (Ctrl+C 3, Ctrl+V 22, Enter 13, Backspace 8...); 0 for keys that
+// type no character.
+int vbKeyAscii(const QKeyEvent* e);
+
+// Sends Tab (forward) or Shift+Tab to the widget that has the focus once the current event is over,
+// as a keystroke would: the focus moves to the next or previous control in tab order.
+void sendTabKey(bool forward = true);
+
+// The platform's beep for a refused key.
+void beep();
+
+// Dates as the controls write them.
+constexpr const char* kEmptyDateMask = "____-__-__";
+// True when the text names an existing calendar day ("2024-02-29", also "2024-2-5").
+bool isDateText(const QString& text);
+QDate dateFromText(const QString& text);
+QString dateToText(const QDate& d);
+// The date message of the date boxes: information icon, title "날짜입력 확인".
+void showDateMessage();
+
+// Twips per pixel of the screen for each axis (15 on a 96-dpi screen).
+int twipsPerPixelX();
+int twipsPerPixelY();
+
+} // namespace kw::controls

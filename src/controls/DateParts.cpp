@@ -1,0 +1,144 @@
+#include "controls/DateParts.h"
+#include "controls/ControlSupport.h"
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QPainter>
+
+namespace kw::controls {
+
+DateMaskBox::DateMaskBox(QWidget* parent) : QLineEdit(parent)
+{
+    setInputMask(QStringLiteral("0000-00-00;_"));
+    setMaxLength(10);
+    setInputMethodHints(Qt::ImhDigitsOnly);
+    setAttribute(Qt::WA_InputMethodEnabled, false);
+}
+
+bool DateMaskBox::isEmptyMask() const { return displayText() == QLatin1String(kEmptyDateMask); }
+
+bool DateMaskBox::holdsDate() const { return isDateText(displayText()); }
+
+void DateMaskBox::writeBox(const QString& text)
+{
+    if (text.isEmpty() || text == QLatin1String(kEmptyDateMask)) setText(QString());
+    else setText(text);
+}
+
+void DateMaskBox::keyPressEvent(QKeyEvent* e)
+{
+    const short original = vbKeyCode(e);
+    short code = original;
+    short shift = vbShift(e);
+    emit KeyDown(code, shift);
+    if (autoTab && code == 40) {
+        code = 0;
+        sendTabKey(true);
+    } else if (autoTab && code == 38) {
+        code = 0;
+        sendTabKey(false);
+    }
+    const int ascii = vbKeyAscii(e);
+    if (ascii == 0 || ascii == 27) {
+        if (ascii == 27) {
+            short k = 27;
+            emit KeyPress(k);
+        }
+        if (code == 0 && original != 0) return;   // dropped by the host or by an automatic move
+        QLineEdit::keyPressEvent(e);
+        return;
+    }
+    short k = short(ascii);
+    emit KeyPress(k);
+    if (k == 13 && autoTab) {
+        sendTabKey(true);
+        return;
+    }
+    if (k == 0) return;
+    if (k >= '0' && k <= '9') {
+        // The digit replaces the one under the caret instead of pushing the rest along.
+        const int p = cursorPosition();
+        if (!hasSelectedText() && p < maxLength()) setSelection(p, 1);
+    }
+    if (k == ascii) {
+        QLineEdit::keyPressEvent(e);
+    } else if (k >= 32) {
+        QKeyEvent ne(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(QChar(ushort(k))));
+        QLineEdit::keyPressEvent(&ne);
+    } else if (k == 8) {
+        QKeyEvent bs(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+        QLineEdit::keyPressEvent(&bs);
+    }
+}
+
+void DateMaskBox::keyReleaseEvent(QKeyEvent* e)
+{
+    short code = vbKeyCode(e);
+    short shift = vbShift(e);
+    emit KeyUp(code, shift);
+    QLineEdit::keyReleaseEvent(e);
+}
+
+void DateMaskBox::focusInEvent(QFocusEvent* e)
+{
+    QLineEdit::focusInEvent(e);
+    if (e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason) return;
+    emit entered();
+}
+
+void DateMaskBox::focusOutEvent(QFocusEvent* e)
+{
+    QLineEdit::focusOutEvent(e);
+    if (e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason) return;
+    if (!window()->isVisible()) return;   // the window is closing
+    emit left();
+}
+
+UpDown::UpDown(QWidget* parent) : QWidget(parent)
+{
+    m_up = new QToolButton(this);
+    m_down = new QToolButton(this);
+    m_up->setObjectName(QStringLiteral("up"));
+    m_down->setObjectName(QStringLiteral("down"));
+    m_up->setArrowType(Qt::UpArrow);
+    m_down->setArrowType(Qt::DownArrow);
+    for (QToolButton* b : {m_up, m_down}) {
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setAutoRaise(false);
+        b->setIconSize(QSize(6, 6));
+    }
+    setFocusPolicy(Qt::NoFocus);
+    connect(m_up, &QToolButton::clicked, this, &UpDown::UpClick);
+    connect(m_down, &QToolButton::clicked, this, &UpDown::DownClick);
+}
+
+void UpDown::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    const int h1 = height() / 2;
+    m_up->setGeometry(0, 0, width(), h1);
+    m_down->setGeometry(0, h1, width(), height() - h1);
+}
+
+QToolButton* makeCalendarButton(QWidget* parent)
+{
+    auto* b = new QToolButton(parent);
+    b->setFocusPolicy(Qt::NoFocus);
+    QPixmap pm(14, 14);
+    pm.fill(Qt::transparent);
+    {
+        QPainter p(&pm);
+        p.setPen(QColor(60, 60, 60));
+        p.setBrush(Qt::white);
+        p.drawRect(1, 2, 11, 10);
+        p.fillRect(2, 3, 10, 3, QColor(200, 40, 40));
+        p.setPen(QColor(90, 90, 90));
+        for (int y = 7; y <= 10; y += 3)
+            for (int x = 3; x <= 10; x += 3) p.drawPoint(x, y);
+    }
+    b->setIcon(QIcon(pm));
+    b->setIconSize(QSize(14, 14));
+    b->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    return b;
+}
+
+} // namespace kw::controls

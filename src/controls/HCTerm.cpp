@@ -1,0 +1,255 @@
+#include "controls/HCTerm.h"
+#include "controls/FocusValidation.h"
+#include "controls/FrmCalendar.h"
+#include "controls/FrmEasyDate.h"
+#include "controls/PropBag.h"
+#include "core/ui/Units.h"
+#include "platform/os/Clock.h"
+#include <QApplication>
+#include <QFrame>
+#include <QPushButton>
+
+using namespace kw::controls;
+using kw::ui::twipsToPx;
+
+HCTerm::HCTerm(QWidget* parent) : QWidget(parent)
+{
+    for (int i = 0; i < 2; ++i) {
+        auto* rect = new QFrame(this);
+        rect->setObjectName(QStringLiteral("RectRound_%1").arg(i));
+        rect->setFrameShape(QFrame::Box);
+        rect->setFrameShadow(QFrame::Plain);
+        QPalette p = rect->palette();
+        p.setColor(QPalette::WindowText, QColor(0x80, 0x80, 0x80));
+        rect->setPalette(p);
+        RectRound[size_t(i)] = rect;
+    }
+    cmdAdvn = new QPushButton(QStringLiteral("▼"), this);
+    cmdAdvn->setObjectName(QStringLiteral("cmdAdvn"));
+    cmdAdvn->setFocusPolicy(Qt::NoFocus);
+    cmdAdvn->setAutoDefault(false);
+    {
+        QPalette p = cmdAdvn->palette();
+        p.setColor(QPalette::Button, toQColor(0x0080FF));
+        cmdAdvn->setPalette(p);
+    }
+    for (int i = 0; i < 2; ++i) {
+        auto* box = new DateMaskBox(this);
+        box->setObjectName(QStringLiteral("meDate_%1").arg(i));
+        box->setFrame(false);
+        box->setFont(QApplication::font());
+        auto* ud = new UpDown(this);
+        ud->setObjectName(QStringLiteral("udMvDay_%1").arg(i));
+        QToolButton* cal = makeCalendarButton(this);
+        cal->setObjectName(QStringLiteral("cmdCaln_%1").arg(i));
+        meDate[size_t(i)] = box;
+        udMvDay[size_t(i)] = ud;
+        cmdCaln[size_t(i)] = cal;
+
+        connect(box, &DateMaskBox::KeyDown, this, &HCTerm::KeyDown);
+        connect(box, &DateMaskBox::KeyPress, this, &HCTerm::KeyPress);
+        connect(box, &DateMaskBox::KeyUp, this, &HCTerm::KeyUp);
+        connect(box, &QLineEdit::textChanged, this, &HCTerm::Change);
+        connect(box, &DateMaskBox::entered, this, [this, i] {
+            boxEntered(i);
+            emit GotFocus();
+        });
+        connect(box, &DateMaskBox::left, this, [this, i] {
+            if (m_focusEffect) paintBox(i, kWhite);
+            if (!FocusValidation::busy()) checkBox(i);
+            emit LostFocus();
+        });
+        connect(ud, &UpDown::UpClick, this, [this, i] { udMvDay_Step(i, 1); });
+        connect(ud, &UpDown::DownClick, this, [this, i] { udMvDay_Step(i, -1); });
+        connect(cal, &QToolButton::clicked, this, [this, i] { cmdCaln_Click(i); });
+        paintBox(i, kSysWindowBack);
+    }
+    connect(cmdAdvn, &QPushButton::clicked, this, &HCTerm::cmdAdvn_Click);
+    setTabOrder(meDate[0], meDate[1]);
+    setFocusProxy(meDate[0]);
+    setFocusPolicy(Qt::StrongFocus);
+
+    // The check of a box runs before the focus moves to another part of the period box: a box
+    // that holds no date keeps the focus.
+    m_gate = new FocusMoveGate(this, [this](QWidget* box) { return checkBox(box == meDate[1] ? 1 : 0); });
+    for (auto* b : meDate) m_gate->addBox(b);
+    for (int i = 0; i < 2; ++i) {
+        m_gate->addPart(udMvDay[size_t(i)]);
+        m_gate->addPart(cmdCaln[size_t(i)]);
+    }
+    m_gate->addPart(cmdAdvn);
+
+    // A newly placed period box starts with today in both boxes.
+    ToDay();
+    resize(twipsToPx(3930), twipsToPx(330));
+}
+
+void HCTerm::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    const int W = width();
+    const int H = height();
+    const int advnW = twipsToPx(240);
+    const int stripW = (W - advnW - twipsToPx(60)) / 2;
+    const int in = twipsToPx(30);
+    const int udW = twipsToPx(240);
+    const int calW = twipsToPx(285);
+    RectRound[0]->setGeometry(0, 0, stripW, H);
+    RectRound[1]->setGeometry(advnW + stripW + twipsToPx(60), 0, stripW, H);
+    for (int i = 0; i < 2; ++i) {
+        const QRect r = RectRound[size_t(i)]->geometry();
+        const int boxW = qMax(0, stripW - udW - calW - twipsToPx(120));
+        const int h = qMax(0, r.height() - 2 * in);
+        meDate[size_t(i)]->setGeometry(r.left() + in, in, boxW, h);
+        udMvDay[size_t(i)]->setGeometry(r.left() + in + boxW + in, in, udW, h);
+        cmdCaln[size_t(i)]->setGeometry(r.left() + in + boxW + in + udW + in, in, calW, h);
+    }
+    cmdAdvn->setGeometry(stripW + in, 0, advnW, H);
+}
+
+QString HCTerm::boxValue(int i) const
+{
+    const DateMaskBox* b = meDate[size_t(i)];
+    return b->isEmptyMask() ? QString() : b->boxText();
+}
+
+void HCTerm::writeValue(int i, const QString& text)
+{
+    meDate[size_t(i)]->writeBox(isDateText(text) ? dateToText(dateFromText(text)) : QString());
+}
+
+void HCTerm::ToDay()
+{
+    meDate[0]->writeBox(dateToText(kw::os::today()));
+    meDate[1]->writeBox(meDate[0]->boxText());
+}
+
+void HCTerm::ThisMonth()
+{
+    const QDate t = kw::os::today();
+    meDate[0]->writeBox(dateToText(QDate(t.year(), t.month(), 1)));
+    meDate[1]->writeBox(dateToText(t));
+}
+
+void HCTerm::ThisYear()
+{
+    const QDate t = kw::os::today();
+    meDate[0]->writeBox(dateToText(QDate(t.year(), 1, 1)));
+    meDate[1]->writeBox(dateToText(t));
+}
+
+void HCTerm::setFont(const QFont& f)
+{
+    for (auto* b : meDate) b->setFont(f);
+}
+
+void HCTerm::setAutoTab(bool on)
+{
+    m_autoTab = on;
+    for (auto* b : meDate) b->autoTab = on;
+}
+
+void HCTerm::paintBox(int i, OleColor c)
+{
+    m_shownBack[size_t(i)] = c;
+    QPalette p = meDate[size_t(i)]->palette();
+    for (auto g : {QPalette::Active, QPalette::Inactive}) p.setColor(g, QPalette::Base, toQColor(c));
+    meDate[size_t(i)]->setPalette(p);
+}
+
+void HCTerm::boxEntered(int i)
+{
+    if (m_focusEffect) paintBox(i, m_focusEffectParam);
+    if (!meDate[size_t(i)]->holdsDate() && !m_allowEmpty) meDate[size_t(i)]->writeBox(dateToText(kw::os::today()));
+}
+
+bool HCTerm::checkBox(int i)
+{
+    DateMaskBox* box = meDate[size_t(i)];
+    if (box->isEmptyMask() && m_allowEmpty) return true;
+    bool ok = true;
+    if (!box->holdsDate()) {
+        FocusValidation::refuse(box, [] { showDateMessage(); }, true, [this, i] { boxEntered(i); });
+        ok = false;
+    }
+    // Leaving the from box raises a to date that sorts before it (the texts are compared).
+    if (i == 0 && meDate[0]->boxText() > meDate[1]->boxText()) meDate[1]->writeBox(meDate[0]->boxText());
+    return ok;
+}
+
+void HCTerm::udMvDay_Step(int index, int step)
+{
+    DateMaskBox* box = meDate[size_t(index)];
+    if (!box->holdsDate()) return;
+    box->writeBox(dateToText(dateFromText(box->boxText()).addDays(step)));
+}
+
+void HCTerm::cmdCaln_Click(int index)
+{
+    DateMaskBox* box = meDate[size_t(index)];
+    FrmCalendar cal(window());
+    cal.setText(box->boxText());
+    const QPoint p = box->mapToGlobal(QPoint(0, 0));
+    cal.move(p.x(), p.y() + cmdCaln[size_t(index)]->height());
+    cal.exec();
+    const bool differs = cal.Text() != box->boxText();
+    box->writeBox(cal.Text());
+    box->setFocus(Qt::OtherFocusReason);
+    boxEntered(index);
+    if (differs) emit DateClick();
+}
+
+void HCTerm::cmdAdvn_Click()
+{
+    FrmEasyDate dlg(window());
+    dlg.setText1(meDate[0]->boxText());
+    dlg.setText2(meDate[1]->boxText());
+    const QPoint p = mapToGlobal(QPoint(0, 0));
+    const int popupW = dlg.width();
+    switch (m_easyDateShowPos) {
+    case 0: dlg.move(p.x(), p.y()); break;
+    case 1: dlg.move(p.x() - (popupW - width()), p.y()); break;
+    case 2: dlg.move(p.x() - (popupW - width()) / 2, p.y()); break;
+    default: break;
+    }
+    dlg.exec();
+    if (dlg.OK()) {
+        meDate[0]->writeBox(dlg.Text1());
+        meDate[1]->writeBox(dlg.Text2());
+    }
+    meDate[0]->setFocus(Qt::OtherFocusReason);
+    boxEntered(0);
+}
+
+void HCTerm::UserControl_ReadProperties(const PropBag& bag)
+{
+    const QString today = dateToText(kw::os::today());
+    m_foreColor = qint32(bag.ReadProperty(QStringLiteral("ForeColor"), 0));
+    m_backStyle = short(bag.ReadProperty(QStringLiteral("BackStyle"), 0));
+    m_borderStyle = short(bag.ReadProperty(QStringLiteral("BorderStyle"), 0));
+    meDate[0]->writeBox(bag.ReadProperty(QStringLiteral("Text1"), today));
+    meDate[1]->writeBox(bag.ReadProperty(QStringLiteral("Text2"), today));
+    m_allowEmpty = bag.ReadProperty(QStringLiteral("AllowEmpty"), false);
+    m_focusEffect = bag.ReadProperty(QStringLiteral("FocusEffect"), false);
+    m_focusEffectParam = bag.ReadProperty(QStringLiteral("FocusEffectParam"), qint64(kDefaultFocusColor));
+    const QFont ambient = parentWidget() ? parentWidget()->font() : QApplication::font();
+    setFont(bag.ReadProperty(QStringLiteral("Font"), ambient));
+    setAutoTab(bag.ReadProperty(QStringLiteral("AutoTab"), true));
+    m_easyDateShowPos = short(bag.ReadProperty(QStringLiteral("EasyDateShowPos"), 0));
+}
+
+void HCTerm::UserControl_WriteProperties(PropBag& bag) const
+{
+    const QString today = dateToText(kw::os::today());
+    bag.WriteProperty(QStringLiteral("ForeColor"), qint64(m_foreColor), qint64(0));
+    bag.WriteProperty(QStringLiteral("BackStyle"), int(m_backStyle), 0);
+    bag.WriteProperty(QStringLiteral("BorderStyle"), int(m_borderStyle), 0);
+    bag.WriteProperty(QStringLiteral("Text1"), meDate[0]->boxText(), today);
+    bag.WriteProperty(QStringLiteral("Text2"), meDate[1]->boxText(), today);
+    bag.WriteProperty(QStringLiteral("AllowEmpty"), m_allowEmpty, false);
+    bag.WriteProperty(QStringLiteral("FocusEffect"), m_focusEffect, false);
+    bag.WriteProperty(QStringLiteral("FocusEffectParam"), qint64(m_focusEffectParam), qint64(kDefaultFocusColor));
+    bag.WriteProperty(QStringLiteral("Font"), meDate[0]->font());
+    bag.WriteProperty(QStringLiteral("AutoTab"), m_autoTab, true);
+    bag.WriteProperty(QStringLiteral("EasyDateShowPos"), int(m_easyDateShowPos), 0);
+}

@@ -1,0 +1,148 @@
+#include "controls/NumberText.h"
+
+namespace kw::controls {
+namespace {
+
+bool isDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+
+// Adds one to a string of decimal digits ("999" -> "1000").
+QString incrementDigits(QString digits)
+{
+    int i = int(digits.size()) - 1;
+    while (i >= 0) {
+        if (digits[i] == QLatin1Char('9')) {
+            digits[i] = QLatin1Char('0');
+            --i;
+        } else {
+            digits[i] = QChar(digits[i].unicode() + 1);
+            return digits;
+        }
+    }
+    return QLatin1Char('1') + digits;
+}
+
+QString stripLeadingZeros(const QString& digits)
+{
+    int i = 0;
+    while (i < digits.size() - 1 && digits[i] == QLatin1Char('0')) ++i;
+    const QString s = digits.mid(i);
+    return s.isEmpty() ? QStringLiteral("0") : s;
+}
+
+QString groupThousands(const QString& digits)
+{
+    QString out;
+    const int n = int(digits.size());
+    for (int i = 0; i < n; ++i) {
+        if (i > 0 && (n - i) % 3 == 0) out += QLatin1Char(',');
+        out += digits[i];
+    }
+    return out;
+}
+
+// Rounds to `decimals` places, half away from zero (the sign does not take part).
+void roundTo(DecimalText& d, int decimals)
+{
+    if (d.fracDigits.size() <= decimals) {
+        d.fracDigits = d.fracDigits.leftJustified(decimals, QLatin1Char('0'));
+        return;
+    }
+    const bool up = d.fracDigits[decimals] >= QLatin1Char('5');
+    QString kept = d.intDigits + d.fracDigits.left(decimals);
+    if (up) kept = incrementDigits(kept);
+    d.intDigits = stripLeadingZeros(kept.left(kept.size() - decimals));
+    d.fracDigits = kept.right(decimals);
+}
+
+} // namespace
+
+bool ParseNumericText(const QString& text, DecimalText* out)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty()) return false;
+    int begin = 0;
+    int end = int(t.size());
+    bool negative = false;
+    bool signed_ = false;
+    if (t[0] == QLatin1Char('-') || t[0] == QLatin1Char('+')) {
+        negative = t[0] == QLatin1Char('-');
+        signed_ = true;
+        ++begin;
+    }
+    if (end > begin && (t[end - 1] == QLatin1Char('-') || t[end - 1] == QLatin1Char('+'))) {
+        if (signed_) return false;
+        negative = t[end - 1] == QLatin1Char('-');
+        --end;
+    }
+    QString intDigits, fracDigits;
+    bool point = false;
+    for (int i = begin; i < end; ++i) {
+        const QChar c = t[i];
+        if (isDigit(c)) {
+            (point ? fracDigits : intDigits) += c;
+        } else if (c == QLatin1Char(',') && !point) {
+            // thousands separators are ignored wherever they stand in the integer part
+        } else if (c == QLatin1Char('.') && !point) {
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    if (intDigits.isEmpty() && fracDigits.isEmpty()) return false;
+    if (out) {
+        out->negative = negative;
+        out->intDigits = stripLeadingZeros(intDigits);
+        out->fracDigits = fracDigits;
+    }
+    return true;
+}
+
+QString FormatNumberText(const QString& text, int decimals, bool thousands)
+{
+    DecimalText d;
+    if (!ParseNumericText(text, &d)) return text;
+    roundTo(d, qMax(0, decimals));
+    QString s = thousands ? groupThousands(d.intDigits) : d.intDigits;
+    if (decimals > 0) s += QLatin1Char('.') + d.fracDigits;
+    return d.negative ? QLatin1Char('-') + s : s;
+}
+
+QString FormatTenDigitText(const QString& text)
+{
+    DecimalText d;
+    if (!ParseNumericText(text, &d)) return text;
+    roundTo(d, 0);
+    const QString digits = d.intDigits.rightJustified(10, QLatin1Char('0'));
+    const int first = int(digits.size()) - 7;
+    const QString s = digits.left(first) + QLatin1Char('-') + digits.mid(first, 3) + QLatin1Char('-') + digits.right(4);
+    return d.negative ? QLatin1Char('-') + s : s;
+}
+
+double LeadingNumber(const QString& text)
+{
+    int i = 0;
+    const int n = int(text.size());
+    while (i < n && (text[i] == QLatin1Char(' ') || text[i] == QLatin1Char('\t'))) ++i;
+    QString s;
+    if (i < n && (text[i] == QLatin1Char('-') || text[i] == QLatin1Char('+'))) s += text[i++];
+    bool point = false;
+    bool digits = false;
+    for (; i < n; ++i) {
+        const QChar c = text[i];
+        if (isDigit(c)) {
+            s += c;
+            digits = true;
+        } else if (c == QLatin1Char('.') && !point) {
+            s += c;
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (!digits) return 0.0;
+    bool ok = false;
+    const double v = s.toDouble(&ok);
+    return ok ? v : 0.0;
+}
+
+} // namespace kw::controls
