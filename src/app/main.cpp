@@ -1,34 +1,26 @@
-// KW급여관리: opens the databases of the program folder and shows that they are open.
-#include "core/db/modMDB_Func.h"
-#include "core/db/modTaxDB.h"
+// KW급여관리: the start-up of the shell; the program then lives in its windows.
 #include "core/modGlobal.h"
-#include "platform/os/ProgramFolder.h"
+#include "platform/netdrive/NetDrive.h"
+#include "platform/ui/Fonts.h"
 #include "platform/ui/MsgBox.h"
+#include "shell/ShellImages.h"
+#include "shell/modMain.h"
 #include <QApplication>
-#include <QLabel>
-#include <QVBoxLayout>
-#include <QWidget>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     app.setApplicationName(g_sAppTitle);
+    app.setWindowIcon(kw::shell::programIcon());
+    // The program ends through its own close-down (login failed, main window closed), not when a
+    // window between the login and the main window happens to be the last one.
+    app.setQuitOnLastWindowClosed(false);
+    kw::ui::installFontSubstitutes();
     kw::ui::setDefaultTitle(g_sAppTitle);
-    g_sDBPath = kw::os::programFolder() + "/DBS";
-    if (!DBConnect(g_sDBPath + "/dbMain.mdb", DBPassword(), false, 0, QString())) return 1;
-    if (!DBTax_Open()) {
-        DBTerminate();
-        return 1;
-    }
-    QWidget w;
-    w.setWindowTitle(g_sAppTitle);
-    auto* layout = new QVBoxLayout(&w);
-    layout->addWidget(new QLabel(QStringLiteral("데이터베이스가 열렸습니다.\n%1\n간이세액표: %2")
-                                     .arg(g_sDBPath + "/dbMain.mdb", GetTaxTableDate())));
-    w.resize(420, 160);
-    w.show();
+    kw::netdrive::install();
+
+    if (!Main()) return 0;
     const int rc = app.exec();
-    DBTax_Close();
-    DBTerminate();
+    ReleaseSingleInstance();
     return rc;
 }

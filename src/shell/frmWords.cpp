@@ -1,0 +1,119 @@
+#include "shell/frmWords.h"
+#include "core/db/modMDB_Func.h"
+#include "core/text/AnsiText.h"
+#include "core/ui/modMsgBox.h"
+#include "shell/ShellImages.h"
+#include <QHBoxLayout>
+#include <QShortcut>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextCursor>
+#include <QVBoxLayout>
+
+namespace {
+QString S(const char* utf8) { return QString::fromUtf8(utf8); }
+
+// The stored text keeps its line breaks as CR LF; the box shows them as line breaks.
+QString toStored(const QString& shown)
+{
+    QString s = shown;
+    s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    s.replace('\n', QStringLiteral("\r\n"));
+    return s;
+}
+
+QString toShown(const QString& stored)
+{
+    QString s = stored;
+    s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    s.replace('\r', '\n');
+    return s;
+}
+
+int storedBytes(const QString& shown) { return int(kw::text::toAnsi(toStored(shown)).size()); }
+} // namespace
+
+frmWords::frmWords(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmWords"));
+    setWindowTitle(S("알림말"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setWindowIcon(kw::shell::programIcon());
+
+    txtWords = new QPlainTextEdit(this);
+    txtWords->setObjectName(QStringLiteral("txtWords"));
+    txtWords->setFont(QFont(S("굴림체"), 12));
+    txtWords->setTabChangesFocus(true);
+    txtWords->setMinimumSize(460, 150);
+
+    btnRecDel = new QPushButton(S("클리어"), this);
+    btnRecDel->setObjectName(QStringLiteral("btnRecDel"));
+    btnRecDel->setStyleSheet(QStringLiteral("QPushButton { color: red; }"));
+    btnRecAdd = new QPushButton(S("등록 F2"), this);
+    btnRecAdd->setObjectName(QStringLiteral("btnRecAdd"));
+    btnClose = new QPushButton(S("닫기 &C"), this);
+    btnClose->setObjectName(QStringLiteral("btnClose"));
+    for (QPushButton* b : {btnRecDel, btnRecAdd, btnClose}) b->setAutoDefault(false);
+    btnRecDel->setIcon(QIcon(kw::shell::shellPicture(S("삭제"), 16)));
+    btnRecAdd->setIcon(QIcon(kw::shell::shellPicture(S("추가"), 16)));
+    btnClose->setIcon(QIcon(kw::shell::shellPicture(S("닫기"), 16)));
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(btnRecDel);
+    buttons->addStretch(1);
+    buttons->addWidget(btnRecAdd);
+    buttons->addWidget(btnClose);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(txtWords, 1);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(btnRecAdd, &QPushButton::clicked, this, [this] { btnRecAdd_Click(); });
+    connect(btnRecDel, &QPushButton::clicked, this, [this] { txtWords->clear(); });
+    connect(btnClose, &QPushButton::clicked, this, [this] { reject(); });
+    auto* saveKey = new QShortcut(QKeySequence(Qt::Key_F2), this);
+    connect(saveKey, &QShortcut::activated, this, [this] { btnRecAdd_Click(); });
+    connect(txtWords, &QPlainTextEdit::textChanged, this, [this] { limitText(); });
+
+    txtWords->clear();
+    LoadWords();
+}
+
+void frmWords::LoadWords()
+{
+    QString words;
+    try {
+        words = GetSQLValue(QStringLiteral("SELECT words FROM local_user WHERE code = 1")).toString();
+    } catch (const std::exception& e) {
+        ShowProcError(e, QStringLiteral("LoadWords"), QStringLiteral("frmWords"), QStringLiteral("Form"));
+    }
+    txtWords->setPlainText(toShown(words));
+    m_sLastText = txtWords->toPlainText();
+}
+
+void frmWords::limitText()
+{
+    // Typing stops at the limit: a change that makes the text too long is taken back.
+    if (m_bLimiting) return;
+    const QString now = txtWords->toPlainText();
+    if (storedBytes(now) <= kMaxBytes) {
+        m_sLastText = now;
+        return;
+    }
+    m_bLimiting = true;
+    const int pos = txtWords->textCursor().position() - int(now.size() - m_sLastText.size());
+    txtWords->setPlainText(m_sLastText);
+    QTextCursor c = txtWords->textCursor();
+    c.setPosition(qBound(0, pos, int(m_sLastText.size())));
+    txtWords->setTextCursor(c);
+    m_bLimiting = false;
+}
+
+void frmWords::btnRecAdd_Click()
+{
+    const long changed = ExecuteSQL(QStringLiteral("UPDATE local_user SET words = '") +
+                                    SQLQuote(toStored(txtWords->toPlainText())) + QStringLiteral("' WHERE code = 1"));
+    if (changed > 0) ShowInfo(S("자료가 저장되었습니다."));
+    else ShowInfo(S("수정된 내용이 없거나, 자료저장을 실패하였습니다."));
+}
+

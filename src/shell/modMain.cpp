@@ -1,0 +1,391 @@
+#include "shell/modMain.h"
+#include "core/db/modMDB_Func.h"
+#include "core/db/modMainMy_Function.h"
+#include "core/db/modTaxDB.h"
+#include "core/modGlobal.h"
+#include "core/text/VbConv.h"
+#include "core/ui/modMsgBox.h"
+#include "platform/netdrive/NetDrive.h"
+#include "platform/os/Launcher.h"
+#include "platform/os/ProgramFolder.h"
+#include "platform/settings/IniFile.h"
+#include "platform/settings/Registry.h"
+#include "shell/FrmLogin.h"
+#include "shell/frmPWDInput.h"
+#include "shell/modNTDrv.h"
+#include "shell/modWinver.h"
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLockFile>
+#include <cmath>
+#include <memory>
+
+#if __has_include("core/db/modDBPatch.h")
+#include "core/db/modDBPatch.h"
+#include "shell/modBackUp.h"
+#define KW_HAVE_DBPATCH 1
+#endif
+
+using kw::settings::GetSetting;
+using kw::settings::SaveSetting;
+
+namespace {
+std::function<void(int)> g_endProgram;
+std::unique_ptr<QLockFile> g_instanceLock;
+ServerDirectory g_serverDirectory;
+
+const QString kCommonApp = QStringLiteral("키웬공통");
+
+QString S(const char* utf8) { return QString::fromUtf8(utf8); }
+
+QString defaultDataFolder() { return kw::os::joinPath(kw::os::programFolder(), QStringLiteral("DBS")); }
+
+// Folder tests treat an error while testing as "missing".
+bool folderExists(const QString& folder)
+{
+    if (folder.isEmpty()) return false;
+    return QFileInfo(kw::os::nativePath(folder)).isDir();
+}
+
+bool fileExists(const QString& path)
+{
+    if (path.isEmpty()) return false;
+    return QFileInfo(kw::os::nativePath(path)).isFile();
+}
+
+// The conversion failures of the classic language, which ReadOptions reports by number.
+struct ConversionError : std::exception {
+    int number;
+    QString description;
+    ConversionError(int n, const QString& d) : number(n), description(d) {}
+    const char* what() const noexcept override { return "conversion"; }
+};
+
+// A strict number: the whole text must read as a number ("abc" and "" fail).
+double strictNumber(const QString& text)
+{
+    double v = 0;
+    if (!kw::text::IsNumericText(text, &v)) throw ConversionError(13, QStringLiteral("Type mismatch"));
+    return v;
+}
+
+// Whole-number conversions round half to even and refuse values outside their range.
+qint64 toWhole(double v, double low, double high)
+{
+    const double r = std::nearbyint(v);
+    if (!(r >= low && r <= high)) throw ConversionError(6, QStringLiteral("Overflow"));
+    return qint64(r);
+}
+short toInt16(double v) { return short(toWhole(v, -32768.0, 32767.0)); }
+int toInt32(double v) { return int(toWhole(v, -2147483648.0, 2147483647.0)); }
+
+// Runs one step of a procedure whose handler reports an error and goes on with the next step.
+template <typename F>
+void resumeNext(const QString& proc, F&& step)
+{
+    try {
+        step();
+    } catch (const std::exception& e) {
+        ShowProcError(e, proc, QStringLiteral("modMain"));
+    }
+}
+
+// The default data folder, set and tested; False after the message when it does not exist.
+bool useDefaultDataFolder()
+{
+    SetDBPath(defaultDataFolder());
+    if (!folderExists(g_sDBPath)) {
+        ShowInfo(S("데이터베이스 파일을 찾을수 없습니다.") + "\r\n" + g_sDBPath);
+        return false;
+    }
+    return true;
+}
+
+QString serverChecklist()
+{
+    const char* lines[] = {
+        "서버 컴퓨터를 찾을 수 없습니다.",
+        "다음 사항을 확인바랍니다.",
+        "",
+        "1. 서버컴퓨터가 켜져 있는지 확인하세요.",
+        "",
+        "2. 서버컴퓨터를 현 컴퓨터보다 늦게 켰는지 확인하세요.",
+        "   서버컴퓨터는 항상 제일 먼저 켜야 하며,",
+        "   완전히 부팅후 다른 컴퓨터를 켜야 합니다.",
+        "",
+        "3. 서버컴퓨터의 이름이 바뀌었는지 확인하세요.",
+        "",
+        "4. 서버컴퓨터를 다른 컴퓨터로 이전 했는지 확인하세요.",
+        "",
+        "5. 위 모든 사항이 아니라면 윈도우탐색기에서",
+        "   서버컴퓨터에 접근이 가능한지 확인하세요.",
+        "   서버컴퓨터를 찾을수 없거나 접근이 불가능하다면",
+        "   네트워크 장애이므로 컴퓨터를 구매한 곳이나",
+        "   네트워크 공사를 한 업체에 문의하셔서 장애를 복구하시면 됩니다.",
+        "",
+        "",
+        "※ 만약, 현 컴퓨터의 DB로 연결하고자 할 경우",
+        "[헬프데스크]프로그램 창에서 [레지스트리 삭제]버튼을 클릭하시면 됩니다.",
+    };
+    QStringList out;
+    for (const char* l : lines) out << S(l);
+    return out.join(QStringLiteral("\r\n"));
+}
+
+// Chooses the data folder (stand-alone, configured or network client). False ends InitApp.
+bool chooseDataFolder()
+{
+    const QString section = S("환경설정");
+    if (g_iCSType == 0) {
+        if (kw::text::Val(GetSetting(g_sAppTitle, section, S("DB경로지정여부"), QStringLiteral("0"))) == 0)
+            return useDefaultDataFolder();
+
+        const QString configured = GetSetting(g_sAppTitle, section, S("DB지정경로"), QString());
+        if (configured.isEmpty()) {
+            ShowInfo(S("DB 경로를 지정하는 방식입니다.") + "\r\n\r\n" + S("지정한 경로가 없어 기본경로로 설정됩니다."));
+            return useDefaultDataFolder();
+        }
+        SetDBPath(configured);
+        if (folderExists(configured) && fileExists(kw::os::joinPath(configured, QStringLiteral("dbMain.mdb")))) {
+            ShowInfo(S("DB 경로 : ") + configured);
+            return true;
+        }
+        ShowInfo(S("DB 경로를 지정하는 방식입니다.") + "\r\n\r\n" + S("해당경로에서 데이터베이스 파일을 찾을수 없습니다.") +
+                 "\r\n\r\n" + S("기본경로로 설정됩니다.") + "\r\n\r\n" + configured + S("\\dbMain.mdb"));
+        return useDefaultDataFolder();
+    }
+
+    // Network client: the saved data folder on the mapped drive.
+    g_sDBPath = GetSetting(g_sAppTitle, QStringLiteral("Config"), S("DB경로"), defaultDataFolder());
+    if (g_sDBPath.isEmpty()) SetDBPath(defaultDataFolder());
+    if (folderExists(g_sDBPath)) return true;
+
+    const QString netPath = GetSetting(g_sAppTitle, section, S("네트웍경로"), QString());
+    const QString netDrive = GetSetting(g_sAppTitle, section, S("네트웍드라이브"), QString());
+    if (netPath.isEmpty() || netDrive.isEmpty()) return true;   // the connection then fails with its message
+
+    const QString drive = netDrive.left(2);
+    CancelNetDrive(drive);
+    const QString mapped = ConnectNetDrive(netPath, drive, false);
+    if (mapped.isEmpty()) {
+        ShowInfo(serverChecklist());
+        return false;
+    }
+    if (mapped != netDrive) {
+        SetDBPath(mapped + QStringLiteral("\\DBS"));
+        SaveSetting(g_sAppTitle, section, S("네트웍드라이브"), mapped);
+    }
+    return true;
+}
+} // namespace
+
+void EndProgram(int code)
+{
+    if (g_endProgram) {
+        g_endProgram(code);
+        return;
+    }
+    QCoreApplication::exit(code);
+}
+
+void setEndProgramHandler(std::function<void(int)> handler) { g_endProgram = std::move(handler); }
+
+QString InstanceLockPath()
+{
+    return QDir(kw::settings::registryFolder()).filePath(g_sAppTitle + QStringLiteral(".lock"));
+}
+
+bool AcquireSingleInstance()
+{
+    if (g_instanceLock) return true;
+    QDir().mkpath(kw::settings::registryFolder());
+    auto lock = std::make_unique<QLockFile>(InstanceLockPath());
+    lock->setStaleLockTime(0);   // a lock is stale only when its process is gone
+    if (!lock->tryLock(0)) return false;
+    g_instanceLock = std::move(lock);
+    return true;
+}
+
+void ReleaseSingleInstance() { g_instanceLock.reset(); }
+
+void setServerDirectory(const ServerDirectory& directory) { g_serverDirectory = directory; }
+
+void UpdateServerHosts()
+{
+    if (!g_serverDirectory.fetch || !g_serverDirectory.load || !g_serverDirectory.host) return;
+    g_serverDirectory.fetch(QString());
+    g_serverDirectory.load();
+    const QString ini = kw::os::joinPath(kw::os::programFolder(), QStringLiteral("config.ini"));
+    const std::pair<const char*, const char*> hosts[] = {
+        {"키웬마스터서버", "server"}, {"키웬관리서버", "manageserver"}, {"키웬SMS서버", "smsserver"}};
+    for (const auto& [name, section] : hosts) {
+        const QString host = g_serverDirectory.host(S(name));
+        if (!host.isEmpty()) kw::settings::IniWrite(ini, QString::fromLatin1(section), QStringLiteral("ip"), host);
+    }
+}
+
+bool Main()
+{
+    // 1. A second copy is refused before anything else happens.
+    if (!AcquireSingleInstance()) {
+        ShowInfo(S("이미 프로그램이 실행 중입니다."));
+        return false;
+    }
+
+    // 2. The maker's helper program, when it is installed, runs beside the program.
+    const QString helper = kw::os::joinPath(kw::os::programFolder(), QStringLiteral("ZodOvadoz"));
+    if (QFileInfo(helper).isFile())
+        kw::os::startDetached(helper, {QStringLiteral("/exec;p=27")}, kw::os::programFolder(), kw::os::ShowMode::Hidden);
+
+    // 3. The server directory: the listed hosts go to config.ini; a failed request is ignored.
+    UpdateServerHosts();
+
+    // 4. Colour theme and the grid header colours.
+    g_bColorTheme = true;
+    // Grid header shadow colour RGB(204, 226, 244) and black header text: set here once the grid kit
+    // provides SetSpreadShadowColor / SetSpreadShadowText.
+
+    // 5. The value the remote-support tool reads.
+    SaveSetting(QStringLiteral("RuVodiZured"), QStringLiteral("Config"), QStringLiteral("AppID"), QStringLiteral("27"));
+
+    // 6. The outside data-access check.
+    if (!RunFirstCheck(QStringLiteral("\\DBS\\dbmain.mdb"), QStringLiteral("staff"))) return false;
+
+    // 7. Data folder, databases and options.
+    if (!InitApp()) return false;
+
+    // 8. The schema upgrade, after the data folder was copied aside.
+#ifdef KW_HAVE_DBPATCH
+    g_fnAutoCopyOldVerDB = AutoCopyOldVerDB;
+    if (!CheckDBPatch()) {
+        DestroyApp();
+        return false;
+    }
+#endif
+
+    // 9. The login window; from here on the program lives in its windows.
+    auto* login = new FrmLogin;
+    login->setAttribute(Qt::WA_DeleteOnClose);
+    login->show();
+    return true;
+}
+
+bool RunFirstCheck(const QString& databaseFile, const QString& tableName)
+{
+    const QString key = QStringLiteral("CHECK_VALUE");
+    const QString section = QStringLiteral("MDAC_Check");
+    if (GetSetting(kCommonApp, section, key) == QStringLiteral("YES")) return true;
+
+    const QString folder = kw::os::programFolder();
+    const QString argument = kw::os::joinPath(folder, databaseFile) + '|' + tableName;
+    kw::os::runAndWait(kw::os::joinPath(folder, QStringLiteral("FirstCheck")), {argument}, folder,
+                       kw::os::ShowMode::Normal);
+    // The check program wrote the store from its own process.
+    kw::settings::reloadRegistry();
+    return GetSetting(kCommonApp, section, key) == QStringLiteral("YES");
+}
+
+void SetDBPath(const QString& path)
+{
+    g_sDBPath = path;
+    SaveSetting(g_sAppTitle, QStringLiteral("Config"), S("DB경로"), path);
+}
+
+bool InitApp()
+{
+    bool result = false;
+    g_iOSType = GetOSTypeCode();
+    g_sAppTitle = QString::fromUtf8(kAppTitleUtf8);
+
+    // The one print-preview object (g_oPreview, cFpPreview) is created here and given the program
+    // title with SetAppName once the grid printing provides it; DestroyApp releases it.
+    g_bColorTheme = true;
+
+    resumeNext(QStringLiteral("InitApp"), [] {
+        g_iCSType = short(kw::text::Val(GetSetting(g_sAppTitle, S("환경설정"), QStringLiteral("CSType"), QStringLiteral("0"))));
+    });
+
+    if (!chooseDataFolder()) return result;
+
+    if (!DBConnect(kw::os::nativePath(kw::os::joinPath(g_sDBPath, QStringLiteral("dbMain.mdb"))), DBPassword(), false, 0,
+                   QString()))
+        return result;
+    if (!DBTax_Open()) return result;
+
+    result = ReadOptions();
+    return result;
+}
+
+bool ReadOptions()
+{
+    try {
+        g_sAdminPWD = GetOption(S("관리자암호"), QString());
+        g_iStaffCodeLen = toInt16(strictNumber(GetOption(S("사원코드자리수"), QStringLiteral("6"))));
+        g_lAmountDecimals = toInt32(strictNumber(GetOption(S("금액소수점수"), QStringLiteral("0"))));
+        g_lPayUnit = toInt32(strictNumber(GetOption(S("급여단위"), QStringLiteral("0"))));
+        g_iInsuranceAuto = toInt16(strictNumber(GetOption(S("고용자동계산"), QStringLiteral("0"))));
+        g_sPayDay = GetOption(S("급여날짜1"), S("말일"));
+        g_bPensionOnPayChange = strictNumber(GetOption(S("급여변경국민연금반영"), QStringLiteral("0"))) != 0;
+        g_bIncomeTaxAuto = strictNumber(GetOption(S("소득세자동계산"), QStringLiteral("1"))) == 1;
+        g_iWorkHourDecimals = toInt32(kw::text::Val(GetOption(S("근로시간소수점수"), QStringLiteral("0"))));
+        return true;
+    } catch (const ConversionError& e) {
+        SetErr(e.number, e.description);
+        ShowProcError(QStringLiteral("ReadOptions"), QStringLiteral("modMain"));
+    } catch (const std::exception& e) {
+        ShowProcError(e, QStringLiteral("ReadOptions"), QStringLiteral("modMain"));
+    }
+    return false;
+}
+
+void GetLoginUserInfo()
+{
+    RecordsetPtr rs;
+    try {
+        // The id compares without case (the column does), and reaches SQL only quoted.
+        const long n = OpenRecordset(rs, QStringLiteral("SELECT company, serial FROM local_user") +
+                                             QStringLiteral(" WHERE code = 1") + QStringLiteral(" AND loginid = '") +
+                                             SQLQuote(g_sLoginID) + QStringLiteral("'"),
+                                     adOpenForwardOnly, adLockReadOnly, adCmdText);
+        if (n <= 0) {
+            g_sCompanyName.clear();
+            g_sBizNo.clear();
+        } else {
+            const QVariant company = rs->value(QStringLiteral("company"));
+            if (company.isNull()) throw kw::db::DbException(94, QStringLiteral("Invalid use of Null"));
+            g_sCompanyName = company.toString();
+            const QVariant serial = rs->value(QStringLiteral("serial"));
+            if (serial.isNull()) throw kw::db::DbException(94, QStringLiteral("Invalid use of Null"));
+            g_sBizNo = serial.toString();
+        }
+        CloseRecordset(rs);
+        if (g_sCompanyName.isEmpty()) g_sCompanyName = S("키웬 Soft");
+        if (g_lOwnerCode < 1) g_lOwnerCode = 1;
+    } catch (const std::exception& e) {
+        CloseRecordset(rs);
+        ShowProcError(e, QStringLiteral("GetLoginUserInfo"), QStringLiteral("modMain"));
+    }
+}
+
+void DestroyApp()
+{
+    resumeNext(QStringLiteral("DestroyApp"), [] { DBTerminate(); });
+    resumeNext(QStringLiteral("DestroyApp"), [] { DBTax_Close(); });
+    // The print-preview object g_oPreview is released here once the grid printing provides it.
+}
+
+bool AdminPWDConfirm()
+{
+    if (g_sAdminPWD.isEmpty()) return true;
+    bool success = false;
+    try {
+        frmPWDInput dlg;
+        dlg.setCorrectPWD(g_sAdminPWD);
+        dlg.exec();
+        success = dlg.Success();
+    } catch (const std::exception& e) {
+        ShowProcError(e, QStringLiteral("AdminPWDConfirm"), QStringLiteral("modMain"));
+    }
+    return success;
+}

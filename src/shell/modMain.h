@@ -1,0 +1,45 @@
+#pragma once
+// The program's start-up and its last step: the entry procedure, the choice of the data folder,
+// the databases, the cached pay options, the company of the logged-in user, and the close-down.
+#include <QString>
+#include <functional>
+
+// Runs the start-up and shows the login window. False: the program ends at once (a second copy,
+// a failed data-access check, a data folder or database that can't be opened, a failed upgrade).
+bool Main();
+// Operating-system code, program title, print service, network mode, data folder, both databases
+// and the pay options. True when all of it worked.
+bool InitApp();
+// Reads the nine pay and password options into the application state; False after the error box.
+bool ReadOptions();
+// Makes a folder the data folder and remembers it as "Config"/"DB경로".
+void SetDBPath(const QString& path);
+// True once the outside data-access check has passed (runs FirstCheck and waits for it when needed).
+bool RunFirstCheck(const QString& databaseFile, const QString& tableName);
+// Reads the company name and business number of the logged-in user's company record.
+void GetLoginUserInfo();
+// Closes both databases and releases the print service.
+void DestroyApp();
+// Asks for the administrator password when one is set; True when it was given (or none is set).
+bool AdminPWDConfirm();
+
+// Ends the program: leaves the event loop with the code. Tests install their own handler.
+void EndProgram(int code = 0);
+void setEndProgramHandler(std::function<void(int)> handler);
+
+// The second-copy lock, one per user. False when another copy of the program holds it.
+bool AcquireSingleInstance();
+void ReleaseSingleInstance();
+QString InstanceLockPath();
+
+// The server directory of the online services, which the start-up refreshes and whose hosts it copies
+// into config.ini. Empty functions (the default): the start-up goes on without the directory.
+struct ServerDirectory {
+    std::function<bool(const QString& user)> fetch;          // refresh the cache file; result ignored
+    std::function<void()> load;                              // load the cache file
+    std::function<QString(const QString& name)> host;        // host of a listed server, "" when absent
+};
+void setServerDirectory(const ServerDirectory& directory);
+// Copies the hosts of "키웬마스터서버", "키웬관리서버" and "키웬SMS서버" into config.ini.
+void UpdateServerHosts();
+
