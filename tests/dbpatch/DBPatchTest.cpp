@@ -1,0 +1,294 @@
+// The schema upgrade to version 15: an old database comes out exactly as the template, the
+// version decides which steps run, and a failed copy or statement changes nothing.
+#include "DbFixture.h"
+#include "TestEnv.h"
+#include "core/db/modDBPatch.h"
+#include "core/db/modMDB_Func.h"
+#include "core/db/modMainMy_Function.h"
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+class DBPatch : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        g_fnAutoCopyOldVerDB = [this](QString& folder) {
+            ++copies;
+            copiedFolder = folder;
+            return copyResult;
+        };
+    }
+    void TearDown() override { g_fnAutoCopyOldVerDB = nullptr; }
+
+    QString dbPath() const { return env.dataFolder() + "/dbMain.mdb"; }
+    // Lets the test change the file directly, then opens it as the program does.
+    void prepare(const std::function<void(RawDb&)>& change)
+    {
+        env.closeDatabases();
+        {
+            RawDb db(dbPath());
+            change(db);
+        }
+        ASSERT_TRUE(env.openMainDb());
+        env.boxes().clear();
+    }
+    void prepareVersion(int version)
+    {
+        env.closeDatabases();
+        MakeOldVersion(dbPath(), version);
+        ASSERT_TRUE(env.openMainDb());
+        env.boxes().clear();
+    }
+    QString sqlValue(const QString& sql) { return GetSQLValue(sql).toString(); }
+    QString dbVer() { return sqlValue("SELECT optvalue FROM options WHERE optname = 'DBVer'"); }
+    QString boxTexts()
+    {
+        QStringList texts;
+        for (const ShownBox& b : env.boxes().shown()) texts << b.text;
+        return texts.join(" / ");
+    }
+
+    TestEnv env{true};
+    int copies = 0;
+    QString copiedFolder;
+    bool copyResult = true;
+};
+
+void ExpectSameDatabase(const DbSnapshot& expected, const DbSnapshot& actual)
+{
+    std::vector<QString> expectedTables, actualTables;
+    for (const auto& [t, c] : expected.columns) expectedTables.push_back(t);
+    for (const auto& [t, c] : actual.columns) actualTables.push_back(t);
+    ASSERT_EQ(expectedTables, actualTables);
+    for (const auto& [table, columns] : expected.columns) {
+        EXPECT_EQ(columns.join("\n").toStdString(), actual.columns.at(table).join("\n").toStdString()) << "columns of " << table.toStdString();
+        EXPECT_EQ(expected.rows.at(table).join("\n").toStdString(), actual.rows.at(table).join("\n").toStdString()) << "rows of " << table.toStdString();
+    }
+    EXPECT_EQ(expected.objects, actual.objects);
+}
+
+} // namespace
+
+// A database of version 0 (no "DBVer" row) is copied once and then upgraded through all fifteen
+// steps to exactly the schema and rows of the template: the long-term-care account is the one
+// difference, because the upgrade inserts it with the rate 4.05 of its time.
+TEST_F(DBPatch, VersionZeroBecomesTheTemplate)
+{
+    prepareVersion(0);
+    ASSERT_EQ(ColumnInfo(dbPath(), "paylist", "workday"), "workday|INTEGER|1|0|0|BINARY|0");
+    ASSERT_EQ(ColumnInfo(dbPath(), "gejung", "isystem"), "");
+
+    EXPECT_TRUE(CheckDBPatch());
+    EXPECT_EQ(copies, 1);
+    EXPECT_EQ(copiedFolder, env.dataFolder());
+    EXPECT_EQ(env.boxes().count(), 0) << boxTexts().toStdString();
+    env.closeDatabases();
+
+    const QString expectedPath = env.programFolder() + "/expected.mdb";
+    ASSERT_TRUE(QFile::copy(TestEnv::templateFolder() + "/dbMain.mdb", expectedPath));
+    {
+        RawDb expected(expectedPath);
+        expected.exec("UPDATE gejung SET ipercent = 4.05 WHERE slist = '요양보험'");
+    }
+    ExpectSameDatabase(TakeSnapshot(expectedPath), TakeSnapshot(dbPath()));
+}
+
+// The template itself holds what the program relies on.
+TEST_F(DBPatch, TemplateHoldsTheReservedRows)
+{
+    EXPECT_EQ(dbVer(), "15");
+    EXPECT_EQ(sqlValue("SELECT loginid FROM local_user WHERE code = 1"), "ADMIN");
+    EXPECT_EQ(sqlValue("SELECT name FROM stltypes WHERE code = 1 AND `section` = 1"), "현금");
+    EXPECT_EQ(sqlValue("SELECT COUNT(*) FROM userselect WHERE scode = 1"), "1");
+    for (const char* table : {"staff", "bstation", "promotion", "gubun", "gejung"})
+        EXPECT_EQ(sqlValue(QString("SELECT COUNT(*) FROM %1 WHERE code = 1").arg(table)), "1") << table;
+    EXPECT_EQ(sqlValue("SELECT COUNT(*) FROM taxlist"), "45");
+    // The default deduction lines: statutory accounts above code 1 in iord order.
+    RecordsetPtr rs;
+    ASSERT_EQ(OpenRecordset(rs, "SELECT slist, ipercent FROM gejung WHERE isystem = 1 AND code > 1 ORDER BY iord"), 6);
+    QStringList lines;
+    for (; !rs->eof(); rs->moveNext()) lines << rs->text("slist") + " " + rs->text("ipercent");
+    EXPECT_EQ(lines.join(", "), "국민연금 4.5, 건강보험 3.43, 요양보험 11.52, 고용보험 0.8, 소득세 0, 지방소득세 10");
+    // Text compares without case; an unset text is '' and never Null.
+    ExecuteSQL("INSERT INTO staff (sacode, hname) VALUES ('a01', 'Kim')");
+    EXPECT_EQ(sqlValue("SELECT COUNT(*) FROM staff WHERE sacode = 'A01' AND staff_out = '' AND email = ''"), "1");
+}
+
+// Which steps run is decided by the stored version alone.
+TEST_F(DBPatch, StoredVersionDecidesWhatRuns)
+{
+    // 15 and above: no copy, nothing changed.
+    for (const char* version : {"15", "16", "020"}) {
+        ExecuteSQL(QString("UPDATE options SET optvalue = '%1' WHERE optname = 'DBVer'").arg(version));
+        copies = 0;
+        EXPECT_TRUE(CheckDBPatch()) << version;
+        EXPECT_EQ(copies, 0) << version;
+        EXPECT_EQ(dbVer(), version);
+    }
+}
+
+TEST_F(DBPatch, FromTwelveOnlyStepsThirteenToFifteenRun)
+{
+    prepareVersion(12);
+    // What the earlier steps would change.
+    ExecuteSQL("UPDATE gejung SET bigo = 'own rule' WHERE code = 2");
+    ExecuteSQL("UPDATE gejung SET slist = '주민세' WHERE code = 6");
+    ExecuteSQL("DELETE FROM gejung WHERE code >= 8");
+    ExecuteSQL("INSERT INTO staff (sacode, hname, goyong, staff_out) VALUES ('000001', 'A', 1, '2020-01-31')");
+
+    EXPECT_TRUE(CheckDBPatch());
+    EXPECT_EQ(copies, 1);
+    EXPECT_EQ(dbVer(), "15");
+    EXPECT_EQ(sqlValue("SELECT bigo FROM gejung WHERE code = 2"), "own rule");
+    EXPECT_EQ(sqlValue("SELECT slist FROM gejung WHERE code = 6"), "주민세");
+    EXPECT_EQ(sqlValue("SELECT COUNT(*) FROM gejung"), "7");
+    EXPECT_EQ(sqlValue("SELECT goyong FROM staff WHERE sacode = '000001'"), "1");
+    EXPECT_EQ(sqlValue("SELECT QuitJob FROM staff WHERE sacode = '000001'"), "0");
+    // Steps 13 to 15 added their columns with 0 in every row.
+    EXPECT_EQ(sqlValue("SELECT COUNT(*) FROM staff WHERE regularpay = 0 AND thismonthyn = 0 AND thismonthtotal = 0"), "2");
+    EXPECT_EQ(sqlValue("SELECT COUNT(*) FROM gejung WHERE regularpay = 0 AND specificationhidden = 0"), "7");
+    EXPECT_EQ(ColumnInfo(dbPath(), "gejung", "specificationhidden"), "specificationhidden|INTEGER|1|0|0|BINARY|0");
+}
+
+// Step 1 turns the old insurance flag 1 into the bit set 7 only while no employee has a value
+// above 1. A template marked version 0 also shows every step running again on a complete schema:
+// existing columns are kept, the fixed statements run, and no account is inserted twice.
+TEST_F(DBPatch, StepOneGuardAndRerunOnCompleteSchema)
+{
+    struct Case {
+        int first, second, firstAfter, secondAfter;
+    };
+    for (const Case c : {Case{1, 1, 7, 7}, Case{1, 0, 7, 0}, Case{1, 3, 1, 3}, Case{2, 1, 2, 1}}) {
+        ExecuteSQL("DELETE FROM staff WHERE code > 1");
+        ExecuteSQL(QString("INSERT INTO staff (sacode, goyong) VALUES ('a', %1)").arg(c.first));
+        ExecuteSQL(QString("INSERT INTO staff (sacode, goyong) VALUES ('b', %1)").arg(c.second));
+        ExecuteSQL("UPDATE options SET optvalue = '0' WHERE optname = 'DBVer'");
+        EXPECT_TRUE(CheckDBPatch());
+        EXPECT_EQ(sqlValue("SELECT goyong FROM staff WHERE sacode = 'a'").toInt(), c.firstAfter) << c.first << "," << c.second;
+        EXPECT_EQ(sqlValue("SELECT goyong FROM staff WHERE sacode = 'b'").toInt(), c.secondAfter) << c.first << "," << c.second;
+    }
+    EXPECT_EQ(env.boxes().count(), 0) << boxTexts().toStdString();
+    EXPECT_EQ(sqlValue("SELECT COUNT(*) FROM gejung"), "10");
+    EXPECT_EQ(sqlValue("SELECT COUNT(*) FROM options WHERE optname = 'DBVer'"), "1");
+}
+
+// A column that exists is neither altered nor filled; the fixed statements after it still run.
+TEST_F(DBPatch, ExistingColumnKeptWhileFixedUpdatesRun)
+{
+    prepare([](RawDb& db) {
+        // An older QuitJob of another declaration that may hold Null.
+        db.rebuildTable("staff", [](const QString& name, QString& def) {
+            if (name == "QuitJob") def = "QuitJob SMALLINT";
+            return true;
+        });
+        db.exec("INSERT INTO staff (sacode, staff_out, QuitJob) VALUES ('in', '', NULL);"
+                "INSERT INTO staff (sacode, staff_out, QuitJob) VALUES ('out', '2020-05-31', NULL);"
+                "UPDATE gejung SET isystem = 0 WHERE code = 3;"
+                "UPDATE gejung SET iord = 0 WHERE code = 4;"
+                "UPDATE options SET optvalue = '1' WHERE optname = 'DBVer';");
+    });
+    EXPECT_TRUE(CheckDBPatch());
+    EXPECT_EQ(ColumnInfo(dbPath(), "staff", "QuitJob"), "QuitJob|SMALLINT|0|<null>|0|BINARY|0");
+    EXPECT_EQ(sqlValue("SELECT QuitJob FROM staff WHERE sacode = 'in'"), "");   // Null stays
+    EXPECT_EQ(sqlValue("SELECT QuitJob FROM staff WHERE sacode = 'out'"), "1");
+    EXPECT_EQ(sqlValue("SELECT isystem FROM gejung WHERE code = 3"), "1");
+    EXPECT_EQ(sqlValue("SELECT iord FROM gejung WHERE code = 4"), "4");
+    EXPECT_EQ(sqlValue("SELECT COUNT(*) FROM gejung WHERE slist = '요양보험'"), "1");
+}
+
+// No copy, no upgrade: a failed or cancelled copy, or no copy routine at all, leaves the
+// database as it was.
+TEST_F(DBPatch, FailedCopyChangesNothing)
+{
+    prepareVersion(0);
+    copyResult = false;
+    EXPECT_FALSE(CheckDBPatch());
+    EXPECT_EQ(copies, 1);
+    EXPECT_EQ(dbVer(), "0");
+    EXPECT_EQ(ColumnInfo(dbPath(), "gejung", "isystem"), "");
+
+    g_fnAutoCopyOldVerDB = nullptr;
+    EXPECT_FALSE(CheckDBPatch());
+    ASSERT_EQ(env.boxes().count(), 1);
+    EXPECT_EQ(env.boxes().last().text, "이전버전DB백업이 취소 되었습니다.");
+    EXPECT_EQ(ColumnInfo(dbPath(), "gejung", "isystem"), "");
+}
+
+// A statement that fails makes the run fail: its box is shown, the other steps still run, and
+// then the whole run is undone and "DBVer" keeps its value, so the next start repeats it.
+TEST_F(DBPatch, FailedStatementUndoesTheRun)
+{
+    prepareVersion(0);
+    ExecuteSQL("DROP TABLE paylist");
+    env.boxes().clear();
+
+    EXPECT_FALSE(CheckDBPatch());
+    EXPECT_GE(env.boxes().count(), 1);
+    EXPECT_TRUE(env.boxes().shown().first().text.startsWith("Error ")) << boxTexts().toStdString();
+    EXPECT_EQ(dbVer(), "0");
+    EXPECT_EQ(ColumnInfo(dbPath(), "gejung", "isystem"), "");
+    EXPECT_EQ(ColumnInfo(dbPath(), "staff", "thismonthtotal"), "");
+    EXPECT_EQ(sqlValue("SELECT COUNT(*) FROM gejung"), "6");
+    EXPECT_EQ(sqlValue("SELECT slist FROM gejung WHERE code = 6"), "주민세");
+}
+
+// A count that fails inside a step ends the run with the procedure's error box.
+TEST_F(DBPatch, FailedCountEndsTheRunWithTheErrorBox)
+{
+    prepareVersion(0);
+    ExecuteSQL("DROP TABLE staff");
+    env.boxes().clear();
+    EXPECT_FALSE(CheckDBPatch());
+    ASSERT_EQ(env.boxes().count(), 1);
+    EXPECT_TRUE(env.boxes().last().text.endsWith("in procedure DBpatch_MDB of Module modMain_dbPatch"))
+        << env.boxes().last().text.toStdString();
+    EXPECT_EQ(dbVer(), "0");
+}
+
+TEST_F(DBPatch, ExistenceCheck)
+{
+    struct Case {
+        long mode;
+        const char *table, *column;
+        bool exists;
+    };
+    for (const Case c : {Case{1, "staff", "", true}, Case{1, "nosuchtable", "", false},
+                         Case{2, "staff", "QuitJob", true}, Case{2, "Staff", "quitjob", true},
+                         Case{2, "staff", "nosuchcolumn", false}, Case{2, "nosuchtable", "code", false}}) {
+        EXPECT_EQ(DBChkExistence(c.mode, c.table, c.column), c.exists) << c.table << "." << c.column;
+    }
+    EXPECT_EQ(env.boxes().count(), 0) << boxTexts().toStdString();
+}
+
+TEST_F(DBPatch, AddColumnTypesAndWrittenBackArguments)
+{
+    ExecuteSQL("CREATE TABLE t_add (code COUNTER)");
+    ExecuteSQL("INSERT INTO t_add (code) VALUES (1)");
+    // A text column of size 0 is VARCHAR(255); the size and the empty default go back.
+    long size = 0;
+    QVariant def = QString();
+    EXPECT_TRUE(DBAddColumn("t_add", "memo", dbColVarChar, size, def, "DEF_UPDATE"));
+    EXPECT_EQ(size, 255);
+    EXPECT_EQ(def.toString(), "\"\"");
+    EXPECT_EQ(ColumnInfo(dbPath(), "t_add", "memo"), "memo|VARCHAR(255)|1|''|0|NOCASE|0");
+    EXPECT_EQ(sqlValue("SELECT COUNT(*) FROM t_add WHERE memo = ''"), "1");
+
+    long noSize = 0;
+    QVariant quotes = QString("\"\"\"\"");
+    EXPECT_TRUE(DBAddColumn("t_add", "note", dbColText, noSize, quotes, ""));
+    EXPECT_EQ(quotes.toString(), "\"\"");
+    EXPECT_EQ(ColumnInfo(dbPath(), "t_add", "note"), "note|TEXT|1|''|0|NOCASE|0");
+
+    QVariant rate = 4.05;
+    EXPECT_TRUE(DBAddColumn("t_add", "rate", dbColDouble, noSize, rate, "DEF_UPDATE"));
+    EXPECT_EQ(ColumnInfo(dbPath(), "t_add", "rate"), "rate|DOUBLE|1|4.05|0|BINARY|0");
+    EXPECT_EQ(sqlValue("SELECT rate FROM t_add WHERE code = 1"), "4.05");
+
+    // An existing column: True and nothing run.
+    QVariant zero = 0;
+    EXPECT_TRUE(DBAddColumn("t_add", "rate", dbColDouble, noSize, zero, "DROP TABLE t_add"));
+    EXPECT_EQ(sqlValue("SELECT COUNT(*) FROM t_add"), "1");
+    EXPECT_EQ(env.boxes().count(), 0) << boxTexts().toStdString();
+}
