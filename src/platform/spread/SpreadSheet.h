@@ -52,6 +52,10 @@ public:
     virtual void sheetTopLeftRequested(int leftCol, int topRow) {}
     // ReDraw was switched on again after changes made while it was off.
     virtual void sheetRedrawResumed() {}
+    // The selected rows or the selected block were set through the sheet.
+    virtual void sheetSelectionChanged() {}
+    // Sheet-wide settings that change how the grid behaves (modes, keys, colours) were written.
+    virtual void sheetSettingsChanged() {}
 };
 
 class SpreadSheet {

@@ -1,0 +1,112 @@
+#include "platform/spread/SpreadTypes.h"
+#include <cmath>
+
+namespace kw::spread {
+
+bool isNumberType(CellType t)
+{
+    return t == CellType::Number || t == CellType::Float || t == CellType::Integer ||
+           t == CellType::Currency || t == CellType::Percent;
+}
+
+namespace {
+// Rounds through 15 significant digits first, so binary noise (1.005 stored as 1.00499...) does not
+// decide a half.
+double round15(double v)
+{
+    if (!std::isfinite(v) || v == 0)
+        return v;
+    return QString::number(v, 'g', 15).toDouble();
+}
+
+QString stripZeros(QString s)
+{
+    if (s.contains(QLatin1Char('.'))) {
+        while (s.endsWith(QLatin1Char('0')))
+            s.chop(1);
+        if (s.endsWith(QLatin1Char('.')))
+            s.chop(1);
+    }
+    if (s == QLatin1String("-0"))
+        s = QStringLiteral("0");
+    return s;
+}
+
+double roundHalfAway(double v, int dec)
+{
+    v = round15(v);
+    const double f = std::pow(10.0, dec);
+    const double scaled = round15(v * f);
+    const double r = std::round(scaled);   // std::round rounds halves away from zero
+    return r / f;
+}
+} // namespace
+
+QString formatPlainNumber(double v)
+{
+    if (!std::isfinite(v))
+        return QStringLiteral("0");
+    v = round15(v);
+    if (v == 0)
+        return QStringLiteral("0");
+    const int intDigits = std::abs(v) >= 1 ? int(std::floor(std::log10(std::abs(v)))) + 1 : 0;
+    int dec = 15 - intDigits;
+    if (dec < 0)
+        dec = 0;
+    if (dec > 15)
+        dec = 15;
+    return stripZeros(QString::number(v, 'f', dec));
+}
+
+QString formatNumber(double v, int dec, bool sep)
+{
+    if (dec < 0)
+        dec = 0;
+    if (!std::isfinite(v))
+        v = 0;
+    const double r = roundHalfAway(v, dec);
+    QString s = QString::number(r, 'f', dec);
+    if (s.startsWith(QLatin1Char('-'))) {
+        bool allZero = true;
+        for (QChar c : s.mid(1))
+            if (c != QLatin1Char('0') && c != QLatin1Char('.'))
+                allZero = false;
+        if (allZero)
+            s.remove(0, 1);
+    }
+    if (!sep)
+        return s;
+    const bool neg = s.startsWith(QLatin1Char('-'));
+    QString body = neg ? s.mid(1) : s;
+    int dot = body.indexOf(QLatin1Char('.'));
+    QString intPart = dot < 0 ? body : body.left(dot);
+    const QString frac = dot < 0 ? QString() : body.mid(dot);
+    for (int i = intPart.size() - 3; i > 0; i -= 3)
+        intPart.insert(i, QLatin1Char(','));
+    return (neg ? QStringLiteral("-") : QString()) + intPart + frac;
+}
+
+bool parseNumber(const QString& text, double* out)
+{
+    QString t;
+    t.reserve(text.size());
+    for (QChar c : text) {
+        if (c == QLatin1Char(',') || c.isSpace())
+            continue;
+        t.append(c);
+    }
+    if (t.isEmpty())
+        return false;
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    if (!ok || !std::isfinite(v))
+        return false;
+    if (out)
+        *out = v;
+    return true;
+}
+
+// Exposed for the sheet: the value a number cell reports, rounded to its decimals.
+double roundToDecimals(double v, int dec) { return roundHalfAway(v, dec < 0 ? 0 : dec); }
+
+} // namespace kw::spread
