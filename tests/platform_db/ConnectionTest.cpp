@@ -99,9 +99,12 @@ TEST_F(ConnectionTest, AlterColumnWidensOrRebuilds)
     RecordsetPtr info = cn->query("SELECT type FROM pragma_table_info('staff') WHERE name = 'memo'");
     EXPECT_EQ(info->value(0).toString(), "INTEGER");
     EXPECT_EQ(cn->query("SELECT COUNT(*) FROM staff")->value(0).toInt(), 2);
-    // the AutoNumber key survives the rebuild
+    // the AutoNumber counter survives the rebuild: a deleted last code is not handed out again
     ASSERT_TRUE(cn->execute("INSERT INTO staff (hname) VALUES ('c')"));
-    EXPECT_EQ(cn->lastInsertId(), 3);
+    ASSERT_TRUE(cn->execute("DELETE FROM staff WHERE code = 3"));
+    ASSERT_TRUE(cn->execute("ALTER TABLE staff ALTER COLUMN memo TEXT(10)"));
+    ASSERT_TRUE(cn->execute("INSERT INTO staff (hname) VALUES ('d')"));
+    EXPECT_EQ(cn->lastInsertId(), 4);
     DbError e;
     EXPECT_FALSE(cn->execute("ALTER TABLE staff ALTER COLUMN nosuch LONG", nullptr, &e));
 }

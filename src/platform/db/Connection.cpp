@@ -212,12 +212,24 @@ bool Connection::execute(const QString& sql, long* affected, DbError* err)
         RecordsetPtr info2 = query(QStringLiteral("SELECT name FROM pragma_table_info('%1')").arg(QString(table).replace('\'', "''")), err);
         for (; info2 && !info2->eof(); info2->moveNext()) cols << '"' + info2->value(0).toString() + '"';
         const QString colList = cols.join(',');
+        // The AutoNumber counter must survive the rebuild, or codes of deleted rows come back.
+        qint64 oldSeq = -1;
+        {
+            DbError ignore;
+            RecordsetPtr seq = query(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = '%1'")
+                                         .arg(QString(table).replace('\'', "''")), &ignore);
+            if (seq && !seq->eof()) oldSeq = seq->value(0).toLongLong();
+        }
         const bool ownTrans = sqlite3_get_autocommit(m_db) != 0;
         QStringList steps;
         steps << QStringLiteral("CREATE TABLE \"%1\" (%2)").arg(tmp, defs.join(QStringLiteral(", ")))
               << QStringLiteral("INSERT INTO \"%1\" (%2) SELECT %2 FROM \"%3\"").arg(tmp, colList, table)
               << QStringLiteral("DROP TABLE \"%1\"").arg(table)
               << QStringLiteral("ALTER TABLE \"%1\" RENAME TO \"%2\"").arg(tmp, table);
+        if (oldSeq >= 0)
+            steps << QStringLiteral("UPDATE sqlite_sequence SET seq = MAX(seq, %1) WHERE name = '%2'")
+                         .arg(oldSeq)
+                         .arg(QString(table).replace('\'', "''"));
         if (ownTrans && !prepareAndRun(QStringLiteral("SAVEPOINT kw_alter"), nullptr, err)) return false;
         for (const QString& s : steps) {
             if (!prepareAndRun(s, nullptr, err)) {
