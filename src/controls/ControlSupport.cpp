@@ -1,6 +1,7 @@
 #include "controls/ControlSupport.h"
 #include "platform/ui/MsgBox.h"
 #include <QApplication>
+#include <QFocusEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPalette>
@@ -105,6 +106,22 @@ int vbKeyAscii(const QKeyEvent* e)
     const QChar c = t.at(0);
     if (c.unicode() < 32 || c.unicode() == 127) return 0;
     return c.unicode();
+}
+
+bool FocusPresence::arrives(const QFocusEvent* e)
+{
+    const bool windowOnly = e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason;
+    if (windowOnly && m_inside) return false;
+    m_inside = true;
+    return true;
+}
+
+bool FocusPresence::departs(const QFocusEvent* e)
+{
+    if (e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason) return false;
+    if (!m_inside) return false;
+    m_inside = false;
+    return true;
 }
 
 void sendTabKey(bool forward)

@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QString>
 
+class QFocusEvent;
 class QKeyEvent;
 class QWidget;
 
@@ -28,6 +29,21 @@ short vbShift(const QKeyEvent* e);
 // The character code a key produces (Ctrl+C 3, Ctrl+V 22, Enter 13, Backspace 8...); 0 for keys that
 // type no character.
 int vbKeyAscii(const QKeyEvent* e);
+
+// Whether the user is in a box, as the box's focus events tell it. The window's own activation and
+// popups move the keyboard focus without the user leaving the box: they count only when the box
+// was not entered yet (the first focus of a window that opens) and never as leaving.
+class FocusPresence {
+public:
+    // True when the focus arrival is an entry into the box.
+    bool arrives(const QFocusEvent* e);
+    // True when the focus departure is a leaving of the box.
+    bool departs(const QFocusEvent* e);
+    bool inside() const { return m_inside; }
+
+private:
+    bool m_inside = false;
+};
 
 // Sends Tab (forward) or Shift+Tab to the widget that has the focus once the current event is over,
 // as a keystroke would: the focus moves to the next or previous control in tab order.

@@ -59,11 +59,10 @@ void DateMaskBox::keyPressEvent(QKeyEvent* e)
         const int p = cursorPosition();
         if (!hasSelectedText() && p < maxLength()) setSelection(p, 1);
     }
-    if (k == ascii) {
+    if (ushort(k) == ascii) {
         QLineEdit::keyPressEvent(e);
-    } else if (k >= 32) {
-        QKeyEvent ne(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(QChar(ushort(k))));
-        QLineEdit::keyPressEvent(&ne);
+    } else if (ushort(k) >= 32) {
+        insert(QString(QChar(ushort(k))));
     } else if (k == 8) {
         QKeyEvent bs(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
         QLineEdit::keyPressEvent(&bs);
@@ -81,14 +80,14 @@ void DateMaskBox::keyReleaseEvent(QKeyEvent* e)
 void DateMaskBox::focusInEvent(QFocusEvent* e)
 {
     QLineEdit::focusInEvent(e);
-    if (e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason) return;
+    if (!m_focus.arrives(e)) return;
     emit entered();
 }
 
 void DateMaskBox::focusOutEvent(QFocusEvent* e)
 {
     QLineEdit::focusOutEvent(e);
-    if (e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason) return;
+    if (!m_focus.departs(e)) return;
     if (!window()->isVisible()) return;   // the window is closing
     emit left();
 }

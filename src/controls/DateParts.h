@@ -1,6 +1,7 @@
 #pragma once
 // The parts the date controls share: the masked date box "####-##-##" with its classic key events
 // and automatic moves, the one-day up-down stepper and the calendar button.
+#include "controls/ControlSupport.h"
 #include <QLineEdit>
 #include <QToolButton>
 #include <QWidget>
@@ -38,6 +39,9 @@ protected:
     void keyReleaseEvent(QKeyEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
+
+private:
+    FocusPresence m_focus;
 };
 
 // Two small arrow buttons stacked: up and down one step. Reached with the mouse only.

@@ -166,7 +166,11 @@ FrmEasyDate::FrmEasyDate(QWidget* parent)
     // A box that holds no date keeps the focus: the button or field that was to take it does not act.
     m_gate = new FocusMoveGate(this, [this](QWidget* box) { return checkBox(box == meDate[1] ? 1 : 0); });
     for (auto* b : meDate) m_gate->addBox(b);
-    for (QAbstractButton* b : findChildren<QAbstractButton*>()) m_gate->addPart(b);
+    // Buttons take the focus by Tab only: a click leaves the focus in the box until the check passed.
+    for (QAbstractButton* b : findChildren<QAbstractButton*>()) {
+        if (b->focusPolicy() != Qt::NoFocus) b->setFocusPolicy(Qt::TabFocus);
+        m_gate->addPart(b);
+    }
 
     // Load: the current quarter and half-year bold, today in both boxes.
     const QDate today = kw::os::today();

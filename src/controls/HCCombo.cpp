@@ -60,7 +60,7 @@ void HCComboList::keyReleaseEvent(QKeyEvent* e)
 void HCComboList::focusInEvent(QFocusEvent* e)
 {
     QComboBox::focusInEvent(e);
-    if (e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason) return;
+    if (!m_focus.arrives(e)) return;
     if (m_owner->m_focusEffect) m_owner->paintList(m_owner->m_focusEffectParam);
     if (m_owner->m_autoShowItem && !FocusValidation::busy()) {
         // Dropped once the focus change is over, and only if the list still has the focus.
@@ -75,7 +75,7 @@ void HCComboList::focusInEvent(QFocusEvent* e)
 void HCComboList::focusOutEvent(QFocusEvent* e)
 {
     QComboBox::focusOutEvent(e);
-    if (e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason) return;
+    if (!m_focus.departs(e)) return;
     if (m_owner->m_focusEffect) m_owner->paintList(kWhite);
     emit m_owner->LostFocus();
 }

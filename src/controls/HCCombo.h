@@ -36,6 +36,7 @@ protected:
 
 private:
     HCCombo* m_owner;
+    kw::controls::FocusPresence m_focus;
 };
 
 class HCCombo : public QWidget {

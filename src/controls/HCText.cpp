@@ -66,13 +66,15 @@ void HCTextBox::keyPressEvent(QKeyEvent* e)
     if (ascii != 0) {
         const short k = m_owner->keyPressRules(short(ascii));
         if (k == 0) return;
-        if (k == ascii) {
+        // Character codes are 16-bit: a Hangul syllable's code reads negative, as it always has.
+        const ushort ku = ushort(k);
+        if (ku == ascii && e->key() != Qt::Key_unknown) {
             QLineEdit::keyPressEvent(e);
-        } else if (k == 8) {
+        } else if (ku == 8) {
             QKeyEvent bs(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
             QLineEdit::keyPressEvent(&bs);
-        } else if (k >= 32) {
-            insert(QString(QChar(ushort(k))));
+        } else if (ku >= 32) {
+            insert(QString(QChar(ku)));
         }
         return;
     }
@@ -91,14 +93,14 @@ void HCTextBox::keyReleaseEvent(QKeyEvent* e)
 void HCTextBox::focusInEvent(QFocusEvent* e)
 {
     QLineEdit::focusInEvent(e);
-    if (e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason) return;
+    if (!m_focus.arrives(e)) return;
     m_owner->onGotFocus();
 }
 
 void HCTextBox::focusOutEvent(QFocusEvent* e)
 {
     QLineEdit::focusOutEvent(e);
-    if (e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason) return;
+    if (!m_focus.departs(e)) return;
     m_owner->onLostFocus();
 }
 
@@ -548,7 +550,7 @@ short HCText::keyPressRules(short k)
         }
     }
     if (type < AcceptNumber || type > AcceptTenDigits || type == AcceptLetters) {
-        if (k >= 32) {
+        if (ushort(k) >= 32) {
             const QChar c{ushort(k)};
             if (m_convertCase == 1) k = short(c.toUpper().unicode());
             else if (m_convertCase == 2) k = short(c.toLower().unicode());
@@ -581,7 +583,7 @@ QString HCText::filterCommitted(const QString& text)
     QString out;
     for (QChar c : text) {
         const short k = keyPressRules(short(c.unicode()));
-        if (k >= 32) out += QChar(ushort(k));
+        if (ushort(k) >= 32) out += QChar(ushort(k));
     }
     return out;
 }

@@ -31,6 +31,7 @@ protected:
 private:
     friend class HCText;
     HCText* m_owner;
+    kw::controls::FocusPresence m_focus;
 };
 
 class HCText : public QWidget {

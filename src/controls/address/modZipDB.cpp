@@ -1,0 +1,330 @@
+#include "controls/address/modZipDB.h"
+#include "core/db/modMDB_Func.h"
+#include "core/modGlobal.h"
+#include "core/text/VbConv.h"
+#include "platform/db/DbError.h"
+#include "platform/os/ProgramFolder.h"
+#include "platform/ui/MsgBox.h"
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+
+using kw::db::DbError;
+using kw::db::DbException;
+namespace ui = kw::ui;
+
+namespace {
+
+struct Region {
+    const char* name;
+    const char* tag;
+};
+
+const Region kRegions[kRegionCount] = {
+    {"서울특별시", "dbPost_Seoul"},       {"경기도", "dbPost_Gyeonggi"},
+    {"인천광역시", "dbPost_Incheon"},     {"부산광역시", "dbPost_Busan"},
+    {"대전광역시", "dbPost_Daejeon"},     {"광주광역시", "dbPost_Gwangju"},
+    {"대구광역시", "dbPost_Daegu"},       {"울산광역시", "dbPost_Ulsan"},
+    {"강원도", "dbPost_Gangwon"},         {"경상남도", "dbPost_Gyeongsang2"},
+    {"경상북도", "dbPost_Gyeongsang"},    {"전라남도", "dbPost_Jeolla2"},
+    {"전라북도", "dbPost_Jeolla"},        {"충청남도", "dbPost_Chungcheong2"},
+    {"충청북도", "dbPost_Chungcheong"},   {"제주도", "dbPost_Jeju"},
+    {"세종시", "dbPost_Sejong"},
+};
+
+// Data of this date or older is the old format, whose Post table lacks the road-name columns.
+const QDate kLastOldVersion(2015, 8, 7);
+
+// Error a query gets on a connection object whose connect failed (the engine's "connection is
+// closed" error).
+constexpr int kErrConnectionClosed = 3709;
+
+QString numberText(double v)
+{
+    return QString::number(v, 'g', 15);
+}
+
+QString fieldText(const kw::db::Recordset& rs, const char* name)
+{
+    return rs.value(QString::fromUtf8(name)).toString();
+}
+
+QString fieldNumber(const kw::db::Recordset& rs, const char* name)
+{
+    const QVariant v = rs.value(QString::fromUtf8(name));
+    return numberText(v.isValid() ? v.toDouble() : 0.0);
+}
+
+bool fieldNonZero(const kw::db::Recordset& rs, const char* name)
+{
+    const QVariant v = rs.value(QString::fromUtf8(name));
+    return v.isValid() && v.toDouble() != 0.0;
+}
+
+// " AND <mainCol> = n " / " AND <subCol> = n " for the numeric parts of "main-sub".
+QString numberPieces(const QString& text, const QString& mainCol, const QString& subCol)
+{
+    QString sql;
+    const QStringList parts = text.split(QLatin1Char('-'));
+    double v = 0;
+    if (!parts.at(0).isEmpty() && kw::text::IsNumericText(parts.at(0), &v))
+        sql += QStringLiteral("\n AND ") + mainCol + QStringLiteral(" = ") + numberText(v) + QStringLiteral(" ");
+    if (parts.size() > 1 && !parts.at(1).isEmpty() && kw::text::IsNumericText(parts.at(1), &v))
+        sql += QStringLiteral("\n AND ") + subCol + QStringLiteral(" = ") + numberText(v) + QStringLiteral(" ");
+    return sql;
+}
+
+QDate readVersionDate(const QVariant& v)
+{
+    if (v.typeId() == QMetaType::QDate) return v.toDate();
+    if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().date();
+    const QString s = v.toString().trimmed();
+    for (const char* f : {"yyyy-MM-dd", "yyyy/MM/dd", "yyyy.MM.dd", "yyyyMMdd"}) {
+        const QDate d = QDate::fromString(s.left(QString::fromLatin1(f).size()), QString::fromLatin1(f));
+        if (d.isValid()) return d;
+    }
+    return {};
+}
+
+} // namespace
+
+const QStringList& RegionNames()
+{
+    static const QStringList names = [] {
+        QStringList l;
+        for (const Region& r : kRegions) l << QString::fromUtf8(r.name);
+        return l;
+    }();
+    return names;
+}
+
+const QStringList& RegionTags()
+{
+    static const QStringList tags = [] {
+        QStringList l;
+        for (const Region& r : kRegions) l << QString::fromUtf8(r.tag);
+        return l;
+    }();
+    return tags;
+}
+
+QString RegionTagOfName(const QString& name)
+{
+    const int i = int(RegionNames().indexOf(name));
+    return i < 0 ? QString() : RegionTags().at(i);
+}
+
+QString RegionNameOfTag(const QString& tag)
+{
+    const int i = RegionIndexOfTag(tag);
+    return i < 0 ? QString() : RegionNames().at(i);
+}
+
+int RegionIndexOfTag(const QString& tag)
+{
+    for (int i = 0; i < kRegionCount; ++i)
+        if (RegionTags().at(i).compare(tag, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
+QString RegionDBFolder()
+{
+    return kw::os::nativePath(kw::os::joinPath(kw::os::programFolder(), QStringLiteral("DBS")));
+}
+
+QString RegionDBPath(const QString& tag)
+{
+    const QString folder = RegionDBFolder();
+    const QString fileName = tag + QStringLiteral(".mdb");
+    const QString exact = folder + QLatin1Char('/') + fileName;
+    if (QFileInfo::exists(exact)) return exact;
+    const QStringList found = QDir(folder).entryList(QDir::Files);
+    for (const QString& f : found)
+        if (f.compare(fileName, Qt::CaseInsensitive) == 0) return folder + QLatin1Char('/') + f;
+    return exact;
+}
+
+bool RegionDBExists(const QString& tag)
+{
+    if (tag.trimmed().isEmpty()) return false;
+    return QFileInfo(RegionDBPath(tag)).isFile();
+}
+
+bool ZipDBConnect(ConnectionPtr& connection, const QString& mdbPath, const QString& password)
+{
+    Q_UNUSED(password);   // the address files carry no password
+    connection = std::make_shared<kw::db::Connection>();
+    DbError e;
+    if (connection->open(mdbPath, true, &e)) return true;
+    ui::msgBox(QStringLiteral("DB 연결 실패\r\n%1 : %2").arg(e.number).arg(e.description), ui::Buttons::OK,
+               ui::Icon::Exclamation, QStringLiteral("오류"));
+    return false;
+}
+
+bool ZipOpenRecordset(const ConnectionPtr& connection, RecordsetPtr& recordset, const QString& sql,
+                      bool& oldFormat, int cursorType, int lockType, int options)
+{
+    Q_UNUSED(cursorType);
+    Q_UNUSED(lockType);
+    Q_UNUSED(options);
+    ZipCloseAdoObject(recordset);
+    DbError e;
+    if (!connection) {
+        e = {kw::db::errObjectNotSet, QStringLiteral("Object variable not set")};
+    } else if (!connection->isOpen()) {
+        e = {kErrConnectionClosed, QStringLiteral("The connection is closed.")};
+    } else {
+        recordset = connection->query(sql, &e);
+        if (!recordset && !e.isError()) e = {kw::db::errFail, QStringLiteral("The statement failed.")};
+    }
+    if (!e.isError()) return true;
+
+    recordset.reset();
+    switch (e.number) {
+    case kw::db::errObjectNotSet:
+        ui::msgBox(QStringLiteral("Data Base MDB가 선언되지 않았습니다.") + QStringLiteral("\r") + sql, ui::Buttons::OK,
+                   ui::Icon::Information, QStringLiteral("MDB 오류"));
+        break;
+    case kw::db::errBadExpression:
+        ui::msgBox(QStringLiteral("Jet Data Base Engine의 식을 확인하세요.") + QStringLiteral("\r") + sql,
+                   ui::Buttons::OK, ui::Icon::Information, QStringLiteral("Query"));
+        break;
+    case kw::db::errLockedOrMissing:
+        ui::msgBox(e.description + QStringLiteral("\r") + sql, ui::Buttons::OK, ui::Icon::Information,
+                   QStringLiteral("MDB 오류"));
+        break;
+    default: {
+        bool old = true;
+        try {
+            old = IsOldPostDB(connection);
+        } catch (...) {
+            old = true;
+        }
+        if (old)
+            oldFormat = true;
+        else
+            ui::msgBox(e.description + QStringLiteral("\r") + sql, ui::Buttons::OK, ui::Icon::Information,
+                       QStringLiteral("ERROR"));
+        break;
+    }
+    }
+    return false;
+}
+
+void ZipCloseAdoObject(RecordsetPtr& recordset)
+{
+    if (recordset && recordset->state() == 1) recordset->close();
+    recordset.reset();
+}
+
+void ZipCloseAdoObject(ConnectionPtr& connection)
+{
+    if (connection && connection->state() == 1) connection->close();
+    connection.reset();
+}
+
+bool IsOldPostDB(const ConnectionPtr& connection)
+{
+    if (!connection || !connection->isOpen())
+        throw DbException(kErrConnectionClosed, QStringLiteral("The connection is closed."));
+    DbError e;
+    RecordsetPtr rs = connection->query(QStringLiteral("SELECT ver FROM PostVer"), &e);
+    if (!rs) throw DbException(e.isError() ? e : DbError{kw::db::errFail, QStringLiteral("PostVer")});
+    if (rs->eof()) return true;
+    const QDate ver = readVersionDate(rs->value(0));
+    if (!ver.isValid()) throw DbException(13, QStringLiteral("Type mismatch"));
+    return ver.daysTo(kLastOldVersion) >= 0;
+}
+
+QString BuildPostQuery(const PostSearchInputs& in)
+{
+    QString sql = QStringLiteral(
+        "\n SELECT 우편번호, 시도, 시군구, 행정동명, 법정동명, 읍면, 리명, 산여부, 지번본번, 지번부번, 도로명, "
+        "지하여부, 건물번호본번, 건물번호부번, 다량배달처명, 시군구용건물명");
+    sql += QStringLiteral("\n FROM Post WHERE 1=1");
+    if (!in.siGunGu.isEmpty())
+        sql += QStringLiteral("\n AND 시군구 = '") + SQLQuote(in.siGunGu) + QStringLiteral("' ");
+
+    if (in.tab == 1) {
+        if (!in.road.isEmpty()) {
+            if (kw::text::IsNumericText(in.road)) {
+                sql += QStringLiteral("\n AND 우편번호 = '") + SQLQuote(in.road) + QStringLiteral("' ");
+            } else {
+                QString dotted = in.road;
+                dotted.replace(QLatin1Char('.'), QChar(0x00B7));
+                sql += QStringLiteral("\n AND (도로명 = '") + SQLQuote(in.road) + QStringLiteral("' ");
+                sql += QStringLiteral("\n or 도로명 = '") + SQLQuote(dotted) + QStringLiteral("') ");
+            }
+        }
+        if (!in.buildingNo.isEmpty())
+            sql += numberPieces(in.buildingNo, QStringLiteral("건물번호본번"), QStringLiteral("건물번호부번"));
+        if (!in.buildingName1.isEmpty())
+            sql += QStringLiteral("\n AND 시군구용건물명 LIKE '%") + SQLQuote(in.buildingName1) + QStringLiteral("%'");
+        sql += QStringLiteral("\n ORDER BY 우편번호, 시도, 시군구, 도로명, 건물번호본번, 건물번호부번, 읍면, 리명, "
+                              "법정동명, 지번본번, 지번부번;");
+    } else {
+        if (!in.dong.isEmpty()) {
+            if (kw::text::IsNumericText(in.dong)) {
+                sql += QStringLiteral("\n AND 우편번호 = '") + SQLQuote(in.dong) + QStringLiteral("' ");
+            } else {
+                const QString w = SQLQuote(in.dong);
+                sql += QStringLiteral("\n AND (행정동명 LIKE '%1%' or 법정동명 LIKE '%1%' or 읍면 LIKE '%1%' or "
+                                      "리명 LIKE '%1%')")
+                           .arg(w);
+            }
+        }
+        if (!in.jibunNo.isEmpty())
+            sql += numberPieces(in.jibunNo, QStringLiteral("지번본번"), QStringLiteral("지번부번"));
+        if (!in.buildingName0.isEmpty())
+            sql += QStringLiteral("\n AND 시군구용건물명 LIKE '%") + SQLQuote(in.buildingName0) + QStringLiteral("%'");
+        sql += QStringLiteral("\n ORDER BY 시도, 시군구, 법정동명, 읍면, 리명, 지번본번, 지번부번, 도로명, "
+                              "건물번호본번, 건물번호부번;");
+    }
+    return sql;
+}
+
+QString PostCodeText(const kw::db::Recordset& rs)
+{
+    return fieldText(rs, "우편번호").trimmed();
+}
+
+QString RoadAddressText(const kw::db::Recordset& rs)
+{
+    QString s = fieldText(rs, "시도") + QLatin1Char(' ') + fieldText(rs, "시군구");
+    const QString eupMyeon = fieldText(rs, "읍면");
+    if (!eupMyeon.isEmpty()) s += QLatin1Char(' ') + eupMyeon;
+    s += QLatin1Char(' ') + fieldText(rs, "도로명");
+    if (fieldNonZero(rs, "지하여부")) s += QStringLiteral(" 지하");
+    s += QLatin1Char(' ') + fieldNumber(rs, "건물번호본번");
+    if (fieldNonZero(rs, "건물번호부번")) s += QLatin1Char('-') + fieldNumber(rs, "건물번호부번");
+    const QString legalDong = fieldText(rs, "법정동명");
+    const QString building = fieldText(rs, "시군구용건물명");
+    if (!legalDong.isEmpty() && !building.isEmpty())
+        s += QStringLiteral(" (") + legalDong + QStringLiteral(", ") + building + QLatin1Char(')');
+    else if (!building.isEmpty())
+        s += QStringLiteral(" (") + building + QLatin1Char(')');
+    else if (!legalDong.isEmpty())
+        s += QStringLiteral(" (") + legalDong + QLatin1Char(')');
+    return s;
+}
+
+QString ParcelAddressText(const kw::db::Recordset& rs)
+{
+    QString s = fieldText(rs, "시도") + QLatin1Char(' ') + fieldText(rs, "시군구");
+    for (const char* col : {"읍면", "법정동명", "리명"}) {
+        const QString part = fieldText(rs, col);
+        if (!part.isEmpty()) s += QLatin1Char(' ') + part;
+    }
+    if (fieldNonZero(rs, "산여부")) s += QStringLiteral(" 산");
+    s += QLatin1Char(' ') + fieldNumber(rs, "지번본번");
+    if (fieldNonZero(rs, "지번부번")) s += QLatin1Char('-') + fieldNumber(rs, "지번부번");
+    const QString building = fieldText(rs, "시군구용건물명");
+    if (!building.isEmpty()) s += QLatin1Char(' ') + building;
+    return s;
+}
+
+QString AdminDongText(const kw::db::Recordset& rs)
+{
+    const QString dong = fieldText(rs, "행정동명");
+    return dong.isEmpty() ? QString() : QStringLiteral("행정동: ") + dong;
+}

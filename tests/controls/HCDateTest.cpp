@@ -1,0 +1,210 @@
+// The date box and the calendar popup.
+#include "ControlTestUtil.h"
+#include "TestEnv.h"
+#include "controls/FrmCalendar.h"
+#include "controls/HCDate.h"
+#include "controls/HCText.h"
+#include <QCalendarWidget>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Runs `act` on the modal popup of type T once it is open.
+template <typename T>
+void onModal(std::function<void(T*)> act)
+{
+    QTimer::singleShot(0, [act] {
+        auto* dlg = qobject_cast<T*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        act(dlg);
+    });
+}
+
+const char* const kDateMessage = "날짜의 입력형식이 잘못 되었거나,          \r\n존재하지 않는 날짜입니다.";
+
+struct HCDateTest : ::testing::Test {
+    TestEnv env;
+    Host host;
+    HCDate* hd = nullptr;
+    HCText* next = nullptr;
+    void SetUp() override
+    {
+        env.setToday(QDate(2024, 5, 15));
+        hd = host.add(new HCDate);
+        hd->setObjectName("hdDate");
+        next = host.add(new HCText);
+        host.open();
+        next->SetFocus();
+        pump();
+    }
+    void enter()
+    {
+        hd->SetFocus();
+        pump();
+    }
+    void leave()
+    {
+        next->SetFocus();
+        pump();
+    }
+};
+
+TEST_F(HCDateTest, TextTakesDatesOnly)
+{
+    hd->setText("2024-2-5");
+    EXPECT_EQ(hd->meDate->displayText(), "2024-02-05");
+    EXPECT_EQ(hd->Text(), "2024-02-05");
+    for (const char* bad : {"2024-02-30", "", "abc"}) {
+        hd->setText(bad);
+        EXPECT_EQ(hd->meDate->displayText(), "____-__-__") << bad;
+        EXPECT_EQ(hd->Text(), "") << bad;
+    }
+    EXPECT_EQ(env.boxes().count(), 0);
+}
+
+TEST_F(HCDateTest, EnteringAnEmptyBoxFillsTodayUnlessEmptyIsAllowed)
+{
+    enter();
+    EXPECT_EQ(hd->Text(), "2024-05-15");
+    leave();
+    hd->setText("");
+    hd->setAllowEmpty(true);
+    enter();
+    EXPECT_EQ(hd->Text(), "");
+    leave();
+    EXPECT_EQ(env.boxes().count(), 0);
+    EXPECT_TRUE(next->txtBox->hasFocus());
+}
+
+TEST_F(HCDateTest, ImpossibleDateIsRefusedAndTheFocusKept)
+{
+    enter();
+    hd->setText("");
+    hd->meDate->setText("2023-02-29");
+    leave();
+    ASSERT_EQ(env.boxes().count(), 1);
+    EXPECT_EQ(env.boxes().last().title, "날짜입력 확인");
+    EXPECT_EQ(env.boxes().last().text, QString::fromUtf8(kDateMessage));
+    EXPECT_EQ(env.boxes().last().icon, kw::ui::Icon::Information);
+    EXPECT_TRUE(hd->meDate->hasFocus());
+    EXPECT_EQ(hd->Text(), "2024-05-15");   // refocused: today replaces the wrong text
+
+    // With empty boxes allowed the wrong text stays for correction.
+    env.boxes().clear();
+    hd->setAllowEmpty(true);
+    hd->meDate->setText("2023-02-29");
+    leave();
+    EXPECT_EQ(env.boxes().count(), 1);
+    EXPECT_TRUE(hd->meDate->hasFocus());
+    EXPECT_EQ(hd->meDate->displayText(), "2023-02-29");
+
+    // Cleared digits with empty boxes refused: the message, then today.
+    env.boxes().clear();
+    hd->setAllowEmpty(false);
+    hd->meDate->setText("2024-05-");
+    leave();
+    EXPECT_EQ(env.boxes().count(), 1);
+    EXPECT_EQ(hd->Text(), "2024-05-15");
+    EXPECT_TRUE(hd->meDate->hasFocus());
+}
+
+TEST_F(HCDateTest, TypedDigitReplacesTheDigitUnderTheCaret)
+{
+    enter();
+    hd->setText("2024-05-15");
+    hd->meDate->setCursorPosition(5);
+    typeText(hd->meDate, "1");
+    EXPECT_EQ(hd->meDate->displayText(), "2024-15-15");
+    EXPECT_EQ(hd->meDate->cursorPosition(), 6);
+}
+
+TEST_F(HCDateTest, KeysMoveTheFocusAndTheHostCanStopIt)
+{
+    enter();
+    key(hd->meDate, Qt::Key_Return);
+    pump();
+    EXPECT_TRUE(next->txtBox->hasFocus());
+    key(next->txtBox, Qt::Key_Up);
+    pump();
+    EXPECT_TRUE(hd->meDate->hasFocus());
+
+    QObject::connect(hd, &HCDate::KeyDown, [](short& code, short&) {
+        if (code == 40) code = 0;
+    });
+    key(hd->meDate, Qt::Key_Down);
+    pump();
+    EXPECT_TRUE(hd->meDate->hasFocus());
+}
+
+TEST_F(HCDateTest, CalendarPickWritesTheDateAndRaisesDateClick)
+{
+    enter();
+    hd->setText("2024-05-15");
+    int changes = 0, clicks = 0;
+    QObject::connect(hd, &HCDate::Change, [&] { ++changes; });
+    QObject::connect(hd, &HCDate::DateClick, [&] { ++clicks; });
+    QPoint popupPos;
+    QDate shown;
+    onModal<FrmCalendar>([&](FrmCalendar* cal) {
+        popupPos = cal->pos();
+        shown = cal->MonthView1->selectedDate();
+        emit cal->MonthView1->clicked(QDate(2024, 5, 20));
+    });
+    hd->cmdCaln_Click();
+    EXPECT_EQ(shown, QDate(2024, 5, 15));
+    EXPECT_EQ(popupPos, hd->meDate->mapToGlobal(QPoint(0, hd->cmdCaln->height())));
+    EXPECT_EQ(hd->Text(), "2024-05-20");
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(clicks, 1);
+
+    // Esc keeps the date and raises no DateClick.
+    onModal<FrmCalendar>([](FrmCalendar* cal) { key(cal->MonthView1, Qt::Key_Escape); });
+    hd->cmdCaln_Click();
+    EXPECT_EQ(hd->Text(), "2024-05-20");
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(HCDateTest, CalendarOnAnEmptyOrHalfTypedBox)
+{
+    int clicks = 0;
+    QObject::connect(hd, &HCDate::DateClick, [&] { ++clicks; });
+    hd->setAllowEmpty(true);
+    hd->setText("");
+    QDate shown;
+    onModal<FrmCalendar>([&](FrmCalendar* cal) {
+        shown = cal->MonthView1->selectedDate();
+        cal->reject();
+    });
+    hd->cmdCaln_Click();
+    EXPECT_EQ(shown, QDate(2024, 5, 15));   // today
+    EXPECT_EQ(hd->Text(), "");
+    EXPECT_EQ(clicks, 1);                    // "" differs from the empty mask
+
+    hd->meDate->setText("2024-05-");
+    onModal<FrmCalendar>([](FrmCalendar* cal) { cal->reject(); });
+    hd->cmdCaln_Click();
+    EXPECT_EQ(hd->Text(), "");
+    EXPECT_EQ(clicks, 2);
+}
+
+TEST(FrmCalendarTest, TakesOnlyDatesAndPicksWithEnter)
+{
+    TestEnv env;
+    env.setToday(QDate(2024, 5, 15));
+    FrmCalendar cal;
+    EXPECT_EQ(cal.windowTitle(), "날짜 선택");
+    EXPECT_EQ(cal.Text(), "");
+    cal.setText("2024-13-01");
+    EXPECT_EQ(cal.Text(), "");
+    EXPECT_EQ(cal.MonthView1->selectedDate(), QDate(2024, 5, 15));
+    cal.setText("2024-2-9");
+    EXPECT_EQ(cal.Text(), "2024-2-9");   // stored as given
+    EXPECT_EQ(cal.MonthView1->selectedDate(), QDate(2024, 2, 9));
+    key(cal.MonthView1, Qt::Key_Return);
+    EXPECT_EQ(cal.Text(), "2024-02-09");
+    EXPECT_EQ(cal.result(), QDialog::Accepted);
+}
+
+} // namespace

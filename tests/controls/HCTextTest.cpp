@@ -1,0 +1,419 @@
+// The typed text box: key filters, live separators with the caret, byte limit, formatting on leaving.
+#include "ControlTestUtil.h"
+#include "TestEnv.h"
+#include "controls/HCText.h"
+#include "controls/PropBag.h"
+#include "core/modGlobal.h"
+#include <QClipboard>
+#include <QInputMethodEvent>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct HCTextTest : ::testing::Test {
+    TestEnv env;
+    Host host;
+    HCText* ht = nullptr;
+    HCText* next = nullptr;
+    void SetUp() override
+    {
+        ht = host.add(new HCText);
+        ht->setObjectName("htField_0");
+        next = host.add(new HCText);
+        next->setObjectName("htField_1");
+        host.open();
+        ht->SetFocus();
+        pump();
+    }
+    QLineEdit* box() const { return ht->txtBox; }
+    // Leaves the box for the next one and lets the queued work run.
+    void leave()
+    {
+        next->SetFocus();
+        pump();
+    }
+};
+
+TEST_F(HCTextTest, AmountBoxShowsSeparatorsLiveAndKeepsTheCaret)
+{
+    ht->setAcceptType(1);
+    ht->setShowSeparate(true);
+    typeText(box(), "1234567");
+    EXPECT_EQ(box()->text(), "1,234,567");
+    EXPECT_EQ(box()->cursorPosition(), 9);
+    EXPECT_EQ(ht->Text(), "1234567");
+
+    ht->setText("1234");
+    EXPECT_EQ(box()->text(), "1,234");
+    box()->setCursorPosition(5);
+    key(box(), Qt::Key_Backspace);
+    EXPECT_EQ(box()->text(), "123");
+    EXPECT_EQ(box()->cursorPosition(), 3);
+
+    // A digit typed in the middle: the separators move, the caret stays after what was typed.
+    ht->setText("1234");
+    box()->setCursorPosition(3);   // 1,2|34
+    typeText(box(), "5");
+    EXPECT_EQ(box()->text(), "12,534");
+    EXPECT_EQ(box()->cursorPosition(), 4);   // 12,5|34
+}
+
+TEST_F(HCTextTest, AmountBoxWithDecimals)
+{
+    ht->setAcceptType(1);
+    ht->setShowSeparate(true);
+    ht->setDecPlace(2);
+    ht->setText("0");
+    EXPECT_EQ(box()->text(), "0.00");
+    box()->selectAll();
+    typeText(box(), "5");
+    EXPECT_EQ(box()->text(), "5.00");
+    EXPECT_EQ(box()->cursorPosition(), 1);
+    key(box(), Qt::Key_Period);   // jumps into the decimals; the point itself is refused
+    EXPECT_EQ(box()->cursorPosition(), 2);
+    EXPECT_EQ(box()->text(), "5.00");
+    typeText(box(), "25");
+    EXPECT_EQ(box()->text(), "5.25");
+    box()->setCursorPosition(4);
+    typeText(box(), "9");   // a third decimal is cut at once
+    EXPECT_EQ(box()->text(), "5.25");
+    box()->setCursorPosition(2);
+    key(box(), Qt::Key_Backspace);   // right after the point: nothing
+    EXPECT_EQ(box()->text(), "5.25");
+    box()->setCursorPosition(1);
+    key(box(), Qt::Key_Delete);      // right before the point: nothing
+    EXPECT_EQ(box()->text(), "5.25");
+    EXPECT_EQ(ht->Text(), "5.25");
+
+    ht->setText("1234.567");   // surplus decimals are cut, not rounded
+    EXPECT_EQ(box()->text(), "1,234.56");
+    EXPECT_EQ(ht->Text(), "1234.56");
+}
+
+TEST_F(HCTextTest, MinusInAmountBox)
+{
+    ht->setAcceptType(1);
+    ht->setShowSeparate(true);
+    ht->setText("1234");
+    box()->setCursorPosition(5);
+    typeText(box(), "-");
+    EXPECT_EQ(box()->text(), "-1,234");
+    typeText(box(), "-");   // a second minus does not make it positive
+    EXPECT_EQ(box()->text(), "-1,234");
+    ht->setText("");
+    typeText(box(), "-");
+    EXPECT_EQ(box()->text(), "-");
+    typeText(box(), "0");
+    EXPECT_EQ(box()->text(), "-0");
+    ht->setText("-");
+    leave();
+    EXPECT_EQ(box()->text(), "0");
+}
+
+TEST_F(HCTextTest, NumberBoxLeftEmptyOrZeroEndsAsZero)
+{
+    ht->setAcceptType(1);
+    ht->setShowSeparate(true);
+    ht->setDecPlace(2);
+    ht->setText("");
+    leave();
+    EXPECT_EQ(box()->text(), "0.00");
+    ht->SetFocus();
+    pump();
+    ht->setText("1,234");
+    leave();
+    EXPECT_EQ(box()->text(), "1,234.00");
+}
+
+TEST_F(HCTextTest, KeyFiltersOfTheInputTypes)
+{
+    struct Case { int type; const char* typed; const char* shown; };
+    const Case cases[] = {
+        {1, "12a3.-", "123-"},     // number: digits and minus (kept where typed without separators)
+        {2, "ab1c-D", "abcD"},      // letters only
+        {3, "02-12x", "0212"},      // telephone: digits only while typing
+        {4, "1a4:25", "1425"},      // time: digits only
+        {5, "12-3", "123"},         // ten-digit number: digits only
+        {0, "a1-가", "a1-가"},      // any text
+    };
+    for (const Case& c : cases) {
+        ht->setAcceptType(c.type);
+        ht->setText("");
+        typeText(box(), QString::fromUtf8(c.typed));
+        EXPECT_EQ(box()->text(), QString::fromUtf8(c.shown)) << "type " << c.type;
+    }
+}
+
+TEST_F(HCTextTest, ConvertCaseAndHostKeyPress)
+{
+    ht->setConvertCase(1);
+    typeText(box(), "abc");
+    EXPECT_EQ(box()->text(), "ABC");
+    ht->setText("");
+    ht->setAcceptType(3);   // no effect on a telephone box
+    typeText(box(), "12");
+    EXPECT_EQ(box()->text(), "12");
+
+    // The host may drop or change a key before the filter sees it.
+    ht->setAcceptType(1);
+    ht->setText("");
+    QObject::connect(ht, &HCText::KeyPress, [](short& k) {
+        if (k == '5') k = 0;
+        else if (k == 'x') k = '7';
+    });
+    typeText(box(), "15x");
+    EXPECT_EQ(box()->text(), "17");
+}
+
+TEST_F(HCTextTest, TelephoneNumbersFormattedOnLeaving)
+{
+    ht->setAcceptType(3);
+    struct Case { const char* typed; const char* result; };
+    const Case cases[] = {
+        {"0212345678", "02-1234-5678"}, {"021234567", "02-123-4567"},   {"0311234567", "031-123-4567"},
+        {"01012345678", "010-1234-5678"}, {"050512345678", "0505-1234-5678"}, {"12345678", "1234-5678"},
+        {"(02)1234-5678", "02-1234-5678"}, {"12345", "12345"},
+    };
+    for (const Case& c : cases) {
+        ht->SetFocus();
+        pump();
+        ht->setText(c.typed);
+        leave();
+        EXPECT_EQ(box()->text(), c.result) << c.typed;
+    }
+}
+
+TEST_F(HCTextTest, TelephonePasteIsFormattedOrRefused)
+{
+    ht->setAcceptType(3);
+    QApplication::clipboard()->setText("02 1234 5678");
+    key(box(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(box()->text(), "02-1234-5678");
+    EXPECT_EQ(QApplication::clipboard()->text(), "02-1234-5678");
+    ht->setText("");
+    QApplication::clipboard()->setText("abc");
+    key(box(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(box()->text(), "");
+}
+
+TEST_F(HCTextTest, TimesFormattedOnLeaving)
+{
+    ht->setAcceptType(4);
+    struct Case { const char* typed; const char* result; bool message; };
+    const Case cases[] = {
+        {"9", "09:00", false}, {"14", "14:00", false}, {"1425", "14:25", false}, {"14.25", "14:25", false},
+        {"14:25", "14:25", false}, {"2500", "", true}, {"930", "", false},
+    };
+    for (const Case& c : cases) {
+        env.boxes().clear();
+        ht->SetFocus();
+        pump();
+        ht->setText(c.typed);
+        leave();
+        EXPECT_EQ(box()->text(), c.result) << c.typed;
+        EXPECT_EQ(env.boxes().count(), c.message ? 1 : 0) << c.typed;
+    }
+    ht->SetFocus();
+    pump();
+    env.boxes().clear();
+    ht->setText("2500");
+    leave();
+    ASSERT_EQ(env.boxes().count(), 1);
+    EXPECT_TRUE(env.boxes().last().text.startsWith("[25:00]는 시간형식이 아닙니다.(00:00~23:59)\r\n"));
+    EXPECT_EQ(env.boxes().last().icon, kw::ui::Icon::Information);
+}
+
+TEST_F(HCTextTest, TenDigitNumbersOnLeaving)
+{
+    ht->setAcceptType(5);
+    ht->setText("1234567890");
+    leave();
+    EXPECT_EQ(box()->text(), "123-456-7890");
+    ht->SetFocus();
+    pump();
+    ht->setText("123");
+    leave();
+    EXPECT_EQ(box()->text(), "000-000-0123");
+}
+
+TEST_F(HCTextTest, ByteLimitCutsTheSyllableThatPassesIt)
+{
+    ht->setMaxLength(5);
+    typeText(box(), QString::fromUtf8("a가나"));   // 5 bytes
+    EXPECT_EQ(box()->text(), QString::fromUtf8("a가나"));
+    typeText(box(), QString::fromUtf8("다"));      // 7 bytes: refused at the key release
+    EXPECT_EQ(box()->text(), QString::fromUtf8("a가나"));
+    EXPECT_EQ(env.boxes().count(), 0);
+
+    // A syllable committed by the input method is held to the limit as well.
+    ht->setText(QString::fromUtf8("가나"));
+    QInputMethodEvent ime;
+    ime.setCommitString(QString::fromUtf8("다"));
+    QApplication::sendEvent(box(), &ime);
+    EXPECT_EQ(box()->text(), QString::fromUtf8("가나"));
+
+    ht->setMaxLength(10);
+    ht->setText("");
+    typeText(box(), QString::fromUtf8("가나다라마바"));   // 12 bytes
+    EXPECT_EQ(box()->text(), QString::fromUtf8("가나다라마"));
+    EXPECT_EQ(box()->cursorPosition(), 5);
+}
+
+TEST_F(HCTextTest, TooLongTextSetByCodeIsCutWithAMessageOnLeaving)
+{
+    ht->setMaxLength(10);
+    ht->setText(QString::fromUtf8("가나다라마바"));
+    leave();
+    EXPECT_EQ(box()->text(), QString::fromUtf8("가나다라마"));
+    ASSERT_EQ(env.boxes().count(), 1);
+    EXPECT_EQ(env.boxes().last().title, "입력길이 초과");
+    EXPECT_EQ(env.boxes().last().text,
+              QString::fromUtf8("최대 입력 길이를 초과하였습니다. 입력된 자료는 길이에 맞게 자동으로 짤립니다.\r\n\r\n"
+                                "현재 입력된 길이는 12 이며, 최대입력 길이는 10 입니다.\r\n(한글은 한 글자당 길이가 2입니다.)"));
+    // The message does not take the focus back.
+    EXPECT_TRUE(next->txtBox->hasFocus());
+}
+
+TEST_F(HCTextTest, AutoTabMovesWithEnterUpAndDown)
+{
+    key(box(), Qt::Key_Return);
+    pump();
+    EXPECT_TRUE(next->txtBox->hasFocus());
+    key(next->txtBox, Qt::Key_Up);
+    pump();
+    EXPECT_TRUE(box()->hasFocus());
+    key(box(), Qt::Key_Down);
+    pump();
+    EXPECT_TRUE(next->txtBox->hasFocus());
+
+    ht->SetFocus();
+    pump();
+    ht->setAutoTab(false);
+    ht->setText("ab");
+    key(box(), Qt::Key_Return);
+    pump();
+    EXPECT_TRUE(box()->hasFocus());
+    EXPECT_EQ(box()->text(), "ab");
+}
+
+TEST_F(HCTextTest, ShowSeparateOffRewritesWithoutDecimals)
+{
+    ht->setAcceptType(1);
+    ht->setShowSeparate(true);
+    ht->setDecPlace(2);
+    ht->setText("1234.56");
+    EXPECT_EQ(box()->text(), "1,234.56");
+    ht->setShowSeparate(false);
+    EXPECT_EQ(box()->text(), "1235");
+}
+
+TEST_F(HCTextTest, ChangedFlagAndChangeEvents)
+{
+    int changes = 0;
+    QObject::connect(ht, &HCText::Change, [&] { ++changes; });
+    ht->setAcceptType(1);
+    ht->setShowSeparate(true);
+    typeText(box(), "1234");
+    EXPECT_EQ(changes, 4);   // the control's own rewrite raises none
+    EXPECT_TRUE(ht->bChanged());
+    leave();
+    ht->SetFocus();
+    pump();
+    EXPECT_FALSE(ht->bChanged());
+    ht->setText("5");   // set by code: a change like any other
+    EXPECT_TRUE(ht->bChanged());
+}
+
+TEST_F(HCTextTest, NegativeDecPlaceIsRefused)
+{
+    ht->setDecPlace(-1);
+    EXPECT_EQ(ht->DecPlace(), 0);
+    ASSERT_EQ(env.boxes().count(), 1);
+    EXPECT_EQ(env.boxes().last().text, "음수는 설정할 수 없습니다.");
+    EXPECT_EQ(env.boxes().last().icon, kw::ui::Icon::None);
+}
+
+TEST_F(HCTextTest, ColoursOfEnabledAndFocus)
+{
+    next->setFocusEffect(true);
+    EXPECT_EQ(ht->BackColor(), 0xFFFFFF);
+    ht->setBackColor(0x00FFFF);
+    ht->setEnabled(false);
+    EXPECT_EQ(ht->BackColor(), 0xE0E0E0);
+    ht->setEnabled(true);
+    EXPECT_EQ(ht->BackColor(), 0xFFFFFF);
+
+    next->SetFocus();
+    pump();
+    EXPECT_EQ(next->txtBox->palette().color(QPalette::Base), QColor(0xFF, 0xE0, 0xC0));
+    EXPECT_EQ(next->SurfaceColor(), 0xC0E0FF);
+    ht->SetFocus();
+    pump();
+    EXPECT_EQ(next->txtBox->palette().color(QPalette::Base), QColor(Qt::white));
+    EXPECT_EQ(next->SurfaceColor(), 0xFFFFFF);
+}
+
+TEST_F(HCTextTest, FlatEdgesWidenWhileFocused)
+{
+    next->setBorderStyle(0);
+    next->setAppearance(0);
+    next->setEdgeFocus(true);
+    next->resize(120, 24);
+    next->UserControl_Resize();
+    EXPECT_TRUE(next->LineEdge[0]->isVisible());
+    EXPECT_EQ(next->txtBox->geometry(), QRect(1, 1, 118, 22));
+    EXPECT_EQ(next->LineEdge[0]->height(), 1);
+    next->SetFocus();
+    pump();
+    EXPECT_EQ(next->txtBox->geometry(), QRect(2, 2, 116, 20));
+    EXPECT_EQ(next->LineEdge[3]->width(), 2);
+
+    // A top margin of more than half the height gives no vertical inset.
+    ht->setTopMagin(15 * 20);
+    ht->resize(100, 30);
+    ht->UserControl_Resize();
+    EXPECT_EQ(ht->txtBox->geometry().top(), 0);
+    ht->setTopMagin(15 * 3);
+    EXPECT_EQ(ht->txtBox->geometry().top(), 3);
+}
+
+TEST_F(HCTextTest, StoredDesignRoundTrip)
+{
+    const QString ini = env.programFolder() + "/FormIni/frmTest.ini";
+    {
+        kw::controls::PropBag bag(ini, "htField_0");
+        HCText fresh;
+        fresh.setAcceptType(1);
+        fresh.setShowSeparate(true);
+        fresh.setMaxLength(12);
+        fresh.setText("");
+        fresh.UserControl_WriteProperties(bag);
+    }
+    HCText loaded;
+    loaded.UserControl_ReadProperties(kw::controls::PropBag(ini, "htField_0"));
+    EXPECT_EQ(loaded.AcceptType(), 1);
+    EXPECT_TRUE(loaded.ShowSeparate());
+    EXPECT_EQ(loaded.MaxLength(), 12);
+    EXPECT_EQ(loaded.txtBox->text(), "0");   // an empty number box loads as 0
+    EXPECT_TRUE(loaded.txtBox->alignment() & Qt::AlignRight);
+    EXPECT_TRUE(loaded.AutoTab());
+    EXPECT_EQ(loaded.FocusEffectParam(), 0xC0E0FF);
+    EXPECT_EQ(loaded.EdgeColor(), 16777215);
+
+    // Set at run time, the number type leaves the alignment alone.
+    ht->setAcceptType(1);
+    EXPECT_FALSE(ht->txtBox->alignment() & Qt::AlignRight);
+}
+
+TEST(HCTextIme, MemoryFollowsThePlatformCode)
+{
+    const short saved = g_iOSType;
+    for (short code : {short(70), short(80), short(110), short(999), short(-1)}) {
+        g_iOSType = code;
+        HCText t;
+        EXPECT_EQ(t.ImeMemory(), code != 70) << code;
+    }
+    g_iOSType = saved;
+}
+
+} // namespace
