@@ -1,0 +1,21 @@
+#pragma once
+// Unpacking of zip archives over libzip.
+#include <QString>
+#include <QStringList>
+
+namespace kw::zip {
+
+// True when an entry name stays inside the folder it is unpacked into: not empty, not absolute
+// ("/x", "\x", "C:x"), and no part is "..". Backslashes count as separators.
+bool IsSafeEntryName(const QString& name);
+
+// Unpacks every entry of the archive into `folder` (which must exist), replacing files of the same
+// name. All or nothing: the names are checked first and an archive with an unsafe name is refused
+// before anything is written; the entries are then unpacked to temporary files next to their
+// targets, and only when every entry was read whole and intact do they replace their targets.
+// On failure nothing under `folder` has changed (new sub-folders may remain) and *error says why.
+// *written receives the paths of the files written.
+bool ExtractAll(const QString& zipPath, const QString& folder, QString* error = nullptr,
+                QStringList* written = nullptr);
+
+} // namespace kw::zip
