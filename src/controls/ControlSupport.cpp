@@ -2,12 +2,10 @@
 #include "platform/ui/MsgBox.h"
 #include <QApplication>
 #include <QFocusEvent>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPalette>
 #include <QPointer>
 #include <QRegularExpression>
-#include <QScreen>
 #include <QTimer>
 #include <QWidget>
 
@@ -153,20 +151,6 @@ void showDateMessage()
 {
     kw::ui::msgBox(QStringLiteral("날짜의 입력형식이 잘못 되었거나,          \r\n존재하지 않는 날짜입니다."),
                    kw::ui::Buttons::OK, kw::ui::Icon::Information, QStringLiteral("날짜입력 확인"));
-}
-
-int twipsPerPixelX()
-{
-    const QScreen* s = QGuiApplication::primaryScreen();
-    const double dpi = s ? s->logicalDotsPerInchX() : 96.0;
-    return qMax(1, qRound(1440.0 / dpi));
-}
-
-int twipsPerPixelY()
-{
-    const QScreen* s = QGuiApplication::primaryScreen();
-    const double dpi = s ? s->logicalDotsPerInchY() : 96.0;
-    return qMax(1, qRound(1440.0 / dpi));
 }
 
 } // namespace kw::controls

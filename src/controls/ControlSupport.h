@@ -61,8 +61,4 @@ QString dateToText(const QDate& d);
 // The date message of the date boxes: information icon, title "날짜입력 확인".
 void showDateMessage();
 
-// Twips per pixel of the screen for each axis (15 on a 96-dpi screen).
-int twipsPerPixelX();
-int twipsPerPixelY();
-
 } // namespace kw::controls

@@ -3,6 +3,7 @@
 #include "platform/os/Clock.h"
 #include <QCalendarWidget>
 #include <QKeyEvent>
+#include <QTextCharFormat>
 #include <QVBoxLayout>
 
 using namespace kw::controls;
@@ -19,6 +20,12 @@ FrmCalendar::FrmCalendar(QWidget* parent)
     MonthView1->setFirstDayOfWeek(Qt::Sunday);
     MonthView1->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     MonthView1->setGridVisible(false);
+    {
+        // Sundays red, Saturdays blue.
+        QTextCharFormat sat = MonthView1->weekdayTextFormat(Qt::Saturday);
+        sat.setForeground(QColor(0, 0, 255));
+        MonthView1->setWeekdayTextFormat(Qt::Saturday, sat);
+    }
     MonthView1->setSelectedDate(kw::os::today());
     MonthView1->installEventFilter(this);
     for (QWidget* w : MonthView1->findChildren<QWidget*>()) w->installEventFilter(this);

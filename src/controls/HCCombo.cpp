@@ -3,7 +3,7 @@
 #include "controls/NumberText.h"
 #include "controls/PropBag.h"
 #include "core/text/VbConv.h"
-#include "platform/ui/MsgBox.h"
+#include "core/ui/Units.h"
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QFocusEvent>
@@ -158,8 +158,8 @@ void HCCombo::setListIndex(int index)
 
 void HCCombo::SetListSize(int TwipWidth, int TwipHeight)
 {
-    const int tx = twipsPerPixelX();
-    const int ty = twipsPerPixelY();
+    const int tx = kw::ui::twipsPerPixelX();
+    const int ty = kw::ui::twipsPerPixelY();
     const int w = int(std::lround(double(TwipWidth))) / tx;
     const int h = int(std::lround(double(TwipHeight))) / ty;
     // The height includes the closed list: the rest is the open list.
@@ -296,3 +296,7 @@ void HCCombo::UserControl_WriteProperties(PropBag& bag) const
     bag.WriteProperty(QStringLiteral("FocusEffect"), m_focusEffect, false);
     bag.WriteProperty(QStringLiteral("FocusEffectParam"), qint64(m_focusEffectParam), qint64(kDefaultFocusColor));
 }
+
+QSize HCCombo::sizeHint() const { return cmbMain->sizeHint(); }
+
+QSize HCCombo::minimumSizeHint() const { return cmbMain->minimumSizeHint(); }

@@ -44,6 +44,8 @@ class HCCombo : public QWidget {
 public:
     using OleColor = kw::controls::OleColor;
     explicit HCCombo(QWidget* parent = nullptr);
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
     HCComboList* cmbMain;
     // The hidden code column: row i is the code of cmbMain's row i; its text follows the selection.

@@ -135,3 +135,13 @@ void HCDate::UserControl_WriteProperties(PropBag& bag) const
     bag.WriteProperty(QStringLiteral("Font"), meDate->font());
     bag.WriteProperty(QStringLiteral("AutoTab"), meDate->autoTab, true);
 }
+
+QSize HCDate::sizeHint() const
+{
+    return {kw::ui::twipsToPx(1500) + kw::ui::twipsToPx(315), meDate->sizeHint().height()};
+}
+
+QSize HCDate::minimumSizeHint() const
+{
+    return {meDate->minimumSizeHint().width() + kw::ui::twipsToPx(315), meDate->minimumSizeHint().height()};
+}

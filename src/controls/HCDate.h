@@ -13,6 +13,8 @@ class HCDate : public QWidget {
 public:
     using OleColor = kw::controls::OleColor;
     explicit HCDate(QWidget* parent = nullptr);
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
     kw::controls::DateMaskBox* meDate;
     QToolButton* cmdCaln;

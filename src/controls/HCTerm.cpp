@@ -81,7 +81,7 @@ HCTerm::HCTerm(QWidget* parent) : QWidget(parent)
 
     // A newly placed period box starts with today in both boxes.
     ToDay();
-    resize(twipsToPx(3930), twipsToPx(330));
+    resize(sizeHint());
 }
 
 void HCTerm::resizeEvent(QResizeEvent* e)
@@ -253,3 +253,10 @@ void HCTerm::UserControl_WriteProperties(PropBag& bag) const
     bag.WriteProperty(QStringLiteral("AutoTab"), m_autoTab, true);
     bag.WriteProperty(QStringLiteral("EasyDateShowPos"), int(m_easyDateShowPos), 0);
 }
+
+QSize HCTerm::sizeHint() const
+{
+    return {twipsToPx(3930), qMax(twipsToPx(330), meDate[0]->sizeHint().height() + 2 * twipsToPx(30))};
+}
+
+QSize HCTerm::minimumSizeHint() const { return sizeHint(); }

@@ -17,6 +17,8 @@ class HCTerm : public QWidget {
 public:
     using OleColor = kw::controls::OleColor;
     explicit HCTerm(QWidget* parent = nullptr);
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
     std::array<kw::controls::DateMaskBox*, 2> meDate{};
     std::array<kw::controls::UpDown*, 2> udMvDay{};

@@ -5,6 +5,7 @@
 #include "core/modGlobal.h"
 #include "core/text/VbConv.h"
 #include "core/text/modString.h"
+#include "core/ui/modSystem.h"
 #include "platform/ui/MsgBox.h"
 #include <QApplication>
 #include <algorithm>
@@ -18,15 +19,6 @@ using namespace kw::controls;
 namespace {
 
 constexpr int kTwips = 15;   // twips per pixel of the layout
-
-// Input-mode memory. The keyboard's Hangul/English state of a box is kept as a property of the
-// box's widget; where the platform lets a program switch the input method, this is where it goes.
-bool imeIsHangul(QWidget* w) { return w->property("kwImeHangul").toBool(); }
-void imeSetHangul(QWidget* w, bool hangul)
-{
-    w->setProperty("kwImeHangul", hangul);
-    w->setInputMethodHints(hangul ? Qt::ImhNone : Qt::ImhPreferLatin);
-}
 
 QString rtrimBlanks(const QString& s)
 {
@@ -279,7 +271,9 @@ void HCText::setConvertCase(int v)
 void HCText::setAcceptType(int v)
 {
     m_acceptType = v;
-    txtBox->setInputMethodHints(v >= 1 && v <= 5 && v != 2 ? Qt::ImhDigitsOnly : Qt::ImhNone);
+    Qt::InputMethodHints hints = txtBox->inputMethodHints() & ~Qt::ImhDigitsOnly;
+    if (v >= 1 && v <= 5 && v != 2) hints |= Qt::ImhDigitsOnly;
+    txtBox->setInputMethodHints(hints);
     emit PropertyChanged(QStringLiteral("AcceptType"));
 }
 
@@ -307,7 +301,7 @@ void HCText::setIMEMode(short mode)
 {
     m_imeMode = mode;
     txtBox->setAttribute(Qt::WA_InputMethodEnabled, mode != 3);
-    if (mode == 10) imeSetHangul(txtBox, true);
+    if (mode == 10) SetImeModeHwnd(true, txtBox);
     emit PropertyChanged(QStringLiteral("IMEMode"));
 }
 
@@ -590,7 +584,7 @@ QString HCText::filterCommitted(const QString& text)
 
 void HCText::imeKeyProcessing()
 {
-    if (m_bImeMemory) m_bImeHangul = imeIsHangul(txtBox);
+    if (m_bImeMemory) m_bImeHangul = GetHanEngMode(txtBox);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -644,9 +638,9 @@ void HCText::onGotFocus()
     if (m_bImeMemory) {
         if (m_bImeFirstFocus) {
             m_bImeFirstFocus = false;
-            m_bImeHangul = imeIsHangul(txtBox);
-        } else if (imeIsHangul(txtBox) != m_bImeHangul) {
-            imeSetHangul(txtBox, m_bImeHangul);
+            m_bImeHangul = GetHanEngMode(txtBox);
+        } else if (GetHanEngMode(txtBox) != m_bImeHangul) {
+            SetImeModeHwnd(m_bImeHangul, txtBox);
         }
     }
     emit GotFocus();
@@ -768,3 +762,11 @@ QString HCText::FormatTime(const QString& sTime)
     if (!message.isEmpty()) kw::ui::msgBox(message, kw::ui::Buttons::OK, kw::ui::Icon::Information);
     return r;
 }
+
+QSize HCText::sizeHint() const
+{
+    const QSize s = txtBox->sizeHint();
+    return {s.width(), s.height() + 2 * (m_topMagin / kTwips)};
+}
+
+QSize HCText::minimumSizeHint() const { return txtBox->minimumSizeHint(); }

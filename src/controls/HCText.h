@@ -43,6 +43,8 @@ public:
     enum { AcceptAny = 0, AcceptNumber = 1, AcceptLetters = 2, AcceptTelNo = 3, AcceptTime = 4, AcceptTenDigits = 5 };
 
     explicit HCText(QWidget* parent = nullptr);
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
     HCTextBox* txtBox;
     std::array<QWidget*, 4> LineEdge{};   // top, bottom, left, right edge

@@ -145,6 +145,7 @@ void cTTip::setMaxTipWidth(int px)
 void cTTip::applyLook()
 {
     if (!m_tip) return;
+    m_tip->ensurePolished();   // the tip's own font first, then the sizes
     QPalette p = m_tip->palette();
     p.setColor(QPalette::Window, m_back);
     p.setColor(QPalette::WindowText, m_text);
@@ -154,13 +155,18 @@ void cTTip::applyLook()
     if (m_maxWidth > 0) {
         m_tip->setWordWrap(true);
         const int textW = qMin(m_maxWidth, m_tip->fontMetrics().horizontalAdvance(m_caption) + 2);
-        m_tip->setFixedWidth(textW + m_margins.left() + m_margins.right() + 2 * m_tip->frameWidth());
+        const int textH = m_tip->fontMetrics()
+                              .boundingRect(QRect(0, 0, textW, 100000), Qt::TextWordWrap, m_caption)
+                              .height();
+        const int frame = 2 * m_tip->frameWidth();
+        m_tip->setFixedSize(textW + m_margins.left() + m_margins.right() + frame,
+                            textH + m_margins.top() + m_margins.bottom() + frame);
     } else {
         m_tip->setWordWrap(false);
-        m_tip->setMinimumWidth(0);
-        m_tip->setMaximumWidth(QWIDGETSIZE_MAX);
+        m_tip->setMinimumSize(0, 0);
+        m_tip->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        m_tip->adjustSize();
     }
-    m_tip->adjustSize();
 }
 
 void cTTip::showTip(const QPoint& globalPos)

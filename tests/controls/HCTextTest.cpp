@@ -4,6 +4,7 @@
 #include "controls/HCText.h"
 #include "controls/PropBag.h"
 #include "core/modGlobal.h"
+#include "core/ui/modSystem.h"
 #include <QClipboard>
 #include <QInputMethodEvent>
 #include <gtest/gtest.h>
@@ -405,13 +406,30 @@ TEST_F(HCTextTest, StoredDesignRoundTrip)
     EXPECT_FALSE(ht->txtBox->alignment() & Qt::AlignRight);
 }
 
-TEST(HCTextIme, MemoryFollowsThePlatformCode)
+TEST(HCTextIme, ABoxComesBackInTheModeItWasLastUsedIn)
 {
+    TestEnv env;
     const short saved = g_iOSType;
     for (short code : {short(70), short(80), short(110), short(999), short(-1)}) {
         g_iOSType = code;
-        HCText t;
-        EXPECT_EQ(t.ImeMemory(), code != 70) << code;
+        Host host;
+        auto* a = host.add(new HCText);
+        auto* b = host.add(new HCText);
+        host.open();
+        EXPECT_EQ(a->ImeMemory(), code != 70) << code;
+        a->SetFocus();
+        pump();
+        // The user switches to Hangul and types a syllable in A.
+        SetImeModeHwnd(true, a->txtBox);
+        QInputMethodEvent ime;
+        ime.setCommitString(QString::fromUtf8("가"));
+        QApplication::sendEvent(a->txtBox, &ime);
+        b->SetFocus();
+        pump();
+        SetImeModeHwnd(false, a->txtBox);   // the keyboard went back to English meanwhile
+        a->SetFocus();
+        pump();
+        EXPECT_EQ(GetHanEngMode(a->txtBox), code != 70) << code;
     }
     g_iOSType = saved;
 }
