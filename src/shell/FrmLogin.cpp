@@ -3,6 +3,7 @@
 #include "core/db/modMainMy_Function.h"
 #include "core/modGlobal.h"
 #include "core/text/VbConv.h"
+#include "core/ui/modDialogs.h"
 #include "core/ui/modMsgBox.h"
 #include "platform/settings/Registry.h"
 #include "platform/ui/MsgBox.h"
@@ -291,7 +292,7 @@ bool FrmLogin::eventFilter(QObject* watched, QEvent* event)
         case QEvent::KeyPress: {
             const int key = static_cast<QKeyEvent*>(event)->key();
             if (key == Qt::Key_Down || key == Qt::Key_Up) {
-                focusNextPrevChild(key == Qt::Key_Down);
+                EnterToTab(key);
                 return true;
             }
             break;

@@ -2,6 +2,7 @@
 #include "core/db/modMDB_Func.h"
 #include "core/modGlobal.h"
 #include "core/text/modDate2.h"
+#include "core/ui/modFrmCtrl.h"
 #include "platform/os/Clock.h"
 #include "shell/ShellImages.h"
 #include "shell/modCompileEnv.h"
@@ -15,7 +16,6 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPointer>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
@@ -25,8 +25,6 @@
 
 namespace {
 QString S(const char* utf8) { return QString::fromUtf8(utf8); }
-
-QPointer<frmMain> g_mainForm;
 
 std::map<QString, MainMenuAction>& menuActions()
 {
@@ -142,16 +140,24 @@ void SetMainMenuAction(const QString& itemName, MainMenuAction action)
 {
     if (action) menuActions()[itemName] = std::move(action);
     else menuActions().erase(itemName);
-    if (g_mainForm) g_mainForm->refreshItems();
+    if (frmMain* form = MainForm()) form->refreshItems();
 }
 
 bool HasMainMenuAction(const QString& itemName) { return menuActions().count(itemName) != 0; }
 
-frmMain* MainForm() { return g_mainForm.data(); }
+frmMain* MainForm() { return qobject_cast<frmMain*>(kw::ui::MainWindow()); }
 
-frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
+void RegisterMainWindow()
 {
-    setObjectName(QStringLiteral("frmMain"));
+    kw::ui::setMainWindowFactory([]() -> kw::ui::MainWindowBase* {
+        auto* form = new frmMain;
+        form->setAttribute(Qt::WA_DeleteOnClose);
+        return form;
+    });
+}
+
+frmMain::frmMain(QWidget* parent) : kw::ui::MainWindowBase(parent)
+{
     setWindowIcon(kw::shell::programIcon());
     resize(13455 / 15, 8535 / 15);
 
@@ -168,10 +174,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     refreshItems();
 }
 
-frmMain::~frmMain()
-{
-    if (g_mainForm == this) g_mainForm = nullptr;
-}
+frmMain::~frmMain() = default;
 
 void frmMain::buildMenu()
 {
@@ -283,15 +286,23 @@ QAction* frmMain::menuItem(const QString& name) const { return m_items.value(nam
 
 QAction* frmMain::toolbarButton(int index) const { return m_toolButtons.value(index - 1); }
 
-QIcon frmMain::imgListIcon(const QString& key) const
+QIcon frmMain::imageListIcon(const QString& key) const
 {
-    if (!hasImgListKey(key)) return QIcon();
+    if (!hasImageListKey(key)) return QIcon();
     QIcon icon;
     for (int s : {16, 24, 32}) icon.addPixmap(kw::shell::shellPicture(key, s));
     return icon;
 }
 
-bool frmMain::hasImgListKey(const QString& key) const { return kw::shell::buttonPictureKeys().contains(key); }
+bool frmMain::hasImageListKey(const QString& key) const { return kw::shell::buttonPictureKeys().contains(key); }
+
+QIcon frmMain::toolbarPicture(const QString& key) const
+{
+    if (!kw::shell::toolbarPictureKeys().contains(key)) return QIcon();
+    QIcon icon;
+    for (int s : {24, 32}) icon.addPixmap(kw::shell::shellPicture(key, s));
+    return icon;
+}
 
 void frmMain::runItem(const QString& name)
 {
@@ -317,6 +328,7 @@ QSize frmMain::clientSize() const { return m_mdi->viewport()->size(); }
 
 void frmMain::Form_Load()
 {
+    m_bLoaded = true;
     setWindowTitle(MainWindowCaption());
 
     m_panels[1]->setText(GetWeekdayName(kw::os::today(), true));
@@ -334,7 +346,7 @@ void frmMain::Form_Load()
     LoadMainBG(*this);
 
     for (const ToolButton& b : toolTable())
-        if (b.caption) m_toolButtons[b.index - 1]->setIcon(QIcon(kw::shell::shellPicture(S(b.picture), 32)));
+        if (b.caption) m_toolButtons[b.index - 1]->setIcon(toolbarPicture(S(b.picture)));
 
     refreshItems();
 
@@ -397,9 +409,7 @@ void frmMain::closeEvent(QCloseEvent* event)
 void frmMain::Form_Unload()
 {
     // Every other window closes, with its own close handling.
-    m_mdi->closeAllSubWindows();
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w != this && w->isVisible()) w->close();
+    UnloadFormsExcept(objectName());
     ReleaseMainBG();
     // The registry settings backup (RegBackUP) runs here once it is built.
 }
@@ -414,12 +424,14 @@ void frmMain::Form_Terminate()
 
 void ShowMainWindow()
 {
-    if (g_mainForm) {
-        g_mainForm->activateWindow();
+    frmMain* form = MainForm();
+    if (!form) {
+        form = new frmMain;
+        form->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    if (form->m_bLoaded) {
+        form->activateWindow();
         return;
     }
-    auto* form = new frmMain;
-    form->setAttribute(Qt::WA_DeleteOnClose);
-    g_mainForm = form;
     form->Form_Load();
 }

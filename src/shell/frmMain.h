@@ -2,8 +2,8 @@
 // The main window: a multiple-document window with the menu and toolbar through which the clerk
 // reaches every part of the program, the status bar (date, weekday, time, data folder), the
 // company panel and the background picture. Closing it ends the program.
+#include "core/ui/MainWindowAccess.h"
 #include <QColor>
-#include <QMainWindow>
 #include <QMap>
 #include <QPixmap>
 #include <QString>
@@ -16,7 +16,7 @@ class QMenu;
 class QTimer;
 class QToolBar;
 
-class frmMain : public QMainWindow {
+class frmMain : public kw::ui::MainWindowBase {
     Q_OBJECT
 public:
     explicit frmMain(QWidget* parent = nullptr);
@@ -26,11 +26,13 @@ public:
     QAction* menuItem(const QString& name) const;
     // Toolbar button by its index 1..17 (separators included).
     QAction* toolbarButton(int index) const;
-    QMdiArea* mdiArea() const { return m_mdi; }
+    QMdiArea* mdiArea() const override { return m_mdi; }
 
     // A standard button picture (ImgList_Icon) by key, such as "닫기"; a null icon for an unknown key.
-    QIcon imgListIcon(const QString& key) const;
-    bool hasImgListKey(const QString& key) const;
+    QIcon imageListIcon(const QString& key) const override;
+    bool hasImageListKey(const QString& key) const override;
+    // A toolbar picture (ImageList1) by key, such as "사원관리".
+    QIcon toolbarPicture(const QString& key) const;
 
     // Background: the back colour, the composed picture and the client area it fills.
     QColor backColor() const { return m_backColor; }
@@ -72,6 +74,7 @@ private:
     QList<QAction*> m_toolButtons;            // toolbar buttons 1..17
     QMap<int, QString> m_toolItem;            // toolbar index -> menu item it runs
     QColor m_backColor;
+    bool m_bLoaded = false;
     bool m_bTerminated = false;
 };
 
@@ -82,9 +85,12 @@ using MainMenuAction = std::function<void(frmMain& form)>;
 void SetMainMenuAction(const QString& itemName, MainMenuAction action);
 bool HasMainMenuAction(const QString& itemName);
 
-// The main window of the run (created by ShowMainWindow), null before the login or after the exit.
+// The main window of the run, null before it was created or after the exit.
 frmMain* MainForm();
-// Creates the main window after a successful login, runs its load and shows it maximised.
+// Makes the shared window helpers create this frmMain when they need the main window.
+void RegisterMainWindow();
+// After a successful login: runs the main window's load (creating it when needed) and shows it
+// maximised.
 void ShowMainWindow();
 
 // Text of the window caption: maker, program, version and the maker's web address.

@@ -1,4 +1,5 @@
 #include "shell/frmPWDInput.h"
+#include "core/ui/modDialogs.h"
 #include "core/ui/modMsgBox.h"
 #include "shell/modPassword.h"
 #include <QApplication>
@@ -82,7 +83,7 @@ bool frmPWDInput::eventFilter(QObject* watched, QEvent* event)
         } else if (event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent*>(event)->key();
             if (key == Qt::Key_Down || key == Qt::Key_Up) {
-                focusNextPrevChild(key == Qt::Key_Down);
+                EnterToTab(key);
                 return true;
             }
         }

@@ -2,6 +2,7 @@
 #include "core/db/modMDB_Func.h"
 #include "core/text/AnsiText.h"
 #include "core/ui/modMsgBox.h"
+#include "core/ui/modmain.h"
 #include "shell/ShellImages.h"
 #include <QHBoxLayout>
 #include <QShortcut>
@@ -38,7 +39,6 @@ frmWords::frmWords(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("frmWords"));
     setWindowTitle(S("알림말"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    setWindowIcon(kw::shell::programIcon());
 
     txtWords = new QPlainTextEdit(this);
     txtWords->setObjectName(QStringLiteral("txtWords"));
@@ -75,6 +75,7 @@ frmWords::frmWords(QWidget* parent) : QDialog(parent)
     connect(saveKey, &QShortcut::activated, this, [this] { btnRecAdd_Click(); });
     connect(txtWords, &QPlainTextEdit::textChanged, this, [this] { limitText(); });
 
+    InitFormStyle(this, true);
     txtWords->clear();
     LoadWords();
 }

@@ -1,17 +1,21 @@
 #include "shell/modMain.h"
+#include "core/db/modDBPatch.h"
 #include "core/db/modMDB_Func.h"
 #include "core/db/modMainMy_Function.h"
 #include "core/db/modTaxDB.h"
 #include "core/modGlobal.h"
 #include "core/text/VbConv.h"
 #include "core/ui/modMsgBox.h"
+#include "core/ui/modSystem.h"
 #include "platform/netdrive/NetDrive.h"
 #include "platform/os/Launcher.h"
 #include "platform/os/ProgramFolder.h"
 #include "platform/settings/IniFile.h"
 #include "platform/settings/Registry.h"
 #include "shell/FrmLogin.h"
+#include "shell/frmMain.h"
 #include "shell/frmPWDInput.h"
+#include "shell/modBackUp.h"
 #include "shell/modNTDrv.h"
 #include "shell/modWinver.h"
 #include <QCoreApplication>
@@ -21,11 +25,6 @@
 #include <cmath>
 #include <memory>
 
-#if __has_include("core/db/modDBPatch.h")
-#include "core/db/modDBPatch.h"
-#include "shell/modBackUp.h"
-#define KW_HAVE_DBPATCH 1
-#endif
 
 using kw::settings::GetSetting;
 using kw::settings::SaveSetting;
@@ -227,6 +226,8 @@ void UpdateServerHosts()
 
 bool Main()
 {
+    RegisterMainWindow();
+
     // 1. A second copy is refused before anything else happens.
     if (!AcquireSingleInstance()) {
         ShowInfo(S("이미 프로그램이 실행 중입니다."));
@@ -256,13 +257,11 @@ bool Main()
     if (!InitApp()) return false;
 
     // 8. The schema upgrade, after the data folder was copied aside.
-#ifdef KW_HAVE_DBPATCH
     g_fnAutoCopyOldVerDB = AutoCopyOldVerDB;
     if (!CheckDBPatch()) {
         DestroyApp();
         return false;
     }
-#endif
 
     // 9. The login window; from here on the program lives in its windows.
     auto* login = new FrmLogin;
@@ -279,8 +278,8 @@ bool RunFirstCheck(const QString& databaseFile, const QString& tableName)
 
     const QString folder = kw::os::programFolder();
     const QString argument = kw::os::joinPath(folder, databaseFile) + '|' + tableName;
-    kw::os::runAndWait(kw::os::joinPath(folder, QStringLiteral("FirstCheck")), {argument}, folder,
-                       kw::os::ShowMode::Normal);
+    ShellExecuteWait(kw::os::joinPath(folder, QStringLiteral("FirstCheck")), nullptr, QStringList{argument}, folder, false,
+                     false);
     // The check program wrote the store from its own process.
     kw::settings::reloadRegistry();
     return GetSetting(kCommonApp, section, key) == QStringLiteral("YES");

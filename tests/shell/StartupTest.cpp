@@ -1,0 +1,347 @@
+// Start-up decisions: the data folder in its three modes, the cached options, the single instance,
+// the data-access check, the server hosts, the company of the login and the close-down.
+#include "ShellFixture.h"
+#include "core/db/modMainMy_Function.h"
+#include "core/db/modTaxDB.h"
+#include "platform/settings/IniFile.h"
+#include "shell/FrmLogin.h"
+#include "shell/modWinver.h"
+#include <QDir>
+#include <QFile>
+#include <QLockFile>
+
+namespace {
+const QString kEnv = U("환경설정");
+const QString kConfig = QStringLiteral("Config");
+
+class StartupTest : public ShellTest {
+protected:
+    bool openDatabases() const override { return false; }
+
+    // A folder outside the program folder holding a copy of the main database under <folder>/<sub>.
+    QString makeDataCopy(const QString& name, const QString& sub = QString())
+    {
+        const QString folder = env->homeFolder() + "/" + name;
+        const QString target = sub.isEmpty() ? folder : folder + "/" + sub;
+        QDir().mkpath(target);
+        QFile::copy(env->dataFolder() + "/dbMain.mdb", target + "/dbMain.mdb");
+        return folder;
+    }
+    QStringList boxTexts() const
+    {
+        QStringList out;
+        for (const ShownBox& b : env->boxes().shown()) out << b.text;
+        return out;
+    }
+    void passFirstCheck() { kw::settings::SaveSetting(U("키웬공통"), "MDAC_Check", "CHECK_VALUE", "YES"); }
+    FrmLogin* loginWindow() const
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* l = qobject_cast<FrmLogin*>(w)) return l;
+        return nullptr;
+    }
+};
+
+TEST_F(StartupTest, StandAloneTakesTheProgramsDbsFolderQuietly)
+{
+    ASSERT_TRUE(InitApp());
+    EXPECT_EQ(g_sDBPath, env->dataFolder());
+    EXPECT_EQ(setting(kConfig, U("DB경로")), env->dataFolder());
+    EXPECT_EQ(env->boxes().count(), 0);
+    EXPECT_TRUE(g_cnMain && g_cnTax);
+    EXPECT_EQ(g_sAppTitle, U("KW급여관리"));
+    EXPECT_EQ(g_iOSType, 110);
+}
+
+TEST_F(StartupTest, StandAloneWithoutItsDbsFolderEndsAfterTheMessage)
+{
+    ASSERT_TRUE(QDir().rename(env->dataFolder(), env->programFolder() + "/moved"));
+    EXPECT_FALSE(InitApp());
+    EXPECT_EQ(boxTexts(), QStringList{U("데이터베이스 파일을 찾을수 없습니다.") + "\r\n" + env->dataFolder()});
+    EXPECT_FALSE(g_cnMain);
+}
+
+TEST_F(StartupTest, ConfiguredFolderIsAnnouncedAtEveryStart)
+{
+    const QString folder = makeDataCopy("usb");
+    saveSetting(kEnv, U("DB경로지정여부"), "1");
+    saveSetting(kEnv, U("DB지정경로"), folder);
+    ASSERT_TRUE(InitApp());
+    EXPECT_EQ(boxTexts(), QStringList{U("DB 경로 : ") + folder});
+    EXPECT_EQ(g_sDBPath, folder);
+    EXPECT_EQ(setting(kConfig, U("DB경로")), folder);
+    EXPECT_EQ(g_cnMain->path(), folder + "/dbMain.mdb");
+}
+
+TEST_F(StartupTest, ConfiguredModeFallsBackToTheDefaultFolder)
+{
+    // Empty configured folder: the short notice; a folder without dbMain.mdb: the five-line notice.
+    saveSetting(kEnv, U("DB경로지정여부"), "1");
+    ASSERT_TRUE(InitApp());
+    EXPECT_EQ(boxTexts(), QStringList{U("DB 경로를 지정하는 방식입니다.\r\n\r\n지정한 경로가 없어 기본경로로 설정됩니다.")});
+    EXPECT_EQ(setting(kConfig, U("DB경로")), env->dataFolder());
+    DestroyApp();
+    env->boxes().clear();
+
+    const QString empty = env->homeFolder() + "/empty";
+    QDir().mkpath(empty);
+    saveSetting(kEnv, U("DB지정경로"), empty);
+    ASSERT_TRUE(InitApp());
+    EXPECT_EQ(boxTexts(), QStringList{U("DB 경로를 지정하는 방식입니다.\r\n\r\n해당경로에서 데이터베이스 파일을 찾을수 없습니다."
+                                        "\r\n\r\n기본경로로 설정됩니다.\r\n\r\n") +
+                                      empty + U("\\dbMain.mdb")});
+    EXPECT_EQ(g_sDBPath, env->dataFolder());
+}
+
+TEST_F(StartupTest, NetworkClientWithAReachableFolderLeavesTheDrivesAlone)
+{
+    const QString server = makeDataCopy("server", "DBS");
+    saveSetting(kEnv, "CSType", "1");
+    saveSetting(kConfig, U("DB경로"), server + "/DBS");
+    saveSetting(kEnv, U("네트웍경로"), server);
+    saveSetting(kEnv, U("네트웍드라이브"), "H:");
+    ASSERT_TRUE(InitApp());
+    EXPECT_EQ(g_iCSType, 1);
+    EXPECT_EQ(g_sDBPath, server + "/DBS");
+    EXPECT_TRUE(kw::netdrive::mappedFolder("H:").isEmpty());
+    EXPECT_EQ(env->boxes().count(), 0);
+}
+
+TEST_F(StartupTest, NetworkClientMapsTheSavedShareAgainToTheSameLetter)
+{
+    const QString server = makeDataCopy("server", "DBS");
+    saveSetting(kEnv, "CSType", "1");
+    saveSetting(kConfig, U("DB경로"), "H:\\DBS");
+    saveSetting(kEnv, U("네트웍경로"), server);
+    saveSetting(kEnv, U("네트웍드라이브"), "H:");
+    ASSERT_TRUE(InitApp());
+    EXPECT_EQ(kw::netdrive::mappedFolder("H:"), server);
+    EXPECT_EQ(g_sDBPath, "H:\\DBS");
+    EXPECT_EQ(setting(kEnv, U("네트웍드라이브")), "H:");
+    EXPECT_EQ(setting(kConfig, U("DB경로")), "H:\\DBS");
+    EXPECT_EQ(g_cnMain->path(), server + "/DBS/dbMain.mdb");
+    EXPECT_EQ(env->boxes().count(), 0);
+}
+
+TEST_F(StartupTest, NetworkClientWithoutASavedShareEndsWithTheConnectionMessage)
+{
+    saveSetting(kEnv, "CSType", "1");
+    saveSetting(kConfig, U("DB경로"), "H:\\DBS");
+    EXPECT_FALSE(InitApp());
+    ASSERT_EQ(env->boxes().count(), 1);
+    EXPECT_TRUE(env->boxes().last().text.startsWith(U("DB 연결 실패")));
+}
+
+TEST_F(StartupTest, NetworkClientWhoseServerIsGoneGetsTheChecklist)
+{
+    saveSetting(kEnv, "CSType", "1");
+    saveSetting(kConfig, U("DB경로"), "H:\\DBS");
+    saveSetting(kEnv, U("네트웍경로"), env->homeFolder() + "/no-such-server");
+    saveSetting(kEnv, U("네트웍드라이브"), "H:");
+    EXPECT_FALSE(InitApp());
+    const QStringList texts = boxTexts();
+    ASSERT_EQ(texts.size(), 2);
+    EXPECT_EQ(texts[0], U("H:드라이브 연결이 실패되었습니다."));
+    EXPECT_TRUE(texts[1].startsWith(U("서버 컴퓨터를 찾을 수 없습니다.\r\n다음 사항을 확인바랍니다.\r\n\r\n1. ")));
+    EXPECT_TRUE(texts[1].endsWith(U("[헬프데스크]프로그램 창에서 [레지스트리 삭제]버튼을 클릭하시면 됩니다.")));
+    EXPECT_EQ(texts[1].count("\r\n"), 21);
+    EXPECT_FALSE(g_cnMain);
+}
+
+class ReadOptionsTest : public ShellTest {};
+
+TEST_F(ReadOptionsTest, ConvertsEachOptionByItsRule)
+{
+    struct Case {
+        const char* option;
+        const char* value;
+    } cases[] = {{"사원코드자리수", "8"},       {"금액소수점수", " 2 "},       {"급여단위", "2.5"},
+                 {"고용자동계산", "1"},         {"급여날짜1", "25 일"},        {"급여변경국민연금반영", "2"},
+                 {"소득세자동계산", "2"},       {"근로시간소수점수", "3자리"}, {"관리자암호", "x"}};
+    for (const Case& c : cases) SetOption(U(c.option), U(c.value));
+    ASSERT_TRUE(ReadOptions());
+    EXPECT_EQ(g_iStaffCodeLen, 8);
+    EXPECT_EQ(g_lAmountDecimals, 2);
+    EXPECT_EQ(g_lPayUnit, 2);   // whole-number conversion rounds half to even
+    EXPECT_EQ(g_iInsuranceAuto, 1);
+    EXPECT_EQ(g_sPayDay, U("25 일"));
+    EXPECT_TRUE(g_bPensionOnPayChange);    // any number but 0
+    EXPECT_FALSE(g_bIncomeTaxAuto);        // only 1 switches it on
+    EXPECT_EQ(g_iWorkHourDecimals, 3);     // the leading number of the text
+    EXPECT_EQ(g_sAdminPWD, "x");
+
+    SetOption(U("근로시간소수점수"), "abc");
+    ASSERT_TRUE(ReadOptions());
+    EXPECT_EQ(g_iWorkHourDecimals, 0);
+    EXPECT_EQ(env->boxes().count(), 0);
+}
+
+TEST_F(ReadOptionsTest, MissingOptionsGetTheirDefaultsStored)
+{
+    ASSERT_TRUE(ReadOptions());
+    EXPECT_EQ(g_iStaffCodeLen, 6);
+    EXPECT_EQ(g_sPayDay, U("말일"));
+    EXPECT_TRUE(g_bIncomeTaxAuto);
+    EXPECT_FALSE(g_bPensionOnPayChange);
+    EXPECT_EQ(sqlText(U("SELECT optvalue FROM options WHERE optname = '소득세자동계산'")), "1");
+    EXPECT_EQ(sqlText(U("SELECT COUNT(*) FROM options WHERE optname = '급여날짜1'")), "1");
+}
+
+TEST_F(ReadOptionsTest, ANonNumericValueStopsWithTheErrorBox)
+{
+    SetOption(U("관리자암호"), "kept");
+    g_lAmountDecimals = 7;
+    for (const auto& [value, message] :
+         {std::pair{"abc", "Error 13 (Type mismatch) in procedure ReadOptions of Module modMain"},
+          std::pair{"", "Error 13 (Type mismatch) in procedure ReadOptions of Module modMain"},
+          std::pair{"70000", "Error 6 (Overflow) in procedure ReadOptions of Module modMain"}}) {
+        env->boxes().clear();
+        SetOption(U("사원코드자리수"), value);
+        EXPECT_FALSE(ReadOptions()) << value;
+        ASSERT_EQ(env->boxes().count(), 1) << value;
+        EXPECT_EQ(env->boxes().last().text, message);
+    }
+    EXPECT_EQ(g_sAdminPWD, "kept");      // read before the failing option
+    EXPECT_EQ(g_lAmountDecimals, 7);     // after it: untouched
+}
+
+TEST_F(StartupTest, NonNumericStaffCodeWidthEndsTheStartUpBeforeTheLogin)
+{
+    passFirstCheck();
+    ASSERT_TRUE(env->openMainDb());
+    SetOption(U("사원코드자리수"), "abc");
+    env->closeDatabases();
+    EXPECT_FALSE(Main());
+    EXPECT_EQ(boxTexts(), QStringList{"Error 13 (Type mismatch) in procedure ReadOptions of Module modMain"});
+    EXPECT_EQ(loginWindow(), nullptr);
+}
+
+TEST_F(StartupTest, ASecondCopyIsRefusedBeforeAnythingElse)
+{
+    QDir().mkpath(kw::settings::registryFolder());
+    QLockFile running(InstanceLockPath());
+    ASSERT_TRUE(running.tryLock(0));
+    bool directoryAsked = false;
+    setServerDirectory({[&](const QString&) { return directoryAsked = true; }, [] {}, [](const QString&) { return QString(); }});
+    QFile(env->programFolder() + "/ZodOvadoz").open(QIODevice::WriteOnly);
+
+    EXPECT_FALSE(Main());
+    EXPECT_EQ(boxTexts(), QStringList{U("이미 프로그램이 실행 중입니다.")});
+    EXPECT_FALSE(directoryAsked);
+    EXPECT_TRUE(launches.empty());
+    EXPECT_TRUE(kw::settings::GetSetting("RuVodiZured", "Config", "AppID").isEmpty());
+    EXPECT_EQ(loginWindow(), nullptr);
+    setServerDirectory({});
+}
+
+TEST_F(StartupTest, TheFullRoadEndsWithTheLoginWindow)
+{
+    passFirstCheck();
+    QFile(env->programFolder() + "/ZodOvadoz").open(QIODevice::WriteOnly);
+    ASSERT_TRUE(Main());
+    ASSERT_EQ(launches.size(), 1u);
+    EXPECT_EQ(launches[0].program, env->programFolder() + "/ZodOvadoz");
+    EXPECT_EQ(launches[0].arguments, QStringList{"/exec;p=27"});
+    EXPECT_EQ(launches[0].kind, kw::os::LaunchKind::Detached);
+    EXPECT_EQ(launches[0].show, kw::os::ShowMode::Hidden);
+    EXPECT_EQ(kw::settings::GetSetting("RuVodiZured", "Config", "AppID"), "27");
+    EXPECT_TRUE(g_bColorTheme);
+    FrmLogin* login = loginWindow();
+    ASSERT_NE(login, nullptr);
+    EXPECT_TRUE(login->isVisible());
+    EXPECT_EQ(env->boxes().count(), 0);
+}
+
+TEST_F(StartupTest, ServerDirectoryWritesOnlyTheListedHosts)
+{
+    const QString ini = env->programFolder() + "/config.ini";
+    kw::settings::IniWrite(ini, "server", "ip", "old.example");
+    setServerDirectory({[](const QString&) { return false; }, [] {},
+                        [](const QString& name) { return name == U("키웬SMS서버") ? QStringLiteral("sms.example") : QString(); }});
+    UpdateServerHosts();
+    setServerDirectory({});
+    EXPECT_EQ(kw::settings::IniRead(ini, "smsserver", "ip"), "sms.example");
+    EXPECT_EQ(kw::settings::IniRead(ini, "server", "ip"), "old.example");
+    EXPECT_FALSE(kw::settings::IniSections(ini).contains("manageserver", Qt::CaseInsensitive));
+}
+
+TEST_F(StartupTest, FirstCheckRunsOnceAndLeavesYes)
+{
+    kw::os::setLaunchHandler({});   // the real program this time
+    const QString exe = env->programFolder() + "/FirstCheck";
+    ASSERT_TRUE(QFile::copy(QStringLiteral(KW_FIRSTCHECK_EXE), exe));
+    QFile(exe).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    EXPECT_FALSE(RunFirstCheck("\\DBS\\dbmain.mdb", "no_such_table"));
+    EXPECT_TRUE(kw::settings::GetSetting(U("키웬공통"), "MDAC_Check", "CHECK_VALUE").isEmpty());
+
+    EXPECT_TRUE(RunFirstCheck("\\DBS\\dbmain.mdb", "staff"));
+    EXPECT_EQ(kw::settings::GetSetting(U("키웬공통"), "MDAC_Check", "CHECK_VALUE"), "YES");
+
+    // Once passed, the check program is not needed any more.
+    QFile::remove(exe);
+    EXPECT_TRUE(RunFirstCheck("\\DBS\\dbmain.mdb", "staff"));
+}
+
+TEST_F(StartupTest, WithoutFirstCheckTheStartUpEnds)
+{
+    kw::os::setLaunchHandler({});
+    EXPECT_FALSE(RunFirstCheck("\\DBS\\dbmain.mdb", "staff"));
+    EXPECT_FALSE(Main());
+    EXPECT_EQ(env->boxes().count(), 0);
+    EXPECT_EQ(loginWindow(), nullptr);
+}
+
+class LoginUserInfoTest : public ShellTest {};
+
+TEST_F(LoginUserInfoTest, ReadsTheCompanyOfTheLoginIdWithoutCase)
+{
+    ExecuteSQL(U("UPDATE local_user SET company = '(주)한빛', serial = '123-45-67890', loginid = 'Admin' WHERE code = 1"));
+    g_sLoginID = "ADMIN";
+    GetLoginUserInfo();
+    EXPECT_EQ(g_sCompanyName, U("(주)한빛"));
+    EXPECT_EQ(g_sBizNo, "123-45-67890");
+    EXPECT_EQ(g_lOwnerCode, 1);
+
+    ExecuteSQL(U("UPDATE local_user SET company = '' WHERE code = 1"));
+    GetLoginUserInfo();
+    EXPECT_EQ(g_sCompanyName, U("키웬 Soft"));
+    EXPECT_EQ(g_sBizNo, "123-45-67890");
+}
+
+TEST_F(LoginUserInfoTest, AnIdThatMatchesNoRowGivesTheDefaultName)
+{
+    ExecuteSQL(U("UPDATE local_user SET company = 'A', serial = '1' WHERE code = 1"));
+    g_sLoginID = "x' OR '1'='1";
+    GetLoginUserInfo();
+    EXPECT_EQ(g_sCompanyName, U("키웬 Soft"));
+    EXPECT_EQ(g_sBizNo, "");
+    EXPECT_EQ(env->boxes().count(), 0);
+}
+
+TEST_F(LoginUserInfoTest, DestroyAppClosesBothDatabases)
+{
+    ASSERT_TRUE(g_cnMain && g_cnTax);
+    DestroyApp();
+    EXPECT_FALSE(g_cnMain);
+    EXPECT_FALSE(g_cnTax);
+    EXPECT_EQ(env->boxes().count(), 0);
+}
+
+TEST(OSTypeCode, FollowsTheVersionTable)
+{
+    struct Case {
+        OSVersionInfo v;
+        short code;
+    } cases[] = {
+        {{0, 0, 0, 0, 0}, 1},          {{1, 950, 0, 0, 0}, 10},      {{1, 1111, 0, 0, 0}, 15},
+        {{1, 2222, 0, 0, 0}, 20},      {{1, 3000, 0, 0, 0}, 30},     {{2, 1381, 0, 0, 1}, 40},
+        {{2, 2195, 0, 0, 1}, 50},      {{2, 2600, 1, 0x200, 1}, 62}, {{2, 2600, 1, 0, 1}, 64},
+        {{2, 3790, 2, 0, 3}, 70},      {{2, 6000, 0, 0, 1}, 80},     {{2, 6001, 0, 0, 3}, 100},
+        {{2, 7600, 1, 0, 1}, 90},      {{2, 7600, 1, 0, 2}, 105},    {{2, 9200, 2, 0, 1}, 110},
+        {{2, 9600, 3, 0, 1}, 999},     {{2, 0x10000 + 1000, 0, 0, 1}, 40},   // the build's low 16 bits count
+        {{3, 9200, 2, 0, 1}, -1},
+    };
+    for (const Case& c : cases) EXPECT_EQ(OSTypeCodeFrom(c.v), c.code) << c.v.platformId << " " << c.v.build;
+}
+} // namespace
