@@ -189,6 +189,23 @@ TEST_F(HCDateTest, CalendarOnAnEmptyOrHalfTypedBox)
     EXPECT_EQ(clicks, 2);
 }
 
+TEST_F(HCDateTest, TwoWrongBoxesShowOneMessageAndTheFirstKeepsTheFocus)
+{
+    auto* second = new HCDate;
+    host.lay->insertWidget(1, second);
+    pump();
+    hd->setAllowEmpty(true);
+    second->setAllowEmpty(true);
+    enter();
+    hd->meDate->setText("2024-05-");
+    second->meDate->setText("2024-13-01");
+    key(hd->meDate, Qt::Key_Tab);   // into the second wrong box
+    pump();
+    EXPECT_EQ(env.boxes().count(), 1);
+    EXPECT_TRUE(hd->meDate->hasFocus());
+    EXPECT_EQ(second->meDate->displayText(), "2024-13-01");
+}
+
 TEST(FrmCalendarTest, TakesOnlyDatesAndPicksWithEnter)
 {
     TestEnv env;

@@ -354,6 +354,25 @@ TEST_F(HCTextTest, ColoursOfEnabledAndFocus)
     EXPECT_EQ(next->SurfaceColor(), 0xFFFFFF);
 }
 
+TEST(HCTextDefaults, NewControl)
+{
+    HCText t;
+    EXPECT_TRUE(t.AutoTab());
+    EXPECT_EQ(t.FocusEffectParam(), 0xC0E0FF);
+    EXPECT_EQ(t.EdgeWidth(), 1);
+    EXPECT_EQ(t.EdgeColor(), 16777215);
+    EXPECT_EQ(t.EdgeFocusColor(), 16777215);
+    EXPECT_EQ(t.BackColor(), 0xFFFFFF);
+    EXPECT_EQ(t.DecPlace(), 0);
+    EXPECT_EQ(t.AcceptType(), 0);
+    EXPECT_EQ(t.ConvertCase(), 0);
+    EXPECT_EQ(t.MaxLength(), 0);
+    EXPECT_EQ(t.TopMagin(), 0);
+    EXPECT_FALSE(t.ShowSeparate() || t.FocusEffect() || t.EdgeFocus() || t.bChanged() || t.Locked());
+    EXPECT_EQ(t.BorderStyle(), 1);
+    EXPECT_EQ(t.Appearance(), 1);
+}
+
 TEST_F(HCTextTest, FlatEdgesWidenWhileFocused)
 {
     next->setBorderStyle(0);
