@@ -1,6 +1,7 @@
 #include "TestEnv.h"
 #include "core/text/AnsiText.h"
 #include "core/text/modString.h"
+#include "QtPrint.h"
 #include <gtest/gtest.h>
 
 TEST(ByteText, ByteLengthCountsHangulAsTwo)

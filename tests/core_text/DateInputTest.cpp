@@ -1,6 +1,7 @@
 #include "TestEnv.h"
 #include "core/modGlobal.h"
 #include "core/text/modDate2.h"
+#include "QtPrint.h"
 #include <gtest/gtest.h>
 
 namespace {

@@ -1,4 +1,5 @@
 #include "core/text/modVerifyRule.h"
+#include "QtPrint.h"
 #include <gtest/gtest.h>
 
 namespace {

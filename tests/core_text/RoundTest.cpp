@@ -1,5 +1,6 @@
 #include "core/text/modRound.h"
 #include <cmath>
+#include "QtPrint.h"
 #include <gtest/gtest.h>
 
 namespace {

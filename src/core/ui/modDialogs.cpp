@@ -14,6 +14,7 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTextEdit>
 #include <QWidget>
@@ -53,8 +54,15 @@ void SelectAllText()
     QWidget* w = active ? active->focusWidget() : QApplication::focusWidget();
     if (!w) return;
     if (auto* edit = qobject_cast<QLineEdit*>(w)) {
-        if (edit->text().isEmpty()) edit->setCursorPosition(0);
-        else edit->selectAll();
+        // A masked box holds its literals even when nothing was typed.
+        QString typed = edit->text();
+        if (!edit->inputMask().isEmpty()) typed.remove(QRegularExpression(QStringLiteral("[^\\p{L}\\p{N}]")));
+        if (typed.isEmpty()) {
+            edit->deselect();
+            edit->setCursorPosition(0);
+        } else {
+            edit->selectAll();
+        }
     } else if (auto* spin = qobject_cast<QAbstractSpinBox*>(w)) {
         spin->selectAll();
     } else if (auto* combo = qobject_cast<QComboBox*>(w)) {

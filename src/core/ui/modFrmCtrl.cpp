@@ -15,6 +15,8 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <cmath>
+#include <cstdlib>
+#include <cxxabi.h>
 
 using namespace kw::ui;
 
@@ -76,6 +78,16 @@ void ReportFormFocusError(const std::exception& e, const QString& formName)
                        .arg(Err().number)
                        .arg(Err().description, formName),
                    Buttons::OK, Icon::None);
+}
+
+QString FormClassName(const std::type_info& type)
+{
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    QString name = QString::fromLatin1(status == 0 && demangled ? demangled : type.name());
+    std::free(demangled);
+    const int colons = name.lastIndexOf(QLatin1String("::"));
+    return colons >= 0 ? name.mid(colons + 2) : name;
 }
 
 } // namespace kw::ui

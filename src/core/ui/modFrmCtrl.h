@@ -4,6 +4,7 @@
 #include <QString>
 #include <QWidget>
 #include <exception>
+#include <typeinfo>
 
 // Shows a window modally and returns when it has been closed or hidden. Its owner is the main
 // window when the caller is the main window (named "frmMain") or one of its child windows,
@@ -17,6 +18,8 @@ void FormFocus(QWidget* form);
 
 namespace kw::ui {
 void ReportFormFocusError(const std::exception& e, const QString& formName);
+// The class name of a window class without namespaces ("frmStaff").
+QString FormClassName(const std::type_info& type);
 
 // The loaded window of class F, or null.
 template <class F>
@@ -39,7 +42,7 @@ F* FormFocus()
         try {
             form = new F;
         } catch (const std::exception& e) {
-            kw::ui::ReportFormFocusError(e, QString::fromLatin1(F::staticMetaObject.className()));
+            kw::ui::ReportFormFocusError(e, kw::ui::FormClassName(typeid(F)));
             return nullptr;
         }
     }

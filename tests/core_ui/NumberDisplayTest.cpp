@@ -1,0 +1,74 @@
+#include "core/text/VbConv.h"
+#include "core/ui/modFrmCtrl.h"
+#include "core/ui/modMainMy_Function.h"
+#include "QtPrint.h"
+#include <gtest/gtest.h>
+
+using kw::text::FormatNumber;
+
+TEST(NumberDisplay, Amounts)
+{
+    EXPECT_EQ(FormatAmount(250000), "250,000");
+    EXPECT_EQ(FormatAmount(0), "0");
+    EXPECT_EQ(FormatAmount(-50000), "-50,000");
+    EXPECT_EQ(FormatAmount(999), "999");
+    EXPECT_EQ(FormatAmount(1000), "1,000");
+    EXPECT_EQ(FormatAmount(-1234567890), "-1,234,567,890");
+}
+
+TEST(NumberDisplay, DecimalPatterns)
+{
+    EXPECT_EQ(GetDecFormat(2, true, false), "#,##0.##");
+    EXPECT_EQ(GetDecFormat(0, true, false), "#,###");
+    EXPECT_EQ(GetDecFormat(0, true, true), "#,##0");
+    EXPECT_EQ(GetDecFormat(3, false, false), "0.###");
+    EXPECT_EQ(GetDecFormat(0, false, false), "#");
+}
+
+TEST(NumberDisplay, FormatDecimalDropsMissingDecimals)
+{
+    struct Case { double v; short dec; bool sep; bool zero; const char* out; };
+    const Case cases[] = {
+        {1234.5, 2, true, true, "1,234.5"},
+        {1234, 2, true, true, "1,234"},
+        {0.004, 2, true, true, "0"},
+        {0, 2, true, true, "0"},
+        {0, 2, true, false, ""},
+        {1234.567, 2, true, true, "1,234.57"},
+        {1234.565, 2, true, true, "1,234.57"},   // half away from zero on the decimal form
+        {-1234.5, 2, true, true, "-1,234.5"},
+        {0.5, 0, true, false, "1"},
+        {0.5, 0, true, true, "1"},
+        {0.4, 0, true, false, ""},
+        {0.4, 0, true, true, "0"},
+        {1234567.25, 1, false, true, "1234567.3"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FormatDecimal(c.v, c.dec, c.sep, c.zero), QString::fromLatin1(c.out)) << c.v << " " << c.dec;
+}
+
+TEST(NumberDisplay, Patterns)
+{
+    EXPECT_EQ(FormatNumber(20040101, "0000-00-00"), "2004-01-01");
+    EXPECT_EQ(FormatNumber(40101, "00-00-00"), "04-01-01");
+    EXPECT_EQ(FormatNumber(101, "-00-00"), "-01-01");
+    EXPECT_EQ(FormatNumber(12345, "-00-00"), "-123-45");
+    EXPECT_EQ(FormatNumber(5, "00"), "05");
+    EXPECT_EQ(FormatNumber(1234, "#,##0.##"), "1,234.");
+    EXPECT_EQ(FormatNumber(-0.001, "#,##0"), "0");
+    EXPECT_EQ(FormatNumber(1e15, "#,##0"), "1,000,000,000,000,000");
+}
+
+TEST(NumberDisplay, NumOrDefaultAndVal)
+{
+    EXPECT_EQ(NumOrDefault("0", 1), 1);
+    EXPECT_EQ(NumOrDefault("", 1), 1);
+    EXPECT_EQ(NumOrDefault("12", 1), 12);
+    EXPECT_EQ(NumOrDefault("12abc", 1), 12);
+    EXPECT_EQ(NumOrDefault("abc", 1), 0);
+    EXPECT_EQ(NumOrDefault(" 1 2.5x", 1), 12.5);
+    EXPECT_EQ(kw::text::Val("08구분선 표시"), 8);
+    EXPECT_EQ(kw::text::Val("-3.5e2z"), -350);
+    EXPECT_EQ(kw::text::Val("&H1F"), 31);
+    EXPECT_EQ(kw::text::Val("x"), 0);
+}
