@@ -148,8 +148,6 @@ TEST_F(MainWindowFixture, ThemeDressesCaptionPanelsAndStandardButtons)
     EXPECT_FALSE(close->testAttribute(Qt::WA_SetCursor));
     EXPECT_TRUE(lower->icon().isNull());
     EXPECT_EQ(saveArray->icon().cacheKey(), main->imageListIcon("저장").cacheKey());
-    form.resize(260, 260);
-    form.grab().save("/tmp/h4-initformstyle.png");
 }
 
 TEST_F(MainWindowFixture, ThemeOffLeavesPanelsAndMissingPictureFails)

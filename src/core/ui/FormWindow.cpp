@@ -66,7 +66,8 @@ QMdiSubWindow* AttachMdiChild(QWidget* form)
     QMdiSubWindow* sub = main->mdiArea()->addSubWindow(form);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setWindowIcon(form->windowIcon());
-    sub->resize(size + (sub->size() - form->size()).expandedTo(QSize(0, 0)));
+    // The window's size is its outer size, frame included, as its design gives it.
+    sub->resize(size);
     return sub;
 }
 
