@@ -170,6 +170,7 @@ public:
     mutable quint64 formulaGen = 0;
     mutable QHash<quint64, double> formulaCache;
     mutable QHash<quint64, int> evaluating;
+    mutable bool cycleHit = false;
     mutable QHash<QString, std::shared_ptr<const Formula>> parsed;
     mutable quint64 mergeGen = 0;
     mutable QHash<int, std::vector<int>> mergeStart;   // per column: run start of each row (index r)
@@ -478,7 +479,8 @@ public:
                 *ok = true;
             return it.value();
         }
-        if (evaluating.contains(k)) {   // a cycle counts as 0
+        if (evaluating.contains(k)) {   // a cycle: every formula on it fails
+            cycleHit = true;
             if (ok)
                 *ok = false;
             return 0;
@@ -489,9 +491,17 @@ public:
                 *ok = false;
             return 0;
         }
+        const bool top = evaluating.isEmpty();
+        if (top)
+            cycleHit = false;
         evaluating.insert(k, 1);
         const double v = p->evaluate(c, r, maxCols, maxRows, [this](int cc, int rr) { return numberOf(cc, rr); });
         evaluating.remove(k);
+        if (cycleHit) {
+            if (ok)
+                *ok = false;
+            return 0;
+        }
         formulaCache.insert(k, v);
         if (ok)
             *ok = true;
@@ -677,6 +687,7 @@ void SpreadSheet::setMaxCols(int n)
     for (auto* l : d->listeners)
         l->sheetColCountAboutToChange(old, n);
     d->cols.resize(n + 1);
+    d->maxCols = n;
     auto trim = [n](RowRec& rr) {
         if (int(rr.cells.size()) > n + 1)
             rr.cells.resize(n + 1);
@@ -1056,6 +1067,10 @@ bool SpreadSheet::isRowPageBreak(int row) const
 QString SpreadSheet::colIDAt(int col) const
 {
     return (col >= 0 && col <= d->maxCols) ? d->cols[col].id : QString();
+}
+MergeMode SpreadSheet::colMergeAt(int col) const
+{
+    return (col >= 1 && col <= d->maxCols) ? d->cols[col].merge : MergeMode::None;
 }
 int SpreadSheet::colFromID(const QString& id) const
 {

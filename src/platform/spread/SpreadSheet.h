@@ -160,6 +160,7 @@ public:
     bool isColHidden(int col) const;
     bool isRowPageBreak(int row) const;
     QString colIDAt(int col) const;
+    MergeMode colMergeAt(int col) const;
     int colFromID(const QString& id) const;   // -1 when no column has the id (ids compare without case)
 
     void insertRows(int row, int count);

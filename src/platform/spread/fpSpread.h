@@ -34,14 +34,16 @@ class QTableView;
 namespace kw::spread {
 
 class SpreadItemModel;
-class SpreadView;
-class SpreadHeader;
 
 class fpSpread : public QFrame, public SpreadSheet {
     Q_OBJECT
 public:
     explicit fpSpread(QWidget* parent = nullptr);
     ~fpSpread() override;
+
+    // setCursor(col, row) points the property cursor; setCursor(QCursor) sets the mouse pointer.
+    using SpreadSheet::setCursor;
+    using QFrame::setCursor;
 
     // Repaints the grid (the classic Refresh method).
     void refresh();
@@ -59,6 +61,8 @@ public:
 
     QTableView* view() const;
     SpreadItemModel* itemModel() const;
+
+    class Private;   // the control's inner state (SpreadViewParts.h)
 
 signals:
     void click(int col, int row);
@@ -100,9 +104,6 @@ protected:
     bool event(QEvent* e) override;
 
 private:
-    friend class SpreadView;
-    friend class SpreadHeader;
-    class Private;
     std::unique_ptr<Private> p;
 };
 

@@ -1,0 +1,200 @@
+#pragma once
+// Inner parts of the grid control: the table view, its headers, corner, cell painter and the
+// control's private state. Only fpSpread.cpp and SpreadViewParts.cpp use them.
+#include <QHeaderView>
+#include <QPointer>
+#include <QSet>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include "platform/spread/SpreadModel.h"
+#include "platform/spread/fpSpread.h"
+
+class QLineEdit;
+class QComboBox;
+
+namespace kw::spread {
+
+class SpreadView;
+class SpreadHeaderView;
+class SpreadCorner;
+class SpreadDelegate;
+
+enum class Nav { None, Up, Down, Left, Right, Home, End, CtrlHome, CtrlEnd, PageUp, PageDown, TabNext, TabPrev, Enter };
+
+class fpSpread::Private : public QObject, public SheetListener {
+    Q_OBJECT
+public:
+    explicit Private(fpSpread* q);
+    ~Private() override;
+
+    fpSpread* q;
+    SpreadView* view = nullptr;
+    SpreadItemModel* model = nullptr;
+    SpreadHeaderView* hh = nullptr;
+    SpreadHeaderView* vh = nullptr;
+    SpreadCorner* corner = nullptr;
+    SpreadDelegate* delegate = nullptr;
+
+    // Editing
+    QPointer<QWidget> editor;
+    int editCol = 0, editRow = 0;
+    QString editOrig;
+    bool editing = false;
+
+    // Sync state
+    bool layoutDirty = true;
+    bool syncQueued = false;
+    bool syncing = false;
+    bool selSyncing = false;
+    bool inScroll = false;
+    int lastTop = 1, lastLeft = 1;
+
+    // Mouse state
+    int pressCol = -1, pressRow = -1;
+    bool dragSelecting = false;
+    QSet<int> resizedCols, resizedRows;
+    bool headerPressed = false;
+    bool keyBlockSelecting = false;
+    QPersistentModelIndex anchor;
+
+    // SheetListener
+    void sheetRowCountChanged(int oldCount, int newCount) override;
+    void sheetColCountChanged(int oldCount, int newCount) override;
+    void sheetCellsChanged(int col, int row, int col2, int row2) override;
+    void sheetLayoutChanged() override;
+    void sheetCheckStateChanged(int col, int row, bool ticked) override;
+    void sheetActiveCellChanged(int col, int row) override;
+    void sheetTopLeftRequested(int leftCol, int topRow) override;
+    void sheetRedrawResumed() override;
+    void sheetSelectionChanged() override;
+    void sheetSettingsChanged() override;
+
+    // Layout
+    void markLayoutDirty();
+    void ensureSynced();
+    void applySettings();
+    int headerRowTop(int h) const;      // in header pixels
+    int headerRowsHeight() const;
+    int rowHeaderWidth() const;
+
+    // Cells
+    QModelIndex indexOf(int col, int row) const;
+    bool editable(int col, int row) const;
+    bool isRowMode() const;
+    bool canSelectBlocks() const;
+
+    // Navigation
+    bool handleKey(QKeyEvent* e, bool fromEditor);
+    bool navigate(Nav nav, bool extend);
+    bool userMoveTo(int col, int row, bool extend = false);
+    bool targetFor(Nav nav, int* col, int* row) const;
+    int nextRow(int row, int dir) const;
+    int nextCol(int col, int dir) const;
+    int firstVisibleCol() const;
+    int lastVisibleCol() const;
+    int firstVisibleRow() const;
+    int lastVisibleRow() const;
+    void setActiveFromUser(int col, int row);
+    void selectAfterMove(const QModelIndex& idx, bool extend);
+
+    // Editing
+    void beginEdit(bool selectAll, const QString* initial = nullptr);
+    void endEdit(bool commit);
+    void ensurePermanentEditor();
+    void schedulePermanentEditor();
+    void positionEditor();
+    QString editorText() const;
+    void toggleCheck(int col, int row);
+    void clearActiveCell();
+    void copySelection();
+
+    // Events
+    void headerClicked(int logical);
+    void finishBlockSelection();
+    void emitTopLeft();
+    QPoint toOwner(QWidget* w, const QPoint& p) const;
+
+    bool eventFilter(QObject* o, QEvent* e) override;
+};
+
+class SpreadView : public QTableView {
+    Q_OBJECT
+public:
+    SpreadView(fpSpread::Private* p, QWidget* parent);
+    void doUpdateGeometries() { updateGeometries(); }
+    QRect cellVisualRect(const QModelIndex& idx) const { return visualRect(idx); }
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void keyReleaseEvent(QKeyEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void inputMethodEvent(QInputMethodEvent* e) override;
+    bool viewportEvent(QEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+    void updateGeometries() override;
+    void scrollContentsBy(int dx, int dy) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+    bool focusNextPrevChild(bool next) override;
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+
+private:
+    fpSpread::Private* p;
+    friend class fpSpread;
+};
+
+// Horizontal: all column-header rows with their spans. Vertical: the row-header column.
+class SpreadHeaderView : public QHeaderView {
+    Q_OBJECT
+public:
+    SpreadHeaderView(Qt::Orientation o, fpSpread::Private* p, QWidget* parent);
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+
+private:
+    fpSpread::Private* p;
+};
+
+class SpreadCorner : public QWidget {
+    Q_OBJECT
+public:
+    SpreadCorner(fpSpread::Private* p, QWidget* parent);
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+
+private:
+    fpSpread::Private* p;
+};
+
+class SpreadDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    SpreadDelegate(fpSpread::Private* p, QObject* parent);
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+private:
+    fpSpread::Private* p;
+};
+
+// Draws one cell's content (shared by the body, the headers and the corner).
+void paintCellBox(QPainter* painter, const QRect& rect, const CellStyle& style, const QString& text,
+                  bool header, const SpreadSheet& sheet, bool drawLines);
+QColor toQColor(Color c);
+QFont cellFont(const CellStyle& s);
+
+} // namespace kw::spread

@@ -1,0 +1,400 @@
+// The grid control through its widget: keys and mouse on an offscreen window, and the order of the
+// events the windows handle.
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTest>
+#include <QVBoxLayout>
+#include "platform/spread/SpreadKeys.h"
+#include "platform/spread/fpSpread.h"
+
+using namespace kw::spread;
+
+namespace {
+
+// A window with one grid, shown and focused.
+class GridWindow {
+public:
+    GridWindow(int cols, int rows)
+    {
+        win.resize(700, 420);
+        auto* lay = new QVBoxLayout(&win);
+        grid = new fpSpread(&win);
+        grid->setObjectName(QStringLiteral("spList"));
+        lay->addWidget(grid);
+        grid->setMaxCols(cols);
+        grid->setMaxRows(rows);
+        win.show();
+        QApplication::setActiveWindow(&win);
+        grid->setFocus();
+        QApplication::processEvents();
+    }
+    // Keys go where the focus is (the grid or its cell editor).
+    void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier)
+    {
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : grid->view();
+        QTest::keyClick(target, k, m);
+    }
+    void type(const QString& text)
+    {
+        for (QChar c : text) {
+            QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : grid->view();
+            QTest::keyClick(target, c.toLatin1());
+        }
+    }
+    void clickCell(int col, int row, Qt::MouseButton b = Qt::LeftButton)
+    {
+        const QRect r = grid->cellRect(col, row);
+        QWidget* vp = grid->view()->viewport();
+        QTest::mouseClick(vp, b, Qt::NoModifier, vp->mapFrom(grid, r.center()));
+    }
+    QWidget win;
+    fpSpread* grid;
+};
+
+// Records the events of a grid as text, in order.
+struct EventLog {
+    QStringList items;
+    QObject ctx;   // the connections end with the log
+    explicit EventLog(fpSpread* g)
+    {
+        QObject::connect(g, &fpSpread::keyDown, &ctx, [this](int& k, int s) { items << QStringLiteral("keyDown %1 %2").arg(k).arg(s); });
+        QObject::connect(g, &fpSpread::keyPress, &ctx, [this](int& k) { if (k >= 32) items << QStringLiteral("keyPress %1").arg(QChar(k)); else items << QStringLiteral("keyPress %1").arg(k); });
+        QObject::connect(g, &fpSpread::editMode, &ctx, [this](int c, int r, int m, bool ch) { items << QStringLiteral("editMode %1,%2 %3 %4").arg(c).arg(r).arg(m).arg(ch); });
+        QObject::connect(g, &fpSpread::change, &ctx, [this](int c, int r) { items << QStringLiteral("change %1,%2").arg(c).arg(r); });
+        QObject::connect(g, &fpSpread::leaveCell, &ctx, [this](int c, int r, int nc, int nr, bool&) { items << QStringLiteral("leaveCell %1,%2>%3,%4").arg(c).arg(r).arg(nc).arg(nr); });
+        QObject::connect(g, &fpSpread::click, &ctx, [this](int c, int r) { items << QStringLiteral("click %1,%2").arg(c).arg(r); });
+        QObject::connect(g, &fpSpread::buttonClicked, &ctx, [this](int c, int r, int d) { items << QStringLiteral("buttonClicked %1,%2 %3").arg(c).arg(r).arg(d); });
+        QObject::connect(g, &fpSpread::beforeUserSort, &ctx, [this](int c, int st, int&) { items << QStringLiteral("beforeUserSort %1 %2").arg(c).arg(st); });
+        QObject::connect(g, &fpSpread::afterUserSort, &ctx, [this](int c) { items << QStringLiteral("afterUserSort %1").arg(c); });
+    }
+    QStringList without(const QString& prefix) const
+    {
+        QStringList out;
+        for (const QString& s : items)
+            if (!s.startsWith(prefix))
+                out << s;
+        return out;
+    }
+};
+
+} // namespace
+
+TEST(SpreadGrid, TypedEditInPermanentEditModeRaisesEventsInOrder)
+{
+    GridWindow w(3, 3);
+    fpSpread* g = w.grid;
+    g->setEditModePermanent(true);
+    g->setEditModeReplace(true);
+    g->setText(1, 1, QStringLiteral("old"));
+    g->setActiveCell(1, 1);
+    QApplication::processEvents();   // the permanent editor opens on the focused grid
+    ASSERT_TRUE(g->isEditing());
+    EventLog log(g);
+    w.type(QStringLiteral("ab"));
+    EXPECT_EQ(g->editText(), QStringLiteral("ab"));   // typing replaced the selected old text
+    EXPECT_EQ(g->cellText(1, 1), QStringLiteral("old"));
+    w.key(Qt::Key_Down);
+    EXPECT_EQ(log.without(QStringLiteral("keyPress")),
+              QStringList({"keyDown 65 0", "keyDown 66 0", "keyDown 40 0", "editMode 1,1 0 1", "change 1,1",
+                           "leaveCell 1,1>1,2", "editMode 1,2 1 0"}));
+    EXPECT_EQ(g->cellText(1, 1), QStringLiteral("ab"));
+    EXPECT_EQ(g->activeRow(), 2);
+
+    // Leaving an unchanged cell reports no change.
+    log.items.clear();
+    w.key(Qt::Key_Tab);
+    EXPECT_EQ(log.without(QStringLiteral("key")),
+              QStringList({"editMode 1,2 0 0", "leaveCell 1,2>2,2", "editMode 2,2 1 0"}));
+    // Esc restores the text of the edit.
+    w.type(QStringLiteral("zz"));
+    w.key(Qt::Key_Escape);
+    EXPECT_EQ(g->cellText(2, 2), QString());
+}
+
+TEST(SpreadGrid, TypingStartsAnEditAndEnterMovesToTheNextCell)
+{
+    GridWindow w(2, 2);
+    fpSpread* g = w.grid;
+    g->setActiveCell(1, 1);
+    EventLog log(g);
+    w.type(QStringLiteral("x"));
+    ASSERT_TRUE(g->isEditing());
+    EXPECT_EQ(g->editText(), QStringLiteral("x"));
+    w.key(Qt::Key_Return);
+    EXPECT_FALSE(g->isEditing());
+    EXPECT_EQ(g->cellText(1, 1), QStringLiteral("x"));
+    EXPECT_EQ(g->activeCol(), 2);
+    EXPECT_EQ(log.without(QStringLiteral("key")),
+              QStringList({"editMode 1,1 1 0", "editMode 1,1 0 1", "change 1,1", "leaveCell 1,1>2,1"}));
+    // F2 edits keeping the text; a locked cell does not edit.
+    w.key(Qt::Key_F2);
+    EXPECT_TRUE(g->isEditing());
+    w.key(Qt::Key_Escape);
+    g->setCursor(2, 1);
+    g->setLock(true);
+    w.key(Qt::Key_F2);
+    w.type(QStringLiteral("q"));
+    EXPECT_FALSE(g->isEditing());
+    EXPECT_EQ(g->cellText(2, 1), QString());
+}
+
+TEST(SpreadGrid, LeaveCellCanCancelOrRedirectTheMove)
+{
+    GridWindow w(6, 3);
+    fpSpread* g = w.grid;
+    g->setActiveCell(2, 1);
+    bool cancelNext = true;
+    QObject::connect(g, &fpSpread::leaveCell, g, [&](int, int, int nc, int nr, bool& cancel) {
+        if (cancelNext)
+            cancel = true;
+        else if (nr == 3 && nc != 6) {   // the cash book's rule: into the last row only at column 6
+            cancel = true;
+            g->setActiveCell(6, 3);
+        }
+    });
+    w.key(Qt::Key_Down);
+    EXPECT_EQ(g->activeRow(), 1);
+    w.clickCell(4, 2);
+    EXPECT_EQ(g->activeCol(), 2);
+    EXPECT_EQ(g->activeRow(), 1);
+    cancelNext = false;
+    w.key(Qt::Key_Down);
+    EXPECT_EQ(g->activeRow(), 2);
+    w.key(Qt::Key_Down);
+    EXPECT_EQ(g->activeCol(), 6);
+    EXPECT_EQ(g->activeRow(), 3);
+    // Moving off the last row: the window hears of it with -1, the cursor stays.
+    int heardRow = 0;
+    QObject::connect(g, &fpSpread::leaveCell, g, [&](int, int, int, int nr, bool&) { heardRow = nr; });
+    w.key(Qt::Key_Down);
+    EXPECT_EQ(heardRow, -1);
+    EXPECT_EQ(g->activeRow(), 3);
+}
+
+TEST(SpreadGrid, KeyDownCanSwallowAKey)
+{
+    GridWindow w(3, 3);
+    fpSpread* g = w.grid;
+    g->setActiveCell(1, 1);
+    QList<int> seen;
+    QObject::connect(g, &fpSpread::keyDown, g, [&](int& k, int shift) {
+        seen << k;
+        if (k == vbKeyDown || (k == vbKeyA + 5 && shift == vbCtrlMask))
+            k = 0;
+    });
+    int pressed = 0;
+    QObject::connect(g, &fpSpread::keyPress, g, [&](int& ch) {
+        if (ch == '7') {
+            pressed = ch;
+            ch = 0;   // the window takes digits for itself
+        }
+    });
+    w.key(Qt::Key_Down);
+    EXPECT_EQ(g->activeRow(), 1);
+    w.key(Qt::Key_F, Qt::ControlModifier);
+    EXPECT_FALSE(g->isEditing());
+    w.type(QStringLiteral("7"));
+    EXPECT_EQ(pressed, '7');
+    EXPECT_FALSE(g->isEditing());
+    w.key(Qt::Key_Right);
+    EXPECT_EQ(g->activeCol(), 2);
+    EXPECT_EQ(seen, QList<int>({vbKeyDown, vbKeyA + 5, vbKey0 + 7, vbKeyRight}));
+}
+
+TEST(SpreadGrid, HeaderClickSortsWithNotificationsAround)
+{
+    GridWindow w(2, 4);
+    fpSpread* g = w.grid;
+    g->setUserColAction(UserColActionSort);
+    g->setText(1, 0, QStringLiteral("이름"));
+    g->setCursor(2, -1);
+    g->setCellType(CellType::Number);
+    const QStringList names{"다", "가", "라", "나"};
+    const QStringList nums{"3", "10", "1", "2"};
+    for (int r = 1; r <= 4; ++r) {
+        g->setText(1, r, names[r - 1]);
+        g->setText(2, r, nums[r - 1]);
+    }
+    EventLog log(g);
+    // The input row leaves the sort and comes back, as the entry grids do it.
+    QObject::connect(g, &fpSpread::beforeUserSort, g, [&](int, int, int&) { g->setMaxRows(g->maxRows() - 1); });
+    QObject::connect(g, &fpSpread::afterUserSort, g, [&](int) { g->setMaxRows(g->maxRows() + 1); });
+    auto clickHeader = [&](int col) {
+        QHeaderView* hh = g->view()->horizontalHeader();
+        QTest::mouseClick(hh->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          QPoint(hh->sectionViewportPosition(col - 1) + hh->sectionSize(col - 1) / 2, 5));
+    };
+    clickHeader(2);
+    QStringList col2;
+    for (int r = 1; r <= 4; ++r)
+        col2 << g->cellText(2, r);
+    EXPECT_EQ(col2, QStringList({"1", "3", "10", ""}));   // row 4 ("나", 2) was out of the sort
+    EXPECT_EQ(log.items, QStringList({"click 2,0", "beforeUserSort 2 1", "afterUserSort 2"}));
+    EXPECT_EQ(g->userSortState(2), SortOrder::Ascending);
+    clickHeader(2);
+    EXPECT_EQ(g->cellText(2, 1), QStringLiteral("10"));
+    EXPECT_EQ(g->userSortState(2), SortOrder::Descending);
+    // A handler that takes over the sort: the grid does not sort.
+    QObject::connect(g, &fpSpread::beforeUserSort, g, [&](int, int, int& def) { def = 0; });
+    log.items.clear();
+    clickHeader(1);
+    EXPECT_EQ(g->userSortState(1), SortOrder::None);
+    EXPECT_FALSE(log.items.contains(QStringLiteral("afterUserSort 1")));
+}
+
+TEST(SpreadGrid, CheckBoxAndButtonCells)
+{
+    GridWindow w(3, 2);
+    fpSpread* g = w.grid;
+    g->setCursor(1, -1);
+    g->setCellType(CellType::CheckBox);
+    g->setCursor(2, -1);
+    g->setCellType(CellType::Button);
+    g->setTypeButtonText(QStringLiteral("보기"));
+    g->setActiveCell(1, 1);
+    EventLog log(g);
+    w.key(Qt::Key_Space);
+    EXPECT_TRUE(g->isChecked(1, 1));
+    w.clickCell(1, 1);
+    EXPECT_FALSE(g->isChecked(1, 1));
+    g->setText(1, 2, QStringLiteral("1"));   // a write reaches the window as well
+    w.clickCell(2, 2);
+    EXPECT_EQ(log.without(QStringLiteral("key")),
+              QStringList({"buttonClicked 1,1 1", "change 1,1", "buttonClicked 1,1 0", "change 1,1", "click 1,1",
+                           "buttonClicked 1,2 1", "leaveCell 1,1>2,2", "click 2,2", "buttonClicked 2,2 0"}));
+    // Locked cells do not toggle by themselves: a list window toggles in its Click handler.
+    g->setCursor(-1, -1);
+    g->setLock(true);
+    log.items.clear();
+    w.clickCell(1, 1);
+    EXPECT_TRUE(log.without(QStringLiteral("leaveCell")) == QStringList({"click 1,1"}));
+}
+
+TEST(SpreadGrid, NumberCellEditsKeepPlainValuesAndRefuseOutOfRange)
+{
+    GridWindow w(2, 2);
+    fpSpread* g = w.grid;
+    g->setCursor(1, -1);
+    g->setCellType(CellType::Number);
+    g->setTypeNumberDecPlaces(2);
+    g->setTypeNumberShowSep(true);
+    g->setTypeNumberMax(999999999999.0);
+    g->setTypeNumberMin(-999999999999.0);
+    g->setActiveCell(1, 1);
+    w.type(QStringLiteral("1234.5"));
+    w.key(Qt::Key_Down);
+    EXPECT_EQ(g->cellText(1, 1), QStringLiteral("1234.5"));
+    EXPECT_EQ(g->displayText(1, 1), QStringLiteral("1,234.50"));
+    bool changed = true;
+    QObject::connect(g, &fpSpread::editMode, g, [&](int, int, int mode, bool ch) { if (mode == 0) changed = ch; });
+    w.type(QStringLiteral("1000000000000"));
+    w.key(Qt::Key_Up);
+    EXPECT_FALSE(changed);
+    EXPECT_EQ(g->cellText(1, 2), QString());
+    w.type(QStringLiteral("abc"));
+    w.key(Qt::Key_Down);
+    EXPECT_EQ(g->cellText(1, 1), QStringLiteral("1234.5"));
+}
+
+TEST(SpreadGrid, RowSelectionModesAndBlockSelection)
+{
+    GridWindow w(3, 6);
+    fpSpread* g = w.grid;
+    g->setOperationMode(OperationMode::ExtendedSelect);
+    QList<QList<int>> blocks;
+    QObject::connect(g, &fpSpread::blockSelected, g, [&](int c, int r, int c2, int r2) { blocks << QList<int>{c, r, c2, r2}; });
+    w.clickCell(2, 2);
+    EXPECT_EQ(g->selectedRows(), QVector<int>({2}));
+    QWidget* vp = g->view()->viewport();
+    QTest::mouseClick(vp, Qt::LeftButton, Qt::ShiftModifier, vp->mapFrom(g, g->cellRect(2, 4).center()));
+    EXPECT_EQ(g->selectedRows(), QVector<int>({2, 3, 4}));
+    ASSERT_FALSE(blocks.isEmpty());
+    EXPECT_EQ(blocks.last(), QList<int>({-1, 2, -1, 4}));
+    // Editing is off in the selection modes.
+    w.type(QStringLiteral("a"));
+    EXPECT_FALSE(g->isEditing());
+    // Single selection follows the active cell.
+    g->setOperationMode(OperationMode::SingleSelect);
+    g->setActiveCell(1, 5);
+    EXPECT_EQ(g->selectedRows(), QVector<int>({5}));
+    w.key(Qt::Key_Up);
+    EXPECT_EQ(g->selectedRows(), QVector<int>({4}));
+}
+
+TEST(SpreadGrid, HiddenRowsAndColumnsAreSkippedByTheCursor)
+{
+    GridWindow w(4, 4);
+    fpSpread* g = w.grid;
+    g->setCursor(2, -1);
+    g->setColHidden(true);
+    g->setCursor(-1, 2);
+    g->setRowHidden(true);
+    g->setActiveCell(1, 1);
+    w.key(Qt::Key_Right);
+    EXPECT_EQ(g->activeCol(), 3);
+    w.key(Qt::Key_Down);
+    EXPECT_EQ(g->activeRow(), 3);
+    QApplication::processEvents();
+    EXPECT_TRUE(g->view()->isColumnHidden(1));
+    EXPECT_TRUE(g->view()->isRowHidden(1));
+}
+
+TEST(SpreadGrid, RendersASpannedTwoRowHeader)
+{
+    GridWindow w(8, 4);
+    fpSpread* g = w.grid;
+    w.win.resize(900, 260);
+    g->setColHeaderRows(2);
+    g->setShadowColor(rgb(204, 226, 244));
+    g->setText(0, 0, QStringLiteral("No"));
+    g->addCellSpan(0, 0, 1, 2);
+    const QStringList top{"등급", "소득월액", "", "표준소득월액", "사업장가입자", "", "", "지역가입자"};
+    for (int c = 1; c <= 8; ++c)
+        g->setText(c, headerRow(0), top[c - 1]);
+    g->addCellSpan(1, headerRow(0), 1, 2);
+    g->addCellSpan(2, headerRow(0), 2, 1);
+    g->addCellSpan(4, headerRow(0), 1, 2);
+    g->addCellSpan(5, headerRow(0), 3, 1);
+    g->addCellSpan(8, headerRow(0), 1, 2);
+    const QStringList second{"", "이상", "미만", "", "기여금", "부담금", "계", ""};
+    for (int c = 1; c <= 8; ++c)
+        g->setText(c, headerRow(1), second[c - 1]);
+    g->setCursor(-1, -1);
+    g->setLock(true);
+    for (int c = 2; c <= 8; ++c) {
+        g->setCursor(c, -1);
+        g->setCellType(CellType::Number);
+        g->setTypeNumberDecPlaces(0);
+        g->setTypeNumberShowSep(true);
+        g->setTypeNegRed(true);
+    }
+    const double widths[] = {7, 14.75, 14.5, 18.37, 12.75, 12.08, 12, 11.83};
+    for (int c = 1; c <= 8; ++c)
+        g->setColWidth(c, widths[c - 1]);
+    g->setOddEvenRowColor(rgb(255, 255, 255), 0, rgb(243, 249, 251), 0);
+    g->setBackColorStyle(BackColorStyle::UnderGrid);
+    for (int r = 1; r <= 3; ++r) {
+        g->setText(1, r, QString::number(r));
+        g->setText(2, r, 300000.0 * r);
+        g->setText(3, r, 300000.0 * r + 99999);
+        g->setText(5, r, -13500.0 * r);
+    }
+    g->setText(1, 4, QStringLiteral("[합 계]"));
+    g->setCursor(-1, 4);
+    g->setFontBold(true);
+    g->setBackColor(rgb(224, 240, 224));
+    g->setCursor(5, 4);
+    g->setFormula(QStringLiteral("SUM(R1C5:R3C5)"));
+    g->setActiveCell(2, 2);
+    QApplication::processEvents();
+    const QRect r = g->cellRect(5, headerRow(0));
+    EXPECT_EQ(r, g->cellRect(6, headerRow(0)).united(g->cellRect(7, headerRow(0))).united(r));
+    EXPECT_EQ(g->cellRect(1, headerRow(1)).height(), g->cellRect(1, headerRow(0)).height());
+    EXPECT_EQ(g->displayText(5, 4), QStringLiteral("-81,000"));
+    const QImage img = w.win.grab().toImage();
+    EXPECT_FALSE(img.isNull());
+    img.save(QStringLiteral("/tmp/spread_two_row_header.png"));
+}
