@@ -1,0 +1,43 @@
+#pragma once
+// The print dialog of a grid print job: print range (all, the selected cells, the current page,
+// a range of pages), copies, and the print options, which are saved per report key at once.
+// Prints on the default printer, or in the per-PC printer mode on the printer remembered for this
+// PC (for this job only).
+#include <QDialog>
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+class FrmSPPrint_PrintDlg : public QDialog {
+    Q_OBJECT
+public:
+    explicit FrmSPPrint_PrintDlg(QWidget* parent = nullptr);
+    ~FrmSPPrint_PrintDlg() override;
+
+    static FrmSPPrint_PrintDlg* current();
+
+    // Makes the named printer the program's default printer and returns the previous default's
+    // name; a name that matches no printer exactly leaves the default unchanged.
+    static QString SetPrinterByName(const QString& sDevName);
+    // Prints the job's grid with the chosen range and copies and marks the job as printed.
+    void PrintSpread();
+
+    QRadioButton* Option1[4] = {};
+    QLineEdit* Text1[2] = {};
+    QLineEdit* txtCopies = nullptr;
+    QCheckBox* Check1[9] = {};
+    QPushButton* cmdPrint = nullptr;
+    QPushButton* cmdPrinterSetup = nullptr;
+    QPushButton* cmdPageSetup = nullptr;
+    QPushButton* cmdClose = nullptr;
+
+private:
+    void Check1_Click(int index);
+    void Option1_Click(int index);
+    void cmdPrint_Click();
+    void cmdPrinterSetup_Click();
+    void cmdPageSetup_Click();
+    bool perPcMode() const;
+};

@@ -1,0 +1,202 @@
+#include "platform/excel/SpreadXlsx.h"
+#include <QFile>
+#include <QHash>
+#include <QTextStream>
+#include <xlsxwriter.h>
+#include <cmath>
+#include "platform/os/Clock.h"
+
+using namespace kw::spread;
+
+namespace kw::excel {
+namespace {
+
+QString safeSheetName(const QString& name)
+{
+    QString s = name;
+    for (QChar& c : s)
+        if (QStringLiteral("[]:*?/\\").contains(c))
+            c = QLatin1Char('_');
+    s = s.left(31).trimmed();
+    if (s.startsWith(QLatin1Char('\'')) || s.endsWith(QLatin1Char('\'')))
+        s.replace(QLatin1Char('\''), QLatin1Char('_'));
+    return s.isEmpty() ? QStringLiteral("Sheet1") : s;
+}
+
+QString numFormat(const CellStyle& st)
+{
+    const int dec = std::clamp(st.decPlaces, 0, 15);
+    QString f = st.showSep ? QStringLiteral("#,##0") : QStringLiteral("0");
+    if (dec > 0)
+        f += QLatin1Char('.') + QString(dec, QLatin1Char('0'));
+    return f;
+}
+
+class Formats {
+public:
+    explicit Formats(lxw_workbook* wb) : m_wb(wb) {}
+    lxw_format* get(const CellStyle& st, bool number)
+    {
+        const QString nf = number ? numFormat(st) : QString();
+        const QString key = QStringLiteral("%1|%2|%3|%4|%5|%6|%7")
+                                .arg(int(st.fontBold))
+                                .arg(int(st.fontItalic))
+                                .arg(int(st.fontUnderline))
+                                .arg(int(st.hAlign))
+                                .arg(int(st.vAlign))
+                                .arg(int(st.wordWrap))
+                                .arg(nf);
+        auto it = m_cache.constFind(key);
+        if (it != m_cache.constEnd())
+            return it.value();
+        lxw_format* f = workbook_add_format(m_wb);
+        if (st.fontBold)
+            format_set_bold(f);
+        if (st.fontItalic)
+            format_set_italic(f);
+        if (st.fontUnderline)
+            format_set_underline(f, LXW_UNDERLINE_SINGLE);
+        switch (st.hAlign) {
+        case HAlign::Center: format_set_align(f, LXW_ALIGN_CENTER); break;
+        case HAlign::Right: format_set_align(f, LXW_ALIGN_RIGHT); break;
+        default: format_set_align(f, LXW_ALIGN_LEFT); break;
+        }
+        switch (st.vAlign) {
+        case VAlign::Top: format_set_align(f, LXW_ALIGN_VERTICAL_TOP); break;
+        case VAlign::Bottom: format_set_align(f, LXW_ALIGN_VERTICAL_BOTTOM); break;
+        default: format_set_align(f, LXW_ALIGN_VERTICAL_CENTER); break;
+        }
+        if (st.wordWrap)
+            format_set_text_wrap(f);
+        if (!nf.isEmpty())
+            format_set_num_format(f, nf.toUtf8().constData());
+        m_cache.insert(key, f);
+        return f;
+    }
+
+private:
+    lxw_workbook* m_wb;
+    QHash<QString, lxw_format*> m_cache;
+};
+
+void writeLog(const QString& logFile, const QStringList& lines)
+{
+    if (logFile.isEmpty())
+        return;
+    QFile f(logFile);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+        return;
+    QTextStream out(&f);
+    out.setEncoding(QStringConverter::Utf8);
+    for (const QString& l : lines)
+        out << l << '\n';
+}
+
+} // namespace
+
+bool exportSheetXlsx(const SpreadSheet& sheet, const QString& file, const QString& sheetName, const QString& logFile,
+                     QString* error, XlsxExportStats* statsOut)
+{
+    XlsxExportStats stats;
+    QStringList log;
+    log << QStringLiteral("Export started %1").arg(kw::os::now().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+    log << QStringLiteral("File: %1").arg(file);
+    const QString name = safeSheetName(sheetName);
+    log << QStringLiteral("Sheet: %1").arg(name);
+
+    auto fail = [&](const QString& why) {
+        if (error)
+            *error = why;
+        log << QStringLiteral("Result: failed (%1)").arg(why);
+        writeLog(logFile, log);
+        return false;
+    };
+
+    const QByteArray path = file.toUtf8();
+    lxw_workbook* wb = workbook_new(path.constData());
+    if (!wb)
+        return fail(QStringLiteral("the workbook could not be created"));
+    lxw_worksheet* ws = workbook_add_worksheet(wb, name.toUtf8().constData());
+    if (!ws) {
+        workbook_close(wb);
+        QFile::remove(file);
+        return fail(QStringLiteral("the sheet could not be added"));
+    }
+    Formats formats(wb);
+
+    const int maxRows = sheet.maxRows(), maxCols = sheet.maxCols();
+    stats.rows = maxRows;
+    stats.cols = maxCols;
+    const double defaultHeight = SpreadSheet::defaultRowHeight();
+
+    for (int c = 1; c <= maxCols; ++c) {
+        lxw_row_col_options opt{};
+        opt.hidden = sheet.isColHidden(c) ? 1 : 0;
+        worksheet_set_column_opt(ws, lxw_col_t(c - 1), lxw_col_t(c - 1), sheet.colWidth(c), nullptr, &opt);
+    }
+
+    for (int r = 1; r <= maxRows; ++r) {
+        const bool hidden = sheet.isRowHidden(r);
+        const double h = sheet.rowHeight(r);
+        if (hidden || std::abs(h - defaultHeight) > 0.01) {
+            lxw_row_col_options opt{};
+            opt.hidden = hidden ? 1 : 0;
+            worksheet_set_row_opt(ws, lxw_row_t(r - 1), h, nullptr, &opt);
+        }
+        for (int c = 1; c <= maxCols; ++c) {
+            const QString plain = sheet.cellText(c, r);
+            if (plain.isEmpty())
+                continue;
+            const CellStyle st = sheet.cellStyle(c, r);
+            double v = 0;
+            if (isNumberType(st.type) && parseNumber(plain, &v) && std::isfinite(v)) {
+                worksheet_write_number(ws, lxw_row_t(r - 1), lxw_col_t(c - 1), v, formats.get(st, true));
+                ++stats.numbers;
+            } else {
+                QString text = isNumberType(st.type) ? plain : sheet.displayText(c, r);
+                if (text.isEmpty())
+                    text = plain;
+                text = text.left(32767);
+                worksheet_write_string(ws, lxw_row_t(r - 1), lxw_col_t(c - 1), text.toUtf8().constData(),
+                                       formats.get(st, false));
+                ++stats.texts;
+            }
+        }
+    }
+
+    // Spans become merged ranges; the anchor's value written above stays in the first cell.
+    for (const CellSpan& s : sheet.cellSpans()) {
+        if (s.cols * s.rows <= 1 || s.col < 1 || s.row < 1 || s.col > maxCols || s.row > maxRows)
+            continue;
+        const int c2 = std::min(maxCols, s.col + s.cols - 1), r2 = std::min(maxRows, s.row + s.rows - 1);
+        if (c2 == s.col && r2 == s.row)
+            continue;
+        const CellStyle st = sheet.cellStyle(s.col, s.row);
+        const QString plain = sheet.cellText(s.col, s.row);
+        double v = 0;
+        const bool number = isNumberType(st.type) && parseNumber(plain, &v);
+        lxw_format* f = formats.get(st, number);
+        if (worksheet_merge_range(ws, lxw_row_t(s.row - 1), lxw_col_t(s.col - 1), lxw_row_t(r2 - 1), lxw_col_t(c2 - 1),
+                                  "", f) != LXW_NO_ERROR)
+            continue;
+        if (number)
+            worksheet_write_number(ws, lxw_row_t(s.row - 1), lxw_col_t(s.col - 1), v, f);
+        else if (!plain.isEmpty())
+            worksheet_write_string(ws, lxw_row_t(s.row - 1), lxw_col_t(s.col - 1),
+                                   sheet.displayText(s.col, s.row).left(32767).toUtf8().constData(), f);
+        ++stats.merges;
+    }
+
+    const lxw_error err = workbook_close(wb);
+    log << QStringLiteral("Rows: %1, Columns: %2").arg(stats.rows).arg(stats.cols);
+    log << QStringLiteral("Numbers: %1, Texts: %2, Merged ranges: %3").arg(stats.numbers).arg(stats.texts).arg(stats.merges);
+    if (err != LXW_NO_ERROR)
+        return fail(QString::fromUtf8(lxw_strerror(err)));
+    log << QStringLiteral("Result: written");
+    writeLog(logFile, log);
+    if (statsOut)
+        *statsOut = stats;
+    return true;
+}
+
+} // namespace kw::excel

@@ -1,0 +1,414 @@
+#include "platform/print/Printer.h"
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QRegularExpression>
+#include <QVBoxLayout>
+#include <cmath>
+#include "platform/os/ProgramFolder.h"
+#include "platform/ui/DialogService.h"
+
+namespace kw::print {
+namespace {
+
+QString g_default;                       // the program's choice; "" = the system's default
+PrinterDialogHandler g_dialogHandler;
+QList<PrinterInfo> g_testPrinters;
+std::function<QString(const QString&)> g_testOutput;
+bool g_testMode = false;
+
+QColor toQColor(int c) { return QColor(c & 255, (c >> 8) & 255, (c >> 16) & 255); }
+
+QList<PrinterInfo> installedPrinters()
+{
+    if (g_testMode)
+        return g_testPrinters;
+    QList<PrinterInfo> out;
+    for (const QPrinterInfo& pi : QPrinterInfo::availablePrinters()) {
+        PrinterInfo i;
+        i.deviceName = pi.printerName();
+        i.driverName = pi.makeAndModel();
+        i.port = pi.location();
+        out.push_back(i);
+    }
+    return out;
+}
+
+QString systemDefaultName()
+{
+    if (g_testMode)
+        return g_testPrinters.isEmpty() ? pdfPrinterName() : g_testPrinters.first().deviceName;
+    const QString name = QPrinterInfo::defaultPrinterName();
+    return name.isEmpty() ? pdfPrinterName() : name;
+}
+
+class PrinterChoiceDialog : public QDialog {
+public:
+    PrinterChoiceDialog(QWidget* parent, const QString& current) : QDialog(parent)
+    {
+        setObjectName(QStringLiteral("PrinterChoiceDialog"));
+        setWindowTitle(QStringLiteral("프린터 설정"));
+        auto* lay = new QVBoxLayout(this);
+        auto* label = new QLabel(QStringLiteral("프린터(&P):"), this);
+        combo = new QComboBox(this);
+        combo->setObjectName(QStringLiteral("cboPrinter"));
+        label->setBuddy(combo);
+        for (const PrinterInfo& p : printers())
+            combo->addItem(p.deviceName);
+        const int i = combo->findText(current, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        combo->setCurrentIndex(i >= 0 ? i : 0);
+        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+        connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+        connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+        lay->addWidget(label);
+        lay->addWidget(combo);
+        lay->addWidget(buttons);
+        setMinimumWidth(320);
+    }
+    QComboBox* combo;
+};
+
+} // namespace
+
+QString pdfPrinterName() { return QStringLiteral("PDF로 저장"); }
+
+QList<PrinterInfo> printers()
+{
+    QList<PrinterInfo> out = installedPrinters();
+    PrinterInfo pdf;
+    pdf.deviceName = pdfPrinterName();
+    pdf.driverName = QStringLiteral("PDF");
+    pdf.port = QStringLiteral("FILE:");
+    pdf.isPdf = true;
+    out.push_back(pdf);
+    return out;
+}
+
+bool findPrinter(const QString& deviceName, PrinterInfo* out)
+{
+    for (const PrinterInfo& p : printers())
+        if (p.deviceName == deviceName) {
+            if (out)
+                *out = p;
+            return true;
+        }
+    return false;
+}
+
+QString defaultPrinterName()
+{
+    if (!g_default.isEmpty() && findPrinter(g_default))
+        return g_default;
+    return systemDefaultName();
+}
+
+void setDefaultPrinterName(const QString& deviceName)
+{
+    if (deviceName.isEmpty() || findPrinter(deviceName))
+        g_default = deviceName;
+}
+
+QSizeF paperSizeTwips(const QString& deviceName)
+{
+    QPageSize size(QPageSize::A4);
+    PrinterInfo info;
+    if (!g_testMode && findPrinter(deviceName, &info) && !info.isPdf) {
+        const QPageSize def = QPrinterInfo::printerInfo(deviceName).defaultPageSize();
+        if (def.isValid())
+            size = def;
+    }
+    const QSizeF pt = size.definitionSize().isValid() ? size.size(QPageSize::Point) : QSizeF(595, 842);
+    return QSizeF(pt.width() * 20.0, pt.height() * 20.0);
+}
+
+QString choosePrinter(QWidget* parent, const QString& current)
+{
+    if (g_dialogHandler)
+        return g_dialogHandler(parent, current);
+    PrinterChoiceDialog dlg(parent, current);
+    if (dlg.exec() != QDialog::Accepted)
+        return QString();
+    return dlg.combo->currentText();
+}
+
+void setPrinterDialogHandler(PrinterDialogHandler handler) { g_dialogHandler = std::move(handler); }
+
+void setTestPrinters(const QList<PrinterInfo>& installed, std::function<QString(const QString&)> outputFor)
+{
+    g_testPrinters = installed;
+    g_testOutput = std::move(outputFor);
+    g_testMode = !installed.isEmpty() || bool(g_testOutput);
+    g_default.clear();
+}
+
+// ---- Printer --------------------------------------------------------------------------------------
+
+struct Printer::Impl {
+    PrinterInfo info;
+    std::unique_ptr<QPrinter> printer;
+    std::unique_ptr<QPainter> painter;
+    QString outputFile;
+    QString docName;
+    QWidget* dialogParent = nullptr;
+    int orientation = 1;
+    QPageSize::PageSizeId paper = QPageSize::A4;
+    bool paperSet = false;
+    bool cancelled = false;
+    QString error;
+    int page = 0;
+    QFont font{QStringLiteral("굴림"), 10};
+    QColor color = Qt::black;
+
+    double px(double inches) const { return inches * printer->resolution(); }
+
+    void applyPageLayout()
+    {
+        if (!printer)
+            return;
+        printer->setPageOrientation(orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
+        if (paperSet)
+            printer->setPageSize(QPageSize(paper));
+        printer->setFullPage(true);
+        printer->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    }
+};
+
+Printer::Printer(const QString& deviceName) : d(std::make_unique<Impl>())
+{
+    if (deviceName.isEmpty() || !findPrinter(deviceName, &d->info))
+        findPrinter(defaultPrinterName(), &d->info);
+    if (d->info.deviceName.isEmpty())
+        findPrinter(pdfPrinterName(), &d->info);
+}
+
+Printer::~Printer()
+{
+    if (isActive())
+        endDoc();
+}
+
+QString Printer::deviceName() const { return d->info.deviceName; }
+bool Printer::isPdf() const { return d->info.isPdf; }
+void Printer::setOutputFileName(const QString& path) { d->outputFile = path; }
+QString Printer::outputFileName() const { return d->outputFile; }
+void Printer::setDocName(const QString& name) { d->docName = name; }
+void Printer::setDialogParent(QWidget* parent) { d->dialogParent = parent; }
+
+void Printer::setOrientation(int orientation)
+{
+    d->orientation = orientation == 2 ? 2 : 1;
+    if (d->printer && !isActive())
+        d->applyPageLayout();
+    else if (isActive())
+        d->printer->setPageOrientation(d->orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
+}
+int Printer::orientation() const { return d->orientation; }
+
+void Printer::setPaperSize(QPageSize::PageSizeId id)
+{
+    d->paper = id;
+    d->paperSet = true;
+}
+
+QSizeF Printer::paperSizeInches() const
+{
+    QSizeF tw = d->paperSet ? QPageSize(d->paper).size(QPageSize::Point) * 20.0 : paperSizeTwips(d->info.deviceName);
+    if (d->orientation == 2)
+        tw.transpose();
+    return tw / 1440.0;
+}
+
+bool Printer::startDoc()
+{
+    d->cancelled = false;
+    d->error.clear();
+    if (isActive())
+        return true;
+    d->printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    d->printer->setDocName(d->docName);
+    QString file;
+    if (d->info.isPdf) {
+        file = d->outputFile;
+        if (file.isEmpty()) {
+            QString suggested = d->docName.isEmpty() ? QStringLiteral("인쇄") : d->docName;
+            suggested.replace(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|]")), QStringLiteral("_"));
+            file = kw::ui::getSaveFileName(d->dialogParent, pdfPrinterName(), kw::os::programDrive(),
+                                           suggested + QStringLiteral(".pdf"), QStringLiteral("PDF (*.pdf)"));
+            if (file.isEmpty()) {
+                d->cancelled = true;
+                d->printer.reset();
+                return false;
+            }
+            if (QFileInfo(file).suffix().isEmpty())
+                file += QStringLiteral(".pdf");
+        }
+    } else if (g_testMode) {
+        file = g_testOutput ? g_testOutput(d->info.deviceName) : QString();
+    }
+    if (!file.isEmpty()) {
+        d->outputFile = file;
+        d->printer->setOutputFormat(QPrinter::PdfFormat);
+        d->printer->setOutputFileName(file);
+    } else {
+        d->printer->setPrinterName(d->info.deviceName);
+    }
+    if (!d->paperSet && !d->info.isPdf && !g_testMode) {
+        const QPageSize def = QPrinterInfo::printerInfo(d->info.deviceName).defaultPageSize();
+        if (def.isValid())
+            d->printer->setPageSize(def);
+    } else if (!d->paperSet) {
+        d->printer->setPageSize(QPageSize(QPageSize::A4));
+    }
+    d->applyPageLayout();
+    d->painter = std::make_unique<QPainter>();
+    if (!d->painter->begin(d->printer.get())) {
+        d->error = file.isEmpty() ? d->info.deviceName : file;
+        d->painter.reset();
+        d->printer.reset();
+        return false;
+    }
+    d->painter->setRenderHint(QPainter::Antialiasing, true);
+    d->painter->setRenderHint(QPainter::TextAntialiasing, true);
+    d->page = 1;
+    return true;
+}
+
+bool Printer::isActive() const { return d->painter && d->painter->isActive(); }
+bool Printer::cancelled() const { return d->cancelled; }
+QString Printer::lastError() const { return d->error; }
+
+bool Printer::newPage()
+{
+    if (!isActive())
+        return false;
+    if (!d->printer->newPage())
+        return false;
+    ++d->page;
+    return true;
+}
+
+int Printer::page() const { return d->page; }
+
+bool Printer::endDoc()
+{
+    if (!isActive())
+        return false;
+    const bool ok = d->painter->end();
+    d->painter.reset();
+    d->printer.reset();
+    d->page = 0;
+    return ok;
+}
+
+void Printer::abortDoc()
+{
+    if (!isActive())
+        return;
+    d->printer->abort();
+    d->painter->end();
+    d->painter.reset();
+    d->printer.reset();
+    d->page = 0;
+}
+
+QPainter* Printer::painter() { return isActive() ? d->painter.get() : nullptr; }
+double Printer::dpi() const { return d->printer ? d->printer->resolution() : 1200.0; }
+
+QFont Printer::font() const { return d->font; }
+void Printer::setFont(const QFont& f) { d->font = f; }
+void Printer::setFontName(const QString& name) { d->font.setFamily(name); }
+void Printer::setFontSize(double points) { d->font.setPointSizeF(points > 0 ? points : 1); }
+void Printer::setFontBold(bool on) { d->font.setBold(on); }
+void Printer::setFontItalic(bool on) { d->font.setItalic(on); }
+void Printer::setFontUnderline(bool on) { d->font.setUnderline(on); }
+void Printer::setFontStrikethru(bool on) { d->font.setStrikeOut(on); }
+void Printer::setForeColor(int color) { d->color = toQColor(color); }
+
+void Printer::drawText(double x, double y, const QString& text)
+{
+    QPainter* p = painter();
+    if (!p)
+        return;
+    p->setFont(d->font);
+    p->setPen(d->color);
+    const QFontMetricsF fm(d->font, d->printer.get());
+    p->drawText(QPointF(d->px(x), d->px(y) + fm.ascent()), text);
+}
+
+void Printer::drawTextInRect(double x, double y, double w, double h, const QString& text, int align, bool wrap)
+{
+    QPainter* p = painter();
+    if (!p)
+        return;
+    p->setFont(d->font);
+    p->setPen(d->color);
+    p->drawText(QRectF(d->px(x), d->px(y), d->px(w), d->px(h)), align | (wrap ? Qt::TextWordWrap : 0), text);
+}
+
+double Printer::textWidth(const QString& text) const
+{
+    if (d->printer) {
+        const QFontMetricsF fm(d->font, d->printer.get());
+        return fm.horizontalAdvance(text) / d->printer->resolution();
+    }
+    const QFontMetricsF fm(d->font);
+    return fm.horizontalAdvance(text) / 96.0;
+}
+
+double Printer::textHeight() const
+{
+    if (d->printer) {
+        const QFontMetricsF fm(d->font, d->printer.get());
+        return fm.height() / d->printer->resolution();
+    }
+    return QFontMetricsF(d->font).height() / 96.0;
+}
+
+void Printer::drawLine(double x1, double y1, double x2, double y2, double widthPoints, int color)
+{
+    QPainter* p = painter();
+    if (!p)
+        return;
+    p->setPen(QPen(toQColor(color), widthPoints / 72.0 * dpi()));
+    p->drawLine(QPointF(d->px(x1), d->px(y1)), QPointF(d->px(x2), d->px(y2)));
+}
+
+void Printer::drawBox(double x1, double y1, double x2, double y2, bool fill, int color, double widthPoints)
+{
+    QPainter* p = painter();
+    if (!p)
+        return;
+    const QRectF r(QPointF(d->px(x1), d->px(y1)), QPointF(d->px(x2), d->px(y2)));
+    if (fill)
+        p->fillRect(r.normalized(), toQColor(color));
+    else {
+        p->setPen(QPen(toQColor(color), widthPoints / 72.0 * dpi()));
+        p->setBrush(Qt::NoBrush);
+        p->drawRect(r.normalized());
+    }
+}
+
+void Printer::drawPicture(const QImage& image, double x, double y, double w, double h)
+{
+    QPainter* p = painter();
+    if (!p || image.isNull())
+        return;
+    p->drawImage(QRectF(d->px(x), d->px(y), d->px(w), d->px(h)), image);
+}
+
+bool Printer::drawPicture(const QString& file, double x, double y, double w, double h)
+{
+    QImage img(kw::os::nativePath(file));
+    if (img.isNull())
+        return false;
+    drawPicture(img, x, y, w, h);
+    return true;
+}
+
+} // namespace kw::print
