@@ -477,6 +477,8 @@ void frmZipcode::QueryPostDB(const QString& tag, int index)
                 m_rsPost->moveNext();
             }
             lblRoadCount->setText(QStringLiteral("조회 건수: %1 건").arg(dataRowCount()));
+            // The cursor starts on the address of the first row, where the arrow keys move row by row.
+            if (spList->maxRows() > 0) spList->setActiveCell(4, 1);
             ZipCloseAdoObject(m_rsPost);
         } else {
             ZipCloseAdoObject(m_rsPost);
@@ -499,20 +501,24 @@ void frmZipcode::InitZipGrid()
     spList->setRowHeadersShow(false);
     spList->setCursorType(0);
     spList->setCursorStyle(2);
-    spList->setCursor(-1, -1);
+    spList->setCol(-1);
+    spList->setRow(-1);
     spList->setLock(true);
     spList->setText(1, 0, QString());
     spList->setText(2, 0, QStringLiteral("우편번호"));
     spList->setText(3, 0, QStringLiteral("구 분"));
     spList->setText(4, 0, QStringLiteral("주 소"));
     spList->setText(5, 0, QStringLiteral("비 고"));
-    spList->setCursor(1, -1);
+    spList->setCol(1);
+    spList->setRow(-1);
     spList->setColHidden(true);
     spList->setColMerge(MergeMode::Always);
-    spList->setCursor(2, -1);
+    spList->setCol(2);
+    spList->setRow(-1);
     spList->setColMerge(MergeMode::Restricted);
     spList->setTypeHAlign(HAlign::Center);
-    spList->setCursor(3, -1);
+    spList->setCol(3);
+    spList->setRow(-1);
     spList->setTypeHAlign(HAlign::Center);
     spList->setColWidth(2, 7);
     spList->setColWidth(3, 6);
