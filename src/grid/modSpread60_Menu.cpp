@@ -117,6 +117,7 @@ void ShowSpreadPopupMenu(QWidget* form, fpSpread& grid, bool allowReportCols, co
                          bool allowShortcutList, bool allowSubtotal, bool hasSecondGrid, fpSpread* secondGrid,
                          bool useIndex, bool toggleTag)
 {
+    InstallSpreadLayoutGrid();
     fpSpread* second = hasSecondGrid ? secondGrid : nullptr;
 
     QStringList items;
