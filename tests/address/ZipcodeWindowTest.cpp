@@ -368,3 +368,27 @@ TEST_F(ZipcodeWindow, FindZipcodeFillsTheBoxesAfterAPick)
     EXPECT_EQ(out1, "keep");
     EXPECT_EQ(out2, "keep");
 }
+
+TEST_F(ZipcodeWindow, PresetWordAndTabSwitch)
+{
+    kw::settings::SaveSetting(g_sAppTitle, "우편번호", "시도선택", QString::number(1 + kSeoul));
+    kw::settings::SaveSetting(g_sAppTitle, "우편번호", "TAB", "1");
+    frmZipcode w;
+    // A preset word is searched at once on the stored tab, also a one-letter word.
+    EXPECT_EQ(w.initForm("가"), 2);
+    EXPECT_EQ(w.SSTab1->currentIndex(), 1);
+    EXPECT_EQ(w.txtRoad->text(), "가");
+    ASSERT_EQ(env.boxes().count(), 1);
+    EXPECT_EQ(env.boxes().last().text, "해당 주소를 찾을 수 없습니다.\r\n\r\n검색어 : 가");
+
+    // Switching to a tab whose box holds a word while the grid is empty searches at once.
+    env.boxes().clear();
+    w.txtDong->setText("누리");
+    w.SSTab1->setCurrentIndex(0);
+    EXPECT_EQ(w.spList->maxRows(), 150);
+    // With rows listed, switching back only moves the focus.
+    w.txtRoad->setText("가온로");
+    w.SSTab1->setCurrentIndex(1);
+    EXPECT_EQ(w.spList->maxRows(), 150);
+    EXPECT_EQ(env.boxes().count(), 0);
+}
