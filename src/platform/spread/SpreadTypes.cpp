@@ -34,6 +34,16 @@ QString stripZeros(QString s)
 
 double roundHalfAway(double v, int dec)
 {
+    static const double pow10[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    if (dec >= 0 && dec <= 15 && std::isfinite(v)) {
+        // Fast path: far from a half, plain rounding gives the same result.
+        const double scaled = v * pow10[dec];
+        if (std::abs(scaled) < 1e15) {
+            const double frac = scaled - std::floor(scaled);
+            if (std::abs(frac - 0.5) > 1e-6)
+                return std::round(scaled) / pow10[dec];
+        }
+    }
     v = round15(v);
     const double f = std::pow(10.0, dec);
     const double scaled = round15(v * f);
@@ -46,6 +56,8 @@ QString formatPlainNumber(double v)
 {
     if (!std::isfinite(v))
         return QStringLiteral("0");
+    if (std::abs(v) < 1e15 && v == std::trunc(v))
+        return QString::number(qint64(v));
     v = round15(v);
     if (v == 0)
         return QStringLiteral("0");

@@ -1048,9 +1048,18 @@ fpSpread::fpSpread(QWidget* parent) : QFrame(parent), p(std::make_unique<Private
 
 fpSpread::~fpSpread()
 {
+    // The view and the model read the sheet, which goes before the QWidget base would delete them.
     removeListener(p.get());
     removeListener(p->model);
     p->editing = false;
+    disconnect(qApp, nullptr, p.get(), nullptr);
+    delete p->view;
+    p->view = nullptr;
+    p->hh = p->vh = nullptr;
+    p->corner = nullptr;
+    p->delegate = nullptr;
+    delete p->model;
+    p->model = nullptr;
 }
 
 bool fpSpread::event(QEvent* e)
