@@ -18,6 +18,8 @@ int main(int argc, char** argv)
     kw::ui::installFontSubstitutes();
     kw::ui::setDefaultTitle(g_sAppTitle);
     kw::netdrive::install();
+    // The parts of the program that build the main window's windows register its menu items here
+    // (SetMainMenuAction); an item without a registration stays disabled.
 
     if (!Main()) return 0;
     const int rc = app.exec();

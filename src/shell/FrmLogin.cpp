@@ -327,7 +327,7 @@ void FrmLogin::finish()
     g_sLoginID = txtUser->text();
     GetLoginUserInfo();
     if (GetSetting(g_sAppTitle, kConfig, QStringLiteral("NoMsg"), QStringLiteral("0")) == QStringLiteral("0")) {
-        frmIntroMsg intro;
+        frmIntroMsg intro(this);
         intro.exec();
     }
     ShowMainWindow();

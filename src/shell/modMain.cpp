@@ -7,6 +7,7 @@
 #include "core/text/VbConv.h"
 #include "core/ui/modMsgBox.h"
 #include "core/ui/modSystem.h"
+#include "grid/modSpread60.h"
 #include "platform/netdrive/NetDrive.h"
 #include "platform/os/Launcher.h"
 #include "platform/os/ProgramFolder.h"
@@ -244,8 +245,8 @@ bool Main()
 
     // 4. Colour theme and the grid header colours.
     g_bColorTheme = true;
-    // Grid header shadow colour RGB(204, 226, 244) and black header text: set here once the grid kit
-    // provides SetSpreadShadowColor / SetSpreadShadowText.
+    SetSpreadShadowColor(204 + 226 * 256L + 244 * 65536L);
+    SetSpreadShadowText(0);
 
     // 5. The value the remote-support tool reads.
     SaveSetting(QStringLiteral("RuVodiZured"), QStringLiteral("Config"), QStringLiteral("AppID"), QStringLiteral("27"));

@@ -3,6 +3,10 @@
 // records, never in clear: "pbkdf2-sha256$<iterations>$<salt>$<hash>[$<hash of the upper-case form>]"
 // (Base64 parts). An empty record means that no password is set. The second hash serves the
 // checks that ignore letter case (the administrator password dialog).
+//
+// Who stores what: 로그인암호 = MakePasswordRecord(typed, false), checked exactly by the login window;
+// 관리자암호 = MakePasswordRecord(typed, true), cached in g_sAdminPWD, checked ignoring case by the
+// password dialog (AdminPWDConfirm) and exactly by the clear-all tool (PasswordMatches(.., false)).
 #include <QByteArray>
 #include <QString>
 
