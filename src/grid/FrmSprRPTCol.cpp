@@ -102,7 +102,11 @@ void FrmSprRPTCol::SetParam(QWidget* Frm, fpSpread* sp)
     const QSignalBlocker block(List1);   // ticks set here are no changes
     for (int c = 1; c <= sp->maxCols(); ++c) {
         if (sp->isColHidden(c)) continue;
-        auto* item = new QListWidgetItem(sp->headerText(c, 0), List1);
+        // The header text of the column; under a header spanned over several columns the first
+        // header row is empty, and the lower header row names the column.
+        QString caption = sp->headerText(c, 0);
+        for (int h = 1; caption.isEmpty() && h < sp->colHeaderRows(); ++h) caption = sp->headerText(c, h);
+        auto* item = new QListWidgetItem(caption, List1);
         item->setData(kColumnRole, c);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
         bool ticked = true;

@@ -2,6 +2,7 @@
 #include "grid/modSpread60.h"
 
 #include "core/text/VbConv.h"
+#include "grid/GridSum.h"
 #include "core/ui/modMsgBox.h"
 
 #include <QSet>
@@ -194,7 +195,7 @@ void InsertSubTotal(SpreadSheet& grid, int keyCol, const QVector<int>& sumCols, 
                     const int c = sumColAt(sumCols, i);
                     if (c <= 0) return;
                     grid.setText(c, r, groupSum[i]);
-                    cumSum[i] = kw::text::Round15(cumSum[i] + groupSum[i]);
+                    cumSum[i] = kw::grid::AddCarried(cumSum[i], groupSum[i]);
                     if (extraRows == 1) grid.setText(c, r + extraRows, cumSum[i]);
                 });
             }
@@ -205,7 +206,7 @@ void InsertSubTotal(SpreadSheet& grid, int keyCol, const QVector<int>& sumCols, 
                 step([&] {
                     const QString t = GetCellText(grid, col, r - 1);
                     grid.setText(col, r, t);
-                    if (!t.isEmpty()) total = kw::text::Round15(total + carryNumber(t));
+                    if (!t.isEmpty()) total = kw::grid::AddCarried(total, carryNumber(t));
                 });
             };
             carry(carryCol1, carry1);
@@ -234,7 +235,7 @@ void InsertSubTotal(SpreadSheet& grid, int keyCol, const QVector<int>& sumCols, 
                 step([&] {
                     const int c = sumColAt(sumCols, i);
                     if (c <= 0) return;   // a placeholder: never written, so its sum is never needed
-                    groupSum[i] = kw::text::Round15(groupSum[i] + kw::text::Val(GetCellText(grid, c, row)));
+                    groupSum[i] = kw::grid::AddCarried(groupSum[i], kw::grid::CellNumber(GetCellText(grid, c, row)));
                 });
         } else {
             lastWasSubtotal = true;

@@ -2,6 +2,7 @@
 #include "grid/modSpread60.h"
 
 #include "core/text/VbConv.h"
+#include "grid/GridSum.h"
 #include "core/ui/modMsgBox.h"
 
 #include <exception>
@@ -108,7 +109,7 @@ void SetColSumFormula2(SpreadSheet& grid, int col, int row)
             if (!totalIsLast && mark == kGrandTotalMark) continue;
             grid.setCol(col);
             grid.setRow(i);
-            sum = kw::text::Round15(sum + kw::text::Val(grid.value()));
+            sum = kw::grid::AddCarried(sum, kw::grid::CellNumber(grid.value()));
         }
         grid.setText(col, r, sum);
     } catch (const std::exception& e) {

@@ -119,7 +119,9 @@ FrmSPPrint_HeaderFooter::FrmSPPrint_HeaderFooter(QWidget* parent) : QDialog(pare
         lay->addWidget(new QLabel(QString::fromLatin1(line), this));
 
     auto* fraApply = new QGroupBox(QStringLiteral("Apply to"), this);
-    auto* al = new QHBoxLayout(fraApply);
+    auto* av = new QVBoxLayout(fraApply);
+    auto* al = new QHBoxLayout;
+    av->addLayout(al);
     Option3[0] = new QRadioButton(QStringLiteral("Header Text"), fraApply);
     Option3[1] = new QRadioButton(QStringLiteral("FooterText"), fraApply);
     for (int i = 0; i < 2; ++i) {
@@ -132,11 +134,12 @@ FrmSPPrint_HeaderFooter::FrmSPPrint_HeaderFooter(QWidget* parent) : QDialog(pare
     cmdSave->setEnabled(false);
     cmdSave->setAutoDefault(false);
     al->addWidget(cmdSave);
-    al->addWidget(new QLabel(QStringLiteral("Press the Save button before changing the 'Apply to' to avoid losing your changes"), fraApply), 1);
     cmdReset = new QPushButton(QStringLiteral("Reset Text"), fraApply);
     cmdReset->setObjectName(QStringLiteral("cmdReset"));
     cmdReset->setAutoDefault(false);
+    al->addStretch(1);
     al->addWidget(cmdReset);
+    av->addWidget(new QLabel(QStringLiteral("Press the Save button before changing the 'Apply to' to avoid losing your changes"), fraApply));
     lay->addWidget(fraApply);
     connect(cmdSave, &QPushButton::clicked, this, [this] {
         SaveConfiguration();
@@ -226,6 +229,7 @@ void FrmSPPrint_HeaderFooter::ensureRows(int rows)
         for (int c = 0; c < 6; ++c) {
             if (c % 2 == 0) {
                 auto* it = new QTableWidgetItem;
+                it->setTextAlignment(Qt::AlignVCenter | (c == 0 ? Qt::AlignLeft : c == 2 ? Qt::AlignHCenter : Qt::AlignRight));
                 fpSpread1->setItem(r, c, it);
                 continue;
             }
