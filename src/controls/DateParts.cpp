@@ -54,14 +54,11 @@ void DateMaskBox::keyPressEvent(QKeyEvent* e)
         return;
     }
     if (k == 0) return;
-    if (k >= '0' && k <= '9') {
-        // The digit replaces the one under the caret instead of pushing the rest along.
-        const int p = cursorPosition();
-        if (!hasSelectedText() && p < maxLength()) setSelection(p, 1);
-    }
+    // A digit replaces the one under the caret instead of pushing the rest along: the mask types
+    // over what stands at the caret.
     if (ushort(k) == ascii) {
         QLineEdit::keyPressEvent(e);
-    } else if (ushort(k) >= 32) {
+    } else if (ushort(k) >= 32 && !isReadOnly()) {
         insert(QString(QChar(ushort(k))));
     } else if (k == 8) {
         QKeyEvent bs(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);

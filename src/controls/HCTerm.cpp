@@ -52,12 +52,20 @@ HCTerm::HCTerm(QWidget* parent) : QWidget(parent)
         connect(box, &QLineEdit::textChanged, this, &HCTerm::Change);
         connect(box, &DateMaskBox::entered, this, [this, i] {
             boxEntered(i);
-            emit GotFocus();
+            if (!m_inside) {
+                m_inside = true;
+                emit GotFocus();
+            }
         });
         connect(box, &DateMaskBox::left, this, [this, i] {
             if (m_focusEffect) paintBox(i, kWhite);
             if (!FocusValidation::busy()) checkBox(i);
-            emit LostFocus();
+            // The host hears of leaving when the focus goes out of the period box, not between its boxes.
+            QWidget* now = QApplication::focusWidget();
+            if (m_inside && !(now && isAncestorOf(now))) {
+                m_inside = false;
+                emit LostFocus();
+            }
         });
         connect(ud, &UpDown::UpClick, this, [this, i] { udMvDay_Step(i, 1); });
         connect(ud, &UpDown::DownClick, this, [this, i] { udMvDay_Step(i, -1); });

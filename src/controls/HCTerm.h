@@ -98,4 +98,5 @@ private:
     OleColor m_focusEffectParam = kw::controls::kDefaultFocusColor;
     std::array<OleColor, 2> m_shownBack{kw::controls::kSysWindowBack, kw::controls::kSysWindowBack};
     kw::controls::FocusMoveGate* m_gate;
+    bool m_inside = false;   // the focus is in one of the two boxes
 };

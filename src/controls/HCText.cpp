@@ -65,7 +65,7 @@ void HCTextBox::keyPressEvent(QKeyEvent* e)
         } else if (ku == 8) {
             QKeyEvent bs(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
             QLineEdit::keyPressEvent(&bs);
-        } else if (ku >= 32) {
+        } else if (ku >= 32 && !isReadOnly()) {
             insert(QString(QChar(ku)));
         }
         return;

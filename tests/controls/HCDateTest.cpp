@@ -118,6 +118,10 @@ TEST_F(HCDateTest, TypedDigitReplacesTheDigitUnderTheCaret)
     typeText(hd->meDate, "1");
     EXPECT_EQ(hd->meDate->displayText(), "2024-15-15");
     EXPECT_EQ(hd->meDate->cursorPosition(), 6);
+    // At the end nothing more is typed.
+    hd->meDate->setCursorPosition(10);
+    typeText(hd->meDate, "9");
+    EXPECT_EQ(hd->meDate->displayText(), "2024-15-15");
 }
 
 TEST_F(HCDateTest, KeysMoveTheFocusAndTheHostCanStopIt)

@@ -55,6 +55,8 @@ TEST_F(HCTermTest, PeriodsOfToday)
 
 TEST_F(HCTermTest, LeavingTheFromBoxRaisesAnEarlierToDate)
 {
+    int left = 0;
+    QObject::connect(ht, &HCTerm::LostFocus, [&] { ++left; });
     ht->setText2("2024-05-10");
     focus(from());
     from()->setText("2024-05-20");
@@ -62,7 +64,9 @@ TEST_F(HCTermTest, LeavingTheFromBoxRaisesAnEarlierToDate)
     EXPECT_TRUE(to()->hasFocus());
     EXPECT_EQ(ht->Text2(), "2024-05-20");
     to()->setText("2024-05-01");   // a to date moved before the from date is accepted
+    EXPECT_EQ(left, 0);   // moving between its own boxes is no leaving
     tab(to());
+    EXPECT_EQ(left, 1);
     EXPECT_EQ(ht->Text1(), "2024-05-20");
     EXPECT_EQ(ht->Text2(), "2024-05-01");
     EXPECT_EQ(env.boxes().count(), 0);
