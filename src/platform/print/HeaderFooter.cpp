@@ -1,6 +1,7 @@
 #include "platform/print/HeaderFooter.h"
 #include <QFontMetricsF>
 #include <QPainter>
+#include "platform/print/PaintText.h"
 #include <algorithm>
 #include <cmath>
 
@@ -223,7 +224,7 @@ void paintHeaderFooter(QPainter* p, const QVector<HFLine>& lines, const QRectF& 
                 const QString t = runText(r, page, pageCount);
                 p->setFont(r.font);
                 p->setPen(Qt::black);
-                p->drawText(QPointF(x, base), t);
+                drawTextLine(p, QPointF(x, base), t);
                 x += QFontMetricsF(r.font).horizontalAdvance(t);
             }
         }

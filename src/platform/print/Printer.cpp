@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 #include "platform/os/ProgramFolder.h"
+#include "platform/print/PaintText.h"
 #include "platform/ui/DialogService.h"
 
 namespace kw::print {
@@ -338,7 +339,7 @@ void Printer::drawText(double x, double y, const QString& text)
     p->setFont(d->font);
     p->setPen(d->color);
     const QFontMetricsF fm(d->font, d->printer.get());
-    p->drawText(QPointF(d->px(x), d->px(y) + fm.ascent()), text);
+    drawTextLine(p, QPointF(d->px(x), d->px(y) + fm.ascent()), text);
 }
 
 void Printer::drawTextInRect(double x, double y, double w, double h, const QString& text, int align, bool wrap)
@@ -348,7 +349,7 @@ void Printer::drawTextInRect(double x, double y, double w, double h, const QStri
         return;
     p->setFont(d->font);
     p->setPen(d->color);
-    p->drawText(QRectF(d->px(x), d->px(y), d->px(w), d->px(h)), align | (wrap ? Qt::TextWordWrap : 0), text);
+    drawTextBox(p, QRectF(d->px(x), d->px(y), d->px(w), d->px(h)), align | (wrap ? Qt::TextWordWrap : 0), text);
 }
 
 double Printer::textWidth(const QString& text) const

@@ -158,6 +158,7 @@ void SpreadPreviewView::updateScrollBars()
 void SpreadPreviewView::paintEvent(QPaintEvent*)
 {
     QPainter p(viewport());
+    p.fillRect(viewport()->rect(), QColor(128, 128, 128));
     if (!d->engine)
         return;
     p.setRenderHint(QPainter::Antialiasing, true);

@@ -4,6 +4,7 @@
 #include <QPainterPath>
 #include <algorithm>
 #include <cmath>
+#include "platform/print/PaintText.h"
 #include "platform/print/Printer.h"
 
 using namespace kw::spread;
@@ -241,7 +242,7 @@ void SpreadPrint::Impl::paintCell(QPainter* p, const QRectF& r, const CellStyle&
     int flags = alignFlags(st);
     if (st.wordWrap)
         flags |= Qt::TextWordWrap;
-    p->drawText(tr, flags, t);
+    drawTextBox(p, tr, flags, t);
 }
 
 void SpreadPrint::Impl::paint(QPainter* p, const PrintPage& page) const
