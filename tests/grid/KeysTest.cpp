@@ -8,6 +8,9 @@
 #include "platform/spread/SpreadModel.h"
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTest>
 #include <QTimer>
 
 using namespace kw::spread;
@@ -121,4 +124,31 @@ TEST(ShortcutKeys, CtrlHListsShortcutsCtrlFOpensFind)
     });
     SpreadShortcutKeyDown(g, 70, vbCtrlMask);
     EXPECT_TRUE(opened);
+}
+
+// A window passes its grid's key-down event to the kit; the keys come from the grid widget.
+TEST(ShortcutKeys, FromTheGridsKeyDownEvent)
+{
+    TestEnv env;
+    gridtest::ListWindow w;
+    fpSpread& g = *w.spList;
+    CommonSpreadDesign(g, true, false, false, false, false);
+    fill(g, {{"1"}, {"2"}, {"3"}});
+    QObject::connect(&g, &fpSpread::keyDown, [&g](int& keyCode, int shift) { SpreadShortcutKeyDown(g, keyCode, shift); });
+    g.setActiveCell(1, 2);
+    w.form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w.form));
+    g.view()->setFocus();
+    QTest::keyClick(g.view(), Qt::Key_E, Qt::ControlModifier);
+    EXPECT_EQ(hiddenRows(g), QStringLiteral(".h."));
+    g.setActiveCell(1, 3);
+    QTest::keyClick(g.view(), Qt::Key_W, Qt::ControlModifier);
+    EXPECT_EQ(hiddenRows(g), QStringLiteral("..."));
+    QWidget* other = new QLineEdit(&w.form);   // the box took the focus; the kit gives it back
+    other->show();
+    other->setFocus();
+    QTest::keyClick(g.view(), Qt::Key_H, Qt::ControlModifier);
+    ASSERT_EQ(env.boxes().count(), 1);
+    EXPECT_EQ(env.boxes().last().title, QStringLiteral("시트내 단축키 목록"));
+    EXPECT_TRUE(g.hasFocus() || g.isAncestorOf(QApplication::focusWidget()));
 }

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include "GridFixture.h"
 #include "TestEnv.h"
+#include "core/text/VbConv.h"
+#include "grid/GridSum.h"
 #include "grid/modSpread60.h"
 #include "platform/spread/SpreadModel.h"
 
@@ -163,4 +165,41 @@ TEST(Locks, FontSizeHookWithoutDefaultsChangesNothing)
     g.setCol(1);
     g.setRow(1);
     EXPECT_DOUBLE_EQ(g.fontSize(), SpreadSheet::defaultFontSize());
+}
+
+TEST(ColumnSums, CellNumbersReadLikeTheLeadingNumberRule)
+{
+    for (const char* t : {"0", "-0", "12", "-12.5", ".5", "-.5", "5.", "1234567890123", "12abc", "1,234", " 7 ", "-",
+                          "1e3", "1.5E+2x", "abc", "", "--1", "1.2.3", "０"}) {
+        const QString s = QString::fromUtf8(t);
+        EXPECT_EQ(kw::grid::CellNumber(s), kw::text::Val(s)) << t;
+    }
+}
+
+TEST(TotalsGrid, FollowsTheListGridsColumns)
+{
+    TestEnv env;
+    SpreadModel list, sums;
+    list.setRowHeadersShow(true);
+    list.setMaxCols(4);
+    list.setColWidth(0, 5);
+    list.setColWidth(2, 14);
+    list.setCol(3);
+    list.setColHidden(true);
+    sums.setMaxRows(1);
+    sums.setCol(3);
+    sums.setColHidden(false);
+    InitSumSpread(sums, list, 2);
+    EXPECT_EQ(sums.maxCols(), 4);
+    EXPECT_DOUBLE_EQ(sums.colWidth(2), 14);
+    EXPECT_TRUE(sums.isColHidden(3));
+    EXPECT_FALSE(sums.isColHidden(2));
+    EXPECT_EQ(sums.cellText(2, 1), QStringLiteral("[합 계]"));
+    EXPECT_EQ(sums.operationMode(), OperationMode::Normal);
+    EXPECT_EQ(sums.cellStyle(4, 1).backColor, rgb(224, 240, 224));
+    EXPECT_EQ(sums.grayAreaBackColor(), rgb(224, 240, 224));
+    EXPECT_TRUE(sums.rowHeadersShow());
+    EXPECT_DOUBLE_EQ(sums.colWidth(0), 5);
+    EXPECT_EQ(sums.rowHeaderText(1), QStringLiteral(" "));
+    EXPECT_EQ(sums.maxRows(), 1);
 }
