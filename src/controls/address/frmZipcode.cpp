@@ -364,12 +364,14 @@ QWidget* frmZipcode::buildDownloadPanel()
     sspDownloadMessage->setAutoFillBackground(true);
     sspDownloadMessage->setStyleSheet(QStringLiteral("QLabel { background: #ffffe0; font-weight: bold; }"));
     sspDownloadMessage->hide();
+    frame->installEventFilter(this);   // the message follows the frame's size
 
     RoadPostProgressBar = new QProgressBar(panel);
     RoadPostProgressBar->setObjectName(QStringLiteral("RoadPostProgressBar"));
     RoadPostProgressBar->setRange(0, 1);
     RoadPostProgressBar->setValue(0);
     RoadPostProgressBar->setFormat(QStringLiteral("%v / %m"));
+    RoadPostProgressBar->setTextVisible(false);
     v->addWidget(RoadPostProgressBar);
 
     auto* buttons = new QHBoxLayout;
@@ -392,8 +394,6 @@ void frmZipcode::placeDownloadPanel()
     const QSize s = sspRoadDBUpdate->sizeHint().expandedTo(QSize(width() - 40, 0));
     sspRoadDBUpdate->resize(s);
     sspRoadDBUpdate->move((width() - s.width()) / 2, (height() - s.height()) / 2);
-    if (QWidget* frame = sspDownloadMessage->parentWidget())
-        sspDownloadMessage->setGeometry(frame->rect().adjusted(8, 20, -8, -8));
 }
 
 void frmZipcode::resizeEvent(QResizeEvent* e)
@@ -520,10 +520,13 @@ void frmZipcode::InitZipGrid()
     spList->setCol(3);
     spList->setRow(-1);
     spList->setTypeHAlign(HAlign::Center);
-    spList->setColWidth(2, 7);
-    spList->setColWidth(3, 6);
-    spList->setColWidth(4, 52);
-    spList->setColWidth(5, 16);
+    // The address column takes what the other columns and the vertical scroll bar leave.
+    const int inner = ui::twipsToPx(8700) - 8 - 16 - 24;
+    const int px2 = 58, px3 = 50, px5 = 118;
+    spList->setColWidth(2, SpreadSheet::pixelsToColWidth(px2));
+    spList->setColWidth(3, SpreadSheet::pixelsToColWidth(px3));
+    spList->setColWidth(4, SpreadSheet::pixelsToColWidth(inner - px2 - px3 - px5));
+    spList->setColWidth(5, SpreadSheet::pixelsToColWidth(px5));
     spList->setMaxRows(0);
     spList->setOddEvenRowColor(rgb(255, 255, 255), 0, rgb(245, 245, 245), 0);
 }
@@ -935,6 +938,8 @@ void frmZipcode::hideEvent(QHideEvent* e)
 
 bool frmZipcode::eventFilter(QObject* watched, QEvent* e)
 {
+    if (sspDownloadMessage && watched == sspDownloadMessage->parentWidget() && e->type() == QEvent::Resize)
+        sspDownloadMessage->setGeometry(static_cast<QWidget*>(watched)->rect().adjusted(8, 20, -8, -8));
     auto* edit = qobject_cast<QLineEdit*>(watched);
     if (edit && e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
@@ -999,6 +1004,7 @@ void frmZipcode::ResetRegionChecks()
         setRegionBoxLook(b, false);
     }
     RoadPostProgressBar->setValue(0);
+    RoadPostProgressBar->setTextVisible(false);
 }
 
 void frmZipcode::chkAreaDBAll_Click()
@@ -1093,6 +1099,7 @@ void frmZipcode::cmdDownloadStart_Click()
         ZipCloseAdoObject(m_rsPost);
         RoadPostProgressBar->setRange(0, int(tags.size()));
         RoadPostProgressBar->setValue(0);
+        RoadPostProgressBar->setTextVisible(true);
         CloseRegionDBs();   // no region file is open while files are replaced
 
         const QString folder = RegionDBFolder();
