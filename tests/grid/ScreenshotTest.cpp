@@ -92,6 +92,14 @@ TEST(Screenshots, PayListWithSubtotalsAndDialogs)
     EXPECT_TRUE(chooser.grab().save(shotPath("grid_chooser.png")));
     chooser.done(0);
 
+    bool menuSaved = false;
+    gridtest::onNextPopup([&](QMenu* menu) {
+        menuSaved = menu->grab().save(shotPath("grid_menu.png"));
+        return 0;
+    });
+    ShowSpreadPopupMenu(&w.form, *w.spList, true, QString(), true, true);
+    EXPECT_TRUE(menuSaved);
+
     ShowFloatMsg(QStringLiteral("자료가 저장되었습니다."), 500);
     ASSERT_NE(CurrentFloatMsg(), nullptr);
     EXPECT_TRUE(CurrentFloatMsg()->grab().save(shotPath("grid_floatmsg.png")));
