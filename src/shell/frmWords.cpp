@@ -3,7 +3,6 @@
 #include "core/text/AnsiText.h"
 #include "core/ui/modMsgBox.h"
 #include "core/ui/modmain.h"
-#include "shell/ShellImages.h"
 #include <QHBoxLayout>
 #include <QShortcut>
 #include <QPlainTextEdit>
@@ -54,9 +53,6 @@ frmWords::frmWords(QWidget* parent) : QDialog(parent)
     btnClose = new QPushButton(S("닫기 &C"), this);
     btnClose->setObjectName(QStringLiteral("btnClose"));
     for (QPushButton* b : {btnRecDel, btnRecAdd, btnClose}) b->setAutoDefault(false);
-    btnRecDel->setIcon(QIcon(kw::shell::shellPicture(S("삭제"), 16)));
-    btnRecAdd->setIcon(QIcon(kw::shell::shellPicture(S("추가"), 16)));
-    btnClose->setIcon(QIcon(kw::shell::shellPicture(S("닫기"), 16)));
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(btnRecDel);
