@@ -37,18 +37,14 @@ public:
     explicit Formats(lxw_workbook* wb) : m_wb(wb) {}
     lxw_format* get(const CellStyle& st, bool number)
     {
-        const QString nf = number ? numFormat(st) : QString();
-        const QString key = QStringLiteral("%1|%2|%3|%4|%5|%6|%7")
-                                .arg(int(st.fontBold))
-                                .arg(int(st.fontItalic))
-                                .arg(int(st.fontUnderline))
-                                .arg(int(st.hAlign))
-                                .arg(int(st.vAlign))
-                                .arg(int(st.wordWrap))
-                                .arg(nf);
+        const int dec = number ? std::clamp(st.decPlaces, 0, 15) : 0;
+        const quint32 key = quint32(st.fontBold) | quint32(st.fontItalic) << 1 | quint32(st.fontUnderline) << 2 |
+                            quint32(st.wordWrap) << 3 | quint32(st.hAlign) << 4 | quint32(st.vAlign) << 8 |
+                            quint32(number) << 12 | quint32(number && st.showSep) << 13 | quint32(dec) << 16;
         auto it = m_cache.constFind(key);
         if (it != m_cache.constEnd())
             return it.value();
+        const QString nf = number ? numFormat(st) : QString();
         lxw_format* f = workbook_add_format(m_wb);
         if (st.fontBold)
             format_set_bold(f);
@@ -76,8 +72,34 @@ public:
 
 private:
     lxw_workbook* m_wb;
-    QHash<QString, lxw_format*> m_cache;
+    QHash<quint32, lxw_format*> m_cache;
 };
+
+// The settings of one cell the workbook needs, read through the property cursor: fewer look-ups
+// than the cell's whole resolved look.
+CellStyle exportStyle(SpreadSheet& s, int c, int r, const QString& plain)
+{
+    CellStyle st;
+    s.setCursor(c, r);
+    st.type = s.cellType();
+    const bool number = isNumberType(st.type);
+    if (number) {
+        st.decPlaces = st.type == CellType::Integer ? 0 : s.typeNumberDecPlaces();
+        st.showSep = s.typeNumberShowSep();
+    }
+    st.fontBold = s.fontBold();
+    st.fontItalic = s.fontItalic();
+    st.fontUnderline = s.fontUnderline();
+    const HAlign h = s.typeHAlign();
+    st.hAlign = h != HAlign::Default ? h
+                : number ? HAlign::Right
+                : (st.type == CellType::CheckBox || st.type == CellType::Button) ? HAlign::Center
+                                                                                   : HAlign::Left;
+    const VAlign v = s.typeVAlign();
+    st.vAlign = v == VAlign::Default ? VAlign::Center : v;
+    st.wordWrap = s.typeEditMultiLine() || plain.contains(QLatin1Char('\n'));
+    return st;
+}
 
 void writeLog(const QString& logFile, const QStringList& lines)
 {
@@ -94,7 +116,7 @@ void writeLog(const QString& logFile, const QStringList& lines)
 
 } // namespace
 
-bool exportSheetXlsx(const SpreadSheet& sheet, const QString& file, const QString& sheetName, const QString& logFile,
+bool exportSheetXlsx(SpreadSheet& sheet, const QString& file, const QString& sheetName, const QString& logFile,
                      QString* error, XlsxExportStats* statsOut)
 {
     XlsxExportStats stats;
@@ -123,6 +145,7 @@ bool exportSheetXlsx(const SpreadSheet& sheet, const QString& file, const QStrin
         return fail(QStringLiteral("the sheet could not be added"));
     }
     Formats formats(wb);
+    const int saveCol = sheet.col(), saveRow = sheet.row();
 
     const int maxRows = sheet.maxRows(), maxCols = sheet.maxCols();
     stats.rows = maxRows;
@@ -147,7 +170,7 @@ bool exportSheetXlsx(const SpreadSheet& sheet, const QString& file, const QStrin
             const QString plain = sheet.cellText(c, r);
             if (plain.isEmpty())
                 continue;
-            const CellStyle st = sheet.cellStyle(c, r);
+            const CellStyle st = exportStyle(sheet, c, r, plain);
             double v = 0;
             if (isNumberType(st.type) && parseNumber(plain, &v) && std::isfinite(v)) {
                 worksheet_write_number(ws, lxw_row_t(r - 1), lxw_col_t(c - 1), v, formats.get(st, true));
@@ -187,6 +210,7 @@ bool exportSheetXlsx(const SpreadSheet& sheet, const QString& file, const QStrin
         ++stats.merges;
     }
 
+    sheet.setCursor(saveCol, saveRow);
     const lxw_error err = workbook_close(wb);
     log << QStringLiteral("Rows: %1, Columns: %2").arg(stats.rows).arg(stats.cols);
     log << QStringLiteral("Numbers: %1, Texts: %2, Merged ranges: %3").arg(stats.numbers).arg(stats.texts).arg(stats.merges);

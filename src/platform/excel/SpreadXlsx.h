@@ -15,8 +15,9 @@ struct XlsxExportStats {
 };
 
 // Writes the workbook and, when logFile is not empty, a plain-text log of the export beside it.
+// Reads cell settings through the grid's property cursor and puts the cursor back.
 // Returns false, with a reason in *error, when the workbook could not be written.
-bool exportSheetXlsx(const kw::spread::SpreadSheet& sheet, const QString& file, const QString& sheetName,
+bool exportSheetXlsx(kw::spread::SpreadSheet& sheet, const QString& file, const QString& sheetName,
                      const QString& logFile, QString* error = nullptr, XlsxExportStats* stats = nullptr);
 
 } // namespace kw::excel
