@@ -365,6 +365,8 @@ void frmMain::Form_Load()
     // Maximised at start; the screen's work area is also the size to come back to.
     if (QScreen* screen = QGuiApplication::primaryScreen()) setGeometry(screen->availableGeometry());
     showMaximized();
+    raise();
+    activateWindow();
     onResize();
     runItem(QStringLiteral("mnuBasic_Staff"));
 }
