@@ -75,6 +75,22 @@ TEST(GridPrintPreview, OnePageJobCannotPage)
     EXPECT_EQ(FrmSPPrint_Preview::current(), nullptr);
 }
 
+TEST(GridPrintPreview, ReleasingThePrintServiceClosesTheOpenWindows)
+{
+    PrintJob job(5);
+    const bool printed = job.preview([](FrmSPPrint_Preview* pv) {
+        whenShown<FrmSPPrint_PrintDlg>([](FrmSPPrint_PrintDlg*) {
+            whenShown<FrmSPPrint_PageSetup>([](FrmSPPrint_PageSetup*) { delete new cFpPreview; });
+            FrmSPPrint_PrintDlg::current()->cmdPageSetup->click();
+        });
+        pv->button(FrmSPPrint_Preview::ColPrint)->click();
+    });
+    EXPECT_FALSE(printed);
+    EXPECT_EQ(FrmSPPrint_PageSetup::current(), nullptr);
+    EXPECT_EQ(FrmSPPrint_PrintDlg::current(), nullptr);
+    EXPECT_EQ(FrmSPPrint_Preview::current(), nullptr);
+}
+
 TEST(GridPrintPreview, SeveralPagesViewMovesByThePagesShown)
 {
     PrintJob job(330);

@@ -239,6 +239,7 @@ void FrmSPPrint_Preview::UpdatePageCount()
     if (!lblPageCount)
         return;
     lblPageCount->setText(QStringLiteral("Page %1 of %2").arg(fpSpreadPreview1->pageCurrent()).arg(fpSpreadPreview1->pageCount()));
+    lblPageCount->setToolTip(lblPageCount->text());
 }
 
 void FrmSPPrint_Preview::ApplyPreviewZoom(int zoomIndex)
