@@ -223,6 +223,11 @@ TEST_F(Download, FailuresLeaveInstalledRegionsWorking)
     damaged[damaged.size() / 2] = char(damaged[damaged.size() / 2] ^ 0x55);
     const QString evilZip = work.path() + "/evil.zip";
     ASSERT_TRUE(WriteZip(evilZip, {{"dbPost_Incheon.mdb", ReadFileBytes(file(kSeoul))}, {"../evil.mdb", "evil"}}));
+    // An archive that would replace the main database inside DBS is refused as well.
+    const QString mainDb = env.dataFolder() + "/dbMain.mdb";
+    const QByteArray mainBefore = ReadFileBytes(mainDb);
+    const QString overwriteZip = work.path() + "/overwrite.zip";
+    ASSERT_TRUE(WriteZip(overwriteZip, {{"dbPost_Incheon.mdb", ReadFileBytes(file(kSeoul))}, {"DBMAIN.mdb", "not a database"}}));
     struct Case {
         int region;
         QByteArray archive;
@@ -231,6 +236,7 @@ TEST_F(Download, FailuresLeaveInstalledRegionsWorking)
         {kSeoul, "<html>this is no zip archive</html>"},
         {kSeoul, damaged},
         {kIncheon, ReadFileBytes(evilZip)},
+        {kIncheon, ReadFileBytes(overwriteZip)},
     };
     for (const Case& c : cases) {
         server.setFile(archivePath(c.region), c.archive);
@@ -248,6 +254,7 @@ TEST_F(Download, FailuresLeaveInstalledRegionsWorking)
     EXPECT_EQ(ReadFileBytes(file(kSeoul)), seoulBefore);
     EXPECT_FALSE(installed(kIncheon));
     EXPECT_FALSE(QFile::exists(env.programFolder() + "/evil.mdb"));
+    EXPECT_EQ(ReadFileBytes(mainDb), mainBefore);
     EXPECT_EQ(roadSearch(kSeoul), 150);
     EXPECT_EQ(env.boxes().count(), 0);
 

@@ -1119,9 +1119,10 @@ void frmZipcode::cmdDownloadStart_Click()
                 break;
             }
             if (QFile::exists(archive)) {
-                // The archive is unpacked only when every entry stays in the folder and reads
-                // intact; a region counts as installed when its file is there afterwards.
-                const bool unpacked = kw::zip::ExtractAll(archive, folder);
+                // The archive is unpacked only when it holds nothing but the region's own file
+                // (so a download can never replace the main database) and reads intact; a region
+                // counts as installed when its file is there afterwards.
+                const bool unpacked = kw::zip::ExtractAll(archive, folder, nullptr, nullptr, {t.trimmed() + QStringLiteral(".mdb")});
                 QFile::remove(archive);
                 if (!unpacked || !RegionDBExists(t)) failed << RegionNameOfTag(t);
             } else {

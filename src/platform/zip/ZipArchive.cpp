@@ -50,7 +50,8 @@ bool IsSafeEntryName(const QString& name)
     return true;
 }
 
-bool ExtractAll(const QString& zipPath, const QString& folder, QString* error, QStringList* written)
+bool ExtractAll(const QString& zipPath, const QString& folder, QString* error, QStringList* written,
+                const QStringList& allowedNames)
 {
     auto fail = [error](const QString& why) {
         if (error) *error = why;
@@ -89,6 +90,10 @@ bool ExtractAll(const QString& zipPath, const QString& folder, QString* error, Q
         if (!target.startsWith(root + QLatin1Char('/'))) {
             zip_discard(za);
             return fail(QStringLiteral("Refused entry name \"%1\" in %2").arg(name, zipPath));
+        }
+        if (!allowedNames.isEmpty() && !n.endsWith(QLatin1Char('/')) && !allowedNames.contains(n, Qt::CaseInsensitive)) {
+            zip_discard(za);
+            return fail(QStringLiteral("Unexpected entry \"%1\" in %2").arg(name, zipPath));
         }
         entries.append({zip_uint64_t(i), n, n.endsWith(QLatin1Char('/')),
                         (st.valid & ZIP_STAT_SIZE) ? st.size : 0});

@@ -14,8 +14,9 @@ bool IsSafeEntryName(const QString& name);
 // before anything is written; the entries are then unpacked to temporary files next to their
 // targets, and only when every entry was read whole and intact do they replace their targets.
 // On failure nothing under `folder` has changed (new sub-folders may remain) and *error says why.
-// *written receives the paths of the files written.
+// *written receives the paths of the files written. When allowedNames is not empty, an archive
+// holding any other file (names compare without case) is refused as a whole.
 bool ExtractAll(const QString& zipPath, const QString& folder, QString* error = nullptr,
-                QStringList* written = nullptr);
+                QStringList* written = nullptr, const QStringList& allowedNames = {});
 
 } // namespace kw::zip
