@@ -398,3 +398,40 @@ TEST(SpreadGrid, RendersASpannedTwoRowHeader)
     EXPECT_FALSE(img.isNull());
     img.save(QStringLiteral("/tmp/spread_two_row_header.png"));
 }
+
+TEST(SpreadGrid, TabPastTheLastCellGoesToTheNextControl)
+{
+    GridWindow w(2, 2);
+    fpSpread* g = w.grid;
+    auto* next = new QLineEdit(&w.win);
+    next->setObjectName(QStringLiteral("txtNext"));
+    w.win.layout()->addWidget(next);
+    next->show();
+    g->setFocus();
+    g->setActiveCell(1, 2);
+    QList<int> heard;
+    QObject::connect(g, &fpSpread::leaveCell, g, [&](int, int, int nc, int nr, bool&) { heard << nc << nr; });
+    w.key(Qt::Key_Tab);
+    EXPECT_EQ(g->activeCol(), 2);
+    EXPECT_TRUE(g->view()->hasFocus());
+    w.key(Qt::Key_Tab);
+    EXPECT_EQ(heard, QList<int>({2, 2, -1, -1}));
+    EXPECT_EQ(QApplication::focusWidget(), next);
+}
+
+TEST(SpreadGrid, DateCellsTakeDatesOnly)
+{
+    GridWindow w(1, 3);
+    fpSpread* g = w.grid;
+    g->setCursor(1, -1);
+    g->setCellType(CellType::Date);
+    g->setEditEnterAction(EnterAction::Down);
+    g->setActiveCell(1, 1);
+    w.type(QStringLiteral("20240305"));
+    w.key(Qt::Key_Return);
+    w.type(QStringLiteral("2024-13-45"));
+    w.key(Qt::Key_Return);
+    EXPECT_EQ(g->cellText(1, 1), QStringLiteral("2024-03-05"));
+    EXPECT_EQ(g->cellText(1, 2), QString());
+    EXPECT_EQ(g->activeRow(), 3);
+}

@@ -2,6 +2,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDate>
+#include <QRegularExpression>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -11,6 +13,31 @@
 #include "platform/spread/SpreadViewParts.h"
 
 namespace kw::spread {
+
+namespace {
+// "2024-03-05", "20240305", "2024/3/5", "2024.03.05" -> "2024-03-05"; "" when it is no date.
+QString normalizeDate(const QString& t)
+{
+    const QStringList parts = t.split(QRegularExpression(QStringLiteral("[-/.]")));
+    QDate d;
+    if (parts.size() == 3)
+        d = QDate(parts[0].toInt(), parts[1].toInt(), parts[2].toInt());
+    else if (t.size() == 8 && t.toInt() > 0)
+        d = QDate(t.left(4).toInt(), t.mid(4, 2).toInt(), t.mid(6, 2).toInt());
+    return d.isValid() ? d.toString(QStringLiteral("yyyy-MM-dd")) : QString();
+}
+// "9:05", "0905", "09:05" -> "09:05"; "" when it is no time.
+QString normalizeTime(const QString& t)
+{
+    QTime tm;
+    const QStringList parts = t.split(QLatin1Char(':'));
+    if (parts.size() == 2)
+        tm = QTime(parts[0].toInt(), parts[1].toInt());
+    else if (t.size() == 4 && t.toInt() >= 0)
+        tm = QTime(t.left(2).toInt(), t.mid(2, 2).toInt());
+    return tm.isValid() ? tm.toString(QStringLiteral("HH:mm")) : QString();
+}
+} // namespace
 
 // ================================================================================================
 fpSpread::Private::Private(fpSpread* q) : QObject(nullptr), q(q) {}
@@ -483,15 +510,54 @@ bool fpSpread::Private::navigate(Nav nav, bool extend)
         return true;
     }
     if (!ok) {
-        // Off the edge: the window hears of it and the cursor stays.
+        // Off the edge: the window hears of it and the cursor stays. Tab past the last cell (or
+        // Shift+Tab before the first) then goes on to the next (previous) control of the window.
         const int nc = (nav == Nav::Up || nav == Nav::Down || nav == Nav::PageUp || nav == Nav::PageDown) ? oc : -1;
         const int nr = (nav == Nav::Left || nav == Nav::Right || nav == Nav::Home || nav == Nav::End) ? orow : -1;
-        userMoveTo(nc, nr, extend);
+        bool cancelled = false;
+        if (editing)
+            endEdit(true);
+        if (q->activeCol() == oc && q->activeRow() == orow) {
+            emit q->leaveCell(oc, orow, nc, nr, cancelled);
+            if (!cancelled && q->activeCol() == oc && q->activeRow() == orow && (nav == Nav::TabNext || nav == Nav::TabPrev))
+                focusNeighbour(nav == Nav::TabNext);
+            else if (q->editModePermanent())
+                ensurePermanentEditor();
+        }
         return true;
     }
     if (userMoveTo(c, r, extend) && extend)
         keyBlockSelecting = true;   // finished when Shift is let go
     return true;
+}
+
+void fpSpread::Private::focusNeighbour(bool next)
+{
+    QWidget* w = view;
+    for (int guard = 0; guard < 1000; ++guard) {
+        w = next ? w->nextInFocusChain() : w->previousInFocusChain();
+        if (!w || w == view)
+            return;
+        if (w == q || q->isAncestorOf(w))
+            continue;
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(q->window()) && w->isEnabled() && w->window() == q->window()) {
+            w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return;
+        }
+    }
+}
+
+Nav fpSpread::Private::tabNav(bool back) const
+{
+    // In the row selection modes the cursor shows rows only: Tab goes to the next row.
+    const OperationMode m = q->operationMode();
+    if (m == OperationMode::SingleSelect || m == OperationMode::MultiSelect || m == OperationMode::ExtendedSelect) {
+        const int r = q->activeRow();
+        const int nr = nextRow(r, back ? -1 : 1);
+        if (nr > 0)
+            return back ? Nav::Up : Nav::Down;
+    }
+    return back ? Nav::TabPrev : Nav::TabNext;
 }
 
 bool fpSpread::Private::handleKey(QKeyEvent* e, bool fromEditor)
@@ -537,7 +603,7 @@ bool fpSpread::Private::handleKey(QKeyEvent* e, bool fromEditor)
         case vbKeyTab:
             if (!q->processTab())
                 return false;
-            return navigate((e->key() == Qt::Key_Backtab || ext) ? Nav::TabPrev : Nav::TabNext, false);
+            return navigate(tabNav(e->key() == Qt::Key_Backtab || ext), false);
         case vbKeyUp:
         case vbKeyDown:
             if (cb && cb->view() && cb->view()->isVisible())
@@ -588,7 +654,7 @@ bool fpSpread::Private::handleKey(QKeyEvent* e, bool fromEditor)
     case vbKeyTab:
         if (!q->processTab())
             return false;
-        return navigate((e->key() == Qt::Key_Backtab || ext) ? Nav::TabPrev : Nav::TabNext, false);
+        return navigate(tabNav(e->key() == Qt::Key_Backtab || ext), false);
     case vbKeyReturn:
         return navigate(Nav::Enter, false);
     default:
@@ -753,7 +819,18 @@ void fpSpread::Private::endEdit(bool commit)
     if (commit && c >= 1 && r >= 1 && c <= q->maxCols() && r <= q->maxRows()) {
         const CellStyle s = q->cellStyle(c, r);
         bool accept = true;
-        if (isNumberType(s.type)) {
+        if (s.type == CellType::Date || s.type == CellType::Time) {
+            const QString t = text.trimmed();
+            if (!t.isEmpty()) {
+                const QString n = s.type == CellType::Date ? normalizeDate(t) : normalizeTime(t);
+                if (n.isEmpty())
+                    accept = false;   // no date (time): the cell keeps its text
+                else
+                    text = n;
+            } else {
+                text.clear();
+            }
+        } else if (isNumberType(s.type)) {
             const QString t = text.trimmed();
             if (t.isEmpty()) {
                 text.clear();
