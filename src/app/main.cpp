@@ -1,5 +1,6 @@
 // KW급여관리: the start-up of the shell; the program then lives in its windows.
 #include "core/modGlobal.h"
+#include "grid/modSpread60.h"
 #include "platform/netdrive/NetDrive.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/MsgBox.h"
@@ -18,6 +19,8 @@ int main(int argc, char** argv)
     kw::ui::installFontSubstitutes();
     kw::ui::setDefaultTitle(g_sAppTitle);
     kw::netdrive::install();
+    // Layout files reach the windows' grids (saved column widths and orders) through the grid kit.
+    InstallSpreadLayoutGrid();
     // The parts of the program that build the main window's windows register its menu items here
     // (SetMainMenuAction); an item without a registration stays disabled.
 
