@@ -10,6 +10,7 @@
 #include "grid/print/FrmSPPrint_PageSetup.h"
 #include "grid/print/FrmSPPrint_PrintDlg.h"
 #include "grid/print/cFpPreview.h"
+#include "platform/print/Printer.h"
 #include "platform/print/SpreadPreviewView.h"
 #include "platform/print/SpreadPrint.h"
 
@@ -266,6 +267,9 @@ void FrmSPPrint_Preview::Form_Activate()
     SpreadSheet* g = g_oPrintSpread;
     if (!g || m_unloaded)
         return;
+    const QSizeF paper = kw::print::paperSizeTwips(kw::print::defaultPrinterName());
+    if (paper != fpSpreadPreview1->paperSize())
+        fpSpreadPreview1->setPaperSize(paper);   // the default printer may have changed
     fpSpreadPreview1->setSheet(g);
     const QVector<int> breaks = fpSpreadPreview1->engine()->pageBreakRows();
 

@@ -1,4 +1,5 @@
 #include "platform/print/Printer.h"
+#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -239,8 +240,10 @@ bool Printer::startDoc()
         if (file.isEmpty()) {
             QString suggested = d->docName.isEmpty() ? QStringLiteral("인쇄") : d->docName;
             suggested.replace(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|]")), QStringLiteral("_"));
+            QApplication::setOverrideCursor(Qt::ArrowCursor);   // a print may run under the hourglass
             file = kw::ui::getSaveFileName(d->dialogParent, pdfPrinterName(), kw::os::programDrive(),
                                            suggested + QStringLiteral(".pdf"), QStringLiteral("PDF (*.pdf)"));
+            QApplication::restoreOverrideCursor();
             if (file.isEmpty()) {
                 d->cancelled = true;
                 d->printer.reset();

@@ -49,6 +49,8 @@ void SpreadPreviewView::setPaperSize(const QSizeF& portraitTwips)
     refresh();
 }
 
+QSizeF SpreadPreviewView::paperSize() const { return d->paper; }
+
 void SpreadPreviewView::refresh()
 {
     if (d->sheet) {

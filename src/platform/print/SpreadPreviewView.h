@@ -26,6 +26,7 @@ public:
     kw::spread::SpreadSheet* sheet() const;
     // Portrait paper of the printer in twips (default: the default printer's paper).
     void setPaperSize(const QSizeF& portraitTwips);
+    QSizeF paperSize() const;
     // Lays the pages out again from the grid's contents and print settings.
     void refresh();
     const SpreadPrint* engine() const;
