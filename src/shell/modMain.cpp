@@ -1,4 +1,5 @@
 #include "shell/modMain.h"
+#include "grid/print/cFpPreview.h"
 #include "core/db/modDBPatch.h"
 #include "core/db/modMDB_Func.h"
 #include "core/db/modMainMy_Function.h"
@@ -298,8 +299,12 @@ bool InitApp()
     g_iOSType = GetOSTypeCode();
     g_sAppTitle = QString::fromUtf8(kAppTitleUtf8);
 
-    // The one print-preview object (g_oPreview, cFpPreview) is created here and given the program
-    // title with SetAppName once the grid printing provides it; DestroyApp releases it.
+    // The one print-preview object of the run; DestroyApp releases it.
+    resumeNext(QStringLiteral("InitApp"), [] {
+        delete g_oPreview;
+        g_oPreview = new cFpPreview;
+        g_oPreview->SetAppName(g_sAppTitle);
+    });
     g_bColorTheme = true;
 
     resumeNext(QStringLiteral("InitApp"), [] {
@@ -372,7 +377,11 @@ void DestroyApp()
 {
     resumeNext(QStringLiteral("DestroyApp"), [] { DBTerminate(); });
     resumeNext(QStringLiteral("DestroyApp"), [] { DBTax_Close(); });
-    // The print-preview object g_oPreview is released here once the grid printing provides it.
+    // Releasing the print-preview object closes any open print window.
+    resumeNext(QStringLiteral("DestroyApp"), [] {
+        delete g_oPreview;
+        g_oPreview = nullptr;
+    });
 }
 
 bool AdminPWDConfirm()
