@@ -237,6 +237,26 @@ TEST(SpreadSheet, SpansInDataAndInSeveralHeaderRows)
     EXPECT_EQ(sp.cols, 3);
 }
 
+TEST(SpreadSheet, HeightsAndWidthsForAllRowsAlsoReachLaterRows)
+{
+    SpreadSheet s;
+    s.setMaxCols(2);
+    s.setMaxRows(2);
+    s.setRowHeight(2, 30);
+    s.setRowHeight(-1, 20);        // as a saved layout is applied before the grid is filled
+    s.setRowHeight(0, 22);
+    s.setColWidth(-1, 12);
+    s.setMaxRows(5);
+    s.setMaxCols(3);
+    EXPECT_EQ(s.rowHeight(2), 20.0);
+    EXPECT_EQ(s.rowHeight(5), 20.0);
+    EXPECT_EQ(s.rowHeight(-1), 20.0);
+    EXPECT_EQ(s.rowHeight(0), 22.0);
+    EXPECT_EQ(s.colWidth(3), 12.0);
+    s.setRowHeight(4, 8);
+    EXPECT_EQ(s.rowHeight(4), 8.0);
+}
+
 TEST(SpreadSheet, InsertAndDeleteRowsKeepTheRowCount)
 {
     SpreadSheet s;

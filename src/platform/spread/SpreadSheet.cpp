@@ -158,6 +158,7 @@ public:
     QString tag;
     bool reDraw = true;
     bool pendingRedraw = false;
+    double defRowHeight = -1, defColWidth = -1;   // set through row / column -1
     PrintSettings print;
 
     int activeCol = 1, activeRow = 1;
@@ -946,18 +947,21 @@ double SpreadSheet::colWidth(int col) const
 {
     if (col < 0)
         col = 1;
+    const double def = col == 0 ? 4.0 : (d->defColWidth >= 0 ? d->defColWidth : defaultColWidth());
     if (col > d->maxCols || col >= int(d->cols.size()))
-        return col == 0 ? 4.0 : defaultColWidth();
+        return def;
     const double w = d->cols[col].width;
-    return w >= 0 ? w : (col == 0 ? 4.0 : defaultColWidth());
+    return w >= 0 ? w : def;
 }
 void SpreadSheet::setColWidth(int col, double w)
 {
     if (w < 0)
         w = 0;
     if (col == -1) {
+        // Every column, also those added later.
+        d->defColWidth = w;
         for (int c = 1; c <= d->maxCols; ++c)
-            d->cols[c].width = w;
+            d->cols[c].width = -1;
     } else if (col >= 0 && col <= d->maxCols) {
         d->cols[col].width = w;
     }
@@ -965,22 +969,24 @@ void SpreadSheet::setColWidth(int col, double w)
 }
 double SpreadSheet::rowHeight(int row) const
 {
+    const double def = d->defRowHeight >= 0 ? d->defRowHeight : defaultRowHeight();
     if (row == -1)
-        row = 1;
+        return def;
     const RowRec* rr = d->rowAny(row);
-    if (!rr && !isHeaderRowAddress(row) && d->maxRows == 0) {
-        // An empty grid reports the height new rows get.
-        return d->hdr.empty() ? defaultRowHeight() : defaultRowHeight();
-    }
-    return (rr && rr->height >= 0) ? rr->height : defaultRowHeight();
+    if (isHeaderRowAddress(row))
+        return (rr && rr->height >= 0) ? rr->height : defaultRowHeight();
+    return (rr && rr->height >= 0) ? rr->height : def;
 }
 void SpreadSheet::setRowHeight(int row, double h)
 {
     if (h < 0)
         h = 0;
     if (row == -1) {
-        for (int r = 1; r <= d->maxRows; ++r)
-            d->dataRowW(r).height = h;
+        // Every data row, also those added later.
+        d->defRowHeight = h;
+        for (auto& p : d->rows)
+            if (p)
+                p->height = -1;
     } else if (RowRec* rr = d->rowAnyW(row)) {
         rr->height = h;
     }
@@ -1514,6 +1520,8 @@ void SpreadSheet::setReDraw(bool on)
     if (d->reDraw == on)
         return;
     d->reDraw = on;
+    for (auto* l : d->listeners)
+        l->sheetRedrawChanged(on);
     if (on && d->pendingRedraw) {
         d->pendingRedraw = false;
         for (auto* l : d->listeners)

@@ -52,6 +52,8 @@ public:
     virtual void sheetTopLeftRequested(int leftCol, int topRow) {}
     // ReDraw was switched on again after changes made while it was off.
     virtual void sheetRedrawResumed() {}
+    // ReDraw was switched off or on.
+    virtual void sheetRedrawChanged(bool on) {}
     // The selected rows or the selected block were set through the sheet.
     virtual void sheetSelectionChanged() {}
     // Sheet-wide settings that change how the grid behaves (modes, keys, colours) were written.
@@ -146,7 +148,8 @@ public:
     QString fontName() const;           void setFontName(const QString& family);
 
     // ---- Rows and columns --------------------------------------------------------------------
-    // Widths in character units, heights in the grid's row unit (points); -1 = all rows / columns.
+    // Widths in character units, heights in the grid's row unit (points). -1 = all rows / columns,
+    // also those added later; reading -1 gives that common value.
     double colWidth(int col) const;     void setColWidth(int col, double w);
     double rowHeight(int row) const;    void setRowHeight(int row, double h);
     // Hidden state, page break, merge and id of the cursor's row / column.

@@ -88,7 +88,7 @@ void SpreadDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option
             if (sh.operationMode() == OperationMode::RowMode && row == sh.activeRow())
                 selected = true;
         } else {
-            selected = sm->isSelected(index) && sm->selectedIndexes().size() > 1;
+            selected = p->multiSelection && sm->isSelected(index);
         }
     }
     if (selected) {
@@ -558,6 +558,11 @@ bool SpreadView::viewportEvent(QEvent* e)
 void SpreadView::paintEvent(QPaintEvent* e)
 {
     p->ensureSynced();
+    qint64 cells = 0;
+    if (selectionModel())
+        for (const QItemSelectionRange& r : selectionModel()->selection())
+            cells += qint64(r.width()) * r.height();
+    p->multiSelection = cells > 1;
     QTableView::paintEvent(e);
 }
 

@@ -44,6 +44,7 @@ public:
     // Sync state
     bool layoutDirty = true;
     bool syncQueued = false;
+    bool multiSelection = false;   // more than one cell selected (worked out once per paint)
     bool syncing = false;
     bool selSyncing = false;
     bool inScroll = false;
@@ -66,6 +67,7 @@ public:
     void sheetActiveCellChanged(int col, int row) override;
     void sheetTopLeftRequested(int leftCol, int topRow) override;
     void sheetRedrawResumed() override;
+    void sheetRedrawChanged(bool on) override;
     void sheetSelectionChanged() override;
     void sheetSettingsChanged() override;
 

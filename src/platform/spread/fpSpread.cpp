@@ -125,6 +125,17 @@ void fpSpread::Private::sheetRedrawResumed()
         vh->viewport()->update();
     }
 }
+void fpSpread::Private::sheetRedrawChanged(bool on)
+{
+    // While ReDraw is off the grid does not paint; switching it on repaints once.
+    if (!view)
+        return;
+    view->setUpdatesEnabled(on);
+    if (on) {
+        markLayoutDirty();
+        ensureSynced();
+    }
+}
 void fpSpread::Private::sheetSelectionChanged()
 {
     if (selSyncing || !view)
@@ -202,7 +213,7 @@ void fpSpread::Private::ensureSynced()
         if (hh->sectionSize(c - 1) != w && !hide)
             hh->resizeSection(c - 1, w);
     }
-    const int defH = SpreadSheet::rowHeightToPixels(SpreadSheet::defaultRowHeight());
+    const int defH = SpreadSheet::rowHeightToPixels(sh.rowHeight(-1));
     if (vh->defaultSectionSize() != defH)
         vh->setDefaultSectionSize(defH);
     for (int r = 1; r <= rows; ++r) {
@@ -331,7 +342,7 @@ bool fpSpread::Private::targetFor(Nav nav, int* col, int* row) const
     const int lastC = ds.col + ds.cols - 1, lastR = ds.row + ds.rows - 1;
     auto pageRows = [&]() {
         const int h = view ? view->viewport()->height() : 300;
-        const int rh = std::max(1, SpreadSheet::rowHeightToPixels(SpreadSheet::defaultRowHeight()));
+        const int rh = std::max(1, SpreadSheet::rowHeightToPixels(q->rowHeight(-1)));
         return std::max(1, h / rh - 1);
     };
     switch (nav) {
