@@ -5,7 +5,9 @@
 // column, cell editors per cell type, and the events below.
 //
 // Keyboard: arrows, Home/End, PageUp/PageDown move the active cell; Tab/Shift+Tab move right/left
-// (wrapping to the next/previous row); Enter closes an edit and moves by EditEnterAction; F2 (the
+// (wrapping to the next/previous row; in the row selection modes to the next/previous row), and past
+// the last cell (before the first) on to the next (previous) control of the window, unless the
+// leaveCell handler cancels or moves the cursor; Enter closes an edit and moves by EditEnterAction; F2 (the
 // "current value" action key) starts an edit keeping the text; typing a character starts an edit
 // that replaces the text; Esc cancels an edit; Space toggles a check-box cell or presses a button
 // cell; the "pop-up" action key (F4) opens a combo list; the "clear" action key (Delete) clears an
