@@ -128,6 +128,38 @@ long ExecuteSQL(const QString& sql, bool quiet, bool raise, QTextStream* errorFi
     return ExecuteSQL(copy, quiet, raise, errorFile);
 }
 
+void ShowOpenRecordsetError(const DbError& e, const QString& sql, bool mainConnection)
+{
+    SetErr(e.number, e.description);
+    QString text, title;
+    switch (e.number) {
+    case kw::db::errObjectNotSet:
+        text = QStringLiteral("Data Base MDB가 선언되지 않았습니다.\r") + sql;
+        title = QStringLiteral("MDB 오류");
+        break;
+    case kw::db::errBadExpression:
+        text = QStringLiteral("Jet Data Base Engine의 식을 확인하세요.\r") + sql;
+        title = QStringLiteral("Query");
+        break;
+    case kw::db::errLockedOrMissing:
+        text = e.description + '\r' + sql;
+        title = QStringLiteral("MDB 오류");
+        break;
+    case kw::db::errSyntax:
+        if (mainConnection) {
+            text = QStringLiteral("입력된 DB 데이터 중 특수문자 또는 지원하지 않는 언어(일본어, 기타 외국어 등)가 존재하거나, 기타 실행오류 입니다. ");
+            title = QStringLiteral("Error");
+            break;
+        }
+        [[fallthrough]];
+    default:
+        text = e.description + '\r' + sql;
+        title = QStringLiteral("ERROR");
+        break;
+    }
+    ui::msgBox(text, ui::Buttons::OK, ui::Icon::Information, title);
+}
+
 long OpenRecordset(RecordsetPtr& rs, const QString& sql, int cursorType, int lockType, int options)
 {
     Q_UNUSED(options);
@@ -144,64 +176,55 @@ long OpenRecordset(RecordsetPtr& rs, const QString& sql, int cursorType, int loc
         rs = opened;
         result = rs->recordCount();
     } else {
-        SetErr(e.number, e.description);
-        QString text, title;
-        switch (e.number) {
-        case kw::db::errObjectNotSet:
-            text = QStringLiteral("Data Base MDB가 선언되지 않았습니다.\r") + sql;
-            title = QStringLiteral("MDB 오류");
-            break;
-        case kw::db::errBadExpression:
-            text = QStringLiteral("Jet Data Base Engine의 식을 확인하세요.\r") + sql;
-            title = QStringLiteral("Query");
-            break;
-        case kw::db::errLockedOrMissing:
-            text = e.description + '\r' + sql;
-            title = QStringLiteral("MDB 오류");
-            break;
-        case kw::db::errSyntax:
-            text = QStringLiteral("입력된 DB 데이터 중 특수문자 또는 지원하지 않는 언어(일본어, 기타 외국어 등)가 존재하거나, 기타 실행오류 입니다. ");
-            title = QStringLiteral("Error");
-            break;
-        default:
-            text = e.description + '\r' + sql;
-            title = QStringLiteral("ERROR");
-            break;
-        }
-        ui::msgBox(text, ui::Buttons::OK, ui::Icon::Information, title);
+        ShowOpenRecordsetError(e, sql, true);
     }
     WriteSQLFullLog(sql, QString::number(result), elapsedSeconds(t0, t1), false);
     return result;
 }
 
-QVariant GetSQLValue(const QString& sql)
+namespace {
+// Runs a query on the main connection and measures it; raises the failure to the caller.
+RecordsetPtr timedQuery(const QString& sql, double* seconds)
 {
+    if (!g_cnMain || !g_cnMain->isOpen()) throw DbException(notOpen());
     DbError e;
     const qint64 t0 = kw::os::tickMs();
-    if (!g_cnMain || !g_cnMain->isOpen()) throw DbException(notOpen());
     RecordsetPtr rs = g_cnMain->query(sql, &e);
-    const qint64 t1 = kw::os::tickMs();
+    *seconds = elapsedSeconds(t0, kw::os::tickMs());
     if (!rs) throw DbException(e);
-    QVariant v = QString();
-    if (!rs->eof() && rs->fieldCount() > 0) {
-        const QVariant first = rs->value(0);
-        if (first.isValid() && !first.isNull()) v = first;
-    }
-    WriteSQLFullLog(sql, v.toString(), elapsedSeconds(t0, t1), false);
+    return rs;
+}
+
+// First column of the first row, Null (invalid) when there is none.
+QVariant firstValue(const RecordsetPtr& rs)
+{
+    return (rs->eof() || rs->fieldCount() == 0) ? QVariant() : rs->value(0);
+}
+
+QVariant scalar(const QString& sql)
+{
+    double secs = 0;
+    const QVariant v = firstValue(timedQuery(sql, &secs));
+    WriteSQLFullLog(sql, v.isNull() ? QString() : v.toString(), secs, false);
+    return v;
+}
+} // namespace
+
+QVariant GetSQLValue(const QString& sql)
+{
+    double secs = 0;
+    const QVariant first = firstValue(timedQuery(sql, &secs));
+    const QVariant v = (first.isValid() && !first.isNull()) ? first : QVariant(QString());
+    WriteSQLFullLog(sql, v.toString(), secs, false);
     return v;
 }
 
 long GetIdentity()
 {
     const QString sql = QStringLiteral("SELECT @@Identity");
-    DbError e;
-    const qint64 t0 = kw::os::tickMs();
-    if (!g_cnMain || !g_cnMain->isOpen()) throw DbException(notOpen());
-    RecordsetPtr rs = g_cnMain->query(sql, &e);
-    const qint64 t1 = kw::os::tickMs();
-    if (!rs) throw DbException(e);
-    const long id = rs->eof() ? 0 : long(rs->value(0).toLongLong());
-    WriteSQLLog(sql, QString::number(id), elapsedSeconds(t0, t1));
+    double secs = 0;
+    const long id = long(firstValue(timedQuery(sql, &secs)).toLongLong());
+    WriteSQLLog(sql, QString::number(id), secs);
     return id;
 }
 
@@ -234,21 +257,6 @@ bool RollbackTrans() { return g_cnMain && g_cnMain->rollbackTrans(); }
 // ---------------------------------------------------------------------------------------------
 // Counts, duplicates and next codes
 // ---------------------------------------------------------------------------------------------
-namespace {
-QVariant scalar(const QString& sql)
-{
-    DbError e;
-    const qint64 t0 = kw::os::tickMs();
-    if (!g_cnMain || !g_cnMain->isOpen()) throw DbException(notOpen());
-    RecordsetPtr rs = g_cnMain->query(sql, &e);
-    const qint64 t1 = kw::os::tickMs();
-    if (!rs) throw DbException(e);
-    const QVariant v = rs->eof() ? QVariant() : rs->value(0);
-    WriteSQLFullLog(sql, v.isNull() ? QString() : v.toString(), elapsedSeconds(t0, t1), false);
-    return v;
-}
-} // namespace
-
 long GetRecordCount(const QString& table, const QString& condition)
 {
     QString sql = QStringLiteral("SELECT COUNT(*) FROM ") + table;

@@ -32,6 +32,9 @@ enum { adCmdText = 1 };
 // raise: rethrows the failure as kw::db::DbException.
 long ExecuteSQL(QString& sql, bool quiet = false, bool raise = false, class QTextStream* errorFile = nullptr);
 long ExecuteSQL(const QString& sql, bool quiet = false, bool raise = false, QTextStream* errorFile = nullptr);
+// The box of a query that failed to open, chosen by the error number (the main connection words a
+// command error as the special-characters message).
+void ShowOpenRecordsetError(const kw::db::DbError& e, const QString& sql, bool mainConnection);
 // Opens a fully fetched recordset; returns its record count, -1 on failure (after its box).
 long OpenRecordset(RecordsetPtr& rs, const QString& sql, int cursorType = adOpenForwardOnly,
                    int lockType = adLockReadOnly, int options = adCmdText);

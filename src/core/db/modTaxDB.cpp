@@ -54,27 +54,7 @@ long OpenTaxRecordset(RecordsetPtr& rs, const QString& sql, int cursorType, int 
         rs = opened;
         return rs->recordCount();
     }
-    SetErr(e.number, e.description);
-    QString text, title;
-    switch (e.number) {
-    case kw::db::errObjectNotSet:
-        text = QStringLiteral("Data Base MDB가 선언되지 않았습니다.\r") + sql;
-        title = QStringLiteral("MDB 오류");
-        break;
-    case kw::db::errBadExpression:
-        text = QStringLiteral("Jet Data Base Engine의 식을 확인하세요.\r") + sql;
-        title = QStringLiteral("Query");
-        break;
-    case kw::db::errLockedOrMissing:
-        text = e.description + '\r' + sql;
-        title = QStringLiteral("MDB 오류");
-        break;
-    default:
-        text = e.description + '\r' + sql;
-        title = QStringLiteral("ERROR");
-        break;
-    }
-    kw::ui::msgBox(text, kw::ui::Buttons::OK, kw::ui::Icon::Information, title);
+    ShowOpenRecordsetError(e, sql, false);
     return -1;
 }
 

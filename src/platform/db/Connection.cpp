@@ -74,7 +74,17 @@ bool Connection::open(const QString& path, bool readOnly, DbError* err)
         if (err) *err = {errFail, QStringLiteral("'%1' 파일을 찾을 수 없습니다.").arg(path)};
         return false;
     }
-    const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
+    return openWith(path, (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX, readOnly, err);
+}
+
+bool Connection::create(const QString& path, DbError* err)
+{
+    close();
+    return openWith(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, false, err);
+}
+
+bool Connection::openWith(const QString& path, int flags, bool readOnly, DbError* err)
+{
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(utf8(path).constData(), &db, flags, nullptr);
     if (rc == SQLITE_OK) {
@@ -90,24 +100,6 @@ bool Connection::open(const QString& path, bool readOnly, DbError* err)
     registerAccessFunctions(db);
     m_db = db;
     m_readOnly = readOnly;
-    m_path = path;
-    return true;
-}
-
-bool Connection::create(const QString& path, DbError* err)
-{
-    close();
-    sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(utf8(path).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (rc != SQLITE_OK) {
-        if (err) *err = mapSqliteError(db, rc, QString());
-        sqlite3_close(db);
-        return false;
-    }
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
-    registerAccessFunctions(db);
-    m_db = db;
-    m_readOnly = false;
     m_path = path;
     return true;
 }

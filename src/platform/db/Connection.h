@@ -44,6 +44,7 @@ public:
     static constexpr int kBusyTimeoutMs = 30000;
 
 private:
+    bool openWith(const QString& path, int flags, bool readOnly, DbError* err);
     bool prepareAndRun(const QString& translated, long* affected, DbError* err);
     friend class Recordset;
     sqlite3* m_db = nullptr;
