@@ -477,7 +477,10 @@ void SpreadView::mouseReleaseEvent(QMouseEvent* e)
     emit p->q->mouseUp(button, shift, op.x(), op.y());
     if (e->button() == Qt::LeftButton && col > 0 && col == p->pressCol && row == p->pressRow) {
         const CellSpan ds = p->q->displaySpan(col, row);
+        QPointer<fpSpread> alive(p->q);
         emit p->q->click(ds.col, ds.row);
+        if (!alive)
+            return;
         const CellStyle s = p->q->cellStyle(ds.col, ds.row);
         if (s.type == CellType::Button && p->editable(ds.col, ds.row))
             emit p->q->buttonClicked(ds.col, ds.row, 0);

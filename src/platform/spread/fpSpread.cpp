@@ -577,7 +577,10 @@ bool fpSpread::Private::handleKey(QKeyEvent* e, bool fromEditor)
     const int shift = vbShiftFromQt(e->modifiers());
     int vb = vbOrig;
     if (vb != 0 && vb != vbKeyShift && vb != vbKeyControl && vb != vbKeyMenu) {
+        QPointer<fpSpread> alive(q);
         emit q->keyDown(vb, shift);
+        if (!alive)
+            return true;   // the handler closed the window
         if (vb == 0)
             return true;   // swallowed by the window
     }
@@ -594,7 +597,10 @@ bool fpSpread::Private::handleKey(QKeyEvent* e, bool fromEditor)
         ch = txt.at(0).unicode();
     int chOut = ch;
     if (ch != 0) {
+        QPointer<fpSpread> alive(q);
         emit q->keyPress(chOut);
+        if (!alive)
+            return true;
         if (chOut == 0)
             return true;
     }
