@@ -324,6 +324,27 @@ TEST(SpreadGrid, RowSelectionModesAndBlockSelection)
     EXPECT_EQ(g->selectedRows(), QVector<int>({4}));
 }
 
+TEST(SpreadGrid, RowSelectionMovesRowByRowThroughAMergedColumn)
+{
+    GridWindow w(2, 5);
+    fpSpread* g = w.grid;
+    for (int r = 1; r <= 5; ++r) {
+        g->setText(1, r, r <= 3 ? QStringLiteral("06236") : QStringLiteral("06237"));
+        g->setText(2, r, QString::number(r));
+    }
+    g->setCursor(1, -1);
+    g->setColMerge(MergeMode::Always);
+    g->setOperationMode(OperationMode::SingleSelect);
+    g->setActiveCell(1, 1);
+    for (int expected = 2; expected <= 5; ++expected) {
+        w.key(Qt::Key_Down);
+        EXPECT_EQ(g->activeRow(), expected);
+        EXPECT_EQ(g->selectedRows(), QVector<int>({expected}));
+    }
+    w.key(Qt::Key_Up);
+    EXPECT_EQ(g->activeRow(), 4);
+}
+
 TEST(SpreadGrid, HiddenRowsAndColumnsAreSkippedByTheCursor)
 {
     GridWindow w(4, 4);

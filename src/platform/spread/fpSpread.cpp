@@ -346,8 +346,9 @@ bool fpSpread::Private::targetFor(Nav nav, int* col, int* row) const
         return std::max(1, h / rh - 1);
     };
     switch (nav) {
-    case Nav::Up: *col = c; *row = nextRow(ds.row, -1); break;
-    case Nav::Down: *col = c; *row = nextRow(lastR, 1); break;
+    // In the row-selection modes the cursor moves by rows, also through a merged run of a column.
+    case Nav::Up: *col = c; *row = nextRow(isRowMode() ? r : ds.row, -1); break;
+    case Nav::Down: *col = c; *row = nextRow(isRowMode() ? r : lastR, 1); break;
     case Nav::Left: *col = nextCol(ds.col, -1); *row = r; break;
     case Nav::Right: *col = nextCol(lastC, 1); *row = r; break;
     case Nav::Home: *col = firstVisibleCol(); *row = r; break;
@@ -422,7 +423,7 @@ bool fpSpread::Private::targetFor(Nav nav, int* col, int* row) const
         break;
     case Nav::None: *col = c; *row = r; return true;
     }
-    if (*col > 0 && *row > 0) {
+    if (*col > 0 && *row > 0 && !isRowMode()) {
         // A target inside a span or merged run goes to its anchor.
         const CellSpan t = q->displaySpan(*col, *row);
         *col = t.col;
