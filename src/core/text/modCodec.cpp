@@ -1,5 +1,6 @@
 #include "core/text/modCodec.h"
 #include "core/modGlobal.h"
+#include "core/text/AnsiText.h"
 #include "platform/ui/MsgBox.h"
 #include <QVector>
 #include <cstring>
@@ -26,16 +27,15 @@ bool isListedAscii(ushort u)
 
 QString EncodeStr(const QString& text)
 {
-    QByteArray bytes;
-    bytes.reserve(text.size());
-    for (const QChar c : text) {
-        const ushort u = c.unicode();
-        if (u > 0x7F) {
-            // Only single-byte (ASCII) characters have a one-byte code in code page 949.
+    // One byte per character: the code page 949 code of the character; a character the code page
+    // cannot represent is "?"; one with a two-byte code (any Hangul syllable) fails the call.
+    QVector<int> widths;
+    const QByteArray bytes = kw::text::toAnsi(text, &widths);
+    for (const int w : widths) {
+        if (w != 1) {
             codecError("EncodeStr", 6, QStringLiteral("Overflow"));
             return QString();
         }
-        bytes.append(char(u));
     }
     QString out;
     out.reserve((bytes.size() + 2) / 3 * 4);
@@ -66,19 +66,22 @@ QString DecodeStr(const QString& text)
         }
         values.append(int(p - kAlphabet));
     }
-    QString out;
+    QByteArray bytes;
     for (int i = 0; i + 3 < values.size(); i += 4) {
         const int v0 = qMax(0, values[i]), v1 = qMax(0, values[i + 1]);
         const int v2 = values[i + 2], v3 = values[i + 3];
         const uint v = (uint(v0) << 18) | (uint(v1) << 12) | (uint(qMax(0, v2)) << 6) | uint(qMax(0, v3));
-        out += QChar(ushort((v >> 16) & 0xFF));
+        bytes.append(char((v >> 16) & 0xFF));
         if (v2 >= 0 && v3 >= 0) {
-            out += QChar(ushort((v >> 8) & 0xFF));
-            out += QChar(ushort(v & 0xFF));
+            bytes.append(char((v >> 8) & 0xFF));
+            bytes.append(char(v & 0xFF));
         } else if (v2 >= 0) {
-            out += QChar(ushort((v >> 8) & 0xFF));
+            bytes.append(char((v >> 8) & 0xFF));
         }
     }
+    // Each byte becomes one character through the code page (a lone lead byte reads as "?").
+    QString out;
+    for (const char b : bytes) out += uchar(b) < 0x80 ? QChar(uchar(b)) : kw::text::fromAnsi(QByteArray(1, b)).at(0);
     return out;
 }
 
