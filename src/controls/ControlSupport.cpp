@@ -28,6 +28,15 @@ QColor toQColor(OleColor c)
 
 OleColor fromRgb(int r, int g, int b) { return OleColor(r) + 256 * OleColor(g) + 65536 * OleColor(b); }
 
+void setRoleColor(QWidget* w, std::initializer_list<QPalette::ColorRole> roles, OleColor c)
+{
+    const QColor color = toQColor(c);
+    QPalette p = w->palette();
+    for (auto g : {QPalette::Active, QPalette::Inactive})
+        for (auto role : roles) p.setColor(g, role, color);
+    w->setPalette(p);
+}
+
 short vbKeyCode(const QKeyEvent* e)
 {
     const int k = e->key();

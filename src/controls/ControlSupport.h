@@ -3,7 +3,9 @@
 // codes of key events, queued focus moves, the date texts "YYYY-MM-DD" and the date message.
 #include <QColor>
 #include <QDate>
+#include <QPalette>
 #include <QString>
+#include <initializer_list>
 
 class QFocusEvent;
 class QKeyEvent;
@@ -21,6 +23,9 @@ constexpr OleColor kSysWindowBack = 0x80000005;
 constexpr OleColor kSysWindowText = 0x80000008;
 QColor toQColor(OleColor c);
 OleColor fromRgb(int r, int g, int b);
+// Gives the widget's palette roles the colour while the window is active and inactive (a disabled
+// widget keeps the style's colours).
+void setRoleColor(QWidget* w, std::initializer_list<QPalette::ColorRole> roles, OleColor c);
 
 // Classic key codes (13 Enter, 37..40 arrows, 46 Delete, 110/190 decimal point...) and shift state
 // (1 Shift, 2 Ctrl, 4 Alt) of a key event; 0 when the key has no code.

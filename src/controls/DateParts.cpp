@@ -1,6 +1,9 @@
 #include "controls/DateParts.h"
 #include "controls/ControlSupport.h"
+#include "controls/FrmCalendar.h"
+#include "core/ui/Units.h"
 #include <QFocusEvent>
+#include <QFrame>
 #include <QKeyEvent>
 #include <QPainter>
 
@@ -22,6 +25,12 @@ void DateMaskBox::writeBox(const QString& text)
 {
     if (text.isEmpty() || text == QLatin1String(kEmptyDateMask)) setText(QString());
     else setText(text);
+}
+
+void DateMaskBox::stepDays(int days)
+{
+    if (!holdsDate()) return;
+    writeBox(dateToText(dateFromText(boxText()).addDays(days)));
 }
 
 void DateMaskBox::keyPressEvent(QKeyEvent* e)
@@ -135,6 +144,45 @@ QToolButton* makeCalendarButton(QWidget* parent)
     b->setIconSize(QSize(14, 14));
     b->setToolButtonStyle(Qt::ToolButtonIconOnly);
     return b;
+}
+
+bool pickCalendarDate(DateMaskBox* box, const QToolButton* button)
+{
+    FrmCalendar cal(box->window());
+    cal.setText(box->boxText());
+    const QPoint p = box->mapToGlobal(QPoint(0, 0));
+    cal.move(p.x(), p.y() + button->height());
+    cal.exec();
+    const bool differs = cal.Text() != box->boxText();
+    box->writeBox(cal.Text());
+    box->setFocus(Qt::OtherFocusReason);
+    return differs;
+}
+
+QFrame* makeDateStripFrame(QWidget* parent)
+{
+    auto* rect = new QFrame(parent);
+    rect->setFrameShape(QFrame::Box);
+    rect->setFrameShadow(QFrame::Plain);
+    QPalette p = rect->palette();
+    p.setColor(QPalette::WindowText, QColor(0x80, 0x80, 0x80));
+    rect->setPalette(p);
+    return rect;
+}
+
+void placeDateStrip(const QRect& frame, DateMaskBox* box, UpDown* stepper, QToolButton* calendar)
+{
+    using kw::ui::twipsToPx;
+    const int in = twipsToPx(30);
+    const int udW = twipsToPx(240);
+    const int calW = twipsToPx(285);
+    const int boxW = qMax(0, frame.width() - udW - calW - twipsToPx(120));
+    const int h = qMax(0, frame.height() - 2 * in);
+    const int x = frame.left() + in;
+    const int y = frame.top() + in;
+    box->setGeometry(x, y, boxW, h);
+    stepper->setGeometry(x + boxW + in, y, udW, h);
+    calendar->setGeometry(x + boxW + in + udW + in, y, calW, h);
 }
 
 } // namespace kw::controls

@@ -6,6 +6,8 @@
 #include <QToolButton>
 #include <QWidget>
 
+class QFrame;
+
 namespace kw::controls {
 
 // A masked box for "YYYY-MM-DD": digits only, the hyphens fixed, the prompt "_" (an empty box
@@ -21,6 +23,8 @@ public:
     bool holdsDate() const;
     // Writes a text into the box as the mask takes it; "" or the empty mask empties it.
     void writeBox(const QString& text);
+    // Moves the box's date by `days` (the one-day stepper); a box without a date stays as it is.
+    void stepDays(int days);
 
     // Enter and Down move the focus on, Up moves it back.
     bool autoTab = true;
@@ -66,5 +70,16 @@ private:
 
 // The calendar button beside a date box, with a small calendar picture. Reached with the mouse only.
 QToolButton* makeCalendarButton(QWidget* parent);
+
+// Opens the calendar popup just below the box (the calendar button's height down), starting at the
+// box's date; the date it hands back is written into the box and the box takes the focus. True when
+// that date differs from what the box showed.
+bool pickCalendarDate(DateMaskBox* box, const QToolButton* button);
+
+// The grey rectangle around a date strip (box, one-day stepper, calendar button).
+QFrame* makeDateStripFrame(QWidget* parent);
+// Places a strip's parts inside the rectangle `frame` (in the parts' parent's coordinates): the box
+// 30 twips in, the stepper and the calendar button beside it.
+void placeDateStrip(const QRect& frame, DateMaskBox* box, UpDown* stepper, QToolButton* calendar);
 
 } // namespace kw::controls

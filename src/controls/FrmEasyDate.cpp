@@ -2,7 +2,6 @@
 #include "controls/ControlSupport.h"
 #include "controls/EasyDateRules.h"
 #include "controls/FocusValidation.h"
-#include "controls/FrmCalendar.h"
 #include "core/ui/Units.h"
 #include "platform/os/Clock.h"
 #include <QAbstractButton>
@@ -183,13 +182,8 @@ FrmEasyDate::FrmEasyDate(QWidget* parent)
 
 QWidget* FrmEasyDate::makeStrip(int i)
 {
-    auto* rect = new QFrame(this);
+    QFrame* rect = makeDateStripFrame(this);
     rect->setObjectName(QStringLiteral("RectRound_%1").arg(i));
-    rect->setFrameShape(QFrame::Box);
-    rect->setFrameShadow(QFrame::Plain);
-    QPalette p = rect->palette();
-    p.setColor(QPalette::WindowText, QColor(0x80, 0x80, 0x80));
-    rect->setPalette(p);
     rect->setFixedSize(twipsToPx(1800), twipsToPx(390));
     RectRound[size_t(i)] = rect;
 
@@ -204,15 +198,7 @@ QWidget* FrmEasyDate::makeStrip(int i)
     udMvDay[size_t(i)] = ud;
     cmdCaln[size_t(i)] = cal;
 
-    // Inside the rectangle: the box, 30 twips in; the stepper and the calendar button beside it.
-    const int in = twipsToPx(30);
-    const int h = rect->height() - 2 * in;
-    const int udW = twipsToPx(240);
-    const int calW = twipsToPx(285);
-    const int boxW = rect->width() - udW - calW - twipsToPx(120);
-    box->setGeometry(in, in, boxW, h);
-    ud->setGeometry(in + boxW + in, in, udW, h);
-    cal->setGeometry(in + boxW + in + udW + in, in, calW, h);
+    placeDateStrip(rect->rect(), box, ud, cal);
 
     connect(box, &DateMaskBox::entered, this, [this, i] { boxEntered(i); });
     connect(box, &DateMaskBox::left, this, [this, i] {
@@ -272,23 +258,11 @@ void FrmEasyDate::cmdMvDate_Click(int index)
     meDate[1]->writeBox(dateToText(p.to));
 }
 
-void FrmEasyDate::StepEasyDate(int index, int step)
-{
-    DateMaskBox* box = meDate[size_t(index)];
-    if (!box->holdsDate()) return;
-    box->writeBox(dateToText(dateFromText(box->boxText()).addDays(step)));
-}
+void FrmEasyDate::StepEasyDate(int index, int step) { meDate[size_t(index)]->stepDays(step); }
 
 void FrmEasyDate::cmdCaln_Click(int index)
 {
-    DateMaskBox* box = meDate[size_t(index)];
-    FrmCalendar cal(this);
-    cal.setText(box->boxText());
-    const QPoint p = box->mapToGlobal(QPoint(0, 0));
-    cal.move(p.x(), p.y() + cmdCaln[size_t(index)]->height());
-    cal.exec();
-    box->writeBox(cal.Text());
-    box->setFocus(Qt::OtherFocusReason);
+    pickCalendarDate(meDate[size_t(index)], cmdCaln[size_t(index)]);
     boxEntered(index);
 }
 

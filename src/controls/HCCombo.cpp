@@ -237,12 +237,7 @@ short HCCombo::FindCODE(const QString& code, bool bMoveListidx)
 void HCCombo::paintList(OleColor c)
 {
     m_shownBack = c;
-    QPalette p = cmbMain->palette();
-    for (auto g : {QPalette::Active, QPalette::Inactive}) {
-        p.setColor(g, QPalette::Base, toQColor(c));
-        p.setColor(g, QPalette::Button, toQColor(c));
-    }
-    cmbMain->setPalette(p);
+    setRoleColor(cmbMain, {QPalette::Base, QPalette::Button}, c);
 }
 
 void HCCombo::setBackColor(OleColor c)
@@ -254,12 +249,7 @@ void HCCombo::setBackColor(OleColor c)
 void HCCombo::setForeColor(OleColor c)
 {
     m_foreColor = c;
-    QPalette p = cmbMain->palette();
-    for (auto g : {QPalette::Active, QPalette::Inactive}) {
-        p.setColor(g, QPalette::Text, toQColor(c));
-        p.setColor(g, QPalette::ButtonText, toQColor(c));
-    }
-    cmbMain->setPalette(p);
+    setRoleColor(cmbMain, {QPalette::Text, QPalette::ButtonText}, c);
 }
 
 void HCCombo::setFont(const QFont& f)

@@ -1,6 +1,5 @@
 #include "controls/HCDate.h"
 #include "controls/FocusValidation.h"
-#include "controls/FrmCalendar.h"
 #include "controls/PropBag.h"
 #include "core/ui/Units.h"
 #include "platform/os/Clock.h"
@@ -63,9 +62,7 @@ void HCDate::setEnabled(bool on)
 void HCDate::paintBox(OleColor c)
 {
     m_shownBack = c;
-    QPalette p = meDate->palette();
-    for (auto g : {QPalette::Active, QPalette::Inactive}) p.setColor(g, QPalette::Base, toQColor(c));
-    meDate->setPalette(p);
+    setRoleColor(meDate, {QPalette::Base}, c);
 }
 
 void HCDate::setBackColor(OleColor c)
@@ -93,14 +90,7 @@ void HCDate::boxLeft()
 
 void HCDate::cmdCaln_Click()
 {
-    FrmCalendar cal(window());
-    cal.setText(meDate->boxText());
-    const QPoint p = meDate->mapToGlobal(QPoint(0, 0));
-    cal.move(p.x(), p.y() + cmdCaln->height());
-    cal.exec();
-    const bool differs = cal.Text() != meDate->boxText();
-    meDate->writeBox(cal.Text());
-    meDate->setFocus(Qt::OtherFocusReason);
+    const bool differs = pickCalendarDate(meDate, cmdCaln);
     boxEntered();
     if (differs) emit DateClick();
 }

@@ -1,6 +1,5 @@
 #include "controls/HCTerm.h"
 #include "controls/FocusValidation.h"
-#include "controls/FrmCalendar.h"
 #include "controls/FrmEasyDate.h"
 #include "controls/PropBag.h"
 #include "core/ui/Units.h"
@@ -15,13 +14,8 @@ using kw::ui::twipsToPx;
 HCTerm::HCTerm(QWidget* parent) : QWidget(parent)
 {
     for (int i = 0; i < 2; ++i) {
-        auto* rect = new QFrame(this);
+        QFrame* rect = makeDateStripFrame(this);
         rect->setObjectName(QStringLiteral("RectRound_%1").arg(i));
-        rect->setFrameShape(QFrame::Box);
-        rect->setFrameShadow(QFrame::Plain);
-        QPalette p = rect->palette();
-        p.setColor(QPalette::WindowText, QColor(0x80, 0x80, 0x80));
-        rect->setPalette(p);
         RectRound[size_t(i)] = rect;
     }
     cmdAdvn = new QPushButton(QStringLiteral("▼"), this);
@@ -99,20 +93,10 @@ void HCTerm::resizeEvent(QResizeEvent* e)
     const int H = height();
     const int advnW = twipsToPx(240);
     const int stripW = (W - advnW - twipsToPx(60)) / 2;
-    const int in = twipsToPx(30);
-    const int udW = twipsToPx(240);
-    const int calW = twipsToPx(285);
     RectRound[0]->setGeometry(0, 0, stripW, H);
     RectRound[1]->setGeometry(advnW + stripW + twipsToPx(60), 0, stripW, H);
-    for (int i = 0; i < 2; ++i) {
-        const QRect r = RectRound[size_t(i)]->geometry();
-        const int boxW = qMax(0, stripW - udW - calW - twipsToPx(120));
-        const int h = qMax(0, r.height() - 2 * in);
-        meDate[size_t(i)]->setGeometry(r.left() + in, in, boxW, h);
-        udMvDay[size_t(i)]->setGeometry(r.left() + in + boxW + in, in, udW, h);
-        cmdCaln[size_t(i)]->setGeometry(r.left() + in + boxW + in + udW + in, in, calW, h);
-    }
-    cmdAdvn->setGeometry(stripW + in, 0, advnW, H);
+    for (size_t i = 0; i < 2; ++i) placeDateStrip(RectRound[i]->geometry(), meDate[i], udMvDay[i], cmdCaln[i]);
+    cmdAdvn->setGeometry(stripW + twipsToPx(30), 0, advnW, H);
 }
 
 QString HCTerm::boxValue(int i) const
@@ -160,9 +144,7 @@ void HCTerm::setAutoTab(bool on)
 void HCTerm::paintBox(int i, OleColor c)
 {
     m_shownBack[size_t(i)] = c;
-    QPalette p = meDate[size_t(i)]->palette();
-    for (auto g : {QPalette::Active, QPalette::Inactive}) p.setColor(g, QPalette::Base, toQColor(c));
-    meDate[size_t(i)]->setPalette(p);
+    setRoleColor(meDate[size_t(i)], {QPalette::Base}, c);
 }
 
 void HCTerm::boxEntered(int i)
@@ -185,24 +167,11 @@ bool HCTerm::checkBox(int i)
     return ok;
 }
 
-void HCTerm::udMvDay_Step(int index, int step)
-{
-    DateMaskBox* box = meDate[size_t(index)];
-    if (!box->holdsDate()) return;
-    box->writeBox(dateToText(dateFromText(box->boxText()).addDays(step)));
-}
+void HCTerm::udMvDay_Step(int index, int step) { meDate[size_t(index)]->stepDays(step); }
 
 void HCTerm::cmdCaln_Click(int index)
 {
-    DateMaskBox* box = meDate[size_t(index)];
-    FrmCalendar cal(window());
-    cal.setText(box->boxText());
-    const QPoint p = box->mapToGlobal(QPoint(0, 0));
-    cal.move(p.x(), p.y() + cmdCaln[size_t(index)]->height());
-    cal.exec();
-    const bool differs = cal.Text() != box->boxText();
-    box->writeBox(cal.Text());
-    box->setFocus(Qt::OtherFocusReason);
+    const bool differs = pickCalendarDate(meDate[size_t(index)], cmdCaln[size_t(index)]);
     boxEntered(index);
     if (differs) emit DateClick();
 }
