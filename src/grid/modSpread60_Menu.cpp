@@ -7,6 +7,7 @@
 #include "core/ui/modMsgBox.h"
 #include "core/ui/modWinApi.h"
 #include "grid/FrmSprRPTCol.h"
+#include "grid/GridRows.h"
 #include "grid/InputBox.h"
 #include "platform/spread/fpSpread.h"
 
@@ -14,11 +15,11 @@
 #include <cmath>
 
 using namespace kw::spread;
+using kw::grid::kGrandTotalMark;
+using kw::grid::kSubTotalMark;
 
 namespace {
 
-const QString kSubTotalMark = QStringLiteral("subtot");
-const QString kGrandTotalMark = QStringLiteral("gndtot");
 const QString kSubTotalHidden = QStringLiteral("subtot_hidden");
 constexpr Color kSeparatorMark = 65280;   // RGB(0,255,0)
 constexpr Color kWhite = rgb(255, 255, 255);

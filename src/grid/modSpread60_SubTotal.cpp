@@ -2,6 +2,7 @@
 #include "grid/modSpread60.h"
 
 #include "core/text/VbConv.h"
+#include "grid/GridRows.h"
 #include "grid/GridSum.h"
 #include "core/ui/modMsgBox.h"
 
@@ -9,12 +10,12 @@
 #include <exception>
 
 using namespace kw::spread;
+using kw::grid::kSubTotalMark;
 
 short g_iSubTotalAllGroups = 0;
 
 namespace {
 
-const QString kSubTotalMark = QStringLiteral("subtot");
 const QString kBroughtForward = QStringLiteral("[전기이월]");
 constexpr Color kSubTotalBack = rgb(224, 255, 224);
 constexpr Color kPeriodBack = rgb(255, 192, 192);
@@ -87,14 +88,7 @@ void InsertSubTotalRows(SpreadSheet& grid, int row, bool bold, bool noInsert, bo
         grid.setCellTag(kSubTotalMark);
         SetRowLock(grid, r, true, true);
         if (bold) {
-            grid.setCol(-1);
-            grid.setRow(r);
-            grid.setFontBold(true);
-            if (grid.rowHeadersShow()) {
-                grid.setCol(0);
-                grid.setRow(r);
-                grid.setFontBold(false);
-            }
+            kw::grid::SetRowBold(grid, r);
             grid.setRowHeight(r, h);
         }
     }

@@ -2,17 +2,18 @@
 #include "grid/modSpread60.h"
 
 #include "core/text/VbConv.h"
+#include "grid/GridRows.h"
 #include "grid/GridSum.h"
 #include "core/ui/modMsgBox.h"
 
 #include <exception>
 
 using namespace kw::spread;
+using kw::grid::kGrandTotalMark;
+using kw::grid::kSubTotalMark;
 
 namespace {
 
-const QString kGrandTotalMark = QStringLiteral("gndtot");
-const QString kSubTotalMark = QStringLiteral("subtot");
 constexpr Color kSumGridBack = rgb(224, 240, 224);
 constexpr Color kUnlockedBack = rgb(255, 255, 255);
 
@@ -45,16 +46,7 @@ void InsertGrandTotalRow(SpreadSheet& grid, int col, bool bold, const QString& c
     grid.setRow(r);
     grid.setCellTag(kGrandTotalMark);
 
-    if (bold) {
-        grid.setCol(-1);
-        grid.setRow(r);
-        grid.setFontBold(true);
-        if (grid.rowHeadersShow()) {
-            grid.setCol(0);
-            grid.setRow(r);
-            grid.setFontBold(false);
-        }
-    }
+    if (bold) kw::grid::SetRowBold(grid, r);
 
     // The total row takes the height of a data row; a hidden source row is shown for the reading.
     if (grid.maxRows() > 1) {
