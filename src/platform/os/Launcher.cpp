@@ -8,6 +8,18 @@ namespace kw::os {
 namespace {
 LaunchHandler g_handler;
 
+// The program, its arguments and working folder; a hidden program's output goes nowhere.
+void prepare(QProcess& p, const LaunchRequest& r)
+{
+    p.setProgram(r.program);
+    p.setArguments(r.arguments);
+    if (!r.workingFolder.isEmpty()) p.setWorkingDirectory(r.workingFolder);
+    if (r.show == ShowMode::Hidden) {
+        p.setStandardOutputFile(QProcess::nullDevice());
+        p.setStandardErrorFile(QProcess::nullDevice());
+    }
+}
+
 LaunchResult runReal(const LaunchRequest& r)
 {
     LaunchResult result;
@@ -20,26 +32,13 @@ LaunchResult runReal(const LaunchRequest& r)
     if (r.program.isEmpty()) return result;
     if (r.kind == LaunchKind::Detached) {
         QProcess p;
-        p.setProgram(r.program);
-        p.setArguments(r.arguments);
-        if (!r.workingFolder.isEmpty()) p.setWorkingDirectory(r.workingFolder);
-        if (r.show == ShowMode::Hidden) {
-            p.setStandardOutputFile(QProcess::nullDevice());
-            p.setStandardErrorFile(QProcess::nullDevice());
-        }
+        prepare(p, r);
         result.started = p.startDetached(&result.pid);
         return result;
     }
     QProcess p;
-    p.setProgram(r.program);
-    p.setArguments(r.arguments);
-    if (!r.workingFolder.isEmpty()) p.setWorkingDirectory(r.workingFolder);
-    if (r.show == ShowMode::Hidden) {
-        p.setStandardOutputFile(QProcess::nullDevice());
-        p.setStandardErrorFile(QProcess::nullDevice());
-    } else {
-        p.setProcessChannelMode(QProcess::ForwardedChannels);
-    }
+    prepare(p, r);
+    if (r.show != ShowMode::Hidden) p.setProcessChannelMode(QProcess::ForwardedChannels);
     p.start();
     if (!p.waitForStarted(-1)) return result;
     result.started = true;
