@@ -2,6 +2,7 @@
 #include "core/db/modMDB_Func.h"
 #include "core/ui/modComboBox.h"
 #include "core/ui/modDialogs.h"
+#include "core/ui/modFrmCtrl.h"
 #include "core/ui/modMainMy_Function.h"
 #include "core/ui/modOptionBtn.h"
 #include "core/ui/modSystem.h"
@@ -92,6 +93,14 @@ TEST(ComboHelpers, FindAndReadByCode)
     combo.setCurrentIndex(0);
     EXPECT_EQ(GetComboData(&combo, 1), 0);
 
+    // An item added without data holds 0: it is found by code 0 and reads as 0.
+    QComboBox plain;
+    plain.addItem("사원");
+    plain.addItem("전체", 0);
+    plain.setCurrentIndex(-1);
+    EXPECT_EQ(FindComboData(&plain, 0, true), 0);
+    EXPECT_EQ(GetComboData(&plain, 1), 0);
+
     CmbSetSize(&combo, 3000, 3000);
     EXPECT_EQ(combo.view()->minimumWidth(), 200);
 }
@@ -172,6 +181,26 @@ TEST(RequiredFields, MessageAndFocus)
     EXPECT_TRUE(CheckRequired(f.e[2], "", false));
     EXPECT_EQ(env.boxes().last().text, "필수 입력사항을 입력하지 않았습니다.");
     EXPECT_TRUE(f.e[1]->hasFocus());   // a disabled field can't take the focus
+
+    // A composite field (a box inside a frame that passes it the focus) is read through its box,
+    // and is disabled when its box is.
+    auto* frame = new QWidget(&f.form);
+    auto* box = new QLineEdit(frame);
+    frame->setFocusProxy(box);
+    f.form.layout()->addWidget(frame);
+    QApplication::processEvents();
+    box->setText("0");
+    EXPECT_FALSE(CheckRequired(frame, "사원코드", false));
+    box->clear();
+    box->setEnabled(false);
+    EXPECT_TRUE(CheckRequired(frame, "이름", false));
+    EXPECT_EQ(env.boxes().last().text, "[이름]은(는) 필수 입력 사항입니다.");
+    EXPECT_TRUE(f.e[1]->hasFocus());
+    SafeSetFocus(frame);
+    EXPECT_TRUE(f.e[1]->hasFocus());
+    box->setEnabled(true);
+    EXPECT_TRUE(CheckRequired(frame, "이름", false));
+    EXPECT_TRUE(box->hasFocus());
 }
 
 TEST(RequiredFields, SelectAllTextOfTheFocusedField)

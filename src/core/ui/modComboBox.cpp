@@ -7,9 +7,9 @@
 
 int FindComboData(QComboBox* combo, long code, bool select)
 {
+    // An item added without data holds 0, as every combo item has its item data.
     for (int i = 0; i < combo->count(); ++i) {
-        const QVariant d = combo->itemData(i);
-        if (d.isValid() && d.toLongLong() == code) {
+        if (combo->itemData(i).toLongLong() == code) {
             if (select) combo->setCurrentIndex(i);
             return i;
         }

@@ -134,6 +134,8 @@ QString ControlText(const QWidget* control)
     if (auto* p = qobject_cast<const QPlainTextEdit*>(control)) return p->toPlainText();
     const QVariant v = control->property("text");
     if (v.isValid()) return v.toString();
+    // A composite control (the typed text box) holds its text in the box it passes the focus to.
+    if (QWidget* box = control->focusProxy(); box && box != control) return ControlText(box);
     throw kw::db::DbException(438, QStringLiteral("Object doesn't support this property or method"));
 }
 
@@ -146,6 +148,9 @@ bool CheckRequired(QWidget* control, const QString& caption, bool zeroIsEmpty)
     ShowInfo(caption.isEmpty() ? QStringLiteral("필수 입력사항을 입력하지 않았습니다.")
                                : QStringLiteral("[") + caption + QStringLiteral("]은(는) 필수 입력 사항입니다."),
              QStringLiteral("필수입력"));
-    if (control->isVisible() && control->isEnabled()) control->setFocus(Qt::OtherFocusReason);
+    // A composite control is disabled through the box it passes the focus to.
+    const QWidget* box = control->focusProxy();
+    if (control->isVisible() && control->isEnabled() && (!box || box->isEnabled()))
+        control->setFocus(Qt::OtherFocusReason);
     return true;
 }

@@ -26,7 +26,8 @@ void EnterToTab(int key);
 bool CheckRequired(QWidget* control, const QString& caption, bool zeroIsEmpty);
 
 namespace kw::ui {
-// The text of a text box, combo box, spin box or any control with a "text" property.
+// The text of a text box, combo box, spin box or any control with a "text" property; a composite
+// control without one (the typed text box) gives the text of the box it passes the focus to.
 // Throws kw::db::DbException 438 for a control without text.
 QString ControlText(const QWidget* control);
 } // namespace kw::ui

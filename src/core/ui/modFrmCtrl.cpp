@@ -132,7 +132,10 @@ void UnloadFormsExcept(const QString& name)
 
 void SafeSetFocus(QWidget* control)
 {
-    if (control && control->isEnabled() && !control->isHidden()) control->setFocus(Qt::OtherFocusReason);
+    if (!control || !control->isEnabled() || control->isHidden()) return;
+    // A composite control is disabled through the box it passes the focus to.
+    if (const QWidget* box = control->focusProxy(); box && !box->isEnabled()) return;
+    control->setFocus(Qt::OtherFocusReason);
 }
 
 namespace kw::ui {
