@@ -70,6 +70,7 @@ TEST(ByteText, WordsAndContains)
     EXPECT_EQ(AfterFirstWord("현금"), "현금");
     EXPECT_EQ(FirstWord(" 101 현금"), "");
     EXPECT_EQ(FirstWord("   "), "");
+    EXPECT_EQ(FirstWord("\t101 현금"), "\t101");   // only spaces are trimmed
     EXPECT_EQ(AfterFirstWord("1  x "), " x ");
 
     EXPECT_FALSE(ContainsText("abc", ""));

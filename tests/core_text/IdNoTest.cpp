@@ -35,6 +35,7 @@ TEST(IDNoCheck, WrittenForms)
     EXPECT_TRUE(IDNo_Check(kSum122 + "0"));
     EXPECT_TRUE(IDNo_Check("  " + good + " "));
     EXPECT_FALSE(IDNo_Check(kSum122.left(6) + " " + kSum122.mid(6) + "0"));   // space inside
+    EXPECT_FALSE(IDNo_Check("\t" + good));            // only spaces are trimmed
     EXPECT_TRUE(IDNo_Check("9999999999999"));
     EXPECT_FALSE(IDNo_Check(kSum122));                 // twelve digits
     EXPECT_FALSE(IDNo_Check(kSum122 + "00"));          // fourteen

@@ -70,12 +70,23 @@ QString rpad(const QString& text, int width, const QString& pad)
     return padText(text, width, pad, false, "rpad");
 }
 
+namespace {
+// Blanks (spaces only, not tabs or line breaks) removed from both ends.
+QString trimSpaces(const QString& text)
+{
+    qsizetype b = 0, e = text.size();
+    while (b < e && text[b] == ' ') ++b;
+    while (e > b && text[e - 1] == ' ') --e;
+    return text.mid(b, e - b);
+}
+} // namespace
+
 QString FirstWord(const QString& text)
 {
-    if (text.trimmed().isEmpty()) return QString();
+    if (trimSpaces(text).isEmpty()) return QString();
     const int sp = text.indexOf(' ');
     if (sp < 0) return QString();
-    return text.left(sp + 1).trimmed();
+    return trimSpaces(text.left(sp + 1));
 }
 
 QString AfterFirstWord(const QString& text)

@@ -2,7 +2,10 @@
 
 bool IDNo_Check(const QString& number)
 {
-    const QString s = QString(number).remove('-').trimmed();
+    // Spaces around the number are dropped; any other character (a tab) makes it no number.
+    QString s = QString(number).remove('-');
+    while (s.startsWith(' ')) s.remove(0, 1);
+    while (s.endsWith(' ')) s.chop(1);
     if (s.size() != 13) return false;
     if (s == QLatin1String("9999999999999")) return true;
     for (QChar c : s)
