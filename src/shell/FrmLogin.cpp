@@ -4,6 +4,7 @@
 #include "core/modGlobal.h"
 #include "core/text/VbConv.h"
 #include "core/ui/modDialogs.h"
+#include "core/ui/WaitCursor.h"
 #include "core/ui/modMsgBox.h"
 #include "platform/settings/Registry.h"
 #include "platform/ui/MsgBox.h"
@@ -12,7 +13,6 @@
 #include "shell/frmMain.h"
 #include "shell/modMain.h"
 #include "shell/modPassword.h"
-#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -208,11 +208,12 @@ void FrmLogin::DoLogin()
         return;
     }
     ++m_iTryCount;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    QString password = txtPass->text();
-    if (password == hintText()) password.clear();
-    m_bLoginOK = CheckLogin(txtUser->text(), password);
-    QApplication::restoreOverrideCursor();
+    {
+        kw::ui::WaitCursor wait;
+        QString password = txtPass->text();
+        if (password == hintText()) password.clear();
+        m_bLoginOK = CheckLogin(txtUser->text(), password);
+    }
 
     if (m_bLoginOK) {
         if (m_bIDChanged) SaveSetting(g_sAppTitle, kConfig, QStringLiteral("RecentID"), txtUser->text());

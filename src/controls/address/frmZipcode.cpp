@@ -4,6 +4,7 @@
 #include "core/ui/MainWindowAccess.h"
 #include "core/ui/SSPanel.h"
 #include "core/ui/Units.h"
+#include "core/ui/WaitCursor.h"
 #include "core/ui/modMsgBox.h"
 #include "grid/modSpread60.h"
 #include "platform/net/HttpClient.h"
@@ -61,11 +62,7 @@ int box(const QString& text, ui::Buttons buttons, ui::Icon icon, int defaultButt
     return ui::msgBox(r);
 }
 
-// Hourglass pointer for the lifetime of the object.
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
+using kw::ui::WaitCursor;
 
 // Redraw of a grid switched off for the lifetime of the object.
 struct NoRedraw {

@@ -1,5 +1,5 @@
 #include "grid/print/FrmSPPrint_PrintDlg.h"
-#include <QApplication>
+#include "core/ui/WaitCursor.h"
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -250,15 +250,16 @@ void FrmSPPrint_PrintDlg::PrintSpread()
     double copiesValue = 1;
     const int copies = isNumber(txtCopies->text(), &copiesValue) ? int(std::lround(copiesValue)) : 1;
     bool anyPrinted = copies <= 0;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    for (int i = 0; i < copies; ++i) {
-        bool cancelled = false;
-        if (PrintGridOnce(g, kw::print::defaultPrinterName(), currentPage, &cancelled))
-            anyPrinted = true;
-        else
-            break;   // a cancelled file name or a failed printer stops the remaining copies
+    {
+        kw::ui::WaitCursor wait;
+        for (int i = 0; i < copies; ++i) {
+            bool cancelled = false;
+            if (PrintGridOnce(g, kw::print::defaultPrinterName(), currentPage, &cancelled))
+                anyPrinted = true;
+            else
+                break;   // a cancelled file name or a failed printer stops the remaining copies
+        }
     }
-    QApplication::restoreOverrideCursor();
     if (anyPrinted)
         if (FrmSPPrint_Preview* pv = FrmSPPrint_Preview::current())
             pv->m_bPrintedOK = true;

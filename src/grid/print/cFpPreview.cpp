@@ -7,6 +7,7 @@
 #include "grid/print/FrmSPPrint_PageSetup.h"
 #include "grid/print/FrmSPPrint_Preview.h"
 #include "grid/print/FrmSPPrint_PrintDlg.h"
+#include "core/ui/WaitCursor.h"
 #include "platform/os/Clock.h"
 #include "platform/print/Printer.h"
 #include "platform/print/SpreadPrint.h"
@@ -49,11 +50,6 @@ bool optionOn(int index)
     return leadingNumber(PrintOptionSetting(index), &v) && v != 0;
 }
 
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 } // namespace
 
@@ -158,7 +154,7 @@ bool cFpPreview::SpreadPreview(SpreadSheet* obj, const QString& sRegKey, const Q
 
     if (bSkipPreview) {
         obj->printSettings().printType = 0;
-        WaitCursor wait;
+        kw::ui::WaitCursor wait;
         return PrintGridOnce(obj, kw::print::defaultPrinterName());
     }
     FrmSPPrint_Preview preview(QApplication::activeWindow());

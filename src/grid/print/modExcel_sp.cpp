@@ -1,8 +1,8 @@
 #include "grid/print/modExcel_sp.h"
-#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <exception>
+#include "core/ui/WaitCursor.h"
 #include "core/ui/modMsgBox.h"
 #include "grid/modSpread60.h"
 #include "platform/excel/SpreadXlsx.h"
@@ -122,13 +122,14 @@ QString ExportToExcelFile(SpreadSheet& grid, const QString& sheetName, bool, boo
     const QString logFile = base + QStringLiteral("LOG.TXT");
     const QString workbook = base + QStringLiteral(".xlsx");
 
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     bool written = false;
-    step([&] {
-        if (folderOk)
-            written = kw::excel::exportSheetXlsx(grid, workbook, book ? QStringLiteral("Sheet1") : sheetName, logFile);
-    });
-    QApplication::restoreOverrideCursor();
+    {
+        kw::ui::WaitCursor wait;
+        step([&] {
+            if (folderOk)
+                written = kw::excel::exportSheetXlsx(grid, workbook, book ? QStringLiteral("Sheet1") : sheetName, logFile);
+        });
+    }
 
     if (written) {
         result = workbook;
