@@ -13,6 +13,7 @@
 #include "grid/print/FrmSPPrint_PageSetup.h"
 #include "grid/print/FrmSPPrint_Preview.h"
 #include "grid/print/cFpPreview.h"
+#include "core/text/VbConv.h"
 #include "platform/print/Printer.h"
 #include "platform/print/SpreadPreviewView.h"
 #include "platform/settings/Registry.h"
@@ -23,15 +24,6 @@ using kw::settings::SaveSetting;
 namespace {
 
 FrmSPPrint_PrintDlg* g_current = nullptr;
-
-bool isNumber(const QString& text, double* out = nullptr)
-{
-    bool ok = false;
-    const double v = text.trimmed().toDouble(&ok);
-    if (ok && out)
-        *out = v;
-    return ok;
-}
 
 const char* const kOptionCaptions[9] = {"열 헤더", "행 헤더", "그리드 라인", "테두리", "데이터셀만",
                                         "색상", "그림자", "페이지 맞춤", "꼬릿말"};
@@ -72,7 +64,7 @@ FrmSPPrint_PrintDlg::FrmSPPrint_PrintDlg(QWidget* parent) : QDialog(parent)
         Text1[i]->setMaximumWidth(50);
         QLineEdit* box = Text1[i];
         connect(box, &QLineEdit::textEdited, this, [box] {
-            if (!isNumber(box->text()))
+            if (!kw::text::IsNumericText(box->text()))
                 box->setText(QStringLiteral("1"));
         });
     }
@@ -147,14 +139,14 @@ FrmSPPrint_PrintDlg::FrmSPPrint_PrintDlg(QWidget* parent) : QDialog(parent)
 
     // Load: the saved options and copies; fit-to-page only when the job offers it.
     for (int i = 0; i < 9; ++i)
-        Check1[i]->setChecked(isNumber(PrintOptionSetting(i)) && PrintOptionSetting(i).trimmed().toDouble() != 0);
+        Check1[i]->setChecked(kw::text::IsNumericText(PrintOptionSetting(i)) && PrintOptionSetting(i).trimmed().toDouble() != 0);
     if (g_iPrintScaling == 0) {
         Check1[7]->setChecked(false);
         Check1[7]->setEnabled(false);
     }
     txtCopies->setText(GetSetting(PrintSetupApp(), g_sPrintRegKey, QStringLiteral("인쇄시여러장인쇄"), QStringLiteral("1")));
     connect(txtCopies, &QLineEdit::textEdited, this, [this] {
-        if (!isNumber(txtCopies->text()))
+        if (!kw::text::IsNumericText(txtCopies->text()))
             txtCopies->setText(QStringLiteral("1"));
         SaveSetting(PrintSetupApp(), g_sPrintRegKey, QStringLiteral("인쇄시여러장인쇄"), txtCopies->text());
     });
@@ -201,7 +193,7 @@ void FrmSPPrint_PrintDlg::Option1_Click(int index)
 bool FrmSPPrint_PrintDlg::perPcMode() const
 {
     double v = 0;
-    return isNumber(GetSetting(g_sPrintAppName, QStringLiteral("Config"), QStringLiteral("PC별프린터사용"), QStringLiteral("0")), &v) &&
+    return kw::text::IsNumericText(GetSetting(g_sPrintAppName, QStringLiteral("Config"), QStringLiteral("PC별프린터사용"), QStringLiteral("0")), &v) &&
            v == 1;
 }
 
@@ -238,8 +230,8 @@ void FrmSPPrint_PrintDlg::PrintSpread()
         ps.printType = 2;
     } else if (Option1[3]->isChecked()) {
         double a = 1, b = 1;
-        isNumber(Text1[0]->text(), &a);
-        isNumber(Text1[1]->text(), &b);
+        kw::text::IsNumericText(Text1[0]->text(), &a);
+        kw::text::IsNumericText(Text1[1]->text(), &b);
         ps.pageStart = int(std::lround(a));
         ps.pageEnd = int(std::lround(b));
         ps.printType = 3;
@@ -248,7 +240,7 @@ void FrmSPPrint_PrintDlg::PrintSpread()
     }
 
     double copiesValue = 1;
-    const int copies = isNumber(txtCopies->text(), &copiesValue) ? int(std::lround(copiesValue)) : 1;
+    const int copies = kw::text::IsNumericText(txtCopies->text(), &copiesValue) ? int(std::lround(copiesValue)) : 1;
     bool anyPrinted = copies <= 0;
     {
         kw::ui::WaitCursor wait;
