@@ -118,31 +118,4 @@ QString FormatTenDigitText(const QString& text)
     return d.negative ? QLatin1Char('-') + s : s;
 }
 
-double LeadingNumber(const QString& text)
-{
-    int i = 0;
-    const int n = int(text.size());
-    while (i < n && (text[i] == QLatin1Char(' ') || text[i] == QLatin1Char('\t'))) ++i;
-    QString s;
-    if (i < n && (text[i] == QLatin1Char('-') || text[i] == QLatin1Char('+'))) s += text[i++];
-    bool point = false;
-    bool digits = false;
-    for (; i < n; ++i) {
-        const QChar c = text[i];
-        if (isDigit(c)) {
-            s += c;
-            digits = true;
-        } else if (c == QLatin1Char('.') && !point) {
-            s += c;
-            point = true;
-        } else {
-            break;
-        }
-    }
-    if (!digits) return 0.0;
-    bool ok = false;
-    const double v = s.toDouble(&ok);
-    return ok ? v : 0.0;
-}
-
 } // namespace kw::controls

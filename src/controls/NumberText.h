@@ -1,8 +1,7 @@
 #pragma once
-// Number texts as the typed boxes read and write them: the numeric test, the lenient reading of a
-// number at the start of a text, and the number patterns "#,##0", "#,##0.00", "0", "0.00" and
-// "000-000-0000". Formatting works on the digits themselves, so a typed amount is never disturbed by
-// binary floating point.
+// Number texts as the typed boxes read and write them: the numeric test and the number patterns
+// "#,##0", "#,##0.00", "0", "0.00" and "000-000-0000". Formatting works on the digits themselves, so
+// a typed amount is never disturbed by binary floating point.
 #include <QString>
 
 namespace kw::controls {
@@ -27,9 +26,5 @@ QString FormatNumberText(const QString& text, int decimals, bool thousands);
 // The pattern "000-000-0000": at least ten digits (leading zeros added), grouped 3-3-4, digits
 // beyond ten in the first group. A text that does not read as a number comes back unchanged.
 QString FormatTenDigitText(const QString& text);
-
-// The number at the start of a text, read leniently: leading blanks skipped, reading stops at the
-// first character that can't continue the number ("1,234" reads 1); no number reads 0.
-double LeadingNumber(const QString& text);
 
 } // namespace kw::controls
