@@ -163,7 +163,7 @@ FrmEasyDate::FrmEasyDate(QWidget* parent)
     }
 
     // A box that holds no date keeps the focus: the button or field that was to take it does not act.
-    m_gate = new FocusMoveGate(this, [this](QWidget* box) { return checkBox(box == meDate[1] ? 1 : 0); });
+    m_gate = new FocusMoveGate(this, [this](QWidget* box) { return checkBox(box == meDate[1] ? 1 : 0, false); });
     for (auto* b : meDate) m_gate->addBox(b);
     // Buttons take the focus by Tab only: a click leaves the focus in the box until the check passed.
     for (QAbstractButton* b : findChildren<QAbstractButton*>()) {
@@ -202,7 +202,7 @@ QWidget* FrmEasyDate::makeStrip(int i)
 
     connect(box, &DateMaskBox::entered, this, [this, i] { boxEntered(i); });
     connect(box, &DateMaskBox::left, this, [this, i] {
-        if (!FocusValidation::busy()) checkBox(i);
+        if (!FocusValidation::busy()) checkBox(i, true);
     });
     connect(ud, &UpDown::UpClick, this, [this, i] { StepEasyDate(i, 1); });
     connect(ud, &UpDown::DownClick, this, [this, i] { StepEasyDate(i, -1); });
@@ -229,10 +229,14 @@ void FrmEasyDate::boxEntered(int i)
     if (!meDate[size_t(i)]->holdsDate()) meDate[size_t(i)]->writeBox(dateToText(kw::os::today()));
 }
 
-bool FrmEasyDate::checkBox(int i)
+bool FrmEasyDate::checkBox(int i, bool focusLeft)
 {
     if (meDate[size_t(i)]->holdsDate()) return true;
-    FocusValidation::refuse(meDate[size_t(i)], [] { showDateMessage(); }, true, [this, i] { boxEntered(i); });
+    // A refused move keeps the wrong text for correction; a box that was left gets it replaced by
+    // the entering work when the focus comes back.
+    std::function<void()> entered;
+    if (focusLeft) entered = [this, i] { boxEntered(i); };
+    FocusValidation::refuse(meDate[size_t(i)], [] { showDateMessage(); }, true, entered);
     return false;
 }
 

@@ -46,7 +46,9 @@ public:
 
 private:
     void boxEntered(int i);
-    bool checkBox(int i);
+    // focusLeft: the box has lost the focus (its return then runs the entering work); false for the
+    // check before a move, which keeps the focus in the box.
+    bool checkBox(int i, bool focusLeft);
     QWidget* makeStrip(int i);
 
     bool m_ok = false;

@@ -53,7 +53,7 @@ HCTerm::HCTerm(QWidget* parent) : QWidget(parent)
         });
         connect(box, &DateMaskBox::left, this, [this, i] {
             if (m_focusEffect) paintBox(i, kWhite);
-            if (!FocusValidation::busy()) checkBox(i);
+            if (!FocusValidation::busy()) checkBox(i, true);
             // The host hears of leaving when the focus goes out of the period box, not between its boxes.
             QWidget* now = QApplication::focusWidget();
             if (m_inside && !(now && isAncestorOf(now))) {
@@ -73,7 +73,7 @@ HCTerm::HCTerm(QWidget* parent) : QWidget(parent)
 
     // The check of a box runs before the focus moves to another part of the period box: a box
     // that holds no date keeps the focus.
-    m_gate = new FocusMoveGate(this, [this](QWidget* box) { return checkBox(box == meDate[1] ? 1 : 0); });
+    m_gate = new FocusMoveGate(this, [this](QWidget* box) { return checkBox(box == meDate[1] ? 1 : 0, false); });
     for (auto* b : meDate) m_gate->addBox(b);
     for (int i = 0; i < 2; ++i) {
         m_gate->addPart(udMvDay[size_t(i)]);
@@ -153,13 +153,17 @@ void HCTerm::boxEntered(int i)
     if (!meDate[size_t(i)]->holdsDate() && !m_allowEmpty) meDate[size_t(i)]->writeBox(dateToText(kw::os::today()));
 }
 
-bool HCTerm::checkBox(int i)
+bool HCTerm::checkBox(int i, bool focusLeft)
 {
     DateMaskBox* box = meDate[size_t(i)];
     if (box->isEmptyMask() && m_allowEmpty) return true;
     bool ok = true;
     if (!box->holdsDate()) {
-        FocusValidation::refuse(box, [] { showDateMessage(); }, true, [this, i] { boxEntered(i); });
+        // A refused move keeps the wrong text for correction; a box that was left gets it
+        // replaced by the entering work when the focus comes back.
+        std::function<void()> entered;
+        if (focusLeft) entered = [this, i] { boxEntered(i); };
+        FocusValidation::refuse(box, [] { showDateMessage(); }, true, entered);
         ok = false;
     }
     // Leaving the from box raises a to date that sorts before it (the texts are compared).

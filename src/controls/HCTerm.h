@@ -85,7 +85,9 @@ private:
     QString boxValue(int i) const;
     void writeValue(int i, const QString& text);
     void boxEntered(int i);
-    bool checkBox(int i);
+    // focusLeft: the box has lost the focus (its return then runs the entering work); false for the
+    // check before a move inside the period box, after which the focus never left.
+    bool checkBox(int i, bool focusLeft);
     void paintBox(int i, OleColor c);
 
     qint32 m_foreColor = 0;

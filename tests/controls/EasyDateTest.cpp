@@ -174,7 +174,7 @@ TEST_F(FrmEasyDateTest, ABoxWithoutADateKeepsTheFocusAndStopsTheClick)
     EXPECT_FALSE(dlg.OK());
     EXPECT_TRUE(dlg.isVisible());
     EXPECT_TRUE(dlg.meDate[0]->hasFocus());
-    EXPECT_EQ(dlg.meDate[0]->displayText(), "2024-05-15");   // refocused: today
+    EXPECT_EQ(dlg.meDate[0]->displayText(), "2023-02-29");   // kept for correction
 }
 
 } // namespace

@@ -87,7 +87,14 @@ TEST_F(HCTermTest, FromDateAfterToDateIsRefusedWhenItIsNoDate)
     EXPECT_EQ(env.boxes().last().title, "날짜입력 확인");
     EXPECT_TRUE(from()->hasFocus());
     EXPECT_EQ(ht->Text2(), "");
-    EXPECT_EQ(ht->Text1(), "2024-05-15");   // refilled with today when the focus came back
+    EXPECT_EQ(ht->Text1(), "");   // the focus never left: the box stays for correction
+
+    // Left for a control outside the period box, the box comes back with today.
+    env.boxes().clear();
+    focus(next->txtBox);
+    ASSERT_EQ(env.boxes().count(), 1);
+    EXPECT_TRUE(from()->hasFocus());
+    EXPECT_EQ(ht->Text1(), "2024-05-15");
 
     // An impossible from date clicked away to a stepper: the press does not act.
     env.boxes().clear();
