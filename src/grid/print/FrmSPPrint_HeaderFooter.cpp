@@ -12,6 +12,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <cmath>
+#include "grid/print/DialogButtons.h"
 #include "grid/print/cFpPreview.h"
 #include "platform/ui/MsgBox.h"
 
@@ -156,22 +157,11 @@ FrmSPPrint_HeaderFooter::FrmSPPrint_HeaderFooter(QWidget* parent) : QDialog(pare
     lay->addWidget(new QLabel(QStringLiteral("To Insert Page Numbers:"), this));
     lay->addWidget(new QLabel(QStringLiteral("Right click the mouse to insert/remove page numbering to the highlighted cell"), this));
 
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setDefault(true);
-    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdCancel->setAutoDefault(false);
-    auto* bl = new QHBoxLayout;
-    bl->addStretch(1);
-    bl->addWidget(cmdOK);
-    bl->addWidget(cmdCancel);
-    lay->addLayout(bl);
+    lay->addLayout(kw::grid::makeOkCancelRow(this, cmdOK, cmdCancel));
     connect(cmdOK, &QPushButton::clicked, this, [this] {
         SaveConfiguration();
         accept();
     });
-    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 
     // Load: the edit grid, then the job's header.
     InitSpread();

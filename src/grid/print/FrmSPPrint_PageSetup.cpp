@@ -13,6 +13,7 @@
 #include <cmath>
 #include "grid/print/FrmSPPrint_HeaderFooter.h"
 #include "grid/print/FrmSPPrint_Preview.h"
+#include "grid/print/DialogButtons.h"
 #include "grid/print/cFpPreview.h"
 #include "platform/settings/Registry.h"
 #include "platform/spread/SpreadTypes.h"
@@ -109,18 +110,8 @@ FrmSPPrint_PageSetup::FrmSPPrint_PageSetup(QWidget* parent) : QDialog(parent)
     zl->addWidget(zlabel);
     zl->addWidget(cboZoom, 1);
 
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setDefault(true);
-    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdCancel->setAutoDefault(false);
+    QHBoxLayout* bl = kw::grid::makeOkCancelRow(this, cmdOK, cmdCancel);
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
-    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* bl = new QHBoxLayout;
-    bl->addStretch(1);
-    bl->addWidget(cmdOK);
-    bl->addWidget(cmdCancel);
 
     auto* lay = new QVBoxLayout(this);
     lay->addWidget(fraOrient);
