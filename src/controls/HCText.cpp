@@ -503,7 +503,7 @@ bool HCText::keyDownRules(short& code, short& shift)
     else if (code == 38 && m_autoTab) sendTabKey(false);
     if (code == 46 && isNumberBox() && m_decPlace > 0) {
         const QString t = txtBox->text();
-        const int p = txtBox->cursorPosition();
+        const int p = caretStart();
         if (p < t.size() && t[p] == QLatin1Char('.')) return false;   // the point stays
     }
     if ((code == 110 || code == 190) && m_decPlace > 0) {
@@ -518,7 +518,7 @@ short HCText::keyPressRules(short k)
 {
     emit KeyPress(k);
     if (k == 8 && isNumberBox() && m_decPlace > 0) {
-        const int p = txtBox->cursorPosition();
+        const int p = caretStart();
         if (p > 0 && txtBox->text().at(p - 1) == QLatin1Char('.')) return 0;   // no beep
     }
     const bool free = k == 8 || k == 13 || (k == 45 && isNumberBox());

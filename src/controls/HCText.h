@@ -103,7 +103,8 @@ public:
     void setBorderStyle(short v);
     int TopMagin() const { return m_topMagin; }
     void setTopMagin(int twips);
-    short SelStart() const { return short(txtBox->cursorPosition()); }
+    // Caret position; with a selection, where the selection begins.
+    short SelStart() const { return short(caretStart()); }
     void setSelStart(short pos);
     short EdgeWidth() const { return m_edgeWidth; }
     void setEdgeWidth(short px);
@@ -155,6 +156,7 @@ private:
     QString formatTelNo(const QString& text) const;
     QString formatTimeText(const QString& sTime, QString* message) const;
     bool isNumberBox() const { return m_acceptType == AcceptNumber; }
+    int caretStart() const { return txtBox->hasSelectedText() ? txtBox->selectionStart() : txtBox->cursorPosition(); }
     void writeBox(const QString& text);
     void applyBoxColors(OleColor back);
     void setSurfaceColor(OleColor c);

@@ -85,6 +85,10 @@ TEST_F(HCTextTest, AmountBoxWithDecimals)
     key(box(), Qt::Key_Delete);      // right before the point: nothing
     EXPECT_EQ(box()->text(), "5.25");
     EXPECT_EQ(ht->Text(), "5.25");
+    box()->setSelection(0, 2);       // "5." selected: the caret is where the selection begins
+    EXPECT_EQ(ht->SelStart(), 0);
+    key(box(), Qt::Key_Backspace);
+    EXPECT_EQ(box()->text(), "25.00");
 
     ht->setText("1234.567");   // surplus decimals are cut, not rounded
     EXPECT_EQ(box()->text(), "1,234.56");
@@ -306,6 +310,16 @@ TEST_F(HCTextTest, ShowSeparateOffRewritesWithoutDecimals)
     EXPECT_EQ(box()->text(), "1,234.56");
     ht->setShowSeparate(false);
     EXPECT_EQ(box()->text(), "1235");
+}
+
+TEST_F(HCTextTest, FocusArrivalSelectsTheWholeText)
+{
+    ht->setText("abc");
+    leave();
+    ht->SetFocus();
+    pump();
+    EXPECT_EQ(box()->selectedText(), "abc");
+    EXPECT_EQ(ht->SelStart(), 0);
 }
 
 TEST_F(HCTextTest, ChangedFlagAndChangeEvents)
