@@ -14,6 +14,7 @@ TEST(Codec, Base64RoundTripPaddingAndFailures)
     EXPECT_EQ(DecodeStr(EncodeStr("secret pw 123!")), "secret pw 123!");
     EXPECT_EQ(DecodeStr("YWJjZA"), "abc");          // incomplete last group ignored
     EXPECT_EQ(DecodeStr("YQ==YWI="), "aab");        // pad groups may stand anywhere
+    EXPECT_EQ(DecodeStr("YW=j"), "a`#");            // a pad only in the third place keeps all three bytes
     EXPECT_EQ(EncodeStr(QString::fromUtf8("é")), EncodeStr("?"));   // not in the code page: "?"
     EXPECT_EQ(env.boxes().count(), 0);
     EXPECT_EQ(EncodeStr(QString::fromUtf8("가")), "");

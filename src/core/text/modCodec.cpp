@@ -71,13 +71,11 @@ QString DecodeStr(const QString& text)
         const int v0 = qMax(0, values[i]), v1 = qMax(0, values[i + 1]);
         const int v2 = values[i + 2], v3 = values[i + 3];
         const uint v = (uint(v0) << 18) | (uint(v1) << 12) | (uint(qMax(0, v2)) << 6) | uint(qMax(0, v3));
+        // A pad in the fourth place drops the last byte, a pad in the third place as well a second.
+        const int keep = v3 >= 0 ? 3 : (v2 >= 0 ? 2 : 1);
         bytes.append(char((v >> 16) & 0xFF));
-        if (v2 >= 0 && v3 >= 0) {
-            bytes.append(char((v >> 8) & 0xFF));
-            bytes.append(char(v & 0xFF));
-        } else if (v2 >= 0) {
-            bytes.append(char((v >> 8) & 0xFF));
-        }
+        if (keep >= 2) bytes.append(char((v >> 8) & 0xFF));
+        if (keep >= 3) bytes.append(char(v & 0xFF));
     }
     // Each byte becomes one character through the code page (a lone lead byte reads as "?").
     QString out;

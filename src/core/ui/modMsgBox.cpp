@@ -71,7 +71,7 @@ void ShowProcError(const QString& proc, const QString& module, const QString& ki
     ui::msgBox(QStringLiteral("Error %1 (%2) in procedure %3 of %4 %5")
                    .arg(g_err.number)
                    .arg(g_err.description, proc, kind, module),
-               ui::Buttons::OK, ui::Icon::Exclamation, QString());
+               ui::Buttons::OK, ui::Icon::None, QString());
 }
 
 void ShowProcError(const std::exception& e, const QString& proc, const QString& module, const QString& kind)
