@@ -39,13 +39,13 @@ void HCComboList::keyPressEvent(QKeyEvent* e)
             sendTabKey(false);
         }
     }
-    if (code == 0 && original != 0) return;
+    // The character of the key reaches the host's KeyPress also when the key itself was consumed
+    // (Enter that moved the focus, or one the host's KeyDown dropped).
     const int ascii = vbKeyAscii(e);
-    if (ascii != 0) {
-        short k = short(ascii);
-        emit m_owner->KeyPress(k);
-        if (k == 0) return;
-    }
+    short k = short(ascii);
+    if (ascii != 0) emit m_owner->KeyPress(k);
+    if (code == 0 && original != 0) return;
+    if (ascii != 0 && k == 0) return;
     QComboBox::keyPressEvent(e);
 }
 

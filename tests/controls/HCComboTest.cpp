@@ -118,10 +118,18 @@ TEST_F(HCComboTest, AutoTabKeysAndTheHostsVeto)
     auto veto = QObject::connect(hcmb, &HCCombo::KeyDown, [](short& code, short&) {
         if (code == 13) code = 0;
     });
+    int enters = 0;
+    QObject::connect(hcmb, &HCCombo::KeyPress, [&](short& k) { enters += k == 13; });
     key(hcmb->cmbMain, Qt::Key_Return);
     pump();
     EXPECT_TRUE(hcmb->cmbMain->hasFocus());
     QObject::disconnect(veto);
+    key(hcmb->cmbMain, Qt::Key_Return);   // Enter that moves the focus is still a character key
+    pump();
+    EXPECT_TRUE(next->txtBox->hasFocus());
+    EXPECT_EQ(enters, 2);
+    hcmb->SetFocus();
+    pump();
 
     hcmb->setAutoTab(false);
     key(hcmb->cmbMain, Qt::Key_Down);
