@@ -54,6 +54,12 @@ public:
             m_onEdit();
         return QStyledItemDelegate::createEditor(parent, option, index);
     }
+    // A line is as high as its largest font plus a little room, so that tall Hangul glyphs of a
+    // large title font are not clipped at the cell's top.
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        return QStyledItemDelegate::sizeHint(option, index) + QSize(0, 6);
+    }
 
 private:
     std::function<void()> m_onEdit;

@@ -152,6 +152,10 @@ void FrmSPPrint_Preview::SetupToolbar()
     f.setPointSize(10);
     f.setBold(false);
     fpSpread1->setFont(f);
+    // Text tips: black on light yellow in an 8-point plain font.
+    fpSpread1->setStyleSheet(QStringLiteral(
+        "QToolTip { color: black; background-color: rgb(255,255,192); font-family: \"MS Sans Serif\"; "
+        "font-size: 8pt; font-weight: normal; font-style: normal; }"));
 
     const ButtonDef defs[] = {
         {ColNext, "Next", 7, "cmdNext", QKeySequence(Qt::CTRL | Qt::Key_PageDown)},

@@ -197,12 +197,17 @@ bool FrmSPPrint_PrintDlg::perPcMode() const
            v == 1;
 }
 
+void FrmSPPrint_PrintDlg::SetDefaultPrinter(const kw::print::PrinterInfo& ObjPrn)
+{
+    kw::print::setDefaultPrinterName(ObjPrn.deviceName);
+}
+
 QString FrmSPPrint_PrintDlg::SetPrinterByName(const QString& sDevName)
 {
     const QString before = kw::print::defaultPrinterName();
     for (const kw::print::PrinterInfo& p : kw::print::printers())
         if (p.deviceName == sDevName) {
-            kw::print::setDefaultPrinterName(p.deviceName);
+            SetDefaultPrinter(p);
             break;
         }
     return before;
@@ -281,7 +286,9 @@ void FrmSPPrint_PrintDlg::cmdPrinterSetup_Click()
     if (chosen.isEmpty())
         return;
     if (!perPcMode()) {
-        kw::print::setDefaultPrinterName(chosen);
+        kw::print::PrinterInfo chosenPrinter;
+        if (kw::print::findPrinter(chosen, &chosenPrinter))
+            SetDefaultPrinter(chosenPrinter);
         return;
     }
     if (chosen != remembered)

@@ -4,6 +4,7 @@
 // Prints on the default printer, or in the per-PC printer mode on the printer remembered for this
 // PC (for this job only).
 #include <QDialog>
+#include "platform/print/Printer.h"
 
 class QCheckBox;
 class QLineEdit;
@@ -18,6 +19,9 @@ public:
 
     static FrmSPPrint_PrintDlg* current();
 
+    // Makes a printer of the collection the program's default printer (for this run; the system's
+    // default printer is left as it is).
+    static void SetDefaultPrinter(const kw::print::PrinterInfo& ObjPrn);
     // Makes the named printer the program's default printer and returns the previous default's
     // name; a name that matches no printer exactly leaves the default unchanged.
     static QString SetPrinterByName(const QString& sDevName);
