@@ -136,6 +136,18 @@ QString MainWindowCaption()
 
 bool IsSpecialBizNo(const QString& bizNo) { return bizNo == S(kSpecialBizNo); }
 
+void StyleUserPanel(QLabel* panel)
+{
+    // A flat panel: no border, light blue back, white bold 굴림 16.
+    QFont font(S("굴림"));
+    font.setBold(true);
+    font.setPointSize(16);
+    panel->setFont(font);
+    panel->setFrameStyle(QFrame::NoFrame);
+    panel->setStyleSheet(QStringLiteral("QLabel { background: rgb(155, 196, 250); color: rgb(255, 255, 255);"
+                                        " border: none; }"));
+}
+
 void SetMainMenuAction(const QString& itemName, MainMenuAction action)
 {
     if (action) menuActions()[itemName] = std::move(action);
@@ -336,12 +348,7 @@ void frmMain::Form_Load()
 
     // The label shows the text as it stands, so an ampersand in the name shows as itself.
     pnlUserName->setText(g_sCompanyName);
-    QFont font(S("굴림"));
-    font.setBold(true);
-    font.setPointSize(16);
-    pnlUserName->setFont(font);
-    pnlUserName->setStyleSheet(QStringLiteral("QLabel { background: rgb(155, 196, 250); color: rgb(255, 255, 255);"
-                                              " border: none; }"));
+    StyleUserPanel(pnlUserName);
 
     LoadMainBG(*this);
 

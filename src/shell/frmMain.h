@@ -97,3 +97,5 @@ void ShowMainWindow();
 QString MainWindowCaption();
 // Whether the company of the logged-in user is the one whose windows offer more.
 bool IsSpecialBizNo(const QString& bizNo);
+// The look of the company panel: flat, light blue, white bold 굴림 16.
+void StyleUserPanel(QLabel* panel);

@@ -31,7 +31,9 @@ frmPWDInput::frmPWDInput(QWidget* parent) : QDialog(parent ? parent : QApplicati
     txtPWD = new QLineEdit(this);
     txtPWD->setObjectName(QStringLiteral("txtPWD"));
     txtPWD->setEchoMode(QLineEdit::Password);
-    txtPWD->setFont(QFont(S("굴림"), 10));
+    QFont pwdFont(S("굴림"));
+    pwdFont.setPointSizeF(9.75);
+    txtPWD->setFont(pwdFont);
     txtPWD->setMinimumWidth(170);
     caption->setBuddy(txtPWD);
     cmdOK = new QPushButton(S("확인(&O)"), this);

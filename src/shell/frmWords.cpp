@@ -3,10 +3,12 @@
 #include "core/text/AnsiText.h"
 #include "core/ui/modMsgBox.h"
 #include "core/ui/modmain.h"
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QShortcut>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTextCursor>
 #include <QVBoxLayout>
 
@@ -74,6 +76,13 @@ frmWords::frmWords(QWidget* parent) : QDialog(parent)
     InitFormStyle(this, true);
     txtWords->clear();
     LoadWords();
+}
+
+void frmWords::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
 }
 
 void frmWords::LoadWords()

@@ -13,6 +13,9 @@ public:
     // Longest notice in code-page bytes (a Hangul syllable and a line break take two).
     static constexpr int kMaxBytes = 111;
 
+protected:
+    void showEvent(QShowEvent* event) override;   // centred on the screen
+
 private:
     void LoadWords();
     void btnRecAdd_Click();

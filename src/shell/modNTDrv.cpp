@@ -1,5 +1,6 @@
 #include "shell/modNTDrv.h"
 #include "core/modGlobal.h"
+#include "core/ui/modMsgBox.h"
 #include "platform/netdrive/NetDrive.h"
 #include "platform/ui/MsgBox.h"
 
@@ -16,7 +17,8 @@ bool CancelNetDrive(const QString& drive)
     return kw::netdrive::cancelConnection(drive.left(1) + ':');
 }
 
-QString ConnectNetDrive(const QString& uncPath, const QString& drive, bool force)
+namespace {
+QString connectNetDrive(const QString& uncPath, const QString& drive, bool force)
 {
     QString letter;
     if (!drive.isEmpty()) {
@@ -41,4 +43,18 @@ QString ConnectNetDrive(const QString& uncPath, const QString& drive, bool force
     kw::ui::msgBox(letter + QStringLiteral("드라이브 연결이 실패되었습니다."), kw::ui::Buttons::OK,
                    kw::ui::Icon::None, g_sAppTitle);
     return QString();
+}
+} // namespace
+
+QString ConnectNetDrive(const QString& uncPath, const QString& drive, bool force)
+{
+    try {
+        return connectNetDrive(uncPath, drive, force);
+    } catch (const std::exception& e) {
+        // An unexpected failure (say, of the settings store) is reported with its description.
+        SetErr(e);
+        kw::ui::msgBox(Err().description + QStringLiteral("[erl:0]"), kw::ui::Buttons::OK, kw::ui::Icon::None,
+                       g_sAppTitle);
+        return QString();
+    }
 }
