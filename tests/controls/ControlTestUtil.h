@@ -4,8 +4,11 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <functional>
+#include <gtest/gtest.h>
 
 inline void pump()
 {
@@ -13,6 +16,17 @@ inline void pump()
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
     }
+}
+
+// Runs `act` on the modal popup of type T once it is open (the popup's own loop runs it).
+template <typename T>
+void onModal(std::function<void(T*)> act)
+{
+    QTimer::singleShot(0, [act] {
+        auto* dlg = qobject_cast<T*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        act(dlg);
+    });
 }
 
 // A window that holds the controls under test in a column, shown and active.

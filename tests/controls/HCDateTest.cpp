@@ -5,22 +5,9 @@
 #include "controls/HCDate.h"
 #include "controls/HCText.h"
 #include <QCalendarWidget>
-#include <QTimer>
-#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
-
-// Runs `act` on the modal popup of type T once it is open.
-template <typename T>
-void onModal(std::function<void(T*)> act)
-{
-    QTimer::singleShot(0, [act] {
-        auto* dlg = qobject_cast<T*>(QApplication::activeModalWidget());
-        ASSERT_NE(dlg, nullptr);
-        act(dlg);
-    });
-}
 
 const char* const kDateMessage = "날짜의 입력형식이 잘못 되었거나,          \r\n존재하지 않는 날짜입니다.";
 

@@ -5,8 +5,6 @@
 #include "controls/HCTerm.h"
 #include "controls/HCText.h"
 #include <QPushButton>
-#include <QTimer>
-#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -146,9 +144,7 @@ TEST_F(HCTermTest, QuickPickWritesBothBoxesOrNothing)
     ht->setEasyDateShowPos(1);
     QPoint popupPos;
     int popupW = 0;
-    QTimer::singleShot(0, [&] {
-        auto* dlg = qobject_cast<FrmEasyDate*>(QApplication::activeModalWidget());
-        ASSERT_NE(dlg, nullptr);
+    onModal<FrmEasyDate>([&](FrmEasyDate* dlg) {
         popupPos = dlg->pos();
         popupW = dlg->width();
         EXPECT_EQ(dlg->Text1(), "2024-05-01");
@@ -162,11 +158,7 @@ TEST_F(HCTermTest, QuickPickWritesBothBoxesOrNothing)
     EXPECT_EQ(ht->Text2(), "2024-04-30");
     EXPECT_EQ(host.focusWidget(), from());
 
-    QTimer::singleShot(0, [] {
-        auto* dlg = qobject_cast<FrmEasyDate*>(QApplication::activeModalWidget());
-        ASSERT_NE(dlg, nullptr);
-        key(dlg->meDate[0], Qt::Key_Escape);
-    });
+    onModal<FrmEasyDate>([](FrmEasyDate* dlg) { key(dlg->meDate[0], Qt::Key_Escape); });
     ht->cmdAdvn_Click();
     EXPECT_EQ(ht->Text1(), "2024-04-01");
     EXPECT_EQ(ht->Text2(), "2024-04-30");
