@@ -27,7 +27,7 @@ cTTip::cTTip()
 
 cTTip::~cTTip()
 {
-    if (m_ctrl) m_ctrl->removeEventFilter(this);
+    if (m_bound) m_bound->removeEventFilter(this);
     delete m_tip.data();
 }
 
@@ -50,8 +50,10 @@ void cTTip::CreateToolTip(const QString& strCaption, QWidget* hWndCtrl, qint32 t
     connect(m_initialTimer, &QTimer::timeout, this, [this] { showTip(QCursor::pos()); });
     connect(m_popTimer, &QTimer::timeout, this, &cTTip::hideTip);
     m_toolRect = m_ctrl->rect();
-    m_ctrl->installEventFilter(this);
-    m_ctrl->setMouseTracking(true);
+    // The tip stays with this control also when hWndCtrl is set to another one later.
+    m_bound = m_ctrl;
+    m_bound->installEventFilter(this);
+    m_bound->setMouseTracking(true);
     applyLook();
 }
 
@@ -171,7 +173,7 @@ void cTTip::applyLook()
 
 void cTTip::showTip(const QPoint& globalPos)
 {
-    if (!m_tip || !m_ctrl || m_caption.isEmpty()) return;
+    if (!m_tip || !m_bound || m_caption.isEmpty()) return;
     applyLook();
     m_tip->move(globalPos + QPoint(0, 20));
     m_tip->show();
@@ -188,11 +190,11 @@ void cTTip::hideTip()
 
 bool cTTip::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched != m_ctrl || !m_tip) return false;
+    if (watched != m_bound || !m_tip) return false;
     switch (event->type()) {
     case QEvent::Enter:
     case QEvent::MouseMove:
-        if (!m_tip->isVisible() && m_toolRect.contains(m_ctrl->mapFromGlobal(QCursor::pos())))
+        if (!m_tip->isVisible() && m_toolRect.contains(m_bound->mapFromGlobal(QCursor::pos())))
             m_initialTimer->start(m_tip->isVisible() ? m_reshow : m_initial);
         break;
     case QEvent::Leave:

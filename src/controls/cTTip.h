@@ -59,6 +59,7 @@ private:
     void applyLook();
 
     QPointer<QWidget> m_ctrl;
+    QPointer<QWidget> m_bound;   // the control the tip window was created for
     QString m_caption;
     qint32 m_position = 0;
     QPointer<QLabel> m_tip;

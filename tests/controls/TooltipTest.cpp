@@ -3,6 +3,7 @@
 #include "controls/cTTips.h"
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <gtest/gtest.h>
 
 namespace {
@@ -65,6 +66,20 @@ TEST(Tooltips, CaptionUpdatesAndAmpersandStays)
     tip.setCaption("A & B");
     EXPECT_EQ(tip.tipWindow()->text(), "A & B");
     EXPECT_EQ(tip.tipWindow()->textFormat(), Qt::PlainText);
+}
+
+TEST(Tooltips, TipStaysWithItsControlWhenTheHandleIsSetAgain)
+{
+    QLineEdit field, other;
+    cTTip tip;
+    tip.CreateToolTip("tip", &field);
+    tip.setHWndCtrl(&other);
+    tip.showTip(QPoint(10, 10));
+    ASSERT_TRUE(tip.tipWindow()->isVisible());
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(&field, &press);   // the mouse on the tip's control still ends the tip
+    EXPECT_FALSE(tip.tipWindow()->isVisible());
 }
 
 TEST(Tooltips, NothingWithoutAWindow)
