@@ -19,7 +19,9 @@ QString InputBox(const QString& prompt, const QString& title, const QString& def
     QInputDialog dlg(QApplication::activeWindow());
     dlg.setObjectName(QStringLiteral("InputBox"));
     dlg.setWindowTitle(caption);
-    dlg.setLabelText(prompt);
+    dlg.setLabelText(QString(prompt).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    dlg.setOkButtonText(QStringLiteral("확인"));
+    dlg.setCancelButtonText(QStringLiteral("취소"));
     dlg.setTextValue(defaultText);
     dlg.setInputMode(QInputDialog::TextInput);
     if (dlg.exec() != QDialog::Accepted) return QString();

@@ -204,6 +204,23 @@ TEST(SpreadGrid, KeyDownCanSwallowAKey)
     EXPECT_EQ(seen, QList<int>({vbKeyDown, vbKeyA + 5, vbKey0 + 7, vbKeyRight}));
 }
 
+TEST(SpreadGrid, ContextMenuKeyAndShiftF10RightClickTheActiveCell)
+{
+    GridWindow w(3, 3);
+    fpSpread* g = w.grid;
+    g->setActiveCell(2, 3);
+    QStringList clicks;
+    QObject::connect(g, &fpSpread::rightClick, g, [&](int type, int col, int row, int x, int y) {
+        clicks << QStringLiteral("%1:%2,%3").arg(type).arg(col).arg(row);
+        EXPECT_TRUE(g->cellRect(col, row).contains(QPoint(x, y)));
+    });
+    w.key(Qt::Key_Menu);
+    w.key(Qt::Key_F10, Qt::ShiftModifier);
+    EXPECT_EQ(clicks, QStringList({"1:2,3", "2:2,3", "1:2,3", "2:2,3"}));
+    w.key(Qt::Key_F10);   // F10 alone is no right click
+    EXPECT_EQ(clicks.size(), 4);
+}
+
 TEST(SpreadGrid, HeaderClickSortsWithNotificationsAround)
 {
     GridWindow w(2, 4);

@@ -612,6 +612,19 @@ bool fpSpread::Private::handleKey(QKeyEvent* e, bool fromEditor)
         return code != 0 && code == vb && q->actionKeyShift(a) == (shift & 3);
     };
 
+    // The context-menu key and Shift+F10 right-click the active cell, so the windows' grid menus
+    // are reachable by keyboard.
+    if (e->key() == Qt::Key_Menu || (vb == vbKeyF10 && e->modifiers() == Qt::ShiftModifier)) {
+        const int c = q->activeCol(), r = q->activeRow();
+        const QRect cell = q->cellRect(c, r);
+        const QPoint at = cell.isNull() ? QPoint(0, 0) : cell.center();
+        QPointer<fpSpread> alive(q);
+        emit q->rightClick(1, c, r, at.x(), at.y());
+        if (alive)
+            emit q->rightClick(2, c, r, at.x(), at.y());
+        return true;
+    }
+
     if (fromEditor && editing) {
         auto* le = qobject_cast<QLineEdit*>(editor.data());
         auto* cb = qobject_cast<QComboBox*>(editor.data());

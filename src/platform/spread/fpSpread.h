@@ -11,7 +11,8 @@
 // "current value" action key) starts an edit keeping the text; typing a character starts an edit
 // that replaces the text; Esc cancels an edit; Space toggles a check-box cell or presses a button
 // cell; the "pop-up" action key (F4) opens a combo list; the "clear" action key (Delete) clears an
-// unlocked cell. Ctrl+C copies the selection as tab-separated text.
+// unlocked cell. Ctrl+C copies the selection as tab-separated text. The context-menu key and
+// Shift+F10 raise rightClick (types 1 and 2) on the active cell, at its centre.
 //
 // Events. They are raised for the user's actions; keyDown/keyPress/keyUp come first for every key
 // (also while a cell is being edited) and the handler can swallow the key by setting it to 0, which
