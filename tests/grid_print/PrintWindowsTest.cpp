@@ -75,6 +75,19 @@ TEST(GridPrintPreview, OnePageJobCannotPage)
     EXPECT_EQ(FrmSPPrint_Preview::current(), nullptr);
 }
 
+TEST(GridPrintPreview, PagingFollowsAGrownPageCount)
+{
+    PrintJob job(5);
+    job.preview([&job](FrmSPPrint_Preview* pv) {
+        EXPECT_FALSE(pv->buttonEnabled(FrmSPPrint_Preview::ColNext));
+        buildPayList(job.grid, 200);   // the job grows to several pages while the preview is open
+        pv->Form_Activate();
+        EXPECT_TRUE(pv->buttonEnabled(FrmSPPrint_Preview::ColNext));
+        EXPECT_FALSE(pv->buttonEnabled(FrmSPPrint_Preview::ColPrevious));
+        pv->button(FrmSPPrint_Preview::ColClose)->click();
+    });
+}
+
 TEST(GridPrintPreview, ReleasingThePrintServiceClosesTheOpenWindows)
 {
     PrintJob job(5);

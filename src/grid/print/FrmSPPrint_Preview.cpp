@@ -310,6 +310,24 @@ void FrmSPPrint_Preview::Form_Activate()
         fpSpreadPreview1->refresh();
     }
     UpdatePageCount();
+    UpdatePageButtons();
+}
+
+void FrmSPPrint_Preview::UpdatePageButtons()
+{
+    // The page count changes with the page set-up or the printer: Next and Previous follow it, so
+    // a job that grew from one page to several can be paged.
+    SpreadPreviewView* pv = fpSpreadPreview1;
+    if (pv->pageCurrent() > pv->pageCount())
+        pv->setPageCurrent(std::max(1, pv->pageCount()));
+    if (pv->pageCurrent() >= pv->pageCount() - pv->pagesShown() + 1)
+        DisableButton(ColNext, 8);
+    else
+        EnableButton(ColNext, 7);
+    if (pv->pageCurrent() <= 1)
+        DisableButton(ColPrevious, 4);
+    else
+        EnableButton(ColPrevious, 3);
 }
 
 void FrmSPPrint_Preview::showEvent(QShowEvent* e)

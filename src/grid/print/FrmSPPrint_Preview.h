@@ -28,6 +28,8 @@ public:
     void DisableButton(int Col, short idx);
     void EnableButton(int Col, short idx);
     void UpdatePageCount();
+    void UpdatePageButtons();
+
     // Binds the preview to the job's grid, numbers the pages in the page-number column when the
     // first column merges cells, and updates the page count. Runs when the window opens and again
     // whenever a dialog opened from it has closed.
