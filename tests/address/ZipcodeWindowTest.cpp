@@ -217,9 +217,11 @@ TEST_F(ZipcodeWindow, MissingAndOldRegionFiles)
     EXPECT_TRUE(env.boxes().last().text.startsWith("조회 하려는 시/도 도로명 DB가 존재하지 않습니다. "));
     EXPECT_TRUE(w->sspRoadDBUpdate->isVisible());
     EXPECT_TRUE(w->chkAreaDB[kGyeonggi]->isChecked());
+    EXPECT_EQ(w->focusWidget(), w->chkAreaDB[kGyeonggi]);   // the keyboard goes on in the panel
     w->cmdExit_Click();
     EXPECT_FALSE(w->sspRoadDBUpdate->isVisible());
     EXPECT_FALSE(w->chkAreaDB[kGyeonggi]->isChecked());
+    EXPECT_EQ(w->focusWidget(), w->txtRoad);
 
     // An old-format file: the old-format message alone, and the slot is emptied.
     ASSERT_TRUE(WriteOldRegionDb(env.dataFolder() + "/dbPost_Gyeonggi.mdb", "2015-08-07"));
@@ -265,7 +267,7 @@ TEST_F(ZipcodeWindow, KeyboardAlone)
     QTest::keyClick(w->txtRoad, Qt::Key_Tab);
     QTest::keyClicks(QApplication::focusWidget(), "4");
     EXPECT_EQ(w->txtBildingNo->text(), "4");
-    pressEnter(w->txtBildingNo);
+    QTest::keyClick(w->txtBildingNo, Qt::Key_Enter, Qt::KeypadModifier);   // the keypad's Enter searches too
     ASSERT_EQ(w->spList->maxRows(), 6);
     EXPECT_EQ(w->txtRoad, QApplication::focusWidget());
 

@@ -30,6 +30,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QTabWidget>
 #include <QTimer>
@@ -697,6 +698,8 @@ void frmZipcode::SearchAddress(const QString& tag)
         sspRoadDBUpdate->show();
         sspRoadDBUpdate->raise();
         placeDownloadPanel();
+        // The keyboard goes on in the panel, at the region to download.
+        (boxIndex >= 0 ? chkAreaDB[size_t(boxIndex)] : chkAreaDBAll)->setFocus();
         return;
     }
 
@@ -723,6 +726,7 @@ void frmZipcode::SearchAddress(const QString& tag)
         sspRoadDBUpdate->show();
         sspRoadDBUpdate->raise();
         placeDownloadPanel();
+        chkAreaDBAll->setFocus();
         return;
     }
     for (int i : installed) SearchRegion(RegionTags().at(i), i);
@@ -923,6 +927,14 @@ void frmZipcode::showEvent(QShowEvent* e)
     placeDownloadPanel();
     if (!m_activated) {
         m_activated = true;
+        // Each showing opens in the middle of the screen, whoever owns the window.
+        if (isWindow()) {
+            if (const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen()) {
+                QRect r = frameGeometry();
+                r.moveCenter(s->availableGeometry().center());
+                move(r.topLeft());
+            }
+        }
         Form_Activate();
     }
 }
@@ -940,7 +952,9 @@ bool frmZipcode::eventFilter(QObject* watched, QEvent* e)
     auto* edit = qobject_cast<QLineEdit*>(watched);
     if (edit && e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
-        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && k->modifiers() == Qt::NoModifier) {
+        // Enter of the main block or of the keypad, without Shift, Ctrl or Alt.
+        const Qt::KeyboardModifiers mods = k->modifiers() & ~Qt::KeypadModifier;
+        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && mods == Qt::NoModifier) {
             btnQuery_Click(SSTab1->currentIndex());
             return true;
         }
@@ -1041,6 +1055,8 @@ void frmZipcode::cmdExit_Click()
 {
     ResetRegionChecks();
     sspRoadDBUpdate->hide();
+    // The focus returns from the panel to the search box of the tab showing.
+    (SSTab1->currentIndex() == 1 ? txtRoad : txtDong)->setFocus();
 }
 
 bool frmZipcode::DownloadFile(const QString& url, const QString& localPath)
