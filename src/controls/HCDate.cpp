@@ -15,7 +15,7 @@ HCDate::HCDate(QWidget* parent) : QWidget(parent)
     cmdCaln->setObjectName(QStringLiteral("cmdCaln"));
     setFocusProxy(meDate);
     setFocusPolicy(meDate->focusPolicy());
-    meDate->setFont(QApplication::font());
+    // No font of its own: the box shows the hosting window's font until Font is set.
 
     connect(meDate, &DateMaskBox::KeyDown, this, &HCDate::KeyDown);
     connect(meDate, &DateMaskBox::KeyPress, this, &HCDate::KeyPress);

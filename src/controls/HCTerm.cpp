@@ -30,8 +30,7 @@ HCTerm::HCTerm(QWidget* parent) : QWidget(parent)
     for (int i = 0; i < 2; ++i) {
         auto* box = new DateMaskBox(this);
         box->setObjectName(QStringLiteral("meDate_%1").arg(i));
-        box->setFrame(false);
-        box->setFont(QApplication::font());
+        box->setFrame(false);   // the strip's rectangle frames it; the font is the hosting window's
         auto* ud = new UpDown(this);
         ud->setObjectName(QStringLiteral("udMvDay_%1").arg(i));
         QToolButton* cal = makeCalendarButton(this);

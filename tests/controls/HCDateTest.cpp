@@ -3,6 +3,7 @@
 #include "TestEnv.h"
 #include "controls/FrmCalendar.h"
 #include "controls/HCDate.h"
+#include "controls/HCTerm.h"
 #include "controls/HCText.h"
 #include <QCalendarWidget>
 #include <gtest/gtest.h>
@@ -49,6 +50,23 @@ TEST_F(HCDateTest, TextTakesDatesOnly)
         EXPECT_EQ(hd->Text(), "") << bad;
     }
     EXPECT_EQ(env.boxes().count(), 0);
+}
+
+TEST(DateBoxFont, ANewDateOrPeriodBoxShowsTheHostingWindowsFont)
+{
+    QWidget form;
+    QFont f(QStringLiteral("DejaVu Serif"));
+    f.setPointSize(13);
+    form.setFont(f);
+    auto* hd = new HCDate(&form);
+    auto* term = new HCTerm(&form);
+    EXPECT_EQ(hd->Font().pointSize(), 13);
+    EXPECT_EQ(term->meDate[1]->font().pointSize(), 13);
+    QFont g = f;
+    g.setPointSize(11);
+    hd->setFont(g);   // set by the window: the box keeps it
+    form.setFont(f);
+    EXPECT_EQ(hd->Font().pointSize(), 11);
 }
 
 TEST_F(HCDateTest, EnteringAnEmptyBoxFillsTodayUnlessEmptyIsAllowed)
