@@ -141,6 +141,9 @@ void FrmLogin::showEvent(QShowEvent* event)
         const QRect r = screen->availableGeometry();
         move(r.center() - QPoint(width() / 2, height() / 2));
     }
+    // The only window of the program at this point: it takes the keyboard at once.
+    raise();
+    activateWindow();
 }
 
 void FrmLogin::paintEvent(QPaintEvent* event)
