@@ -110,10 +110,17 @@ void InsertSubTotal(SpreadSheet& grid, int keyCol, const QVector<int>& sumCols, 
     // Preparation.
     int rowsRequired = 2;
     if (hasTotalRow && extraRows == 0) {
+        // The total row's formulas would take in the subtotal rows; they go, and the totals they
+        // showed stay in their cells as plain numbers.
         step([&] {
+            const int last = grid.maxRows();
+            QVector<std::pair<int, QString>> totals;
+            for (int c = 1; c <= grid.maxCols(); ++c)
+                if (!grid.formulaAt(c, last).isEmpty()) totals.push_back({c, grid.cellText(c, last)});
             grid.setCol(-1);
-            grid.setRow(grid.maxRows());
+            grid.setRow(last);
             grid.setFormula(QString());
+            for (const auto& [c, value] : totals) grid.setText(c, last, value);
         });
         rowsRequired = 3;
     }

@@ -95,6 +95,16 @@ TEST(SubTotal, OneGroupOrOneRow)
         InsertSubTotal(g, 1, {3}, 0, 1);
         EXPECT_EQ(g.maxRows(), 2);
         EXPECT_TRUE(g.formulaAt(3, 2).isEmpty());
+        EXPECT_EQ(g.cellText(3, 2), QStringLiteral("1"));
+    }
+    {   // a formula total keeps its value and takes in none of the subtotal rows
+        SpreadModel g;
+        fill(g, {{"A", "", "10"}, {"A", "", "20"}, {"B", "", "5"}, {"B", "", "7"}});
+        InsertGrandTotalRow(g, 1, true, kTot, kTotalBack, -1);
+        SetColSumFormula(g, 3, false, -1);
+        InsertSubTotal(g, 1, {3}, 0, 1);
+        EXPECT_EQ(column(g, 3), QStringList({"10", "20", "30", "5", "7", "12", "42"}));
+        EXPECT_TRUE(g.formulaAt(3, 7).isEmpty());
     }
 }
 
