@@ -658,7 +658,7 @@ void frmZipcode::btnQuery_Click(int index)
     }
     SearchAddress(RegionTagOfName(cmbSiDo->currentText()));
     // After a search the focus goes to the results when there are any, else back to the word.
-    if (downloadPanelShowing()) return;
+    if (downloadPanelShowing()) return;   // the download panel opened by the search keeps the focus
     if (SSTab1->currentIndex() == 1)
         txtRoad->setFocus();
     else if (dataRowCount() > 0)
@@ -1168,5 +1168,7 @@ void frmZipcode::cmdDownloadStart_Click()
     box(QStringLiteral("우편번호 최신 업데이트가 정상적으로 완료 되었습니다."), ui::Buttons::OK, ui::Icon::Information);
     ResetRegionChecks();
     sspRoadDBUpdate->hide();
+    // The road-name box when its tab shows; on the parcel tab it is hidden and can't take the
+    // focus, so the town box does.
     (SSTab1->currentIndex() == 1 ? txtRoad : txtDong)->setFocus();
 }
