@@ -93,16 +93,21 @@ void frmWords::LoadWords()
     } catch (const std::exception& e) {
         ShowProcError(e, QStringLiteral("LoadWords"), QStringLiteral("frmWords"), QStringLiteral("Form"));
     }
+    // The limit stops typing only: a stored notice that is longer (written elsewhere) shows whole.
+    m_bLimiting = true;
     txtWords->setPlainText(toShown(words));
+    m_bLimiting = false;
     m_sLastText = txtWords->toPlainText();
 }
 
 void frmWords::limitText()
 {
-    // Typing stops at the limit: a change that makes the text too long is taken back.
+    // Typing stops at the limit: a change that makes the text too long is taken back. A text that
+    // is already over the limit may still be shortened.
     if (m_bLimiting) return;
     const QString now = txtWords->toPlainText();
-    if (storedBytes(now) <= kMaxBytes) {
+    const int bytes = storedBytes(now);
+    if (bytes <= kMaxBytes || bytes <= storedBytes(m_sLastText)) {
         m_sLastText = now;
         return;
     }

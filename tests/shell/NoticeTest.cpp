@@ -57,6 +57,20 @@ TEST_F(NoticeTest, TypingStopsAtTheByteLimit)
     EXPECT_EQ(box->toPlainText(), QString(109, 'x') + "\n");
 }
 
+TEST_F(NoticeTest, ALongerStoredNoticeShowsWholeAndCanOnlyShrink)
+{
+    const QString longText(150, 'y');
+    ExecuteSQL("UPDATE local_user SET words = '" + longText + "' WHERE code = 1");
+    frmWords w;
+    auto* box = w.findChild<QPlainTextEdit*>("txtWords");
+    EXPECT_EQ(box->toPlainText(), longText);
+    box->moveCursor(QTextCursor::End);
+    QTest::keyClick(box, Qt::Key_Z);
+    EXPECT_EQ(box->toPlainText(), longText);
+    QTest::keyClick(box, Qt::Key_Backspace);
+    EXPECT_EQ(box->toPlainText(), QString(149, 'y'));
+}
+
 TEST_F(NoticeTest, ClearThenCloseLeavesTheStoredText)
 {
     ExecuteSQL(U("UPDATE local_user SET words = '유지' WHERE code = 1"));
