@@ -235,7 +235,10 @@ void FrmLogin::DoLogin()
     kw::ui::msgBox(S("유저명과 암호가 일치하지 않습니다.") + "\r\n\r\n" + S("존재하지 않는 유저명이거나,") + "\r\n" +
                        S("암호가 잘못 입력되었습니다.") + "\r\n\r\n" + S("※최초 접속인 경우, 암호란을 비우고 엔터키를 치세요."),
                    kw::ui::Buttons::OK, kw::ui::Icon::Information, g_sAppTitle);
+    // The password box takes the focus with its text selected, as when it gets the focus, also
+    // where it kept the focus through the message.
     txtPass->setFocus();
+    txtPass->selectAll();
 }
 
 void FrmLogin::onUserEdited(const QString& text)

@@ -146,6 +146,8 @@ TEST_F(LoginTest, TwoWrongThenRightLogsIn)
     setLoginPassword("pw");
     open();
     attempt("x");
+    EXPECT_EQ(pass->text(), "x");            // the wrong password stays, selected for retyping
+    EXPECT_EQ(pass->selectedText(), "x");
     attempt("y");
     EXPECT_FALSE(loggedIn());
     attempt("pw");
