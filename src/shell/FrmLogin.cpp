@@ -1,4 +1,5 @@
 #include "shell/FrmLogin.h"
+#include "shell/ShellText.h"
 #include "core/db/modMDB_Func.h"
 #include "core/db/modMainMy_Function.h"
 #include "core/modGlobal.h"
@@ -30,7 +31,7 @@ using kw::settings::GetSetting;
 using kw::settings::SaveSetting;
 
 namespace {
-QString S(const char* utf8) { return QString::fromUtf8(utf8); }
+using kw::shell::S;
 const QString kConfig = QStringLiteral("Config");
 const int kBannerHeight = 86;
 // A stand-in of the saved password's length, shown masked; it is never compared as a password.

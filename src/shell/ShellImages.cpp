@@ -1,4 +1,5 @@
 #include "shell/ShellImages.h"
+#include "shell/ShellText.h"
 #include <QFont>
 #include <QPainter>
 #include <QPainterPath>
@@ -8,7 +9,7 @@
 namespace kw::shell {
 namespace {
 
-QString S(const char* utf8) { return QString::fromUtf8(utf8); }
+using kw::shell::S;
 
 // Every picture is drawn on a 32 x 32 grid and scaled to the size asked for.
 using Draw = std::function<void(QPainter&)>;

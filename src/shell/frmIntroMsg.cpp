@@ -1,4 +1,5 @@
 #include "shell/frmIntroMsg.h"
+#include "shell/ShellText.h"
 #include "core/modGlobal.h"
 #include "platform/os/ProgramFolder.h"
 #include "platform/settings/Registry.h"
@@ -10,9 +11,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-QString S(const char* utf8) { return QString::fromUtf8(utf8); }
-}
+using kw::shell::S;
 
 frmIntroMsg::frmIntroMsg(QWidget* parent) : QDialog(parent ? parent : QApplication::activeWindow())
 {

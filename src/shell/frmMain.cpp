@@ -1,4 +1,5 @@
 #include "shell/frmMain.h"
+#include "shell/ShellText.h"
 #include "core/db/modMDB_Func.h"
 #include "core/modGlobal.h"
 #include "core/text/modDate2.h"
@@ -24,7 +25,7 @@
 #include <map>
 
 namespace {
-QString S(const char* utf8) { return QString::fromUtf8(utf8); }
+using kw::shell::S;
 
 std::map<QString, MainMenuAction>& menuActions()
 {

@@ -1,4 +1,5 @@
 #include "shell/frmPWDInput.h"
+#include "shell/ShellText.h"
 #include "core/ui/modDialogs.h"
 #include "core/ui/modMsgBox.h"
 #include "shell/modPassword.h"
@@ -12,9 +13,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-namespace {
-QString S(const char* utf8) { return QString::fromUtf8(utf8); }
-}
+using kw::shell::S;
 
 frmPWDInput::frmPWDInput(QWidget* parent) : QDialog(parent ? parent : QApplication::activeWindow())
 {

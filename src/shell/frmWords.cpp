@@ -1,4 +1,5 @@
 #include "shell/frmWords.h"
+#include "shell/ShellText.h"
 #include "core/db/modMDB_Func.h"
 #include "core/text/AnsiText.h"
 #include "core/ui/modMsgBox.h"
@@ -13,7 +14,7 @@
 #include <QVBoxLayout>
 
 namespace {
-QString S(const char* utf8) { return QString::fromUtf8(utf8); }
+using kw::shell::S;
 
 // The stored text keeps its line breaks as CR LF; the box shows them as line breaks.
 QString toStored(const QString& shown)

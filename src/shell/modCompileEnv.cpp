@@ -1,4 +1,5 @@
 #include "shell/modCompileEnv.h"
+#include "shell/ShellText.h"
 #include "core/text/VbConv.h"
 #include "core/ui/Units.h"
 #include "core/ui/modMsgBox.h"
@@ -17,7 +18,7 @@ int g_lLogoHeight = 0;
 short g_iLogoLayout = 0;
 
 namespace {
-QString S(const char* utf8) { return QString::fromUtf8(utf8); }
+using kw::shell::S;
 const QString kModule = QStringLiteral("modCompileEnv");
 
 // The leading number of a setting as a whole number of the given range; out of range is an overflow.

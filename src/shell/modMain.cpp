@@ -1,4 +1,5 @@
 #include "shell/modMain.h"
+#include "shell/ShellText.h"
 #include "grid/print/cFpPreview.h"
 #include "core/db/modDBPatch.h"
 #include "core/db/modMDB_Func.h"
@@ -38,7 +39,7 @@ ServerDirectory g_serverDirectory;
 
 const QString kCommonApp = QStringLiteral("키웬공통");
 
-QString S(const char* utf8) { return QString::fromUtf8(utf8); }
+using kw::shell::S;
 
 QString defaultDataFolder() { return kw::os::joinPath(kw::os::programFolder(), QStringLiteral("DBS")); }
 
