@@ -22,7 +22,7 @@ int main(int argc, char** argv)
     // Layout files reach the windows' grids (saved column widths and orders) through the grid kit.
     InstallSpreadLayoutGrid();
     // The parts of the program that build the main window's windows register its menu items here
-    // (SetMainMenuAction); an item without a registration stays disabled.
+    // (SetMainMenuAction), one install() per subsystem; an item without a registration stays disabled.
 
     if (!Main()) return 0;
     const int rc = app.exec();
