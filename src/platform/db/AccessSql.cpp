@@ -3,6 +3,9 @@
 #include <QDate>
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
+#include <QVarLengthArray>
+#include <algorithm>
 #include <QVector>
 #include <sqlite3.h>
 #include <cmath>
@@ -159,6 +162,7 @@ const QHash<QString, QString>& functionMap()
         {"ISNULL", "acc_isnull"}, {"NOW", "acc_now"},     {"DATE", "acc_date"},   {"SPACE", "acc_space"},
         {"TRIM", "acc_trim"},   {"LTRIM", "acc_ltrim"},   {"RTRIM", "acc_rtrim"}, {"MID$", "acc_mid"},
         {"LEFT$", "acc_left"},  {"RIGHT$", "acc_right"},  {"TRIM$", "acc_trim"},  {"FORMAT$", "acc_format"},
+        {"ACC_CONCAT", "acc_concat"}, {"ACC_IDIV", "acc_idiv"},
     };
     return m;
 }
@@ -314,13 +318,259 @@ QString translateDdl(const QVector<Token>& toks)
     return QString();
 }
 
+
+// ---------------------------------------------------------------------------------------------
+// Operators whose precedence or meaning differs between Access and SQLite
+// ---------------------------------------------------------------------------------------------
+// Access binds & looser than every arithmetic operator and joins Null as empty text; \ is the
+// integer division. Both become function calls around their operands, found with Access's
+// precedence: the operands of & are arithmetic expressions, those of \ are products.
+
+bool isClauseWord(QStringView w)
+{
+    static const char* const words[] = {"SELECT", "DISTINCT", "DISTINCTROW", "ALL", "TOP", "FROM", "WHERE", "AND",
+                                        "OR", "NOT", "XOR", "EQV", "IMP", "AS", "ON", "BY", "HAVING", "SET",
+                                        "VALUES", "IN", "IS", "LIKE", "BETWEEN", "MOD", "UNION", "JOIN", "INNER",
+                                        "OUTER", "GROUP", "ORDER", "INTO", "UPDATE", "DELETE", "INSERT", "CASE",
+                                        "WHEN", "THEN", "ELSE", "ESCAPE", "EXISTS"};
+    for (const char* k : words)
+        if (w.compare(QLatin1String(k), Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+int prevSig(const QVector<Token>& toks, int i)
+{
+    --i;
+    while (i >= 0 && (toks[i].type == Tok::Space || toks[i].type == Tok::Comment)) --i;
+    return i;
+}
+
+bool isPunct(const QVector<Token>& toks, int i, const char* p)
+{
+    return i >= 0 && i < toks.size() && toks[i].type == Tok::Punct && toks[i].text == QLatin1String(p);
+}
+
+// Could token i end an operand (so that a following + or - is binary)?
+bool endsOperand(const QVector<Token>& toks, int i)
+{
+    if (i < 0) return false;
+    switch (toks[i].type) {
+    case Tok::Number: return !wordIs(toks, prevSig(toks, i), "TOP");
+    case Tok::String:
+    case Tok::DateLit:
+    case Tok::QuotedIdent: return true;
+    case Tok::Word: return !isClauseWord(toks[i].text);
+    case Tok::Punct: return toks[i].text == u")";
+    default: return false;
+    }
+}
+
+enum class OpLevel { Product, Arithmetic };
+
+bool isBinaryOp(const QVector<Token>& toks, int i, OpLevel level)
+{
+    if (i < 0 || i >= toks.size()) return false;
+    const Token& t = toks[i];
+    if (t.type == Tok::Word) return level == OpLevel::Arithmetic && t.text.compare(QLatin1String("MOD"), Qt::CaseInsensitive) == 0;
+    if (t.type != Tok::Punct) return false;
+    if (t.text == u"*" || t.text == u"/" || t.text == u"^") return true;
+    return level == OpLevel::Arithmetic && (t.text == u"+" || t.text == u"-" || t.text == u"\\");
+}
+
+int matchForward(const QVector<Token>& toks, int open)
+{
+    int depth = 0;
+    for (int k = open; k < toks.size(); ++k) {
+        if (isPunct(toks, k, "(")) ++depth;
+        else if (isPunct(toks, k, ")") && --depth == 0) return k;
+    }
+    return -1;
+}
+
+int matchBackward(const QVector<Token>& toks, int close)
+{
+    int depth = 0;
+    for (int k = close; k >= 0; --k) {
+        if (isPunct(toks, k, ")")) ++depth;
+        else if (isPunct(toks, k, "(") && --depth == 0) return k;
+    }
+    return -1;
+}
+
+bool isNameToken(const QVector<Token>& toks, int i)
+{
+    return i >= 0 && i < toks.size() && (toks[i].type == Tok::QuotedIdent || (toks[i].type == Tok::Word && !isClauseWord(toks[i].text)));
+}
+
+// Last token of the primary starting at i (a literal, a dotted name, a call, a parenthesis), -1 if none.
+int primaryEnd(const QVector<Token>& toks, int i)
+{
+    if (i < 0 || i >= toks.size()) return -1;
+    if (isPunct(toks, i, "(")) return matchForward(toks, i);
+    if (toks[i].type == Tok::Number || toks[i].type == Tok::String || toks[i].type == Tok::DateLit) return i;
+    if (!isNameToken(toks, i)) return -1;
+    int j = i;
+    int nx = nextNonSpace(toks, j);
+    if (toks[i].type == Tok::Word && isPunct(toks, nx, "(")) return matchForward(toks, nx);
+    while (isPunct(toks, nx, ".") && isNameToken(toks, nextNonSpace(toks, nx))) {
+        j = nextNonSpace(toks, nx);
+        nx = nextNonSpace(toks, j);
+    }
+    return j;
+}
+
+// First token of the primary ending at i, -1 if none.
+int primaryStart(const QVector<Token>& toks, int i)
+{
+    if (i < 0) return -1;
+    if (isPunct(toks, i, ")")) {
+        const int open = matchBackward(toks, i);
+        if (open < 0) return -1;
+        const int p = prevSig(toks, open);
+        return (p >= 0 && toks[p].type == Tok::Word && !isClauseWord(toks[p].text)) ? p : open;
+    }
+    if (toks[i].type == Tok::Number || toks[i].type == Tok::String || toks[i].type == Tok::DateLit) return i;
+    if (!isNameToken(toks, i)) return -1;
+    int j = i;
+    int p = prevSig(toks, j);
+    while (isPunct(toks, p, ".") && isNameToken(toks, prevSig(toks, p))) {
+        j = prevSig(toks, p);
+        p = prevSig(toks, j);
+    }
+    return j;
+}
+
+bool isSign(const QVector<Token>& toks, int i) { return isPunct(toks, i, "-") || isPunct(toks, i, "+"); }
+
+// Operand of a binary operator ending at token i (the last token before the operator).
+int operandStart(const QVector<Token>& toks, int i, OpLevel level)
+{
+    int s = primaryStart(toks, i);
+    while (s >= 0) {
+        const int p = prevSig(toks, s);
+        if (isSign(toks, p) && !endsOperand(toks, prevSig(toks, p))) { s = p; continue; }   // unary sign
+        if (isBinaryOp(toks, p, level) && endsOperand(toks, prevSig(toks, p))) {
+            s = primaryStart(toks, prevSig(toks, p));
+            continue;
+        }
+        break;
+    }
+    return s;
+}
+
+// Operand of a binary operator starting at token i (the first token after the operator).
+int operandEnd(const QVector<Token>& toks, int i, OpLevel level)
+{
+    while (true) {
+        while (isSign(toks, i)) i = nextNonSpace(toks, i);
+        const int e = primaryEnd(toks, i);
+        if (e < 0) return -1;
+        const int nx = nextNonSpace(toks, e);
+        if (!isBinaryOp(toks, nx, level)) return e;
+        i = nextNonSpace(toks, nx);
+    }
+}
+
+const QString kConcatName = QStringLiteral("acc_concat");
+const QString kIdivName = QStringLiteral("acc_idiv");
+const QString kOpen = QStringLiteral("(");
+const QString kClose = QStringLiteral(")");
+const QString kComma = QStringLiteral(",");
+
+// Rewrites every chain "a & b & c" into acc_concat(a, b, c) and "a \ b \ c" into
+// acc_idiv(acc_idiv(a, b), c). Returns false when there is nothing to rewrite.
+bool rewriteOperators(QVector<Token>& toks)
+{
+    bool any = false;
+    for (const Token& t : toks)
+        if (t.type == Tok::Punct && (t.text == u"&" || t.text == u"\\")) { any = true; break; }
+    if (!any) return false;
+    const int n = int(toks.size());
+    QVector<int> concatOpens(n, 0), idivOpens(n, 0), closes(n, 0);
+    QVector<bool> toComma(n, false);
+    auto rewriteChains = [&](const char* op, OpLevel level, bool nested) {
+        for (int i = 0; i < n; ++i) {
+            if (!isPunct(toks, i, op) || toComma[i]) continue;
+            const int start = operandStart(toks, prevSig(toks, i), level);
+            if (start < 0) continue;
+            QVector<int> ops, ends;
+            int at = i;
+            while (isPunct(toks, at, op)) {
+                const int e = operandEnd(toks, nextNonSpace(toks, at), level);
+                if (e < 0) break;
+                ops.append(at);
+                ends.append(e);
+                at = nextNonSpace(toks, e);
+            }
+            if (ops.isEmpty()) continue;
+            for (int o : ops) toComma[o] = true;
+            if (nested) {
+                idivOpens[start] += int(ops.size());
+                for (int e : ends) closes[e] += 1;
+            } else {
+                concatOpens[start] += 1;
+                closes[ends.last()] += 1;
+            }
+        }
+    };
+    rewriteChains("&", OpLevel::Arithmetic, false);
+    rewriteChains("\\", OpLevel::Product, true);
+    QVector<Token> out;
+    out.reserve(n + 8);
+    for (int i = 0; i < n; ++i) {
+        for (int k = 0; k < concatOpens[i]; ++k) {
+            out.append({Tok::Word, kConcatName});
+            out.append({Tok::Punct, kOpen});
+        }
+        for (int k = 0; k < idivOpens[i]; ++k) {
+            out.append({Tok::Word, kIdivName});
+            out.append({Tok::Punct, kOpen});
+        }
+        if (toComma[i]) out.append({Tok::Punct, kComma});
+        else out.append(toks[i]);
+        for (int k = 0; k < closes[i]; ++k) out.append({Tok::Punct, kClose});
+    }
+    toks.swap(out);
+    return true;
+}
+
+// Results of these functions compare without case, as Access compares all text.
+bool returnsText(const QString& fn)
+{
+    static const QSet<QString> names = {"acc_left", "acc_right", "acc_mid", "acc_ucase", "acc_lcase", "acc_cstr",
+                                        "acc_format", "acc_trim", "acc_ltrim", "acc_rtrim", "acc_space", "acc_nz",
+                                        "acc_iif", "acc_concat"};
+    return names.contains(fn);
+}
+
+bool hasAsciiLetter(const QString& s)
+{
+    for (QChar c : s)
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) return true;
+    return false;
+}
+
 } // namespace
+
+bool hasSecondStatement(const QString& sql)
+{
+    if (!sql.contains(';')) return false;
+    const QVector<Token> toks = tokenize(sql);
+    bool ended = false;
+    for (const Token& t : toks) {
+        if (t.type == Tok::Space || t.type == Tok::Comment) continue;
+        if (t.type == Tok::Punct && t.text == u";") { ended = true; continue; }
+        if (ended) return true;
+    }
+    return false;
+}
 
 QString translateAccessSql(const QString& sql)
 {
     QVector<Token> toks = tokenize(sql);
     const QString ddl = translateDdl(toks);
     if (!ddl.isEmpty()) return ddl;
+    rewriteOperators(toks);
 
     QString out;
     out.reserve(sql.size() + 16);
@@ -338,21 +588,49 @@ QString translateAccessSql(const QString& sql)
             }
         }
     };
+    static const QString kNoCase = QStringLiteral(" COLLATE NOCASE");
+    // Depths at whose closing parenthesis a text function's call ends.
+    QVarLengthArray<int, 8> textCallDepths;
+    // Constant terms of GROUP BY lists, which SQLite would read as column positions.
+    QVarLengthArray<int, 4> groupConstants;
     int lastSignificant = -1;   // index of the last non-space token
     const int n = int(toks.size());
     for (int i = 0; i < n; ++i) {
         const Token& t = toks[i];
         switch (t.type) {
-        case Tok::String: out += quoteString(t.value); break;
+        case Tok::String:
+            out += quoteString(t.value);
+            // Text meets text without case in Access; a literal without letters compares the
+            // same either way and keeps the column's index usable.
+            if (hasAsciiLetter(t.value) && !wordIs(toks, lastSignificant, "AS")) out += kNoCase;
+            break;
         case Tok::DateLit: out += dateLiteral(t.text); break;
+        case Tok::Number:
+            if (std::find(groupConstants.begin(), groupConstants.end(), i) != groupConstants.end())
+            {
+                out += '\'';
+                out += t.text;
+                out += '\'';
+            }
+            else
+                out += t.text;
+            break;
         case Tok::Space:
         case Tok::Comment:
-        case Tok::QuotedIdent:
-        case Tok::Number: out += t.text; break;
+        case Tok::QuotedIdent: out += t.text; break;
         case Tok::Punct:
             if (t.text == u"(") ++depth;
-            if (t.text == u")") { flushLimits(depth); --depth; }
-            if (t.text == u"&") out += QStringLiteral("||");
+            if (t.text == u")") {
+                flushLimits(depth);
+                out += t.text;
+                if (!textCallDepths.isEmpty() && textCallDepths.back() == depth) {
+                    out += kNoCase;
+                    textCallDepths.pop_back();
+                }
+                --depth;
+            }
+            else if (t.text == u"&") out += QStringLiteral("||");
+            else if (t.text == u"/") out += QStringLiteral("*1.0/");   // Access divides as floating point
             else if (t.text == u";" ) { flushLimits(depth); out += t.text; }
             else out += t.text;
             break;
@@ -369,6 +647,7 @@ QString translateAccessSql(const QString& sql)
             }
             if (fn) {
                 out += *fn;
+                if (returnsText(*fn)) textCallDepths.push_back(depth + 1);
             } else if (!prevIsDot && !callFollows && (is("TRUE") || is("FALSE"))) {
                 out += is("TRUE") ? QStringLiteral("1") : QStringLiteral("0");
             } else if (is("@@IDENTITY")) {
@@ -392,18 +671,27 @@ QString translateAccessSql(const QString& sql)
                 continue;
             } else if (is("DISTINCTROW")) {
                 out += QStringLiteral("DISTINCT");
-            } else if (is("BY") && lastSignificant >= 0 && wordIs(toks, lastSignificant, "GROUP") &&
-                       nx < n && (toks[nx].type == Tok::Number || toks[nx].type == Tok::String)) {
-                // GROUP BY on a constant groups everything into one row in Access; SQLite would
-                // read a number as a column position.
-                const int after = nextNonSpace(toks, nx);
-                if (after >= n || toks[after].text == u")" || toks[after].text == u";" || wordIs(toks, after, "ORDER") ||
-                    wordIs(toks, after, "HAVING") || wordIs(toks, after, "UNION")) {
-                    out += t.text;
-                    out += QStringLiteral(" '") + (toks[nx].type == Tok::String ? QString() : toks[nx].text.toString()) + '\'';
-                    i = nx;
-                    lastSignificant = nx;
-                    continue;
+            } else if (is("BY") && lastSignificant >= 0 && wordIs(toks, lastSignificant, "GROUP")) {
+                // A constant in a GROUP BY list groups nothing in Access; SQLite would read a
+                // number as a column position, so numbers there become text constants.
+                int level = 0, sigCount = 0, lastNumber = -1;
+                for (int k = nx; k <= n; ++k) {
+                    const bool atEnd = k == n;
+                    const bool endOfList = atEnd || (level == 0 && (isPunct(toks, k, ")") || isPunct(toks, k, ";") ||
+                                                                     wordIs(toks, k, "HAVING") || wordIs(toks, k, "ORDER") ||
+                                                                     wordIs(toks, k, "UNION")));
+                    if (endOfList || (level == 0 && isPunct(toks, k, ","))) {
+                        if (sigCount == 1 && lastNumber >= 0) groupConstants.push_back(lastNumber);
+                        if (endOfList) break;
+                        sigCount = 0;
+                        lastNumber = -1;
+                        continue;
+                    }
+                    if (toks[k].type == Tok::Space || toks[k].type == Tok::Comment) continue;
+                    if (isPunct(toks, k, "(")) ++level;
+                    else if (isPunct(toks, k, ")")) --level;
+                    ++sigCount;
+                    if (toks[k].type == Tok::Number) lastNumber = k;
                 }
                 out += t.text;
             } else {
@@ -678,6 +966,49 @@ void fnFix(sqlite3_context* c, int, sqlite3_value** a)
     resultNumber(c, std::trunc(d));
 }
 
+// A number as Access shows it in text: whole numbers without decimals, others with up to 15
+// significant digits.
+QString numberText(double d)
+{
+    if (std::isfinite(d) && std::floor(d) == d && std::fabs(d) < 1e15) return QString::number(qint64(d));
+    QString r = QString::number(d, 'g', 15);
+    const int e = int(r.indexOf('e'));
+    if (e >= 0) {
+        // 1e+20 -> 1E+20, 1e-05 -> 1E-05
+        r[e] = 'E';
+    }
+    return r;
+}
+
+void fnConcat(sqlite3_context* c, int argc, sqlite3_value** a)
+{
+    // Null joins as empty text; only Nulls all through give Null.
+    QString r;
+    bool any = false;
+    for (int k = 0; k < argc; ++k) {
+        switch (sqlite3_value_type(a[k])) {
+        case SQLITE_NULL: continue;
+        case SQLITE_INTEGER: r += QString::number(sqlite3_value_int64(a[k])); break;
+        case SQLITE_FLOAT: r += numberText(sqlite3_value_double(a[k])); break;
+        default: r += argText(a[k]); break;
+        }
+        any = true;
+    }
+    if (!any) sqlite3_result_null(c);
+    else resultText(c, r);
+}
+
+void fnIdiv(sqlite3_context* c, int, sqlite3_value** a)
+{
+    // Both sides are rounded to whole numbers (halves to even) before dividing; the quotient is
+    // truncated.
+    bool okA = false, okB = false;
+    const double x = std::nearbyint(argNumber(a[0], &okA));
+    const double y = std::nearbyint(argNumber(a[1], &okB));
+    if (!okA || !okB || y == 0) { sqlite3_result_null(c); return; }
+    sqlite3_result_int64(c, sqlite3_int64(std::trunc(x / y)));
+}
+
 void fnIsNull(sqlite3_context* c, int, sqlite3_value** a) { sqlite3_result_int(c, argNull(a[0]) ? 1 : 0); }
 
 void fnNow(sqlite3_context* c, int, sqlite3_value**)
@@ -795,7 +1126,8 @@ void registerAccessFunctions(sqlite3* db)
         {"acc_int", 1, fnInt, true},          {"acc_fix", 1, fnFix, true},         {"acc_format", 1, fnFormat, true},
         {"acc_format", 2, fnFormat, true},    {"acc_isnull", 1, fnIsNull, true},   {"acc_now", 0, fnNow, false},
         {"acc_date", 0, fnDate, false},       {"acc_space", 1, fnSpace, true},     {"acc_trim", 1, fnTrim, true},
-        {"acc_ltrim", 1, fnLtrim, true},      {"acc_rtrim", 1, fnRtrim, true},
+        {"acc_ltrim", 1, fnLtrim, true},      {"acc_rtrim", 1, fnRtrim, true},     {"acc_concat", -1, fnConcat, true},
+        {"acc_idiv", 2, fnIdiv, true},
     };
     for (const F& f : fns) {
         const int flags = SQLITE_UTF8 | (f.deterministic ? SQLITE_DETERMINISTIC : 0);

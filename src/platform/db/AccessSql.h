@@ -9,6 +9,10 @@ namespace kw::db {
 
 QString translateAccessSql(const QString& sql);
 
+// Does the text hold a second statement after a ';'? Access runs one statement per call, so the
+// connection refuses such a text instead of running part or all of it.
+bool hasSecondStatement(const QString& sql);
+
 // Registers the Access functions (LEN, LEFT, MID, INSTR, ISNUMERIC, VAL, NZ, IIF, FORMAT, ...)
 // on a connection.
 void registerAccessFunctions(sqlite3* db);

@@ -37,6 +37,14 @@ int affinityOf(const QString& declared)
     return 5;
 }
 
+// One call runs one statement: a text with a second one is refused whole, nothing of it runs.
+bool refuseSecondStatement(const QString& sql, DbError* err)
+{
+    if (!hasSecondStatement(sql)) return false;
+    if (err) *err = {errSyntax, QStringLiteral("SQL 문의 끝에 문자가 있습니다.")};
+    return true;
+}
+
 } // namespace
 
 DbError mapSqliteError(sqlite3* db, int rc, const QString& sql)
@@ -152,6 +160,7 @@ bool Connection::execute(const QString& sql, long* affected, DbError* err)
         if (err) *err = {errObjectNotSet, QStringLiteral("Object variable or With block variable not set")};
         return false;
     }
+    if (refuseSecondStatement(sql, err)) return false;
     const auto alter = alterColumnRe().match(sql);
     if (alter.hasMatch()) {
         // SQLite cannot change a column. A change that keeps the column's kind of values (a wider
@@ -244,6 +253,7 @@ RecordsetPtr Connection::query(const QString& sql, DbError* err, bool writable)
         if (err) *err = {errObjectNotSet, QStringLiteral("Object variable or With block variable not set")};
         return nullptr;
     }
+    if (refuseSecondStatement(sql, err)) return nullptr;
     QString translated = translateAccessSql(sql);
     QString table;
     if (writable) {
