@@ -6,6 +6,7 @@
 #include <QSet>
 #include <QVarLengthArray>
 #include <algorithm>
+#include <vector>
 #include <QVector>
 #include <sqlite3.h>
 #include <cmath>
@@ -162,7 +163,6 @@ const QHash<QString, QString>& functionMap()
         {"ISNULL", "acc_isnull"}, {"NOW", "acc_now"},     {"DATE", "acc_date"},   {"SPACE", "acc_space"},
         {"TRIM", "acc_trim"},   {"LTRIM", "acc_ltrim"},   {"RTRIM", "acc_rtrim"}, {"MID$", "acc_mid"},
         {"LEFT$", "acc_left"},  {"RIGHT$", "acc_right"},  {"TRIM$", "acc_trim"},  {"FORMAT$", "acc_format"},
-        {"ACC_CONCAT", "acc_concat"}, {"ACC_IDIV", "acc_idiv"},
     };
     return m;
 }
@@ -212,7 +212,9 @@ int nextNonSpace(const QVector<Token>& toks, int i)
 
 bool wordIs(const QVector<Token>& toks, int i, const char* w)
 {
-    return i >= 0 && i < toks.size() && toks[i].type == Tok::Word && toks[i].text.compare(QLatin1String(w), Qt::CaseInsensitive) == 0;
+    if (i < 0 || i >= toks.size() || toks[i].type != Tok::Word) return false;
+    const QLatin1String k(w);
+    return toks[i].text.size() == k.size() && toks[i].text.compare(k, Qt::CaseInsensitive) == 0;
 }
 
 // One column definition "name type[(n[,m])] rest..." of Access DDL in SQLite form.
@@ -328,13 +330,20 @@ QString translateDdl(const QVector<Token>& toks)
 
 bool isClauseWord(QStringView w)
 {
-    static const char* const words[] = {"SELECT", "DISTINCT", "DISTINCTROW", "ALL", "TOP", "FROM", "WHERE", "AND",
-                                        "OR", "NOT", "XOR", "EQV", "IMP", "AS", "ON", "BY", "HAVING", "SET",
-                                        "VALUES", "IN", "IS", "LIKE", "BETWEEN", "MOD", "UNION", "JOIN", "INNER",
-                                        "OUTER", "GROUP", "ORDER", "INTO", "UPDATE", "DELETE", "INSERT", "CASE",
-                                        "WHEN", "THEN", "ELSE", "ESCAPE", "EXISTS"};
-    for (const char* k : words)
-        if (w.compare(QLatin1String(k), Qt::CaseInsensitive) == 0) return true;
+    static const QLatin1String words[] = {
+        QLatin1String("SELECT"), QLatin1String("DISTINCT"), QLatin1String("DISTINCTROW"), QLatin1String("ALL"),
+        QLatin1String("TOP"),    QLatin1String("FROM"),     QLatin1String("WHERE"),       QLatin1String("AND"),
+        QLatin1String("OR"),     QLatin1String("NOT"),      QLatin1String("XOR"),         QLatin1String("EQV"),
+        QLatin1String("IMP"),    QLatin1String("AS"),       QLatin1String("ON"),          QLatin1String("BY"),
+        QLatin1String("HAVING"), QLatin1String("SET"),      QLatin1String("VALUES"),      QLatin1String("IN"),
+        QLatin1String("IS"),     QLatin1String("LIKE"),     QLatin1String("BETWEEN"),     QLatin1String("MOD"),
+        QLatin1String("UNION"),  QLatin1String("JOIN"),     QLatin1String("INNER"),       QLatin1String("OUTER"),
+        QLatin1String("GROUP"),  QLatin1String("ORDER"),    QLatin1String("INTO"),        QLatin1String("UPDATE"),
+        QLatin1String("DELETE"), QLatin1String("INSERT"),   QLatin1String("CASE"),        QLatin1String("WHEN"),
+        QLatin1String("THEN"),   QLatin1String("ELSE"),     QLatin1String("ESCAPE"),      QLatin1String("EXISTS")};
+    if (w.size() > 11) return false;
+    for (const QLatin1String& k : words)
+        if (k.size() == w.size() && w.compare(k, Qt::CaseInsensitive) == 0) return true;
     return false;
 }
 
@@ -345,9 +354,9 @@ int prevSig(const QVector<Token>& toks, int i)
     return i;
 }
 
-bool isPunct(const QVector<Token>& toks, int i, const char* p)
+bool isPunct(const QVector<Token>& toks, int i, char16_t c)
 {
-    return i >= 0 && i < toks.size() && toks[i].type == Tok::Punct && toks[i].text == QLatin1String(p);
+    return i >= 0 && i < toks.size() && toks[i].type == Tok::Punct && toks[i].text.size() == 1 && toks[i].text[0] == c;
 }
 
 // Could token i end an operand (so that a following + or - is binary)?
@@ -381,8 +390,8 @@ int matchForward(const QVector<Token>& toks, int open)
 {
     int depth = 0;
     for (int k = open; k < toks.size(); ++k) {
-        if (isPunct(toks, k, "(")) ++depth;
-        else if (isPunct(toks, k, ")") && --depth == 0) return k;
+        if (isPunct(toks, k, u'(')) ++depth;
+        else if (isPunct(toks, k, u')') && --depth == 0) return k;
     }
     return -1;
 }
@@ -391,8 +400,8 @@ int matchBackward(const QVector<Token>& toks, int close)
 {
     int depth = 0;
     for (int k = close; k >= 0; --k) {
-        if (isPunct(toks, k, ")")) ++depth;
-        else if (isPunct(toks, k, "(") && --depth == 0) return k;
+        if (isPunct(toks, k, u')')) ++depth;
+        else if (isPunct(toks, k, u'(') && --depth == 0) return k;
     }
     return -1;
 }
@@ -406,13 +415,13 @@ bool isNameToken(const QVector<Token>& toks, int i)
 int primaryEnd(const QVector<Token>& toks, int i)
 {
     if (i < 0 || i >= toks.size()) return -1;
-    if (isPunct(toks, i, "(")) return matchForward(toks, i);
+    if (isPunct(toks, i, u'(')) return matchForward(toks, i);
     if (toks[i].type == Tok::Number || toks[i].type == Tok::String || toks[i].type == Tok::DateLit) return i;
     if (!isNameToken(toks, i)) return -1;
     int j = i;
     int nx = nextNonSpace(toks, j);
-    if (toks[i].type == Tok::Word && isPunct(toks, nx, "(")) return matchForward(toks, nx);
-    while (isPunct(toks, nx, ".") && isNameToken(toks, nextNonSpace(toks, nx))) {
+    if (toks[i].type == Tok::Word && isPunct(toks, nx, u'(')) return matchForward(toks, nx);
+    while (isPunct(toks, nx, u'.') && isNameToken(toks, nextNonSpace(toks, nx))) {
         j = nextNonSpace(toks, nx);
         nx = nextNonSpace(toks, j);
     }
@@ -423,7 +432,7 @@ int primaryEnd(const QVector<Token>& toks, int i)
 int primaryStart(const QVector<Token>& toks, int i)
 {
     if (i < 0) return -1;
-    if (isPunct(toks, i, ")")) {
+    if (isPunct(toks, i, u')')) {
         const int open = matchBackward(toks, i);
         if (open < 0) return -1;
         const int p = prevSig(toks, open);
@@ -433,14 +442,14 @@ int primaryStart(const QVector<Token>& toks, int i)
     if (!isNameToken(toks, i)) return -1;
     int j = i;
     int p = prevSig(toks, j);
-    while (isPunct(toks, p, ".") && isNameToken(toks, prevSig(toks, p))) {
+    while (isPunct(toks, p, u'.') && isNameToken(toks, prevSig(toks, p))) {
         j = prevSig(toks, p);
         p = prevSig(toks, j);
     }
     return j;
 }
 
-bool isSign(const QVector<Token>& toks, int i) { return isPunct(toks, i, "-") || isPunct(toks, i, "+"); }
+bool isSign(const QVector<Token>& toks, int i) { return isPunct(toks, i, u'-') || isPunct(toks, i, u'+'); }
 
 // Operand of a binary operator ending at token i (the last token before the operator).
 int operandStart(const QVector<Token>& toks, int i, OpLevel level)
@@ -471,67 +480,53 @@ int operandEnd(const QVector<Token>& toks, int i, OpLevel level)
     }
 }
 
-const QString kConcatName = QStringLiteral("acc_concat");
-const QString kIdivName = QStringLiteral("acc_idiv");
-const QString kOpen = QStringLiteral("(");
-const QString kClose = QStringLiteral(")");
-const QString kComma = QStringLiteral(",");
-
-// Rewrites every chain "a & b & c" into acc_concat(a, b, c) and "a \ b \ c" into
-// acc_idiv(acc_idiv(a, b), c). Returns false when there is nothing to rewrite.
-bool rewriteOperators(QVector<Token>& toks)
-{
+// Where the operator rewrite puts its calls: "acc_concat(" and "acc_idiv(" before a token, the
+// token itself replaced by a comma, ")" after it.
+struct OperatorEdits {
+    std::vector<quint8> concatOpens, idivOpens, closes, toComma;
     bool any = false;
-    for (const Token& t : toks)
-        if (t.type == Tok::Punct && (t.text == u"&" || t.text == u"\\")) { any = true; break; }
-    if (!any) return false;
+};
+
+// Finds every chain "a & b & c" (to become acc_concat(a, b, c)) and "a \ b \ c" (to become
+// acc_idiv(acc_idiv(a, b), c)).
+void findOperatorChains(const QVector<Token>& toks, OperatorEdits& ed)
+{
     const int n = int(toks.size());
-    QVector<int> concatOpens(n, 0), idivOpens(n, 0), closes(n, 0);
-    QVector<bool> toComma(n, false);
-    auto rewriteChains = [&](const char* op, OpLevel level, bool nested) {
+    bool found = false;
+    for (const Token& t : toks)
+        if (t.type == Tok::Punct && t.text.size() == 1 && (t.text[0] == u'&' || t.text[0] == u'\\')) { found = true; break; }
+    if (!found) return;
+    ed.concatOpens.assign(size_t(n), 0);
+    ed.idivOpens.assign(size_t(n), 0);
+    ed.closes.assign(size_t(n), 0);
+    ed.toComma.assign(size_t(n), 0);
+    auto rewriteChains = [&](char16_t op, OpLevel level, bool nested) {
         for (int i = 0; i < n; ++i) {
-            if (!isPunct(toks, i, op) || toComma[i]) continue;
+            if (!isPunct(toks, i, op) || ed.toComma[i]) continue;
             const int start = operandStart(toks, prevSig(toks, i), level);
             if (start < 0) continue;
-            QVector<int> ops, ends;
+            QVarLengthArray<int, 8> ends;
             int at = i;
             while (isPunct(toks, at, op)) {
                 const int e = operandEnd(toks, nextNonSpace(toks, at), level);
                 if (e < 0) break;
-                ops.append(at);
+                ed.toComma[at] = 1;
                 ends.append(e);
                 at = nextNonSpace(toks, e);
             }
-            if (ops.isEmpty()) continue;
-            for (int o : ops) toComma[o] = true;
+            if (ends.isEmpty()) continue;
+            ed.any = true;
             if (nested) {
-                idivOpens[start] += int(ops.size());
-                for (int e : ends) closes[e] += 1;
+                ed.idivOpens[start] += quint8(ends.size());
+                for (int e : ends) ed.closes[e] += 1;
             } else {
-                concatOpens[start] += 1;
-                closes[ends.last()] += 1;
+                ed.concatOpens[start] += 1;
+                ed.closes[ends.back()] += 1;
             }
         }
     };
-    rewriteChains("&", OpLevel::Arithmetic, false);
-    rewriteChains("\\", OpLevel::Product, true);
-    QVector<Token> out;
-    out.reserve(n + 8);
-    for (int i = 0; i < n; ++i) {
-        for (int k = 0; k < concatOpens[i]; ++k) {
-            out.append({Tok::Word, kConcatName});
-            out.append({Tok::Punct, kOpen});
-        }
-        for (int k = 0; k < idivOpens[i]; ++k) {
-            out.append({Tok::Word, kIdivName});
-            out.append({Tok::Punct, kOpen});
-        }
-        if (toComma[i]) out.append({Tok::Punct, kComma});
-        else out.append(toks[i]);
-        for (int k = 0; k < closes[i]; ++k) out.append({Tok::Punct, kClose});
-    }
-    toks.swap(out);
-    return true;
+    rewriteChains(u'&', OpLevel::Arithmetic, false);
+    rewriteChains(u'\\', OpLevel::Product, true);
 }
 
 // Results of these functions compare without case, as Access compares all text.
@@ -570,7 +565,8 @@ QString translateAccessSql(const QString& sql)
     QVector<Token> toks = tokenize(sql);
     const QString ddl = translateDdl(toks);
     if (!ddl.isEmpty()) return ddl;
-    rewriteOperators(toks);
+    OperatorEdits ed;
+    findOperatorChains(toks, ed);
 
     QString out;
     out.reserve(sql.size() + 16);
@@ -595,7 +591,37 @@ QString translateAccessSql(const QString& sql)
     QVarLengthArray<int, 4> groupConstants;
     int lastSignificant = -1;   // index of the last non-space token
     const int n = int(toks.size());
+    int closeAfter = -1;        // token whose operator calls close before the next token
+    auto emitCloses = [&] {
+        if (closeAfter < 0) return;
+        for (int k = 0; k < ed.closes[closeAfter]; ++k) {
+            out += ')';
+            if (!textCallDepths.isEmpty() && textCallDepths.back() == depth) {
+                out += kNoCase;
+                textCallDepths.pop_back();
+            }
+            --depth;
+        }
+        closeAfter = -1;
+    };
     for (int i = 0; i < n; ++i) {
+        if (ed.any) {
+            emitCloses();
+            closeAfter = i;
+            for (int k = 0; k < ed.concatOpens[i]; ++k) {
+                out += QStringLiteral("acc_concat(");
+                textCallDepths.push_back(++depth);
+            }
+            for (int k = 0; k < ed.idivOpens[i]; ++k) {
+                out += QStringLiteral("acc_idiv(");
+                ++depth;
+            }
+            if (ed.toComma[i]) {
+                out += ',';
+                lastSignificant = i;
+                continue;
+            }
+        }
         const Token& t = toks[i];
         switch (t.type) {
         case Tok::String:
@@ -636,7 +662,10 @@ QString translateAccessSql(const QString& sql)
             break;
         case Tok::Word: {
             const QStringView w = t.text;
-            auto is = [&](const char* word) { return w.compare(QLatin1String(word), Qt::CaseInsensitive) == 0; };
+            auto is = [&](const char* word) {
+                const QLatin1String k(word);
+                return w.size() == k.size() && w.compare(k, Qt::CaseInsensitive) == 0;
+            };
             const int nx = nextNonSpace(toks, i);
             const bool prevIsDot = lastSignificant >= 0 && toks[lastSignificant].text == u".";
             const bool callFollows = nx < n && toks[nx].text == u"(";
@@ -677,10 +706,10 @@ QString translateAccessSql(const QString& sql)
                 int level = 0, sigCount = 0, lastNumber = -1;
                 for (int k = nx; k <= n; ++k) {
                     const bool atEnd = k == n;
-                    const bool endOfList = atEnd || (level == 0 && (isPunct(toks, k, ")") || isPunct(toks, k, ";") ||
+                    const bool endOfList = atEnd || (level == 0 && (isPunct(toks, k, u')') || isPunct(toks, k, u';') ||
                                                                      wordIs(toks, k, "HAVING") || wordIs(toks, k, "ORDER") ||
                                                                      wordIs(toks, k, "UNION")));
-                    if (endOfList || (level == 0 && isPunct(toks, k, ","))) {
+                    if (endOfList || (level == 0 && isPunct(toks, k, u','))) {
                         if (sigCount == 1 && lastNumber >= 0) groupConstants.push_back(lastNumber);
                         if (endOfList) break;
                         sigCount = 0;
@@ -688,8 +717,8 @@ QString translateAccessSql(const QString& sql)
                         continue;
                     }
                     if (toks[k].type == Tok::Space || toks[k].type == Tok::Comment) continue;
-                    if (isPunct(toks, k, "(")) ++level;
-                    else if (isPunct(toks, k, ")")) --level;
+                    if (isPunct(toks, k, u'(')) ++level;
+                    else if (isPunct(toks, k, u')')) --level;
                     ++sigCount;
                     if (toks[k].type == Tok::Number) lastNumber = k;
                 }
@@ -702,6 +731,7 @@ QString translateAccessSql(const QString& sql)
         }
         if (t.type != Tok::Space && t.type != Tok::Comment) lastSignificant = i;
     }
+    emitCloses();
     flushLimits(0);
     return out;
 }
