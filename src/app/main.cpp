@@ -4,6 +4,7 @@
 #include "platform/netdrive/NetDrive.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/MsgBox.h"
+#include "reports/ui/Install.h"
 #include "shell/ShellImages.h"
 #include "shell/modMain.h"
 #include <QApplication>
@@ -23,6 +24,7 @@ int main(int argc, char** argv)
     InstallSpreadLayoutGrid();
     // The parts of the program that build the main window's windows register its menu items here
     // (SetMainMenuAction), one install() per subsystem; an item without a registration stays disabled.
+    kw::reports::install();
 
     if (!Main()) return 0;
     const int rc = app.exec();

@@ -22,3 +22,9 @@ double roundAt(double value, double digits, double bump)
 double RoundOff(double value, double digits) { return roundAt(value, digits, 0.5); }
 double RoundUp(double value, double digits) { return roundAt(value, digits, 0.9); }
 double RoundDown(double value, double digits) { return roundAt(value, digits, 0.0); }
+
+double RoundHalfEven(double value)
+{
+    const double v = std::nearbyint(kw::text::Round15(value));   // the default mode rounds halves to even
+    return v == 0 ? 0.0 : v;
+}

@@ -10,3 +10,6 @@ double RoundOff(double value, double digits);
 double RoundUp(double value, double digits);
 // Cut toward zero.
 double RoundDown(double value, double digits);
+// Whole number, a half going to the even neighbour (209.5 -> 210, 208.5 -> 208), after the
+// 15-significant-digit normalisation: the rounding of whole-won counts and hours on lists.
+double RoundHalfEven(double value);

@@ -1,0 +1,255 @@
+#include "reports/PayStatementText.h"
+#include "core/db/modMDB_Func.h"
+#include "core/text/AnsiText.h"
+#include "core/text/VbConv.h"
+#include "core/text/modRound.h"
+#include "core/text/modString.h"
+#include "platform/db/DbError.h"
+#include "platform/os/ProgramFolder.h"
+#include "reports/modPaylist.h"
+#include <QFile>
+#include <QSaveFile>
+
+namespace kw::reports {
+
+namespace {
+
+const QString kRule(55, QLatin1Char('-'));
+
+QString amountText(double value) { return kw::text::FormatNumber(value, QStringLiteral("#,##0")); }
+
+// Right-aligned in width bytes; a longer text stays whole.
+QString padLeft(const QString& text, int width)
+{
+    if (ByteLen(text) >= width) return text;
+    return LPad(text, width, QStringLiteral(" "));
+}
+
+const char* const kStatementSql =
+    " SELECT s.hname, s.staff_in , s.f_station, s.f_promotion, s.paynum, s.payselect , s.payyear, s.yeardiv "
+    " , s.basicyear , s.basicmon, s.paytime , s.basictime , s.email, s.in_retire_pay"
+    " , p.sdate , p.cost , p.basicost , p.sacost , p.bocost , p.sucost , p.tocost "
+    " , p.bagocost , p.sugocost , p.gocost, p.freecost , p.comcost ,  p.recost , p.payselect "
+    " , g.gcode , g.gcost, g.isection , g.freetax , g.listper "
+    " , p.sa_bigo "
+    " , p.working_days, p.working_times, p.extension_times, p.night_times, p.holiday_times, p.spaydate, g1.bigo AS ge_bigo, s.birth "
+    " , s.regularpay as s_regularpay, g1.regularpay as g_regularpay"
+    " , g1.slist AS ge_slist, b.bname AS dept_name, m.pname AS position_name"
+    " FROM  ((((staff as s INNER JOIN paylist as p ON s.code = p.scode)"
+    " INNER JOIN gejunglist as g ON p.code = g.paycode)"
+    " INNER JOIN gejung AS g1 ON g.gcode = g1.code)"
+    " LEFT JOIN bstation AS b ON s.f_station = b.code)"
+    " LEFT JOIN promotion AS m ON s.f_promotion = m.code"
+    " WHERE p.code = %1"
+    " ORDER BY g.code";
+
+double num(const kw::db::Recordset& rs, const char* name)
+{
+    const QVariant v = rs.value(QString::fromUtf8(name));
+    if (!v.isValid() || v.isNull()) return 0;
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    return ok ? d : kw::text::Val(v.toString());
+}
+
+QString txt(const kw::db::Recordset& rs, const char* name)
+{
+    const QVariant v = rs.value(QString::fromUtf8(name));
+    return v.isValid() ? v.toString() : QString();
+}
+
+} // namespace
+
+QString StatementAmount(double value) { return padLeft(amountText(RoundHalfEven(value)), 12); }
+
+QStringList BuildPayStatementLines(const StatementData& d, bool special)
+{
+    auto A = [](double v) { return StatementAmount(v); };
+    auto colonFor = [](const QString& name) { return name.size() == 2 ? QStringLiteral(":;;") : QStringLiteral(":;"); };
+    QStringList out;
+    out << QStringLiteral("[") + d.hname + QStringLiteral("];") + d.sdate + QStringLiteral("명세서");
+    out << QString();
+    out << QStringLiteral("-급여지급일:") + d.spaydate;
+    out << QString();
+    out << kRule;
+    out << QStringLiteral("-사원명:") + d.nameCell + QStringLiteral(";") + padLeft(QStringLiteral("-E메일 :"), 12) + d.email;
+    out << QStringLiteral("-부서명:") + d.deptName + QStringLiteral(";") + padLeft(QStringLiteral("-입사일:"), 12) + d.staffIn;
+    out << QStringLiteral("-직  위:") + d.positionName + QStringLiteral(";") + padLeft(QStringLiteral("-생년월일:"), 14) +
+               d.birth;
+    out << kRule;
+    out << QStringLiteral("-근로시간");
+    out << QStringLiteral("-근  로  일  수:") + A(d.workingDays);
+    out << QStringLiteral("-총  근로시간수:") + A(d.workingTimes);
+    out << QStringLiteral("-연장근로시간수:") + A(d.extensionTimes);
+    out << QStringLiteral("-야간근로시간수:") + A(d.nightTimes);
+    out << QStringLiteral("-휴일근로시간수:") + A(d.holidayTimes);
+    if (d.workingTimes != 0 && (d.paynum == 0 || d.paynum == 1)) {
+        double regular = 0;
+        for (const StatementLine& l : d.lines)
+            if (l.isection == 0 && l.staffRegularPay == 1 && l.accountRegularPay == 1) regular += l.gcost;
+        const double base = d.paynum == 0 ? d.basicyear : d.basicmon;
+        out << QStringLiteral("-통  상  시  급:") + A(RoundOff((base + regular) / d.workingTimes, 0));
+    }
+    out << kRule;
+    out << QStringLiteral("-급여내역");
+    switch (d.paynum) {
+    case 0:
+        if (special)
+            out << QStringLiteral("-연봉(월급):;") + A(d.payyear) +
+                       (d.inRetirePay == 1 ? QStringLiteral(";(퇴직금포함지급)") : QStringLiteral(";(퇴직금별도)"));
+        else
+            out << QStringLiteral("-연봉:;;") + A(d.payyear) + QStringLiteral(";분모:1/") + d.yeardiv;
+        break;
+    case 1: out << QStringLiteral("-월급:;;") + A(d.basicmon); break;
+    case 2: out << QStringLiteral("-시급:;;") + A(d.basictime); break;
+    default: break;
+    }
+    out << QStringLiteral("-급여:;;") + A(d.basicost);
+    out << kRule;
+
+    out << QStringLiteral("-수당내역");
+    int n = 0;
+    if (d.sacost != 0) {
+        n = 1;
+        out << QStringLiteral("1.상여금:;") + A(d.sacost);
+        if (!d.saBigo.isEmpty()) out << QStringLiteral(" -상여금 메모:;") + d.saBigo;
+    }
+    if (d.bocost != 0) out << QString::number(++n) + QStringLiteral(".보너스:;") + A(d.bocost);
+    for (const StatementLine& l : d.lines) {
+        if (l.isection != 0 || l.freetax != 0) continue;
+        QString line = QString::number(++n) + QLatin1Char('.') + l.name + colonFor(l.name) + A(l.gcost);
+        if (!l.rule.isEmpty()) line += QStringLiteral(";[") + l.rule + QLatin1Char(']');
+        out << line;
+    }
+    out << QStringLiteral("▶수당합계:;") + A(d.sucost + d.sacost + d.bocost);
+    out << kRule;
+
+    out << QStringLiteral("-비과세내역");
+    n = 0;
+    for (const StatementLine& l : d.lines)
+        if (l.freetax == 1 && l.isection == 0)
+            out << QString::number(++n) + QLatin1Char('.') + l.name + colonFor(l.name) + A(l.gcost);
+    out << QStringLiteral("▶비과세합계:;") + A(d.freecost);
+    out << kRule;
+    out << QStringLiteral("▶급여합계:;") + A(d.tocost);
+    out << kRule;
+
+    out << QStringLiteral("-공제내역");
+    n = 0;
+    for (const StatementLine& l : d.lines)
+        if (l.isection == 1)
+            out << QString::number(++n) + QLatin1Char('.') + l.name + QStringLiteral(":;") + A(l.gcost) +
+                       QStringLiteral(";[") + l.rule + QLatin1Char(']');
+    out << QStringLiteral("-기본공제합계:;") + A(d.bagocost);
+    out << QStringLiteral("-수당공제합계:;") + A(d.sugocost);
+    out << QStringLiteral("▶공제합계:;") + padLeft(QStringLiteral("-") + amountText(d.gocost), 12);
+    out << kRule;
+
+    if (d.comcost != 0) {
+        out << QStringLiteral("-미공제내역");
+        n = 0;
+        for (const StatementLine& l : d.lines)
+            if (l.freetax == 2) out << QString::number(++n) + QLatin1Char('.') + l.name + colonFor(l.name) + A(l.gcost);
+        out << QStringLiteral("▶미공제합계:;") + A(d.comcost);
+        out << kRule;
+    }
+    out << QStringLiteral("▶실지급액:;") + A(d.recost);
+    out << kRule;
+    out << QString();
+    out << d.notice;
+    return out;
+}
+
+bool LoadStatementData(long payCode, StatementData& d)
+{
+    RecordsetPtr rs;
+    const long n = OpenRecordset(rs, QString::fromUtf8(kStatementSql).arg(payCode));
+    if (n < 0) throw kw::db::DbException(kw::db::errFail, QStringLiteral("명세서 자료를 읽을 수 없습니다."));
+    if (n == 0) {
+        CloseRecordset(rs);
+        return false;
+    }
+    const kw::db::Recordset& r = *rs;
+    d.hname = txt(r, "hname");
+    d.staffIn = txt(r, "staff_in");
+    d.paynum = int(num(r, "paynum"));
+    d.payyear = num(r, "payyear");
+    d.yeardiv = txt(r, "yeardiv");
+    d.basicyear = num(r, "basicyear");
+    d.basicmon = num(r, "basicmon");
+    d.basictime = num(r, "basictime");
+    d.email = txt(r, "email");
+    d.inRetirePay = int(num(r, "in_retire_pay"));
+    d.sdate = txt(r, "sdate");
+    d.basicost = num(r, "basicost");
+    d.sacost = num(r, "sacost");
+    d.bocost = num(r, "bocost");
+    d.sucost = num(r, "sucost");
+    d.tocost = num(r, "tocost");
+    d.bagocost = num(r, "bagocost");
+    d.sugocost = num(r, "sugocost");
+    d.gocost = num(r, "gocost");
+    d.freecost = num(r, "freecost");
+    d.comcost = num(r, "comcost");
+    d.recost = num(r, "recost");
+    d.saBigo = txt(r, "sa_bigo");
+    d.workingDays = num(r, "working_days");
+    d.workingTimes = num(r, "working_times");
+    d.extensionTimes = num(r, "extension_times");
+    d.nightTimes = num(r, "night_times");
+    d.holidayTimes = num(r, "holiday_times");
+    d.spaydate = txt(r, "spaydate");
+    d.birth = txt(r, "birth");
+    d.deptName = txt(r, "dept_name");
+    d.positionName = txt(r, "position_name");
+    for (; !rs->eof(); rs->moveNext()) {
+        StatementLine l;
+        l.gcode = long(num(r, "gcode"));
+        l.name = txt(r, "ge_slist");
+        l.rule = txt(r, "ge_bigo");
+        l.gcost = num(r, "gcost");
+        l.isection = int(num(r, "isection"));
+        l.freetax = int(num(r, "freetax"));
+        l.staffRegularPay = int(num(r, "s_regularpay"));
+        l.accountRegularPay = int(num(r, "g_regularpay"));
+        d.lines.push_back(l);
+    }
+    CloseRecordset(rs);
+    d.notice = GetSQLValue(QStringLiteral("SELECT words FROM local_user WHERE code = 1")).toString();
+    return true;
+}
+
+QByteArray StatementFileBytes(const QStringList& lines)
+{
+    QByteArray bytes;
+    for (const QString& line : lines) {
+        QString text = line;
+        text.replace(QLatin1Char(';'), QLatin1Char('\t'));
+        bytes += kw::text::toAnsi(text);
+        bytes += "\r\n";
+    }
+    return bytes;
+}
+
+QString PayStatementPath() { return kw::os::joinPath(kw::os::programFolder(), QStringLiteral("명세서.txt")); }
+
+bool WriteStatementFile(const QString& path, const QStringList& lines, QString* error)
+{
+    if (QFile::exists(path) && !QFile::remove(path)) {
+        if (error) *error = QStringLiteral("이전 명세서 파일을 지울 수 없습니다.");
+        return false;
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (error) *error = file.errorString();
+        return false;
+    }
+    file.write(StatementFileBytes(lines));
+    if (!file.commit()) {
+        if (error) *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+} // namespace kw::reports

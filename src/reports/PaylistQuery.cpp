@@ -1,0 +1,290 @@
+#include "reports/PaylistQuery.h"
+#include "core/db/modMDB_Func.h"
+#include "core/text/VbConv.h"
+#include "platform/db/Transaction.h"
+#include "reports/modPaylist.h"
+
+namespace kw::reports {
+
+namespace {
+
+const char* const kPaylistHead =
+    " SELECT s.code, s.hname ,  b.bname , m.pname,  p.code,  p.sdate , p.basicost  "
+    " ,p.sacost, p.bocost,  p.sucost, p.tocost , p.freecost, p.bagocost, p.sugocost ,  p.gocost, comcost, p.recost , p.bigo "
+    " ,s.banknum, s.bank, s.bankself"
+    " ,p.emaildate"
+    " ,p.sa_bigo"
+    " FROM staff AS s , bstation AS b , promotion as m , gubun as g ,paylist as p"
+    " WHERE  s.code <> 1"
+    " AND s.f_station = b.code "
+    " AND s.f_promotion = m.code "
+    " AND s.f_gubun = g.code"
+    " AND s.code = p.scode";
+
+QString sortKey(PaylistKey k)
+{
+    switch (k) {
+    case PaylistKey::Date: return QStringLiteral("p.sdate desc");
+    case PaylistKey::Dept: return QStringLiteral("b.bname ");
+    case PaylistKey::Position: return QStringLiteral("m.pname");
+    case PaylistKey::Name: return QStringLiteral("s.hname");
+    }
+    return QString();
+}
+
+double num(const kw::db::Recordset& rs, int i)
+{
+    const QVariant v = rs.value(i);
+    if (!v.isValid() || v.isNull()) return 0;
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    return ok ? d : kw::text::Val(v.toString());
+}
+
+QString txt(const kw::db::Recordset& rs, int i)
+{
+    const QVariant v = rs.value(i);
+    return v.isValid() ? v.toString() : QString();
+}
+
+} // namespace
+
+QString BuildPaylistSql(const PaylistFilter& f)
+{
+    QString sql = QString::fromUtf8(kPaylistHead);
+    if (!f.showHiddenStaff) sql += QStringLiteral(" AND s.hidden <> 1");
+    if (f.excludeLeftStaff) sql += QStringLiteral(" AND s.quitjob = 0");
+    if (f.deptCode != 0)
+        sql += (f.deptExclude ? QStringLiteral(" AND s.f_station <> ") : QStringLiteral(" AND s.f_station = ")) +
+               QString::number(f.deptCode);
+
+    const QString t = SQLQuote(f.searchText);
+    const QString like = f.searchExclude ? QStringLiteral("NOT LIKE") : QStringLiteral("LIKE");
+    auto fieldCondition = [&](const char* head) {
+        return QString::fromUtf8(head) + like + QStringLiteral(" '%") + t + QStringLiteral("%'");
+    };
+    switch (f.searchField) {
+    case SearchAll:
+        if (!t.isEmpty()) {
+            sql += QStringLiteral(" AND (");
+            for (const char* piece : {" b.bname         LIKE '%", " OR m.pname      LIKE '%", " OR g.gname      LIKE '%",
+                                      " OR s.hname      LIKE '%", " OR s.sacode     LIKE '%", " OR s.payselect  LIKE '%"})
+                sql += QString::fromUtf8(piece) + t + QStringLiteral("%'");
+            sql += QStringLiteral(" )");
+        }
+        break;
+    case SearchDept: sql += fieldCondition(" AND b.bname         "); break;
+    case SearchPosition: sql += fieldCondition(" AND m.pname         "); break;
+    case SearchName: sql += fieldCondition(" AND s.hname         "); break;
+    case SearchClass: sql += fieldCondition(" AND g.gname         "); break;
+    case SearchStaffNo: sql += fieldCondition(" AND s.sacode        "); break;
+    case SearchPayType: sql += fieldCondition(" AND s.payselect     "); break;
+    case SearchNetPay:
+        if (f.netPayCompare == 0)
+            sql += QStringLiteral(" AND p.recost >= ") + SqlNumber(kw::text::Val(f.searchText));
+        else if (f.netPayCompare == 1)
+            sql += QStringLiteral(" AND p.recost <= ") + SqlNumber(kw::text::Val(f.searchText));
+        break;
+    default: break;
+    }
+
+    const QString from = SQLQuote(f.dateFrom), to = SQLQuote(f.dateTo);
+    switch (f.dateKind) {
+    case DatePayDate:
+        sql += QStringLiteral(" AND p.sdate       BETWEEN '") + from.left(7) + QStringLiteral("' AND '") + to.left(7) +
+               QStringLiteral("'");
+        break;
+    case DateEntry:
+        sql += QStringLiteral(" AND s.staff_in       BETWEEN '") + from + QStringLiteral("' AND '") + to + QStringLiteral("'");
+        break;
+    case DateLeave:
+        sql += QStringLiteral(" AND s.staff_out      BETWEEN '") + from + QStringLiteral("' AND '") + to + QStringLiteral("'");
+        break;
+    case DatePayMonth:
+        sql += QStringLiteral(" AND p.sdate         BETWEEN '") + from.left(7) + QStringLiteral("' AND '") + to.left(7) +
+               QStringLiteral("'");
+        break;
+    default: break;
+    }
+
+    QStringList keys;
+    for (PaylistKey k : f.keyOrder) keys << sortKey(k);
+    sql += QStringLiteral(" ORDER BY ") + keys.join(QStringLiteral(", "));
+    return sql;
+}
+
+std::array<std::optional<double>, 10> PaylistAmounts(const PaylistRecord& r, const PaylistModes& m)
+{
+    std::array<std::optional<double>, 10> c;
+    auto set = [&](int col, std::optional<double> v) { c[size_t(col - 5)] = v; };
+    const double a = r.sucost + r.sacost + r.bocost;
+    set(5, r.basicost);
+    set(6, r.freecost);
+    set(7, r.basicost + r.freecost);
+    set(11, r.bagocost);
+    if (m.excludeAllowances) {
+        set(8, std::nullopt);
+        set(9, std::nullopt);
+        set(10, r.tocost - a);
+        set(12, std::nullopt);
+        set(13, r.gocost - r.sugocost);
+        set(14, r.recost - a - r.comcost + r.sugocost);
+    } else if (m.excludeStarBonus && m.special && r.saBigo.startsWith(QLatin1Char('*'))) {
+        set(8, r.sucost + r.bocost);
+        set(9, r.comcost);
+        set(10, r.tocost - r.sacost);
+        set(12, r.sugocost);
+        set(13, r.gocost);
+        set(14, r.recost - r.sacost);
+    } else {
+        set(8, a);
+        set(9, r.comcost);
+        set(10, r.tocost + r.comcost);
+        set(12, r.sugocost);
+        set(13, r.gocost);
+        set(14, r.recost);
+    }
+    return c;
+}
+
+QString PaylistAccountText(const PaylistRecord& r)
+{
+    return r.banknum + QLatin1Char('(') + r.bank + QLatin1Char(',') + r.bankself + QLatin1Char(')');
+}
+
+bool LoadPaylist(const QString& sql, QVector<PaylistRecord>& out)
+{
+    out.clear();
+    RecordsetPtr rs;
+    const long n = OpenRecordset(rs, sql);
+    if (n < 0) return false;
+    out.reserve(int(n));
+    for (; !rs->eof(); rs->moveNext()) {
+        PaylistRecord r;
+        r.staffCode = long(num(*rs, 0));
+        r.hname = txt(*rs, 1);
+        r.bname = txt(*rs, 2);
+        r.pname = txt(*rs, 3);
+        r.payCode = long(num(*rs, 4));
+        r.sdate = txt(*rs, 5);
+        r.basicost = num(*rs, 6);
+        r.sacost = num(*rs, 7);
+        r.bocost = num(*rs, 8);
+        r.sucost = num(*rs, 9);
+        r.tocost = num(*rs, 10);
+        r.freecost = num(*rs, 11);
+        r.bagocost = num(*rs, 12);
+        r.sugocost = num(*rs, 13);
+        r.gocost = num(*rs, 14);
+        r.comcost = num(*rs, 15);
+        r.recost = num(*rs, 16);
+        r.bigo = txt(*rs, 17);
+        r.banknum = txt(*rs, 18);
+        r.bank = txt(*rs, 19);
+        r.bankself = txt(*rs, 20);
+        r.emaildate = txt(*rs, 21);
+        r.saBigo = txt(*rs, 22);
+        out.push_back(r);
+    }
+    CloseRecordset(rs);
+    return true;
+}
+
+QHash<long, QVector<PayLine>> LoadPayLines(const QVector<long>& payCodes)
+{
+    QHash<long, QVector<PayLine>> lines;
+    constexpr int kChunk = 500;
+    for (int start = 0; start < payCodes.size(); start += kChunk) {
+        QStringList codes;
+        for (int i = start; i < qMin(int(payCodes.size()), start + kChunk); ++i) codes << QString::number(payCodes[i]);
+        const QString sql =
+            QStringLiteral(" SELECT g.paycode, g.code, g.gcode , g.gcost, g.isection , g.freetax , n.slist"
+                           " FROM  gejunglist as g, gejung as n WHERE g.gcode = n.code AND g.paycode IN (%1)"
+                           " ORDER BY g.paycode, g.isection, g.freetax, g.code")
+                .arg(codes.join(QLatin1Char(',')));
+        RecordsetPtr rs;
+        if (OpenRecordset(rs, sql) < 0) continue;   // the rows of this part keep an empty summary
+        for (; !rs->eof(); rs->moveNext()) {
+            PayLine l;
+            l.code = long(num(*rs, 1));
+            l.gcode = long(num(*rs, 2));
+            l.gcost = num(*rs, 3);
+            l.isection = int(num(*rs, 4));
+            l.freetax = int(num(*rs, 5));
+            l.slist = txt(*rs, 6);
+            lines[long(num(*rs, 0))].push_back(l);
+        }
+        CloseRecordset(rs);
+    }
+    return lines;
+}
+
+AllowanceSummary BuildAllowanceSummary(const QVector<PayLine>& lines, int decimals, bool special)
+{
+    AllowanceSummary out;
+    QString category, lastHeader;
+    bool firstItem = true;
+    for (const PayLine& l : lines) {
+        QString set;
+        if (l.isection == 0 && l.freetax == 0) set = QStringLiteral("수당");
+        else if (l.isection == 0 && l.freetax == 1) set = QStringLiteral("비과세");
+        else if (l.isection == 0 && l.freetax == 2) set = QStringLiteral("미공제");
+        else if (l.isection == 1) set = QStringLiteral("공제");
+        const bool setHere = !set.isEmpty();
+        if (setHere) category = set;
+
+        const QString amount = FormatListAmount(l.gcost, decimals);
+        const QString item = l.slist + QStringLiteral(" : ") + amount;
+        if (category == QStringLiteral("수당")) {
+            out.summary += (firstItem ? QStringLiteral("* ") : QStringLiteral(", * ")) + item;
+            firstItem = false;
+        }
+        if (special) {
+            if (category != lastHeader) {
+                const bool narrow =
+                    setHere && (category == QStringLiteral("비과세") || category == QStringLiteral("미공제"));
+                const QString dashes(narrow ? 14 : 16, QLatin1Char('-'));
+                const QString header = dashes + QLatin1Char('[') + category + QLatin1Char(']') + dashes;
+                out.note += out.note.isEmpty() ? header : QStringLiteral("\r\n") + header;
+                lastHeader = category;
+            }
+            out.note += QStringLiteral("\r\n* ") + item;
+        }
+    }
+    return out;
+}
+
+BankTransferRow MakeBankTransferRow(const PaylistRecord& r)
+{
+    BankTransferRow b;
+    b.bank = r.bank;
+    b.account = r.banknum;
+    b.account.remove(QLatin1Char('-'));
+    b.amount = r.recost;
+    b.holder = r.bankself;
+    if (!r.sdate.isEmpty())
+        b.receiverText = SqlNumber(kw::text::Val(r.sdate.right(2))) + QStringLiteral("월급여KWSOFT");
+    b.senderText = r.hname;
+    return b;
+}
+
+PayDeleteResult DeletePayRecords(const QVector<long>& payCodes)
+{
+    PayDeleteResult result;
+    if (!g_cnMain) throw kw::db::DbException(kw::db::errObjectNotSet, QStringLiteral("데이터베이스가 열려 있지 않습니다."));
+    kw::db::Transaction tx(*g_cnMain);
+    for (long code : payCodes) {
+        if (code == 0) continue;
+        const long n = ExecuteSQL(QStringLiteral("DELETE FROM paylist where code = %1").arg(code), false, true);
+        if (n == 0) {
+            result.missing.push_back(code);
+            continue;
+        }
+        ExecuteSQL(QStringLiteral("DELETE FROM gejunglist WHERE paycode = %1").arg(code), false, true);
+        result.deleted.push_back(code);
+    }
+    tx.commit();
+    return result;
+}
+
+} // namespace kw::reports

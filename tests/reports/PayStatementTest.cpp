@@ -1,0 +1,218 @@
+// The plain-text pay statement: its layout, the byte widths of its amount fields in code page 949,
+// CR LF line ends, and the record query behind it.
+#include "TestEnv.h"
+#include "builders/PayListBuilders.h"
+#include "core/text/AnsiText.h"
+#include "reports/PayStatementText.h"
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace kw::reports;
+
+namespace {
+
+const QString kRule(55, '-');
+
+StatementData sample()
+{
+    StatementData d;
+    d.hname = "홍길동";
+    d.nameCell = "홍길동";
+    d.sdate = "2024-03";
+    d.spaydate = "2024-03-25";
+    d.email = "hong@kw.kr";
+    d.staffIn = "2020-01-02";
+    d.birth = "1990-05-05";
+    d.deptName = "영업부";
+    d.positionName = "과장";
+    d.paynum = 1;
+    d.basicmon = 2000000;
+    d.basicost = 2000000;
+    d.sacost = 300000;
+    d.saBigo = "설 상여";
+    d.sucost = 150000;
+    d.freecost = 200000;
+    d.tocost = 2650000;
+    d.bagocost = 90000;
+    d.sugocost = 30000;
+    d.gocost = 120000;
+    d.recost = 2530000;
+    d.workingDays = 22;
+    d.workingTimes = 209.5;
+    d.extensionTimes = 8.5;
+    d.notice = "감사합니다.";
+    d.lines = {
+        {8, "직책수당", "직책별", 100000, 0, 0, 1, 1},
+        {9, "연장", "", 50000, 0, 0, 1, 0},
+        {10, "식대", "", 200000, 0, 1, 1, 0},
+        {2, "국민연금", "기준소득월액*4.5%", 90000, 1, 0, 1, 0},
+        {5, "소득세", "", 30000, 1, 0, 1, 0},
+    };
+    return d;
+}
+
+const QStringList kExpected = {
+    "[홍길동]\t2024-03명세서",
+    "",
+    "-급여지급일:2024-03-25",
+    "",
+    kRule,
+    "-사원명:홍길동\t    -E메일 :hong@kw.kr",
+    "-부서명:영업부\t    -입사일:2020-01-02",
+    "-직  위:과장\t    -생년월일:1990-05-05",
+    kRule,
+    "-근로시간",
+    "-근  로  일  수:          22",
+    "-총  근로시간수:         210",
+    "-연장근로시간수:           8",
+    "-야간근로시간수:           0",
+    "-휴일근로시간수:           0",
+    "-통  상  시  급:      10,024",
+    kRule,
+    "-급여내역",
+    "-월급:\t\t   2,000,000",
+    "-급여:\t\t   2,000,000",
+    kRule,
+    "-수당내역",
+    "1.상여금:\t     300,000",
+    " -상여금 메모:\t설 상여",
+    "2.직책수당:\t     100,000\t[직책별]",
+    "3.연장:\t\t      50,000",
+    "▶수당합계:\t     450,000",
+    kRule,
+    "-비과세내역",
+    "1.식대:\t\t     200,000",
+    "▶비과세합계:\t     200,000",
+    kRule,
+    "▶급여합계:\t   2,650,000",
+    kRule,
+    "-공제내역",
+    "1.국민연금:\t      90,000\t[기준소득월액*4.5%]",
+    "2.소득세:\t      30,000\t[]",
+    "-기본공제합계:\t      90,000",
+    "-수당공제합계:\t      30,000",
+    "▶공제합계:\t    -120,000",
+    kRule,
+    "▶실지급액:\t   2,530,000",
+    kRule,
+    "",
+    "감사합니다.",
+};
+
+} // namespace
+
+TEST(PayStatement, GoldenBytes)
+{
+    const QByteArray bytes = StatementFileBytes(BuildPayStatementLines(sample(), false));
+    // The first line byte by byte: Hangul in two bytes of code page 949, TAB, CR LF.
+    EXPECT_EQ(bytes.left(24).toHex(' '), "5b c8 ab b1 e6 b5 bf 5d 09 32 30 32 34 2d 30 33 b8 ed bc bc bc ad 0d 0a");
+    EXPECT_EQ(kw::text::fromAnsi(bytes), kExpected.join("\r\n") + "\r\n");
+    EXPECT_EQ(bytes.count("\r\n"), bytes.count('\n'));   // every line ends in CR LF
+    EXPECT_EQ(bytes.count("\r\n"), kExpected.size());
+}
+
+TEST(PayStatement, SectionsByRecord)
+{
+    StatementData d = sample();
+    // An incentive and outside-paid amounts; hourly pay has no ordinary-wage line.
+    d.bocost = 10000;
+    d.comcost = 25000;
+    d.paynum = 2;
+    d.basictime = 9860;
+    d.lines.push_back({11, "경조", "", 25000, 1, 2, 0, 0});
+    const QStringList lines = BuildPayStatementLines(d, false);
+    EXPECT_TRUE(lines.contains("2.보너스:;      10,000"));
+    EXPECT_TRUE(lines.contains("3.직책수당:;     100,000;[직책별]"));
+    EXPECT_TRUE(lines.contains("-시급:;;       9,860"));
+    EXPECT_FALSE(lines.join("|").contains("통  상  시  급"));
+    const int outside = lines.indexOf("-미공제내역");
+    ASSERT_GT(outside, 0);
+    EXPECT_EQ(lines[outside + 1], "1.경조:;;      25,000");
+    EXPECT_EQ(lines[outside + 2], "▶미공제합계:;      25,000");
+    EXPECT_EQ(lines[outside + 3], kRule);
+    EXPECT_EQ(lines[outside + 4], "▶실지급액:;   2,530,000");
+
+    // Annual pay: the divisor for every company, the retirement remark for the one company.
+    d.paynum = 0;
+    d.payyear = 36000000;
+    d.yeardiv = "13";
+    d.inRetirePay = 1;
+    EXPECT_TRUE(BuildPayStatementLines(d, false).contains("-연봉:;;  36,000,000;분모:1/13"));
+    EXPECT_TRUE(BuildPayStatementLines(d, true).contains("-연봉(월급):;  36,000,000;(퇴직금포함지급)"));
+    d.inRetirePay = 0;
+    EXPECT_TRUE(BuildPayStatementLines(d, true).contains("-연봉(월급):;  36,000,000;(퇴직금별도)"));
+
+    // No bonus: the first allowance is number 1. An empty notice ends with the rule and two empty lines.
+    d = sample();
+    d.sacost = 0;
+    d.notice.clear();
+    const QStringList plain = BuildPayStatementLines(d, false);
+    EXPECT_TRUE(plain.contains("1.직책수당:;     100,000;[직책별]"));
+    EXPECT_FALSE(plain.join("|").contains("상여금 메모"));
+    EXPECT_EQ(plain.mid(plain.size() - 3), QStringList({kRule, "", ""}));
+}
+
+TEST(PayStatement, AmountFieldWidths)
+{
+    EXPECT_EQ(StatementAmount(123456), "     123,456");
+    EXPECT_EQ(StatementAmount(-5), "          -5");
+    EXPECT_EQ(StatementAmount(2.5), "           2");
+    // Wider than the field: written whole, not cut.
+    EXPECT_EQ(StatementAmount(1234567890), "1,234,567,890");
+}
+
+TEST(PayStatement, RecordQueryAndFile)
+{
+    TestEnv env(true);
+    const long dept = PaySeed::department("영업부");
+    const long pos = PaySeed::position("과장");
+    PaySeed::Staff s;
+    s.name = "홍길동";
+    s.station = dept;
+    s.promotion = pos;
+    s.email = "hong@kw.kr";
+    s.basicmon = 2000000;
+    s.regularpay = 1;
+    const long staff = PaySeed::staff(s);
+    const long duty = PaySeed::account("직책수당", 0, 0, "직책별", 1);
+    PaySeed::Pay p;
+    p.staffCode = staff;
+    p.sdate = "2024-03";
+    p.basicost = 2000000;
+    p.sucost = 100000;
+    p.tocost = 2100000;
+    p.gocost = 90000;
+    p.recost = 2010000;
+    p.workingTimes = 209;
+    p.lines = {{duty, 100000, 0, 0}, {2, 90000, 1, 0, 4.5}};
+    const long code = PaySeed::pay(p);
+    PaySeed::notice("알림;말");
+
+    StatementData d;
+    ASSERT_TRUE(LoadStatementData(code, d));
+    EXPECT_EQ(d.hname, "홍길동");
+    EXPECT_EQ(d.deptName, "영업부");
+    EXPECT_EQ(d.positionName, "과장");
+    ASSERT_EQ(d.lines.size(), 2);
+    EXPECT_EQ(d.lines[0].name, "직책수당");
+    EXPECT_EQ(d.lines[0].rule, "직책별");
+    EXPECT_EQ(d.lines[0].accountRegularPay, 1);
+    EXPECT_EQ(d.lines[1].name, "국민연금");
+    EXPECT_EQ(d.notice, "알림;말");
+    d.nameCell = d.hname;
+    const QStringList lines = BuildPayStatementLines(d, false);
+    EXPECT_TRUE(lines.contains("-통  상  시  급:      10,048"));   // (2,000,000 + 100,000) / 209
+
+    const QString path = PayStatementPath();
+    ASSERT_TRUE(WriteStatementFile(path, lines));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    EXPECT_TRUE(bytes.endsWith(kw::text::toAnsi("알림\t말") + "\r\n"));   // ";" in the notice splits it
+
+    StatementData none;
+    PaySeed::Pay bare;
+    bare.staffCode = staff;
+    bare.sdate = "2024-04";
+    EXPECT_FALSE(LoadStatementData(PaySeed::pay(bare), none));
+}
