@@ -4,7 +4,18 @@
 #include "builders/PayListBuilders.h"
 #include "core/modGlobal.h"
 #include "platform/spread/fpSpread.h"
+#include "core/db/modMDB_Func.h"
+#include "platform/chart/ChartControl.h"
+#include "reports/ui/FrmGraph1.h"
+#include "reports/ui/FrmZIVizer.h"
 #include "reports/ui/frmPaylist.h"
+#include "reports/ui/frmPaylist2.h"
+#include "reports/ui/frmPaylist2sub.h"
+#include "reports/ui/frmPaylist3.h"
+#include "reports/ui/frmTotalList.h"
+#include <QCheckBox>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QApplication>
 #include <QDir>
 #include <QPixmap>
@@ -69,4 +80,55 @@ TEST(WindowShots, PayRecordList)
     QApplication::processEvents();
     w->grab().save(QDir(shotDir()).filePath("frmPaylist.png"));
     delete w;
+}
+
+TEST(WindowShots, StatisticsWindows)
+{
+    if (shotDir().isEmpty()) GTEST_SKIP() << "KW_SCREENSHOT_DIR not set";
+    TestEnv env(true);
+    env.setToday(QDate(2024, 3, 25));
+    seedYear();
+    const QDir dir(shotDir());
+    auto* detail = new frmPaylist2;
+    detail->resize(1260, 700);
+    detail->show();
+    detail->btnQuery->click();
+    QApplication::processEvents();
+    detail->grab().save(dir.filePath("frmPaylist2.png"));
+    delete detail;
+
+    auto* ledger = new frmPaylist3;
+    ledger->resize(1260, 500);
+    ledger->show();
+    ledger->btnQuery->click();
+    QApplication::processEvents();
+    ledger->grab().save(dir.filePath("frmPaylist3.png"));
+    delete ledger;
+
+    auto* totals = new frmTotalList;
+    totals->resize(1260, 400);
+    totals->show();
+    totals->optSelect[1]->click();
+    QApplication::processEvents();
+    totals->grab().save(dir.filePath("frmTotalList.png"));
+    delete totals;
+
+    frmPaylist2sub popup;
+    popup.InitParam(GetSQLValue("SELECT MAX(code) FROM paylist").toLongLong(), "2024-03", "유재석");
+    popup.show();
+    QApplication::processEvents();
+    popup.grab().save(dir.filePath("frmPaylist2sub.png"));
+
+    auto* graph = new FrmGraph1(false);
+    graph->chart()->resize(1260, 700);
+    graph->optDate[2]->setChecked(true);
+    graph->chart()->chkGrpStat[0]->setChecked(true);
+    graph->chart()->ZIVizer->ShowValue = true;
+    graph->show();
+    graph->btnQuery->click();
+    QApplication::processEvents();
+    graph->chart()->grab().save(dir.filePath("FrmZIVizer.png"));
+    graph->grab().save(dir.filePath("FrmGraph1.png"));
+    graph->close();
+    QApplication::processEvents();
 }

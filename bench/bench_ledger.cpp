@@ -1,0 +1,100 @@
+// The monthly pay ledger of one month with 1,000 employees and 40 allowance accounts (each record with
+// a line of every account and the six statutory deductions): the record, account and line queries,
+// the rebuilt columns, the total row. Run by hand: ./build/bench/bench_ledger
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include "core/db/modMDB_Func.h"
+#include "core/modGlobal.h"
+#include "platform/db/Transaction.h"
+#include "platform/os/Clock.h"
+#include "platform/os/ProgramFolder.h"
+#include "platform/settings/Registry.h"
+#include "platform/spread/fpSpread.h"
+#include "reports/ui/frmPaylist3.h"
+
+namespace {
+
+QTemporaryDir* g_dir = nullptr;
+frmPaylist3* g_window = nullptr;
+
+void seed()
+{
+    kw::db::Transaction tx(*g_cnMain);
+    QVector<long> accounts;
+    for (int a = 0; a < 40; ++a) {
+        ExecuteSQL(QString("INSERT INTO gejung (slist, isection) VALUES ('수당%1', 0)").arg(a, 2, 10, QChar('0')));
+        accounts << GetIdentity();
+    }
+    for (int d = 2; d <= 11; ++d) ExecuteSQL(QString("INSERT INTO bstation (code, bname) VALUES (%1, '부서%1')").arg(d));
+    for (int i = 0; i < 1000; ++i) {
+        ExecuteSQL(QString("INSERT INTO staff (hname, f_station) VALUES ('직원%1', %2)").arg(i, 4, 10, QChar('0')).arg(2 + i % 10));
+        const long staff = GetIdentity();
+        ExecuteSQL(QString("INSERT INTO paylist (scode, sdate, basicost, sucost, tocost, gocost, recost) VALUES "
+                           "(%1, '2024-03', 2000000, 400000, 2400000, 250000, 2150000)")
+                       .arg(staff));
+        const long code = GetIdentity();
+        for (long a : accounts)
+            ExecuteSQL(QString("INSERT INTO gejunglist (paycode, scode, sdate, gcode, gcost, isection) VALUES "
+                               "(%1, %2, '2024-03', %3, 10000, 0)")
+                           .arg(code)
+                           .arg(staff)
+                           .arg(a));
+        for (int s = 2; s <= 7; ++s)
+            ExecuteSQL(QString("INSERT INTO gejunglist (paycode, scode, sdate, gcode, gcost, isection) VALUES "
+                               "(%1, %2, '2024-03', %3, 30000, 1)")
+                           .arg(code)
+                           .arg(staff)
+                           .arg(s));
+    }
+    tx.commit();
+}
+
+void setUp()
+{
+    g_dir = new QTemporaryDir;
+    const QString prog = g_dir->path();
+    QDir().mkpath(prog + "/DBS");
+    QDir().mkpath(prog + "/FormIni");
+    QDir().mkpath(prog + "/log");
+    QFile::copy(QStringLiteral(KW_BENCH_DATA_DIR "/dbMain.mdb"), prog + "/DBS/dbMain.mdb");
+    QFile(prog + "/DBS/dbMain.mdb").setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    kw::os::setProgramFolder(prog);
+    kw::settings::setRegistryFolder(prog + "/reg");
+    g_sAppTitle = QString::fromUtf8(kAppTitleUtf8);
+    g_sDBPath = prog + "/DBS";
+    DBConnect(prog + "/DBS/dbMain.mdb", DBPassword(), false, 0, QString());
+    seed();
+    kw::os::setNowFunction([] { return QDateTime(QDate(2024, 3, 31), QTime(10, 0)); });
+    g_window = new frmPaylist3;
+}
+
+void BM_RefreshPayLedger(benchmark::State& state)
+{
+    for (auto _ : state) {
+        g_window->RefreshPayLedger();
+        benchmark::DoNotOptimize(g_window->spList->maxRows());
+    }
+    state.counters["rows"] = g_window->spList->maxRows();
+    state.counters["cols"] = g_window->spList->maxCols();
+}
+BENCHMARK(BM_RefreshPayLedger)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    setUp();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    delete g_window;
+    DBTerminate();
+    delete g_dir;
+    return 0;
+}

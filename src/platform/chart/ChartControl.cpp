@@ -1,0 +1,184 @@
+#include "platform/chart/ChartControl.h"
+#include "platform/print/Printer.h"
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QComboBox>
+#include <QLineSeries>
+#include <QPainter>
+#include <QValueAxis>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace kw::chart {
+
+QColor ColorFromWin(long value)
+{
+    return QColor(int(value & 255), int((value >> 8) & 255), int((value >> 16) & 255));
+}
+
+long ColorToWin(const QColor& c) { return long(c.red()) + 256L * c.green() + 65536L * c.blue(); }
+
+ChartControl::ChartControl(QWidget* parent) : QWidget(parent)
+{
+    auto* lay = new QVBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    m_view = new QChartView(new QChart, this);
+    m_view->setRenderHint(QPainter::Antialiasing);
+    lay->addWidget(m_view);
+    rebuild(QString());
+}
+
+ChartControl::~ChartControl() = default;
+
+void ChartControl::AddData(double value, const QString& label)
+{
+    m_values.push_back(value);
+    m_labels.push_back(label);
+}
+
+void ChartControl::ClearData()
+{
+    m_values.clear();
+    m_labels.clear();
+}
+
+int ChartControl::PageCount() const
+{
+    const int per = MaxCols < 1 ? 1 : MaxCols;
+    const int n = int((m_values.size() + per - 1) / per);
+    return n < 1 ? 1 : n;
+}
+
+void ChartControl::DrawGraph(int page)
+{
+    if (page > 0) m_page = page;
+    if (m_page > PageCount()) m_page = PageCount();
+    if (m_page < 1) m_page = 1;
+    rebuild(QString());
+}
+
+QStringList ChartControl::pageLabels() const
+{
+    const int per = MaxCols < 1 ? 1 : MaxCols;
+    return m_labels.mid((m_page - 1) * per, per);
+}
+
+QVector<double> ChartControl::pageValues() const
+{
+    const int per = MaxCols < 1 ? 1 : MaxCols;
+    return m_values.mid((m_page - 1) * per, per);
+}
+
+double ChartControl::unitDivisor() const
+{
+    switch (DataUnit) {
+    case 1: return 1000.0;
+    case 2: return 10000.0;
+    case 3: return 1000000.0;
+    default: return 1.0;
+    }
+}
+
+void ChartControl::FillGraphTypeList(QComboBox* combo) const
+{
+    combo->clear();
+    combo->addItems({QStringLiteral("막대그래프"), QStringLiteral("꺾은선그래프"), QStringLiteral("막대+꺾은선")});
+}
+
+void ChartControl::FillDataUnitList(QComboBox* combo) const
+{
+    combo->clear();
+    combo->addItems({QStringLiteral("원"), QStringLiteral("천원"), QStringLiteral("만원"), QStringLiteral("백만원")});
+}
+
+void ChartControl::rebuild(const QString& title)
+{
+    auto* chart = new QChart;
+    chart->legend()->hide();
+    chart->setTitle(title);
+    const QStringList labels = pageLabels();
+    const QVector<double> values = pageValues();
+    const double div = unitDivisor();
+    const QColor bar = ColorFromWin(BarColor), line = ColorFromWin(LineColor);
+
+    auto* axisX = new QBarCategoryAxis;
+    axisX->append(labels.isEmpty() ? QStringList{QString()} : labels);
+    axisX->setLabelsAngle(RotateVText ? -90 : 0);
+    auto* axisY = new QValueAxis;
+    axisY->setGridLineVisible(HorzLine);
+    axisY->setLabelFormat(QStringLiteral("%.0f"));
+    chart->addAxis(axisX, Qt::AlignBottom);
+    chart->addAxis(axisY, Qt::AlignLeft);
+    double lo = 0, hi = 0;
+    for (double v : values) {
+        lo = std::min(lo, v / div);
+        hi = std::max(hi, v / div);
+    }
+    if (hi == lo) hi = lo + 1;
+    axisY->setRange(lo, hi * 1.1);
+    axisY->applyNiceNumbers();
+
+    if (GraphType == Bars || GraphType == BarsAndLine) {
+        auto* set = new QBarSet(QString());
+        for (double v : values) *set << v / div;
+        set->setColor(FillBar ? bar : QColor(Qt::transparent));
+        set->setBorderColor(bar);
+        auto* series = new QBarSeries;
+        series->append(set);
+        series->setLabelsVisible(ShowValue);
+        series->setLabelsFormat(QStringLiteral("@value"));
+        series->setLabelsPrecision(15);   // whole amounts, never in exponent form
+        chart->addSeries(series);
+        series->attachAxis(axisX);
+        series->attachAxis(axisY);
+    }
+    if (GraphType == Line || GraphType == BarsAndLine) {
+        auto* series = new QLineSeries;
+        for (int i = 0; i < values.size(); ++i) series->append(i, values[i] / div);
+        series->setColor(line);
+        series->setPointsVisible(true);
+        series->setPointLabelsVisible(ShowValue);
+        series->setPointLabelsFormat(QStringLiteral("@yPoint"));
+        chart->addSeries(series);
+        // The line's points stand over the middle of the categories.
+        auto* axisLineX = new QValueAxis;
+        axisLineX->setRange(-0.5, std::max<qsizetype>(values.size(), 1) - 0.5);
+        axisLineX->setVisible(false);
+        chart->addAxis(axisLineX, Qt::AlignBottom);
+        series->attachAxis(axisLineX);
+        series->attachAxis(axisY);
+    }
+    // The bottom margin keeps room under the labels.
+    chart->setMargins(QMargins(8, 8, 8, int(MGBottom / 15)));
+    QChart* old = m_view->chart();
+    m_view->setChart(chart);
+    delete old;
+}
+
+bool ChartControl::PrintGraph(const QString& title, const QString& printerName, const QString& pdfPath)
+{
+    kw::print::Printer printer(printerName);
+    if (!pdfPath.isEmpty()) printer.setOutputFileName(pdfPath);
+    printer.setDocName(title.isEmpty() ? QStringLiteral("그래프") : title);
+    printer.setOrientation(2);
+    if (!printer.startDoc()) return false;
+    rebuild(title);
+    QPainter* p = printer.painter();
+    const QSizeF paper = printer.paperSizeInches();
+    const double dpi = printer.dpi();
+    const QRectF target(0.5 * dpi, 0.5 * dpi, (paper.width() - 1.0) * dpi, (paper.height() - 1.0) * dpi);
+    QChart* chart = m_view->chart();
+    const QSizeF size(target.width() / dpi * 96.0, target.height() / dpi * 96.0);
+    chart->resize(size);
+    QGraphicsScene* scene = chart->scene();
+    scene->setSceneRect(QRectF(QPointF(0, 0), size));
+    scene->render(p, target, QRectF(QPointF(0, 0), size));
+    const bool ok = printer.endDoc();
+    rebuild(QString());
+    return ok;
+}
+
+} // namespace kw::chart

@@ -1,0 +1,210 @@
+#include "reports/PayDetail.h"
+#include "core/db/modMDB_Func.h"
+#include "core/text/VbConv.h"
+#include "core/text/modRound.h"
+#include "reports/modPaylist.h"
+
+namespace kw::reports {
+
+namespace {
+
+const char* const kDetailHead =
+    " SELECT s.code, s.hname ,  b.bname,  p.code,  p.sdate , p.basicost  "
+    " ,p.sacost, p.bocost,  p.sucost, p.tocost , p.freecost, p.bagocost, p.sugocost ,  p.gocost, comcost, p.recost , p.bigo "
+    " ,p.sa_bigo"
+    " FROM staff AS s , bstation AS b , gubun as g ,paylist as p"
+    " WHERE  s.code <> 1"
+    " AND s.hidden <> 1"
+    " AND s.f_station = b.code "
+    " AND s.f_gubun = g.code"
+    " AND s.code = p.scode";
+
+double num(const kw::db::Recordset& rs, int i)
+{
+    const QVariant v = rs.value(i);
+    if (!v.isValid() || v.isNull()) return 0;
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    return ok ? d : kw::text::Val(v.toString());
+}
+
+QString txt(const kw::db::Recordset& rs, int i)
+{
+    const QVariant v = rs.value(i);
+    return v.isValid() ? v.toString() : QString();
+}
+
+} // namespace
+
+QString BuildPayDetailSql(const PayDetailFilter& f)
+{
+    QString sql = QString::fromUtf8(kDetailHead);
+    sql += QStringLiteral(" AND p.sdate BETWEEN '") + SQLQuote(f.dateFrom.left(7)) + QStringLiteral("' AND '") +
+           SQLQuote(f.dateTo.left(7)) + QStringLiteral("'");
+    if (!f.name.trimmed().isEmpty())
+        sql += (f.nameExclude ? QStringLiteral(" AND s.hname not like '%") : QStringLiteral(" AND s.hname like '%")) +
+               SQLQuote(f.name) + QStringLiteral("%' ");
+    if (f.deptCode != 0)
+        sql += (f.deptExclude ? QStringLiteral(" AND s.f_station <> ") : QStringLiteral(" AND s.f_station = ")) +
+               QString::number(f.deptCode);
+    if (f.excludeLeftStaff) sql += QStringLiteral(" AND s.quitjob = 0");
+    sql += QStringLiteral(" ORDER BY");
+    sql += f.sort == 1 ? QStringLiteral(" p.sdate, b.bname, s.hname") : QStringLiteral(" b.bname, s.hname, p.sdate");
+    return sql;
+}
+
+bool LoadPayDetailRecords(const QString& sql, QVector<PaylistRecord>& out)
+{
+    out.clear();
+    RecordsetPtr rs;
+    const long n = OpenRecordset(rs, sql);
+    if (n < 0) return false;
+    out.reserve(int(n));
+    for (; !rs->eof(); rs->moveNext()) {
+        PaylistRecord r;
+        r.staffCode = long(num(*rs, 0));
+        r.hname = txt(*rs, 1);
+        r.bname = txt(*rs, 2);
+        r.payCode = long(num(*rs, 3));
+        r.sdate = txt(*rs, 4);
+        r.basicost = num(*rs, 5);
+        r.sacost = num(*rs, 6);
+        r.bocost = num(*rs, 7);
+        r.sucost = num(*rs, 8);
+        r.tocost = num(*rs, 9);
+        r.freecost = num(*rs, 10);
+        r.bagocost = num(*rs, 11);
+        r.sugocost = num(*rs, 12);
+        r.gocost = num(*rs, 13);
+        r.comcost = num(*rs, 14);
+        r.recost = num(*rs, 15);
+        r.bigo = txt(*rs, 16);
+        r.saBigo = txt(*rs, 17);
+        out.push_back(r);
+    }
+    CloseRecordset(rs);
+    return true;
+}
+
+QHash<long, QVector<StatutoryLine>> LoadStatutoryLines(const QVector<PaylistRecord>& records)
+{
+    QHash<long, QVector<StatutoryLine>> out;
+    QHash<long, QString> month;
+    for (const PaylistRecord& r : records) month.insert(r.payCode, r.sdate);
+    constexpr int kChunk = 500;
+    for (int start = 0; start < records.size(); start += kChunk) {
+        QStringList codes;
+        for (int i = start; i < qMin(int(records.size()), start + kChunk); ++i) codes << QString::number(records[i].payCode);
+        const QString sql = QStringLiteral(" SELECT l.paycode, l.code, l.gcost, g.slist , l.listper, l.sdate"
+                                           " FROM gejunglist as l, gejung as g WHERE l.gcode = g.code"
+                                           " AND l.isection = 1 AND isystem = 1 AND paycode IN (%1)"
+                                           " ORDER BY l.paycode, l.code")
+                                .arg(codes.join(QLatin1Char(',')));
+        RecordsetPtr rs;
+        if (OpenRecordset(rs, sql) < 0) continue;
+        for (; !rs->eof(); rs->moveNext()) {
+            const long pay = long(num(*rs, 0));
+            // A line counts only in its record's own month.
+            if (txt(*rs, 5) != month.value(pay)) continue;
+            out[pay].push_back({long(num(*rs, 1)), num(*rs, 2), txt(*rs, 3), num(*rs, 4)});
+        }
+        CloseRecordset(rs);
+    }
+    return out;
+}
+
+int StatutoryColumn(const QString& slist)
+{
+    static const QStringList names = {"국민연금", "건강보험", "고용보험", "소득세", "지방소득세", "요양보험"};
+    const int i = int(names.indexOf(slist));
+    return i < 0 ? 0 : 11 + i;
+}
+
+double PensionBase(double amount)
+{
+    if (amount > 5030000.0) return 5030000.0;
+    if (amount < 320000.0) return 320000.0;
+    return amount;
+}
+
+PayDetailRow ComputePayDetailRow(const PaylistRecord& r, const QVector<StatutoryLine>& lines, const PayDetailOptions& o,
+                                 const IncomeTaxFn& incomeTax)
+{
+    PayDetailRow row;
+    auto set = [&](int col, double v) { row.amounts[size_t(col - 4)] = v; };
+    auto get = [&](int col) { return row.amounts[size_t(col - 4)].value_or(0.0); };
+    row.month = r.sdate.right(2);
+    row.dept = r.bname;
+    row.name = r.hname;
+    set(4, r.basicost);
+    const double bonus = RoundHalfEven(r.sacost + r.bocost);
+    const bool leaveOut =
+        o.excludeAllBonus || (o.excludeStarBonus && o.special && r.saBigo.startsWith(QLatin1Char('*')));
+    const double leftOut = leaveOut ? bonus : 0.0;
+    set(8, leaveOut ? 0.0 : bonus);
+    set(7, r.sucost);
+    set(5, r.freecost);
+    set(6, r.basicost + r.freecost);
+
+    const bool recompute = o.recomputeBonus && o.special && get(8) != 0;
+    const double base = r.tocost - r.freecost;
+    double shownSum = 0, change = 0;
+    for (const StatutoryLine& l : lines) {
+        const int col = StatutoryColumn(l.slist);
+        if (col == 0) continue;
+        double amount = l.gcost;
+        if (recompute) {
+            const double rate = l.listper / 100.0;
+            switch (col) {
+            case 11: {
+                double v = RoundDown(PensionBase(base), -3) * rate;
+                switch (o.payUnit) {
+                case 1: v = RoundUp(v, -1); break;
+                case 2: v = RoundDown(v, -1); break;
+                case 3: v = RoundOff(v, -1); break;
+                default: break;
+                }
+                amount = v;
+                break;
+            }
+            case 12:
+            case 13: amount = RoundDown(base * rate, -1); break;
+            case 16: amount = RoundDown(get(12) * rate, -1); break;
+            case 14: amount = incomeTax ? incomeTax(base, r.staffCode) : l.gcost; break;
+            case 15: amount = RoundDown(get(14) * 0.1, -1); break;
+            default: break;
+            }
+        }
+        set(col, amount);
+        shownSum = RoundHalfEven(shownSum + amount);
+        change = RoundHalfEven(change + (amount - l.gcost));
+    }
+    set(17, r.gocost + change - shownSum);
+    set(18, r.gocost + change);
+    set(9, r.comcost);
+    if (!o.excludeOutside) {
+        set(10, r.tocost + r.comcost - leftOut);
+        set(19, r.recost - change - leftOut);
+    } else {
+        set(10, r.tocost - leftOut);
+        set(19, r.recost - r.comcost - change - leftOut);
+    }
+    row.memo = r.bigo;
+    row.payCode = r.payCode;
+    row.staffCode = r.staffCode;
+    return row;
+}
+
+QString LineGroupLabel(int isection, int freetax)
+{
+    if (isection == 1) return QStringLiteral("공제");
+    if (isection != 0) return QString();
+    switch (freetax) {
+    case 0: return QStringLiteral("수당");
+    case 1: return QStringLiteral("비과세");
+    case 2: return QStringLiteral("미공제");
+    default: return QString();
+    }
+}
+
+} // namespace kw::reports

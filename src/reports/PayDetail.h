@@ -1,0 +1,72 @@
+#pragma once
+// The per-employee and per-month pay detail: every pay record of a period spread over fixed columns,
+// the six statutory deductions taken from the record's lines by their account's name; for the one
+// company the bonus can be left out or the statutory deductions of bonus months recomputed with the
+// bonus in their base. Also the lines of one record for the lines pop-up.
+#include "reports/PaylistQuery.h"
+#include <QHash>
+#include <QString>
+#include <QVector>
+#include <array>
+#include <functional>
+#include <optional>
+
+namespace kw::reports {
+
+struct PayDetailFilter {
+    QString dateFrom, dateTo;   // "YYYY-MM-DD"; only the months count
+    QString name;               // part of the employee name; "" (blanks only) for all
+    bool nameExclude = false;
+    long deptCode = 0;          // 0: every department
+    bool deptExclude = false;
+    bool excludeLeftStaff = false;
+    int sort = 0;               // 0 by employee, 1 by month
+};
+QString BuildPayDetailSql(const PayDetailFilter& f);
+// The records of the detail view and the ledger (PaylistRecord without position and bank fields).
+bool LoadPayDetailRecords(const QString& sql, QVector<PaylistRecord>& out);
+
+// A statutory deduction line of a record.
+struct StatutoryLine {
+    long code = 0;
+    double gcost = 0;
+    QString slist;
+    double listper = 0;
+};
+// The statutory deduction lines (section 1, statutory accounts, the record's own month) of the given
+// records, each record's lines in the order they were saved.
+QHash<long, QVector<StatutoryLine>> LoadStatutoryLines(const QVector<PaylistRecord>& records);
+// Column 11..16 of the detail view (or the ledger's offset 0..5) for a statutory account name; 0 for
+// any other name.
+int StatutoryColumn(const QString& slist);
+
+struct PayDetailOptions {
+    bool special = false;            // the one company's features
+    bool recomputeBonus = false;     // "4대보험,소득세 재계산(상여금)"
+    bool excludeAllBonus = false;    // "상여금제외"
+    bool excludeStarBonus = false;   // "상여금 *제외"
+    bool excludeOutside = false;     // "미공제제외"
+    int payUnit = 0;                 // 급여단위: 0 none, 1 up, 2 down, 3 half up, at 10 won
+};
+
+// One data row: columns 1..3 texts, 4..19 amounts (empty where nothing is written), 20 memo,
+// 21 and 22 the codes.
+struct PayDetailRow {
+    QString dept, name, month, memo;
+    std::array<std::optional<double>, 16> amounts;   // index 0 = column 4
+    long payCode = 0, staffCode = 0;
+    std::optional<double> at(int col) const { return amounts[size_t(col - 4)]; }
+};
+// incomeTax: the income tax of an amount for an employee (RecalcBonusIncomeTax in the program).
+using IncomeTaxFn = std::function<double(double amount, long staffCode)>;
+PayDetailRow ComputePayDetailRow(const PaylistRecord& r, const QVector<StatutoryLine>& lines,
+                                 const PayDetailOptions& o, const IncomeTaxFn& incomeTax);
+
+// The pension base kept inside 320,000 .. 5,030,000 won.
+double PensionBase(double amount);
+
+// Group label and text colour of a record line in the lines pop-up: "수당", "비과세", "미공제",
+// "공제" or "" by section and tax type.
+QString LineGroupLabel(int isection, int freetax);
+
+} // namespace kw::reports

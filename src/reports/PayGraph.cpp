@@ -1,0 +1,61 @@
+#include "reports/PayGraph.h"
+#include "core/db/modMDB_Func.h"
+#include "core/text/VbConv.h"
+
+namespace kw::reports {
+
+QString BuildPayGraphSql(const PayGraphQuery& q)
+{
+    static const char* const keys[3] = {"p.sdate", "LEFT(p.sdate,4)", "u.hname"};
+    const QString key = QString::fromUtf8(keys[qBound(0, q.grouping, 2)]);
+    QString value, source;
+    switch (q.value) {
+    case 0: value = QStringLiteral("recost"); source = QStringLiteral(" FROM paylist AS p"); break;
+    case 1: value = QStringLiteral("basicost"); source = QStringLiteral(" FROM paylist AS p"); break;
+    default: value = QStringLiteral("gcost"); source = QStringLiteral(" FROM gejunglist AS p"); break;
+    }
+    QString sql = QStringLiteral("SELECT ") + key + QStringLiteral(", SUM(") + value + QStringLiteral(") AS sumval") + source;
+    if (q.grouping == 2) sql += QStringLiteral(" INNER JOIN staff AS u ON p.scode=u.code");
+    sql += QStringLiteral(" WHERE p.sdate BETWEEN '") + SQLQuote(q.dateFrom.left(7)) + QStringLiteral("' AND '") +
+           SQLQuote(q.dateTo.left(7)) + QStringLiteral("'");
+    if (q.value == 2 || q.value == 3) {
+        sql += QStringLiteral(" and p.isection = ") + QString::number(q.value - 2);
+        if (!q.allAccounts) {
+            QStringList codes;
+            for (long c : q.accounts) codes << QString::number(c);
+            sql += QStringLiteral(" and p.gcode IN (") + codes.join(QLatin1Char(',')) + QStringLiteral(")");
+        }
+    }
+    if (q.grouping == 2 && q.excludeLeftStaff) sql += QStringLiteral(" AND u.quitjob=0");
+    sql += QStringLiteral(" GROUP BY ") + key + QStringLiteral(" ORDER BY 1");
+    return sql;
+}
+
+bool LoadPayGraph(const PayGraphQuery& q, QVector<GraphPoint>& out)
+{
+    out.clear();
+    RecordsetPtr rs;
+    if (OpenRecordset(rs, BuildPayGraphSql(q)) < 0) return false;
+    for (; !rs->eof(); rs->moveNext()) {
+        const QVariant v = rs->value(1);
+        bool ok = false;
+        double d = v.toDouble(&ok);
+        if (!ok) d = kw::text::Val(v.toString());
+        out.push_back({rs->value(0).toString(), d});
+    }
+    CloseRecordset(rs);
+    return true;
+}
+
+QVector<GraphAccount> LoadGraphAccounts(int isection)
+{
+    QVector<GraphAccount> out;
+    RecordsetPtr rs;
+    if (OpenRecordset(rs, QStringLiteral("select code,slist from gejung where isection = %1 AND code <> 1").arg(isection)) < 0)
+        return out;
+    for (; !rs->eof(); rs->moveNext()) out.push_back({rs->value(0).toLongLong(), rs->value(1).toString()});
+    CloseRecordset(rs);
+    return out;
+}
+
+} // namespace kw::reports

@@ -1,0 +1,143 @@
+#include "reports/PayLedger.h"
+#include "core/db/modMDB_Func.h"
+#include "core/text/VbConv.h"
+#include "core/text/modRound.h"
+#include "reports/PayDetail.h"
+#include <QHash>
+
+namespace kw::reports {
+
+namespace {
+
+const char* const kLedgerHead =
+    " SELECT s.code, s.hname ,  b.bname,  p.code,  p.sdate , p.basicost  "
+    " ,p.sacost, p.bocost,  p.sucost, p.tocost , p.freecost, p.bagocost, p.sugocost ,  p.gocost, comcost, p.recost , p.bigo "
+    " ,p.sa_bigo"
+    " FROM staff AS s , bstation AS b , gubun as g ,paylist as p"
+    " WHERE  s.code <> 1"
+    " AND s.hidden <> 1"
+    " AND s.f_station = b.code "
+    " AND s.f_gubun = g.code"
+    " AND s.code = p.scode";
+
+double num(const QVariant& v)
+{
+    if (!v.isValid() || v.isNull()) return 0;
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    return ok ? d : kw::text::Val(v.toString());
+}
+
+QString codeList(const QVector<PaylistRecord>& records, int start, int end)
+{
+    QString list = QStringLiteral("0");
+    for (int i = start; i < end; ++i) list += QStringLiteral(",  ") + QString::number(records[i].payCode);
+    return list;
+}
+
+} // namespace
+
+QString BuildPayLedgerSql(const PayLedgerFilter& f)
+{
+    const QString m = SQLQuote(f.month);
+    QString sql = QString::fromUtf8(kLedgerHead) + QStringLiteral(" AND p.sdate BETWEEN '") + m + QStringLiteral("' AND '") +
+                  m + QStringLiteral("'");
+    if (!f.name.trimmed().isEmpty())
+        sql += (f.nameExclude ? QStringLiteral(" AND s.hname not like '%") : QStringLiteral(" AND s.hname like '%")) +
+               SQLQuote(f.name) + QStringLiteral("%' ");
+    if (f.deptCode != 0)
+        sql += (f.deptExclude ? QStringLiteral(" AND s.f_station <> ") : QStringLiteral(" AND s.f_station = ")) +
+               QString::number(f.deptCode);
+    if (f.excludeLeftStaff) sql += QStringLiteral(" AND s.quitjob = 0");
+    sql += QStringLiteral(" ORDER BY");
+    sql += f.sort == 1 ? QStringLiteral(" p.sdate, b.bname, s.hname") : QStringLiteral(" b.bname, s.hname, p.sdate");
+    return sql;
+}
+
+QVector<LedgerAccount> LoadLedgerAccounts(const QString& month, const QVector<PaylistRecord>& records)
+{
+    QMap<long, QString> found;
+    const QString m = SQLQuote(month);
+    constexpr int kChunk = 500;
+    for (int start = 0; start < records.size(); start += kChunk) {
+        const int end = qMin(int(records.size()), start + kChunk);
+        const QString sql = QStringLiteral(" SELECT g.slist, g.code FROM gejunglist as l, gejung as g WHERE l.gcode = g.code"
+                                           " AND l.isection = 0 AND isystem = 0 AND l.sdate BETWEEN '%1' AND '%1'"
+                                           " AND paycode in (%2) GROUP BY g.code, g.slist ORDER BY g.code")
+                                .arg(m, codeList(records, start, end));
+        RecordsetPtr rs;
+        if (OpenRecordset(rs, sql) < 0) continue;
+        for (; !rs->eof(); rs->moveNext()) found.insert(long(num(rs->value(1))), rs->value(0).toString());
+        CloseRecordset(rs);
+    }
+    QVector<LedgerAccount> out;
+    for (auto it = found.cbegin(); it != found.cend(); ++it) out.push_back({it.key(), it.value()});
+    return out;
+}
+
+PayLedger BuildPayLedger(const QString& month, const QVector<PaylistRecord>& records,
+                         const QVector<LedgerAccount>& accounts, bool excludeOutside)
+{
+    PayLedger ledger;
+    ledger.accounts = accounts;
+    const int n = int(accounts.size());
+
+    // The allowance lines of every record of the month, in account-code order.
+    struct Line {
+        QString slist;
+        double gcost;
+    };
+    QHash<long, QVector<Line>> allowances;
+    const QString m = SQLQuote(month);
+    constexpr int kChunk = 500;
+    for (int start = 0; start < records.size(); start += kChunk) {
+        const int end = qMin(int(records.size()), start + kChunk);
+        const QString sql = QStringLiteral(" SELECT l.paycode, l.gcost, g.slist FROM gejunglist as l, gejung as g"
+                                           " WHERE l.gcode = g.code AND l.isection = 0 AND isystem = 0"
+                                           " AND l.sdate BETWEEN '%1' AND '%1' AND paycode in (%2)"
+                                           " ORDER BY l.paycode, g.code")
+                                .arg(m, codeList(records, start, end));
+        RecordsetPtr rs;
+        if (OpenRecordset(rs, sql) < 0) continue;
+        for (; !rs->eof(); rs->moveNext())
+            allowances[long(num(rs->value(0)))].push_back({rs->value(2).toString(), num(rs->value(1))});
+        CloseRecordset(rs);
+    }
+    const QHash<long, QVector<StatutoryLine>> statutory = LoadStatutoryLines(records);
+
+    ledger.rows.reserve(records.size());
+    for (const PaylistRecord& r : records) {
+        PayLedgerRow row;
+        row.dept = r.bname;
+        row.name = r.hname;
+        row.payCode = r.payCode;
+        row.amounts.resize(n + 12);
+        auto set = [&](int col, double v) { row.amounts[col - 3] = v; };
+        set(3, r.basicost);
+        set(n + 4, r.bocost + r.sacost);
+        set(n + 5, r.basicost + r.freecost + r.comcost + r.sucost + r.sacost + r.bocost);
+        // The accounts and the record's lines walk together, both in account-code order.
+        const QVector<Line> lines = allowances.value(r.payCode);
+        int li = 0;
+        for (int k = 0; k < n && li < lines.size(); ++k) {
+            if (lines[li].slist == accounts[k].name) {
+                set(k + 4, lines[li].gcost);
+                ++li;
+            }
+        }
+        double sum = 0;
+        for (const StatutoryLine& l : statutory.value(r.payCode)) {
+            const int col = StatutoryColumn(l.slist);
+            if (col == 0) continue;
+            set(n + 6 + (col - 11), l.gcost);
+            sum = RoundHalfEven(sum + l.gcost);
+        }
+        set(n + 12, r.gocost - sum);
+        set(n + 13, r.gocost);
+        set(n + 14, excludeOutside ? r.recost - r.comcost : r.recost);
+        ledger.rows.push_back(row);
+    }
+    return ledger;
+}
+
+} // namespace kw::reports

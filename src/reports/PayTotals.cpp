@@ -1,0 +1,86 @@
+#include "reports/PayTotals.h"
+#include "core/db/modMDB_Func.h"
+#include "core/text/VbConv.h"
+
+namespace kw::reports {
+
+namespace {
+
+QString groupKey(int breakdown)
+{
+    switch (breakdown) {
+    case 1: return QStringLiteral("b.bname");
+    case 2: return QStringLiteral("m.pname");
+    case 3: return QStringLiteral("s.hname , b.bname , m.pname");
+    default: return QStringLiteral("'00'");   // one group per month or year
+    }
+}
+
+double num(const QVariant& v)
+{
+    if (!v.isValid() || v.isNull()) return 0;
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    return ok ? d : kw::text::Val(v.toString());
+}
+
+} // namespace
+
+QString BuildPayTotalsSql(const PayTotalsFilter& f)
+{
+    const QString dateKey = f.dateGroup == 1 ? QStringLiteral("LEFT(sdate,4)") : QStringLiteral("sdate");
+    const QString key = groupKey(f.breakdown);
+    QString sql = QStringLiteral("SELECT ") + dateKey + QStringLiteral(" as sdate , ") + key +
+                  QStringLiteral(" , COUNT(recost) as icount "
+                                 " , SUM(basicost) as ibasic , SUM(sacost) as isang   , SUM(bocost) as ibonus , SUM(sucost) as isudang , SUM(tocost) as itotal"
+                                 " , SUM(bagocost) as ibago  , SUM(sugocost) as isugo , SUM(gocost) as igong  , SUM(freecost) as ifree , SUM(comcost) as icom , SUM(recost) as ireal"
+                                 " FROM paylist as p , staff as s , promotion as m , bstation as b"
+                                 " WHERE  s.code <> 1 AND s.f_station = b.code  AND s.f_promotion = m.code  AND s.code = p.scode");
+    sql += QStringLiteral(" AND sdate BETWEEN '") + SQLQuote(f.dateFrom.left(7)) + QStringLiteral("' AND '") +
+           SQLQuote(f.dateTo.left(7)) + QStringLiteral("'");
+    if (!f.showHiddenStaff) sql += QStringLiteral(" AND s.hidden <> 1");
+    if (!f.searchText.isEmpty()) {
+        const QString w = SQLQuote(f.searchText);
+        switch (f.searchField) {
+        case 0:
+            sql += QStringLiteral(" AND (s.hname LIKE '%") + w + QStringLiteral("%' OR m.pname LIKE '%") + w +
+                   QStringLiteral("%' OR b.bname LIKE '%") + w + QStringLiteral("%')");
+            break;
+        case 1: sql += QStringLiteral(" AND b.bname LIKE '%") + w + QStringLiteral("%'"); break;
+        case 2: sql += QStringLiteral(" AND m.pname LIKE '%") + w + QStringLiteral("%'"); break;
+        case 3: sql += QStringLiteral(" AND s.hname LIKE '%") + w + QStringLiteral("%'"); break;
+        default: break;
+        }
+    }
+    sql += QStringLiteral(" GROUP BY ") + dateKey + QStringLiteral(", ") + key;
+    return sql;
+}
+
+bool LoadPayTotals(const PayTotalsFilter& f, QVector<PayTotalsRow>& out)
+{
+    out.clear();
+    RecordsetPtr rs;
+    if (OpenRecordset(rs, BuildPayTotalsSql(f)) < 0) return false;
+    for (; !rs->eof(); rs->moveNext()) {
+        PayTotalsRow row;
+        row.date = rs->value(QStringLiteral("sdate")).toString();
+        switch (f.breakdown) {
+        case 1: row.name = rs->value(QStringLiteral("bname")).toString(); break;
+        case 2: row.name = rs->value(QStringLiteral("pname")).toString(); break;
+        case 3:
+            row.name = rs->value(QStringLiteral("hname")).toString();
+            row.dept = rs->value(QStringLiteral("bname")).toString();
+            row.position = rs->value(QStringLiteral("pname")).toString();
+            break;
+        default: break;
+        }
+        auto v = [&](const char* name) { return num(rs->value(QString::fromUtf8(name))); };
+        row.values = {v("icount"), v("ibasic"), v("isang") + v("ibonus") + v("isudang"), v("ifree"), v("itotal"),
+                      v("ibago"),  v("isugo"),  v("igong"),  v("icom"),  v("ireal")};
+        out.push_back(row);
+    }
+    CloseRecordset(rs);
+    return true;
+}
+
+} // namespace kw::reports

@@ -1,0 +1,330 @@
+#include "reports/ui/frmPaylist2.h"
+#include "controls/HCTerm.h"
+#include "controls/HCText.h"
+#include "core/modGlobal.h"
+#include "core/text/VbConv.h"
+#include "core/ui/FormWindow.h"
+#include "core/ui/Units.h"
+#include "core/ui/WaitCursor.h"
+#include "core/ui/modComboBox.h"
+#include "core/ui/modFormIni.h"
+#include "core/ui/modFrmCtrl.h"
+#include "core/ui/modMainMy_Function.h"
+#include "core/ui/modMsgBox.h"
+#include "core/ui/modmain.h"
+#include "grid/modFloatMsg.h"
+#include "grid/modSpread60.h"
+#include "grid/print/cFpPreview.h"
+#include "grid/print/modExcel_sp.h"
+#include "platform/os/Clock.h"
+#include "platform/settings/Registry.h"
+#include "platform/spread/fpSpread.h"
+#include "reports/PayDetail.h"
+#include "reports/modPaylist.h"
+#include "reports/ui/KeyPreview.h"
+#include "reports/ui/frmPaylist2sub.h"
+#include "shell/frmMain.h"
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace kw::reports;
+using kw::spread::fpSpread;
+using kw::spread::MergeMode;
+using kw::spread::OperationMode;
+using kw::spread::rgb;
+
+namespace {
+constexpr int kCols = 22;
+const QString kKeyOutStaff = QStringLiteral("직원별월별급여내역_OutStaff_Show");
+const QVector<int> kTotalCols = {4, 8, 7, 5, 6, 11, 12, 13, 14, 15, 16, 17, 18, 9, 10, 19};
+const QVector<int> kSubCols = {4, 7, 6, 11, 12, 13, 14, 15, 16, 17, 18, 9, 10, 19, 5};
+} // namespace
+
+frmPaylist2::frmPaylist2(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frmPaylist2"));
+    setWindowTitle(QStringLiteral("급여상세(직원별/월별 급여 내역)"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    kw::ui::SetMDIChild(this);
+
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(2, 2, 2, 2);
+    pnlTop = new QFrame(this);
+    pnlTop->setObjectName(QStringLiteral("pnlTop"));
+    pnlTop->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    auto* grid = new QGridLayout(pnlTop);
+    grid->setContentsMargins(4, 3, 4, 3);
+    auto* row1 = new QHBoxLayout;
+    auto* row2 = new QHBoxLayout;
+    row1->addWidget(MakeLabel(QStringLiteral("기간:"), pnlTop));
+    htDate = new HCTerm(pnlTop);
+    htDate->setObjectName(QStringLiteral("htDate"));
+    row1->addWidget(htDate);
+    row1->addWidget(MakeLabel(QStringLiteral("부서:"), pnlTop));
+    cmbBusu = MakeCombo(QStringLiteral("cmbBusu"), 1500, pnlTop);
+    row1->addWidget(cmbBusu);
+    static const char* const captions[5] = {"제외", "제외", "4대보험,소득세 재계산(상여금)", "상여금제외", "상여금 *제외"};
+    for (int i = 0; i < 5; ++i) Check1[i] = MakeCheck(QStringLiteral("Check1_%1").arg(i), QString::fromUtf8(captions[i]), pnlTop);
+    row1->addWidget(Check1[0]);
+    row1->addWidget(MakeLabel(QStringLiteral("직원명:"), pnlTop));
+    htFind_0 = new HCText(pnlTop);
+    htFind_0->setObjectName(QStringLiteral("htFind_0"));
+    htFind_0->setMinimumWidth(kw::ui::twipsToPx(1200));
+    row1->addWidget(htFind_0);
+    row1->addWidget(Check1[1]);
+    row1->addStretch(1);
+    chkVat = MakeCheck(QStringLiteral("chkVat"), QStringLiteral("미공제제외"), pnlTop);
+    chkOutStaff = MakeCheck(QStringLiteral("chkOutStaff"), QStringLiteral("퇴사자 제외"), pnlTop);
+    cmbTotZero = MakeCombo(QStringLiteral("cmbTotZero"), 1500, pnlTop);
+    cmbTotZero->addItems({QStringLiteral("공제합계 전체"), QStringLiteral("공제합계 0 제외"), QStringLiteral("공제합계 0 만 보기")});
+    cmbSort = MakeCombo(QStringLiteral("cmbSort"), 900, pnlTop);
+    cmbSort->addItems({QStringLiteral("직원별"), QStringLiteral("월별")});
+    row2->addWidget(chkVat);
+    row2->addWidget(chkOutStaff);
+    row2->addWidget(cmbTotZero);
+    row2->addWidget(MakeLabel(QStringLiteral("자료정렬:"), pnlTop));
+    row2->addWidget(cmbSort);
+    for (int i = 2; i < 5; ++i) {
+        row2->addWidget(Check1[i]);
+        Check1[i]->hide();
+    }
+    row2->addStretch(1);
+    btnQuery = MakeButton(QStringLiteral("btnQuery"), QStringLiteral("조회 F5"), pnlTop);
+    btnExcel = MakeButton(QStringLiteral("btnExcel"), QStringLiteral("엑셀 F8"), pnlTop);
+    btnPrint = MakeButton(QStringLiteral("btnPrint"), QStringLiteral("인쇄 F7"), pnlTop);
+    btnClose = MakeButton(QStringLiteral("btnClose"), QStringLiteral("닫기 &C"), pnlTop);
+    grid->addLayout(row1, 0, 0);
+    grid->addLayout(row2, 1, 0);
+    grid->addWidget(btnExcel, 0, 1);
+    grid->addWidget(btnClose, 0, 2);
+    grid->addWidget(btnQuery, 1, 1);
+    grid->addWidget(btnPrint, 1, 2);
+    root->addWidget(pnlTop);
+    pnlPaylist = new QFrame(this);
+    pnlPaylist->setObjectName(QStringLiteral("pnlPaylist"));
+    auto* pl = new QVBoxLayout(pnlPaylist);
+    pl->setContentsMargins(0, 0, 0, 0);
+    spList = new fpSpread(pnlPaylist);
+    spList->setObjectName(QStringLiteral("spList"));
+    pl->addWidget(spList);
+    root->addWidget(pnlPaylist, 1);
+    setMinimumSize(kw::ui::twipsToPx(4635), kw::ui::twipsToPx(5000));
+
+    connect(btnQuery, &QPushButton::clicked, this, &frmPaylist2::RefreshPayDetail);
+    connect(btnPrint, &QPushButton::clicked, this, [this] {
+        if (g_oPreview)
+            g_oPreview->SpreadPreview(spList, QStringLiteral("frmPaylist2"), QStringLiteral("급여 리스트"), g_sCompanyName,
+                                      QString(), 1, 0.3, 0.2, 0.5, 0.5, false, 1, QString(), false, 16, true, true);
+    });
+    connect(btnExcel, &QPushButton::clicked, this,
+            [this] { ExportToExcelFile(*spList, QStringLiteral("Sheet1"), true, false, false, true, true, false); });
+    connect(btnClose, &QPushButton::clicked, this, [this] { kw::ui::UnloadForm(this); });
+    connect(htFind_0, &HCText::KeyPress, this, [this](short& k) {
+        if (k == 13) RefreshPayDetail();
+    });
+    connect(cmbBusu, &QComboBox::currentIndexChanged, this, [this](int i) {
+        Check1[0]->setEnabled(i > 0);
+        if (isVisible()) RefreshPayDetail();
+    });
+    for (QComboBox* c : {cmbSort, cmbTotZero})
+        connect(c, &QComboBox::currentIndexChanged, this, [this] {
+            if (isVisible()) RefreshPayDetail();
+        });
+    for (QCheckBox* c : Check1)
+        connect(c, &QCheckBox::clicked, this, [this] {
+            if (isVisible()) RefreshPayDetail();
+        });
+    connect(chkOutStaff, &QCheckBox::clicked, this, [this] {
+        if (!isVisible()) return;
+        kw::settings::SaveSetting(g_sAppTitle, QStringLiteral("Config"), kKeyOutStaff, chkOutStaff->isChecked() ? "1" : "0");
+        RefreshPayDetail();
+    });
+    connect(chkVat, &QCheckBox::clicked, this, &frmPaylist2::RefreshPayDetail);
+    connect(spList, &fpSpread::dblClick, this, &frmPaylist2::spList_DblClick);
+    connect(spList, &fpSpread::mouseDown, this, [this](int button, int, int, int) {
+        if (button == 2) ShowSpreadPopupMenu(this, *spList, true, QString(), false, true, false, nullptr);
+    });
+    connect(spList, &fpSpread::colWidthChange, this, [this](int c1, int c2) {
+        for (int c = c1; c <= c2; ++c) SaveSpreadIni(this, spList, c);
+    });
+    new KeyPreview(this, [this](int key, Qt::KeyboardModifiers) {
+        switch (key) {
+        case Qt::Key_F5: RefreshPayDetail(); return true;
+        case Qt::Key_F7: btnPrint->click(); return true;
+        case Qt::Key_F8: btnExcel->click(); return true;
+        default: return false;
+        }
+    });
+
+    // Load.
+    resize(kw::ui::twipsToPx(15300), kw::ui::twipsToPx(9195));
+    try {
+        InitFormStyle(this, true);
+    } catch (const std::exception& e) {
+        ShowProcError(e, QStringLiteral("Form_Load"), objectName(), QStringLiteral("Form"));
+    }
+    LoadFormIni(this);
+    FillCombo(cmbBusu, QStringLiteral("bstation"), QStringLiteral("bname"), false);
+    cmbBusu->insertItem(0, QStringLiteral("부서전체"), 0);
+    cmbBusu->setCurrentIndex(0);
+    Check1[0]->setEnabled(false);
+    cmbSort->setCurrentIndex(0);
+    cmbTotZero->setCurrentIndex(0);
+    if (special()) {
+        for (int i = 2; i < 5; ++i) Check1[i]->show();
+        Check1[2]->setChecked(true);
+    }
+    InitPayDetailGrid();
+    m_geometry.note(this);
+    chkOutStaff->setChecked(kw::settings::GetSetting(g_sAppTitle, QStringLiteral("Config"), kKeyOutStaff, "0") == "1");
+    const QDate today = kw::os::today();
+    if (today.month() <= 2) {
+        htDate->setText1(QStringLiteral("%1-01-01").arg(today.year() - 1));
+        htDate->setText2(QStringLiteral("%1-12-31").arg(today.year() - 1));
+    } else {
+        htDate->ThisYear();
+    }
+}
+
+bool frmPaylist2::special() const { return IsSpecialBizNo(g_sBizNo); }
+
+void frmPaylist2::InitPayDetailGrid()
+{
+    fpSpread& g = *spList;
+    g.setMaxCols(kCols);
+    g.setColHeaderRows(2);
+    static const char* const headers[kCols] = {"부서",     "사원명",   "월",     "기본급",     "비과세",   "급여총액",
+                                               "과세수당", "상여금",   "미공제", "총지급액",   "국민연금", "건강보험",
+                                               "고용보험", "소득세",   "지방소득세", "장기요양", "기타공제", "공제합계",
+                                               "실지급액", "메모",     "급여코드", "사원코드"};
+    for (int c = 1; c <= kCols; ++c) {
+        const bool grouped = (c >= 4 && c <= 6) || (c >= 11 && c <= 18);
+        if (grouped) {
+            g.setText(c, kw::spread::headerRow(1), QString::fromUtf8(headers[c - 1]));
+        } else {
+            g.setText(c, kw::spread::headerRow(0), QString::fromUtf8(headers[c - 1]));
+            g.addCellSpan(c, kw::spread::headerRow(0), 1, 2);
+        }
+    }
+    g.setText(4, kw::spread::headerRow(0), QStringLiteral("급여내역"));
+    g.addCellSpan(4, kw::spread::headerRow(0), 3, 1);
+    g.setText(11, kw::spread::headerRow(0), QStringLiteral("공제내역"));
+    g.addCellSpan(11, kw::spread::headerRow(0), 8, 1);
+    CommonSpreadDesign(g, true, true, true, true, true);
+    g.setOperationMode(OperationMode::ExtendedSelect);
+    for (int c : {6, 9, 10}) SetBlockForeColor(g, c, -1, c, -1, rgb(0, 0, 255));
+    SetBlockForeColor(g, 18, -1, 18, -1, rgb(255, 0, 0));
+    for (int c : {1, 2}) {
+        g.setCursor(c, -1);
+        g.setColMerge(MergeMode::Always);
+    }
+    for (int c = 4; c <= 19; ++c) SetCellTypeNumber(g, c, g_lAmountDecimals, true, -1, true, false);
+    for (int c : {21, 22}) {
+        g.setCursor(c, -1);
+        g.setColHidden(true);
+    }
+    g.setColWidth(1, 9);
+    g.setColWidth(2, 8);
+    g.setColWidth(3, 4);
+    for (int c = 4; c <= 19; ++c) g.setColWidth(c, 10);
+    g.setColWidth(20, 14);
+}
+
+void frmPaylist2::RefreshPayDetail()
+{
+    kw::ui::WaitCursor wait;
+    fpSpread& g = *spList;
+    g.setReDraw(false);
+    const int activeCol = g.activeCol(), activeRow = g.activeRow();
+    g.setMaxRows(0);
+
+    PayDetailFilter f;
+    f.dateFrom = htDate->Text1();
+    f.dateTo = htDate->Text2();
+    f.name = htFind_0->Text();
+    f.nameExclude = Check1[1]->isChecked();
+    if (cmbBusu->currentIndex() > 0) {
+        f.deptCode = GetComboData(cmbBusu, 1);
+        f.deptExclude = Check1[0]->isChecked();
+    }
+    f.excludeLeftStaff = chkOutStaff->isChecked();
+    f.sort = cmbSort->currentIndex();
+    PayDetailOptions o;
+    o.special = special();
+    o.recomputeBonus = Check1[2]->isChecked();
+    o.excludeAllBonus = o.special && Check1[3]->isChecked();
+    o.excludeStarBonus = Check1[4]->isChecked();
+    o.excludeOutside = chkVat->isChecked();
+    o.payUnit = g_lPayUnit;
+
+    QVector<PaylistRecord> records;
+    if (!LoadPayDetailRecords(BuildPayDetailSql(f), records)) records.clear();
+    g.setMaxRows(int(records.size()));
+    if (records.isEmpty()) {
+        if (isVisible()) ShowFloatMsg(QStringLiteral("검색된 결과가 없습니다."), 500);
+    } else {
+        const auto lines = LoadStatutoryLines(records);
+        IncomeTaxFn tax = [this](double amount, long staff) {
+            try {
+                return RecalcBonusIncomeTax(amount, staff);
+            } catch (const std::exception& e) {
+                ShowProcError(e, QStringLiteral("RefreshPayDetail"), objectName(), QStringLiteral("Form"));
+                return 0.0;
+            }
+        };
+        for (int i = 0; i < records.size(); ++i) {
+            const PayDetailRow row = ComputePayDetailRow(records[i], lines.value(records[i].payCode), o, tax);
+            const int r = i + 1;
+            g.setText(3, r, row.month);
+            g.setText(1, r, row.dept);
+            g.setText(2, r, row.name);
+            for (int c = 4; c <= 19; ++c)
+                if (const auto v = row.at(c)) g.setText(c, r, *v);
+            g.setText(20, r, row.memo);
+            g.setText(21, r, QString::number(row.payCode));
+            g.setText(22, r, QString::number(row.staffCode));
+        }
+        g.setCursor(9, -1);
+        g.setColHidden(o.excludeOutside);
+        if (cmbTotZero->currentIndex() > 0) ApplyDeductionZeroFilter(g, 18, cmbTotZero->currentIndex());
+        if (g.maxRows() > 0) {
+            InsertGrandTotalRow(g, 2, true, QStringLiteral("[합 계]"), rgb(224, 240, 224));
+            for (int c : kTotalCols) SetColSumFormula(g, c, true);
+            g_iSubTotalAllGroups = 1;
+            if (f.sort == 0)
+                InsertSubTotal(g, 2, kSubCols, short(kSubCols.size() - 1), 3, 1, 1, true, 0, true, 2, false, 0, false,
+                               false, 0, QStringLiteral("[계]"));
+            else
+                InsertSubTotal(g, 3, kSubCols, short(kSubCols.size() - 1), 3, 0, 1, true, 0, false, 0, false, 0, false,
+                               false, 0, QStringLiteral("[계]"));
+            g_iSubTotalAllGroups = 0;
+        }
+    }
+    RestoreActiveCell(g, activeCol, activeRow);
+    g.setReDraw(true);
+}
+
+void frmPaylist2::spList_DblClick(int, int row)
+{
+    if (row <= 0) return;
+    const long code = long(kw::text::Val(GetCellText(*spList, 21, row)));
+    if (code == 0) return;
+    auto* popup = new frmPaylist2sub;
+    popup->setAttribute(Qt::WA_DeleteOnClose);
+    popup->InitParam(code, htDate->Text1().left(4) + QLatin1Char('-') + GetCellText(*spList, 3, row),
+                     GetCellText(*spList, 2, row));
+    ShowModalForm(popup, this);   // owned by the main window, as this is one of its child windows
+}
+
+void frmPaylist2::closeEvent(QCloseEvent* e)
+{
+    m_geometry.saveIfChanged(this);
+    e->accept();
+}

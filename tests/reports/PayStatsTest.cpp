@@ -1,0 +1,307 @@
+// The per-employee and per-month detail, the monthly ledger, the pay totals and the analysis graph
+// query over a fixture year of pay records.
+#include "TestEnv.h"
+#include "builders/PayListBuilders.h"
+#include "core/db/modMDB_Func.h"
+#include "reports/PayDetail.h"
+#include "reports/PayGraph.h"
+#include "reports/PayLedger.h"
+#include "reports/PayTotals.h"
+#include <gtest/gtest.h>
+
+using namespace kw::reports;
+
+namespace {
+
+// Two employees in two departments, three months each (January to March 2024); 김철수 has a bonus
+// in March and a taxable allowance every month; the statutory lines stand in the order saved.
+struct YearFixture {
+    long sales = 0, office = 0, kim = 0, lee = 0, duty = 0, family = 0, other = 0;
+    QVector<long> kimCodes, leeCodes;
+    YearFixture()
+    {
+        sales = PaySeed::department("영업부");
+        office = PaySeed::department("관리부");
+        const long pos = PaySeed::position("사원");
+        kim = PaySeed::staff("김철수", sales, pos);
+        lee = PaySeed::staff("이영희", office, pos);
+        duty = PaySeed::account("직책수당", 0, 0);
+        family = PaySeed::account("가족수당", 0, 0);
+        other = PaySeed::account("조합비", 1, 0);
+        for (int m = 1; m <= 3; ++m) {
+            const QString month = QString("2024-%1").arg(m, 2, 10, QChar('0'));
+            PaySeed::Pay p;
+            p.staffCode = kim;
+            p.sdate = month;
+            p.basicost = 2000000;
+            p.sucost = 100000;
+            p.freecost = 200000;
+            p.sacost = m == 3 ? 1000000 : 0;
+            p.saBigo = m == 3 ? "*설상여" : "";
+            p.tocost = p.basicost + p.sucost + p.freecost + p.sacost;
+            p.comcost = 25000;
+            p.lines = {{duty, 100000, 0, 0},      {2, 94500, 1, 0, 4.5},   {3, 74970, 1, 0, 3.545},
+                       {7, 9700, 1, 0, 12.95},    {4, 18900, 1, 0, 0.9},   {5, 40000, 1, 0},
+                       {6, 4000, 1, 0, 10},       {other, 10000, 1, 0},     {9, 25000, 0, 2}};
+            p.gocost = 94500 + 74970 + 9700 + 18900 + 40000 + 4000 + 10000;
+            p.bagocost = p.gocost - 10000;
+            p.sugocost = 10000;
+            p.recost = p.tocost - p.gocost + p.comcost;
+            kimCodes << PaySeed::pay(p);
+            PaySeed::Pay q;
+            q.staffCode = lee;
+            q.sdate = month;
+            q.basicost = 3000000;
+            q.sucost = 50000;
+            q.tocost = 3050000;
+            q.lines = {{family, 50000, 0, 0}, {2, 135000, 1, 0, 4.5}, {5, 90000, 1, 0}};
+            q.gocost = m == 2 ? 0 : 225000;
+            if (m == 2) q.lines = {{family, 50000, 0, 0}};
+            q.recost = q.tocost - q.gocost;
+            leeCodes << PaySeed::pay(q);
+        }
+    }
+};
+
+PayDetailFilter year2024()
+{
+    PayDetailFilter f;
+    f.dateFrom = "2024-01-01";
+    f.dateTo = "2024-12-31";
+    return f;
+}
+
+} // namespace
+
+TEST(PayDetail, RowsAndBonusOptions)
+{
+    TestEnv env(true);
+    YearFixture fx;
+    QVector<PaylistRecord> records;
+    ASSERT_TRUE(LoadPayDetailRecords(BuildPayDetailSql(year2024()), records));
+    ASSERT_EQ(records.size(), 6);
+    EXPECT_EQ(records[0].hname, "이영희");   // by department, name, month
+    EXPECT_EQ(records[3].sdate, "2024-01");
+    const auto lines = LoadStatutoryLines(records);
+    const PaylistRecord& kimMarch = records[5];
+    ASSERT_EQ(kimMarch.sdate, "2024-03");
+    ASSERT_EQ(lines.value(kimMarch.payCode).size(), 6);   // the union dues are no statutory line
+
+    IncomeTaxFn noTax;
+    PayDetailRow row = ComputePayDetailRow(kimMarch, lines.value(kimMarch.payCode), {}, noTax);
+    EXPECT_EQ(row.month, "03");
+    EXPECT_EQ(*row.at(8), 1000000);
+    EXPECT_EQ(*row.at(6), 2200000);
+    EXPECT_EQ(*row.at(11), 94500);
+    EXPECT_EQ(*row.at(16), 9700);
+    EXPECT_EQ(*row.at(17), 10000);                      // other deductions: the dues
+    EXPECT_EQ(*row.at(18), kimMarch.gocost);
+    EXPECT_EQ(*row.at(10), kimMarch.tocost + 25000);
+    EXPECT_EQ(*row.at(19), kimMarch.recost);
+
+    // "미공제제외": total paid and net pay without the outside-paid amounts.
+    PayDetailOptions vat;
+    vat.excludeOutside = true;
+    row = ComputePayDetailRow(kimMarch, lines.value(kimMarch.payCode), vat, noTax);
+    EXPECT_EQ(*row.at(10), kimMarch.tocost);
+    EXPECT_EQ(*row.at(19), kimMarch.recost - 25000);
+
+    // "상여금제외" (the one company): the bonus shows 0 and leaves total paid and net pay.
+    PayDetailOptions noBonus;
+    noBonus.special = true;
+    noBonus.excludeAllBonus = true;
+    row = ComputePayDetailRow(kimMarch, lines.value(kimMarch.payCode), noBonus, noTax);
+    EXPECT_EQ(*row.at(8), 0);
+    EXPECT_EQ(*row.at(19), kimMarch.recost - 1000000);
+    EXPECT_EQ(*row.at(18), kimMarch.gocost);
+    // "상여금 *제외" needs the memo's star and the one company.
+    PayDetailOptions star;
+    star.excludeStarBonus = true;
+    EXPECT_EQ(*ComputePayDetailRow(kimMarch, {}, star, noTax).at(8), 1000000);
+    star.special = true;
+    EXPECT_EQ(*ComputePayDetailRow(kimMarch, {}, star, noTax).at(8), 0);
+}
+
+TEST(PayDetail, BonusRecompute)
+{
+    TestEnv env(true);
+    YearFixture fx;
+    QVector<PaylistRecord> records;
+    ASSERT_TRUE(LoadPayDetailRecords(BuildPayDetailSql(year2024()), records));
+    const auto lines = LoadStatutoryLines(records);
+    const PaylistRecord& kimMarch = records[5];
+    PayDetailOptions o;
+    o.special = true;
+    o.recomputeBonus = true;
+    o.payUnit = 2;
+    IncomeTaxFn tax = [](double amount, long) { return amount == 3100000 ? 100000.0 : -1.0; };
+    const PayDetailRow row = ComputePayDetailRow(kimMarch, lines.value(kimMarch.payCode), o, tax);
+    // Base: gross 3,300,000 less non-taxable 200,000.
+    EXPECT_EQ(*row.at(11), 139500);          // 3,100,000 x 4.5 %
+    EXPECT_EQ(*row.at(12), 109890);          // cut to 10 won of 3,100,000 x 3.545 %
+    EXPECT_EQ(*row.at(16), 14230);           // 109,890 x 12.95 %, from the recomputed health line
+    EXPECT_EQ(*row.at(13), 27900);
+    EXPECT_EQ(*row.at(14), 100000);
+    EXPECT_EQ(*row.at(15), 10000);           // 10 % of the recomputed income tax
+    const double change = (139500 - 94500) + (109890 - 74970) + (14230 - 9700) + (27900 - 18900) +
+                          (100000 - 40000) + (10000 - 4000);
+    EXPECT_EQ(*row.at(18), kimMarch.gocost + change);
+    EXPECT_EQ(*row.at(17), 10000);           // other deductions stay
+    EXPECT_EQ(*row.at(19), kimMarch.recost - change);
+    // A month without a bonus keeps its stored amounts.
+    const PayDetailRow jan = ComputePayDetailRow(records[3], lines.value(records[3].payCode), o, tax);
+    EXPECT_EQ(*jan.at(11), 94500);
+    EXPECT_EQ(*jan.at(18), records[3].gocost);
+    // The pension base is kept inside its bounds.
+    EXPECT_EQ(PensionBase(100000), 320000);
+    EXPECT_EQ(PensionBase(9000000), 5030000);
+    EXPECT_EQ(PensionBase(320000), 320000);
+}
+
+TEST(PayDetail, FiltersAndSorts)
+{
+    TestEnv env(true);
+    YearFixture fx;
+    PayDetailFilter f = year2024();
+    f.sort = 1;
+    QVector<PaylistRecord> r;
+    ASSERT_TRUE(LoadPayDetailRecords(BuildPayDetailSql(f), r));
+    EXPECT_EQ(r[0].sdate + r[0].hname, "2024-01이영희");
+    EXPECT_EQ(r[1].sdate + r[1].hname, "2024-01김철수");
+    f = year2024();
+    f.name = "철";
+    f.nameExclude = true;
+    ASSERT_TRUE(LoadPayDetailRecords(BuildPayDetailSql(f), r));
+    EXPECT_EQ(r.size(), 3);
+    f = year2024();
+    f.name = "o'k";
+    ASSERT_TRUE(LoadPayDetailRecords(BuildPayDetailSql(f), r));
+    EXPECT_TRUE(r.isEmpty());
+    f = year2024();
+    f.deptCode = fx.sales;
+    f.deptExclude = true;
+    f.dateFrom = "2024-02-29";
+    f.dateTo = "2024-03-01";
+    ASSERT_TRUE(LoadPayDetailRecords(BuildPayDetailSql(f), r));
+    EXPECT_EQ(r.size(), 2);
+    EXPECT_EQ(env.boxes().count(), 0);
+}
+
+TEST(PayLedger, ColumnsAndAmounts)
+{
+    TestEnv env(true);
+    YearFixture fx;
+    PayLedgerFilter f;
+    f.month = "2024-03";
+    QVector<PaylistRecord> records;
+    ASSERT_TRUE(LoadPayDetailRecords(BuildPayLedgerSql(f), records));
+    ASSERT_EQ(records.size(), 2);
+    const QVector<LedgerAccount> accounts = LoadLedgerAccounts(f.month, records);
+    // The allowance accounts the month uses, by code; the outside-paid line of a statutory-free
+    // account counts too, statutory accounts never.
+    ASSERT_EQ(accounts.size(), 3);
+    EXPECT_EQ(accounts[0].code, 9);
+    EXPECT_EQ(accounts[1].name, "직책수당");
+    EXPECT_EQ(accounts[2].name, "가족수당");
+    const PayLedger ledger = BuildPayLedger(f.month, records, accounts, false);
+    const int n = ledger.accountCount();
+    const PayLedgerRow& lee = ledger.rows[0];
+    const PayLedgerRow& kim = ledger.rows[1];
+    ASSERT_EQ(kim.amounts.size(), n + 12);
+    auto at = [](const PayLedgerRow& r, int col) { return r.amounts[col - 3]; };
+    EXPECT_EQ(*at(kim, 3), 2000000);
+    EXPECT_EQ(*at(kim, 4), 25000);
+    EXPECT_EQ(*at(kim, 5), 100000);
+    EXPECT_FALSE(at(kim, 6).has_value());             // no 가족수당 line
+    EXPECT_EQ(*at(lee, 6), 50000);
+    EXPECT_FALSE(at(lee, 4).has_value());
+    EXPECT_EQ(*at(kim, n + 4), 1000000);              // bonus and incentive
+    EXPECT_EQ(*at(kim, n + 5), 2000000 + 200000 + 25000 + 100000 + 1000000);
+    EXPECT_EQ(*at(kim, n + 6), 94500);
+    EXPECT_EQ(*at(kim, n + 11), 9700);                // 요양보험
+    EXPECT_EQ(*at(kim, n + 12), 10000);               // 기타공제
+    EXPECT_EQ(*at(kim, n + 13), records[1].gocost);
+    EXPECT_EQ(*at(kim, n + 14), records[1].recost);
+    EXPECT_FALSE(at(lee, n + 7).has_value());         // no health insurance line
+    EXPECT_EQ(*at(lee, n + 12), 0);
+    const PayLedger vat = BuildPayLedger(f.month, records, accounts, true);
+    EXPECT_EQ(*vat.rows[1].amounts[n + 14 - 3], records[1].recost - 25000);
+}
+
+TEST(PayTotals, GroupsAndSums)
+{
+    TestEnv env(true);
+    YearFixture fx;
+    PayTotalsFilter f;
+    f.dateFrom = "2024-01-31";
+    f.dateTo = "2024-03-01";
+    QVector<PayTotalsRow> rows;
+    ASSERT_TRUE(LoadPayTotals(f, rows));
+    ASSERT_EQ(rows.size(), 3);   // one row per month
+    std::sort(rows.begin(), rows.end(), [](auto& a, auto& b) { return a.date < b.date; });
+    EXPECT_EQ(rows[2].date, "2024-03");
+    EXPECT_EQ(rows[2].name, "");
+    EXPECT_EQ(rows[2].values[0], 2);
+    EXPECT_EQ(rows[2].values[1], 5000000);
+    EXPECT_EQ(rows[2].values[2], 1000000 + 100000 + 50000);   // bonus + incentive + taxable
+    EXPECT_EQ(rows[2].values[3], 200000);
+
+    f.dateGroup = 1;
+    f.breakdown = 3;
+    ASSERT_TRUE(LoadPayTotals(f, rows));
+    ASSERT_EQ(rows.size(), 2);
+    for (const auto& r : rows) {
+        EXPECT_EQ(r.date, "2024");
+        EXPECT_EQ(r.values[0], 3);
+        EXPECT_EQ(r.position, "사원");
+    }
+    f.breakdown = 1;
+    f.searchField = 1;
+    f.searchText = "영업";
+    ASSERT_TRUE(LoadPayTotals(f, rows));
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].name, "영업부");
+    EXPECT_EQ(rows[0].values[1], 6000000);
+    EXPECT_EQ(env.boxes().count(), 0);
+}
+
+TEST(PayGraph, SeriesByGroupingAndValue)
+{
+    TestEnv env(true);
+    YearFixture fx;
+    PayGraphQuery q;
+    q.dateFrom = "2024-01-01";
+    q.dateTo = "2024-06-30";
+    EXPECT_EQ(BuildPayGraphSql(q), "SELECT p.sdate, SUM(recost) AS sumval FROM paylist AS p WHERE p.sdate BETWEEN "
+                                   "'2024-01' AND '2024-06' GROUP BY p.sdate ORDER BY 1");
+    QVector<GraphPoint> points;
+    q.value = 1;
+    ASSERT_TRUE(LoadPayGraph(q, points));
+    ASSERT_EQ(points.size(), 3);
+    EXPECT_EQ(points[0].label, "2024-01");
+    EXPECT_EQ(points[0].value, 5000000);
+    q.grouping = 1;
+    ASSERT_TRUE(LoadPayGraph(q, points));
+    ASSERT_EQ(points.size(), 1);
+    EXPECT_EQ(points[0].label, "2024");
+    EXPECT_EQ(points[0].value, 15000000);
+
+    q.grouping = 2;
+    q.value = 2;
+    q.accounts = {7, 9};
+    EXPECT_EQ(BuildPayGraphSql(q), "SELECT u.hname, SUM(gcost) AS sumval FROM gejunglist AS p INNER JOIN staff AS u ON "
+                                   "p.scode=u.code WHERE p.sdate BETWEEN '2024-01' AND '2024-06' and p.isection = 0 and "
+                                   "p.gcode IN (7,9) AND u.quitjob=0 GROUP BY u.hname ORDER BY 1");
+    q.accounts = {fx.duty, fx.family};
+    ASSERT_TRUE(LoadPayGraph(q, points));
+    ASSERT_EQ(points.size(), 2);
+    EXPECT_EQ(points[0].label, "김철수");
+    EXPECT_EQ(points[0].value, 300000);
+    EXPECT_EQ(points[1].value, 150000);
+    q.allAccounts = true;   // every line of the section
+    ASSERT_TRUE(LoadPayGraph(q, points));
+    EXPECT_EQ(points[0].value, 300000 + 75000);
+    const auto accounts = LoadGraphAccounts(1);
+    EXPECT_FALSE(accounts.isEmpty());
+    EXPECT_TRUE(std::none_of(accounts.begin(), accounts.end(), [](auto& a) { return a.code == 1; }));
+}

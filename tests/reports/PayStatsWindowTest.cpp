@@ -1,0 +1,247 @@
+// The detail, ledger, totals and chart windows over a small fixture: subtotal rows, rebuilt account
+// columns, totals, the lines pop-up, the month steps and the chart's paging and printout.
+#include "TestEnv.h"
+#include "builders/PayListBuilders.h"
+#include "controls/HCTerm.h"
+#include "controls/HCText.h"
+#include "core/modGlobal.h"
+#include "grid/modSpread60.h"
+#include "platform/chart/ChartControl.h"
+#include "platform/print/Printer.h"
+#include "core/db/modMDB_Func.h"
+#include "platform/spread/fpSpread.h"
+#include "reports/ui/FrmGraph1.h"
+#include "reports/ui/FrmZIVizer.h"
+#include "reports/ui/frmPaylist2.h"
+#include "reports/ui/frmPaylist2sub.h"
+#include "reports/ui/frmPaylist3.h"
+#include "reports/ui/frmTotalList.h"
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Three employees, two months; 김철수 and 박민수 in one department.
+struct Fixture {
+    long kim = 0, lee = 0, park = 0, duty = 0, family = 0;
+    Fixture()
+    {
+        const long sales = PaySeed::department("영업부");
+        const long office = PaySeed::department("관리부");
+        kim = PaySeed::staff("김철수", sales);
+        park = PaySeed::staff("박민수", sales);
+        lee = PaySeed::staff("이영희", office);
+        duty = PaySeed::account("직책수당", 0, 0);
+        family = PaySeed::account("가족수당", 0, 0);
+        for (const char* month : {"2024-01", "2024-02"}) {
+            for (long s : {kim, park, lee}) {
+                PaySeed::Pay p;
+                p.staffCode = s;
+                p.sdate = month;
+                p.basicost = 2000000 + 100000 * s;
+                p.sucost = 100000;
+                p.tocost = p.basicost + 100000;
+                p.gocost = 90000 + 40000;
+                p.recost = p.tocost - p.gocost;
+                p.lines = {{s == lee ? family : duty, 100000, 0, 0}, {2, 90000, 1, 0, 4.5}, {5, 40000, 1, 0}};
+                PaySeed::pay(p);
+            }
+        }
+    }
+};
+
+QString cell(kw::spread::SpreadSheet& g, int c, int r) { return GetCellText(g, c, r); }
+
+} // namespace
+
+TEST(PayStatsWindows, DetailGroupsByEmployeeAndMonth)
+{
+    TestEnv env(true);
+    env.setToday(QDate(2024, 3, 5));
+    Fixture fx;
+    frmPaylist2 w;
+    EXPECT_EQ(w.htDate->Text1(), "2024-01-01");
+    EXPECT_EQ(w.spList->maxRows(), 0);   // no query at opening
+    w.show();
+    w.btnQuery->click();
+    auto& g = *w.spList;
+    // By employee: 관리부 이영희 (2 months) [계], 영업부 김철수 [계], 박민수 [계], then [합 계].
+    ASSERT_EQ(g.maxRows(), 6 + 3 + 1);
+    EXPECT_EQ(cell(g, 3, 3), "[계]");
+    EXPECT_EQ(cell(g, 2, 3), "이영희");
+    EXPECT_EQ(cell(g, 2, 10), "[합 계]");
+    EXPECT_EQ(cell(g, 8, 3), "");          // the bonus column has no subtotal
+    double all = 0;
+    for (int r = 1; r < 10; ++r)
+        if (!IsSubTotalRow(g, r)) all += cell(g, 19, r).toDouble();
+    EXPECT_DOUBLE_EQ(cell(g, 19, 10).toDouble(), all);
+    EXPECT_DOUBLE_EQ(cell(g, 19, 3).toDouble(), cell(g, 19, 1).toDouble() + cell(g, 19, 2).toDouble());
+    // By month: a "[계]" after each month.
+    w.cmbSort->setCurrentIndex(1);
+    ASSERT_EQ(g.maxRows(), 6 + 2 + 1);
+    EXPECT_EQ(cell(g, 3, 4), "[계]");
+    EXPECT_EQ(cell(g, 3, 1), "01");
+    // One employee: one group, no "[계]".
+    w.cmbSort->setCurrentIndex(0);
+    w.Check1[0]->setChecked(false);
+    w.htFind_0->setText("이영");
+    w.btnQuery->click();
+    EXPECT_EQ(g.maxRows(), 2 + 1);
+    // "공제합계 0 만 보기" leaves nothing here: no rows, no total row.
+    w.cmbTotZero->setCurrentIndex(2);
+    EXPECT_EQ(g.maxRows(), 0);
+}
+
+TEST(PayStatsWindows, LinesPopup)
+{
+    TestEnv env(true);
+    Fixture fx;
+    frmPaylist2sub popup;
+    const long code = GetSQLValue("SELECT MIN(code) FROM paylist").toLongLong();
+    popup.InitParam(code, "2024-01", "김철수");
+    EXPECT_EQ(popup.lblTitle->text(), "2024-01 김철수");
+    auto& g = *popup.spList;
+    // The allowance and its subtotal, the two deductions and their subtotal.
+    ASSERT_EQ(g.maxRows(), 5);
+    EXPECT_EQ(cell(g, 1, 1), "수당");
+    EXPECT_EQ(cell(g, 1, 2), "[소 계]");
+    EXPECT_EQ(cell(g, 1, 3), "공제");
+    EXPECT_DOUBLE_EQ(cell(g, 3, 5).toDouble(), 130000);
+    popup.InitParam(0, "2024-01", "");
+    EXPECT_EQ(g.maxRows(), 0);
+}
+
+TEST(PayStatsWindows, LedgerColumnsTotalsAndMonthSteps)
+{
+    TestEnv env(true);
+    env.setToday(QDate(2024, 2, 10));
+    Fixture fx;
+    frmPaylist3 w;
+    w.show();
+    EXPECT_EQ(w.btnDate->text(), "2024-02");
+    EXPECT_EQ(w.spList->maxRows(), 0);
+    w.btnQuery->click();
+    auto& g = *w.spList;
+    const int n = 2;
+    ASSERT_EQ(g.maxCols(), n + 15);
+    EXPECT_EQ(g.headerText(4, 1), "직책수당");
+    EXPECT_EQ(g.headerText(5, 1), "가족수당");
+    EXPECT_EQ(g.headerText(n + 6, 0), "공제항목");
+    ASSERT_EQ(g.maxRows(), 3 + 1);
+    EXPECT_EQ(cell(g, 2, 4), "[합 계]");
+    double base = 0;
+    for (int r = 1; r <= 3; ++r) base += cell(g, 3, r).toDouble();
+    EXPECT_DOUBLE_EQ(cell(g, 3, 4).toDouble(), base);
+    EXPECT_DOUBLE_EQ(cell(g, 4, 4).toDouble(), 200000);   // two 직책수당 lines
+    EXPECT_TRUE(g.isColHidden(n + 15));
+    w.cmdMoveMon_Click(0);
+    EXPECT_EQ(w.btnDate->text(), "2024-01");
+    EXPECT_EQ(g.maxRows(), 3 + 1);
+    w.cmdMoveMon_Click(0);
+    EXPECT_EQ(w.btnDate->text(), "2023-12");
+    EXPECT_EQ(g.maxRows(), 0);
+    w.cmdMoveMon_Click(1);
+    w.cmdMoveMon_Click(1);
+    w.m_sDay = "31";
+    w.cmdMoveMon_Click(1);   // into March: 31 stays
+    EXPECT_EQ(w.m_sDay, "31");
+    w.cmdMoveMon_Click(1);   // April has 30 days
+    EXPECT_EQ(w.m_sDay, "30");
+}
+
+TEST(PayStatsWindows, TotalsWindow)
+{
+    TestEnv env(true);
+    env.setToday(QDate(2024, 3, 5));
+    Fixture fx;
+    frmTotalList w;
+    auto& g = *w.spList;
+    ASSERT_EQ(g.maxRows(), 2 + 1);   // the opening query: one row per month and the total row
+    EXPECT_EQ(cell(g, 1, 3), "[합 계]");
+    EXPECT_DOUBLE_EQ(cell(g, 5, 3).toDouble(), 6);
+    w.show();
+    w.optSelect[3]->click();
+    EXPECT_FALSE(g.isColHidden(3));
+    EXPECT_EQ(g.maxRows(), 6 + 1);
+    w.optDate[1]->click();
+    EXPECT_EQ(g.maxRows(), 3 + 1);
+    EXPECT_EQ(cell(g, 1, 1), "2024");
+}
+
+TEST(PayStatsWindows, ChartPagingAndPrint)
+{
+    TestEnv env(true);
+    Fixture fx;
+    FrmZIVizer w;
+    w.htMax_0->setText("2");
+    w.ClearGraph();
+    for (int i = 1; i <= 5; ++i) w.AddData(i * 1000, QString("2024-%1").arg(i, 2, 10, QChar('0')));
+    w.ReDrawGraph();
+    EXPECT_EQ(w.lblDataCnt->text(), "총 5건");
+    EXPECT_EQ(w.lblPage->text(), "1/3");
+    EXPECT_FALSE(w.cmdMovePage[0]->isEnabled());
+    EXPECT_TRUE(w.cmdMovePage[1]->isEnabled());
+    w.cmdMovePage_Click(1);
+    w.cmdMovePage_Click(1);
+    EXPECT_EQ(w.lblPage->text(), "3/3");
+    EXPECT_EQ(w.ZIVizer->pageLabels(), QStringList({"2024-05"}));
+    // A new query with fewer pages shows the last page.
+    w.ClearGraph();
+    w.AddData(1, "a");
+    w.ReDrawGraph();
+    EXPECT_EQ(w.lblPage->text(), "1/1");
+    EXPECT_FALSE(w.cmdMovePage[1]->isEnabled());
+    // Colours are kept as Windows-style integers.
+    w.ApplyColor(0, 65280);
+    EXPECT_EQ(GetGraphSetting("막대색", ""), "65280");
+    EXPECT_EQ(kw::chart::ColorFromWin(255), QColor(255, 0, 0));
+    EXPECT_EQ(kw::chart::ColorToWin(QColor(0, 0, 255)), 16711680);
+
+    w.ClearGraph();
+    w.AddData(2500000, "김철수");
+    w.AddData(3100000, "이영희");
+    w.ReDrawGraph();
+    const QString pdf = env.programFolder() + "/chart.pdf";
+    ASSERT_TRUE(w.ZIVizer->PrintGraph("급여분석 2024", kw::print::pdfPrinterName(), pdf));
+    QProcess p;
+    p.start("pdftotext", {pdf, "-"});
+    ASSERT_TRUE(p.waitForFinished(20000));
+    // The blank of the title comes out of pdftotext as a blank or a control character.
+    const QString text = QString::fromUtf8(p.readAllStandardOutput()).remove(QRegularExpression("[\\s\\x{0001}]"));
+    EXPECT_TRUE(text.contains("급여분석2024")) << text.toStdString();
+    EXPECT_TRUE(text.contains("김철수")) << text.toStdString();
+    EXPECT_TRUE(text.contains("이영희")) << text.toStdString();
+}
+
+TEST(PayStatsWindows, GraphDialogFeedsTheChart)
+{
+    TestEnv env(true);
+    env.setToday(QDate(2024, 3, 5));
+    Fixture fx;
+    auto* dialog = new FrmGraph1(false);
+    FrmZIVizer* chart = dialog->chart();
+    ASSERT_NE(chart, nullptr);
+    EXPECT_EQ(dialog->hmDate->Text1(), "2024-01-01");
+    dialog->btnQuery->click();
+    EXPECT_EQ(chart->ZIVizer->DataCount(), 2);
+    EXPECT_EQ(chart->ZIVizer->pageLabels(), QStringList({"2024-01", "2024-02"}));
+    dialog->optVal[2]->click();   // allowances: the list shows, nothing is queried
+    EXPECT_FALSE(dialog->List1->isHidden());
+    EXPECT_EQ(chart->ZIVizer->DataCount(), 2);
+    dialog->btnQuery->click();
+    EXPECT_EQ(env.boxes().last().text, "수당 또는 공제 항목을 선택해 주십시요.");
+    dialog->optDate[2]->setChecked(true);
+    dialog->chkAll->click();
+    EXPECT_EQ(chart->ZIVizer->DataCount(), 3);   // one bar per employee
+    dialog->close();   // closes the chart window too
+    QApplication::processEvents();
+}
