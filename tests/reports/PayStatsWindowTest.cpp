@@ -11,6 +11,9 @@
 #include "core/db/modMDB_Func.h"
 #include "platform/spread/fpSpread.h"
 #include "reports/ui/FrmGraph1.h"
+#include "reports/ui/Install.h"
+#include "reports/ui/PaylistSeams.h"
+#include "shell/frmMain.h"
 #include "reports/ui/FrmZIVizer.h"
 #include "reports/ui/frmPaylist2.h"
 #include "reports/ui/frmPaylist2sub.h"
@@ -244,4 +247,12 @@ TEST(PayStatsWindows, GraphDialogFeedsTheChart)
     EXPECT_EQ(chart->ZIVizer->DataCount(), 3);   // one bar per employee
     dialog->close();   // closes the chart window too
     QApplication::processEvents();
+}
+
+TEST(PayStatsWindows, MenuItemsAreRegistered)
+{
+    kw::reports::install();
+    for (const char* item : {"mnuPays_List", "mnuPays_List2", "mnuPays_List3", "mnuPays_Total", "mnuGraph"})
+        EXPECT_TRUE(HasMainMenuAction(item)) << item;
+    EXPECT_TRUE(bool(kw::reports::TotalsOpenerFn()));
 }
