@@ -8,7 +8,10 @@
 #include "core/modGlobal.h"
 #include "core/text/AnsiText.h"
 #include "grid/modSpread60.h"
+#include "controls/HCCombo.h"
+#include "controls/HCTerm.h"
 #include "platform/os/Launcher.h"
+#include "platform/settings/Registry.h"
 #include "platform/spread/fpSpread.h"
 #include "reports/PayStatementText.h"
 #include "reports/ui/PaylistSeams.h"
@@ -391,4 +394,48 @@ TEST(PaylistShared, DeductionZeroFilter)
     g = filled();
     ApplyDeductionZeroFilter(*g, 2, 0);
     EXPECT_EQ(g->maxRows(), 5);
+}
+
+TEST(PaylistWindow, SearchStripAndSettings)
+{
+    TestEnv env(true);
+    env.setToday(QDate(2024, 3, 20));
+    ListFixture fx;
+    Window win;
+    frmPaylist& w = *win.w;
+    EXPECT_EQ(w.htDate->Text1(), "2024-01-20");   // two months back
+    EXPECT_FALSE(w.Check1[0]->isEnabled());
+    EXPECT_FALSE(w.Check1[1]->isEnabled());
+    EXPECT_TRUE(w.hcmbUnit->isHidden());
+
+    // Net pay: the comparison box shows, the text takes numbers only.
+    w.cmbMenu->setCurrentIndex(7);
+    emit w.cmbMenu->activated(7);
+    EXPECT_FALSE(w.hcmbUnit->isHidden());
+    EXPECT_EQ(w.htData->AcceptType(), 1);
+    EXPECT_FALSE(w.Check1[1]->isEnabled());
+    w.htData->setText("2500000");
+    w.btnQuery->click();
+    EXPECT_EQ(win.grid().maxRows(), 2 + 2 + 1);   // 이영희's two months, a subtotal each, the total
+    w.cmbMenu->setCurrentIndex(3);
+    emit w.cmbMenu->activated(3);
+    EXPECT_TRUE(w.hcmbUnit->isHidden());
+    EXPECT_TRUE(w.Check1[1]->isEnabled());
+
+    // A department: "제외" becomes available and the list follows at once.
+    w.htData->setText("");
+    w.cmbBusu->setCurrentIndex(w.cmbBusu->findData(int(fx.office)));
+    EXPECT_TRUE(w.Check1[0]->isEnabled());
+    EXPECT_EQ(win.grid().maxRows(), 2 + 2 + 1);
+    w.cmbBusu->setCurrentIndex(0);
+
+    // "숨긴사원 포함" is stored without a query; "퇴사자 제외" is stored and queries.
+    const int rows = win.grid().maxRows();
+    PaySeed::simplePay(fx.kim, "2024-01", 1000);
+    w.chkHStaffShow->click();
+    EXPECT_EQ(kw::settings::GetSetting(g_sAppTitle, "Config", "CHKHSTAFFSHOW"), "1");
+    EXPECT_EQ(win.grid().maxRows(), rows);
+    w.chkOutStaff->click();
+    EXPECT_EQ(kw::settings::GetSetting(g_sAppTitle, "Config", "급여내역_OutStaff_Show"), "1");
+    EXPECT_GT(win.grid().maxRows(), rows);
 }
