@@ -439,3 +439,19 @@ TEST(PaylistWindow, SearchStripAndSettings)
     EXPECT_EQ(kw::settings::GetSetting(g_sAppTitle, "Config", "급여내역_OutStaff_Show"), "1");
     EXPECT_GT(win.grid().maxRows(), rows);
 }
+
+TEST(PaylistWindow, SavedColumnWidthsComeBack)
+{
+    TestEnv env(true);
+    env.setToday(QDate(2024, 3, 20));
+    {
+        Window win;
+        win.grid().setColWidth(5, 20);
+        win.grid().setColWidth(6, 21);
+        emit win.grid().colWidthChange(5, 6);   // the user widened columns 5 and 6
+    }
+    Window again;
+    EXPECT_DOUBLE_EQ(again.grid().colWidth(5), 20);
+    EXPECT_DOUBLE_EQ(again.grid().colWidth(6), 21);
+    EXPECT_DOUBLE_EQ(again.grid().colWidth(7), 11);
+}

@@ -176,6 +176,7 @@ void frmPaylist::buildUi()
     spExcel->hide();
     gridLay->addWidget(spList);
     root->addWidget(pnlPaylist, 1);
+    DesignGrid();
 
     setMinimumSize(kw::ui::twipsToPx(4635), kw::ui::twipsToPx(5000));
 
@@ -271,7 +272,7 @@ void frmPaylist::UpdateSeamButtons()
     btnTotalPay->setEnabled(bool(TotalsOpenerFn()));
 }
 
-void frmPaylist::InitPaylistSpread()
+void frmPaylist::DesignGrid()
 {
     fpSpread& g = *spList;
     g.setMaxCols(kCols);
@@ -280,6 +281,13 @@ void frmPaylist::InitPaylistSpread()
                                                "공제합계", "실지급액", "메모",     "명세서",   "",           "계좌번호",
                                                "급여코드", "사원코드", "이메일전송일자", "수당내역"};
     for (int c = 1; c <= kCols; ++c) g.setText(c, 0, QString::fromUtf8(headers[c - 1]));
+    const double widths[kCols] = {8, 10, 8, 9, 11, 11, 11, 11, 11, 11, 11, 11, 11, 11, 14, 7, 3, 24, 8, 8, 12, 40};
+    for (int c = 1; c <= kCols; ++c) g.setColWidth(c, widths[c - 1]);
+}
+
+void frmPaylist::InitPaylistSpread()
+{
+    fpSpread& g = *spList;
     CommonSpreadDesign(g, true, true, true, true, true);
     g.setOperationMode(OperationMode::ExtendedSelect);
     m_lColDate = 1;
@@ -300,8 +308,6 @@ void frmPaylist::InitPaylistSpread()
         g.setCursor(c, -1);
         g.setColHidden(true);
     }
-    const double widths[kCols] = {8, 10, 8, 9, 11, 11, 11, 11, 11, 11, 11, 11, 11, 11, 14, 7, 3, 24, 8, 8, 12, 40};
-    for (int c = 1; c <= kCols; ++c) g.setColWidth(c, widths[c - 1]);
 
     if (special()) {
         fpSpread& x = *spExcel;

@@ -97,6 +97,8 @@ protected:
 
 private:
     void buildUi();
+    // The grid as designed: its columns, headers and widths (the layout file may change the widths).
+    void DesignGrid();
     void Form_Load();
     bool KeyPreview(int key);
     kw::reports::PaylistFilter currentFilter() const;

@@ -163,6 +163,8 @@ frmPaylist2::frmPaylist2(QWidget* parent) : QWidget(parent)
         }
     });
 
+    DesignGrid();
+
     // Load.
     resize(kw::ui::twipsToPx(15300), kw::ui::twipsToPx(9195));
     try {
@@ -195,7 +197,7 @@ frmPaylist2::frmPaylist2(QWidget* parent) : QWidget(parent)
 
 bool frmPaylist2::special() const { return IsSpecialBizNo(g_sBizNo); }
 
-void frmPaylist2::InitPayDetailGrid()
+void frmPaylist2::DesignGrid()
 {
     fpSpread& g = *spList;
     g.setMaxCols(kCols);
@@ -217,6 +219,16 @@ void frmPaylist2::InitPayDetailGrid()
     g.addCellSpan(4, kw::spread::headerRow(0), 3, 1);
     g.setText(11, kw::spread::headerRow(0), QStringLiteral("공제내역"));
     g.addCellSpan(11, kw::spread::headerRow(0), 8, 1);
+    g.setColWidth(1, 9);
+    g.setColWidth(2, 8);
+    g.setColWidth(3, 4);
+    for (int c = 4; c <= 19; ++c) g.setColWidth(c, 10);
+    g.setColWidth(20, 14);
+}
+
+void frmPaylist2::InitPayDetailGrid()
+{
+    fpSpread& g = *spList;
     CommonSpreadDesign(g, true, true, true, true, true);
     g.setOperationMode(OperationMode::ExtendedSelect);
     for (int c : {6, 9, 10}) SetBlockForeColor(g, c, -1, c, -1, rgb(0, 0, 255));
@@ -230,11 +242,6 @@ void frmPaylist2::InitPayDetailGrid()
         g.setCursor(c, -1);
         g.setColHidden(true);
     }
-    g.setColWidth(1, 9);
-    g.setColWidth(2, 8);
-    g.setColWidth(3, 4);
-    for (int c = 4; c <= 19; ++c) g.setColWidth(c, 10);
-    g.setColWidth(20, 14);
 }
 
 void frmPaylist2::RefreshPayDetail()

@@ -45,5 +45,7 @@ protected:
 
 private:
     bool special() const;
+    // The grid as designed: columns, header rows and widths, before the layout file is read.
+    void DesignGrid();
     kw::reports::FormGeometry m_geometry;
 };

@@ -172,6 +172,11 @@ frmPaylist3::frmPaylist3(QWidget* parent) : QWidget(parent)
         }
     });
 
+    // The grid as designed, before the layout file is read.
+    spList->setMaxCols(14);
+    spList->setColHeaderRows(2);
+    setDesignedHeaders();
+
     // Load.
     resize(kw::ui::twipsToPx(15300), kw::ui::twipsToPx(9195));
     try {
@@ -187,9 +192,6 @@ frmPaylist3::frmPaylist3(QWidget* parent) : QWidget(parent)
     cmbSort->setCurrentIndex(0);
     cmbTotZero->setCurrentIndex(0);
     fpSpread& g = *spList;
-    g.setMaxCols(14);
-    g.setColHeaderRows(2);
-    setDesignedHeaders();
     CommonSpreadDesign(g, true, true, true, true, true);
     g.setOperationMode(OperationMode::ExtendedSelect);
     for (int c : {1, 2}) {

@@ -152,6 +152,18 @@ frmTotalList::frmTotalList(QWidget* parent) : QWidget(parent)
         }
     });
 
+    // The grid as designed, before the layout file is read.
+    {
+        fpSpread& g = *spList;
+        g.setMaxCols(14);
+        static const char* const headers[14] = {"날짜",     "구분",       "부서",     "직위",     "지급수",   "기본급",   "수당합계",
+                                                "비과세합계", "지급총액", "기본급공제", "수당공제", "공제합계", "경비합계", "실지급액"};
+        for (int c = 1; c <= 14; ++c) g.setText(c, 0, QString::fromUtf8(headers[c - 1]));
+        g.setColWidth(1, 8);
+        g.setColWidth(2, 10);
+        for (int c = 6; c <= 14; ++c) g.setColWidth(c, 12);
+    }
+
     // Load.
     resize(kw::ui::twipsToPx(15300), kw::ui::twipsToPx(9195));
     try {
@@ -162,10 +174,6 @@ frmTotalList::frmTotalList(QWidget* parent) : QWidget(parent)
     LoadFormIni(this);
     m_geometry.note(this);
     fpSpread& g = *spList;
-    g.setMaxCols(14);
-    static const char* const headers[14] = {"날짜",     "구분",       "부서",     "직위",     "지급수",   "기본급",   "수당합계",
-                                            "비과세합계", "지급총액", "기본급공제", "수당공제", "공제합계", "경비합계", "실지급액"};
-    for (int c = 1; c <= 14; ++c) g.setText(c, 0, QString::fromUtf8(headers[c - 1]));
     CommonSpreadDesign(g, true, true, true, true, true);
     g.setCursor(1, -1);
     g.setTypeHAlign(HAlign::Center);
@@ -176,9 +184,6 @@ frmTotalList::frmTotalList(QWidget* parent) : QWidget(parent)
     }
     SetCellTypeNumber(g, 5, 0, true, -1, true, false);
     for (int c = 6; c <= 14; ++c) SetCellTypeNumber(g, c, g_lAmountDecimals, true, -1, true, false);
-    g.setColWidth(1, 8);
-    g.setColWidth(2, 10);
-    for (int c = 6; c <= 14; ++c) g.setColWidth(c, 12);
 
     const QDate today = kw::os::today();
     htDate->setText1(today.addMonths(-3).toString(QStringLiteral("yyyy-MM-dd")));
