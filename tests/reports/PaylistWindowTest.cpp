@@ -455,3 +455,38 @@ TEST(PaylistWindow, SavedColumnWidthsComeBack)
     EXPECT_DOUBLE_EQ(again.grid().colWidth(6), 21);
     EXPECT_DOUBLE_EQ(again.grid().colWidth(7), 11);
 }
+
+TEST(PaylistWindow, ExcelExportsOfTheListAndTheBankSheet)
+{
+    TestEnv env(true);
+    env.setToday(QDate(2024, 3, 20));
+    ListFixture fx;
+    Seams seams;
+    QList<kw::os::LaunchRequest> opened;
+    kw::os::setLaunchHandler([&](const kw::os::LaunchRequest& r) {
+        opened << r;
+        return kw::os::LaunchResult{true, 0, 1};
+    });
+    const QString saved = g_sBizNo;
+    g_sBizNo = "000-00-00000";
+    {
+        Window win;
+        env.boxes().queue(6);
+        QTest::keyClick(win.w, Qt::Key_F8);
+        EXPECT_EQ(env.boxes().last().text, "엑셀로 자료를 내보내기 하시겠습니까?");
+        ASSERT_EQ(opened.size(), 1);
+        EXPECT_TRUE(QFile::exists(opened[0].program));
+        env.boxes().queue(6);
+        win.w->btnExcel_Pay->click();
+        ASSERT_EQ(opened.size(), 2);
+        EXPECT_TRUE(QFile::exists(opened[1].program));
+        // A query without records leaves the sheet empty: the export refuses.
+        win.w->htDate->setText1("2020-01-01");
+        win.w->htDate->setText2("2020-01-31");
+        win.w->btnQuery->click();
+        win.w->btnExcel_Pay->click();
+        EXPECT_TRUE(env.boxes().last().text.startsWith("엑셀로 보낼 데이터가 없습니다."));
+        EXPECT_EQ(opened.size(), 2);
+    }
+    g_sBizNo = saved;
+}
