@@ -1,6 +1,8 @@
 #include "platform/chart/ChartControl.h"
 #include "platform/print/Printer.h"
 #include <QBarCategoryAxis>
+#include <QCategoryAxis>
+#include <QLocale>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
@@ -120,6 +122,20 @@ void ChartControl::rebuild(const QString& title)
     if (hi == lo) hi = lo + 1;
     axisY->setRange(lo, hi * 1.1);
     axisY->applyNiceNumbers();
+    // The value labels carry thousands separators: a category axis over the same range shows them
+    // at the value axis's ticks, whose own labels are hidden.
+    auto* labelsY = new QCategoryAxis;
+    labelsY->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    labelsY->setRange(axisY->min(), axisY->max());
+    labelsY->setGridLineVisible(false);
+    labelsY->setLineVisible(false);
+    const int ticks = axisY->tickCount();
+    for (int i = 0; i < ticks; ++i) {
+        const double v = axisY->min() + (axisY->max() - axisY->min()) * i / std::max(1, ticks - 1);
+        labelsY->append(QLocale(QLocale::English, QLocale::UnitedStates).toString(qint64(std::llround(v))), v);
+    }
+    axisY->setLabelsVisible(false);
+    chart->addAxis(labelsY, Qt::AlignLeft);
 
     if (GraphType == Bars || GraphType == BarsAndLine) {
         auto* set = new QBarSet(QString());
