@@ -1,6 +1,7 @@
 // KW급여관리: the start-up of the shell; the program then lives in its windows.
 #include "core/modGlobal.h"
 #include "grid/modSpread60.h"
+#include "pay/ui/Install.h"
 #include "platform/netdrive/NetDrive.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/MsgBox.h"
@@ -24,6 +25,7 @@ int main(int argc, char** argv)
     InstallSpreadLayoutGrid();
     // The parts of the program that build the main window's windows register its menu items here
     // (SetMainMenuAction), one install() per subsystem; an item without a registration stays disabled.
+    kw::pay::install();
     kw::reports::install();
 
     if (!Main()) return 0;

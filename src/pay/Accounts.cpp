@@ -1,0 +1,184 @@
+#include "pay/Accounts.h"
+#include "core/db/modMDB_Func.h"
+#include "core/db/modSQLLog.h"
+#include "core/text/VbConv.h"
+#include "platform/db/Transaction.h"
+#include "platform/os/Clock.h"
+
+namespace kw::pay {
+namespace {
+using kw::db::Connection;
+using kw::db::DbError;
+using kw::db::DbException;
+
+QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+
+const char* const kListSql = R"(SELECT code, slist, bigo, freetax , isection ,ipercent, isystem FROM gejung WHERE (slist LIKE '%%1%' OR bigo LIKE '%%1%') AND code <> 1)";
+const char* const kListAllowances = " AND isection = 0 ";
+const char* const kListDeductions = " AND isection = 1 ";
+const char* const kListOrder = " ORDER BY isection  DESC  , code ";
+const char* const kLoadSql = R"(SELECT slist, bigo, code, isection, freetax , ipercent, isystem, regularpay, specificationhidden FROM gejung  WHERE code = %1)";
+const char* const kNameCountSql = R"(SELECT COUNT(*) AS CO FROM gejung WHERE slist = '%1')";
+const char* const kInsertSql = R"(INSERT INTO gejung (slist, bigo, isection, freetax , ipercent, regularpay, specificationhidden) VALUES ( '%1','%2', %3, %4, %5, %6, %7 ))";
+const char* const kUpdateSql = R"(UPDATE gejung SET slist =  '%1', bigo =  '%2', isection = %3, freetax = %4, ipercent =  %5%6, specificationhidden = %7 WHERE code = %8)";
+const char* const kUsedSql = R"(SELECT COUNT(*) FROM gejunglist WHERE gcode = %1)";
+const char* const kDeleteSql = R"(DELETE FROM gejung WHERE code = %1)";
+
+double secondsSince(qint64 t0) { return double(kw::os::tickMs() - t0) / 1000.0; }
+
+// One statement, timed into the SQL log like every statement of the program.
+long run(Connection& cn, const QString& sql)
+{
+    long affected = 0;
+    DbError e;
+    const qint64 t0 = kw::os::tickMs();
+    const bool ok = cn.execute(sql, &affected, &e);
+    WriteSQLLog(sql, QString::number(ok ? affected : 0), secondsSince(t0));
+    if (!ok) throw DbException(e);
+    return affected;
+}
+
+kw::db::RecordsetPtr query(Connection& cn, const QString& sql)
+{
+    DbError e;
+    const qint64 t0 = kw::os::tickMs();
+    kw::db::RecordsetPtr rs = cn.query(sql, &e);
+    WriteSQLFullLog(sql, QString::number(rs ? rs->recordCount() : -1), secondsSince(t0), false);
+    if (!rs) throw DbException(e);
+    return rs;
+}
+
+long count(Connection& cn, const QString& sql)
+{
+    kw::db::RecordsetPtr rs = query(cn, sql);
+    return rs->eof() ? 0 : long(rs->value(0).toLongLong());
+}
+
+// A number written into a statement: the value itself, never the typed text.
+QString num(long v) { return QString::number(v); }
+QString sqlNumber(double v) { return QString::number(kw::text::Round15(v), 'g', 15); }
+
+Account readAccount(const kw::db::Recordset& rs)
+{
+    Account a;
+    a.code = long(rs.value(QStringLiteral("code")).toLongLong());
+    a.slist = rs.text(QStringLiteral("slist"));
+    a.bigo = rs.text(QStringLiteral("bigo"));
+    a.isection = rs.value(QStringLiteral("isection")).toInt();
+    a.freetax = rs.value(QStringLiteral("freetax")).toInt();
+    a.ipercent = rs.value(QStringLiteral("ipercent")).toDouble();
+    a.isystem = rs.value(QStringLiteral("isystem")).toInt();
+    return a;
+}
+} // namespace
+
+QString CareAccountName() { return U("요양보험"); }
+
+QStringList TaxTypeTexts()
+{
+    return {U("과세(4대보험,갑근세 적용)"), U("비과세(4대보험,갑근세 미적용)"), U("미공제(세금과 무관하게 지급되는 급여)"),
+            U("갑근세,고용보험만 적용"), U("국민연금만 미적용료")};
+}
+
+QString RateText(double rate) { return QString::number(kw::text::Round15(rate), 'g', 15); }
+
+bool ParseRate(const QString& text, double* rate)
+{
+    if (text.trimmed().isEmpty()) {
+        *rate = 0;
+        return true;
+    }
+    return kw::text::IsNumericText(text, rate);
+}
+
+QString RegisterMemo(const Account& a)
+{
+    if (a.isystem == 1) return U("적용률 : ") + RateText(a.ipercent) + QLatin1Char('%');
+    return a.bigo;
+}
+
+QString AccountListSql(const QString& text, int filter)
+{
+    QString sql = QString::fromUtf8(kListSql).arg(SQLQuote(text));
+    if (filter == FilterAllowances) sql += QLatin1String(kListAllowances);
+    else if (filter == FilterDeductions) sql += QLatin1String(kListDeductions);
+    return sql + QLatin1String(kListOrder);
+}
+
+QVector<Account> ListAccounts(Connection& cn, const QString& text, int filter)
+{
+    kw::db::RecordsetPtr rs = query(cn, AccountListSql(text, filter));
+    QVector<Account> out;
+    out.reserve(int(rs->recordCount()));
+    for (; !rs->eof(); rs->moveNext()) out.append(readAccount(*rs));
+    return out;
+}
+
+std::optional<Account> LoadAccount(Connection& cn, long code)
+{
+    kw::db::RecordsetPtr rs = query(cn, QString::fromUtf8(kLoadSql).arg(code));
+    if (rs->eof()) return std::nullopt;
+    Account a = readAccount(*rs);
+    a.regularpay = rs->value(QStringLiteral("regularpay")).toInt();
+    a.specificationhidden = rs->value(QStringLiteral("specificationhidden")).toInt();
+    return a;
+}
+
+bool NameOnly(Connection& cn, const QString& name)
+{
+    return count(cn, QString::fromUtf8(kNameCountSql).arg(SQLQuote(name))) == 0;
+}
+
+long InsertAccount(Connection& cn, const AccountInput& in)
+{
+    const int regular = in.section == SectionAllowance ? in.regularpay : 0;
+    // One pass of arg(): a name holding "%3" must not be taken for a place holder.
+    const QString sql = QString::fromUtf8(kInsertSql)
+                            .arg(SQLQuote(in.name), SQLQuote(in.remark), num(in.section == SectionDeduction ? 1 : 0),
+                                 num(in.freetax), sqlNumber(in.rate), num(regular), num(in.specificationhidden));
+    if (run(cn, sql) < 1) return 0;
+    return long(cn.lastInsertId());
+}
+
+long UpdateAccount(Connection& cn, long code, const AccountInput& in)
+{
+    const QString regular =
+        in.section == SectionAllowance ? QStringLiteral(", regularpay = %1").arg(in.regularpay) : QString();
+    const QString sql = QString::fromUtf8(kUpdateSql)
+                            .arg(SQLQuote(in.name), SQLQuote(in.remark), num(in.section == SectionDeduction ? 1 : 0),
+                                 num(in.freetax), sqlNumber(in.rate), regular, num(in.specificationhidden),
+                                 num(code));
+    return run(cn, sql);
+}
+
+DeleteRefusal CheckAccountDeletable(Connection& cn, long code)
+{
+    if (code == 0) return DeleteRefusal::NoSelection;
+    if (IsProtectedAccount(code)) return DeleteRefusal::Protected;
+    if (count(cn, QString::fromUtf8(kUsedSql).arg(code)) > 0) return DeleteRefusal::InUse;
+    return DeleteRefusal::None;
+}
+
+DeleteResult DeleteAccounts(Connection& cn, const QVector<long>& codes)
+{
+    DeleteResult result;
+    kw::db::Transaction tx(cn);
+    for (long code : codes) {
+        // Checked again inside the transaction: another PC may have used the account meanwhile.
+        DeleteRefusal why = CheckAccountDeletable(cn, code);
+        if (why == DeleteRefusal::None && run(cn, QString::fromUtf8(kDeleteSql).arg(code)) < 1)
+            why = DeleteRefusal::NotFound;
+        if (why != DeleteRefusal::None) {
+            tx.rollback();
+            result.deleted.clear();
+            result.refusal = why;
+            result.refusedCode = code;
+            return result;
+        }
+        result.deleted.append(code);
+    }
+    tx.commit();
+    return result;
+}
+
+} // namespace kw::pay
