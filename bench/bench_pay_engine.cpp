@@ -1,0 +1,111 @@
+// The pay calculation from the database: 1,000 employees' saved months loaded and recomputed
+// (target: under 1 s), and one full recalculation of a loaded month (target: under 1 ms).
+#include "core/db/modMDB_Func.h"
+#include "core/db/modTaxDB.h"
+#include "core/modGlobal.h"
+#include "pay/PayRecord.h"
+#include "platform/os/ProgramFolder.h"
+#include "platform/settings/Registry.h"
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+QTemporaryDir* g_dir = nullptr;
+QList<long> g_staff;
+constexpr int kEmployees = 1000;
+
+kw::pay::PayOptions options()
+{
+    kw::pay::PayOptions o;
+    o.insuranceAuto = true;
+    o.incomeTaxAuto = true;
+    o.payUnit = 2;
+    return o;
+}
+
+void makeDatabase()
+{
+    g_dir = new QTemporaryDir;
+    QDir(g_dir->path()).mkpath(QStringLiteral("DBS"));
+    for (const char* f : {"dbMain.mdb", "dbTaxList.mdb"})
+        QFile::copy(QStringLiteral(KW_BENCH_DATA_DIR "/") + QLatin1String(f), g_dir->filePath(QStringLiteral("DBS/")) + QLatin1String(f));
+    kw::os::setProgramFolder(g_dir->path());
+    kw::settings::setRegistryFolder(g_dir->filePath(QStringLiteral("reg")));
+    kw::settings::SaveSetting(g_sAppTitle, QStringLiteral("Config"), QStringLiteral("Pay_소득세계산기준알림"), QStringLiteral("1"));
+    DBConnect(g_dir->filePath(QStringLiteral("DBS/dbMain.mdb")), QString(), false, 0, QString());
+    DBTax_Open();
+
+    ExecuteSQL(QStringLiteral("INSERT INTO gejung (code, slist, isection, freetax) VALUES (20, '식대', 0, 1)"));
+    ExecuteSQL(QStringLiteral("INSERT INTO gejung (code, slist, isection, freetax) VALUES (21, '직책수당', 0, 0)"));
+    BeginTrans();
+    for (int i = 0; i < kEmployees; ++i) {
+        const double pay = 1'800'000 + 10'000 * (i % 300);
+        ExecuteSQL(QStringLiteral("INSERT INTO staff (sacode, hname, paynum, payselect, basicmon, gugnum, goyong, poptax, wife, children)"
+                                  " VALUES ('B%1', '사원%1', 1, '월급', %2, %2, 7, 1, %3, %4)")
+                       .arg(i).arg(pay, 0, 'f', 0).arg(i % 2).arg(i % 3));
+        const long staff = GetIdentity();
+        g_staff << staff;
+        ExecuteSQL(QStringLiteral("INSERT INTO paylist (scode, sdate, payselect, workday, basicost) VALUES (%1, '2024-05', '월급', 31, %2)")
+                       .arg(staff).arg(pay, 0, 'f', 0));
+        const long rec = GetIdentity();
+        const QString line = QStringLiteral("INSERT INTO gejunglist (paycode, scode, sdate, gcode, gcost, isection, freetax, listper)"
+                                            " VALUES (%1, %2, '2024-05', %3, %4, %5, %6, %7)");
+        ExecuteSQL(line.arg(rec).arg(staff).arg(20).arg(200'000).arg(0).arg(1).arg(0));
+        ExecuteSQL(line.arg(rec).arg(staff).arg(21).arg(150'000).arg(0).arg(0).arg(0));
+        const struct { int code; double rate; } ded[] = {{2, 4.5}, {3, 3.43}, {7, 11.52}, {4, 0.8}, {5, 0}, {6, 10}};
+        for (const auto& d : ded) ExecuteSQL(line.arg(rec).arg(staff).arg(d.code).arg(0).arg(1).arg(0).arg(d.rate));
+    }
+    CommitTrans();
+}
+
+void BM_ThousandMonthsFromTheDatabase(benchmark::State& state)
+{
+    double total = 0;
+    for (auto _ : state) {
+        for (long staff : std::as_const(g_staff)) {
+            kw::pay::PayRecord r(options());
+            r.year = QStringLiteral("2024");
+            r.month = QStringLiteral("05");
+            r.LoadStaffPaySettings(staff);
+            r.LoadPayMonth(0, 0);
+            r.CalcPayFields(2);
+            total += r.V(10);
+        }
+    }
+    benchmark::DoNotOptimize(total);
+}
+
+void BM_OneRecalculation(benchmark::State& state)
+{
+    kw::pay::PayRecord r(options());
+    r.year = QStringLiteral("2024");
+    r.month = QStringLiteral("05");
+    r.LoadStaffPaySettings(g_staff.first());
+    r.LoadPayMonth(0, 0);
+    for (auto _ : state) {
+        r.CalcPayFields(2);
+        benchmark::DoNotOptimize(r.V(10));
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_ThousandMonthsFromTheDatabase)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OneRecalculation)->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    g_sAppTitle = QString::fromUtf8(kAppTitleUtf8);
+    makeDatabase();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    DBTax_Close();
+    DBTerminate();
+    delete g_dir;
+    return 0;
+}

@@ -1,0 +1,222 @@
+// The calculation of a pay record: base pay from the worked days, gross pay, the social insurances,
+// income tax and local income tax, the deduction split and the rounded net pay.
+#include "core/db/modMDB_Func.h"
+#include "core/modGlobal.h"
+#include "core/text/VbConv.h"
+#include "core/text/modDate2.h"
+#include "core/text/modRound.h"
+#include "pay/PayRecord.h"
+#include "platform/settings/Registry.h"
+#include <QDate>
+
+namespace kw::pay {
+
+namespace {
+
+// Premiums and taxes are cut to 10 won.
+double RD(double x) { return RoundDown(x, -1); }
+
+const QString kCR = QStringLiteral("\r\n");
+const QString kTaxNoticeKey = QStringLiteral("Pay_소득세계산기준알림");
+
+} // namespace
+
+double PayRecord::lineAmount(int row) const
+{
+    if (row < 1 || row > m_deductions.size()) return 0;
+    return m_deductions[row - 1].amount;
+}
+
+void PayRecord::setLineAmount(int row, double amount)
+{
+    // An absent statutory line (row 0) is skipped, never written into another line.
+    if (row < 1 || row > m_deductions.size()) return;
+    m_deductions[row - 1].amount = amount;
+}
+
+QString PayRecord::GetPrevYearMonth() const
+{
+    const int m = int(kw::text::Val(month));
+    if (m == 1) return QString::number(int(kw::text::Val(year)) - 1) + QStringLiteral("-12");
+    return year + QLatin1Char('-') + QStringLiteral("%1").arg(m - 1, 2, 10, QLatin1Char('0'));
+}
+
+void PayRecord::CalcPayFields(int index)
+{
+    if (index <= 0 || index >= FieldCount || index == 11) return;
+    if (m_field[size_t(index)].isEmpty()) return;
+
+    switch (index) {
+    case 1: {
+        const QString type = pnlName[pnlPayType].left(2);
+        if (type == QStringLiteral("연봉") || type == QStringLiteral("월급")) {
+            // A saved record keeps its base pay; a new one takes the employee's amount again.
+            if (m_PayCode == 0) setField(2, m_PayBase);
+        } else if (type == QStringLiteral("시급")) {
+            const double pay = V(1) * m_PayBase;
+            setField(2, pay);
+            pnlName[pnlPayAmount] = kw::text::FormatNumber(pay, QStringLiteral("0,000"));
+            pnlName[pnlPayForm] = QStringLiteral("시급 :") + kw::text::FormatNumber(m_PayBase, QStringLiteral("0,000"))
+                                  + QStringLiteral(" * ") + m_field[1];
+            CalcPayFields(2);
+        }
+        netPayStep();
+        return;
+    }
+    case 2: case 3: case 4: case 5: case 6: case 8:
+        fullRecalc();
+        netPayStep();
+        return;
+    default:
+        netPayStep();
+        return;
+    }
+}
+
+void PayRecord::fullRecalc()
+{
+    m_BaseDeduction = 0;
+    m_OtherDeduction = 0;
+    // The pension difference of the last pass leaves field 9; this pass puts its own in.
+    if (m_PensionDiff != 0) {
+        setField(9, V(9) - m_PensionDiff);
+        m_PensionDiff = 0;
+    }
+
+    setField(6, V(2) + V(3) + V(4) + V(5) + V(7));
+
+    if (m_options.insuranceAuto) {
+        if (m_Insure[0] + m_Insure[1] + m_Insure[2] < 1) {
+            if (probationAsks()) insuranceStep(true);
+        } else {
+            insuranceStep(false);
+        }
+    }
+    if (m_options.incomeTaxAuto) incomeTaxStep();
+
+    if (m_options.insuranceAuto || m_options.incomeTaxAuto) {
+        SumGridToFields(Deductions);
+        m_OtherDeduction = V(8) - m_BaseDeduction;
+    }
+}
+
+bool PayRecord::probationAsks()
+{
+    const QString end = GetSQLValue(QStringLiteral("SELECT suendday FROM staff WHERE code = ")
+                                    + QString::number(m_StaffCode)).toString();
+    if (end.isEmpty()) return false;
+    const QDate d = kw::text::ParseYmdDate(end.trimmed());
+    const QString endMonth = d.isValid() ? d.toString(QStringLiteral("yyyy-MM")) : end;
+    if (endMonth > GetPrevYearMonth()) return false;
+    const QString text = QStringLiteral("수습만료일이 지났습니다.   ") + kCR + kCR + pnlName[pnlStaffName]
+                         + QStringLiteral("사원을 4대보험 대상자로 수정 하시겠습니까?   ");
+    if (!ask(text, g_sAppTitle, true)) return false;
+    pnlName[pnlInsurances] = QStringLiteral("수습만료일 대상자");
+    m_IncomeTaxOn = 1;
+    return true;
+}
+
+void PayRecord::insuranceStep(bool all)
+{
+    const bool manual = manualDeductions;
+    const double base = V(6) - V(7) - (m_OneCompany ? V(3) : 0);
+    const double hb = RD(V(2) * m_RateHealth);
+    const double cb = RD(hb * m_RateCare);
+
+    if ((all || m_Insure[0] == 1) && m_RowPension > 0) {
+        const double p = manual ? lineAmount(m_RowPension) : CalcNationalPension();
+        setLineAmount(m_RowPension, p);
+        m_BaseDeduction += p;
+    }
+    if ((all || m_Insure[2] == 1) && m_RowEmployment > 0) {
+        if (!manual) setLineAmount(m_RowEmployment, RD(base * m_RateEmployment));
+        m_BaseDeduction += RD(V(2) * m_RateEmployment);
+    }
+    if ((all || m_Insure[1] == 1) && m_RowHealth > 0) {
+        const double h = manual ? lineAmount(m_RowHealth) : RD(base * m_RateHealth);
+        setLineAmount(m_RowHealth, h);
+        m_BaseDeduction += hb;
+        if (m_RowCare > 0) {
+            setLineAmount(m_RowCare, RD(h * m_RateCare));
+            m_BaseDeduction += cb;
+        }
+    }
+}
+
+void PayRecord::incomeTaxStep()
+{
+    if (m_IncomeTaxOn != 1) {
+        setLineAmount(m_RowIncomeTax, 0);
+        setLineAmount(m_RowLocalTax, 0);
+        return;
+    }
+    if (m_RowIncomeTax < 1) {
+        // No income-tax line: nothing is withheld, so no local income tax either.
+        setLineAmount(m_RowLocalTax, 0);
+        return;
+    }
+    const double rate = m_deductions[m_RowIncomeTax - 1].ratePercent;
+    if (!manualDeductions) {
+        const double taxable = V(6) - V(7) + tag7 - (m_OneCompany ? V(3) : 0);
+        setLineAmount(m_RowIncomeTax, CalcIncomeTax(taxable, rate));
+    }
+    const double tb = CalcIncomeTax(V(2), rate);
+    setLineAmount(m_RowLocalTax, RD(lineAmount(m_RowIncomeTax) * PayLimits::kLocalTaxShare));
+    m_BaseDeduction += tb;
+    if (m_RowLocalTax > 0) m_BaseDeduction += RD(tb * PayLimits::kLocalTaxShare);
+}
+
+void PayRecord::netPayStep()
+{
+    const double n = V(6) - V(8) + V(9) + tag9;
+    tag9 = 0;
+    double rounded = 0;
+    if (!RoundNetPay(n, m_options.payUnit, &rounded)) return;
+    setField(10, rounded);
+}
+
+double PayRecord::CalcNationalPension()
+{
+    tag9 = 0;
+    double b0 = 0, b1 = 0;
+    bool hasB1 = false;
+    if (m_options.pensionFollowsPay) {
+        b1 = V(2) + V(3) + V(4) + V(5) - (m_OneCompany ? V(3) : 0);
+        b0 = ClampPensionBase(b1 - tag5);
+        hasB1 = true;
+        pnlName[pnlPensionBase] = kw::text::FormatNumber(b0, QStringLiteral("###,##0"));
+    } else {
+        b0 = m_PensionBase;
+    }
+    const double p0 = RD(RoundDown(b0, -3) * m_RatePension);
+    if (hasB1 && b1 != 0) {
+        // The premium the type-4 allowances would add is paid out with the pay (field 9), once.
+        const double p1 = RD(RoundDown(ClampPensionBase(b1), -3) * m_RatePension);
+        const double d = p1 - p0;
+        if (d != 0 || m_PensionDiff != 0) {
+            setField(9, V(9) - m_PensionDiff + d);
+            m_PensionDiff = d;
+        }
+    }
+    return p0;
+}
+
+double PayRecord::CalcIncomeTax(double base, double ratePercent)
+{
+    if (ratePercent > 0) {
+        if (!m_TaxNoticeShown
+            && kw::settings::GetSetting(g_sAppTitle, QStringLiteral("Config"), kTaxNoticeKey) != QStringLiteral("1")) {
+            const QString text = QStringLiteral("설정하신 소득세율(") + PlainNumber(ratePercent)
+                                 + QStringLiteral("%)로 계산이 됩니다.") + kCR + kCR
+                                 + QStringLiteral("계정관리에서 소득세율을 0%로 설정하시면, [근로소득간이세액표]대로 처리됩니다.")
+                                 + kCR + kCR + QStringLiteral("앞으로 이 메시지를 생략하시겠습니까?");
+            if (ask(text, QStringLiteral("소득세 계산기준 알림"), false))
+                kw::settings::SaveSetting(g_sAppTitle, QStringLiteral("Config"), kTaxNoticeKey, QStringLiteral("1"));
+            m_TaxNoticeShown = true;
+        }
+        return RD(base * ratePercent / 100);
+    }
+    return LookupTableIncomeTax(base, IncomeTaxFamilyCount(m_Wife, m_Family, m_Children));
+}
+
+} // namespace kw::pay

@@ -1,0 +1,467 @@
+#include "pay/PayRecord.h"
+#include "core/db/modMDB_Func.h"
+#include "core/modGlobal.h"
+#include "core/text/VbConv.h"
+#include "core/text/modDate2.h"
+#include "platform/settings/Registry.h"
+#include <QDate>
+#include <QHash>
+#include <QStringList>
+
+namespace kw::pay {
+
+namespace {
+
+using kw::text::FormatNumber;
+using kw::text::Val;
+
+const QString kCR = QStringLiteral("\r\n");
+
+// The pay-basis amount as the panels show it: thousands separators, at least four digits.
+QString F(double v) { return FormatNumber(v, QStringLiteral("0,000")); }
+
+QString sqlNum(long v) { return QString::number(v); }
+
+constexpr long kAccountPension = 2;
+constexpr long kAccountHealth = 3;
+constexpr long kAccountEmployment = 4;
+constexpr long kAccountIncomeTax = 5;
+constexpr long kAccountLocalTax = 6;
+const char* const kCareAccountName = "요양보험";
+// The first pay month with a long-term-care premium.
+const char* const kCareFromMonth = "200807";
+
+const QString kStaffSql = QStringLiteral(
+    " SELECT s.code, s.sacode, s.hname, s.staff_in, s.staff_out, s.paynum, s.payselect, s.bank, s.bankself,"
+    " s.banknum, s.basicyear, s.yeardiv, s.basicmon, s.basictime, s.paytime, s.gugmin, s.gugnum, s.goyong,"
+    " s.wife, s.children, s.family, s.poptax, s.hp, s.payyear, s.f_gubun, s.f_promotion, s.bigo,"
+    " s.notax1, s.notax2, s.notax3, s.notax4,"
+    " (SELECT pname FROM promotion WHERE code = s.f_promotion) AS position_name,"
+    " (SELECT gname FROM gubun WHERE code = s.f_gubun) AS class_name"
+    " FROM staff as s WHERE s.code = ");
+
+const QString kRecordSql = QStringLiteral(
+    "SELECT p.code, p.sdate, p.cost, p.workday, p.basicost, p.sacost, p.bocost, p.payselect,"
+    " p.sucost, p.tocost, p.bagocost, p.sugocost, p.gocost, p.freecost, p.comcost, p.recost, p.bigo,"
+    " p.scode, p.spaydate, p.paycheck, s.hname, s.code AS staffcode, p.sa_bigo,"
+    " p.working_days, p.working_times, p.extension_times, p.night_times, p.holiday_times"
+    " FROM paylist as p , staff as s WHERE s.code <> 1 AND p.scode = s.code");
+
+const QString kLinesSql = QStringLiteral(
+    " SELECT g.code, g.gcode, g.gcost, g.isection, g.freetax, u.slist, s.code AS staffcode, g.listper, u.isystem"
+    " FROM gejunglist as g , gejung as u, staff as s"
+    " WHERE u.code = g.gcode AND s.code = g.scode AND g.scode = %1 AND g.paycode = %2 ORDER BY g.code");
+
+const QString kDefaultDeductionsSql = QStringLiteral(
+    " SELECT slist, code , freetax , ipercent FROM gejung WHERE isystem = 1 AND code > 1 ORDER BY iord");
+
+double num(const RecordsetPtr& rs, const char* name) { return Val(rs->text(QString::fromLatin1(name))); }
+int inum(const RecordsetPtr& rs, const char* name) { return int(num(rs, name)); }
+
+} // namespace
+
+PayOptions PayOptions::current()
+{
+    PayOptions o;
+    o.insuranceAuto = g_iInsuranceAuto == 1;
+    o.incomeTaxAuto = g_bIncomeTaxAuto;
+    o.pensionFollowsPay = g_bPensionOnPayChange;
+    o.payUnit = g_lPayUnit;
+    o.amountDecimals = g_lAmountDecimals;
+    o.workHourDecimals = g_iWorkHourDecimals;
+    o.payDay = g_sPayDay;
+    return o;
+}
+
+PayRecord::PayRecord(const PayOptions& options) : m_options(options)
+{
+    m_OneCompany = OneCompanyFromSettings();
+    const QDate today = QDate::currentDate();
+    year = today.toString(QStringLiteral("yyyy"));
+    month = today.toString(QStringLiteral("MM"));
+    ClearPayFields();
+}
+
+bool PayRecord::OneCompanyFromSettings()
+{
+    const QString fixed = kw::settings::GetSetting(g_sAppTitle, QStringLiteral("Config"),
+                                                   QStringLiteral("OneCompanyBizNo"), QStringLiteral("000-00-00000"));
+    return !fixed.isEmpty() && g_sBizNo == fixed;
+}
+
+double PayRecord::V(int i) const { return Val(m_field[size_t(i)]); }
+
+bool PayRecord::ask(const QString& text, const QString& title, bool yesDefault)
+{
+    if (!m_prompts.askYesNo) return yesDefault;
+    return m_prompts.askYesNo(text, title, yesDefault);
+}
+
+void PayRecord::ClearPayFields()
+{
+    for (int i = 0; i <= 12; ++i) m_field[size_t(i)].clear();
+    for (int i = 13; i <= 17; ++i) m_field[size_t(i)] = QStringLiteral("0");
+}
+
+// ---------------------------------------------------------------------------------------------
+// The employee's pay settings
+
+bool PayRecord::LoadStaffPaySettings(long staffCode)
+{
+    m_StaffCode = staffCode;
+    RecordsetPtr rs;
+    if (OpenRecordset(rs, kStaffSql + sqlNum(staffCode)) <= 0) {
+        CloseRecordset(rs);
+        return false;
+    }
+
+    pnlName[pnlStaffName] = rs->text(QStringLiteral("hname"));
+    pnlName[pnlPayType] = rs->text(QStringLiteral("payselect"));
+    m_PayType = inum(rs, "paynum");
+
+    const double basicyear = num(rs, "basicyear"), basicmon = num(rs, "basicmon"), basictime = num(rs, "basictime");
+    const double notaxes = num(rs, "notax1") + num(rs, "notax2") + num(rs, "notax3") + num(rs, "notax4");
+    const QString yeardiv = QString::number(inum(rs, "yeardiv"));
+    switch (m_PayType) {
+    case 0:
+        pnlName[pnlPayType] = rs->text(QStringLiteral("payselect")) + QLatin1Char('(') + yeardiv + QLatin1Char(')');
+        m_PayBase = basicyear;
+        workdayCaption = QStringLiteral(" 근무일수 ");
+        pnlName[pnlPayForm] = QStringLiteral("연봉 :") + F(num(rs, "payyear")) + QLatin1Char('/') + yeardiv;
+        pnlName[pnlPayAmount] = F(basicyear);
+        if (m_OneCompany) pnlName[pnlPayWithNonTax] = F(basicyear + notaxes);
+        workdayDecimals = m_options.amountDecimals;
+        break;
+    case 1:
+        m_PayBase = basicmon;
+        workdayCaption = QStringLiteral("총근무일수");
+        pnlName[pnlPayForm] = QStringLiteral("월급 :") + F(basicmon);
+        pnlName[pnlPayAmount] = F(basicmon);
+        if (m_OneCompany) pnlName[pnlPayWithNonTax] = F(basicmon);
+        workdayDecimals = m_options.amountDecimals;
+        break;
+    case 2:
+        m_PayBase = basictime;
+        workdayCaption = QStringLiteral("총근무시간");
+        pnlName[pnlPayForm] = QStringLiteral("시급 :") + F(basictime) + QStringLiteral(" * ") + m_field[1];
+        pnlName[pnlPayAmount] = F(basictime * V(1));
+        if (m_OneCompany) pnlName[pnlPayWithNonTax] = pnlName[pnlPayAmount];
+        workdayDecimals = m_options.workHourDecimals;
+        break;
+    default:
+        break;
+    }
+    if (m_PayType >= 0 && m_PayType <= 2) {
+        pnlTag[pnlPayType] = pnlName[pnlPayType];
+        pnlTag[pnlPayForm] = pnlName[pnlPayForm];
+        pnlTag[pnlPayAmount] = pnlName[pnlPayAmount];
+    }
+
+    m_PayTime = num(rs, "paytime");
+    m_PensionGrade = inum(rs, "gugmin");
+    m_PensionBase = num(rs, "gugnum");
+    if (m_PensionBase == 0 && m_PensionGrade != 0) {
+        // A grade without its base: the grade's standard monthly income, kept in the staff row.
+        const double avg = Val(GetSQLValue(QStringLiteral("SELECT avgcost FROM taxlist where code = ")
+                                           + QString::number(m_PensionGrade)).toString());
+        if (ExecuteSQL(QStringLiteral("UPDATE staff SET gugnum = ") + PlainNumber(avg)
+                       + QStringLiteral(" WHERE code = ") + sqlNum(m_StaffCode)) >= 1)
+            m_PensionBase = avg;
+    }
+
+    const int goyong = inum(rs, "goyong");
+    m_Insure[0] = (goyong & 1) ? 1 : 0;
+    m_Insure[1] = (goyong & 2) ? 1 : 0;
+    m_Insure[2] = (goyong & 4) ? 1 : 0;
+    m_IncomeTaxOn = inum(rs, "poptax");
+    m_Family = inum(rs, "family");
+    m_Wife = inum(rs, "wife");
+    m_Children = inum(rs, "children");
+
+    pnlName[pnlBank] = rs->text(QStringLiteral("bank"));
+    pnlName[pnlBankNumber] = rs->text(QStringLiteral("banknum"));
+    pnlName[pnlBankHolder] = rs->text(QStringLiteral("bankself"));
+    pnlName[pnlStaffMemo] = rs->text(QStringLiteral("bigo"));
+    pnlName[pnlPosition] = rs->text(QStringLiteral("position_name"));
+    pnlName[pnlStaffClass] = rs->text(QStringLiteral("class_name"));
+    pnlName[pnlHireDate] = rs->text(QStringLiteral("staff_in"));
+    pnlName[pnlLeaveDate] = rs->text(QStringLiteral("staff_out"));
+    pnlName[pnlPensionBase] = FormatNumber(m_PensionBase, QStringLiteral("#,##0"));
+    pnlName[pnlMobile] = rs->text(QStringLiteral("hp"));
+    QStringList ins;
+    if (m_Insure[0] == 1) ins << QStringLiteral("연금");
+    if (m_Insure[1] == 1) ins << QStringLiteral("건강");
+    if (m_Insure[2] == 1) ins << QStringLiteral("고용");
+    pnlName[pnlInsurances] = ins.join(QLatin1Char(','));
+    pnlName[pnlFamilyCount] = QString::number(m_Family + m_Wife + m_Children + 1);
+    pnlName[pnlStaffNumber] = rs->text(QStringLiteral("sacode"));
+    CloseRecordset(rs);
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The pay month
+
+void PayRecord::LoadPayMonth(int mode, long code)
+{
+    m_Loading = true;
+    m_RowPension = m_RowHealth = m_RowCare = m_RowEmployment = m_RowIncomeTax = m_RowLocalTax = 0;
+    m_allowances.clear();
+    m_deductions.clear();
+    // The side values belong to the lines of the record shown before.
+    tag5 = tag7 = tag9 = 0;
+    m_PensionDiff = 0;
+
+    QString sql = kRecordSql;
+    if (mode == 0)
+        sql += QStringLiteral(" AND p.scode = ") + sqlNum(m_StaffCode) + QStringLiteral(" AND p.sdate = '")
+               + SQLQuote(payMonth()) + QLatin1Char('\'');
+    else
+        sql += QStringLiteral(" AND p.code = ") + sqlNum(code);
+
+    RecordsetPtr rs;
+    const long n = OpenRecordset(rs, sql);
+    if (n < 0) {
+        // The box was shown; nothing is read from a failed query.
+        m_Loading = false;
+        return;
+    }
+
+    bool changed = false;
+    if (n == 0) {
+        m_FormMode = 1;
+        ClearPayFields();
+        m_PayCode = 0;
+        pnlName[pnlPayForm] = pnlTag[pnlPayForm];
+        pnlName[pnlPayAmount] = pnlTag[pnlPayAmount];
+        FillDefaultDeductions();
+    } else {
+        m_FormMode = 2;
+        const QStringList ym = rs->text(QStringLiteral("sdate")).split(QLatin1Char('-'));
+        year = ym.value(0);
+        month = ym.value(1);
+        m_BaseDeduction = num(rs, "bagocost");
+        m_OtherDeduction = num(rs, "sugocost");
+        setField(1, num(rs, "workday"));
+        setField(2, num(rs, "basicost"));
+        pnlName[pnlPayAmount] = F(num(rs, "basicost"));
+
+        const double bonus = num(rs, "sacost");
+        bool takeBonus = true;
+        if (m_AskBonus && bonus != 0) {
+            QString amount = FormatNumber(bonus, m_options.amountDecimals > 0
+                                                     ? QStringLiteral("#,##0.") + QString(m_options.amountDecimals, QLatin1Char('0'))
+                                                     : QStringLiteral("#,##0"));
+            takeBonus = ask(QStringLiteral("상여금을 가져오시겠습니까?") + kCR + kCR + QStringLiteral("상여금 : ") + amount,
+                            QStringLiteral("확인"), true);
+        }
+        if (takeBonus) {
+            setField(3, bonus);
+            setField(12, rs->text(QStringLiteral("sa_bigo")));
+        } else {
+            setField(3, QStringLiteral("0"));
+            setField(12, QString());
+        }
+
+        setField(4, num(rs, "bocost"));
+        setField(5, num(rs, "sucost"));
+        setField(6, num(rs, "tocost"));
+        setField(7, num(rs, "freecost"));
+        setField(8, num(rs, "gocost"));
+        setField(9, num(rs, "comcost"));
+        setField(10, num(rs, "recost"));
+        setField(11, rs->text(QStringLiteral("bigo")));
+        pnlName[pnlPayType] = rs->text(QStringLiteral("payselect"));
+        pnlName[pnlPayForm] = rs->text(QStringLiteral("cost"));
+        setField(13, num(rs, "working_days"));
+        setField(14, num(rs, "working_times"));
+        setField(15, num(rs, "extension_times"));
+        setField(16, num(rs, "night_times"));
+        setField(17, num(rs, "holiday_times"));
+        payCheck = inum(rs, "paycheck") == 1;
+        payDate = rs->text(QStringLiteral("spaydate"));
+        m_StaffCode = long(num(rs, "staffcode"));
+        m_PayCode = long(num(rs, "code"));
+
+        RecordsetPtr lines;
+        if (OpenRecordset(lines, kLinesSql.arg(m_StaffCode).arg(m_PayCode)) > 0) {
+            for (; !lines->eof(); lines->moveNext()) {
+                const int section = inum(lines, "isection");
+                if (section != 0 && section != 1) continue;
+                PayLine l;
+                l.name = lines->text(QStringLiteral("slist"));
+                l.amount = num(lines, "gcost");
+                l.taxType = inum(lines, "freetax");
+                l.accountCode = long(num(lines, "gcode"));
+                l.lineCode = long(num(lines, "code"));
+                if (section == 0) {
+                    m_allowances.append(l);
+                    continue;
+                }
+                l.ratePercent = num(lines, "listper");
+                l.isSystem = inum(lines, "isystem");
+                m_deductions.append(l);
+                const int row = int(m_deductions.size());
+                switch (l.accountCode) {
+                case kAccountPension: m_RowPension = row; m_RatePension = l.ratePercent / 100; break;
+                case kAccountHealth: m_RowHealth = row; m_RateHealth = l.ratePercent / 100; break;
+                case kAccountEmployment: m_RowEmployment = row; m_RateEmployment = l.ratePercent / 100; break;
+                case kAccountIncomeTax: m_RowIncomeTax = row; break;
+                case kAccountLocalTax: m_RowLocalTax = row; break;
+                default:
+                    if (l.name == QString::fromUtf8(kCareAccountName) && l.isSystem == 1) {
+                        m_RowCare = row;
+                        m_RateCare = l.ratePercent / 100;
+                    }
+                }
+            }
+        }
+        CloseRecordset(lines);
+
+        // Rates stored with the record against the accounts' current rates, read in one query; a
+        // line whose account is gone or has no rate counts as changed.
+        if (!m_deductions.isEmpty()) {
+            QStringList codes;
+            for (const PayLine& l : std::as_const(m_deductions)) codes << sqlNum(l.accountCode);
+            QHash<long, QString> current;
+            RecordsetPtr rates;
+            if (OpenRecordset(rates, QStringLiteral("SELECT code, ipercent FROM gejung WHERE code IN (")
+                                         + codes.join(QLatin1Char(',')) + QLatin1Char(')')) > 0) {
+                for (; !rates->eof(); rates->moveNext())
+                    current.insert(long(num(rates, "code")), rates->text(QStringLiteral("ipercent")));
+            }
+            CloseRecordset(rates);
+            for (const PayLine& l : std::as_const(m_deductions)) {
+                const QString rate = current.value(l.accountCode);
+                if (rate.isEmpty() || Val(rate) != l.ratePercent) changed = true;
+            }
+        }
+    }
+    CloseRecordset(rs);
+
+    rateChanged = changed;
+    SumGridToFields(Allowances);
+    SumGridToFields(Deductions);
+    AddEmptyGridRow(Allowances);
+    AddEmptyGridRow(Deductions);
+    m_Loading = false;
+}
+
+void PayRecord::FillDefaultDeductions()
+{
+    RecordsetPtr rs;
+    const long n = OpenRecordset(rs, kDefaultDeductionsSql);
+    const QVector<PayLine> before = m_deductions;
+    m_deductions.clear();
+    m_RowPension = m_RowHealth = m_RowCare = m_RowEmployment = m_RowIncomeTax = m_RowLocalTax = 0;
+    const bool careMonth = year + month >= QString::fromLatin1(kCareFromMonth);
+    for (long k = 1; n > 0 && !rs->eof(); rs->moveNext(), ++k) {
+        PayLine l;
+        l.name = rs->text(QStringLiteral("slist"));
+        l.amount = 0;
+        l.taxType = inum(rs, "freetax");
+        l.accountCode = long(num(rs, "code"));
+        // The line code of a row refilled in place stays; the save decides what becomes of it.
+        l.lineCode = k <= before.size() ? before[k - 1].lineCode : 0;
+        l.ratePercent = num(rs, "ipercent");
+        l.isSystem = 1;
+        m_deductions.append(l);
+        const int row = int(k);
+        // The statutory lines are found by their account, whatever their order.
+        switch (l.accountCode) {
+        case kAccountPension: m_RatePension = l.ratePercent / 100; m_RowPension = row; break;
+        case kAccountHealth: m_RateHealth = l.ratePercent / 100; m_RowHealth = row; break;
+        case kAccountEmployment: m_RateEmployment = l.ratePercent / 100; m_RowEmployment = row; break;
+        case kAccountIncomeTax: m_RowIncomeTax = row; break;
+        case kAccountLocalTax: m_RowLocalTax = row; break;
+        default:
+            if (l.name == QString::fromUtf8(kCareAccountName)) {
+                m_RateCare = l.ratePercent / 100;
+                // Long-term care is deducted from July 2008 on; earlier months list it at 0.
+                if (careMonth) m_RowCare = row;
+            }
+        }
+    }
+    CloseRecordset(rs);
+}
+
+void PayRecord::SetDefaultWorkdayAndPayDate(const QString& yearText, const QString& monthText, bool recompute)
+{
+    const QString option = m_options.payDay;
+    if (option == QStringLiteral(" ")) return;
+    const bool lastDay = option == QStringLiteral("말일");
+    const int y = int(Val(yearText));
+    const int m = int(Val(monthText));
+    const auto daysOf = [](int mon) {
+        switch (mon) {
+        case 1: case 3: case 5: case 7: case 8: case 10: case 12: return 31;
+        case 2: return 28;
+        default: return 30;
+        }
+    };
+    const int refMonth = lastDay ? m : (m == 1 ? 12 : m - 1);
+    const int days = daysOf(refMonth);
+    if (m_PayType == 2)
+        setField(1, m_PayTime);
+    else
+        setField(1, double(days));
+
+    const int day = lastDay ? daysOf(m) : int(Val(option.left(2)));
+    const QDate d(y, m, day);
+    payDate = d.isValid() ? d.toString(QStringLiteral("yyyy-MM-dd")) : QString();
+
+    if (recompute) {
+        CalcPayFields(1);
+        CalcPayFields(2);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Line sums, gross and net
+
+void PayRecord::AddEmptyGridRow(int g)
+{
+    PayLine l;
+    l.blank = true;
+    grid(g).append(l);
+}
+
+void PayRecord::SumGridToFields(int g)
+{
+    const QVector<PayLine>& rows = grid(g);
+    if (rows.isEmpty()) return;
+    if (g == Allowances) {
+        double f5 = 0, f7 = 0, f9 = 0;
+        tag5 = tag7 = 0;
+        for (const PayLine& l : rows) {
+            const double a = l.blank ? 0 : l.amount;
+            switch (l.taxType) {
+            case 0: f5 += a; break;
+            case 1: f7 += a; break;
+            case 2: f9 += a; break;
+            case 3: f7 += a; tag7 += a; break;
+            case 4: f5 += a; tag5 += a; break;
+            default: break;
+            }
+        }
+        setField(5, f5);
+        setField(7, f7);
+        setField(9, f9);
+        // Field 9 is rebuilt from its lines: no pension difference is in it any more.
+        m_PensionDiff = 0;
+    } else {
+        double f8 = 0;
+        for (const PayLine& l : rows) f8 += l.blank ? 0 : l.amount;
+        setField(8, f8);
+    }
+    CalcGrossAndNet();
+}
+
+void PayRecord::CalcGrossAndNet()
+{
+    setField(6, V(2) + V(3) + V(4) + V(5) + V(7));
+    setField(10, V(6) - V(8) + V(9) + tag9);
+    tag9 = 0;
+}
+
+} // namespace kw::pay

@@ -1,0 +1,183 @@
+#pragma once
+// The pay record of one employee and one month as the pay entry window shows and edits it, without
+// the window: the typed fields 0..17 with their side values (tags), the allowance and deduction
+// lines, the shown values of the employee's settings, and the members the calculation reads.
+// The window maps its controls onto this model and calls the operations in its event order; the
+// per-employee detail and the Excel import run the same operations headless.
+//
+// Loading (LoadStaffPaySettings, LoadPayMonth, FillDefaultDeductions) reads the main database;
+// the calculation (CalcPayFields with CalcNationalPension and CalcIncomeTax) reads the tax-table
+// database and, for the probation check, the staff row. Nothing here writes a pay record.
+// Database failures surface as kw::db::DbException from the single-value reads, as the data
+// functions of the core do; the recordset reads show their own box and load nothing.
+#include "pay/modPayCalc.h"
+#include <QString>
+#include <QVector>
+#include <array>
+#include <functional>
+
+namespace kw::pay {
+
+// The pay options (table `options`) the calculation reads, cached at start-up.
+struct PayOptions {
+    bool insuranceAuto = false;        // 고용자동계산 "1": the social insurances are computed
+    bool incomeTaxAuto = true;         // 소득세자동계산 "1": income tax and local income tax
+    bool pensionFollowsPay = false;    // 급여변경국민연금반영: the pension base follows the month's pay
+    int payUnit = 0;                   // 급여단위: net-pay rounding 0..3
+    int amountDecimals = 0;            // 금액소수점수
+    int workHourDecimals = 0;          // 근로시간소수점수
+    QString payDay = QStringLiteral("말일");   // 급여날짜1: "말일", "NN 일" or " " (no default)
+
+    // The options as the start-up cached them.
+    static PayOptions current();
+    // The computed total fields (5, 6, 7, 8, 10) are shown, not typed, while either option is on.
+    bool totalsLocked() const { return insuranceAuto || incomeTaxAuto; }
+};
+
+// The questions the model asks while it loads or computes. Unset: the default button's answer.
+struct PayPrompts {
+    // Returns true for Yes. yesDefault: which button the box preselects.
+    std::function<bool(const QString& text, const QString& title, bool yesDefault)> askYesNo;
+};
+
+// One row of an entry grid. The last row of each grid is an empty row new lines are typed into.
+struct PayLine {
+    QString name;             // column 1: account name (gejung.slist)
+    double amount = 0;        // column 2: amount
+    int taxType = 0;          // column 3: tax type of the account (gejung.freetax)
+    long accountCode = 0;     // column 4: gejung.code
+    long lineCode = 0;        // column 5: gejunglist.code, 0 for a line not saved yet
+    double ratePercent = 0;   // column 6 (deductions): the rate stored with the record, in percent
+    int isSystem = 0;         // column 7 (deductions): 1 on the lines of statutory accounts
+    bool blank = false;       // an empty entry row (shows nothing, sums 0)
+
+    bool isEmpty() const { return blank; }
+};
+
+class PayRecord {
+public:
+    // Grids by their window index.
+    enum Grid { Allowances = 0, Deductions = 1 };
+    // The shown values of the employee and record (pnlName(i) of the window).
+    enum Panel {
+        pnlStaffName = 0, pnlPayType = 1, pnlBank = 2, pnlBankNumber = 3, pnlBankHolder = 4,
+        pnlStaffMemo = 5, pnlMobile = 6, pnlPayWithNonTax = 7, pnlPosition = 9, pnlStaffClass = 10,
+        pnlHireDate = 12, pnlLeaveDate = 13, pnlPensionBase = 14, pnlPayAmount = 15,
+        pnlInsurances = 16, pnlPayForm = 17, pnlFamilyCount = 19, pnlStaffNumber = 20,
+        PanelCount = 21
+    };
+    static constexpr int FieldCount = 18;
+
+    explicit PayRecord(const PayOptions& options = PayOptions::current());
+
+    PayOptions& options() { return m_options; }
+    const PayOptions& options() const { return m_options; }
+    void setPrompts(PayPrompts prompts) { m_prompts = std::move(prompts); }
+
+    // ---- the typed fields (htField(0..17)) as plain decimal text, and their numeric value
+    const QString& field(int i) const { return m_field[size_t(i)]; }
+    void setField(int i, const QString& text) { m_field[size_t(i)] = text; }
+    void setField(int i, double value) { m_field[size_t(i)] = PlainNumber(value); }
+    double V(int i) const;
+    // Side values: the type-4 part of field 5, the type-3 part of field 7, the one-shot net-pay
+    // adjustment of field 9.
+    double tag5 = 0, tag7 = 0, tag9 = 0;
+
+    // ---- shown values (pnlName) and their kept copies (Tag of pnlName(1), (15), (17))
+    QString pnlName[PanelCount];
+    QString pnlTag[PanelCount];
+    QString workdayCaption;            // label of field 1: " 근무일수 ", "총근무일수" or "총근무시간"
+    int workdayDecimals = 0;           // decimals of field 1
+
+    // ---- pay month, pay date and check boxes of the window
+    QString year, month;               // the combos: "YYYY", "MM"
+    bool payCheck = true;              // 급여지급확인
+    QString payDate;                   // pay date "YYYY-MM-DD" or ""
+    bool rateChanged = false;          // the stored rates differ from the accounts' (shows 변경된 적용률적용)
+    bool manualDeductions = false;     // 공제수동입력: typed premiums stay as typed
+
+    // ---- the lines
+    QVector<PayLine>& grid(int g) { return g == Allowances ? m_allowances : m_deductions; }
+    const QVector<PayLine>& grid(int g) const { return g == Allowances ? m_allowances : m_deductions; }
+    int rowCount(int g) const { return int(grid(g).size()); }
+    // Rows count from 1, as the window's grid does.
+    PayLine& line(int g, int row) { return grid(g)[row - 1]; }
+    const PayLine& line(int g, int row) const { return grid(g)[row - 1]; }
+
+    // ---- members the loader sets and the calculation reads
+    int m_FormMode = 1;                // 1 new record, 2 a saved record is shown
+    long m_StaffCode = 0;
+    long m_PayCode = 0;
+    bool m_RewriteLines = false;
+    double m_BaseDeduction = 0;        // paylist.bagocost: deductions the base pay alone accounts for
+    double m_OtherDeduction = 0;       // paylist.sugocost: the rest of the deductions total
+    int m_PayType = 0;                 // 0 annual, 1 monthly, 2 hourly
+    double m_PayTime = 0;              // monthly hours of an hourly employee
+    double m_PayBase = 0;              // monthly base of an annual salary, monthly pay or hourly rate
+    int m_PensionGrade = 0;
+    double m_PensionBase = 0;          // standard monthly income for the national pension
+    int m_Insure[3] = {0, 0, 0};       // national pension, health (with care), employment
+    int m_IncomeTaxOn = 0;
+    int m_Family = 0, m_Wife = 0, m_Children = 0;
+    bool m_Loading = false;
+    bool m_AskBonus = false;           // the previous-month copy asks whether to take the bonus
+    bool m_OneCompany = false;         // the one company's extras (bonus outside the bases)
+    bool m_TaxNoticeShown = false;     // the flat-rate income-tax notice was shown once
+    double m_RatePension = 0, m_RateHealth = 0, m_RateCare = 0, m_RateEmployment = 0;   // fractions
+    int m_RowPension = 0, m_RowHealth = 0, m_RowCare = 0, m_RowEmployment = 0;
+    int m_RowIncomeTax = 0, m_RowLocalTax = 0;
+
+    // ---- loading
+    // Reads the employee's pay settings and shown values; completes a missing pension base from
+    // the grade table and stores it in staff. False when the employee can't be read.
+    bool LoadStaffPaySettings(long staffCode);
+    // mode 0: the record of m_StaffCode for year-month; mode 1: the record with that code (0 forces
+    // a new month). Shows the saved record, or prepares a new month with the statutory lines.
+    void LoadPayMonth(int mode, long code);
+    // The statutory deduction lines with the accounts' current rates, amounts 0.
+    void FillDefaultDeductions();
+    // Empties fields 0..12 and sets the working-time fields 13..17 to "0".
+    void ClearPayFields();
+    // Default worked days (or hours) and pay date of a pay month; recompute runs the calculation.
+    void SetDefaultWorkdayAndPayDate(const QString& year, const QString& month, bool recompute);
+
+    // ---- line sums, gross and net
+    void AddEmptyGridRow(int g);
+    void SumGridToFields(int g);
+    void CalcGrossAndNet();
+
+    // ---- calculation
+    // The recalculation a field runs when it is left (Index = field number), or that a caller asks
+    // for: 1 base pay from the worked days, 2 the whole record.
+    void CalcPayFields(int index);
+    double CalcNationalPension();
+    double CalcIncomeTax(double base, double ratePercent);
+    // The month before the pay month, "YYYY-MM".
+    QString GetPrevYearMonth() const;
+    // "YYYY-MM" of the pay month.
+    QString payMonth() const { return year + QLatin1Char('-') + month; }
+
+    // The one-company switch from the company record's business number.
+    static bool OneCompanyFromSettings();
+
+private:
+    void fullRecalc();
+    void netPayStep();
+    void insuranceStep(bool allInsurances);
+    bool probationAsks();
+    void incomeTaxStep();
+    void fillStaffPanels();
+    double lineAmount(int row) const;
+    void setLineAmount(int row, double amount);
+    bool ask(const QString& text, const QString& title, bool yesDefault);
+
+    PayOptions m_options;
+    PayPrompts m_prompts;
+    std::array<QString, FieldCount> m_field;
+    QVector<PayLine> m_allowances, m_deductions;
+    // The pension difference of the type-4 allowances that the last calculation put into field 9;
+    // taken out again before the next one so that it is paid once.
+    double m_PensionDiff = 0;
+};
+
+} // namespace kw::pay

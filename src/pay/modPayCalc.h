@@ -1,0 +1,71 @@
+#pragma once
+// Statutory figures and table look-ups of the pay calculation that more than one part of the program
+// uses: the national-pension base range, the income-tax brackets above the simplified table, the
+// family column of the table and the net-pay rounding. The pay entry engine, the income-tax table
+// view and the pay lists all read these, so a change of the law is made here once.
+#include <QString>
+
+namespace kw::pay {
+
+struct PayLimits {
+    // The standard monthly income the national pension is computed on stays inside this range.
+    static constexpr double kPensionBaseMin = 320'000;
+    static constexpr double kPensionBaseMax = 5'030'000;
+
+    // The simplified withholding table ends at this monthly pay (won); its last row (upcost 10000,
+    // in thousand won) holds the tax of exactly this pay, and higher pay adds a bracket amount.
+    static constexpr double kTaxTableTop = 10'000'000;
+    static constexpr double kTaxTableTopKey = 10'000;     // upcost of that row, in thousand won
+
+    // Above the table: tax of the top row + RD((pay - lower) x kBracketShare x rate) + plus.
+    static constexpr double kBracketShare = 0.98;
+    struct Bracket {
+        double lower;   // the bracket applies above this pay
+        double rate;
+        double plus;    // the lower brackets' amount at `lower`
+    };
+    static constexpr Bracket kBrackets[] = {
+        {10'000'000, 0.35, 0},
+        {14'000'000, 0.38, 1'372'000},
+        {28'000'000, 0.40, 6'585'600},
+        {45'000'000, 0.42, 13'249'600},
+    };
+
+    // Family count of the table: the employee, a spouse, other dependants and each child twice,
+    // at most this many.
+    static constexpr int kMaxTaxFamily = 11;
+
+    // Local income tax is this share of the income tax.
+    static constexpr double kLocalTaxShare = 0.1;
+};
+
+// The national-pension base kept inside the range; both bounds pass unchanged.
+double ClampPensionBase(double amount);
+
+// The amount a monthly taxable pay above the table's top adds to the top row's tax; 0 up to the top.
+double IncomeTaxBracketExtra(double base);
+
+// Family count of the income-tax table for an employee: 1 + spouse + dependants + 2 x children,
+// capped to the table's last column.
+int IncomeTaxFamilyCount(int wife, int family, int children);
+// The table column for a family count: "tax1", "tax2", "taxn3" .. "taxn11".
+QString IncomeTaxColumn(int familyCount);
+// The key of the table row for a pay below the top: the pay in thousand won, cut to whole thousands
+// of won, so a pay of 1,237,000 finds the band 1,235..1,240 thousand.
+double IncomeTaxTableKey(double base);
+// The statement that reads the tax of a pay from the table (on the tax-table database).
+QString IncomeTaxTableSql(double base, int familyCount);
+// Monthly income tax of a taxable pay from the simplified table (plus the bracket amount above
+// its top), for a family count. A pay with no row in the table counts 0 for the table part.
+// Throws kw::db::DbException when the tax-table database can't answer.
+double LookupTableIncomeTax(double base, int familyCount);
+
+// Net pay rounded by the pay-unit option (급여단위): 0 as it is, 1 up, 2 down, 3 half away from
+// zero, each to 10 won. Returns false for any other unit (the caller keeps what it had).
+bool RoundNetPay(double net, int payUnit, double* rounded);
+
+// A double written as the plain decimal text the pay fields hold: no separators, no exponent,
+// no trailing zeros ("1577600", "1234560.05", "-20").
+QString PlainNumber(double value);
+
+} // namespace kw::pay

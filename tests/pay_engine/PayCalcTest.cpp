@@ -1,0 +1,97 @@
+// The statutory figures and table look-ups shared by the pay calculation.
+#include "TestEnv.h"
+#include "core/db/modTaxDB.h"
+#include "core/text/VbConv.h"
+#include "pay/modPayCalc.h"
+#include <gtest/gtest.h>
+
+using namespace kw::pay;
+
+TEST(PayCalc, ClampPensionBaseKeepsTheRange)
+{
+    const struct { double in, out; } cases[] = {
+        {250'000, 320'000}, {319'999, 320'000}, {320'000, 320'000}, {2'000'000, 2'000'000},
+        {5'030'000, 5'030'000}, {5'030'001, 5'030'000}, {6'000'000, 5'030'000}, {-5, 320'000},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ClampPensionBase(c.in), c.out) << c.in;
+}
+
+TEST(PayCalc, BracketAmountAboveTheTable)
+{
+    const struct { double base, extra; } cases[] = {
+        {9'999'999, 0}, {10'000'000, 0}, {10'000'001, 0}, {12'000'000, 686'000},
+        {14'000'000, 1'372'000}, {20'000'000, 3'606'400}, {28'000'000, 6'585'600},
+        {30'000'000, 7'369'600}, {45'000'000, 13'249'600}, {50'000'000, 15'307'600},
+        {10'000'123, 40},   // 123 x 0.98 x 0.35 = 42.19, cut to 10 won
+    };
+    for (const auto& c : cases) EXPECT_EQ(IncomeTaxBracketExtra(c.base), c.extra) << c.base;
+}
+
+TEST(PayCalc, FamilyColumnCountsChildrenTwiceAndIsCapped)
+{
+    const struct { int wife, family, children; const char* column; } cases[] = {
+        {0, 0, 0, "tax1"}, {1, 0, 0, "tax2"}, {0, 2, 0, "taxn3"}, {1, 0, 2, "taxn6"},
+        {1, 0, 6, "taxn11"}, {1, 3, 3, "taxn11"}, {1, 9, 9, "taxn11"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IncomeTaxColumn(IncomeTaxFamilyCount(c.wife, c.family, c.children)), QLatin1String(c.column))
+            << c.wife << ' ' << c.family << ' ' << c.children;
+}
+
+TEST(PayCalc, NetPayRoundingByPayUnit)
+{
+    const struct { double net; int unit; double out; } cases[] = {
+        {1'234'561, 0, 1'234'561}, {1'234'561, 1, 1'234'570}, {1'234'561, 2, 1'234'560},
+        {1'234'561, 3, 1'234'560}, {1'234'565, 3, 1'234'570}, {-15, 3, -20}, {-15, 2, -10},
+        {1'234'560.05, 1, 1'234'560}, {1'234'560.05, 0, 1'234'560.05},
+    };
+    for (const auto& c : cases) {
+        double r = 0;
+        ASSERT_TRUE(RoundNetPay(c.net, c.unit, &r));
+        EXPECT_EQ(r, c.out) << c.net << " unit " << c.unit;
+    }
+    double r = 7;
+    EXPECT_FALSE(RoundNetPay(100, 4, &r));
+    EXPECT_EQ(r, 7);
+}
+
+TEST(PayCalc, PlainNumberText)
+{
+    EXPECT_EQ(PlainNumber(1'577'600), QStringLiteral("1577600"));
+    EXPECT_EQ(PlainNumber(1'234'560.05), QStringLiteral("1234560.05"));
+    EXPECT_EQ(PlainNumber(-20), QStringLiteral("-20"));
+    EXPECT_EQ(PlainNumber(0.1 + 0.2), QStringLiteral("0.3"));
+}
+
+// The table row of a pay is the band its whole thousands of won fall in, for bands of 5,000,
+// 10,000 and 20,000 won alike.
+TEST(PayCalc, TaxTableBandEdges)
+{
+    TestEnv env(true);
+    const auto rowTax = [](int upcost, const char* column) {
+        return kw::text::Val(GetTaxSQLValue(QStringLiteral("SELECT ") + QLatin1String(column)
+                                            + QStringLiteral(" FROM incometax WHERE upcost = ") + QString::number(upcost))
+                                 .toString());
+    };
+    const struct { double pay; int band; } cases[] = {
+        {1'237'000, 1235},                                      // inside a 5,000-won band
+        {1'235'000, 1235}, {1'239'999, 1235}, {1'240'000, 1240}, // its edges
+        {1'234'999, 1230},
+        {1'770'000, 1770}, {1'779'999, 1770}, {1'780'000, 1780}, // 10,000-won bands
+        {3'000'000, 3000}, {3'019'999, 3000}, {3'020'000, 3020}, // 20,000-won bands
+        {9'999'999, 9980},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(LookupTableIncomeTax(c.pay, 1), rowTax(c.band, "tax1")) << c.pay;
+        EXPECT_EQ(LookupTableIncomeTax(c.pay, 4), rowTax(c.band, "taxn4")) << c.pay;
+    }
+    // Below the table: the first band (no tax there).
+    EXPECT_EQ(LookupTableIncomeTax(999, 1), rowTax(770, "tax1"));
+    // At and above the top: the top row, plus the bracket amount.
+    const double top = rowTax(10000, "tax1");
+    EXPECT_GT(top, 0);
+    EXPECT_EQ(LookupTableIncomeTax(10'000'000, 1), top);
+    EXPECT_EQ(LookupTableIncomeTax(10'000'001, 1), top);
+    EXPECT_EQ(LookupTableIncomeTax(12'000'000, 1), top + 686'000);
+    EXPECT_EQ(LookupTableIncomeTax(50'000'000, 11), rowTax(10000, "taxn11") + 15'307'600);
+}
