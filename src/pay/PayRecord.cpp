@@ -3,6 +3,7 @@
 #include "core/modGlobal.h"
 #include "core/text/VbConv.h"
 #include "core/text/modDate2.h"
+#include "platform/os/Clock.h"
 #include "platform/settings/Registry.h"
 #include <QDate>
 #include <QHash>
@@ -76,7 +77,7 @@ PayOptions PayOptions::current()
 PayRecord::PayRecord(const PayOptions& options) : m_options(options)
 {
     m_OneCompany = OneCompanyFromSettings();
-    const QDate today = QDate::currentDate();
+    const QDate today = kw::os::today();
     year = today.toString(QStringLiteral("yyyy"));
     month = today.toString(QStringLiteral("MM"));
     ClearPayFields();
@@ -95,6 +96,11 @@ bool PayRecord::ask(const QString& text, const QString& title, bool yesDefault)
 {
     if (!m_prompts.askYesNo) return yesDefault;
     return m_prompts.askYesNo(text, title, yesDefault);
+}
+
+void PayRecord::info(const QString& text, const QString& title)
+{
+    if (m_prompts.info) m_prompts.info(text, title.isEmpty() ? g_sAppTitle : title);
 }
 
 void PayRecord::ClearPayFields()
@@ -406,7 +412,8 @@ void PayRecord::SetDefaultWorkdayAndPayDate(const QString& yearText, const QStri
     else
         setField(1, double(days));
 
-    const int day = lastDay ? daysOf(m) : int(Val(option.left(2)));
+    // The last day of the pay month is the calendar's (February 29th in a leap year).
+    const int day = lastDay ? QDate(y, m, 1).daysInMonth() : int(Val(option.left(2)));
     const QDate d(y, m, day);
     payDate = d.isValid() ? d.toString(QStringLiteral("yyyy-MM-dd")) : QString();
 

@@ -38,6 +38,24 @@ struct PayOptions {
 struct PayPrompts {
     // Returns true for Yes. yesDefault: which button the box preselects.
     std::function<bool(const QString& text, const QString& title, bool yesDefault)> askYesNo;
+    // Shows an information box. Unset: nothing is shown.
+    std::function<void(const QString& text, const QString& title)> info;
+};
+
+// What a save did. The record and its lines are written in one transaction: on Failed nothing was
+// written and the model is as it was before the save.
+struct SaveResult {
+    enum Outcome { Saved, BeforeHireMonth, NoEmployee, Failed } outcome = Saved;
+    QString message;     // the box to show for every outcome but Saved
+};
+
+// What a previous-month copy did.
+enum class CopyOutcome {
+    Copied,             // the previous month's record is in the model, ready to be saved
+    NoPreviousMonth,    // no record in the previous month: the model keeps what it showed
+    Stopped,            // refused or declined: nothing changed but the month shown
+    MovedToHireMonth,   // the previous month lies before the hire month: year/month now show the
+                        // hire month, which the caller loads as if the clerk had chosen it
 };
 
 // One row of an entry grid. The last row of each grid is an empty row new lines are typed into.
@@ -141,6 +159,23 @@ public:
     // Default worked days (or hours) and pay date of a pay month; recompute runs the calculation.
     void SetDefaultWorkdayAndPayDate(const QString& year, const QString& month, bool recompute);
 
+    // ---- saving and the line operations of the window
+    // Writes the record and its lines (insert for a new record, update for a saved one) in one
+    // transaction. After a new record's save, asks the probation question (insurances on).
+    SaveResult SavePayRecord();
+    // The statutory deduction lines (sys 1) can't be removed; the caller asks first.
+    bool CanRemoveLine(int g, int row, QString* refusal) const;
+    // Removes a line, keeps the entry row last and recomputes the record.
+    void RemoveLine(int g, int row);
+    // Empties the allowances, or cuts the deductions to their statutory lines, and recomputes.
+    // False (with the box's text) when there is nothing to reset.
+    bool CanResetGrid(int g, QString* refusal) const;
+    void ResetGrid(int g);
+    // Copies the previous month's saved record of the employee into the pay month shown.
+    CopyOutcome CopyPrevMonthPay();
+    // The refusal of a pay month before the hire month ("" when the month may be computed).
+    QString HireMonthRefusal() const;
+
     // ---- line sums, gross and net
     void AddEmptyGridRow(int g);
     void SumGridToFields(int g);
@@ -170,6 +205,8 @@ private:
     double lineAmount(int row) const;
     void setLineAmount(int row, double amount);
     bool ask(const QString& text, const QString& title, bool yesDefault);
+    void info(const QString& text, const QString& title = QString());
+    void removeDeductionRows(const QVector<int>& rows);
 
     PayOptions m_options;
     PayPrompts m_prompts;

@@ -492,7 +492,7 @@ TEST_F(PayEngine, PayTypesAndDefaultWorkdays)
     EXPECT_EQ(m->pnlName[PayRecord::pnlPayForm], QStringLiteral("월급 :0,500"));
     m->SetDefaultWorkdayAndPayDate(m->year, m->month, false);
     EXPECT_EQ(m->field(1), QStringLiteral("28"));            // also in a leap year
-    EXPECT_EQ(m->payDate, QStringLiteral("2024-02-28"));
+    EXPECT_EQ(m->payDate, QStringLiteral("2024-02-29"));   // the calendar's last day
     o.payDay = QStringLiteral(" ");
     auto blank = open(monthly, o);
     blank->SetDefaultWorkdayAndPayDate(blank->year, blank->month, true);

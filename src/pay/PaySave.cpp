@@ -1,0 +1,349 @@
+// Saving a pay record with its lines, and the window's line operations that change what the next
+// save writes (removing a line, resetting a grid, copying the previous month).
+#include "core/db/modMDB_Func.h"
+#include "core/modGlobal.h"
+#include "core/text/VbConv.h"
+#include "core/text/modDate2.h"
+#include "pay/PayRecord.h"
+#include "platform/db/Transaction.h"
+#include "platform/os/Clock.h"
+#include <QDate>
+
+namespace kw::pay {
+
+namespace {
+
+const QString kCR = QStringLiteral("\r\n");
+
+QString txt(const QString& s) { return QLatin1Char('\'') + SQLQuote(s) + QLatin1Char('\''); }
+QString num(double v) { return PlainNumber(v); }
+
+// A stored date text as "YYYY-MM" (the text itself when it is no date).
+QString yearMonthOf(const QString& text)
+{
+    const QDate d = kw::text::ParseYmdDate(text.trimmed());
+    return d.isValid() ? d.toString(QStringLiteral("yyyy-MM")) : text;
+}
+
+kw::db::Connection& mainConnection()
+{
+    if (!g_cnMain || !g_cnMain->isOpen())
+        throw kw::db::DbException(kw::db::errObjectNotSet, QStringLiteral("개체 변수가 설정되어 있지 않습니다."));
+    return *g_cnMain;
+}
+
+// Runs one statement of the save; a failure or a statement that changed no row ends the save.
+long run(kw::db::Connection& cn, const QString& sql, bool needRow = true)
+{
+    long affected = 0;
+    kw::db::DbError err;
+    if (!cn.execute(sql, &affected, &err)) throw kw::db::DbException(err);
+    if (needRow && affected < 1) throw kw::db::DbException(kw::db::errFail, QStringLiteral("no row changed"));
+    return affected;
+}
+
+const QString kInsertLine = QStringLiteral(
+    "INSERT INTO gejunglist (sdate, gcode, scode, gcost, isection, freetax, paycode, listper) VALUES (%1, %2, %3, %4, %5, %6, %7, %8)");
+
+} // namespace
+
+QString PayRecord::HireMonthRefusal() const
+{
+    const QString hire = pnlName[pnlHireDate];
+    if (hire.trimmed().isEmpty() || yearMonthOf(hire) <= payMonth()) return QString();
+    return QLatin1Char('[') + pnlName[pnlStaffName] + QStringLiteral("]") + QStringLiteral("님의 입사일보다 이전급여년월 입니다.   ")
+           + kCR + QStringLiteral("급여를 계산할 수 없습니다. ");
+}
+
+SaveResult PayRecord::SavePayRecord()
+{
+    SaveResult result;
+    if (m_StaffCode == 0) {
+        result.outcome = SaveResult::NoEmployee;
+        result.message = QStringLiteral("사원을 선택하여 주십시요.   ");
+        return result;
+    }
+    if (m_FormMode == 1) {
+        const QString refusal = HireMonthRefusal();
+        if (!refusal.isEmpty()) {
+            result.outcome = SaveResult::BeforeHireMonth;
+            result.message = refusal;
+            return result;
+        }
+    }
+
+    const bool insert = m_FormMode != 2 || m_PayCode == 0;
+    const QString ym = payMonth();
+    // New line codes, applied to the model only once the transaction is committed.
+    QVector<long> codes[2];
+    long payCode = m_PayCode;
+    try {
+        kw::db::Connection& cn = mainConnection();
+        kw::db::Transaction tx(cn);
+        if (insert) {
+            run(cn, QStringLiteral(
+                        "INSERT INTO paylist (sdate, cost, workday, basicost, sacost, bocost, sucost, tocost, freecost,"
+                        " bagocost, sugocost, gocost, comcost, recost, bigo, sa_bigo, scode, spaydate, paycheck, payselect,"
+                        " working_days, working_times, extension_times, night_times, holiday_times) VALUES (")
+                        + txt(ym) + u',' + txt(pnlName[pnlPayForm]) + u',' + num(V(1)) + u',' + num(V(2)) + u','
+                        + num(V(3)) + u',' + num(V(4)) + u',' + num(V(5)) + u',' + num(V(6)) + u',' + num(V(7)) + u','
+                        + num(m_BaseDeduction) + u',' + num(m_OtherDeduction) + u',' + num(V(8)) + u',' + num(V(9)) + u','
+                        + num(V(10)) + u',' + txt(field(11)) + u',' + txt(field(12)) + u',' + QString::number(m_StaffCode)
+                        + u',' + txt(payDate) + u',' + QString::number(payCheck ? 1 : 0) + u',' + txt(pnlName[pnlPayType])
+                        + u',' + num(V(13)) + u',' + num(V(14)) + u',' + num(V(15)) + u',' + num(V(16)) + u',' + num(V(17))
+                        + u')');
+            payCode = long(cn.lastInsertId());
+        } else {
+            run(cn, QStringLiteral("UPDATE paylist SET sdate = ") + txt(ym) + QStringLiteral(", cost = ") + txt(pnlName[pnlPayForm])
+                        + QStringLiteral(", workday = ") + num(V(1)) + QStringLiteral(", basicost = ") + num(V(2))
+                        + QStringLiteral(", sacost = ") + num(V(3)) + QStringLiteral(", bocost = ") + num(V(4))
+                        + QStringLiteral(", sucost = ") + num(V(5)) + QStringLiteral(", tocost = ") + num(V(6))
+                        + QStringLiteral(", bagocost = ") + num(m_BaseDeduction) + QStringLiteral(", sugocost = ")
+                        + num(m_OtherDeduction) + QStringLiteral(", gocost = ") + num(V(8)) + QStringLiteral(", freecost = ")
+                        + num(V(7)) + QStringLiteral(", comcost = ") + num(V(9)) + QStringLiteral(", recost = ") + num(V(10))
+                        + QStringLiteral(", bigo = ") + txt(field(11)) + QStringLiteral(", sa_bigo = ") + txt(field(12))
+                        + QStringLiteral(", spaydate = ") + txt(payDate) + QStringLiteral(", paycheck = ")
+                        + QString::number(payCheck ? 1 : 0) + QStringLiteral(", payselect = ") + txt(pnlName[pnlPayType])
+                        + QStringLiteral(", emaildate = ''") + QStringLiteral(", working_days = ") + num(V(13))
+                        + QStringLiteral(", working_times = ") + num(V(14)) + QStringLiteral(", extension_times = ")
+                        + num(V(15)) + QStringLiteral(", night_times = ") + num(V(16)) + QStringLiteral(", holiday_times = ")
+                        + num(V(17)) + QStringLiteral(" WHERE code = ") + QString::number(payCode));
+            if (m_RewriteLines)
+                run(cn, QStringLiteral("DELETE FROM gejunglist WHERE paycode = ") + QString::number(payCode), false);
+        }
+
+        for (int g = Allowances; g <= Deductions; ++g) {
+            const QVector<PayLine>& rows = grid(g);
+            codes[g].resize(rows.size());
+            // Every row but the entry row; a row without an account is no line.
+            for (int i = 0; i < rows.size(); ++i) {
+                const PayLine& l = rows[i];
+                codes[g][i] = l.lineCode;
+                if (l.blank || l.accountCode == 0) continue;
+                const double rate = g == Deductions ? l.ratePercent : 0;
+                if (!insert && !m_RewriteLines && l.lineCode != 0) {
+                    run(cn, QStringLiteral("UPDATE gejunglist SET gcode = %1, freetax = %2, gcost = %3, listper = %4 WHERE code = %5")
+                                .arg(l.accountCode).arg(l.taxType).arg(num(l.amount), num(rate)).arg(l.lineCode));
+                } else {
+                    run(cn, kInsertLine.arg(txt(ym)).arg(l.accountCode).arg(m_StaffCode).arg(num(l.amount)).arg(g)
+                                .arg(l.taxType).arg(payCode).arg(num(rate)));
+                    codes[g][i] = long(cn.lastInsertId());
+                }
+            }
+        }
+        tx.commit();
+    } catch (const std::exception& e) {
+        result.outcome = SaveResult::Failed;
+        result.message = QStringLiteral("급여계산의 ") + QStringLiteral("수정된 내용이 없거나, 자료저장을 실패하였습니다.");
+        if (const auto* db = dynamic_cast<const kw::db::DbException*>(&e); db && db->number() != kw::db::errFail)
+            result.message += kCR + kCR + QString::fromUtf8(e.what());
+        return result;
+    }
+
+    for (int g = Allowances; g <= Deductions; ++g)
+        for (int i = 0; i < codes[g].size(); ++i) grid(g)[i].lineCode = codes[g][i];
+    const bool wasNew = insert;
+    m_PayCode = payCode;
+    m_FormMode = 2;
+
+    if (wasNew && m_options.insuranceAuto) {
+        // An employee without insurances whose probation has ended is offered all three.
+        QString end;
+        try {
+            end = GetSQLValue(QStringLiteral("SELECT suendday FROM staff WHERE goyong = 0 AND code = ")
+                              + QString::number(m_StaffCode)).toString();
+        } catch (const std::exception&) {
+            end.clear();   // the record is saved; without the date there is nothing to offer
+        }
+        if (!end.isEmpty() && yearMonthOf(end) <= GetPrevYearMonth()
+            && ask(QStringLiteral("수습만료일이거나 지났습니다.") + kCR + kCR + pnlName[pnlStaffName]
+                       + QStringLiteral("사원을 4대보험 대상자로 수정 하시겠습니까?"),
+                   g_sAppTitle, true)) {
+            try {
+                kw::db::Transaction tx(mainConnection());
+                run(mainConnection(), QStringLiteral("UPDATE staff SET goyong = 7 WHERE code = ") + QString::number(m_StaffCode));
+                run(mainConnection(), QStringLiteral("UPDATE staff SET poptax = 1 WHERE code = ") + QString::number(m_StaffCode));
+                tx.commit();
+                m_Insure[0] = m_Insure[1] = m_Insure[2] = 1;
+            } catch (const std::exception& e) {
+                // The pay record is saved; only the employee's marks could not be changed.
+                result.message = QStringLiteral("사원의 4대보험 대상 설정을 저장하지 못했습니다.") + kCR + kCR + QString::fromUtf8(e.what());
+            }
+        }
+    }
+    m_RewriteLines = true;
+    return result;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Line operations
+
+bool PayRecord::CanRemoveLine(int g, int row, QString* refusal) const
+{
+    if (row < 1 || row > rowCount(g)) {
+        *refusal = QStringLiteral("삭제할 자료를 선택하세요.");
+        return false;
+    }
+    const PayLine& l = line(g, row);
+    if (g == Deductions && l.isSystem == 1) {
+        *refusal = QStringLiteral("삭제할수 없는 계정명입니다.");
+        return false;
+    }
+    if (l.blank || l.accountCode == 0) {
+        *refusal = QStringLiteral("삭제할 자료를 선택하세요.");
+        return false;
+    }
+    return true;
+}
+
+void PayRecord::removeDeductionRows(const QVector<int>& rowsToRemove)
+{
+    // Row members follow their lines; a removed statutory line leaves its member 0.
+    int* members[] = {&m_RowPension, &m_RowHealth, &m_RowCare, &m_RowEmployment, &m_RowIncomeTax, &m_RowLocalTax};
+    for (int* m : members) {
+        if (*m == 0) continue;
+        if (rowsToRemove.contains(*m)) {
+            *m = 0;
+            continue;
+        }
+        int shift = 0;
+        for (int r : rowsToRemove)
+            if (r < *m) ++shift;
+        *m -= shift;
+    }
+    QVector<int> sorted = rowsToRemove;
+    std::sort(sorted.begin(), sorted.end(), std::greater<int>());
+    for (int r : sorted) m_deductions.remove(r - 1);
+}
+
+void PayRecord::RemoveLine(int g, int row)
+{
+    if (row < 1 || row > rowCount(g)) return;
+    if (g == Deductions)
+        removeDeductionRows({row});
+    else
+        m_allowances.remove(row - 1);
+    // The grid shrinks to its lines and gets its entry row back.
+    QVector<PayLine>& rows = grid(g);
+    while (!rows.isEmpty() && rows.last().blank) rows.removeLast();
+    AddEmptyGridRow(g);
+    m_RewriteLines = true;
+    SumGridToFields(Allowances);
+    SumGridToFields(Deductions);
+    CalcPayFields(2);
+}
+
+bool PayRecord::CanResetGrid(int g, QString* refusal) const
+{
+    const QVector<PayLine>& rows = grid(g);
+    if (g == Allowances) {
+        if (rows.size() <= 1) {
+            *refusal = QStringLiteral("초기화할 내역이 없습니다.   ");
+            return false;
+        }
+        return true;
+    }
+    for (const PayLine& l : rows)
+        if (!l.blank && l.isSystem != 1) return true;
+    *refusal = QStringLiteral("4대보험 및 소득세, 갑근세는 초기화항목이 아닙니다.   ");
+    return false;
+}
+
+void PayRecord::ResetGrid(int g)
+{
+    if (g == Allowances) {
+        m_allowances.clear();
+    } else {
+        // The statutory lines stay where they are, whatever their number; every other line goes.
+        QVector<int> drop;
+        for (int r = 1; r <= rowCount(Deductions); ++r)
+            if (line(Deductions, r).blank || line(Deductions, r).isSystem != 1) drop << r;
+        removeDeductionRows(drop);
+    }
+    AddEmptyGridRow(g);
+    m_RewriteLines = true;
+    SumGridToFields(Allowances);
+    SumGridToFields(Deductions);
+    CalcPayFields(2);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The previous month's pay
+
+CopyOutcome PayRecord::CopyPrevMonthPay()
+{
+    m_RewriteLines = false;
+    const QString name = pnlName[pnlStaffName];
+    if (m_StaffCode == 0) {
+        info(QStringLiteral("사원을 선택하여 주십시요.   "));
+        return CopyOutcome::Stopped;
+    }
+    const long kept = m_PayCode;
+    if (kept != 0) {
+        if (!ask(name + QStringLiteral("님은 급여계산이 된 자료 입니다.   ") + kCR + kCR
+                     + QStringLiteral("그래도 전달급여를 가져오시겠습니까 ?   "),
+                 QStringLiteral("전달급여가져오기"), false))
+            return CopyOutcome::Stopped;
+        m_RewriteLines = true;
+    }
+
+    const QString keptYear = year, keptMonth = month;
+    m_Loading = true;
+    const QStringList prev = GetPrevYearMonth().split(QLatin1Char('-'));
+    year = prev.value(0);
+    month = prev.value(1);
+    m_Loading = false;
+
+    const QString hire = pnlName[pnlHireDate];
+    if (!hire.trimmed().isEmpty() && yearMonthOf(hire) > payMonth()) {
+        info(QLatin1Char('[') + name + QLatin1Char(']') + QStringLiteral("님의 입사일보다 이전급여년월 입니다.   ") + kCR
+             + QStringLiteral("급여를 계산할 수 없습니다. "));
+        const QString ym = yearMonthOf(hire);
+        year = ym.left(4);
+        month = ym.mid(5, 2);
+        return CopyOutcome::MovedToHireMonth;
+    }
+
+    const QString where = QStringLiteral(" scode = ") + QString::number(m_StaffCode) + QStringLiteral(" AND sdate = ")
+                          + txt(payMonth());
+    const QString cost = GetSQLValue(QStringLiteral("SELECT cost FROM paylist WHERE") + where).toString();
+    if (!cost.isEmpty() && m_PayType != 2 && cost != pnlTag[pnlPayForm]) {
+        info(QLatin1Char('[') + name + QLatin1Char(']') + QStringLiteral("님은") + kCR
+             + QStringLiteral("급여인상분으로 인해 전달급여 가져오기를 할 수 없습니다.   "));
+        year = keptYear;
+        month = keptMonth;
+        return CopyOutcome::Stopped;
+    }
+
+    CopyOutcome outcome = CopyOutcome::Copied;
+    if (GetRecordCount(QStringLiteral("paylist"), where) > 0) {
+        m_AskBonus = m_OneCompany;
+        LoadPayMonth(0, 0);
+        m_AskBonus = false;
+    } else {
+        info(QLatin1Char('[') + name + QLatin1Char(']') + QStringLiteral("님의 전달 급여내역이 없습니다.   "));
+        outcome = CopyOutcome::NoPreviousMonth;
+    }
+
+    m_Loading = true;
+    year = keptYear;
+    month = keptMonth;
+    if (m_PayType != 2) SetDefaultWorkdayAndPayDate(keptYear, keptMonth, false);
+    if (m_RewriteLines) {
+        m_PayCode = kept;
+        m_FormMode = 2;
+        for (int g = Allowances; g <= Deductions; ++g)
+            for (PayLine& l : grid(g)) l.lineCode = 0;
+    } else {
+        m_PayCode = 0;
+        m_FormMode = 1;
+    }
+    if (!payCheck) {
+        payCheck = true;
+        payDate = kw::os::today().toString(QStringLiteral("yyyy-MM-dd"));
+    }
+    m_Loading = false;
+    return outcome;
+}
+
+} // namespace kw::pay

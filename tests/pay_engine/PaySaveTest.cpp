@@ -1,0 +1,273 @@
+// Saving a pay record with its lines in one transaction, the line operations and the
+// previous-month copy, on the model.
+#include "TestEnv.h"
+#include "builders/PayBuilders.h"
+#include "core/db/modMDB_Func.h"
+#include "core/text/VbConv.h"
+#include "pay/PayRecord.h"
+#include <gtest/gtest.h>
+
+using namespace kw::pay;
+
+namespace {
+
+long addMonthly(const QString& name, double pay, int goyong = 7, const QString& staffIn = QStringLiteral("2020-01-01"),
+                const QString& suendday = QString())
+{
+    EXPECT_EQ(ExecuteSQL(QStringLiteral("INSERT INTO staff (sacode, hname, paynum, payselect, basicmon, gugnum, goyong, staff_in, suendday)"
+                                        " VALUES ('S', '%1', 1, '월급', %2, %2, %3, '%4', '%5')")
+                             .arg(name).arg(pay, 0, 'f', 0).arg(goyong).arg(staffIn, suendday)),
+              1);
+    return GetIdentity();
+}
+
+double value(const QString& sql) { return kw::text::Val(GetSQLValue(sql).toString()); }
+long count(const QString& table, const QString& where) { return GetRecordCount(table, where); }
+
+class PaySave : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(ExecuteSQL(QStringLiteral("INSERT INTO gejung (code, slist, isection, freetax) VALUES (20, '직책수당', 0, 0)")), 1);
+        ASSERT_EQ(ExecuteSQL(QStringLiteral("INSERT INTO gejung (code, slist, isection, freetax) VALUES (21, '식대', 0, 1)")), 1);
+        ASSERT_EQ(ExecuteSQL(QStringLiteral("INSERT INTO gejung (code, slist, isection, freetax) VALUES (30, '가불금', 1, 0)")), 1);
+        env.setToday(QDate(2024, 5, 20));
+    }
+
+    std::unique_ptr<PayRecord> open(long staff, const QString& ym = QStringLiteral("2024-05"), bool defaults = true)
+    {
+        PayOptions o;
+        o.insuranceAuto = true;
+        o.incomeTaxAuto = false;
+        auto r = std::make_unique<PayRecord>(o);
+        r->setPrompts({[this](const QString& text, const QString&, bool yesDefault) {
+                           asked << text;
+                           if (answers.empty()) return yesDefault;
+                           const bool a = answers.front();
+                           answers.pop_front();
+                           return a;
+                       },
+                       [this](const QString& text, const QString&) { infos << text; }});
+        r->year = ym.left(4);
+        r->month = ym.mid(5, 2);
+        r->LoadStaffPaySettings(staff);
+        r->LoadPayMonth(0, 0);
+        if (defaults && r->m_FormMode == 1) r->SetDefaultWorkdayAndPayDate(r->year, r->month, true);
+        return r;
+    }
+
+    static void typeLine(PayRecord& r, int g, long account, int taxType, double amount)
+    {
+        PayLine& l = r.line(g, r.rowCount(g));
+        l = PayLine{QStringLiteral("line"), amount, taxType, account};
+        r.AddEmptyGridRow(g);
+        r.SumGridToFields(g);
+        r.CalcPayFields(2);
+    }
+
+    TestEnv env{true};
+    QStringList asked, infos;
+    std::deque<bool> answers;
+};
+
+} // namespace
+
+// A new month saved, saved again and reopened: one record, its lines with fresh codes, the same
+// amounts on screen.
+TEST_F(PaySave, NewMonthSavedAndReopened)
+{
+    const long kim = addMonthly(QStringLiteral("김철수"), 2'000'000);
+    auto r = open(kim);
+    typeLine(*r, PayRecord::Allowances, 20, 0, 300'000);
+    typeLine(*r, PayRecord::Allowances, 21, 1, 100'000);
+    typeLine(*r, PayRecord::Deductions, 30, 0, 50'000);
+    r->setField(11, QStringLiteral("it's a memo"));
+    const double net = r->V(10);
+    ASSERT_EQ(r->SavePayRecord().outcome, SaveResult::Saved);
+    EXPECT_EQ(r->m_FormMode, 2);
+    ASSERT_GT(r->m_PayCode, 0);
+    EXPECT_EQ(count(QStringLiteral("paylist"), QString()), 1);
+    EXPECT_EQ(count(QStringLiteral("gejunglist"), QStringLiteral("paycode = %1").arg(r->m_PayCode)), 2 + 6 + 1);
+    for (int g : {0, 1})
+        for (int row = 1; row < r->rowCount(g); ++row) EXPECT_GT(r->line(g, row).lineCode, 0) << g << ' ' << row;
+    EXPECT_EQ(r->line(0, r->rowCount(0)).lineCode, 0);
+    EXPECT_EQ(value(QStringLiteral("SELECT recost FROM paylist")), net);
+    EXPECT_EQ(value(QStringLiteral("SELECT bagocost FROM paylist")), r->m_BaseDeduction);
+
+    // The second save updates the record and writes its lines anew.
+    const long first = r->line(0, 1).lineCode;
+    ExecuteSQL(QStringLiteral("UPDATE paylist SET emaildate = '2024-05-31'"));
+    ASSERT_EQ(r->SavePayRecord().outcome, SaveResult::Saved);
+    EXPECT_EQ(count(QStringLiteral("paylist"), QString()), 1);
+    EXPECT_EQ(count(QStringLiteral("gejunglist"), QString()), 9);
+    EXPECT_NE(r->line(0, 1).lineCode, first);
+    EXPECT_EQ(GetSQLValue(QStringLiteral("SELECT emaildate FROM paylist")).toString(), QString());
+
+    auto again = open(kim);
+    EXPECT_EQ(again->m_FormMode, 2);
+    EXPECT_EQ(again->V(10), net);
+    EXPECT_EQ(again->V(5), 300'000);
+    EXPECT_EQ(again->V(7), 100'000);
+    EXPECT_EQ(again->field(11), QStringLiteral("it's a memo"));
+    EXPECT_EQ(again->rowCount(PayRecord::Deductions), 8);
+
+    // A line removed from the reopened record leaves the database with the next save.
+    again->RemoveLine(PayRecord::Allowances, 1);
+    EXPECT_TRUE(again->m_RewriteLines);
+    ASSERT_EQ(again->SavePayRecord().outcome, SaveResult::Saved);
+    EXPECT_EQ(count(QStringLiteral("gejunglist"), QStringLiteral("isection = 0")), 1);
+    EXPECT_EQ(value(QStringLiteral("SELECT sucost FROM paylist")), 0);
+}
+
+// A save whose line insert fails writes nothing and leaves the model as it was.
+TEST_F(PaySave, FailedSaveWritesNothing)
+{
+    const long kim = addMonthly(QStringLiteral("김철수"), 2'000'000);
+    auto r = open(kim);
+    typeLine(*r, PayRecord::Allowances, 20, 0, 300'000);
+    ASSERT_TRUE(g_cnMain->execute(QStringLiteral(
+        "CREATE TRIGGER refuse_lines BEFORE INSERT ON gejunglist BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+    const SaveResult res = r->SavePayRecord();
+    EXPECT_EQ(res.outcome, SaveResult::Failed);
+    EXPECT_TRUE(res.message.startsWith(QStringLiteral("급여계산의 수정된 내용이 없거나, 자료저장을 실패하였습니다.")));
+    EXPECT_EQ(count(QStringLiteral("paylist"), QString()), 0);
+    EXPECT_EQ(r->m_FormMode, 1);
+    EXPECT_EQ(r->m_PayCode, 0);
+    EXPECT_EQ(r->line(0, 1).lineCode, 0);
+
+    // The same for an update: the stored record keeps its amounts.
+    g_cnMain->execute(QStringLiteral("DROP TRIGGER refuse_lines"));
+    ASSERT_EQ(r->SavePayRecord().outcome, SaveResult::Saved);
+    const double stored = value(QStringLiteral("SELECT basicost FROM paylist"));
+    g_cnMain->execute(QStringLiteral(
+        "CREATE TRIGGER refuse_lines BEFORE INSERT ON gejunglist BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    r->setField(2, 1'000);
+    r->CalcPayFields(2);
+    EXPECT_EQ(r->SavePayRecord().outcome, SaveResult::Failed);
+    EXPECT_EQ(value(QStringLiteral("SELECT basicost FROM paylist")), stored);
+    EXPECT_EQ(count(QStringLiteral("gejunglist"), QString()), 7);
+
+    // A record deleted meanwhile is not written again.
+    g_cnMain->execute(QStringLiteral("DROP TRIGGER refuse_lines"));
+    ExecuteSQL(QStringLiteral("DELETE FROM paylist"));
+    EXPECT_EQ(r->SavePayRecord().outcome, SaveResult::Failed);
+    EXPECT_EQ(count(QStringLiteral("paylist"), QString()), 0);
+}
+
+// A new month before the hire month is refused; a saved one is not compared. Probation ended:
+// the save offers the insurances.
+TEST_F(PaySave, HireMonthAndProbation)
+{
+    const long lee = addMonthly(QStringLiteral("이신입"), 2'000'000, 0, QStringLiteral("2024-06-03"), QStringLiteral("2024-04-30"));
+    auto r = open(lee, QStringLiteral("2024-05"), false);
+    const SaveResult refused = r->SavePayRecord();
+    EXPECT_EQ(refused.outcome, SaveResult::BeforeHireMonth);
+    EXPECT_EQ(refused.message, QStringLiteral("[이신입]님의 입사일보다 이전급여년월 입니다.   \r\n급여를 계산할 수 없습니다. "));
+    EXPECT_EQ(count(QStringLiteral("paylist"), QString()), 0);
+
+    auto june = open(lee, QStringLiteral("2024-06"));
+    asked.clear();
+    answers = {true};
+    ASSERT_EQ(june->SavePayRecord().outcome, SaveResult::Saved);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0], QStringLiteral("수습만료일이거나 지났습니다.\r\n\r\n이신입사원을 4대보험 대상자로 수정 하시겠습니까?"));
+    EXPECT_EQ(value(QStringLiteral("SELECT goyong FROM staff WHERE code = %1").arg(lee)), 7);
+    EXPECT_EQ(value(QStringLiteral("SELECT poptax FROM staff WHERE code = %1").arg(lee)), 1);
+    EXPECT_EQ(june->m_Insure[0] + june->m_Insure[1] + june->m_Insure[2], 3);
+
+    // A saved record of a month before the hire month (an old record) is updated without the check.
+    ExecuteSQL(QStringLiteral("UPDATE paylist SET sdate = '2024-05'"));
+    auto old = open(lee, QStringLiteral("2024-05"), false);
+    ASSERT_EQ(old->m_FormMode, 2);
+    EXPECT_EQ(old->SavePayRecord().outcome, SaveResult::Saved);
+}
+
+// Statutory lines can't be removed; resetting keeps them wherever they stand.
+TEST_F(PaySave, LineRemovalAndResets)
+{
+    const long kim = addMonthly(QStringLiteral("김철수"), 2'000'000);
+    auto r = open(kim);
+    typeLine(*r, PayRecord::Deductions, 30, 0, 50'000);
+    QString why;
+    EXPECT_FALSE(r->CanRemoveLine(PayRecord::Deductions, r->m_RowIncomeTax, &why));
+    EXPECT_EQ(why, QStringLiteral("삭제할수 없는 계정명입니다."));
+    EXPECT_FALSE(r->CanRemoveLine(PayRecord::Deductions, r->rowCount(PayRecord::Deductions), &why));
+    EXPECT_EQ(why, QStringLiteral("삭제할 자료를 선택하세요."));
+    EXPECT_TRUE(r->CanRemoveLine(PayRecord::Deductions, 7, &why));
+    EXPECT_EQ(r->V(8), 182'500 + 50'000);
+
+    // A line ahead of the statutory ones: their rows follow when it goes.
+    r->grid(PayRecord::Deductions).prepend(PayLine{QStringLiteral("가불금2"), 10'000, 0, 31});
+    for (int* m : {&r->m_RowPension, &r->m_RowHealth, &r->m_RowCare, &r->m_RowEmployment, &r->m_RowIncomeTax, &r->m_RowLocalTax})
+        ++*m;
+    r->RemoveLine(PayRecord::Deductions, 1);
+    EXPECT_EQ(r->m_RowPension, 1);
+    EXPECT_EQ(r->m_RowLocalTax, 6);
+    EXPECT_EQ(r->V(8), 232'500);
+
+    EXPECT_TRUE(r->CanResetGrid(PayRecord::Deductions, &why));
+    r->ResetGrid(PayRecord::Deductions);
+    EXPECT_EQ(r->rowCount(PayRecord::Deductions), 7);
+    EXPECT_EQ(r->V(8), 182'500);
+    EXPECT_FALSE(r->CanResetGrid(PayRecord::Deductions, &why));
+    EXPECT_EQ(why, QStringLiteral("4대보험 및 소득세, 갑근세는 초기화항목이 아닙니다.   "));
+    EXPECT_FALSE(r->CanResetGrid(PayRecord::Allowances, &why));
+    EXPECT_EQ(why, QStringLiteral("초기화할 내역이 없습니다.   "));
+    typeLine(*r, PayRecord::Allowances, 20, 0, 1'000);
+    r->ResetGrid(PayRecord::Allowances);
+    EXPECT_EQ(r->rowCount(PayRecord::Allowances), 1);
+    EXPECT_EQ(r->V(5), 0);
+}
+
+// The previous month's record copied into the month shown, across a year; refused after a pay
+// rise; a month without a previous record keeps what it shows.
+TEST_F(PaySave, PreviousMonthCopy)
+{
+    const long kim = addMonthly(QStringLiteral("김철수"), 2'000'000);
+    auto dec = open(kim, QStringLiteral("2023-12"));
+    typeLine(*dec, PayRecord::Allowances, 20, 0, 300'000);
+    ASSERT_EQ(dec->SavePayRecord().outcome, SaveResult::Saved);
+    const long decCode = dec->m_PayCode;
+
+    auto jan = open(kim, QStringLiteral("2024-01"));
+    EXPECT_EQ(jan->CopyPrevMonthPay(), CopyOutcome::Copied);
+    EXPECT_EQ(jan->payMonth(), QStringLiteral("2024-01"));
+    EXPECT_EQ(jan->m_FormMode, 1);
+    EXPECT_EQ(jan->m_PayCode, 0);
+    EXPECT_EQ(jan->V(5), 300'000);
+    EXPECT_EQ(jan->field(1), QStringLiteral("31"));
+    EXPECT_EQ(jan->payDate, QStringLiteral("2024-01-31"));
+    ASSERT_EQ(jan->SavePayRecord().outcome, SaveResult::Saved);
+    EXPECT_NE(jan->m_PayCode, decCode);
+    EXPECT_EQ(count(QStringLiteral("gejunglist"), QStringLiteral("paycode = %1").arg(decCode)), 7);
+    EXPECT_EQ(count(QStringLiteral("gejunglist"), QStringLiteral("paycode = %1").arg(jan->m_PayCode)), 7);
+
+    // Copying over the saved January asks; Yes overwrites that record and replaces its lines.
+    auto again = open(kim, QStringLiteral("2024-01"));
+    answers = {true};
+    EXPECT_EQ(again->CopyPrevMonthPay(), CopyOutcome::Copied);
+    EXPECT_EQ(asked.last(), QStringLiteral("김철수님은 급여계산이 된 자료 입니다.   \r\n\r\n그래도 전달급여를 가져오시겠습니까 ?   "));
+    EXPECT_EQ(again->m_PayCode, jan->m_PayCode);
+    ASSERT_EQ(again->SavePayRecord().outcome, SaveResult::Saved);
+    EXPECT_EQ(count(QStringLiteral("paylist"), QStringLiteral("sdate = '2024-01'")), 1);
+    EXPECT_EQ(count(QStringLiteral("gejunglist"), QString()), 14);
+
+    // A pay rise since: refused, the month shown stays.
+    ExecuteSQL(QStringLiteral("UPDATE staff SET basicmon = 2100000 WHERE code = %1").arg(kim));
+    auto feb = open(kim, QStringLiteral("2024-02"));
+    EXPECT_EQ(feb->CopyPrevMonthPay(), CopyOutcome::Stopped);
+    EXPECT_EQ(infos.last(), QStringLiteral("[김철수]님은\r\n급여인상분으로 인해 전달급여 가져오기를 할 수 없습니다.   "));
+    EXPECT_EQ(feb->payMonth(), QStringLiteral("2024-02"));
+
+    // No previous month.
+    auto jul = open(kim, QStringLiteral("2024-07"));
+    EXPECT_EQ(jul->CopyPrevMonthPay(), CopyOutcome::NoPreviousMonth);
+    EXPECT_EQ(infos.last(), QStringLiteral("[김철수]님의 전달 급여내역이 없습니다.   "));
+    EXPECT_EQ(jul->m_FormMode, 1);
+
+    // Hired in the month shown: the hire month is offered instead.
+    const long lee = addMonthly(QStringLiteral("이신입"), 2'000'000, 7, QStringLiteral("2024-07-15"));
+    auto hired = open(lee, QStringLiteral("2024-07"));
+    EXPECT_EQ(hired->CopyPrevMonthPay(), CopyOutcome::MovedToHireMonth);
+    EXPECT_EQ(hired->payMonth(), QStringLiteral("2024-07"));
+}
