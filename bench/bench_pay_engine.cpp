@@ -1,5 +1,6 @@
 // The pay calculation from the database: 1,000 employees' saved months loaded and recomputed
-// (target: under 1 s), and one full recalculation of a loaded month (target: under 1 ms).
+// (target: under 1 s), one full recalculation of a loaded month (target: under 1 ms), and the
+// previous-month copy of 500 employees, each saved in its own transaction (target: under 3 s).
 #include "core/db/modMDB_Func.h"
 #include "core/db/modTaxDB.h"
 #include "core/modGlobal.h"
@@ -92,8 +93,29 @@ void BM_OneRecalculation(benchmark::State& state)
     }
 }
 
+// The bulk copy as the pay entry window runs it for each employee: pick, load the chosen month,
+// copy the month before, save.
+void BM_BulkCopy500(benchmark::State& state)
+{
+    int month = 6;
+    for (auto _ : state) {
+        const QString m = QStringLiteral("%1").arg(month++, 2, 10, QLatin1Char('0'));
+        for (int i = 0; i < 500; ++i) {
+            kw::pay::PayRecord r(options());
+            r.year = QStringLiteral("2024");
+            r.month = m;
+            r.LoadStaffPaySettings(g_staff[i]);
+            r.LoadPayMonth(0, 0);
+            if (r.m_FormMode == 1) r.SetDefaultWorkdayAndPayDate(r.year, r.month, true);
+            r.CopyPrevMonthPay();
+            r.SavePayRecord();
+        }
+    }
+}
+
 } // namespace
 
+BENCHMARK(BM_BulkCopy500)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ThousandMonthsFromTheDatabase)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OneRecalculation)->Unit(benchmark::kMicrosecond);
 

@@ -6,6 +6,7 @@
 #include "core/text/VbConv.h"
 #include "pay/PayRecord.h"
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 using namespace kw::pay;
 
@@ -23,6 +24,15 @@ long addMonthly(const QString& name, double pay, int goyong = 7, const QString& 
 
 double value(const QString& sql) { return kw::text::Val(GetSQLValue(sql).toString()); }
 long count(const QString& table, const QString& where) { return GetRecordCount(table, where); }
+
+// Makes every insert of a pay line fail (straight on the database: the SQL layer takes one plain
+// statement per call), or lifts that again.
+bool refuseLines(bool on)
+{
+    const char* sql = on ? "CREATE TRIGGER refuse_lines BEFORE INSERT ON gejunglist BEGIN SELECT RAISE(ABORT, 'refused'); END"
+                         : "DROP TRIGGER refuse_lines";
+    return sqlite3_exec(g_cnMain->handle(), sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
 
 class PaySave : public ::testing::Test {
 protected:
@@ -125,8 +135,7 @@ TEST_F(PaySave, FailedSaveWritesNothing)
     const long kim = addMonthly(QStringLiteral("김철수"), 2'000'000);
     auto r = open(kim);
     typeLine(*r, PayRecord::Allowances, 20, 0, 300'000);
-    ASSERT_TRUE(g_cnMain->execute(QStringLiteral(
-        "CREATE TRIGGER refuse_lines BEFORE INSERT ON gejunglist BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+    ASSERT_TRUE(refuseLines(true));
     const SaveResult res = r->SavePayRecord();
     EXPECT_EQ(res.outcome, SaveResult::Failed);
     EXPECT_TRUE(res.message.startsWith(QStringLiteral("급여계산의 수정된 내용이 없거나, 자료저장을 실패하였습니다.")));
@@ -136,11 +145,10 @@ TEST_F(PaySave, FailedSaveWritesNothing)
     EXPECT_EQ(r->line(0, 1).lineCode, 0);
 
     // The same for an update: the stored record keeps its amounts.
-    g_cnMain->execute(QStringLiteral("DROP TRIGGER refuse_lines"));
+    ASSERT_TRUE(refuseLines(false));
     ASSERT_EQ(r->SavePayRecord().outcome, SaveResult::Saved);
     const double stored = value(QStringLiteral("SELECT basicost FROM paylist"));
-    g_cnMain->execute(QStringLiteral(
-        "CREATE TRIGGER refuse_lines BEFORE INSERT ON gejunglist BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    ASSERT_TRUE(refuseLines(true));
     r->setField(2, 1'000);
     r->CalcPayFields(2);
     EXPECT_EQ(r->SavePayRecord().outcome, SaveResult::Failed);
@@ -148,7 +156,7 @@ TEST_F(PaySave, FailedSaveWritesNothing)
     EXPECT_EQ(count(QStringLiteral("gejunglist"), QString()), 7);
 
     // A record deleted meanwhile is not written again.
-    g_cnMain->execute(QStringLiteral("DROP TRIGGER refuse_lines"));
+    ASSERT_TRUE(refuseLines(false));
     ExecuteSQL(QStringLiteral("DELETE FROM paylist"));
     EXPECT_EQ(r->SavePayRecord().outcome, SaveResult::Failed);
     EXPECT_EQ(count(QStringLiteral("paylist"), QString()), 0);
