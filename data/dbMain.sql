@@ -220,9 +220,6 @@ CREATE TABLE gejunglist (
   freetax INTEGER NOT NULL DEFAULT 0,
   listper DOUBLE NOT NULL DEFAULT 0
 );
--- A pay record is found by its employee and month, its lines by the record.
-CREATE INDEX paylist_scode_sdate ON paylist (scode, sdate);
-CREATE INDEX gejunglist_paycode ON gejunglist (paycode);
 
 -- User-defined fields: the row with scode 1 holds the ten captions.
 CREATE TABLE userselect (
