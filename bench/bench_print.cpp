@@ -1,8 +1,10 @@
-// Grid printing and Excel export: paginating and printing a 5,000-row list to PDF, and exporting a
-// 10,000 x 20 grid to an .xlsx workbook. Run by hand: ./build/bench/bench_print
-#include <benchmark/benchmark.h>
-#include <QApplication>
-#include <QTemporaryDir>
+// Grid printing and Excel export against their floors, in one process, interleaved:
+//  - a 5,000-row list paginated and printed to PDF by the grid's print engine, beside a bare
+//    QPdfWriter loop that draws the same pages (title, column headers, cells, grid lines, page number);
+//  - a 10,000 x 20 grid exported to .xlsx, beside libxlsxwriter alone writing the same cells with one
+//    format per column.
+// Run: ./build/bench/bench_print [--rounds N]
+#include "BenchRatio.h"
 #include "grid/modSpread60.h"
 #include "grid/print/cFpPreview.h"
 #include "grid/print/modExcel_sp.h"
@@ -10,10 +12,19 @@
 #include "platform/print/SpreadPrint.h"
 #include "platform/spread/SpreadModel.h"
 #include "platform/ui/Fonts.h"
+#include <QApplication>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTemporaryDir>
+#include <xlsxwriter.h>
 
 using namespace kw::spread;
 
 namespace {
+
+QString deptOf(int r) { return QStringLiteral("부서%1").arg(r % 12); }
+QString nameOf(int r) { return QStringLiteral("홍길동%1").arg(r); }
+double amountOf(int r, int c) { return double(r * 1000 + c * 7); }
 
 void buildList(SpreadSheet& g, int rows, int cols)
 {
@@ -24,65 +35,119 @@ void buildList(SpreadSheet& g, int rows, int cols)
     for (int c = 1; c <= cols; ++c) {
         g.setText(c, headerRow(0), QStringLiteral("항목%1").arg(c));
         g.setText(c, headerRow(1), QStringLiteral("세부%1").arg(c));
-        if (c > 2)
-            SetCellTypeNumber(g, c, 0, true, -1, true, false);
+        if (c > 2) SetCellTypeNumber(g, c, 0, true, -1, true, false);
     }
     g.addCellSpan(1, headerRow(0), 1, 2);
     for (int r = 1; r <= rows; ++r) {
-        g.setText(1, r, QStringLiteral("부서%1").arg(r % 12));
-        g.setText(2, r, QStringLiteral("홍길동%1").arg(r));
-        for (int c = 3; c <= cols; ++c)
-            g.setText(c, r, double(r * 1000 + c * 7));
+        g.setText(1, r, deptOf(r));
+        g.setText(2, r, nameOf(r));
+        for (int c = 3; c <= cols; ++c) g.setText(c, r, amountOf(r, c));
     }
 }
 
-void BM_PrintListToPdf(benchmark::State& state)
+// The floor of the print: the same pages drawn straight onto a QPdfWriter.
+void barePrint(const QString& file, int rows, int cols, int pages)
 {
-    SpreadModel grid;
-    buildList(grid, int(state.range(0)), 8);
-    grid.printSettings().header = BuildPrintHeader(QStringLiteral("급여대장"), QStringLiteral("키웬상사"), QStringLiteral("12월"), 16);
-    grid.printSettings().footer = BuildPrintFooter(true, QString(), 16, true, true);
-    grid.printSettings().marginTop = grid.printSettings().marginBottom = 720;
-    grid.printSettings().marginLeft = grid.printSettings().marginRight = 360;
-    QTemporaryDir dir;
-    int pages = 0;
-    for (auto _ : state) {
-        kw::print::Printer printer(kw::print::pdfPrinterName());
-        printer.setOutputFileName(dir.filePath(QStringLiteral("list.pdf")));
-        kw::print::SpreadPrint engine(grid, kw::print::paperSizeTwips(printer.deviceName()));
-        pages = engine.pageCount();
-        if (!engine.print(printer))
-            state.SkipWithError("print failed");
+    QPdfWriter pdf(file);
+    pdf.setPageSize(QPageSize(QPageSize::A4));
+    pdf.setResolution(600);
+    QPainter p(&pdf);
+    QFont font(QStringLiteral("굴림체"));
+    font.setPointSizeF(9);
+    p.setFont(font);
+    const QRect page = p.viewport();
+    const int left = page.width() / 24, top = page.height() / 16;
+    const int rowH = int(p.fontMetrics().height() * 1.4), colW = (page.width() - 2 * left) / cols;
+    const int perPage = std::max(1, (rows + pages - 1) / pages);
+    const QLocale c = QLocale::c();
+    int r = 1;
+    for (int pg = 1; pg <= pages; ++pg) {
+        if (pg > 1) pdf.newPage();
+        p.drawText(QRect(left, top - 3 * rowH, page.width() - 2 * left, 2 * rowH), Qt::AlignCenter, QStringLiteral("급여대장"));
+        int y = top;
+        for (int h = 0; h < 2; ++h, y += rowH)
+            for (int col = 1; col <= cols; ++col) {
+                const QRect cell(left + (col - 1) * colW, y, colW, rowH);
+                p.fillRect(cell, QColor(212, 208, 200));
+                p.drawRect(cell);
+                p.drawText(cell, Qt::AlignCenter, QStringLiteral("%1%2").arg(h ? QStringLiteral("세부") : QStringLiteral("항목")).arg(col));
+            }
+        for (int i = 0; i < perPage && r <= rows; ++i, ++r, y += rowH)
+            for (int col = 1; col <= cols; ++col) {
+                const QRect cell(left + (col - 1) * colW, y, colW, rowH);
+                p.drawRect(cell);
+                const QString t = col == 1 ? deptOf(r) : col == 2 ? nameOf(r) : c.toString(qlonglong(amountOf(r, col)));
+                p.drawText(cell.adjusted(rowH / 5, 0, -rowH / 5, 0), (col > 2 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, t);
+            }
+        p.drawText(QRect(left, page.height() - top, page.width() - 2 * left, rowH), Qt::AlignCenter,
+                   QStringLiteral("- %1 / %2 -").arg(pg).arg(pages));
     }
-    state.counters["pages"] = pages;
 }
-BENCHMARK(BM_PrintListToPdf)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_ExportXlsx(benchmark::State& state)
+// The floor of the export: the same cells through libxlsxwriter, one format per kind of column.
+void bareExport(const QString& file, int rows, int cols)
 {
-    SpreadModel grid;
-    buildList(grid, int(state.range(0)), 20);
-    QTemporaryDir dir;
-    for (auto _ : state) {
-        const QString path = ExportToExcelFile(grid, QStringLiteral("Sheet1"), true, true, false, false, true, false,
-                                               QStringLiteral("bench"), dir.path());
-        if (path.isEmpty())
-            state.SkipWithError("export failed");
+    lxw_workbook* wb = workbook_new(file.toUtf8().constData());
+    lxw_worksheet* ws = workbook_add_worksheet(wb, "Sheet1");
+    lxw_format* text = workbook_add_format(wb);
+    format_set_align(text, LXW_ALIGN_LEFT);
+    format_set_align(text, LXW_ALIGN_VERTICAL_CENTER);
+    lxw_format* number = workbook_add_format(wb);
+    format_set_align(number, LXW_ALIGN_RIGHT);
+    format_set_align(number, LXW_ALIGN_VERTICAL_CENTER);
+    format_set_num_format(number, "#,##0");
+    for (int r = 1; r <= rows; ++r) {
+        worksheet_write_string(ws, lxw_row_t(r - 1), 0, deptOf(r).toUtf8().constData(), text);
+        worksheet_write_string(ws, lxw_row_t(r - 1), 1, nameOf(r).toUtf8().constData(), text);
+        for (int c = 3; c <= cols; ++c) worksheet_write_number(ws, lxw_row_t(r - 1), lxw_col_t(c - 1), amountOf(r, c), number);
     }
-    state.counters["cells"] = double(state.range(0)) * 20;
+    workbook_close(wb);
 }
-BENCHMARK(BM_ExportXlsx)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     kw::ui::installFontSubstitutes();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int rounds = kwbench::roundsFromArgs(argc, argv);
+    QTemporaryDir dir;
+    kwbench::printHeader();
+
+    {
+        constexpr int kRows = 5000, kCols = 8;
+        SpreadModel grid;
+        buildList(grid, kRows, kCols);
+        grid.printSettings().header = BuildPrintHeader(QStringLiteral("급여대장"), QStringLiteral("키웬상사"), QStringLiteral("12월"), 16);
+        grid.printSettings().footer = BuildPrintFooter(true, QString(), 16, true, true);
+        grid.printSettings().marginTop = grid.printSettings().marginBottom = 720;
+        grid.printSettings().marginLeft = grid.printSettings().marginRight = 360;
+        int pages = 0;
+        const auto pair = kwbench::comparePair(
+            rounds,
+            [&] {
+                kw::print::Printer printer(kw::print::pdfPrinterName());
+                printer.setOutputFileName(dir.filePath(QStringLiteral("list.pdf")));
+                kw::print::SpreadPrint engine(grid, kw::print::paperSizeTwips(printer.deviceName()));
+                pages = engine.pageCount();
+                engine.print(printer);
+            },
+            [&] { barePrint(dir.filePath(QStringLiteral("bare.pdf")), kRows, kCols, std::max(pages, 1)); });
+        kwbench::printPair(QStringLiteral("print 5,000 rows to PDF (%1 p.)").arg(pages).toStdString(), pair);
+    }
+    {
+        constexpr int kRows = 10000, kCols = 20;
+        SpreadModel grid;
+        buildList(grid, kRows, kCols);
+        const auto pair = kwbench::comparePair(
+            rounds,
+            [&] {
+                ExportToExcelFile(grid, QStringLiteral("Sheet1"), true, true, false, false, true, false,
+                                  QStringLiteral("bench"), dir.path());
+            },
+            [&] { bareExport(dir.filePath(QStringLiteral("bare.xlsx")), kRows, kCols); });
+        kwbench::printPair("xlsx export 10,000 x 20 / libxlsxwriter", pair, 1.3);
+    }
     return 0;
 }

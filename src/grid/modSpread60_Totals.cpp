@@ -99,9 +99,14 @@ void SetColSumFormula2(SpreadSheet& grid, int col, int row)
             const QString mark = grid.cellTagAt(0, i);
             if (mark == kSubTotalMark) continue;
             if (!totalIsLast && mark == kGrandTotalMark) continue;
+            double v = 0;
+            if (!grid.cellNumber(col, i, &v)) v = kw::grid::CellNumber(grid.cellText(col, i));
+            sum = kw::grid::AddCarried(sum, v);
+        }
+        // The property cursor ends on the last row read, as a scan through it leaves it.
+        if (lastRead >= 1) {
             grid.setCol(col);
-            grid.setRow(i);
-            sum = kw::grid::AddCarried(sum, kw::grid::CellNumber(grid.value()));
+            grid.setRow(lastRead);
         }
         grid.setText(col, r, sum);
     } catch (const std::exception& e) {

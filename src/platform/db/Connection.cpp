@@ -302,14 +302,12 @@ RecordsetPtr Connection::query(const QString& sql, DbError* err, bool writable)
                                      : static_cast<const char*>(sqlite3_column_blob(st, i));
                 const int len = sqlite3_column_bytes(st, i);
                 c.kind = text ? Recordset::Cell::Text : Recordset::Cell::Blob;
-                c.s.off = quint32(rs->m_arena.size());
-                c.s.len = quint32(len);
-                rs->m_arena.append(p, len);
+                rs->storeText(c, p, len);
                 break;
             }
             default: break;
             }
-            rs->m_cells.append(c);
+            rs->appendCell(c);
         }
         if (first) rs->m_rowids.append(sqlite3_column_int64(st, 0));
         ++rs->m_rowCount;

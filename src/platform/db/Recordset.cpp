@@ -1,5 +1,6 @@
 #include "platform/db/Recordset.h"
 #include "platform/db/Connection.h"
+#include <cstring>
 #include <sqlite3.h>
 
 namespace kw::db {
@@ -7,8 +8,11 @@ namespace kw::db {
 void Recordset::close()
 {
     m_open = false;
-    m_cells.clear();
-    m_arena.clear();
+    m_cellBlocks.clear();
+    m_cellCount = 0;
+    m_text.clear();
+    m_smallBlock = -1;
+    m_textUsed = 0;
     m_rowCount = 0;
     m_rowids.clear();
     m_pos = 0;
@@ -31,7 +35,29 @@ QVariant Recordset::value(int index) const
         throw DbException(3265, QStringLiteral("요청한 이름이나 서수에 해당하는 항목을 컬렉션에서 찾을 수 없습니다."));
     if (m_pos < 0 || m_pos >= m_rowCount)
         throw DbException(3021, QStringLiteral("BOF 또는 EOF 중 하나가 True이거나 현재 레코드가 삭제되었습니다."));
-    return cellValue(m_cells[qsizetype(m_pos) * m_names.size() + index]);
+    return cellValue(cellAt(qsizetype(m_pos) * m_names.size() + index));
+}
+
+void Recordset::storeText(Cell& c, const char* p, int len)
+{
+    c.s.len = quint32(len);
+    if (m_text.size() >= 0xFFFF)
+        throw DbException(errFail, QStringLiteral("조회 결과가 너무 커서 읽을 수 없습니다."));
+    if (len > kTextBlock / 4) {
+        // A long value gets a block of its own, so small values keep filling the current block.
+        m_text.emplace_back(new char[size_t(len)]);
+        std::memcpy(m_text.back().get(), p, size_t(len));
+        c.s.ref = quint32(m_text.size() - 1) << 16;
+        return;
+    }
+    if (m_smallBlock < 0 || m_textUsed + len > kTextBlock) {
+        m_text.emplace_back(new char[kTextBlock]);
+        m_smallBlock = int(m_text.size() - 1);
+        m_textUsed = 0;
+    }
+    std::memcpy(m_text[size_t(m_smallBlock)].get() + m_textUsed, p, size_t(len));
+    c.s.ref = (quint32(m_smallBlock) << 16) | quint32(m_textUsed);
+    m_textUsed += len;
 }
 
 QVariant Recordset::cellValue(const Cell& c) const
@@ -39,8 +65,8 @@ QVariant Recordset::cellValue(const Cell& c) const
     switch (c.kind) {
     case Cell::Int: return QVariant(qlonglong(c.i));
     case Cell::Real: return QVariant(c.d);
-    case Cell::Text: return QVariant(QString::fromUtf8(m_arena.constData() + c.s.off, c.s.len));
-    case Cell::Blob: return QVariant(QByteArray(m_arena.constData() + c.s.off, c.s.len));
+    case Cell::Text: return QVariant(QString::fromUtf8(textOf(c), qsizetype(c.s.len)));
+    case Cell::Blob: return QVariant(QByteArray(textOf(c), qsizetype(c.s.len)));
     default: return QVariant();
     }
 }
@@ -49,7 +75,7 @@ QVector<QVariant> Recordset::row(int i) const
 {
     QVector<QVariant> out;
     if (i < 0 || i >= m_rowCount) return out;
-    for (int c = 0; c < m_names.size(); ++c) out.append(cellValue(m_cells[qsizetype(i) * m_names.size() + c]));
+    for (int c = 0; c < m_names.size(); ++c) out.append(cellValue(cellAt(qsizetype(i) * m_names.size() + c)));
     return out;
 }
 
@@ -93,7 +119,7 @@ bool Recordset::setValue(const QString& name, const QVariant& v, DbError* err)
         return false;
     }
     sqlite3_finalize(st);
-    Cell& cell = m_cells[qsizetype(m_pos) * m_names.size() + i];
+    Cell& cell = cellAt(qsizetype(m_pos) * m_names.size() + i);
     if (!v.isValid() || v.isNull()) cell.kind = Cell::Null;
     else if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) { cell.kind = Cell::Real; cell.d = v.toDouble(); }
     else if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Bool ||
@@ -101,9 +127,7 @@ bool Recordset::setValue(const QString& name, const QVariant& v, DbError* err)
     else {
         const QByteArray t = v.toString().toUtf8();
         cell.kind = Cell::Text;
-        cell.s.off = quint32(m_arena.size());
-        cell.s.len = quint32(t.size());
-        m_arena.append(t);
+        storeText(cell, t.constData(), int(t.size()));
     }
     return true;
 }

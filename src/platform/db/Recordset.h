@@ -9,6 +9,7 @@
 #include <QVariant>
 #include <QVector>
 #include <memory>
+#include <vector>
 
 namespace kw::db {
 
@@ -55,18 +56,36 @@ public:
 private:
     friend class Connection;
     bool m_open = false;
-    // Cells are kept compact and turned into QVariants only when read: numbers in place, texts
-    // as UTF-8 in one arena.
+    // Cells are kept compact and turned into QVariants only when read: numbers in place, texts as
+    // UTF-8 in text blocks. Both live in fixed-size blocks that are allocated as rows arrive and never
+    // moved, so fetching a large result costs no reallocation and copying, and the blocks are small
+    // enough for the allocator to reuse them from one query to the next.
     struct Cell {
         enum Kind : quint8 { Null, Int, Real, Text, Blob } kind = Null;
-        union { qint64 i; double d; struct { quint32 off, len; } s; };
+        union { qint64 i; double d; struct { quint32 ref, len; } s; };   // ref: text block << 16 | offset
         Cell() : i(0) {}
     };
+    static constexpr int kCellBlockShift = 12;                  // 4,096 cells (64 KB) a block
+    static constexpr qsizetype kCellBlock = qsizetype(1) << kCellBlockShift;
+    static constexpr int kTextBlock = 65536;                    // bytes of one text block
     QVariant cellValue(const Cell& c) const;
-    void appendCell(const Cell& c) { m_cells.append(c); }
+    const char* textOf(const Cell& c) const { return m_text[c.s.ref >> 16].get() + (c.s.ref & 0xFFFF); }
+    Cell& cellAt(qsizetype i) { return m_cellBlocks[size_t(i >> kCellBlockShift)][i & (kCellBlock - 1)]; }
+    const Cell& cellAt(qsizetype i) const { return m_cellBlocks[size_t(i >> kCellBlockShift)][i & (kCellBlock - 1)]; }
+    void appendCell(const Cell& c)
+    {
+        if ((m_cellCount & (kCellBlock - 1)) == 0) m_cellBlocks.emplace_back(new Cell[kCellBlock]);
+        m_cellBlocks.back()[m_cellCount & (kCellBlock - 1)] = c;
+        ++m_cellCount;
+    }
+    // Stores a text or blob value into c (kind set by the caller).
+    void storeText(Cell& c, const char* p, int len);
+    std::vector<std::unique_ptr<Cell[]>> m_cellBlocks;
+    qsizetype m_cellCount = 0;
+    std::vector<std::unique_ptr<char[]>> m_text;   // text blocks; a long value gets a block of its own
+    int m_smallBlock = -1;                          // block that small values are filling
+    int m_textUsed = 0;                             // bytes used in that block
     QStringList m_names;
-    QVector<Cell> m_cells;     // m_rowCount rows of m_names.size() cells
-    QByteArray m_arena;
     int m_rowCount = 0;
     int m_pos = 0;
     // write-back

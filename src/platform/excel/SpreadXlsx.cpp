@@ -4,6 +4,7 @@
 #include <QTextStream>
 #include <xlsxwriter.h>
 #include <cmath>
+#include <vector>
 #include "platform/os/Clock.h"
 
 using namespace kw::spread;
@@ -158,6 +159,25 @@ bool exportSheetXlsx(SpreadSheet& sheet, const QString& file, const QString& she
         worksheet_set_column_opt(ws, lxw_col_t(c - 1), lxw_col_t(c - 1), sheet.colWidth(c), nullptr, &opt);
     }
 
+    // Cells without settings of their own look like their column: the column's look and formats are
+    // worked out once, on its first such cell, and reused down the column.
+    struct ColumnLook {
+        bool ready = false;
+        CellStyle style;
+        lxw_format* number = nullptr;
+        lxw_format* text = nullptr;
+        lxw_format* wrapped = nullptr;
+    };
+    std::vector<ColumnLook> looks(size_t(maxCols) + 1);
+    auto writeText = [&](int r, int c, const CellStyle& st, const QString& plain, lxw_format* f) {
+        QString text = (isNumberType(st.type) || st.type == CellType::Edit) ? plain : sheet.displayText(c, r);
+        if (text.isEmpty())
+            text = plain;
+        text.truncate(32767);
+        worksheet_write_string(ws, lxw_row_t(r - 1), lxw_col_t(c - 1), text.toUtf8().constData(), f);
+        ++stats.texts;
+    };
+
     for (int r = 1; r <= maxRows; ++r) {
         const bool hidden = sheet.isRowHidden(r);
         const double h = sheet.rowHeight(r);
@@ -167,6 +187,32 @@ bool exportSheetXlsx(SpreadSheet& sheet, const QString& file, const QString& she
             worksheet_set_row_opt(ws, lxw_row_t(r - 1), h, nullptr, &opt);
         }
         for (int c = 1; c <= maxCols; ++c) {
+            if (!sheet.cellHasOwnSettings(c, r)) {
+                ColumnLook& look = looks[size_t(c)];
+                if (!look.ready) {
+                    look.style = exportStyle(sheet, c, r, QString());
+                    look.ready = true;
+                }
+                double v = 0;
+                if (isNumberType(look.style.type) && sheet.cellNumber(c, r, &v) && std::isfinite(v)) {
+                    if (!look.number)
+                        look.number = formats.get(look.style, true);
+                    worksheet_write_number(ws, lxw_row_t(r - 1), lxw_col_t(c - 1), v, look.number);
+                    ++stats.numbers;
+                    continue;
+                }
+                const QString plain = sheet.cellText(c, r);
+                if (plain.isEmpty())
+                    continue;
+                lxw_format*& f = plain.contains(QLatin1Char('\n')) && !look.style.wordWrap ? look.wrapped : look.text;
+                if (!f) {
+                    CellStyle st = look.style;
+                    st.wordWrap = st.wordWrap || plain.contains(QLatin1Char('\n'));
+                    f = formats.get(st, false);
+                }
+                writeText(r, c, look.style, plain, f);
+                continue;
+            }
             const QString plain = sheet.cellText(c, r);
             if (plain.isEmpty())
                 continue;
@@ -176,13 +222,7 @@ bool exportSheetXlsx(SpreadSheet& sheet, const QString& file, const QString& she
                 worksheet_write_number(ws, lxw_row_t(r - 1), lxw_col_t(c - 1), v, formats.get(st, true));
                 ++stats.numbers;
             } else {
-                QString text = isNumberType(st.type) ? plain : sheet.displayText(c, r);
-                if (text.isEmpty())
-                    text = plain;
-                text = text.left(32767);
-                worksheet_write_string(ws, lxw_row_t(r - 1), lxw_col_t(c - 1), text.toUtf8().constData(),
-                                       formats.get(st, false));
-                ++stats.texts;
+                writeText(r, c, st, plain, formats.get(st, false));
             }
         }
     }

@@ -3,6 +3,7 @@
 #include <QVariant>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include "platform/spread/SpreadFormula.h"
 
 namespace kw::spread {
@@ -52,9 +53,12 @@ struct PropSet {
     bool empty() const { return e.empty(); }
 };
 
+// A cell's value: a text, or a number written as a number (kept as a double until its text is asked
+// for, which is the plain number text it was written as). num is NaN while the cell holds a text.
 struct Cell {
     QString text;
     std::unique_ptr<PropSet> props;
+    double num = std::numeric_limits<double>::quiet_NaN();
     Cell() = default;
     Cell(Cell&&) = default;
     Cell& operator=(Cell&&) = default;
@@ -62,10 +66,25 @@ struct Cell {
     {
         Cell c;
         c.text = text;
+        c.num = num;
         if (props)
             c.props = std::make_unique<PropSet>(*props);
         return c;
     }
+    bool holdsNumber() const { return !std::isnan(num); }
+    QString raw() const { return holdsNumber() ? formatPlainNumber(num) : text; }
+    bool isEmpty() const { return !holdsNumber() && text.isEmpty(); }
+    void setText(const QString& t)
+    {
+        text = t;
+        num = std::numeric_limits<double>::quiet_NaN();
+    }
+    void setNumber(double v)
+    {
+        text = QString();
+        num = v;
+    }
+    void clear() { setText(QString()); }
 };
 
 struct RowRec {
@@ -158,6 +177,7 @@ public:
     QString tag;
     bool reDraw = true;
     bool pendingRedraw = false;
+    bool anyCheckBox = false;   // a check-box cell type was ever set: writes must watch tick changes
     double defRowHeight = -1, defColWidth = -1;   // set through row / column -1
     PrintSettings print;
 
@@ -219,8 +239,12 @@ public:
         RowRec* rr = rowAnyW(r);
         if (!rr)
             return nullptr;
-        if (int(rr->cells.size()) <= c)
+        if (int(rr->cells.size()) <= c) {
+            // A row is filled cell after cell: room for the whole row at once, not a regrowth per cell.
+            if (int(rr->cells.capacity()) <= c)
+                rr->cells.reserve(size_t(std::max(c, maxCols) + 1));
             rr->cells.resize(c + 1);
+        }
         return &rr->cells[c];
     }
 
@@ -333,6 +357,8 @@ public:
     void setCursorProp(int id, const QVariant& v)
     {
         const quint32 st = ++stamp;
+        if (id == P_CellType && v.toInt() == int(CellType::CheckBox))
+            anyCheckBox = true;
         const Range g = cursorRange();
         // Check-box states before the write, where the write may change them.
         QVector<std::pair<quint64, bool>> checks;
@@ -433,7 +459,7 @@ public:
     QString rawText(int c, int r) const
     {
         const Cell* cell = cellAt(c, r);
-        return cell ? cell->text : QString();
+        return cell ? cell->raw() : QString();
     }
     QString formulaText(int c, int r) const
     {
@@ -530,6 +556,33 @@ public:
         }
         return raw;
     }
+    // The number plainValue() gives as text, for formula and number cells; false for the rest.
+    bool plainNumber(int c, int r, double* out) const
+    {
+        const QString f = formulaText(c, r);
+        const CellType t = (c >= 1 && !isHeaderRowAddress(r)) ? typeAt(c, r) : CellType::Edit;
+        double v = 0;
+        if (!f.isEmpty()) {
+            bool ok = false;
+            v = evalFormula(c, r, f, &ok);
+            if (!ok)
+                return false;
+        } else {
+            if (!isNumberType(t))
+                return false;
+            const Cell* cell = cellAt(c, r);
+            if (!cell || cell->isEmpty())
+                return false;
+            if (cell->holdsNumber() && std::fabs(cell->num) < 1e15 && cell->num == std::trunc(cell->num))
+                v = cell->num;   // a whole number reads back exactly as written
+            else if (!parseNumber(cell->raw(), &v))
+                return false;
+        }
+        if (isNumberType(t))
+            v = roundToDecimals(v, decAt(c, r));
+        *out = v;
+        return true;
+    }
     QString shownValue(int c, int r) const
     {
         const QString f = formulaText(c, r);
@@ -561,12 +614,12 @@ public:
         const bool header = isHeaderRowAddress(r);
         if (!validCol(c) || (!header && (r < 1 || r > maxRows)) || (header && headerRowIndex(r) >= headerCount()))
             return;
-        const bool isCheck = !header && c >= 1 && typeAt(c, r) == CellType::CheckBox;
+        const bool isCheck = anyCheckBox && !header && c >= 1 && typeAt(c, r) == CellType::CheckBox;
         const bool was = isCheck && checkedAt(c, r);
         Cell* cell = cellW(c, r);
-        if (cell->text == t)
+        if (cell->raw() == t)
             return;
-        cell->text = t;
+        cell->setText(t);
         ++valueGen;
         if (header || c == 0)
             notifyLayout();
@@ -577,6 +630,23 @@ public:
             if (now != was)
                 notifyCheck(c, r, now);
         }
+    }
+
+    // A number written as a number: kept as a double. Header cells, the row-header column, check
+    // boxes and values that are no finite number take the text way.
+    void writeNumber(int c, int r, double v)
+    {
+        if (!std::isfinite(v) || c < 1 || isHeaderRowAddress(r) || r < 1 || r > maxRows || !validCol(c) ||
+            (anyCheckBox && typeAt(c, r) == CellType::CheckBox)) {
+            writeCell(c, r, formatPlainNumber(v));
+            return;
+        }
+        Cell* cell = cellW(c, r);
+        if (cell->holdsNumber() ? cell->num == v : cell->text == formatPlainNumber(v))
+            return;
+        cell->setNumber(v);
+        ++valueGen;
+        notifyCells(c, r, c, r);
     }
 
     void forCursorCells(const std::function<void(int, int)>& fn) const
@@ -746,7 +816,7 @@ int SpreadSheet::dataRowCnt() const
             continue;
         for (int c = 1; c < int(rr->cells.size()); ++c) {
             const Cell& cell = rr->cells[c];
-            if (!cell.text.isEmpty())
+            if (!cell.isEmpty())
                 return r;
             if (cell.props) {
                 const PropEntry* f = cell.props->find(P_Formula);
@@ -765,7 +835,7 @@ int SpreadSheet::dataColCnt() const
         if (!rr)
             continue;
         for (int c = int(rr->cells.size()) - 1; c > last; --c)
-            if (!rr->cells[c].text.isEmpty()) {
+            if (!rr->cells[c].isEmpty()) {
                 last = c;
                 break;
             }
@@ -818,7 +888,7 @@ void SpreadSheet::setCellNote(const QString& note) { d->setCursorProp(P_Note, no
 void SpreadSheet::setText(int col, int row, const QString& t) { d->writeCell(col, row, t); }
 void SpreadSheet::setText(int col, int row, double v)
 {
-    d->writeCell(col, row, formatPlainNumber(v));
+    d->writeNumber(col, row, v);
 }
 bool SpreadSheet::getText(int col, int row, QString& out) const
 {
@@ -826,6 +896,16 @@ bool SpreadSheet::getText(int col, int row, QString& out) const
     return !out.isEmpty();
 }
 QString SpreadSheet::cellText(int col, int row) const { return d->plainValue(col, row); }
+bool SpreadSheet::cellNumber(int col, int row, double* out) const { return d->plainNumber(col, row, out); }
+bool SpreadSheet::cellHasOwnSettings(int col, int row) const
+{
+    const RowRec* rr = d->rowAny(row);
+    if (!rr)
+        return false;
+    if (!rr->props.empty())
+        return true;
+    return col >= 0 && col < int(rr->cells.size()) && rr->cells[col].props && !rr->cells[col].props->empty();
+}
 QString SpreadSheet::displayText(int col, int row) const { return d->shownValue(col, row); }
 QString SpreadSheet::cellTagAt(int col, int row) const
 {
@@ -851,7 +931,7 @@ void SpreadSheet::clearRange(int col, int row, int col2, int row2, bool dataOnly
             continue;
         for (int c = std::max(c1, 0); c <= c2 && c < int(rr->cells.size()); ++c) {
             Cell& cell = rr->cells[c];
-            cell.text.clear();
+            cell.clear();
             if (dataOnly) {
                 if (cell.props) {
                     auto& e = cell.props->e;

@@ -112,6 +112,12 @@ public:
     // True when the cell holds text (or a formula result); out gets the plain value text.
     bool getText(int col, int row, QString& out) const;
     QString cellText(int col, int row) const;      // plain value text, "" when empty
+    // The number cellText() would read as, without going through text: the formula result, or a
+    // number cell's value rounded to its decimals. False for other cells (read their text then).
+    bool cellNumber(int col, int row, double* out) const;
+    // True when the cell or its row carries settings of its own; false when every setting of the
+    // cell comes from its column and the sheet (so it looks like every such cell of the column).
+    bool cellHasOwnSettings(int col, int row) const;
     QString displayText(int col, int row) const;   // as shown
     QString cellTagAt(int col, int row) const;
     QString formulaAt(int col, int row) const;

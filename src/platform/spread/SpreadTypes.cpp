@@ -1,4 +1,5 @@
 #include "platform/spread/SpreadTypes.h"
+#include <charconv>
 #include <cmath>
 
 namespace kw::spread {
@@ -100,6 +101,30 @@ QString formatNumber(double v, int dec, bool sep)
 
 bool parseNumber(const QString& text, double* out)
 {
+    // Plain numbers as the sheet writes them ("-1234.5") are read directly; anything else (group
+    // separators, blanks, exponents, signs) goes the general way below.
+    const qsizetype n = text.size();
+    if (n > 0 && n < 32) {
+        char buf[32];
+        bool digits = false, point = false, plain = true;
+        for (qsizetype i = 0; i < n && plain; ++i) {
+            const char16_t ch = text.at(i).unicode();
+            if (ch >= u'0' && ch <= u'9') digits = true;
+            else if (ch == u'-' && i == 0) {}
+            else if (ch == u'.' && !point) point = true;
+            else plain = false;
+            buf[i] = char(ch);
+        }
+        if (plain && digits) {
+            double v = 0;
+            const auto r = std::from_chars(buf, buf + n, v);
+            if (r.ec == std::errc() && r.ptr == buf + n && std::isfinite(v)) {
+                if (out)
+                    *out = v;
+                return true;
+            }
+        }
+    }
     QString t;
     t.reserve(text.size());
     for (QChar c : text) {

@@ -43,6 +43,7 @@ public:
 
     // Sync state
     bool layoutDirty = true;
+    bool viewportUpdateQueued = false;   // a repaint of the whole view is on its way
     bool syncQueued = false;
     bool multiSelection = false;   // more than one cell selected (worked out once per paint)
     bool syncing = false;

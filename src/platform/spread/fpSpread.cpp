@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -66,8 +67,19 @@ void fpSpread::Private::sheetCellsChanged(int col, int, int col2, int)
             layoutDirty = true;
             break;
         }
-    if (view)
-        view->viewport()->update();
+    // A value can change formula results and merged runs anywhere: the whole view is repainted once
+    // the writes of this turn of the event loop are done.
+    if (view && !viewportUpdateQueued) {
+        viewportUpdateQueued = true;
+        QPointer<QWidget> viewport = view->viewport();
+        QMetaObject::invokeMethod(
+            view->viewport(),
+            [this, viewport] {
+                viewportUpdateQueued = false;
+                if (viewport) viewport->update();
+            },
+            Qt::QueuedConnection);
+    }
 }
 void fpSpread::Private::sheetLayoutChanged() { markLayoutDirty(); }
 void fpSpread::Private::sheetCheckStateChanged(int col, int row, bool ticked)
