@@ -12,6 +12,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
+#include "BenchRatio.h"
+#include "core/text/modRound.h"
+#include "pay/modPayCalc.h"
 
 namespace {
 
@@ -113,6 +117,59 @@ void BM_BulkCopy500(benchmark::State& state)
     }
 }
 
+// The floor of one recalculation: the same arithmetic on plain doubles (line sums by tax type,
+// the four premiums truncated to 10 won, the income tax from the table through a prepared
+// statement, the local tax, the net pay rounded to 10 won), none of the record's bookkeeping.
+struct PlainMonth {
+    double lines[2] = {200'000, 150'000};
+    int taxType[2] = {1, 0};
+    double basic = 2'000'000, pensionBase = 2'000'000;
+    double rates[4] = {4.5, 3.43, 11.52, 0.8};
+    int family = 2;
+};
+
+double plainRecalc(const PlainMonth& m, sqlite3_stmt* taxQuery)
+{
+    double taxable = m.basic, free = 0;
+    for (int i = 0; i < 2; ++i) (m.taxType[i] == 1 ? free : taxable) += m.lines[i];
+    const double gross = taxable + free;
+    const double pension = RoundDown(kw::pay::ClampPensionBase(m.pensionBase) * m.rates[0] / 100.0, -1);
+    const double health = RoundDown(taxable * m.rates[1] / 100.0, -1);
+    const double care = RoundDown(health * m.rates[2] / 100.0, -1);
+    const double employment = RoundDown(taxable * m.rates[3] / 100.0, -1);
+    sqlite3_reset(taxQuery);
+    sqlite3_bind_double(taxQuery, 1, RoundDown(taxable / 1000.0, 0));
+    double tax = sqlite3_step(taxQuery) == SQLITE_ROW ? sqlite3_column_double(taxQuery, 0) : 0;
+    tax = RoundDown(tax, -1);
+    const double local = RoundDown(tax / 10.0, -1);
+    return RoundDown(gross - pension - health - care - employment - tax - local, -1);
+}
+
+// Recalculation of a loaded month by the pay record against the plain loop, interleaved.
+void ReportRecalcRatio(int rounds)
+{
+    kw::pay::PayRecord r(options());
+    r.year = QStringLiteral("2024");
+    r.month = QStringLiteral("05");
+    r.LoadStaffPaySettings(g_staff.first());
+    r.LoadPayMonth(0, 0);
+    sqlite3* tax = nullptr;
+    sqlite3_open_v2(g_dir->filePath(QStringLiteral("DBS/dbTaxList.mdb")).toUtf8().constData(), &tax, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* q = nullptr;
+    sqlite3_prepare_v2(tax, "SELECT taxn3 FROM incometax WHERE downcost > ? ORDER BY code LIMIT 1", -1, &q, nullptr);
+    PlainMonth m;
+    volatile double sink = 0;
+    constexpr int kRepeat = 1000;
+    const auto pair = kwbench::comparePair(
+        rounds,
+        [&] { for (int i = 0; i < kRepeat; ++i) { r.CalcPayFields(2); sink = sink + r.V(10); } },
+        [&] { for (int i = 0; i < kRepeat; ++i) sink = sink + plainRecalc(m, q); });
+    kwbench::printHeader();
+    kwbench::printPair("1,000 recalculations / plain arithmetic", pair);
+    sqlite3_finalize(q);
+    sqlite3_close(tax);
+}
+
 } // namespace
 
 BENCHMARK(BM_BulkCopy500)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -126,6 +183,7 @@ int main(int argc, char** argv)
     makeDatabase();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
+    ReportRecalcRatio(kwbench::roundsFromArgs(argc, argv));
     DBTax_Close();
     DBTerminate();
     delete g_dir;
