@@ -179,14 +179,34 @@ void FrmLogin::paintEvent(QPaintEvent* event)
     QDialog::paintEvent(event);
 }
 
+namespace {
+// The stored login password record. A record that cannot be read refuses the login (after a
+// message) instead of standing for "no password".
+bool readLoginRecord(QString& record)
+{
+    try {
+        record = ReadOption(S("로그인암호"), QString());
+        return true;
+    } catch (const std::exception& e) {
+        SetErr(e);
+        kw::ui::msgBox(S("로그인 암호를 읽을 수 없어 로그인할 수 없습니다.") + "\r\n" +
+                           S("다른 PC가 데이터를 사용 중이거나 파일이 손상되었을 수 있습니다. 잠시 후 다시 시도하세요."),
+                       kw::ui::Buttons::OK, kw::ui::Icon::Exclamation, g_sAppTitle);
+        return false;
+    }
+}
+} // namespace
+
 bool FrmLogin::IsLoginPWD(const QString& text)
 {
-    return PasswordMatches(GetOption(S("로그인암호"), QString()), text, false);
+    QString record;
+    return readLoginRecord(record) && PasswordMatches(record, text, false);
 }
 
 bool FrmLogin::CheckLogin(const QString& id, const QString& password)
 {
-    const QString record = GetOption(S("로그인암호"), QString());
+    QString record;
+    if (!readLoginRecord(record)) return false;
     bool passwordOK;
     if (m_bPassFromSaved && txtPass->text() == kSavedPlaceholder)
         passwordOK = TokenMatches(record, m_sSavedToken);
@@ -221,9 +241,9 @@ void FrmLogin::DoLogin()
 
     if (m_bLoginOK) {
         if (m_bIDChanged) SaveSetting(g_sAppTitle, kConfig, QStringLiteral("RecentID"), txtUser->text());
-        if (chkSavePwd->isChecked() && m_bPWDChanged && !m_bPassFromSaved)
-            SaveSetting(g_sAppTitle, kConfig, QStringLiteral("passwd"),
-                        PasswordToken(GetOption(S("로그인암호"), QString()), txtPass->text()));
+        QString record;
+        if (chkSavePwd->isChecked() && m_bPWDChanged && !m_bPassFromSaved && readLoginRecord(record))
+            SaveSetting(g_sAppTitle, kConfig, QStringLiteral("passwd"), PasswordToken(record, txtPass->text()));
         close();
         return;
     }
@@ -279,7 +299,8 @@ void FrmLogin::onSaveClicked()
     QString token;
     if (ticked) {
         if (m_bPassFromSaved && txtPass->text() == kSavedPlaceholder) token = m_sSavedToken;
-        else if (txtPass->text() != hintText()) token = PasswordToken(GetOption(S("로그인암호"), QString()), txtPass->text());
+        else if (QString record; txtPass->text() != hintText() && readLoginRecord(record))
+            token = PasswordToken(record, txtPass->text());
     }
     SaveSetting(g_sAppTitle, kConfig, QStringLiteral("passwd"), token);
 }

@@ -8,6 +8,7 @@
 #include "shell/modSHFileOP.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -23,6 +24,20 @@ void MakeFolder(const QString& path, bool mustBeNew)
     ShowProcError(QStringLiteral("AutoCopyOldVerDB"), QStringLiteral("modBackUp"));
 }
 
+// Copies of the payroll data are for the user who runs the program only: folders 0700, files 0600.
+void RestrictToOwner(const QString& path)
+{
+    const QFileInfo info(path);
+    if (info.isSymLink()) return;
+    if (info.isDir()) {
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        for (const QString& name : QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+            RestrictToOwner(QDir(path).filePath(name));
+    } else {
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+}
+
 } // namespace
 
 bool AutoCopyOldVerDB(QString& dbFolder)
@@ -34,11 +49,14 @@ bool AutoCopyOldVerDB(QString& dbFolder)
     MakeFolder(oldDb, false);
     const QString target = kw::os::joinPath(oldDb, kw::os::now().toString(QStringLiteral("yyyyMMdd_HHmmss")));
     MakeFolder(target, true);
+    QFile::setPermissions(oldDb, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
     if (!ShellFileCopy(kw::os::nativePath(dbFolder), target, nullptr, false)) {
         kw::ui::msgBox(QStringLiteral("이전버전DB백업이 취소 되었습니다."), kw::ui::Buttons::OK, kw::ui::Icon::None,
                        g_sAppTitle);
         return false;
     }
+    RestrictToOwner(target);
     return true;
 }

@@ -15,6 +15,7 @@
 #include "platform/os/ProgramFolder.h"
 #include "platform/settings/IniFile.h"
 #include "platform/settings/Registry.h"
+#include "platform/ui/MsgBox.h"
 #include "shell/FrmLogin.h"
 #include "shell/frmMain.h"
 #include "shell/frmPWDInput.h"
@@ -326,16 +327,24 @@ bool InitApp()
 bool ReadOptions()
 {
     try {
-        g_sAdminPWD = GetOption(S("관리자암호"), QString());
-        g_iStaffCodeLen = toInt16(strictNumber(GetOption(S("사원코드자리수"), QStringLiteral("6"))));
-        g_lAmountDecimals = toInt32(strictNumber(GetOption(S("금액소수점수"), QStringLiteral("0"))));
-        g_lPayUnit = toInt32(strictNumber(GetOption(S("급여단위"), QStringLiteral("0"))));
-        g_iInsuranceAuto = toInt16(strictNumber(GetOption(S("고용자동계산"), QStringLiteral("0"))));
-        g_sPayDay = GetOption(S("급여날짜1"), S("말일"));
-        g_bPensionOnPayChange = strictNumber(GetOption(S("급여변경국민연금반영"), QStringLiteral("0"))) != 0;
-        g_bIncomeTaxAuto = strictNumber(GetOption(S("소득세자동계산"), QStringLiteral("1"))) == 1;
-        g_iWorkHourDecimals = toInt32(kw::text::Val(GetOption(S("근로시간소수점수"), QStringLiteral("0"))));
+        // A setting that cannot be read stops the start-up: a default in its place could open
+        // the program without its administrator password or with the wrong pay rules.
+        g_sAdminPWD = ReadOption(S("관리자암호"), QString());
+        g_iStaffCodeLen = toInt16(strictNumber(ReadOption(S("사원코드자리수"), QStringLiteral("6"))));
+        g_lAmountDecimals = toInt32(strictNumber(ReadOption(S("금액소수점수"), QStringLiteral("0"))));
+        g_lPayUnit = toInt32(strictNumber(ReadOption(S("급여단위"), QStringLiteral("0"))));
+        g_iInsuranceAuto = toInt16(strictNumber(ReadOption(S("고용자동계산"), QStringLiteral("0"))));
+        g_sPayDay = ReadOption(S("급여날짜1"), S("말일"));
+        g_bPensionOnPayChange = strictNumber(ReadOption(S("급여변경국민연금반영"), QStringLiteral("0"))) != 0;
+        g_bIncomeTaxAuto = strictNumber(ReadOption(S("소득세자동계산"), QStringLiteral("1"))) == 1;
+        g_iWorkHourDecimals = toInt32(kw::text::Val(ReadOption(S("근로시간소수점수"), QStringLiteral("0"))));
         return true;
+    } catch (const kw::db::DbException& e) {
+        SetErr(e);
+        kw::ui::msgBox(S("회사 설정을 읽을 수 없어 프로그램을 시작할 수 없습니다.") + "\r\n" +
+                           S("다른 PC가 데이터를 사용 중이거나 파일이 손상되었을 수 있습니다.") + "\r\n" +
+                           S("데이터는 바뀌지 않았습니다.") + "\r\n\r\n" + (g_cnMain ? g_cnMain->path() : QString()),
+                       kw::ui::Buttons::OK, kw::ui::Icon::Exclamation, g_sAppTitle);
     } catch (const ConversionError& e) {
         SetErr(e.number, e.description);
         ShowProcError(QStringLiteral("ReadOptions"), QStringLiteral("modMain"));

@@ -228,12 +228,16 @@ TEST_F(Download, FailuresLeaveInstalledRegionsWorking)
     const QByteArray mainBefore = ReadFileBytes(mainDb);
     const QString overwriteZip = work.path() + "/overwrite.zip";
     ASSERT_TRUE(WriteZip(overwriteZip, {{"dbPost_Incheon.mdb", ReadFileBytes(file(kSeoul))}, {"DBMAIN.mdb", "not a database"}}));
+    // An intact archive whose file is no region database never replaces the installed one.
+    const QString junkZip = work.path() + "/junk.zip";
+    ASSERT_TRUE(WriteZip(junkZip, {{"dbPost_Seoul.mdb", "not a database at all"}}));
     struct Case {
         int region;
         QByteArray archive;
     };
     const Case cases[] = {
         {kSeoul, "<html>this is no zip archive</html>"},
+        {kSeoul, ReadFileBytes(junkZip)},
         {kSeoul, damaged},
         {kIncheon, ReadFileBytes(evilZip)},
         {kIncheon, ReadFileBytes(overwriteZip)},

@@ -7,6 +7,7 @@
 #include "platform/zip/ZipArchive.h"
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -77,8 +78,9 @@ TEST(ServerConfig, WebServerAddressComesFromConfigIni)
     TestEnv env;
     EXPECT_EQ(WebServerUrl(), "");
     const struct { const char* value; const char* url; } cases[] = {
-        {"files.example.test", "http://files.example.test"},
-        {"127.0.0.1:8080/", "http://127.0.0.1:8080"},
+        {"files.example.test", "https://files.example.test"},
+        {"127.0.0.1:8080/", "https://127.0.0.1:8080"},
+        {"http://127.0.0.1:8080/", "http://127.0.0.1:8080"},
         {"https://files.example.test/", "https://files.example.test"},
     };
     for (const auto& c : cases) {
@@ -145,4 +147,47 @@ TEST(ZipArchive, ExtractsAllOrNothing)
     EXPECT_EQ(ReadFileBytes(target + "/one.mdb"), "first");
     EXPECT_FALSE(QFile::exists(target + "/new.mdb"));
     EXPECT_EQ(QDir(target).entryList(QDir::Files), QStringList{"one.mdb"});   // no temporary files left
+}
+
+// Hostile archives: a folder entry named like a journal, an entry that unpacks far beyond its
+// weight, a link planted under the temporary name, and a file that fails the caller's check.
+TEST(ZipArchive, HostileArchivesAreRefused)
+{
+    QTemporaryDir dir;
+    const QString target = dir.path() + "/DBS";
+    QDir().mkpath(target);
+    const QString zip = dir.path() + "/a.zip";
+    QString error;
+    ASSERT_TRUE(WriteZip(zip, {{"AA.mdb", "old"}}));
+    ASSERT_TRUE(kw::zip::ExtractAll(zip, target, &error, nullptr, {"AA.mdb"})) << error.toStdString();
+
+    ASSERT_TRUE(WriteZip(zip, {{"AA.mdb", "new"}, {"dbMain.mdb-journal/", ""}}));
+    EXPECT_FALSE(kw::zip::ExtractAll(zip, target, &error, nullptr, {"AA.mdb"}));
+    EXPECT_FALSE(QFileInfo::exists(target + "/dbMain.mdb-journal"));
+    EXPECT_EQ(ReadFileBytes(target + "/AA.mdb"), "old");
+
+    ASSERT_TRUE(WriteZip(zip, {{"AA.mdb", QByteArray(64 * 1024 * 1024, '\0')}}));
+    EXPECT_LT(QFileInfo(zip).size(), 1024 * 1024);
+    EXPECT_FALSE(kw::zip::ExtractAll(zip, target, &error, nullptr, {"AA.mdb"}));
+    EXPECT_TRUE(error.contains("limits")) << error.toStdString();
+    EXPECT_EQ(ReadFileBytes(target + "/AA.mdb"), "old");
+
+    const QString outside = dir.path() + "/outside.txt";
+    ASSERT_TRUE(WriteZip(zip, {{"AA.mdb", "newer"}}));
+    ASSERT_TRUE(QFile::link(outside, target + "/AA.mdb.unzip-0"));
+    ASSERT_TRUE(kw::zip::ExtractAll(zip, target, &error, nullptr, {"AA.mdb"})) << error.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(outside));   // the link was not followed
+    EXPECT_EQ(ReadFileBytes(target + "/AA.mdb"), "newer");
+
+    ASSERT_TRUE(WriteZip(zip, {{"AA.mdb", "junk"}}));
+    int checked = 0;
+    EXPECT_FALSE(kw::zip::ExtractAll(zip, target, &error, nullptr, {"AA.mdb"},
+                                     [&](const QString& staged, const QString&, QString* why) {
+                                         ++checked;
+                                         *why = "not a database";
+                                         return ReadFileBytes(staged) != "junk";
+                                     }));
+    EXPECT_EQ(checked, 1);
+    EXPECT_EQ(ReadFileBytes(target + "/AA.mdb"), "newer");
+    EXPECT_EQ(QDir(target).entryList(QDir::Files), QStringList{"AA.mdb"});
 }

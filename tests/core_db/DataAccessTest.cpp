@@ -48,7 +48,7 @@ TEST_F(DataAccess, FailingInsertShowsOneBoxReturnsZeroAndIsLogged)
     QFile slow(SQLLogFolder() + "/" + g_sSQLSlowLogFile);
     ASSERT_TRUE(slow.open(QIODevice::ReadOnly));
     const QString line = HexDecodeText(QString::fromLatin1(slow.readAll()).trimmed());
-    EXPECT_TRUE(line.endsWith("INSERT INTO nosuch (a) VALUES (1);\t -> 0")) << line.toStdString();
+    EXPECT_TRUE(line.endsWith("INSERT INTO nosuch (a) VALUES (?);\t -> 0")) << line.toStdString();   // values masked
     // an UPDATE that matches nothing also returns 0, without a box
     env.boxes().clear();
     EXPECT_EQ(ExecuteSQL("UPDATE t_codes SET hname = 'x' WHERE code = 5"), 0);

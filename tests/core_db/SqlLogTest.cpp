@@ -7,6 +7,7 @@
 #include "platform/settings/Registry.h"
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 namespace {
@@ -83,4 +84,29 @@ TEST(SqlLog, SlowTimeSettingAndDailyCleanUp)
     ASSERT_TRUE(env.openMainDb());
     EXPECT_TRUE(QDir(log).exists());
     EXPECT_EQ(kw::settings::GetSetting(g_sAppTitle, "Config", "SQLLogLast"), "2026-03-14");
+}
+
+// The logs keep the shape of a statement, never its values: a 3-second lock once put a resident
+// number and a phone number into the slow log. Log files and their folder are the user's only.
+TEST(SqlLog, ValuesAreMaskedAndTheLogIsTheOwnersOnly)
+{
+    TestEnv env(true);
+    ExecuteSQL("CREATE TABLE t (hname TEXT(20), jumin TEXT(14), tel DOUBLE, d DATETIME)");
+    ExecuteSQL("INSERT INTO t VALUES ('홍길동', '900101-1234567', 1012345678, #2024-03-01#)");
+    g_dSQLSlowTime = 0;
+    ExecuteSQL("UPDATE t SET jumin = \"900101-1234567\", tel = 1012345678 WHERE hname = 'it''s' AND d < #2024-03-01#");
+    EXPECT_EQ(GetSQLValue("SELECT jumin FROM t").toString(), "900101-1234567");
+    const QStringList lines = linesOf(g_sSQLSlowLogFile);
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines[0].endsWith("UPDATE t SET jumin = '?', tel = ? WHERE hname = '?' AND d < #?#;\t -> 0"))
+        << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].endsWith("SELECT jumin FROM t;\t -> ?")) << lines[1].toStdString();
+    for (const QString& line : lines) {
+        EXPECT_FALSE(line.contains("1234567")) << line.toStdString();
+        EXPECT_FALSE(line.contains("1012345678")) << line.toStdString();
+    }
+    const auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                        QFileDevice::WriteOther | QFileDevice::ExeOther;
+    EXPECT_EQ(QFileInfo(SQLLogFolder() + "/" + g_sSQLSlowLogFile).permissions() & others, 0);
+    EXPECT_EQ(QFileInfo(SQLLogFolder()).permissions() & others, 0);
 }

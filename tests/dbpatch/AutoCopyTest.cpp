@@ -90,6 +90,20 @@ TEST_F(AutoCopy, CopiesTheFolderAndTheOpenDatabaseAsCommitted)
     EXPECT_EQ(copied.value("SELECT optvalue FROM options WHERE optname = 'DBVer'"), "15");
 }
 
+// The copy holds the payroll data: its folders and files are the user's only.
+TEST_F(AutoCopy, TheCopyIsTheOwnersOnly)
+{
+    QString folder = env.dataFolder();
+    ASSERT_TRUE(AutoCopyOldVerDB(folder));
+    const auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                        QFileDevice::WriteOther | QFileDevice::ExeOther;
+    for (const QString& path : {env.homeFolder() + "/KWSoft/OldDB", copyFolder(), copyFolder() + "/DBS",
+                                copyFolder() + "/DBS/dbMain.mdb", copyFolder() + "/DBS/dbTaxList.mdb"}) {
+        ASSERT_TRUE(QFileInfo::exists(path)) << path.toStdString();
+        EXPECT_EQ(QFileInfo(path).permissions() & others, 0) << path.toStdString();
+    }
+}
+
 TEST_F(AutoCopy, StampFolderThatExistsIsReportedAndFilled)
 {
     ASSERT_TRUE(QDir().mkpath(copyFolder()));

@@ -292,3 +292,67 @@ TEST_F(DBPatch, AddColumnTypesAndWrittenBackArguments)
     EXPECT_EQ(sqlValue("SELECT COUNT(*) FROM t_add"), "1");
     EXPECT_EQ(env.boxes().count(), 0) << boxTexts().toStdString();
 }
+
+namespace {
+// Overwrites the first page of a table's b-tree with junk, as a damaged disk sector would.
+void DamageTablePage(const QString& path, const QString& table)
+{
+    int page = 0, pageSize = 0;
+    {
+        RawDb db(path);
+        page = db.value("SELECT rootpage FROM sqlite_master WHERE name = '" + table + "'").toInt();
+        pageSize = db.value("PRAGMA page_size").toInt();
+    }
+    ASSERT_GT(page, 1);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.seek(qint64(page - 1) * pageSize));
+    f.write(QByteArray(pageSize, char(0x5A)));
+}
+} // namespace
+
+// A version that cannot be read is not version 0: with a damaged page of options the start-up
+// stops with one message, and neither the copy nor any step of the upgrade runs.
+TEST_F(DBPatch, UnreadableVersionRunsNoUpgrade)
+{
+    const QString before = sqlValue("SELECT slist FROM gejung WHERE code = 6");
+    env.closeDatabases();
+    DamageTablePage(dbPath(), "options");
+    ASSERT_TRUE(env.openMainDb());
+    env.boxes().clear();
+
+    EXPECT_FALSE(CheckDBPatch());
+    EXPECT_EQ(copies, 0);
+    ASSERT_EQ(env.boxes().count(), 1) << boxTexts().toStdString();
+    EXPECT_TRUE(env.boxes().last().text.startsWith("데이터베이스의 버전을 읽을 수 없어")) << boxTexts().toStdString();
+    EXPECT_TRUE(env.boxes().last().text.contains("데이터는 바뀌지 않았습니다."));
+    EXPECT_EQ(sqlValue("SELECT slist FROM gejung WHERE code = 6"), before);
+    EXPECT_EQ(ColumnInfo(dbPath(), "staff", "thismonthtotal").isEmpty(), false);
+}
+
+// When another PC holds the write lock past the wait, the upgrade does not start at all: one
+// message, no step ran, the version stays.
+TEST_F(DBPatch, UpgradeThatCannotBeginItsTransactionDoesNotStart)
+{
+    prepareVersion(12);
+    g_cnMain->setBusyTimeout(200);
+    {
+        RawDb other(dbPath());
+        ASSERT_TRUE(other.exec("BEGIN IMMEDIATE"));
+        EXPECT_FALSE(CheckDBPatch());
+        other.exec("ROLLBACK");
+    }
+    EXPECT_EQ(copies, 1);
+    ASSERT_EQ(env.boxes().count(), 1) << boxTexts().toStdString();
+    EXPECT_TRUE(env.boxes().last().text.startsWith("다른 PC에서 데이터를 사용하고 있어")) << boxTexts().toStdString();
+    EXPECT_EQ(dbVer(), "12");
+    EXPECT_EQ(ColumnInfo(dbPath(), "staff", "regularpay"), "");
+    EXPECT_EQ(ColumnInfo(dbPath(), "staff", "thismonthtotal"), "");
+
+    // Once the other PC is done, the upgrade runs and writes its version with its steps.
+    g_cnMain->setBusyTimeout(kw::db::Connection::kBusyTimeoutMs);
+    env.boxes().clear();
+    EXPECT_TRUE(CheckDBPatch()) << boxTexts().toStdString();
+    EXPECT_EQ(dbVer(), "15");
+    EXPECT_NE(ColumnInfo(dbPath(), "staff", "thismonthtotal"), "");
+}

@@ -3,6 +3,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <chrono>
+#include <thread>
 
 using namespace kw::db;
 
@@ -128,4 +130,24 @@ TEST_F(ConnectionTest, SecondWriterWaitsForTheFirst)
     ASSERT_TRUE(other.open(dir.filePath("t.db"), false));
     // the timeout is a connection property we can read back through a pragma
     EXPECT_EQ(other.query("PRAGMA busy_timeout")->value(0).toInt(), Connection::kBusyTimeoutMs);
+}
+
+TEST_F(ConnectionTest, OpeningWaitsForAnotherPCsLock)
+{
+    // Another PC holds an exclusive lock for a moment: the first read of the opening waits for
+    // it instead of ending with "database is locked".
+    cn->close();
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open(dir.filePath("t.db").toUtf8().constData(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE; UPDATE staff SET pay = pay", nullptr, nullptr, nullptr), SQLITE_OK);
+    std::thread release([holder] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
+    });
+    Connection late;
+    DbError e;
+    const bool opened = late.open(dir.filePath("t.db"), false, &e);
+    release.join();
+    sqlite3_close(holder);
+    EXPECT_TRUE(opened) << e.description.toStdString();
 }

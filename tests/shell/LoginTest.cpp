@@ -293,4 +293,21 @@ TEST_F(LoginTest, NoAdministratorPasswordMeansNoQuestion)
     });
     EXPECT_FALSE(AdminPWDConfirm());
 }
+
+// A password record that cannot be read is no empty password: the login is refused with a
+// message, whatever was typed.
+TEST_F(LoginTest, AnUnreadablePasswordRefusesTheLogin)
+{
+    setLoginPassword("secret");
+    open();
+    user->setText("ADMIN");
+    ExecuteSQL("ALTER TABLE options RENAME TO options_gone");
+    env->boxes().clear();
+    attempt("");
+    EXPECT_FALSE(loggedIn());
+    ASSERT_GE(env->boxes().count(), 1);
+    EXPECT_TRUE(env->boxes().shown().first().text.startsWith(U("로그인 암호를 읽을 수 없어 로그인할 수 없습니다.")))
+        << env->boxes().shown().first().text.toStdString();
+    ExecuteSQL("ALTER TABLE options_gone RENAME TO options");
+}
 } // namespace

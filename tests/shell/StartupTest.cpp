@@ -187,6 +187,21 @@ TEST_F(ReadOptionsTest, MissingOptionsGetTheirDefaultsStored)
     EXPECT_EQ(sqlText(U("SELECT COUNT(*) FROM options WHERE optname = '급여날짜1'")), "1");
 }
 
+// A setting that cannot be read stops the start-up with one message; no default stands in for
+// it (an administrator password read as empty would ask no password).
+TEST_F(ReadOptionsTest, AnUnreadableSettingStopsTheStartUpWithOneMessage)
+{
+    SetOption(U("관리자암호"), "x");
+    g_sAdminPWD = "x";
+    ExecuteSQL("ALTER TABLE options RENAME TO options_gone");
+    env->boxes().clear();
+    EXPECT_FALSE(ReadOptions());
+    ASSERT_EQ(env->boxes().count(), 1);
+    EXPECT_TRUE(env->boxes().last().text.startsWith(U("회사 설정을 읽을 수 없어 프로그램을 시작할 수 없습니다.")))
+        << env->boxes().last().text.toStdString();
+    ExecuteSQL("ALTER TABLE options_gone RENAME TO options");
+}
+
 TEST_F(ReadOptionsTest, ANonNumericValueStopsWithTheErrorBox)
 {
     SetOption(U("관리자암호"), "kept");

@@ -1135,7 +1135,10 @@ void frmZipcode::cmdDownloadStart_Click()
                 // The archive is unpacked only when it holds nothing but the region's own file
                 // (so a download can never replace the main database) and reads intact; a region
                 // counts as installed when its file is there afterwards.
-                const bool unpacked = kw::zip::ExtractAll(archive, folder, nullptr, nullptr, {t.trimmed() + QStringLiteral(".mdb")});
+                // Each unpacked file must open as a region database with its address table and
+                // pass an integrity check before it replaces the installed one.
+                const bool unpacked = kw::zip::ExtractAll(archive, folder, nullptr, nullptr, {t.trimmed() + QStringLiteral(".mdb")},
+                                                          IsUsableRegionFile);
                 QFile::remove(archive);
                 if (!unpacked || !RegionDBExists(t)) failed << RegionNameOfTag(t);
             } else {

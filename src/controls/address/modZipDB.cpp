@@ -144,6 +144,24 @@ QString RegionDBPath(const QString& tag)
     return exact;
 }
 
+bool IsUsableRegionFile(const QString& path, const QString& /*target*/, QString* why)
+{
+    kw::db::Connection cn;
+    kw::db::DbError e;
+    auto refuse = [why](const QString& text) {
+        if (why) *why = text;
+        return false;
+    };
+    if (!cn.open(path, true, &e)) return refuse(e.description);
+    RecordsetPtr table = cn.query(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = 'Post'"), &e);
+    if (!table) return refuse(e.description);
+    if (table->value(0).toInt() != 1) return refuse(QStringLiteral("no address table"));
+    RecordsetPtr check = cn.query(QStringLiteral("PRAGMA integrity_check"), &e);
+    if (!check) return refuse(e.description);
+    if (check->eof() || check->value(0).toString() != QLatin1String("ok")) return refuse(QStringLiteral("integrity check failed"));
+    return true;
+}
+
 bool RegionDBExists(const QString& tag)
 {
     if (tag.trimmed().isEmpty()) return false;

@@ -31,6 +31,9 @@ QString RegionDBFolder();
 // <ProgramFolder>/DBS/<tag>.mdb; an existing file whose name differs only in case is returned as
 // it is spelt on disk.
 QString RegionDBPath(const QString& tag);
+// Whether a file is a usable region database: it opens, holds the address table and passes an
+// integrity check. (A download's unpacked file is checked so before it replaces the installed one.)
+bool IsUsableRegionFile(const QString& path, const QString& target, QString* why);
 // True when the region's file exists (names compare without case).
 bool RegionDBExists(const QString& tag);
 

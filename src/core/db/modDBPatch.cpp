@@ -210,7 +210,19 @@ void RunSteps(short from)
 
 bool CheckDBPatch()
 {
-    const long version = StoredVersion(GetOption(QStringLiteral("DBVer"), QStringLiteral("0")));
+    const QString file = g_cnMain ? g_cnMain->path() : QString();
+    long version = 0;
+    try {
+        version = StoredVersion(ReadOption(QStringLiteral("DBVer"), QStringLiteral("0")));
+    } catch (const std::exception& e) {
+        // A version that cannot be read is not version 0: nothing is upgraded on a guess.
+        SetErr(e);
+        kw::ui::msgBox(QStringLiteral("데이터베이스의 버전을 읽을 수 없어 프로그램을 시작할 수 없습니다.\r\n"
+                                      "다른 PC가 데이터를 사용 중이거나 파일이 손상되었을 수 있습니다.\r\n"
+                                      "데이터는 바뀌지 않았습니다.\r\n\r\n") + file,
+                       kw::ui::Buttons::OK, kw::ui::Icon::Exclamation, g_sAppTitle);
+        return false;
+    }
     if (version >= kDBVersion) return true;
 
     QString folder = g_sDBPath;
@@ -222,10 +234,37 @@ bool CheckDBPatch()
     }
     if (!g_fnAutoCopyOldVerDB(folder)) return false;
 
+    // The upgrade runs inside one transaction or not at all, and the new version is written in
+    // that same transaction.
+    const bool outer = g_cnMain && g_cnMain->isOpen() && !g_cnMain->inTransaction();
+    if (outer && !BeginTrans()) {
+        kw::ui::msgBox(QStringLiteral("다른 PC에서 데이터를 사용하고 있어 데이터베이스를 새 버전으로 바꿀 수 없습니다.\r\n"
+                                      "잠시 후 다시 실행하세요. 데이터는 바뀌지 않았습니다.\r\n\r\n") + file,
+                       kw::ui::Buttons::OK, kw::ui::Icon::Exclamation, g_sAppTitle);
+        return false;
+    }
     short from = short(qMax<long>(version, std::numeric_limits<short>::min()));
-    if (!DBpatch_MDB(from)) return false;
-    SetOption(QStringLiteral("DBVer"), QString::number(kDBVersion));
-    return true;
+    bool ok = DBpatch_MDB(from);
+    if (ok) {
+        try {
+            const QString value = QString::number(kDBVersion);
+            if (ExecuteSQL(QStringLiteral("UPDATE options SET optvalue = '") + value + QStringLiteral("' WHERE optname = 'DBVer'"),
+                           false, true) == 0)
+                ExecuteSQL(QStringLiteral("INSERT INTO options (optname, optvalue) VALUES ('DBVer', '") + value + QStringLiteral("')"),
+                           false, true);
+        } catch (const std::exception&) {
+            ok = false;   // the statement's box was shown
+        }
+    }
+    if (outer) {
+        if (ok && !CommitTrans()) {
+            SetErr(kw::db::errFail, QStringLiteral("commit failed"));
+            ShowProcError(QStringLiteral("CheckDBPatch"), kPatchModule);
+            ok = false;
+        }
+        if (!ok) RollbackTrans();
+    }
+    return ok;
 }
 
 bool DBpatch_MDB(short& fromVersion)

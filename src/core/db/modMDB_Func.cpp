@@ -215,7 +215,8 @@ QVariant GetSQLValue(const QString& sql)
     double secs = 0;
     const QVariant first = firstValue(timedQuery(sql, &secs));
     const QVariant v = (first.isValid() && !first.isNull()) ? first : QVariant(QString());
-    WriteSQLFullLog(sql, v.toString(), secs, false);
+    // The value read may be personal data (a resident or phone number): the log keeps only its shape.
+    WriteSQLFullLog(sql, v.toString().isEmpty() ? QString() : QStringLiteral("?"), secs, false);
     return v;
 }
 

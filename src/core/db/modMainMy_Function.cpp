@@ -1,28 +1,38 @@
 #include "core/db/modMainMy_Function.h"
 #include "core/db/modMDB_Func.h"
+#include "core/db/modSQLLog.h"
+#include "core/modGlobal.h"
 #include "core/ui/modMsgBox.h"
+#include "platform/os/Clock.h"
+
+QString ReadOption(const QString& name, const QString& defaultValue)
+{
+    if (!g_cnMain || !g_cnMain->isOpen())
+        throw kw::db::DbException(kw::db::errObjectNotSet, QStringLiteral("데이터베이스가 열려 있지 않습니다."));
+    const QString where = QStringLiteral(" WHERE optname = '") + SQLQuote(name) + QStringLiteral("'");
+    const QString sql = QStringLiteral("SELECT optvalue FROM options") + where;
+    kw::db::DbError e;
+    const qint64 t0 = kw::os::tickMs();
+    const RecordsetPtr rs = g_cnMain->query(sql, &e);
+    WriteSQLFullLog(sql, rs ? QString::number(rs->recordCount()) : QStringLiteral("-1"), double(kw::os::tickMs() - t0) / 1000.0,
+                    false);
+    if (!rs) throw kw::db::DbException(e);
+    if (!rs->eof()) {
+        const QVariant v = rs->value(0);
+        return v.isNull() ? QString() : v.toString();
+    }
+    // Stored only while still missing, so two PCs reading a new setting at once keep one row.
+    ExecuteSQL(QStringLiteral("INSERT INTO options (optname, optvalue) SELECT '") + SQLQuote(name) + QStringLiteral("', '") +
+               SQLQuote(defaultValue) + QStringLiteral("' WHERE NOT EXISTS (SELECT 1 FROM options") + where +
+               QStringLiteral(")"));
+    return defaultValue;
+}
 
 QString GetOption(const QString& name, const QString& defaultValue)
 {
-    RecordsetPtr rs;
     try {
-        const long n = OpenRecordset(rs, QStringLiteral("SELECT optvalue FROM options WHERE optname = '") + SQLQuote(name) +
-                                             QStringLiteral("'"));
-        if (n == -1) throw kw::db::DbException(Err().number, Err().description);
-        QString result;
-        if (n != 0) {
-            const QVariant v = rs->value(QStringLiteral("optvalue"));
-            result = v.isNull() ? QString() : v.toString();
-        } else {
-            ExecuteSQL(QStringLiteral("INSERT INTO options") + QStringLiteral(" (optname, optvalue)") + QStringLiteral(" VALUES") +
-                       QStringLiteral(" ('") + SQLQuote(name) + QStringLiteral("', '") + SQLQuote(defaultValue) + QStringLiteral("'") +
-                       QStringLiteral(")"));
-            result = defaultValue;
-        }
-        CloseRecordset(rs);
-        return result;
+        return ReadOption(name, defaultValue);
     } catch (const std::exception& e) {
-        CloseRecordset(rs);
         SetErr(e);
         ShowError(QStringLiteral("프로그램 수행도중 오류가 발생했습니다."));
         return defaultValue;

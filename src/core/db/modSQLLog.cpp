@@ -1,6 +1,7 @@
 #include "core/db/modSQLLog.h"
 #include "core/modGlobal.h"
 #include "core/text/modCodec.h"
+#include "platform/db/AccessSql.h"
 #include "platform/os/Clock.h"
 #include "platform/os/ProgramFolder.h"
 #include "platform/settings/Registry.h"
@@ -33,14 +34,22 @@ QString buildLine(const QString& text, const QString& result, double seconds)
 {
     const QString stamp = kw::os::now().toString(QStringLiteral("yyMMddHHmmss"));
     const QString secs = QString::number(seconds, 'g', QLocale::FloatingPointShortest);
-    return stamp + '\t' + secs + '\t' + text + ';' + '\t' + QStringLiteral(" -> ") + result;
+    // The statement's values (names, resident and phone numbers, amounts) stay out of the log.
+    return stamp + '\t' + secs + '\t' + kw::db::maskSqlLiterals(text) + ';' + '\t' + QStringLiteral(" -> ") + result;
 }
+
+constexpr QFileDevice::Permissions kOwnerOnlyFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+constexpr QFileDevice::Permissions kOwnerOnlyFolder =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
 
 void appendLine(const QString& fileName, const QString& encoded)
 {
     QFile f(QDir(SQLLogFolder()).filePath(fileName));
+    const bool isNew = !f.exists();
     if (!f.open(QIODevice::Append | QIODevice::WriteOnly))
         throw std::runtime_error(QStringLiteral("로그 파일을 쓸 수 없습니다: %1").arg(f.fileName()).toStdString());
+    // Only the user who runs the program reads the log.
+    if (isNew) f.setPermissions(kOwnerOnlyFile);
     f.write(encoded.toLatin1());
     f.write("\r\n");
 }
@@ -65,9 +74,11 @@ void PrepareSQLLog(const QString& logName)
     if (!dir.exists()) {
         if (!QDir().mkpath(SQLLogFolder()))
             throw std::runtime_error(QStringLiteral("로그 폴더를 만들 수 없습니다: %1").arg(SQLLogFolder()).toStdString());
+        QFile::setPermissions(SQLLogFolder(), kOwnerOnlyFolder);
         kw::settings::SaveSetting(g_sAppTitle, QStringLiteral("Config"), QStringLiteral("SQLLogLast"), todayText);
         return;
     }
+    QFile::setPermissions(SQLLogFolder(), kOwnerOnlyFolder);
     if (kw::settings::GetSetting(g_sAppTitle, QStringLiteral("Config"), QStringLiteral("SQLLogLast")) == todayText) return;
     // File names carry month and day only: the first run of a day removes what a run on the same
     // date of an earlier year left.

@@ -560,6 +560,28 @@ bool hasSecondStatement(const QString& sql)
     return false;
 }
 
+QString maskSqlLiterals(const QString& sql)
+{
+    const QVector<Token> toks = tokenize(sql);
+    QString out;
+    out.reserve(sql.size());
+    for (const Token& t : toks) {
+        switch (t.type) {
+        case Tok::String: out += QStringLiteral("'?'"); break;
+        case Tok::Number: out += QLatin1Char('?'); break;
+        case Tok::DateLit: out += QStringLiteral("#?#"); break;
+        case Tok::Comment: out += QStringLiteral("--?"); break;
+        case Tok::Punct:
+            // An unterminated text runs to the end of the statement.
+            if (t.text.size() > 1 && (t.text[0] == u'\'' || t.text[0] == u'"')) out += QStringLiteral("'?");
+            else out += t.text;
+            break;
+        default: out += t.text; break;
+        }
+    }
+    return out;
+}
+
 QString translateAccessSql(const QString& sql)
 {
     QVector<Token> toks = tokenize(sql);

@@ -13,6 +13,10 @@ QString translateAccessSql(const QString& sql);
 // connection refuses such a text instead of running part or all of it.
 bool hasSecondStatement(const QString& sql);
 
+// The statement's shape with every text, number and date literal replaced by '?', for logs that
+// must not keep the personal data the values carry.
+QString maskSqlLiterals(const QString& sql);
+
 // Registers the Access functions (LEN, LEFT, MID, INSTR, ISNUMERIC, VAL, NZ, IIF, FORMAT, ...)
 // on a connection.
 void registerAccessFunctions(sqlite3* db);

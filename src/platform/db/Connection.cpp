@@ -96,6 +96,8 @@ bool Connection::openWith(const QString& path, int flags, bool readOnly, DbError
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(utf8(path).constData(), &db, flags, nullptr);
     if (rc == SQLITE_OK) {
+        // Another PC's lock is waited for from the very first read on.
+        sqlite3_busy_timeout(db, m_busyTimeoutMs);
         // A file that is not a database fails only at the first read.
         rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     }
@@ -104,7 +106,6 @@ bool Connection::openWith(const QString& path, int flags, bool readOnly, DbError
         sqlite3_close(db);
         return false;
     }
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
     registerAccessFunctions(db);
     m_db = db;
     m_readOnly = readOnly;
@@ -353,6 +354,12 @@ bool Connection::rollbackTrans(DbError* err)
     if (m_transDepth == 0) return prepareAndRun(QStringLiteral("ROLLBACK"), nullptr, err);
     return prepareAndRun(QStringLiteral("ROLLBACK TO kw_level%1").arg(m_transDepth), nullptr, err) &&
            prepareAndRun(QStringLiteral("RELEASE kw_level%1").arg(m_transDepth), nullptr, err);
+}
+
+void Connection::setBusyTimeout(int ms)
+{
+    m_busyTimeoutMs = ms;
+    if (m_db) sqlite3_busy_timeout(m_db, ms);
 }
 
 bool Connection::inTransaction() const { return m_db && sqlite3_get_autocommit(m_db) == 0; }

@@ -40,8 +40,11 @@ public:
     qint64 lastInsertId() const;
     sqlite3* handle() const { return m_db; }
 
-    // Milliseconds a writer waits for another PC's lock before failing.
+    // Milliseconds a statement waits for another PC's lock before failing.
     static constexpr int kBusyTimeoutMs = 30000;
+    // Changes the wait of this connection (tests shorten it), also for the next open().
+    void setBusyTimeout(int ms);
+    int busyTimeout() const { return m_busyTimeoutMs; }
 
 private:
     bool openWith(const QString& path, int flags, bool readOnly, DbError* err);
@@ -52,6 +55,7 @@ private:
     QString m_path;
     qint64 m_lastInsertId = 0;
     int m_transDepth = 0;
+    int m_busyTimeoutMs = kBusyTimeoutMs;
 };
 
 using ConnectionPtr = std::shared_ptr<Connection>;

@@ -13,7 +13,8 @@ QString WebServerUrl()
 {
     QString url = kw::settings::IniRead(configIniPath(), QStringLiteral("webserver"), QStringLiteral("url")).trimmed();
     if (url.isEmpty()) return QString();
-    if (!url.contains(QLatin1String("://"))) url.prepend(QStringLiteral("http://"));
+    // A bare host is reached over https; plain http only when config.ini says so.
+    if (!url.contains(QLatin1String("://"))) url.prepend(QStringLiteral("https://"));
     while (url.endsWith(QLatin1Char('/'))) url.chop(1);
     return url;
 }

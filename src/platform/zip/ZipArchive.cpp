@@ -36,6 +36,12 @@ QString zipErrorText(int code)
     return text;
 }
 
+// Limits against archives that unpack far beyond what they weigh.
+constexpr zip_uint64_t kMaxEntryBytes = zip_uint64_t(2) * 1024 * 1024 * 1024;   // one file
+constexpr zip_uint64_t kMaxTotalBytes = zip_uint64_t(4) * 1024 * 1024 * 1024;   // all files
+constexpr zip_uint64_t kRatioCheckedFrom = 1024 * 1024;                          // smaller files pass
+constexpr zip_uint64_t kMaxRatio = 200;                                          // unpacked : packed
+
 } // namespace
 
 bool IsSafeEntryName(const QString& name)
@@ -52,6 +58,12 @@ bool IsSafeEntryName(const QString& name)
 
 bool ExtractAll(const QString& zipPath, const QString& folder, QString* error, QStringList* written,
                 const QStringList& allowedNames)
+{
+    return ExtractAll(zipPath, folder, error, written, allowedNames, {});
+}
+
+bool ExtractAll(const QString& zipPath, const QString& folder, QString* error, QStringList* written,
+                const QStringList& allowedNames, const StagedCheck& check)
 {
     auto fail = [error](const QString& why) {
         if (error) *error = why;
@@ -73,6 +85,7 @@ bool ExtractAll(const QString& zipPath, const QString& folder, QString* error, Q
         zip_uint64_t size;
     };
     QVector<Entry> entries;
+    zip_uint64_t total = 0;
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t st;
         zip_stat_init(&st);
@@ -91,12 +104,21 @@ bool ExtractAll(const QString& zipPath, const QString& folder, QString* error, Q
             zip_discard(za);
             return fail(QStringLiteral("Refused entry name \"%1\" in %2").arg(name, zipPath));
         }
-        if (!allowedNames.isEmpty() && !n.endsWith(QLatin1Char('/')) && !allowedNames.contains(n, Qt::CaseInsensitive)) {
+        // Folder entries pass the same check as files: a folder named like a database's journal
+        // would stop that database from opening.
+        if (!allowedNames.isEmpty() && !allowedNames.contains(n, Qt::CaseInsensitive)) {
             zip_discard(za);
             return fail(QStringLiteral("Unexpected entry \"%1\" in %2").arg(name, zipPath));
         }
-        entries.append({zip_uint64_t(i), n, n.endsWith(QLatin1Char('/')),
-                        (st.valid & ZIP_STAT_SIZE) ? st.size : 0});
+        const zip_uint64_t size = (st.valid & ZIP_STAT_SIZE) ? st.size : 0;
+        const zip_uint64_t packed = (st.valid & ZIP_STAT_COMP_SIZE) ? st.comp_size : 0;
+        total += size;
+        if (size > kMaxEntryBytes || total > kMaxTotalBytes ||
+            (size >= kRatioCheckedFrom && (packed == 0 || size / packed > kMaxRatio))) {
+            zip_discard(za);
+            return fail(QStringLiteral("Entry \"%1\" of %2 unpacks beyond the limits").arg(name, zipPath));
+        }
+        entries.append({zip_uint64_t(i), n, n.endsWith(QLatin1Char('/')), size});
     }
 
     QVector<Staged> staged;
@@ -109,8 +131,11 @@ bool ExtractAll(const QString& zipPath, const QString& folder, QString* error, Q
         }
         QDir().mkpath(QFileInfo(target).absolutePath());
         const QString temp = target + QStringLiteral(".unzip-%1").arg(e.index);
+        // The temporary file is made new: a file or link left under its name is removed (never
+        // followed), and creating it refuses anything that appears there meanwhile.
+        QFile::remove(temp);
         QFile out(temp);
-        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
             removeStaged(staged);
             zip_discard(za);
             return fail(QStringLiteral("Cannot write %1: %2").arg(temp, out.errorString()));
@@ -118,16 +143,18 @@ bool ExtractAll(const QString& zipPath, const QString& folder, QString* error, Q
         staged.append({temp, target});
         zip_file_t* zf = zip_fopen_index(za, e.index, 0);
         bool ok = zf != nullptr;
-        zip_uint64_t total = 0;
+        zip_uint64_t unpacked = 0;
         while (ok) {
             const zip_int64_t n = zip_fread(zf, buffer.data(), zip_uint64_t(buffer.size()));
             if (n < 0) { ok = false; break; }
             if (n == 0) break;
+            // Never more than the entry declared, whatever its data says.
+            if (unpacked + zip_uint64_t(n) > e.size) { ok = false; break; }
             if (out.write(buffer.constData(), n) != n) { ok = false; break; }
-            total += zip_uint64_t(n);
+            unpacked += zip_uint64_t(n);
         }
         if (zf && zip_fclose(zf) != 0) ok = false;
-        if (ok && total != e.size) ok = false;
+        if (ok && unpacked != e.size) ok = false;
         if (!out.flush()) ok = false;
         out.close();
         if (!ok) {
@@ -137,6 +164,17 @@ bool ExtractAll(const QString& zipPath, const QString& folder, QString* error, Q
         }
     }
     zip_discard(za);
+
+    // Each unpacked file must pass the caller's check before anything is replaced.
+    if (check) {
+        for (const Staged& s : staged) {
+            QString why;
+            if (!check(s.temp, s.target, &why)) {
+                removeStaged(staged);
+                return fail(QStringLiteral("Entry for %1 failed its check: %2").arg(s.target, why));
+            }
+        }
+    }
 
     for (int i = 0; i < staged.size(); ++i) {
         const Staged& s = staged[i];

@@ -2,6 +2,7 @@
 // Unpacking of zip archives over libzip.
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace kw::zip {
 
@@ -18,5 +19,13 @@ bool IsSafeEntryName(const QString& name);
 // holding any other file (names compare without case) is refused as a whole.
 bool ExtractAll(const QString& zipPath, const QString& folder, QString* error = nullptr,
                 QStringList* written = nullptr, const QStringList& allowedNames = {});
+
+// A check of one unpacked file before it replaces its target: the temporary file's path, the
+// target's path; false (with *why) refuses the whole archive.
+using StagedCheck = std::function<bool(const QString& staged, const QString& target, QString* why)>;
+// As above; folder entries must be allowed names too, entries are limited in size and
+// compression ratio, and every unpacked file passes `check` before any target is replaced.
+bool ExtractAll(const QString& zipPath, const QString& folder, QString* error, QStringList* written,
+                const QStringList& allowedNames, const StagedCheck& check);
 
 } // namespace kw::zip
