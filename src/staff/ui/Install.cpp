@@ -1,0 +1,4 @@
+#include "staff/ui/Install.h"
+namespace kw::staff {
+void install() {}
+} // namespace kw::staff
