@@ -8,6 +8,7 @@
 #include "staff/StaffSearch.h"
 #include "staff/modPhone.h"
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 using namespace kw::staff;
 
@@ -264,7 +265,11 @@ TEST_F(StaffDbTest, DeleteTakesTheDetailRowsInOneTransaction)
     EXPECT_EQ(GetRecordCount(QStringLiteral("staff"), QStringLiteral("code = 1")), 1);
 
     // A failure half-way leaves everything: the staff row comes back with the detail rows.
-    ExecuteSQL(QStringLiteral("CREATE TRIGGER t_fail BEFORE DELETE ON reward BEGIN SELECT RAISE(ABORT, 'no'); END"));
+    // A trigger written straight to the engine (the data layer runs one statement per call).
+    ASSERT_EQ(sqlite3_exec(g_cnMain->handle(),
+                           "CREATE TRIGGER t_fail BEFORE DELETE ON reward BEGIN SELECT RAISE(ABORT, 'no'); END",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
     ExecuteSQL(QStringLiteral("INSERT INTO reward (scode, name) VALUES (%1, 'r')").arg(lee));
     EXPECT_THROW(DeleteStaff(lee), kw::db::DbException);
     EXPECT_EQ(GetRecordCount(QStringLiteral("staff"), QStringLiteral("code = %1").arg(lee)), 1);
