@@ -8,6 +8,7 @@
 #include "reports/ui/Install.h"
 #include "shell/ShellImages.h"
 #include "shell/modMain.h"
+#include "staff/ui/Install.h"
 #include <QApplication>
 
 int main(int argc, char** argv)
@@ -25,6 +26,7 @@ int main(int argc, char** argv)
     InstallSpreadLayoutGrid();
     // The parts of the program that build the main window's windows register its menu items here
     // (SetMainMenuAction), one install() per subsystem; an item without a registration stays disabled.
+    kw::staff::install();
     kw::pay::install();
     kw::reports::install();
 

@@ -1,0 +1,89 @@
+#include "staff/CodeTables.h"
+#include "core/db/modMDB_Func.h"
+#include "core/text/VbConv.h"
+#include "staff/StaffCommon.h"
+#include "staff/StaffDb.h"
+
+namespace kw::staff {
+
+const CodeTableDef& StationTable()
+{
+    static const CodeTableDef def{QStringLiteral("bstation"), QStringLiteral("bname"), QStringLiteral("f_station"), true};
+    return def;
+}
+
+const CodeTableDef& PromotionTable()
+{
+    static const CodeTableDef def{QStringLiteral("promotion"), QStringLiteral("pname"), QStringLiteral("f_promotion"),
+                                  false};
+    return def;
+}
+
+const CodeTableDef& GubunTable()
+{
+    static const CodeTableDef def{QStringLiteral("gubun"), QStringLiteral("gname"), QStringLiteral("f_gubun"), false};
+    return def;
+}
+
+QList<CodeRow> LoadCodeRows(const CodeTableDef& def)
+{
+    const QString sql = QStringLiteral("SELECT code, %1, bigo%2 FROM %3 WHERE code <> 1 ORDER BY code")
+                            .arg(def.nameColumn, def.hasDivid ? QStringLiteral(", divid") : QString(), def.table);
+    auto rs = db::Query(sql);
+    QList<CodeRow> rows;
+    for (; !rs->eof(); rs->moveNext()) {
+        CodeRow r;
+        r.code = long(rs->value(0).toDouble());
+        r.name = rs->value(1).toString();
+        r.memo = rs->value(2).toString();
+        if (def.hasDivid) r.divid = rs->value(3).toString();
+        rows << r;
+    }
+    return rows;
+}
+
+bool CodeNameFree(const CodeTableDef& def, const QString& name, long exceptCode)
+{
+    QString sql = QStringLiteral("SELECT COUNT(*) AS CO FROM %1 WHERE %2 = %3")
+                      .arg(def.table, def.nameColumn, SqlText(name));
+    if (exceptCode > 0) sql += QStringLiteral(" AND code <> %1").arg(exceptCode);
+    return db::Scalar(sql).toLongLong() == 0;
+}
+
+long InsertCodeRow(const CodeTableDef& def, const QString& name, const QString& memo, const QString& divid)
+{
+    const QVariant max = db::Scalar(QStringLiteral("SELECT MAX(code) FROM %1").arg(def.table));
+    const long code = max.isValid() && !max.isNull() ? long(max.toDouble()) + 1 : 1;
+    QString sql;
+    if (def.hasDivid)
+        sql = QStringLiteral("INSERT INTO %1 (code, %2, bigo, divid) VALUES (%3, %4, %5, %6)")
+                  .arg(def.table, def.nameColumn, QString::number(code), SqlText(name), SqlText(memo),
+                       SqlNumber(kw::text::Val(divid)));
+    else
+        sql = QStringLiteral("INSERT INTO %1 (code, %2, bigo) VALUES (%3, %4, %5)")
+                  .arg(def.table, def.nameColumn, QString::number(code), SqlText(name), SqlText(memo));
+    return db::Exec(sql) > 0 ? code : 0;
+}
+
+long UpdateCodeRow(const CodeTableDef& def, long code, const QString& name, const QString& memo, const QString& divid)
+{
+    QString sql = QStringLiteral("UPDATE %1 SET %2 = %3, bigo = %4").arg(def.table, def.nameColumn, SqlText(name),
+                                                                          SqlText(memo));
+    if (def.hasDivid) sql += QStringLiteral(", divid = %1").arg(SqlNumber(kw::text::Val(divid)));
+    sql += QStringLiteral(" WHERE code = %1 AND code <> 1").arg(code);
+    return db::Exec(sql);
+}
+
+bool CodeInUse(const CodeTableDef& def, long code)
+{
+    return db::Scalar(QStringLiteral("SELECT COUNT(*) FROM staff WHERE %1 = %2").arg(def.staffColumn).arg(code))
+               .toLongLong() > 0;
+}
+
+long DeleteCodeRow(const CodeTableDef& def, long code)
+{
+    if (code <= 1) return 0;
+    return db::Exec(QStringLiteral("DELETE * FROM %1 WHERE code = %2").arg(def.table).arg(code));
+}
+
+} // namespace kw::staff

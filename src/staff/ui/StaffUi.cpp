@@ -1,0 +1,39 @@
+#include "staff/ui/StaffUi.h"
+#include "core/ui/SSPanel.h"
+#include "core/ui/Units.h"
+#include "core/ui/modMsgBox.h"
+#include "platform/db/DbError.h"
+#include "platform/ui/MsgBox.h"
+#include <QPushButton>
+
+namespace kw::staff::ui {
+
+void ShowDbError(const std::exception& e)
+{
+    SetErr(e);
+    kw::ui::msgBox(QStringLiteral("Error %1: %2").arg(Err().number).arg(Err().description), kw::ui::Buttons::OK,
+                   kw::ui::Icon::None, QString());
+}
+
+QPushButton* Button(const QString& name, const QString& text, QWidget* parent)
+{
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    b->setDefault(false);
+    return b;
+}
+
+QLabel* Caption(const QString& name, const QString& text, QWidget* parent, int widthTwips)
+{
+    auto* p = new kw::ui::SSPanel(text, parent);
+    p->setObjectName(name);
+    p->setBackColor(kw::ui::RGB(185, 220, 185));
+    p->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    p->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    p->setFixedWidth(kw::ui::twipsToPx(widthTwips));
+    p->setMinimumHeight(21);
+    return p;
+}
+
+} // namespace kw::staff::ui

@@ -1,0 +1,254 @@
+// The personnel detail sheet's tables, the user-defined captions and the pension grade table:
+// headless through the rules, and the sheet and the picker through their widgets.
+#include "TestEnv.h"
+#include "builders/StaffBuilders.h"
+#include "core/db/modMDB_Func.h"
+#include "platform/spread/fpSpread.h"
+#include "staff/StaffDetail.h"
+#include "staff/StaffPayRules.h"
+#include "staff/ui/frmStaffDetail.h"
+#include "staff/ui/frmTaxList.h"
+#include "staff/ui/frmUseField.h"
+#include "controls/HCText.h"
+#include "platform/settings/Registry.h"
+#include "core/modGlobal.h"
+#include <QApplication>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTabWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace kw::staff;
+using kw::spread::fpSpread;
+
+namespace {
+
+void pump()
+{
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+}
+
+void key(Qt::Key k)
+{
+    QWidget* target = QApplication::focusWidget();
+    ASSERT_NE(target, nullptr);
+    QTest::keyClick(target, k);
+    pump();
+}
+
+void type(const QString& text)
+{
+    for (QChar c : text) QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+    pump();
+}
+
+// The open cell editor of a grid in permanent edit mode takes the keys.
+void focusEditor(fpSpread* g)
+{
+    for (QLineEdit* e : g->findChildren<QLineEdit*>())
+        if (e->isVisible()) {
+            e->setFocus();
+            pump();
+            return;
+        }
+}
+
+QString value(const QString& sql) { return GetSQLValue(sql).toString(); }
+
+class StaffDetail : public ::testing::Test {
+protected:
+    TestEnv env{true};
+    long kim = Seed::monthlyEmployee(QStringLiteral("Kim"), 2000000);
+};
+
+} // namespace
+
+TEST_F(StaffDetail, EveryTabSavesAndLoadsItsRows)
+{
+    // One row per tab: insert from the entry row (column 1), update another column, load back.
+    struct Case { int tab; const char* first; int col; const char* text; const char* stored; };
+    const Case cases[] = {
+        {0, "u1", 5, "it's", "it's"},         {1, "Mom", 4, "비동거", "비동거"},
+        {2, "2004-01-01", 2, "moved", "moved"}, {3, "2001-01-01", 3, "ACME's", "ACME's"},
+        {4, "License", 3, "2020-02-02", "2020-02-02"}, {5, "Univ", 7, "졸업", "졸업"},
+        {6, "2010-01-01", 6, "150000", "150000"}, {7, "English", 3, "990", "990"},
+        {8, "2015-05-05", 3, "Prize", "Prize"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tab);
+        const DetailTab& t = DetailTabAt(c.tab);
+        QStringList cells;
+        for (int i = 0; i < t.columns.size(); ++i) cells << QString();
+        cells[0] = QString::fromUtf8(c.first);
+        const long code = InsertDetailRow(c.tab, kim, 1, cells);
+        ASSERT_GT(code, 0);
+        EXPECT_EQ(UpdateDetailCell(c.tab, code, c.col, QString::fromUtf8(c.text)), 1);
+        const auto rows = LoadDetailRows(c.tab, kim);
+        ASSERT_EQ(rows.size(), 1);
+        EXPECT_EQ(rows[0].value(0), QString::fromUtf8(c.first));
+        EXPECT_EQ(rows[0].value(c.col - 1), QString::fromUtf8(c.stored));
+        EXPECT_EQ(rows[0].last(), QString::number(code));
+        EXPECT_TRUE(LoadDetailRows(c.tab, kim + 1).isEmpty());
+        EXPECT_EQ(DeleteDetailRow(c.tab, code), 1);
+        EXPECT_TRUE(LoadDetailRows(c.tab, kim).isEmpty());
+    }
+    // Flags and numbers: together 0 / 1, cost as a number, an emptied cost as 0.
+    const long fam = InsertDetailRow(1, kim, 1, {QStringLiteral("Dad")});
+    EXPECT_EQ(value(QStringLiteral("SELECT together FROM family WHERE code = %1").arg(fam)), QStringLiteral("1"));
+    UpdateDetailCell(1, fam, 4, QStringLiteral("비동거"));
+    EXPECT_EQ(value(QStringLiteral("SELECT together FROM family WHERE code = %1").arg(fam)), QStringLiteral("0"));
+    const long edu = InsertDetailRow(6, kim, 3, {QString(), QString(), QStringLiteral("Inst")});
+    UpdateDetailCell(6, edu, 6, QString());
+    EXPECT_EQ(GetSQLValue(QStringLiteral("SELECT cost FROM education WHERE code = %1").arg(edu)).toDouble(), 0.0);
+    // The caption row is nobody's record and cannot be deleted here.
+    EXPECT_EQ(DeleteDetailRow(0, 1), 0);
+    EXPECT_TRUE(LoadDetailRows(0, 1).isEmpty());
+}
+
+TEST_F(StaffDetail, CaptionsFallBackToTheSheetsOwn)
+{
+    QStringList c = LoadUserCaptions();
+    ASSERT_EQ(c.size(), 10);
+    EXPECT_EQ(UserCaptionShown(c, 2), QStringLiteral("사용자정의3"));
+    c[2] = QStringLiteral(" Hobby's ");
+    EXPECT_EQ(SaveUserCaptions(c), 1);
+    c = LoadUserCaptions();
+    EXPECT_EQ(UserCaptionShown(c, 2), QStringLiteral(" Hobby's "));
+    // A missing caption row: empty captions, the defaults shown, a save that writes nothing.
+    ExecuteSQL(QStringLiteral("DELETE FROM userselect WHERE scode = 1"));
+    c = LoadUserCaptions();
+    EXPECT_EQ(UserCaptionShown(c, 9), QStringLiteral("사용자정의10"));
+    EXPECT_EQ(SaveUserCaptions(c), 0);
+}
+
+TEST_F(StaffDetail, GradeTableLookupAtBothEnds)
+{
+    const auto all = LoadTaxList(0, 0);
+    ASSERT_GE(all.size(), 2);
+    const TaxGrade first = all.first();
+    const TaxGrade last = all.last();
+    EXPECT_EQ(PensionGradeOf(first.upcost), QString::number(first.code));
+    EXPECT_EQ(PensionGradeOf(first.downcost - 1000), QString::number(first.code));
+    EXPECT_EQ(PensionGradeOf(last.upcost), QString::number(last.code));
+    EXPECT_EQ(PensionGradeOf(last.upcost * 10), QString::number(last.code));
+    EXPECT_EQ(LoadTaxList(0, 5).size(), 1);
+    EXPECT_TRUE(LoadTaxList(0, 999).isEmpty());
+    for (const TaxGrade& g : LoadTaxList(2, 900000)) {
+        EXPECT_LT(g.downcost, 900000);
+        EXPECT_NE(g.code, 45);
+    }
+    for (const TaxGrade& g : LoadTaxList(1, 900000)) EXPECT_GE(g.upcost, 900000);
+}
+
+TEST_F(StaffDetail, SheetAddsEditsAndDeletesRowsByKeyboard)
+{
+    kw::settings::SaveSetting(g_sAppTitle, QStringLiteral("Config"), QStringLiteral("MEMBER_TABINDEX"),
+                              QStringLiteral("1"));
+    auto* sheet = new frmStaffDetail;
+    sheet->SetCode(kim);
+    sheet->show();
+    QApplication::setActiveWindow(sheet);
+    pump();
+    EXPECT_EQ(sheet->tabDetail->currentIndex(), 1);
+    fpSpread* g = sheet->spList[1];
+    ASSERT_EQ(g->maxRows(), 1);
+    g->setFocus();
+    // Column 2 of the entry row first: refused, the name is needed.
+    g->setActiveCell(2, 1);
+    pump();
+    type(QStringLiteral("son"));
+    key(Qt::Key_Return);
+    EXPECT_EQ(env.boxes().last().text, QStringLiteral("우선 이름을 입력하셔야 합니다."));
+    EXPECT_EQ(GetRecordCount(QStringLiteral("family")), 0);
+    // The name inserts the record, the code comes back, a new entry row follows.
+    g->setActiveCell(1, 1);
+    pump();
+    type(QStringLiteral("Jun"));
+    key(Qt::Key_Return);
+    const long code = long(GetSQLValue(QStringLiteral("SELECT code FROM family WHERE scode = %1").arg(kim)).toDouble());
+    ASSERT_GT(code, 0);
+    EXPECT_EQ(g->cellText(11, 1), QString::number(code));
+    EXPECT_EQ(g->maxRows(), 2);
+    // The telephone is written dashed.
+    g->setActiveCell(9, 1);
+    pump();
+    type(QStringLiteral("0212345678"));
+    key(Qt::Key_Return);
+    EXPECT_EQ(value(QStringLiteral("SELECT tel FROM family WHERE code = %1").arg(code)), QStringLiteral("02-1234-5678"));
+    EXPECT_EQ(g->cellText(9, 1), QStringLiteral("02-1234-5678"));
+    // Emptying the name is refused and the old name comes back.
+    g->setActiveCell(1, 1);
+    pump();
+    key(Qt::Key_Delete);
+    key(Qt::Key_Return);
+    EXPECT_EQ(value(QStringLiteral("SELECT name FROM family WHERE code = %1").arg(code)), QStringLiteral("Jun"));
+
+    // A date typed short on the orders tab is written in full.
+    sheet->tabDetail->setCurrentIndex(2);
+    pump();
+    fpSpread* o = sheet->spList[2];
+    o->setFocus();
+    o->setActiveCell(1, 1);
+    pump();
+    focusEditor(o);
+    type(QStringLiteral("040101"));
+    key(Qt::Key_Return);
+    EXPECT_EQ(value(QStringLiteral("SELECT iday FROM officialorder WHERE scode = %1").arg(kim)),
+              QStringLiteral("2004-01-01"));
+
+    // F4 on the family row deletes after the question.
+    sheet->tabDetail->setCurrentIndex(1);
+    pump();
+    g->setFocus();
+    g->setActiveCell(1, 1);
+    pump();
+    env.boxes().queue(kw::ui::vbYes);
+    key(Qt::Key_F4);
+    EXPECT_EQ(GetRecordCount(QStringLiteral("family")), 0);
+    EXPECT_EQ(g->maxRows(), 1);
+    key(Qt::Key_F4);
+    EXPECT_EQ(env.boxes().last().text, QStringLiteral("삭제할 자료가 없습니다.   "));
+    EXPECT_EQ(kw::settings::GetSetting(g_sAppTitle, QStringLiteral("Config"), QStringLiteral("MEMBER_TABINDEX")),
+              QStringLiteral("1"));
+    sheet->close();
+}
+
+TEST_F(StaffDetail, CaptionDialogRenamesTheSheetsColumns)
+{
+    auto* sheet = new frmStaffDetail;
+    sheet->SetCode(kim);
+    EXPECT_EQ(sheet->spList[0]->headerText(1, 0), QStringLiteral("사용자정의1"));
+    auto* dlg = new frmUseField(sheet);
+    dlg->htUser[0]->setText(QStringLiteral("Hobby"));
+    dlg->Save();
+    EXPECT_EQ(env.boxes().last().text, QStringLiteral("자료가 저장되었습니다."));
+    pump();
+    EXPECT_EQ(sheet->spList[0]->headerText(1, 0), QStringLiteral("Hobby"));
+    delete sheet;
+}
+
+TEST_F(StaffDetail, PickerReturnsTheGradeToTheCaller)
+{
+    auto* picker = new frmTaxList;
+    picker->show();
+    QApplication::setActiveWindow(picker);
+    pump();
+    ASSERT_GT(picker->spList->maxRows(), 10);
+    picker->spList->setFocus();
+    picker->spList->setActiveCell(1, 1);
+    pump();
+    key(Qt::Key_7);
+    EXPECT_EQ(picker->spList->activeRow(), 7);
+    QPointer<frmTaxList> guard(picker);
+    long grade = 0, income = 0;
+    QObject::connect(picker, &QDialog::finished, [&] {
+        grade = picker->g_iCode;
+        income = picker->g_fPyojun;
+    });
+    key(Qt::Key_Return);
+    pump();
+    EXPECT_EQ(grade, 7);
+    EXPECT_EQ(income, long(GetSQLValue(QStringLiteral("SELECT avgcost FROM taxlist WHERE code = 7")).toDouble()));
+    EXPECT_TRUE(guard.isNull());
+}

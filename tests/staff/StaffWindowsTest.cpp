@@ -1,0 +1,290 @@
+// The staff register's windows through their widgets: the staff list, the editor's main path by
+// keyboard and the code registers' add, rename and delete.
+#include "TestEnv.h"
+#include "builders/StaffBuilders.h"
+#include "controls/HCText.h"
+#include "core/db/modMDB_Func.h"
+#include "core/modGlobal.h"
+#include "platform/spread/fpSpread.h"
+#include "platform/ui/MsgBox.h"
+#include "staff/StaffRecord.h"
+#include "staff/ui/frmCodeRegister.h"
+#include "staff/ui/frmStaff.h"
+#include "staff/ui/frmStaff_sub.h"
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace kw::staff;
+using kw::spread::fpSpread;
+
+namespace {
+
+void pump()
+{
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+}
+
+void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier)
+{
+    QWidget* target = QApplication::focusWidget();
+    ASSERT_NE(target, nullptr);
+    QTest::keyClick(target, k, m);
+    pump();
+}
+
+void type(const QString& text)
+{
+    for (QChar c : text) {
+        QWidget* target = QApplication::focusWidget();
+        ASSERT_NE(target, nullptr);
+        QTest::keyClick(target, c.toLatin1());
+    }
+    pump();
+}
+
+void focus(HCText* box)
+{
+    QApplication::setActiveWindow(box->window());
+    box->SetFocus();
+    pump();
+}
+
+QString value(const QString& sql) { return GetSQLValue(sql).toString(); }
+
+class StaffWindows : public ::testing::Test {
+protected:
+    TestEnv env{true};
+};
+
+} // namespace
+
+TEST_F(StaffWindows, ListShowsEmployeesWithTotalsAndActsOnTheActiveRow)
+{
+    const long sales = Seed::department(QStringLiteral("Sales"));
+    Seed::monthlyEmployee(QStringLiteral("Kim"), 2000000, sales);
+    const long lee = Seed::hourlyEmployee(QStringLiteral("Lee"), 10000, 209, sales);
+    Seed::employee({.name = QStringLiteral("Odd"), .paynum = 7, .basicmon = 5});
+    frmStaff list;
+    fpSpread* g = list.spList;
+    ASSERT_EQ(g->maxRows(), 4);
+    EXPECT_EQ(g->cellText(frmStaff::ColName, 1), QStringLiteral("Odd"));   // reserved department 1 first
+    EXPECT_EQ(g->cellText(frmStaff::ColPay, 1), QString());                   // unknown pay type: empty
+    EXPECT_EQ(g->cellText(frmStaff::ColPay, 3), QStringLiteral("2090000"));  // hourly: wage x hours
+    EXPECT_EQ(g->cellText(frmStaff::ColDiv, 3), QString());
+    EXPECT_EQ(g->cellText(frmStaff::ColIns, 2), QStringLiteral("대상자"));
+    EXPECT_EQ(g->cellText(frmStaff::ColIns, 3), QStringLiteral("비대상"));
+    EXPECT_EQ(g->cellText(frmStaff::ColDept, 4), QStringLiteral("[합 계]"));
+    EXPECT_EQ(g->cellText(frmStaff::ColPay, 4), QStringLiteral("4090000"));
+    EXPECT_TRUE(g->isColHidden(frmStaff::ColNotax1));
+    EXPECT_FALSE(list.cmbBusu->isVisible());
+    EXPECT_EQ(list.CodeFind(3), lee);
+    EXPECT_EQ(list.CodeFind(4), 0);
+
+    // The total row carries no employee: edit asks to choose one.
+    g->setActiveCell(1, 4);
+    list.RecEdit();
+    EXPECT_EQ(env.boxes().last().text, QStringLiteral("먼저 그리드에서 수정할 자료를 선택하세요."));
+
+    // Hide: the row goes at once, the total stays until the next query.
+    g->setActiveCell(1, 3);
+    env.boxes().queue(kw::ui::vbYes);
+    list.RecHide();
+    EXPECT_EQ(value(QStringLiteral("SELECT hidden FROM staff WHERE code = %1").arg(lee)), QStringLiteral("1"));
+    EXPECT_EQ(g->maxRows(), 3);
+    EXPECT_EQ(g->cellText(frmStaff::ColPay, 3), QStringLiteral("4090000"));
+    // Restore needs the hidden list; then the row comes back.
+    list.RecShow();
+    EXPECT_EQ(env.boxes().last().text, QStringLiteral("숨김처리된 사원보기를 체크해 주십시요.   "));
+    list.chkHStaffShow->setChecked(true);
+    list.SearchStaff();
+    ASSERT_EQ(g->maxRows(), 2);
+    g->setActiveCell(1, 1);
+    env.boxes().queue(kw::ui::vbYes);
+    list.RecShow();
+    EXPECT_EQ(value(QStringLiteral("SELECT hidden FROM staff WHERE code = %1").arg(lee)), QStringLiteral("0"));
+
+    // Delete: refused while a pay record exists, then asked and done.
+    list.chkHStaffShow->setChecked(false);
+    list.SearchStaff();
+    ExecuteSQL(QStringLiteral("INSERT INTO paylist (scode, sdate) VALUES (%1, '2026-11')").arg(lee));
+    g->setActiveCell(1, 3);
+    ASSERT_EQ(list.CodeFind(3), lee);
+    list.RecDelete();
+    EXPECT_EQ(env.boxes().last().text,
+              QStringLiteral("해당 데이터가 「급여내역」에서 사용중이기 때문에 삭제할 수 없습니다."));
+    ExecuteSQL(QStringLiteral("DELETE FROM paylist"));
+    Seed::familyMember(lee, QStringLiteral("Son"));
+    env.boxes().queue(kw::ui::vbYes);
+    list.RecDelete();
+    EXPECT_EQ(GetRecordCount(QStringLiteral("staff"), QStringLiteral("code = %1").arg(lee)), 0);
+    EXPECT_EQ(GetRecordCount(QStringLiteral("family"), QStringLiteral("scode = %1").arg(lee)), 0);
+    EXPECT_EQ(g->maxRows(), 3);
+
+    // An empty search: no total row.
+    list.cmbMenu->setCurrentIndex(4);
+    list.htData->setText(QStringLiteral("nobody"));
+    list.SearchStaff();
+    EXPECT_EQ(g->maxRows(), 0);
+}
+
+TEST_F(StaffWindows, EditorMainPathByKeyboard)
+{
+    Seed::monthlyEmployee(QStringLiteral("First"), 1000000);
+    frmStaff list;
+    list.show();
+    auto* ed = new frmStaff_sub;
+    ed->SetFormMode(1, &list, 0);
+    ed->show();
+    pump();
+    EXPECT_EQ(ed->windowTitle(), QStringLiteral("사원등록 - 『신규등록』"));
+    EXPECT_TRUE(ed->chkAuto->isChecked());
+    EXPECT_TRUE(ed->chkCun->isChecked());
+    EXPECT_EQ(ed->htField[25]->Text(), QStringLiteral("12"));
+    EXPECT_FALSE(ed->btnVector[1]->isVisible());
+
+    // New: name, monthly pay (grade and marks follow when it is left), save with F2.
+    focus(ed->htField[2]);
+    type(QStringLiteral("Park"));
+    ed->optPay[1]->click();
+    focus(ed->htField[27]);
+    type(QStringLiteral("2500000"));
+    focus(ed->htField[13]);
+    EXPECT_FALSE(ed->htField[15]->Text().isEmpty());
+    EXPECT_EQ(ed->htField[20]->Text(), QStringLiteral("2500000"));
+    EXPECT_TRUE(ed->optPopTax[1]->isChecked());
+    EXPECT_TRUE(ed->chk4Bohum[2]->isChecked());
+    EXPECT_EQ(ed->htField[23]->Text(), QStringLiteral("Park"));   // account holder follows the name
+    key(Qt::Key_F2);
+    const long park = long(GetSQLValue(QStringLiteral("SELECT code FROM staff WHERE hname = 'Park'")).toDouble());
+    ASSERT_GT(park, 1);
+    EXPECT_EQ(value(QStringLiteral("SELECT sacode FROM staff WHERE code = %1").arg(park)), QStringLiteral("000001"));
+    EXPECT_EQ(value(QStringLiteral("SELECT goyong FROM staff WHERE code = %1").arg(park)), QStringLiteral("7"));
+    EXPECT_EQ(value(QStringLiteral("SELECT payselect FROM staff WHERE code = %1").arg(park)), QStringLiteral("월급"));
+    // Continued entry: cleared for the next one; the list behind searched again.
+    EXPECT_EQ(ed->htField[2]->Text(), QString());
+    EXPECT_EQ(ed->windowTitle(), QStringLiteral("사원등록 - 『신규등록』"));
+    EXPECT_EQ(list.spList->maxRows(), 3);
+
+    // Without "계속 등록하기" a second save updates the row it made.
+    ed->chkCun->setChecked(false);
+    focus(ed->htField[2]);
+    type(QStringLiteral("Choi"));
+    key(Qt::Key_F2);
+    key(Qt::Key_F2);
+    EXPECT_EQ(GetRecordCount(QStringLiteral("staff"), QStringLiteral("hname = 'Choi'")), 1);
+    EXPECT_TRUE(ed->btnVector[1]->isVisible());
+    ed->close();
+    pump();
+
+    // Edit from the list: F12 / F11 walk the rows; the total row is never loaded.
+    list.SearchStaff();
+    ASSERT_EQ(list.spList->maxRows(), 4);
+    list.spList->setActiveCell(1, 1);
+    auto* ed2 = new frmStaff_sub;
+    ed2->SetFormMode(2, &list, list.CodeFind(1));
+    ed2->show();
+    pump();
+    EXPECT_EQ(ed2->windowTitle(), QStringLiteral("사원수정 - 『수정』"));
+    EXPECT_TRUE(ed2->chkClose->isVisible());
+    EXPECT_FALSE(ed2->chkCun->isVisible());
+    EXPECT_EQ(ed2->htField[2]->Text(), QStringLiteral("Park"));   // numbers 000001, 000002 before S00001
+    QApplication::setActiveWindow(ed2);
+    key(Qt::Key_F12);
+    EXPECT_EQ(list.spList->activeRow(), 2);
+    EXPECT_EQ(ed2->htField[2]->Text(), QStringLiteral("Choi"));
+    key(Qt::Key_F12);
+    EXPECT_EQ(ed2->htField[2]->Text(), QStringLiteral("First"));
+    EXPECT_FALSE(ed2->btnVector[1]->isEnabled());
+    key(Qt::Key_F12);   // the last data row: nothing
+    EXPECT_EQ(list.spList->activeRow(), 3);
+    key(Qt::Key_F11);
+    EXPECT_EQ(ed2->htField[2]->Text(), QStringLiteral("Choi"));
+    // Edit and save; "저장후 닫기" closes the editor.
+    const long choi = list.CodeFind(2);
+    ed2->htField[13]->setText(QStringLiteral("it's"));
+    QPointer<frmStaff_sub> guard(ed2);
+    key(Qt::Key_F2);
+    pump();
+    EXPECT_EQ(value(QStringLiteral("SELECT bigo FROM staff WHERE code = %1").arg(choi)), QStringLiteral("it's"));
+    EXPECT_TRUE(guard.isNull());
+}
+
+TEST_F(StaffWindows, EditorRefusesATakenNumberAndKeepsLunarFlags)
+{
+    Seed::employee({.sacode = QStringLiteral("A00001"), .name = QStringLiteral("Kim")});
+    auto* ed = new frmStaff_sub;
+    ed->SetFormMode(1, nullptr, 0);
+    ed->chkAuto->click();   // manual numbering
+    ed->htField[1]->setText(QStringLiteral("A00001"));
+    ed->htField[2]->setText(QStringLiteral("Lee"));
+    ed->btnSave_Click();
+    EXPECT_EQ(env.boxes().last().text, QStringLiteral("『A00001』는 이미 등록된 사원코드입니다."));
+    EXPECT_EQ(GetRecordCount(QStringLiteral("staff"), QStringLiteral("hname = 'Lee'")), 0);
+    ed->htField[1]->setText(QStringLiteral("A00002"));
+    ed->btnOX[0]->click();
+    ed->btnOX[1]->click();
+    EXPECT_EQ(ed->btnOX[0]->text(), QStringLiteral("음 "));
+    ed->btnSave_Click();
+    StaffRecord r;
+    ASSERT_TRUE(LoadStaffRecord(ed->lastSavedCode(), r));
+    EXPECT_EQ(r.birthsm, 1);
+    EXPECT_EQ(r.etcsm, 1);
+    EXPECT_EQ(r.marrysm, 0);
+    EXPECT_EQ(r.f_station, 1);   // nothing chosen: the reserved code
+    delete ed;
+}
+
+TEST_F(StaffWindows, RegisterAddsRenamesAndDeletesByKeyboard)
+{
+    auto* reg = new frmStation;
+    reg->show();
+    QApplication::setActiveWindow(reg);
+    fpSpread* g = reg->spList;
+    ASSERT_EQ(g->maxRows(), 1);   // only the entry row
+    g->setFocus();
+    g->setActiveCell(1, 1);
+    pump();
+    type(QStringLiteral("Sales"));
+    key(Qt::Key_Return);
+    EXPECT_EQ(value(QStringLiteral("SELECT bname FROM bstation WHERE code = 2")), QStringLiteral("Sales"));
+    EXPECT_EQ(g->maxRows(), 2);
+    EXPECT_EQ(g->cellText(3, 1), QStringLiteral("2"));
+
+    // A duplicate on the entry row is refused and emptied.
+    g->setActiveCell(1, 2);
+    pump();
+    type(QStringLiteral("sales"));
+    key(Qt::Key_Return);
+    EXPECT_EQ(env.boxes().last().text, QStringLiteral("부서명 [sales]는(은) 이미 등록되어있습니다."));
+    EXPECT_EQ(GetRecordCount(QStringLiteral("bstation")), 2);
+
+    // Rename row 1, only letter case: goes through.
+    g->setActiveCell(1, 1);
+    pump();
+    type(QStringLiteral("SALES"));
+    key(Qt::Key_Return);
+    EXPECT_EQ(value(QStringLiteral("SELECT bname FROM bstation WHERE code = 2")), QStringLiteral("SALES"));
+
+    // A plain c is a letter; F4 on a used department is refused, on a free one asked and done.
+    const long used = Seed::department(QStringLiteral("Used"));
+    Seed::employee({.name = QStringLiteral("X"), .station = used, .hidden = 1});
+    reg->RefreshSheet();
+    ASSERT_EQ(g->maxRows(), 3);
+    g->setActiveCell(1, 2);
+    key(Qt::Key_F4);
+    EXPECT_EQ(env.boxes().last().text,
+              QStringLiteral("해당 데이터가 「사원정보」에서 사용중이기 때문에 삭제할 수 없습니다."));
+    g->setActiveCell(1, 1);
+    env.boxes().queue(kw::ui::vbYes);
+    key(Qt::Key_F4);
+    EXPECT_EQ(GetRecordCount(QStringLiteral("bstation"), QStringLiteral("code = 2")), 0);
+    EXPECT_EQ(g->maxRows(), 2);
+    EXPECT_TRUE(reg->isVisible());
+    reg->close();
+}
