@@ -7,6 +7,7 @@
 #include "platform/ui/MsgBox.h"
 #include "reports/ui/Install.h"
 #include "shell/ShellImages.h"
+#include "shell/ShellInstall.h"
 #include "shell/modMain.h"
 #include "staff/ui/Install.h"
 #include <QApplication>
@@ -26,6 +27,7 @@ int main(int argc, char** argv)
     InstallSpreadLayoutGrid();
     // The parts of the program that build the main window's windows register its menu items here
     // (SetMainMenuAction), one install() per subsystem; an item without a registration stays disabled.
+    kw::shell::install();
     kw::staff::install();
     kw::pay::install();
     kw::reports::install();

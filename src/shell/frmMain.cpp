@@ -7,7 +7,9 @@
 #include "platform/os/Clock.h"
 #include "shell/ShellImages.h"
 #include "shell/modCompileEnv.h"
+#include "shell/modBackUp.h"
 #include "shell/modMain.h"
+#include "shell/modRegedit.h"
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -409,8 +411,11 @@ void frmMain::closeEvent(QCloseEvent* event)
         event->accept();
         return;
     }
-    // The exit backup question (ExecBackUpAuto) comes here, unless m_bNoExitBackup; a cancel keeps
-    // the program open. It joins with the backup hand-off.
+    // The exit backup question, unless the reinstall manager was started; a cancel keeps the program open.
+    if (!m_bNoExitBackup && !ExecBackUpAuto(QString(), g_sDBPath + QLatin1Char('/'))) {
+        event->ignore();
+        return;
+    }
     Form_Unload();
     Form_Terminate();
     event->accept();
@@ -421,7 +426,7 @@ void frmMain::Form_Unload()
     // Every other window closes, with its own close handling.
     UnloadFormsExcept(objectName());
     ReleaseMainBG();
-    // The registry settings backup (RegBackUP) runs here once it is built.
+    RegBackUP();
 }
 
 void frmMain::Form_Terminate()

@@ -1,6 +1,9 @@
 // The main window: its menu and toolbar items, the load (caption, panels, remarks of the statutory
 // accounts), the background and the exit.
 #include "ShellFixture.h"
+#include "shell/frmMsgBackUp.h"
+#include <QPushButton>
+#include <QTimer>
 #include "shell/frmMain.h"
 #include "shell/modCompileEnv.h"
 #include <QAction>
@@ -216,6 +219,11 @@ TEST_F(MainWindowTest, ClosingEndsTheProgramAfterTheCloseDown)
     other->setAttribute(Qt::WA_DeleteOnClose);
     other->show();
     QPointer<QWidget> otherAlive(other);
+    // The exit backup question: 종 료 (quit without a backup).
+    QTimer::singleShot(0, [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<frmMsgBackUp*>(w)) d->cmdResult[2]->click();
+    });
     form->menuItem("mnuExit")->trigger();
     QApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

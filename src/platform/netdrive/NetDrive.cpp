@@ -1,4 +1,5 @@
 #include "platform/netdrive/NetDrive.h"
+#include "platform/netdrive/NetMounts.h"
 #include "platform/os/ProgramFolder.h"
 #include "platform/settings/Registry.h"
 #include <QDir>
@@ -20,6 +21,9 @@ QString letterOf(const QString& drive)
 
 QString shareFolder(const QString& share)
 {
+    // A share of the network ("\\server\share") is reached through the folder it is mounted on.
+    const QString mounted = mountPointOfShare(share);
+    if (!mounted.isEmpty()) return mounted;
     QString p = share.trimmed();
     p.replace('\\', '/');
     while (p.size() > 1 && p.endsWith('/')) p.chop(1);

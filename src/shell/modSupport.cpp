@@ -1,0 +1,66 @@
+#include "shell/modSupport.h"
+#include "core/modGlobal.h"
+#include "core/ui/MainWindowAccess.h"
+#include "core/ui/modMsgBox.h"
+#include "platform/os/Launcher.h"
+#include "platform/os/ProgramFolder.h"
+#include "platform/settings/IniFile.h"
+#include "platform/settings/Registry.h"
+#include "platform/ui/MsgBox.h"
+#include "shell/ShellText.h"
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QWidget>
+
+using kw::shell::S;
+
+QString MakerWebHost()
+{
+    QString host = kw::settings::IniRead(kw::os::programFolder() + QStringLiteral("/config.ini"), QStringLiteral("web"),
+                                         QStringLiteral("host"));
+    if (host.isEmpty()) host = QStringLiteral("http://www.kiwensoft.com");
+    if (!host.contains(QStringLiteral("://"))) host = QStringLiteral("http://") + host;
+    while (host.endsWith(QLatin1Char('/'))) host.chop(1);
+    return host;
+}
+
+void GoSupportURL()
+{
+    if (AskYesNo(S("원격지원서비스를 실행하시겠습니까?"), g_sAppTitle) != kw::ui::vbYes) return;
+    if (QWidget* main = kw::ui::MainWindow()) main->showMinimized();
+    kw::os::openDocument(MakerWebHost() + QStringLiteral("/support.php"));
+}
+
+void SaveHelpDeskInfo(const QString& program, const QString& regiProgram, const QString& setupFile,
+                      const QString& dbPath, const QString& dbTable, const QString& dbFolder, const QString& dbName)
+{
+    const QString app = QStringLiteral("RuvodiZured"), section = QStringLiteral("ASKey");
+    const QString exe = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+    const QPair<const char*, QString> values[] = {{"Exefile", exe},       {"SetupFile", setupFile},
+                                                  {"DBPath", dbPath},     {"Program", program},
+                                                  {"RegiProgram", regiProgram}, {"DBTable", dbTable},
+                                                  {"DBFold", dbFolder},   {"DBName", dbName}};
+    for (const auto& [key, value] : values) kw::settings::SaveSetting(app, section, QString::fromLatin1(key), value);
+}
+
+void RunHelpDesk()
+{
+    const QString tool = kw::os::programFolder() + S("/헬프데스크");
+    if (!QFileInfo(tool).isFile()) {
+        kw::ui::msgBox(S("헬프데스크(헬프데스크.exe)를 찾을 수 없습니다."), kw::ui::Buttons::OK, kw::ui::Icon::None, g_sAppTitle);
+        return;
+    }
+    kw::os::startDetached(tool, {}, kw::os::programFolder());
+}
+
+bool GoReInst(const QString& dbFolder, const QString& setupFile)
+{
+    // The reinstall manager deletes the program folder's files and installs the setup anew; on this
+    // system the program is installed by the system's package tools, so nothing is deleted here.
+    Q_UNUSED(dbFolder);
+    Q_UNUSED(setupFile);
+    kw::ui::msgBox(S("이 컴퓨터에서는 프로그램이 시스템의 설치 도구로 설치되어 재설치관리자를 사용하지 않습니다.") +
+                       QStringLiteral("\r\n") + S("최신 버전은 시스템의 업데이트로 설치하세요. 아무 파일도 삭제하지 않았습니다."),
+                   kw::ui::Buttons::OK, kw::ui::Icon::Information, g_sAppTitle);
+    return false;
+}

@@ -1,0 +1,172 @@
+// The options window: pages marked by changes, the apply order and its refusals, the business
+// number format, hashed passwords, the pay options and the mail settings.
+#include "ShellFixture.h"
+#include "controls/HCCombo.h"
+#include "controls/HCText.h"
+#include "core/db/modMainMy_Function.h"
+#include "core/text/modCodec.h"
+#include "shell/frmOption.h"
+#include "shell/modPassword.h"
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+
+namespace {
+class OptionsTest : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        g_sAdminPWD.clear();
+        ExecuteSQL(U("UPDATE local_user SET company = '키웬상사', serial = '123-45-67890' WHERE code = 1"));
+    }
+    QString option(const char* name, const char* def = "") { return GetOption(U(name), U(def)); }
+    QString company() { return sqlText("SELECT company || '|' || serial || '|' || add1 FROM local_user WHERE code = 1"); }
+};
+
+TEST_F(OptionsTest, OkWithoutChangesClosesAndWritesNothing)
+{
+    frmOption w;
+    w.show();
+    EXPECT_EQ(w.windowTitle(), U("환경설정"));
+    EXPECT_FALSE(w.cmdApply->isEnabled());
+    EXPECT_EQ(w.htUser[0]->Text(), U("키웬상사"));
+    EXPECT_EQ(w.htField[0]->Text(), "6");
+    EXPECT_EQ(w.hcmbPayDate->ListCount(), 29);
+    EXPECT_EQ(w.hcmbPayDate->Text(), U("말일"));
+    EXPECT_EQ(w.hcmbPayDate->List(28), U("28 일"));
+    EXPECT_TRUE(w.chkSoduk->isChecked());
+    EXPECT_FALSE(w.fraServer->isVisible());
+    const long options = GetRecordCount("options");
+    w.btnOK->click();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(GetRecordCount("options"), options);
+}
+
+TEST_F(OptionsTest, CompanyPageFormatsTheBusinessNumberAndSavesFirst)
+{
+    frmOption w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.htUser[2]->setText("1234567890");
+    w.htUser[2]->txtBox->setFocus();
+    w.htUser[1]->txtBox->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(w.htUser[2]->Text(), "123-45-67890");
+    w.htUser[2]->setText("123456789");
+    w.htUser[2]->txtBox->setFocus();
+    w.htUser[1]->txtBox->setFocus();
+    EXPECT_EQ(w.htUser[2]->Text(), "123456789");
+    w.htUser[2]->setText("111-22-33333");
+    w.htUser[0]->setText(U("새 상호's"));
+    w.htUser[4]->setText(U("서울시"));
+    EXPECT_EQ(w.pageMark(0), "Y");
+    EXPECT_TRUE(w.cmdApply->isEnabled());
+    EXPECT_TRUE(w.Apply());
+    EXPECT_EQ(company(), U("새 상호's|111-22-33333|서울시"));
+    EXPECT_EQ(g_sCompanyName, U("새 상호's"));
+    EXPECT_EQ(g_sBizNo, "111-22-33333");
+    EXPECT_FALSE(w.cmdApply->isEnabled());
+
+    // A post-code change empties both address lines.
+    w.htUser[3]->setText("12345");
+    EXPECT_EQ(w.htUser[4]->Text(), "");
+
+    w.htUser[0]->setText("");
+    EXPECT_FALSE(w.Apply());
+    EXPECT_EQ(env->boxes().last().text, U("[상호명]은(는) 필수 입력 사항입니다."));
+}
+
+TEST_F(OptionsTest, PasswordsAreStoredHashedAndABlankPairKeepsThem)
+{
+    SetOption(U("로그인암호"), MakePasswordRecord("old", false));
+    frmOption w;
+    w.show();
+    w.stOptions->setCurrentIndex(1);   // no administrator password: no question
+    EXPECT_EQ(w.stOptions->currentIndex(), 1);
+    EXPECT_TRUE(w.m_bPWDUnlocked);
+    EXPECT_EQ(w.htPwd[0]->Text(), "");
+    EXPECT_EQ(w.htPwd[0]->PasswordChar(), "*");
+    w.htPwd[0]->setText("new1");
+    w.htPwd[1]->setText("New1");
+    EXPECT_FALSE(w.Apply());
+    EXPECT_TRUE(env->boxes().last().text.startsWith(U("로그인 암호와 재확인이 일치 하지 않습니다.")));
+    w.htPwd[1]->setText("new1");
+    w.htPwd[2]->setText("Admin");
+    w.htPwd[3]->setText("Admin");
+    EXPECT_TRUE(w.Apply());
+    EXPECT_TRUE(IsPasswordRecord(option("로그인암호")));
+    EXPECT_TRUE(PasswordMatches(option("로그인암호"), "new1", false));
+    EXPECT_TRUE(PasswordMatches(g_sAdminPWD, "Admin", false));
+    EXPECT_EQ(option("관리자암호"), g_sAdminPWD);
+
+    // Blank boxes change nothing.
+    w.htPwd[0]->setText("x");
+    w.htPwd[0]->setText("");
+    EXPECT_TRUE(w.Apply());
+    EXPECT_TRUE(PasswordMatches(option("로그인암호"), "new1", false));
+}
+
+TEST_F(OptionsTest, PayOptionsRefuseWidthsThatAreNoNumbersAndSetTheCachedValues)
+{
+    frmOption w;
+    w.show();
+    w.stOptions->setCurrentIndex(2);
+    w.htField[0]->setText("");
+    EXPECT_FALSE(w.Apply());
+    EXPECT_EQ(env->boxes().last().text, U("사원코드 자리수는 1부터 20까지의 숫자로 입력하세요."));
+    EXPECT_EQ(option("사원코드자리수", "6"), "6");
+    w.htField[0]->setText("8");
+    w.htField[1]->setText("2");
+    w.optUnit[2]->setChecked(true);
+    w.chkSoduk->click();
+    w.hcmbPayDate->setListIndex(25);
+    EXPECT_TRUE(w.Apply());
+    EXPECT_EQ(option("사원코드자리수"), "8");
+    EXPECT_EQ(g_iStaffCodeLen, 8);
+    EXPECT_EQ(g_lAmountDecimals, 2);
+    EXPECT_EQ(option("급여단위"), "2");
+    EXPECT_EQ(g_lPayUnit, 2);
+    EXPECT_EQ(option("소득세자동계산"), "0");
+    EXPECT_FALSE(g_bIncomeTaxAuto);
+    EXPECT_EQ(option("급여날짜1"), U("25 일"));
+}
+
+TEST_F(OptionsTest, MailSettingsOfTheOwnServerNeedAProperSenderAddress)
+{
+    frmOption w;
+    w.show();
+    w.stOptions->setCurrentIndex(3);
+    w.optMailType[1]->setChecked(true);
+    EXPECT_TRUE(w.fraServer->isVisible());
+    w.txtSetup[0]->setText("smtp.example.com");
+    w.txtSetup[1]->setText("587");
+    w.txtSetup[3]->setText("secret");
+    w.txtSetup[4]->setText("kim@example");
+    EXPECT_FALSE(w.Apply());
+    EXPECT_EQ(env->boxes().last().text, U(" Email 주소를 잘못 입력하셨습니다. 다시 확인 하시기 바랍니다."));
+    w.txtSetup[4]->setText("kim@example.com");
+    EXPECT_TRUE(w.Apply());
+    EXPECT_EQ(setting("Config", "SMTP_TYPE"), "1");
+    EXPECT_EQ(setting("Config", "SMTP_EMAIL"), "kim@example.com");
+    EXPECT_EQ(DecodeStr(setting("Config", "SMTP_PWD")), "secret");
+
+    // The maker's relay: only the type changes, and the own server's details stay.
+    frmOption again;
+    again.show();
+    EXPECT_TRUE(again.optMailType[1]->isChecked());
+    EXPECT_EQ(again.txtSetup[3]->text(), "");   // the stored password is not shown
+    again.optMailType[0]->setChecked(true);
+    EXPECT_FALSE(again.fraServer->isVisible());
+    EXPECT_TRUE(again.Apply());
+    EXPECT_EQ(setting("Config", "SMTP_TYPE"), "0");
+    EXPECT_EQ(setting("Config", "SMTP_URL"), "smtp.example.com");
+    EXPECT_EQ(DecodeStr(setting("Config", "SMTP_PWD")), "secret");
+}
+} // namespace

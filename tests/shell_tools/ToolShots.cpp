@@ -1,0 +1,64 @@
+// Renders the shell's tool windows to PNG files for people to look at. Runs only when KW_SHOT_DIR
+// names a folder; under Xvfb:
+//   KW_SHOT_DIR=/tmp/shots xvfb-run -a -s "-screen 0 1280x1024x24" test_shell_tools --gtest_filter='Shots.*'
+#include "TestEnv.h"
+#include "shell/FrmTool_ClearAll.h"
+#include "shell/FrmTool_NTSetup.h"
+#include "shell/FrmTool_UsbSetup.h"
+#include "shell/frmAnswer.h"
+#include "shell/frmKiwen119.h"
+#include "shell/frmMsgBackUp.h"
+#include "shell/frmOption.h"
+#include "platform/ui/Fonts.h"
+#include <QApplication>
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QTabWidget>
+#include <gtest/gtest.h>
+
+namespace {
+void shoot(QWidget* w, const QString& path)
+{
+    w->show();
+    w->activateWindow();
+    QElapsedTimer settle;
+    settle.start();
+    while (settle.elapsed() < 300) QApplication::processEvents(QEventLoop::AllEvents, 50);
+    const QRect r = w->frameGeometry();
+    QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0, r.x(), r.y(), r.width(), r.height());
+    if (shot.isNull() || shot.toImage().allGray()) shot = w->grab();
+    shot.save(path);
+    w->hide();
+}
+} // namespace
+
+TEST(Shots, ShellToolWindows)
+{
+    const QString dir = qEnvironmentVariable("KW_SHOT_DIR");
+    if (dir.isEmpty()) GTEST_SKIP() << "KW_SHOT_DIR not set";
+    TestEnv env(true);
+    kw::ui::installFontSubstitutes();
+    {
+        frmOption w;
+        for (int page = 0; page < 4; ++page) {
+            w.stOptions->setCurrentIndex(page);
+            shoot(&w, dir + QStringLiteral("/frmOption_%1.png").arg(page));
+        }
+    }
+    { FrmTool_ClearAll w; shoot(&w, dir + "/FrmTool_ClearAll.png"); }
+    { frmMsgBackUp w; shoot(&w, dir + "/frmMsgBackUp.png"); }
+    { FrmTool_UsbSetup w; shoot(&w, dir + "/FrmTool_UsbSetup.png"); }
+    {
+        FrmTool_NTSetup w;
+        w.chkAdven->setChecked(true);
+        shoot(&w, dir + "/FrmTool_NTSetup.png");
+    }
+    { auto* w = new frmKiwen119; shoot(w, dir + "/frmKiwen119.png"); delete w; }
+    {
+        frmAnswer w;
+        w.txtAnswer->setPlainText(QString::fromUtf8("도움말 내용\n둘째 줄"));
+        shoot(&w, dir + "/frmAnswer.png");
+    }
+}
