@@ -2,6 +2,7 @@
 #include "core/modGlobal.h"
 #include "grid/modSpread60.h"
 #include "pay/ui/Install.h"
+#include "office/ui/Install.h"
 #include "platform/netdrive/NetDrive.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/MsgBox.h"
@@ -27,6 +28,7 @@ int main(int argc, char** argv)
     // (SetMainMenuAction), one install() per subsystem; an item without a registration stays disabled.
     kw::pay::install();
     kw::reports::install();
+    kw::office::install();
 
     if (!Main()) return 0;
     const int rc = app.exec();
