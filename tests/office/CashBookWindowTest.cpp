@@ -12,6 +12,11 @@
 #include "office/ui/frmCashbookList.h"
 #include "office/ui/frmCashbookListSum.h"
 #include "office/ui/OfficeUi.h"
+#include "office/ui/Install.h"
+#include "core/ui/modFrmCtrl.h"
+#include "shell/frmMain.h"
+#include <QAction>
+#include <QMdiArea>
 #include "platform/spread/fpSpread.h"
 #include "platform/ui/MsgBox.h"
 #include <QComboBox>
@@ -327,4 +332,88 @@ TEST_F(CashBookWindow, MonthlySumsShowTwelveMonthsAndTheYear)
     frmCashbookListSum empty;
     EXPECT_EQ(empty.CmbChooseYear->count(), 11);
     EXPECT_EQ(empty.CmbChooseYear->currentText(), QStringLiteral("2027"));
+}
+
+// Pictures of the windows for a person to look at: written only when KW_SHOT_DIR names a folder
+// (run under a real display server, e.g. xvfb-run).
+TEST_F(CashBookWindow, Screenshots)
+{
+    const QString dir = qEnvironmentVariable("KW_SHOT_DIR");
+    if (dir.isEmpty()) GTEST_SKIP() << "KW_SHOT_DIR not set";
+    const long bank = Seed::stlType(QStringLiteral("국민은행"), 2);
+    Seed::stlType(QStringLiteral("신한 카드"), 3);
+    Seed::account(QStringLiteral("식대"), 1);
+    Seed::account(QStringLiteral("매출"), 0);
+    Seed::account(QStringLiteral("교통비"), 1);
+    Seed::cashEntry(QStringLiteral("2027-01-20"), QStringLiteral("매출"), 1500000, 0);
+    Seed::cashEntry(QStringLiteral("2027-02-02"), QStringLiteral("식대"), 0, 45000, 1, QStringLiteral("점심 회식"));
+    Seed::cashEntry(QStringLiteral("2027-02-03"), QStringLiteral("매출"), 320000, 0, bank, QStringLiteral("거래처 입금"));
+    Seed::cashEntry(QStringLiteral("2027-02-05"), QStringLiteral("교통비"), 0, 12500);
+    open();
+    w->grab().save(dir + QStringLiteral("/frmCashbook.png"));
+    {
+        frmCashFindAcnt p;
+        p.show();
+        pump();
+        p.FillList();
+        p.grab().save(dir + QStringLiteral("/frmCashFindAcnt.png"));
+        frmCashEditAcnt e;
+        e.setMode(2);
+        e.setCCode(1);
+        e.show();
+        pump();
+        e.grab().save(dir + QStringLiteral("/frmCashEditAcnt.png"));
+    }
+    {
+        frmCashFindSTL p;
+        p.show();
+        pump();
+        p.FillList();
+        p.grab().save(dir + QStringLiteral("/frmCashFindSTL.png"));
+        frmCashEditSTL e;
+        e.setMode(1);
+        e.show();
+        pump();
+        e.grab().save(dir + QStringLiteral("/frmCashEditSTL.png"));
+    }
+    {
+        frmCashbookList l;
+        l.DTPicker[0]->setDate(QDate(2027, 1, 1));
+        l.RefreshSheet();
+        l.show();
+        pump();
+        l.grab().save(dir + QStringLiteral("/frmCashbookList.png"));
+    }
+    {
+        frmCashbookListSum s;
+        s.show();
+        pump();
+        s.grab().save(dir + QStringLiteral("/frmCashbookListSum.png"));
+    }
+}
+
+TEST_F(CashBookWindow, MenuItemOpensTheCashBookInTheMainWindow)
+{
+    RegisterMainWindow();
+    kw::office::install();
+    ShowMainWindow();
+    frmMain* main = MainForm();
+    ASSERT_NE(main, nullptr);
+    QAction* item = main->menuItem(QStringLiteral("mnuCashbook"));
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(item->isEnabled());
+    EXPECT_TRUE(main->toolbarButton(12)->isEnabled());
+    main->runItem(QStringLiteral("mnuCashbook"));
+    pump();
+    auto* book = kw::ui::FindForm<frmCashbook>();
+    ASSERT_NE(book, nullptr);
+    EXPECT_TRUE(kw::ui::MdiFrame(book) != nullptr);
+    main->runItem(QStringLiteral("mnuCashbook"));   // brought to the front, not opened twice
+    pump();
+    EXPECT_EQ(main->mdiArea()->subWindowList().size(), 1);
+    SetMainMenuAction(QStringLiteral("mnuCashbook"), {});
+    main->mdiArea()->closeAllSubWindows();
+    pump();
+    delete main;
+    pump();
 }

@@ -37,6 +37,7 @@
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QShortcut>
+#include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -57,7 +58,7 @@ QDateEdit* makeDatePicker(QWidget* parent, const QString& name)
     d->setObjectName(name);
     d->setCalendarPopup(true);
     d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    d->setFixedSize(twipsToPx(1320), twipsToPx(300));
+    d->setFixedSize(twipsToPx(1620), twipsToPx(300));
     return d;
 }
 
@@ -94,7 +95,7 @@ frmCashbook::frmCashbook(QWidget* parent) : QWidget(parent)
     pl->addWidget(DTPicker[0]);
     pl->addWidget(cmdAdvn);
     pl->addWidget(DTPicker[1]);
-    period->setFixedWidth(twipsToPx(4020));
+    period->setFixedWidth(twipsToPx(4900));
     btnAccount = MakeButton(row1, QStringLiteral("계정 F6  "), QStringLiteral("btnAccount"));
     btnPrint = MakeButton(row1, QStringLiteral("인쇄 F7  "), QStringLiteral("btnPrint"));
     btnExcel = MakeButton(row1, QStringLiteral("엑셀 F8  "), QStringLiteral("btnExcel"));
@@ -119,13 +120,13 @@ frmCashbook::frmCashbook(QWidget* parent) : QWidget(parent)
     cmbStlSec->setFixedWidth(twipsToPx(915));
     cmbStlDtl = new QComboBox(filter);
     cmbStlDtl->setObjectName(QStringLiteral("cmbStlDtl"));
-    cmbStlDtl->setFixedWidth(twipsToPx(2040));
+    cmbStlDtl->setFixedWidth(twipsToPx(2500));
     auto* fl = new QHBoxLayout(filter);
     fl->setContentsMargins(4, 2, 4, 2);
     fl->addWidget(lblFilter);
     fl->addWidget(cmbStlSec);
     fl->addWidget(cmbStlDtl);
-    filter->setFixedWidth(twipsToPx(4020));
+    filter->setFixedWidth(twipsToPx(4900));
     btnView = MakeButton(row2, QStringLiteral("조회 F5  "), QStringLiteral("btnView"));
     btnSel = MakeButton(row2, QStringLiteral("계정현황    "), QStringLiteral("btnSel"));
     btnSelSum = MakeButton(row2, QStringLiteral("월별집계    "), QStringLiteral("btnSelSum"));
@@ -237,6 +238,10 @@ void frmCashbook::InitSheet()
 
     InitSumSpread(*spTotal, g, colDate);
     for (int c : {int(colIncome), int(colOutlay)}) SetCellTypeNumber(*spTotal, c, g_lAmountDecimals, true, -1, true, false);
+    // The totals row stands alone under the entries: no headers, no scroll bars.
+    spTotal->setColHeadersShow(false);
+    spTotal->view()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    spTotal->view()->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     const QPair<int, const char*> ids[] = {{colCode, "CODE"},    {colDate, "SDATE"},    {colType, "ctype"},  {colAcnt, "ACNTNAME"},
                                            {colDetail, "DETAIL"}, {colIncome, "INCOME"}, {colOutlay, "OUTLAY"}};
     for (const auto& [c, id] : ids) {
