@@ -1,8 +1,8 @@
 // KW급여관리: the start-up of the shell; the program then lives in its windows.
 #include "core/modGlobal.h"
 #include "grid/modSpread60.h"
-#include "pay/ui/Install.h"
 #include "office/ui/Install.h"
+#include "pay/ui/Install.h"
 #include "platform/netdrive/NetDrive.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/MsgBox.h"
