@@ -1,6 +1,7 @@
 // KW급여관리: the start-up of the shell; the program then lives in its windows.
 #include "core/modGlobal.h"
 #include "grid/modSpread60.h"
+#include "office/ui/Install.h"
 #include "pay/ui/Install.h"
 #include "platform/netdrive/NetDrive.h"
 #include "platform/ui/Fonts.h"
@@ -31,6 +32,7 @@ int main(int argc, char** argv)
     kw::staff::install();
     kw::pay::install();
     kw::reports::install();
+    kw::office::install();
 
     if (!Main()) return 0;
     const int rc = app.exec();

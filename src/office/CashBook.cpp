@@ -1,0 +1,251 @@
+#include "office/CashBook.h"
+#include "core/db/modMDB_Func.h"
+#include "office/OfficeDb.h"
+#include "office/modCashBook.h"
+#include "platform/db/Transaction.h"
+
+namespace kw::office {
+
+namespace {
+QString s_lastCheckedMonth;
+
+// Which month CheckPrevBalance examined last, taken over only when the work it was part of
+// committed: a rolled-back insert must not make the next call skip a month row that is missing.
+struct CheckedMonth {
+    QString pending;
+    bool set = false;
+    void commit()
+    {
+        if (set) s_lastCheckedMonth = pending;
+    }
+};
+thread_local CheckedMonth* t_checked = nullptr;
+
+struct CheckedMonthScope {
+    CheckedMonth state;
+    CheckedMonth* outer;
+    CheckedMonthScope() : outer(t_checked) { t_checked = &state; }
+    ~CheckedMonthScope() { t_checked = outer; }
+};
+
+QString lastChecked() { return (t_checked && t_checked->set) ? t_checked->pending : s_lastCheckedMonth; }
+void setLastChecked(const QString& m)
+{
+    if (t_checked) {
+        t_checked->pending = m;
+        t_checked->set = true;
+    } else {
+        s_lastCheckedMonth = m;
+    }
+}
+
+CashEntry entryFromRow(const kw::db::RecordsetPtr& rs)
+{
+    CashEntry e;
+    e.code = long(rs->value(QStringLiteral("code")).toLongLong());
+    e.sDate = rs->text(QStringLiteral("sdate"));
+    e.ctype = long(rs->value(QStringLiteral("ctype")).toLongLong());
+    e.acntName = rs->text(QStringLiteral("acntname"));
+    e.detail = rs->text(QStringLiteral("detail"));
+    e.income = rs->value(QStringLiteral("income")).toDouble();
+    e.outlay = rs->value(QStringLiteral("outlay")).toDouble();
+    return e;
+}
+} // namespace
+
+QVector<CashEntry> ListEntries(kw::db::Connection& cn, const QString& from, const QString& to, long section, long ctype)
+{
+    QString sql = QStringLiteral(
+        "SELECT c.code AS code, c.sDate AS sdate, c.ctype AS ctype, c.AcntName AS acntname, c.detail AS detail,"
+        " c.income AS income, c.outlay AS outlay, s.`section` AS ssection, s.name AS name"
+        " FROM cashbook AS c INNER JOIN stltypes AS s ON c.ctype = s.code"
+        " WHERE c.sDate BETWEEN '%1' AND '%2'").arg(SQLQuote(from), SQLQuote(to));
+    if (ctype > 0) sql += QStringLiteral(" AND c.ctype = ") + QString::number(ctype);
+    else if (section > 0) sql += QStringLiteral(" AND s.`section` = ") + QString::number(section);
+    sql += QStringLiteral(" ORDER BY c.sDate, c.code");
+    const auto rs = Query(cn, sql);
+    QVector<CashEntry> out;
+    out.reserve(int(rs->recordCount()));
+    const int iSection = rs->fieldIndex(QStringLiteral("ssection"));
+    const int iName = rs->fieldIndex(QStringLiteral("name"));
+    for (; !rs->eof(); rs->moveNext()) {
+        CashEntry e = entryFromRow(rs);
+        e.section = rs->value(iSection).toInt();
+        e.typeName = rs->value(iName).toString();
+        out.append(e);
+    }
+    return out;
+}
+
+QVector<double> RunningBalances(double broughtForward, const QVector<CashEntry>& entries)
+{
+    QVector<double> out;
+    out.reserve(entries.size());
+    double b = broughtForward;
+    for (const CashEntry& e : entries) {
+        b = AddAmount(AddAmount(b, e.income), -e.outlay);
+        out.append(b);
+    }
+    return out;
+}
+
+bool ReadEntry(kw::db::Connection& cn, long code, CashEntry* entry)
+{
+    const auto rs = Query(cn, QStringLiteral("SELECT * FROM cashbook WHERE code = ") + QString::number(code));
+    if (rs->eof()) return false;
+    if (entry) *entry = entryFromRow(rs);
+    return true;
+}
+
+CashColumn CashColumnFromId(const QString& id)
+{
+    const QString u = id.toUpper();
+    if (u == QLatin1String("SDATE")) return CashColumn::Date;
+    if (u == QLatin1String("CTYPE")) return CashColumn::Type;
+    if (u == QLatin1String("ACNTNAME")) return CashColumn::Account;
+    if (u == QLatin1String("DETAIL")) return CashColumn::Detail;
+    if (u == QLatin1String("INCOME")) return CashColumn::Income;
+    if (u == QLatin1String("OUTLAY")) return CashColumn::Outlay;
+    return CashColumn::Unknown;
+}
+
+QString CashBookStore::LastCheckedMonth() { return s_lastCheckedMonth; }
+void CashBookStore::ResetLastCheckedMonth() { s_lastCheckedMonth.clear(); }
+
+long CashBookStore::InsertEntry(const QString& date, const QString& acntName, long ctype)
+{
+    CheckedMonthScope scope;
+    kw::db::Transaction tx(m_cn);
+    const long n = Execute(m_cn, QStringLiteral("INSERT INTO cashbook (sDate, AcntName, ctype) VALUES ('%1', '%2', %3)")
+                                     .arg(SQLQuote(date), SQLQuote(acntName), QString::number(ctype)));
+    if (n <= 0) throw kw::db::DbException(kw::db::errFail, QStringLiteral("no row inserted"));
+    // The row just inserted on this connection, not the largest code: another PC may insert too.
+    const long code = long(m_cn.lastInsertId());
+    checkPrevBalanceNoTx(date);
+    tx.commit();
+    scope.state.commit();
+    return code;
+}
+
+bool CashBookStore::EditColumns(long code, const QVector<QPair<CashColumn, QVariant>>& values)
+{
+    CheckedMonthScope scope;
+    kw::db::Transaction tx(m_cn);
+    CashEntry old;
+    if (!ReadEntry(m_cn, code, &old)) return false;
+    QStringList sets;
+    CashEntry now = old;
+    for (const auto& [column, value] : values) {
+        switch (column) {
+        case CashColumn::Date:
+            now.sDate = value.toString();
+            sets << QStringLiteral("sDate = '%1'").arg(SQLQuote(now.sDate));
+            break;
+        case CashColumn::Type:
+            now.ctype = long(value.toLongLong());
+            sets << QStringLiteral("ctype = ") + QString::number(now.ctype);
+            break;
+        case CashColumn::Account:
+            now.acntName = value.toString();
+            sets << QStringLiteral("AcntName = '%1'").arg(SQLQuote(now.acntName));
+            break;
+        case CashColumn::Detail:
+            now.detail = value.toString();
+            sets << QStringLiteral("detail = '%1'").arg(SQLQuote(now.detail));
+            break;
+        case CashColumn::Income:
+            now.income = value.toDouble();
+            sets << QStringLiteral("income = ") + SqlNumber(now.income);
+            break;
+        case CashColumn::Outlay:
+            now.outlay = value.toDouble();
+            sets << QStringLiteral("outlay = ") + SqlNumber(now.outlay);
+            break;
+        case CashColumn::Unknown:
+            throw kw::db::DbException(kw::db::errUnknownColumn, QStringLiteral("unknown column"));
+        }
+    }
+    if (sets.isEmpty()) return true;
+    // The month-end balances move by what the entry adds to the cash book. A date moved to another
+    // month takes the old net out from the old month on and puts it in from the new month on; an
+    // amount change moves the rows from the entry's month on.
+    if (now.sDate.left(7) != old.sDate.left(7)) {
+        CalcPrevBaln(old.sDate, -old.net());
+        CalcPrevBaln(now.sDate, old.net());
+    }
+    const double change = AddAmount(now.net(), -old.net());
+    if (change != 0) CalcPrevBaln(now.sDate, change);
+    if (Execute(m_cn, QStringLiteral("UPDATE cashbook SET ") + sets.join(QStringLiteral(", ")) +
+                          QStringLiteral(" WHERE code = ") + QString::number(code)) <= 0)
+        throw kw::db::DbException(kw::db::errFail, QStringLiteral("no row updated"));
+    tx.commit();
+    scope.state.commit();
+    return true;
+}
+
+bool CashBookStore::DeleteEntry(long code, CashEntry* deleted)
+{
+    CheckedMonthScope scope;
+    kw::db::Transaction tx(m_cn);
+    CashEntry old;
+    if (!ReadEntry(m_cn, code, &old)) return false;
+    if (Execute(m_cn, QStringLiteral("DELETE FROM cashbook WHERE code = ") + QString::number(code)) <= 0) return false;
+    CalcPrevBaln(old.sDate, -old.net());
+    tx.commit();
+    scope.state.commit();
+    if (deleted) *deleted = old;
+    return true;
+}
+
+void CashBookStore::CheckPrevBalance(const QString& date)
+{
+    CheckedMonthScope scope;
+    kw::db::Transaction tx(m_cn);
+    checkPrevBalanceNoTx(date);
+    tx.commit();
+    scope.state.commit();
+}
+
+void CashBookStore::checkPrevBalanceNoTx(const QString& date)
+{
+    const QString month = PreviousMonth(date);
+    if (month.isEmpty() || month == lastChecked()) return;
+    setLastChecked(month);
+    if (!(month < CurrentMonth())) return;
+    const long count = long(Scalar(m_cn, QStringLiteral("SELECT COUNT(*) FROM transfer WHERE sMonth = '%1'").arg(month)).toLongLong());
+    if (count > 0) return;
+    const double balance = GetCashBookPrevBaln(m_cn, date.left(7) + QStringLiteral("-01"), 0, 0);
+    if (Execute(m_cn, QStringLiteral("INSERT INTO transfer (sMonth, amount) VALUES ('%1', %2)").arg(month, SqlNumber(balance))) <= 0)
+        throw kw::db::DbException(kw::db::errFail, QStringLiteral("no row inserted"));
+}
+
+void CashBookStore::CalcPrevBaln(const QString& date, double change)
+{
+    if (!(date.left(7) < CurrentMonth())) return;
+    checkPrevBalanceNoTx(date);
+    Execute(m_cn, QStringLiteral("UPDATE transfer SET amount = amount + %1 WHERE sMonth >= '%2'")
+                      .arg(SqlNumber(change), SQLQuote(date.left(7))));
+}
+
+int CashBookStore::RebuildBalances()
+{
+    kw::db::Transaction tx(m_cn);
+    Execute(m_cn, QStringLiteral("DELETE FROM transfer"));
+    const auto rs = Query(m_cn, QStringLiteral("SELECT LEFT(sDate, 7), SUM(income - outlay) FROM cashbook"
+                                               " WHERE LEFT(sDate, 7) < '%1' GROUP BY LEFT(sDate, 7) ORDER BY LEFT(sDate, 7)")
+                                    .arg(CurrentMonth()));
+    double running = 0;
+    int months = 0;
+    for (; !rs->eof(); rs->moveNext()) {
+        running = AddAmount(running, rs->value(1).toDouble());
+        Execute(m_cn, QStringLiteral("INSERT INTO transfer (sMonth, amount) VALUES ('%1', %2)")
+                          .arg(SQLQuote(rs->value(0).toString()), SqlNumber(running)));
+        ++months;
+    }
+    tx.commit();
+    // The rows were all written afresh: the next entry checks its month before again.
+    s_lastCheckedMonth.clear();
+    return months;
+}
+
+} // namespace kw::office

@@ -1,0 +1,84 @@
+#pragma once
+// Cash book entries and their balances.
+//
+// The running balance of a listing starts from the balance brought forward to the period's first
+// day and adds each entry's income less its outlay. The month-end balances (table transfer) follow
+// every change of an entry dated before the current month: the row of the month before an entry's
+// month is created when missing, and a change of the cash book's balance by an entry of month M
+// moves the rows of M and every later month. A change and its correction are one transaction, and
+// the rebuild replaces the whole table in one transaction.
+#include "platform/db/Connection.h"
+#include <QString>
+#include <QVariant>
+#include <QVector>
+
+namespace kw::office {
+
+struct CashEntry {
+    long code = 0;
+    QString sDate;
+    long ctype = 1;
+    int section = 0;          // the settlement type's section
+    QString typeName;         // the settlement type's name
+    QString acntName;
+    QString detail;
+    double income = 0;
+    double outlay = 0;
+    double net() const { return income - outlay; }
+};
+
+// The entries dated from..to (both included, "YYYY-MM-DD"), of one type when ctype > 0, else of
+// one section when section > 0; ordered by date, then code. Entries whose type is missing are left
+// out, as the listing joins the types.
+QVector<CashEntry> ListEntries(kw::db::Connection& cn, const QString& from, const QString& to, long section,
+                               long ctype);
+
+// The balance after each entry, starting from `broughtForward`.
+QVector<double> RunningBalances(double broughtForward, const QVector<CashEntry>& entries);
+
+// The entry with that code; false when there is none.
+bool ReadEntry(kw::db::Connection& cn, long code, CashEntry* entry);
+
+// The cash book's columns a cell edit writes, by their column ids (compared without case).
+enum class CashColumn { Date, Type, Account, Detail, Income, Outlay, Unknown };
+CashColumn CashColumnFromId(const QString& id);
+
+class CashBookStore {
+public:
+    explicit CashBookStore(kw::db::Connection& cn) : m_cn(cn) {}
+
+    // Inserts an entry with date, title and type (amounts 0) and makes sure the month before its
+    // month has its month-end balance. Returns the new code (the row just inserted).
+    long InsertEntry(const QString& date, const QString& acntName, long ctype);
+
+    // One write of one or more columns of an entry, with the month-end correction of a changed
+    // date or amount. Returns false when no entry has that code (nothing written). Values: the date
+    // as "YYYY-MM-DD", the type code, texts, amounts as numbers.
+    bool EditColumns(long code, const QVector<QPair<CashColumn, QVariant>>& values);
+    bool EditColumn(long code, CashColumn column, const QVariant& value) { return EditColumns(code, {{column, value}}); }
+
+    // Deletes an entry and takes its amounts out of the month-end balances. Returns false when no
+    // entry has that code; `deleted` receives the entry as it was.
+    bool DeleteEntry(long code, CashEntry* deleted = nullptr);
+
+    // Makes sure the month before the date's month has its transfer row, when that month is before
+    // the current month. A second call for the same month does nothing.
+    void CheckPrevBalance(const QString& date);
+    // Adds `change` to the transfer rows from the date's month on, when the date is before the
+    // current month (after CheckPrevBalance of the date).
+    void CalcPrevBaln(const QString& date, double change);
+
+    // Replaces the month-end balances by sums made afresh from the entries of every month before the
+    // current month. Returns the number of months written. On failure the old rows stay.
+    int RebuildBalances();
+
+    // The month CheckPrevBalance examined last in this run ("" at first).
+    static QString LastCheckedMonth();
+    static void ResetLastCheckedMonth();
+
+private:
+    void checkPrevBalanceNoTx(const QString& date);
+    kw::db::Connection& m_cn;
+};
+
+} // namespace kw::office

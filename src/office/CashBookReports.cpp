@@ -1,0 +1,67 @@
+#include "office/CashBookReports.h"
+#include "core/db/modMDB_Func.h"
+#include "office/OfficeDb.h"
+
+namespace kw::office {
+
+QVector<AccountListRow> ListByAccount(kw::db::Connection& cn, const AccountListFilter& f)
+{
+    QString sql = QStringLiteral(
+        "SELECT c.AcntName, c.sDate, c.detail, c.income, c.outlay, s.name"
+        " FROM cashbook AS c INNER JOIN stltypes AS s ON c.ctype = s.code"
+        " WHERE c.sDate BETWEEN '%1' AND '%2'").arg(SQLQuote(f.from), SQLQuote(f.to));
+    if (!f.account.isEmpty()) sql += QStringLiteral(" AND c.AcntName LIKE '%") + SQLQuote(f.account) + QStringLiteral("%'");
+    if (!f.detailWord.isEmpty()) sql += QStringLiteral(" AND c.detail LIKE '%") + SQLQuote(f.detailWord) + QStringLiteral("%'");
+    if (f.side == 0) sql += QStringLiteral(" AND c.income <> 0");
+    else if (f.side == 1) sql += QStringLiteral(" AND c.outlay <> 0");
+    if (f.ctype > 0) sql += QStringLiteral(" AND c.ctype = ") + QString::number(f.ctype);
+    else if (f.section > 0) sql += QStringLiteral(" AND s.`section` = ") + QString::number(f.section);
+    sql += QStringLiteral(" ORDER BY c.AcntName, c.sDate, c.code");
+    const auto rs = Query(cn, sql);
+    QVector<AccountListRow> out;
+    out.reserve(int(rs->recordCount()));
+    for (; !rs->eof(); rs->moveNext())
+        out.append({rs->value(0).toString(), rs->value(1).toString(), rs->value(5).toString(), rs->value(2).toString(),
+                    rs->value(3).toDouble(), rs->value(4).toDouble()});
+    return out;
+}
+
+QStringList AccountTitlesInUse(kw::db::Connection& cn)
+{
+    const auto rs = Query(cn, QStringLiteral("SELECT AcntName FROM cashbook GROUP BY AcntName ORDER BY AcntName"));
+    QStringList out;
+    for (; !rs->eof(); rs->moveNext()) out << rs->value(0).toString();
+    return out;
+}
+
+QVector<MonthSum> MonthlySums(kw::db::Connection& cn, const QString& year)
+{
+    QVector<MonthSum> out;
+    for (int m = 1; m <= 12; ++m) out.append({year + QLatin1Char('-') + QString::number(m).rightJustified(2, QLatin1Char('0'))});
+    const auto rs = Query(cn, QStringLiteral(
+        "SELECT LEFT(a.sDate, 7) AS sdate, SUM(a.income) AS income, SUM(a.outlay) AS outlay,"
+        " SUM(a.income) - SUM(a.outlay) AS balance FROM cashbook AS a"
+        " WHERE LEFT(a.sDate, 4) = '%1' GROUP BY LEFT(a.sDate, 7) ORDER BY LEFT(a.sDate, 7)").arg(SQLQuote(year)));
+    for (; !rs->eof(); rs->moveNext()) {
+        const QString month = rs->value(0).toString();
+        for (MonthSum& s : out) {
+            if (s.month != month) continue;
+            s.income = rs->value(1).toDouble();
+            s.outlay = rs->value(2).toDouble();
+            s.balance = rs->value(3).toDouble();
+            break;
+        }
+    }
+    return out;
+}
+
+QStringList CashBookYears(kw::db::Connection& cn)
+{
+    const auto rs = Query(cn, QStringLiteral("SELECT LEFT(a.sDate, 4) AS smonth FROM cashbook AS a"
+                                             " GROUP BY LEFT(a.sDate, 4) ORDER BY LEFT(a.sDate, 4)"));
+    QStringList out;
+    for (; !rs->eof(); rs->moveNext()) out << rs->value(0).toString();
+    return out;
+}
+
+} // namespace kw::office

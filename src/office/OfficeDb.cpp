@@ -1,0 +1,82 @@
+#include "office/OfficeDb.h"
+#include "core/db/modSQLLog.h"
+#include "core/text/VbConv.h"
+#include "platform/os/Clock.h"
+#include <cmath>
+
+namespace kw::office {
+
+using kw::db::DbError;
+using kw::db::DbException;
+
+namespace {
+double seconds(qint64 t0) { return double(kw::os::tickMs() - t0) / 1000.0; }
+
+// The log is a help for finding slow statements; a log that cannot be written never fails the work.
+void logStatement(const QString& sql, const QString& result, double secs)
+{
+    try {
+        WriteSQLLog(sql, result, secs);
+    } catch (const std::exception&) {
+    }
+}
+} // namespace
+
+kw::db::RecordsetPtr Query(kw::db::Connection& cn, const QString& sql)
+{
+    DbError err;
+    const qint64 t0 = kw::os::tickMs();
+    kw::db::RecordsetPtr rs = cn.isOpen() ? cn.query(sql, &err) : nullptr;
+    if (!cn.isOpen()) err = {kw::db::errObjectNotSet, QStringLiteral("Object variable or With block variable not set")};
+    logStatement(sql, rs ? QString::number(rs->recordCount()) : QStringLiteral("-1"), seconds(t0));
+    if (!rs) throw DbException(err);
+    return rs;
+}
+
+long Execute(kw::db::Connection& cn, const QString& sql)
+{
+    DbError err;
+    long affected = 0;
+    const qint64 t0 = kw::os::tickMs();
+    if (!cn.isOpen()) throw DbException(kw::db::errObjectNotSet, QStringLiteral("Object variable or With block variable not set"));
+    const bool ok = cn.execute(sql, &affected, &err);
+    logStatement(sql, QString::number(ok ? affected : 0), seconds(t0));
+    if (!ok) throw DbException(err);
+    return affected;
+}
+
+QVariant Scalar(kw::db::Connection& cn, const QString& sql)
+{
+    const kw::db::RecordsetPtr rs = Query(cn, sql);
+    if (rs->eof() || rs->fieldCount() == 0) return QVariant();
+    const QVariant v = rs->value(0);
+    return v.isNull() ? QVariant() : v;
+}
+
+QString SqlNumber(double value)
+{
+    const double r = kw::text::Round15(value);
+    if (r == std::trunc(r) && std::fabs(r) < 1e15) return QString::number(qint64(r));
+    QString s = QString::number(r, 'f', 6);
+    while (s.endsWith(QLatin1Char('0'))) s.chop(1);
+    if (s.endsWith(QLatin1Char('.'))) s.chop(1);
+    return s;
+}
+
+double AddAmount(double sum, double value)
+{
+    const double s = sum + value;
+    if (s == std::trunc(s) && std::fabs(s) < 1e15) return s;
+    return kw::text::Round15(s);
+}
+
+QString CurrentMonth() { return kw::os::today().toString(QStringLiteral("yyyy-MM")); }
+
+QString PreviousMonth(const QString& date)
+{
+    const QDate d = QDate::fromString(date.left(7) + QStringLiteral("-01"), QStringLiteral("yyyy-MM-dd"));
+    if (!d.isValid()) return QString();
+    return d.addMonths(-1).toString(QStringLiteral("yyyy-MM"));
+}
+
+} // namespace kw::office

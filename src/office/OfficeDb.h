@@ -1,0 +1,28 @@
+#pragma once
+// The statements of the cash book and the schedule: run on one connection, timed for the SQL log,
+// and raised as kw::db::DbException when the database refuses them. The windows catch and report.
+#include "platform/db/Connection.h"
+#include <QDate>
+#include <QString>
+
+namespace kw::office {
+
+// Runs a query and returns its rows (never null). Throws DbException.
+kw::db::RecordsetPtr Query(kw::db::Connection& cn, const QString& sql);
+// Runs an action statement; returns the rows it changed. Throws DbException.
+long Execute(kw::db::Connection& cn, const QString& sql);
+// First column of the first row; an invalid QVariant for no row or Null. Throws DbException.
+QVariant Scalar(kw::db::Connection& cn, const QString& sql);
+
+// An amount as plain decimal text for SQL ("-1500", "12.5"), whatever the locale.
+QString SqlNumber(double value);
+// Sums of amounts keep 15 significant digits, as every total of the program does.
+double AddAmount(double sum, double value);
+
+// Today's month "YYYY-MM" by the program's clock.
+QString CurrentMonth();
+// The month "YYYY-MM" before the month of a date text "YYYY-MM-DD" (January gives December of
+// the year before); "" when the text holds no month.
+QString PreviousMonth(const QString& date);
+
+} // namespace kw::office

@@ -1,0 +1,260 @@
+#include "office/ui/CashCodeWindows.h"
+#include "core/ui/SSPanel.h"
+#include "core/ui/Units.h"
+#include "core/ui/modComboBox.h"
+#include "core/ui/modDialogs.h"
+#include "core/ui/modMsgBox.h"
+#include "core/ui/modmain.h"
+#include "grid/modFloatMsg.h"
+#include "grid/modSpread60.h"
+#include "office/ui/OfficeUi.h"
+#include "platform/spread/SpreadKeys.h"
+#include "platform/spread/fpSpread.h"
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+using kw::spread::fpSpread;
+using kw::ui::twipsToPx;
+
+namespace kw::office {
+
+CashCodePicker::CashCodePicker(QWidget* parent, const QString& name, const QString& caption, const QStringList& options,
+                               int gridWidthPx)
+    : QDialog(parent)
+{
+    setObjectName(name);
+    setWindowTitle(caption);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+
+    SSPanel1 = new kw::ui::SSPanel(QStringLiteral("신규=F2, 수정=F3, 삭제=F4"), this);
+    SSPanel1->setObjectName(QStringLiteral("SSPanel1"));
+    SSPanel1->setAlignment(Qt::AlignCenter);
+    btnClose = MakeButton(this, QStringLiteral("닫기 &C   "), QStringLiteral("btnClose"));
+    btnSelect = MakeButton(this, QStringLiteral("선택 &S   "), QStringLiteral("btnSelect"));
+    for (QPushButton* b : {btnClose, btnSelect}) b->setFixedSize(twipsToPx(1320), twipsToPx(390));
+
+    auto* options_ = new QHBoxLayout;
+    for (int i = 0; i < options.size(); ++i) {
+        auto* o = new QRadioButton(options[i], this);
+        o->setObjectName(QStringLiteral("optGubun_%1").arg(i));
+        optGubun.append(o);
+        options_->addWidget(o);
+        connect(o, &QRadioButton::clicked, this, [this] {
+            if (isVisible()) FillList();
+        });
+    }
+    options_->addStretch(1);
+    optGubun.last()->setChecked(true);
+
+    spList = new fpSpread(this);
+    spList->setObjectName(QStringLiteral("spList"));
+    spList->setMinimumSize(gridWidthPx, twipsToPx(7980));
+
+    auto* top = new QGridLayout;
+    top->addWidget(SSPanel1, 0, 0);
+    top->addWidget(btnClose, 0, 1);
+    top->addLayout(options_, 1, 0);
+    top->addWidget(btnSelect, 1, 1);
+    auto* lay = new QVBoxLayout(this);
+    lay->setContentsMargins(2, 3, 2, 2);
+    lay->setSpacing(3);
+    lay->addLayout(top);
+    lay->addWidget(spList, 1);
+    lay->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(btnClose, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
+    connect(btnSelect, &QPushButton::clicked, this, [this] { PickRow(spList->activeRow()); });
+    connect(spList, &fpSpread::dblClick, this, [this](int, int row) { PickRow(row); });
+    connect(spList, &fpSpread::keyDown, this, [this](int& key, int) {
+        if (key == kw::spread::vbKeyReturn) {
+            key = 0;
+            PickRow(spList->maxRows() > 0 ? spList->activeRow() : 0);
+        }
+    });
+    InitFormStyle(this, true);
+    g_bAcntPickerOK = true;
+}
+
+void CashCodePicker::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (!m_firstActivate) return;
+    m_firstActivate = false;
+    // The window is drawn first; a search word set before showing applies to the listing.
+    QTimer::singleShot(0, this, [this] {
+        FillList();
+        m_listed = true;
+    });
+}
+
+void CashCodePicker::keyPressEvent(QKeyEvent* e)
+{
+    switch (e->key()) {
+    case Qt::Key_F2: ActionAdd(); return;
+    case Qt::Key_F3: ActionEdit(); return;
+    case Qt::Key_F4: ActionDelete(); return;
+    case Qt::Key_Escape: return;   // the pickers have no Esc key
+    default: QDialog::keyPressEvent(e);
+    }
+}
+
+int CashCodePicker::chosenOption() const
+{
+    for (int i = 0; i < optGubun.size(); ++i)
+        if (optGubun[i]->isChecked()) return i;
+    return int(optGubun.size()) - 1;
+}
+
+long CashCodePicker::selectedCode(int codeCol) const
+{
+    if (spList->maxRows() <= 0 || spList->activeRow() <= 0) return -1;
+    return long(spList->cellText(codeCol, spList->activeRow()).toLongLong());
+}
+
+CashCodeEditor::CashCodeEditor(QWidget* parent, const Texts& texts) : QDialog(parent), m_texts(texts)
+{
+    setObjectName(texts.name);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setProperty("StartUpPosition", 1);
+    setFont(QFont(QStringLiteral("굴림"), 9));
+
+    lblGubun = new kw::ui::SSPanel(texts.sectionCaption, this);
+    lblName = new kw::ui::SSPanel(texts.nameCaption, this);
+    lblGubun->setObjectName(QStringLiteral("SSPnlLabel_12"));
+    lblName->setObjectName(QStringLiteral("SSPnlLabel_0"));
+    for (kw::ui::SSPanel* l : {lblGubun, lblName}) {
+        l->setBackColor(kw::ui::RGB(185, 220, 185));
+        l->setAlignment(Qt::AlignCenter);
+        l->setFixedSize(twipsToPx(1110), twipsToPx(315));
+    }
+    cmbGubun = new QComboBox(this);
+    cmbGubun->setObjectName(QStringLiteral("cmbGubun"));
+    cmbGubun->addItems(texts.sections);
+    cmbGubun->setFixedWidth(twipsToPx(1140));
+    cmbGubun->installEventFilter(this);
+    htField = new QLineEdit(this);
+    htField->setObjectName(QStringLiteral("htField"));
+    htField->setMaxLength(50);
+    htField->setFixedWidth(twipsToPx(3660));
+    ChkContinueAdd = new QCheckBox(texts.continueText, this);
+    ChkContinueAdd->setObjectName(QStringLiteral("ChkContinueAdd"));
+    btnSave = MakeButton(this, QStringLiteral("저장 F2  "), QStringLiteral("btnSave"));
+    btnClose = MakeButton(this, QStringLiteral("닫기 &C   "), QStringLiteral("btnClose"));
+    for (QPushButton* b : {btnSave, btnClose}) b->setFixedSize(twipsToPx(1125), twipsToPx(375));
+
+    auto* frame = new QGridLayout;
+    frame->addWidget(lblGubun, 0, 0);
+    frame->addWidget(cmbGubun, 0, 1, Qt::AlignLeft);
+    frame->addWidget(lblName, 1, 0);
+    frame->addWidget(htField, 1, 1);
+    auto* pnl = new QFrame(this);
+    pnl->setObjectName(QStringLiteral("pnlContainer_0"));
+    pnl->setFrameShape(QFrame::StyledPanel);
+    pnl->setLayout(frame);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(ChkContinueAdd);
+    buttons->addStretch(1);
+    buttons->addWidget(btnSave);
+    buttons->addWidget(btnClose);
+    auto* lay = new QVBoxLayout(this);
+    lay->setContentsMargins(2, 1, 2, 3);
+    lay->addWidget(pnl);
+    lay->addLayout(buttons);
+    lay->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(btnSave, &QPushButton::clicked, this, [this] { btnSave_Click(); });
+    connect(btnClose, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
+    setTabOrder(cmbGubun, htField);
+    InitFormStyle(this, true);
+}
+
+void CashCodeEditor::setMode(int eMode)
+{
+    m_mode = eMode;
+    if (eMode == 1) setWindowTitle(m_texts.captionNew);
+    else if (eMode == 2) setWindowTitle(m_texts.captionEdit);
+}
+
+void CashCodeEditor::setCCode(long lCCode)
+{
+    // Edit mode always closes after the save, and the section is seldom changed: it leaves the tab order.
+    ChkContinueAdd->setChecked(false);
+    ChkContinueAdd->hide();
+    cmbGubun->setFocusPolicy(Qt::ClickFocus);
+    m_code = lCCode;
+    try {
+        QString name;
+        int section = 0;
+        if (readRow(lCCode, &name, &section)) {
+            cmbGubun->setCurrentIndex(section - m_texts.sectionBase);
+            htField->setText(name);
+        }
+    } catch (const std::exception& e) {
+        ReportDbFailure(e);
+    }
+}
+
+bool CashCodeEditor::btnSave_Click()
+{
+    if (CheckRequired(htField, m_texts.nameRequired, false)) return false;
+    const QString name = htField->text();
+    const int section = cmbGubun->currentIndex() + m_texts.sectionBase;
+    try {
+        if (m_mode == 1) {
+            m_code = insertRow(name, section);
+        } else {
+            if (m_code == -1) {
+                ShowWarning(m_texts.badCode);
+                return false;
+            }
+            if (updateRow(m_code, name, section) <= 0) {
+                ShowError(QStringLiteral("자료를 저장하는 중 오류가 발생했습니다."));
+                return false;
+            }
+        }
+    } catch (const std::exception& e) {
+        ReportDbFailure(e);
+        ShowError(QStringLiteral("자료를 저장하는 중 오류가 발생했습니다."));
+        return false;
+    }
+    if (m_callForm) m_callForm->LinkUpdateRecord(m_code, name, section, m_mode == 1);
+    ShowFloatMsg(QStringLiteral("자료가 저장되었습니다."), 500);
+    if (ChkContinueAdd->isChecked()) {
+        htField->clear();
+        htField->setFocus();
+    } else {
+        done(QDialog::Accepted);
+    }
+    return true;
+}
+
+void CashCodeEditor::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_F2) {
+        btnSave_Click();
+        return;
+    }
+    if (e->key() == Qt::Key_Escape) return;   // the editors have no Esc key
+    QDialog::keyPressEvent(e);
+}
+
+bool CashCodeEditor::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == cmbGubun && e->type() == QEvent::KeyPress) {
+        const int k = static_cast<QKeyEvent*>(e)->key();
+        if (k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Right || k == Qt::Key_Left) {
+            ComboEnterToTab(k);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+} // namespace kw::office

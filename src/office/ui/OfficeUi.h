@@ -1,0 +1,32 @@
+#pragma once
+// What the cash book and schedule windows share: the main connection, the data layer's words for a
+// failed statement, the settlement-type drop-down, and small widget builders.
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include <QString>
+
+class QComboBox;
+class QPushButton;
+class QWidget;
+
+// Set by the account-title picker: False only when it closed itself because no title was listed
+// and the clerk declined to register one.
+extern bool g_bAcntPickerOK;
+
+namespace kw::office {
+
+// The open main connection. Throws kw::db::DbException when no database is open.
+kw::db::Connection& MainDb();
+
+// The data layer's box for a failed statement ("Error <number>: <description>", or the read-only
+// message for a write on a read-only database); the error stays the current error for ShowError.
+void ReportDbFailure(const std::exception& e);
+
+// Fills a drop-down with "전체" (item data 0) and the settlement types of a section (code as item
+// data), and selects "전체". A failed query is reported and leaves "전체" alone.
+void FillSTLDtl(QComboBox* combo, long section);
+
+// A button of the windows: caption, object name, no default-button behaviour.
+QPushButton* MakeButton(QWidget* parent, const QString& caption, const QString& name);
+
+} // namespace kw::office

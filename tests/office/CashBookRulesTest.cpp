@@ -1,0 +1,245 @@
+// The cash book's rules on a fresh main database: settlement names, brought-forward balances,
+// running balances, the month-end balances through inserts, edits, deletes and the rebuild, the
+// listing by account and the monthly sums.
+#include "TestEnv.h"
+#include "builders/CashBookBuilders.h"
+#include "core/db/modMDB_Func.h"
+#include "office/CashBook.h"
+#include "office/CashBookReports.h"
+#include "office/CashCodes.h"
+#include "office/modCashBook.h"
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+using namespace kw::office;
+
+namespace {
+struct CashBookRules : ::testing::Test {
+    TestEnv env{true};
+    kw::db::Connection& cn = *g_cnMain;
+    CashBookStore store{cn};
+    void SetUp() override
+    {
+        CashBookStore::ResetLastCheckedMonth();
+        env.setToday(QDate(2027, 2, 10));
+    }
+    QStringList transfer() { return Seed::transferRows(); }
+};
+} // namespace
+
+TEST_F(CashBookRules, SettlementNamesAndTypeLists)
+{
+    const struct { long section; const char* name; } cases[] = {
+        {1, "현금"}, {2, "통장"}, {3, "카드"}, {0, ""}, {4, ""}, {-1, ""}};
+    for (const auto& c : cases) EXPECT_EQ(GetStlSectionName(c.section), QString::fromUtf8(c.name)) << c.section;
+
+    const long bank = Seed::stlType(QStringLiteral("국민은행"), 2);
+    QString section = QStringLiteral("x");
+    EXPECT_EQ(GetStlName(cn, bank, section), QStringLiteral("국민은행"));
+    EXPECT_EQ(section, QStringLiteral("통장"));
+    EXPECT_EQ(GetStlName(cn, 999, section), QString());
+    EXPECT_EQ(section, QString());
+
+    EXPECT_TRUE(StlTypesOfSection(cn, 0).isEmpty());
+    EXPECT_TRUE(StlTypesOfSection(cn, 3).isEmpty());
+    ASSERT_EQ(StlTypesOfSection(cn, 2).size(), 1);
+    EXPECT_EQ(StlTypesOfSection(cn, 2).first().code, bank);
+}
+
+TEST_F(CashBookRules, BroughtForwardFollowsTheFilterAndExcludesTheDayItself)
+{
+    const long cashBox = Seed::stlType(QStringLiteral("금고"), 1);   // a second type of section 1
+    const long bank = Seed::stlType(QStringLiteral("국민은행"), 2);
+    const long card = Seed::stlType(QStringLiteral("신한 카드"), 3);
+    Seed::cashEntry(QStringLiteral("2026-02-27"), QStringLiteral("매출"), 1000, 0, 1);
+    Seed::cashEntry(QStringLiteral("2026-02-28"), QStringLiteral("매출"), 200, 0, cashBox);
+    Seed::cashEntry(QStringLiteral("2026-02-28"), QStringLiteral("이자"), 30, 0, bank);
+    Seed::cashEntry(QStringLiteral("2026-02-28"), QStringLiteral("식대"), 0, 7, card);
+    Seed::cashEntry(QStringLiteral("2026-03-01"), QStringLiteral("매출"), 5000, 0, 1);
+
+    EXPECT_EQ(GetCashBookPrevBaln(cn, QStringLiteral("2026-01-01"), 0, 0), 0.0);
+    EXPECT_EQ(GetCashBookPrevBaln(cn, QStringLiteral("2026-03-01"), 0, 0), 1223.0);   // not March 1st
+    EXPECT_EQ(GetCashBookPrevBaln(cn, QStringLiteral("2026-03-01"), 1, 0), 1200.0);   // every cash type
+    EXPECT_EQ(GetCashBookPrevBaln(cn, QStringLiteral("2026-03-01"), 2, card), -7.0);  // the type wins
+    EXPECT_EQ(GetCashBookPrevBaln(cn, QStringLiteral("2026-03-02"), 0, 0), 6223.0);
+}
+
+TEST_F(CashBookRules, RunningBalancesAndCarryForwardAcrossMonthsAndTheYearEnd)
+{
+    // Entries typed as the window does: the insert, then the amounts cell by cell.
+    auto add = [&](const char* date, double income, double outlay) {
+        const long code = store.InsertEntry(QString::fromLatin1(date), QStringLiteral("매출"), 1);
+        if (income) EXPECT_TRUE(store.EditColumn(code, CashColumn::Income, income));
+        if (outlay) EXPECT_TRUE(store.EditColumn(code, CashColumn::Outlay, outlay));
+        return code;
+    };
+    add("2026-11-05", 10000, 0);
+    add("2026-11-20", 0, 2500);
+    add("2026-12-24", 3000, 0);
+    const long lateDec = add("2026-12-31", 0, 1000);
+    add("2027-01-02", 700, 0);
+    add("2027-02-03", 100, 50);   // the current month: no month-end row
+    EXPECT_EQ(transfer(), (QStringList{"2026-10=0", "2026-11=7500", "2026-12=9500", "2027-01=10200"}));
+
+    // A listing from December: brought forward from November, running on over the year end.
+    const double bf = GetCashBookPrevBaln(cn, QStringLiteral("2026-12-01"), 0, 0);
+    EXPECT_EQ(bf, 7500.0);
+    const QVector<CashEntry> rows = ListEntries(cn, QStringLiteral("2026-12-01"), QStringLiteral("2027-02-28"), 0, 0);
+    ASSERT_EQ(rows.size(), 4);
+    EXPECT_EQ(rows[1].code, lateDec);
+    EXPECT_EQ(rows[1].typeName, QStringLiteral("현금"));
+    EXPECT_EQ(RunningBalances(bf, rows), (QVector<double>{10500, 9500, 10200, 10250}));
+
+    // The rebuild makes the same rows from the entries; again, the same.
+    const QStringList kept = transfer();
+    EXPECT_EQ(store.RebuildBalances(), 3);   // months with entries only
+    EXPECT_EQ(transfer(), (QStringList{"2026-11=7500", "2026-12=9500", "2027-01=10200"}));
+    store.RebuildBalances();
+    EXPECT_EQ(transfer(), (QStringList{"2026-11=7500", "2026-12=9500", "2027-01=10200"}));
+    EXPECT_EQ(kept.mid(1), transfer());
+}
+
+TEST_F(CashBookRules, EditsOfOldEntriesMoveTheMonthRowsFromTheirMonthOn)
+{
+    const long nov = Seed::cashEntry(QStringLiteral("2026-11-10"), QStringLiteral("매출"), 1000, 300);
+    const long feb = Seed::cashEntry(QStringLiteral("2027-02-01"), QStringLiteral("매출"), 1000, 0);
+    Seed::transferRow(QStringLiteral("2026-10"), 0);
+    Seed::transferRow(QStringLiteral("2026-11"), 700);
+    Seed::transferRow(QStringLiteral("2026-12"), 700);
+    Seed::transferRow(QStringLiteral("2027-01"), 700);
+
+    store.EditColumn(feb, CashColumn::Income, 1500);   // current month: no row moves
+    EXPECT_EQ(transfer(), (QStringList{"2026-10=0", "2026-11=700", "2026-12=700", "2027-01=700"}));
+    store.EditColumn(nov, CashColumn::Income, 1500);   // +500 from November on
+    store.EditColumn(nov, CashColumn::Outlay, 100);    // +200
+    EXPECT_EQ(transfer(), (QStringList{"2026-10=0", "2026-11=1400", "2026-12=1400", "2027-01=1400"}));
+    store.EditColumn(nov, CashColumn::Date, QStringLiteral("2026-11-30"));   // same month: nothing
+    EXPECT_EQ(transfer(), (QStringList{"2026-10=0", "2026-11=1400", "2026-12=1400", "2027-01=1400"}));
+    // Moved back to September: only October and... the rows before November gain the net of 1,400.
+    store.EditColumn(nov, CashColumn::Date, QStringLiteral("2026-09-05"));
+    EXPECT_EQ(transfer(), (QStringList{"2026-08=0", "2026-10=1400", "2026-11=1400", "2026-12=1400", "2027-01=1400"}));
+
+    CashEntry gone;
+    EXPECT_TRUE(store.DeleteEntry(nov, &gone));
+    EXPECT_EQ(gone.income, 1500.0);
+    EXPECT_EQ(transfer(), (QStringList{"2026-08=0", "2026-10=0", "2026-11=0", "2026-12=0", "2027-01=0"}));
+    EXPECT_FALSE(store.DeleteEntry(nov));   // no such entry any more: nothing moves
+    EXPECT_FALSE(store.EditColumn(nov, CashColumn::Income, 5));
+    EXPECT_EQ(transfer(), (QStringList{"2026-08=0", "2026-10=0", "2026-11=0", "2026-12=0", "2027-01=0"}));
+}
+
+TEST_F(CashBookRules, InsertMakesTheRowOfTheMonthBeforeOnceAndReturnsItsOwnCode)
+{
+    Seed::cashEntry(QStringLiteral("2026-12-20"), QStringLiteral("매출"), 800, 0);
+    const long code = store.InsertEntry(QStringLiteral("2027-01-05"), QStringLiteral("식대's"), 1);
+    CashEntry e;
+    ASSERT_TRUE(ReadEntry(cn, code, &e));
+    EXPECT_EQ(e.acntName, QStringLiteral("식대's"));   // stored with its apostrophe
+    EXPECT_EQ(e.income, 0.0);
+    EXPECT_EQ(transfer(), (QStringList{"2026-12=800"}));
+    EXPECT_EQ(CashBookStore::LastCheckedMonth(), QStringLiteral("2026-12"));
+    // A January entry: the row of December of the year before.
+    CashBookStore::ResetLastCheckedMonth();
+    ExecuteSQL(QStringLiteral("DELETE FROM transfer"));
+    store.InsertEntry(QStringLiteral("2026-01-15"), QStringLiteral("매출"), 1);
+    EXPECT_EQ(transfer(), (QStringList{"2025-12=0"}));
+}
+
+TEST_F(CashBookRules, AFailingRebuildLeavesTheBalancesAsTheyWere)
+{
+    Seed::cashEntry(QStringLiteral("2026-11-10"), QStringLiteral("매출"), 1000, 0);
+    Seed::transferRow(QStringLiteral("2026-11"), 123);
+    ASSERT_EQ(sqlite3_exec(cn.handle(),
+                           "CREATE TRIGGER refuse BEFORE INSERT ON transfer BEGIN SELECT RAISE(FAIL, 'disk full'); END",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    EXPECT_THROW(store.RebuildBalances(), kw::db::DbException);
+    EXPECT_EQ(transfer(), (QStringList{"2026-11=123"}));
+    // An insert whose month-end row can't be written is undone whole.
+    const long before = GetSQLValue(QStringLiteral("SELECT COUNT(*) FROM cashbook")).toLongLong();
+    EXPECT_THROW(store.InsertEntry(QStringLiteral("2026-10-05"), QStringLiteral("x"), 1), kw::db::DbException);
+    EXPECT_EQ(GetSQLValue(QStringLiteral("SELECT COUNT(*) FROM cashbook")).toLongLong(), before);
+    EXPECT_EQ(CashBookStore::LastCheckedMonth(), QString());
+}
+
+TEST_F(CashBookRules, ListingByAccountFilters)
+{
+    const long bank = Seed::stlType(QStringLiteral("국민은행"), 2);
+    const long bank2 = Seed::stlType(QStringLiteral("우리은행"), 2);
+    Seed::cashEntry(QStringLiteral("2026-03-01"), QStringLiteral("식대"), 0, 5000, 1, QStringLiteral("점심"));
+    Seed::cashEntry(QStringLiteral("2026-03-31"), QStringLiteral("야간식대"), 0, 8000, bank);
+    Seed::cashEntry(QStringLiteral("2026-03-15"), QStringLiteral("매출"), 9000, 100, bank2, QStringLiteral("50%할인"));
+    Seed::cashEntry(QStringLiteral("2026-04-01"), QStringLiteral("식대"), 0, 1, 1);
+    auto names = [&](const AccountListFilter& f) {
+        QStringList out;
+        for (const AccountListRow& r : ListByAccount(cn, f)) out << r.acntName + QLatin1Char('@') + r.sDate.right(2);
+        return out;
+    };
+    AccountListFilter f{QStringLiteral("2026-03-01"), QStringLiteral("2026-03-31")};
+    EXPECT_EQ(names(f), (QStringList{"매출@15", "식대@01", "야간식대@31"}));
+    f.account = QStringLiteral("식대");
+    EXPECT_EQ(names(f), (QStringList{"식대@01", "야간식대@31"}));
+    f.account.clear();
+    f.side = 0;
+    EXPECT_EQ(names(f), (QStringList{"매출@15"}));
+    f.side = 1;
+    EXPECT_EQ(names(f), (QStringList{"매출@15", "식대@01", "야간식대@31"}));
+    f.side = 2;
+    f.section = 2;
+    EXPECT_EQ(names(f), (QStringList{"매출@15", "야간식대@31"}));
+    f.ctype = bank;
+    EXPECT_EQ(names(f), (QStringList{"야간식대@31"}));
+    f = {QStringLiteral("2026-03-01"), QStringLiteral("2026-03-31")};
+    f.detailWord = QStringLiteral("50%");
+    EXPECT_EQ(names(f), (QStringList{"매출@15"}));
+    f.detailWord = QStringLiteral("'");   // a quote in the word is data, not SQL
+    EXPECT_TRUE(names(f).isEmpty());
+    EXPECT_EQ(AccountTitlesInUse(cn), (QStringList{"매출", "식대", "야간식대"}));
+}
+
+TEST_F(CashBookRules, MonthlySumsCarryNothingOver)
+{
+    Seed::cashEntry(QStringLiteral("2023-12-31"), QStringLiteral("매출"), 999, 0);
+    Seed::cashEntry(QStringLiteral("2024-01-10"), QStringLiteral("매출"), 100, 0);
+    Seed::cashEntry(QStringLiteral("2024-03-02"), QStringLiteral("매출"), 500000, 0, Seed::stlType(QStringLiteral("카드"), 3));
+    Seed::cashEntry(QStringLiteral("2024-03-20"), QStringLiteral("식대"), 0, 700000);
+    Seed::cashEntry(QStringLiteral("2019-05-01"), QStringLiteral("매출"), 1, 0);
+    const QVector<MonthSum> sums = MonthlySums(cn, QStringLiteral("2024"));
+    ASSERT_EQ(sums.size(), 12);
+    EXPECT_EQ(sums[0].month, QStringLiteral("2024-01"));
+    EXPECT_EQ(sums[0].balance, 100.0);
+    EXPECT_EQ(sums[1].income, 0.0);
+    EXPECT_EQ(sums[2].income, 500000.0);
+    EXPECT_EQ(sums[2].balance, -200000.0);
+    EXPECT_EQ(sums[11].month, QStringLiteral("2024-12"));
+    EXPECT_EQ(CashBookYears(cn), (QStringList{"2019", "2023", "2024"}));
+    for (const MonthSum& s : MonthlySums(cn, QStringLiteral("2020"))) EXPECT_EQ(s.income + s.outlay, 0.0);
+}
+
+TEST_F(CashBookRules, CodesListSearchAndKeepTheirNewCode)
+{
+    const long meal = InsertAccount(cn, QStringLiteral("식대"), 1);
+    const long night = InsertAccount(cn, QStringLiteral("야간식대"), 1);
+    const long sales = InsertAccount(cn, QStringLiteral("매출 100%"), 0);
+    EXPECT_GT(night, meal);
+    CodeRow r;
+    ASSERT_TRUE(ReadAccount(cn, sales, &r));
+    EXPECT_EQ(r.name, QStringLiteral("매출 100%"));
+    EXPECT_EQ(ListAccounts(cn, -1, QString()).size(), 3);
+    EXPECT_EQ(ListAccounts(cn, 0, QString()).size(), 1);
+    EXPECT_EQ(ListAccounts(cn, 1, QStringLiteral("식")).size(), 2);
+    EXPECT_EQ(ListAccounts(cn, -1, QStringLiteral("O'Neil")).size(), 0);
+    EXPECT_EQ(UpdateAccount(cn, meal, QStringLiteral("중식대"), 1), 1);
+    EXPECT_EQ(UpdateAccount(cn, 999, QStringLiteral("x"), 1), 0);
+    EXPECT_EQ(DeleteAccount(cn, meal), 1);
+    EXPECT_EQ(DeleteAccount(cn, meal), 0);
+
+    const long bank = InsertStlType(cn, QStringLiteral("국민은행"), 2);
+    EXPECT_FALSE(StlTypeInUse(cn, bank));
+    Seed::cashEntry(QStringLiteral("2026-01-01"), QStringLiteral("x"), 1, 0, bank);
+    EXPECT_TRUE(StlTypeInUse(cn, bank));
+    const QVector<CodeRow> all = ListStlTypes(cn, 0, QString());
+    ASSERT_EQ(all.size(), 2);
+    EXPECT_EQ(all[0].name, QStringLiteral("현금"));
+    EXPECT_EQ(ListStlTypes(cn, 3, QString()).size(), 0);
+}

@@ -1,0 +1,419 @@
+// The cash book window through its widgets: entries typed into the grid by keyboard (date, title
+// pick, settlement pick, income and outlay) with the balance column and the totals following, the
+// blank-row rules, delete, and the pickers' own behaviour.
+#include "OfficeWindowUtil.h"
+#include "TestEnv.h"
+#include "builders/CashBookBuilders.h"
+#include "core/db/modMDB_Func.h"
+#include "office/CashBook.h"
+#include "office/ui/frmCashFindAcnt.h"
+#include "office/ui/frmCashFindSTL.h"
+#include "office/ui/frmCashbook.h"
+#include "office/ui/frmCashbookList.h"
+#include "office/ui/frmCashbookListSum.h"
+#include "office/ui/OfficeUi.h"
+#include "office/ui/Install.h"
+#include "core/ui/modFrmCtrl.h"
+#include "shell/frmMain.h"
+#include <QAction>
+#include <QMdiArea>
+#include "platform/spread/fpSpread.h"
+#include "platform/ui/MsgBox.h"
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+
+using kw::spread::fpSpread;
+using C = frmCashbook::Col;
+
+namespace {
+struct CashBookWindow : ::testing::Test {
+    TestEnv env{true};
+    frmCashbook* w = nullptr;
+    fpSpread* g = nullptr;
+
+    void SetUp() override
+    {
+        kw::office::CashBookStore::ResetLastCheckedMonth();
+        env.setToday(QDate(2027, 2, 10));
+    }
+    void open()
+    {
+        w = new frmCashbook;
+        w->show();
+        QApplication::setActiveWindow(w);
+        w->activateWindow();
+        pump();
+        g = w->spList;
+    }
+    void TearDown() override
+    {
+        if (w) {
+            w->close();
+            pump();
+        }
+    }
+    void press(Qt::Key k) { ::press(k, Qt::NoModifier, g->view()); }
+    void typeText(const QString& t) { ::typeText(t, g->view()); }
+    QString lastBox() { return env.boxes().count() ? env.boxes().last().text : QString(); }
+    QString cell(int c, int r) const { return g->cellText(c, r); }
+    void at(int c, int r)
+    {
+        // A modal picker that closed leaves no active window on the offscreen platform.
+        QApplication::setActiveWindow(w);
+        g->setActiveCell(c, r);
+        g->setFocus();
+        pump();
+    }
+    long count(const QString& where = QString())
+    {
+        return GetSQLValue(QStringLiteral("SELECT COUNT(*) FROM cashbook") + where).toLongLong();
+    }
+};
+
+template <typename T>
+bool listedPicker(T* p) { return p->listed(); }
+} // namespace
+
+TEST_F(CashBookWindow, OpensWithBroughtForwardAndBlankEntryRow)
+{
+    Seed::cashEntry(QStringLiteral("2027-01-20"), QStringLiteral("매출"), 10000, 0);
+    Seed::cashEntry(QStringLiteral("2027-02-03"), QStringLiteral("식대"), 0, 0);
+    open();
+    ASSERT_EQ(g->maxRows(), 3);
+    EXPECT_EQ(cell(C::colDate, 1), QStringLiteral("[전기이월]"));
+    EXPECT_EQ(cell(C::colBalance, 1), QStringLiteral("10000"));
+    EXPECT_EQ(cell(C::colIncome, 2), QString());   // zero amounts show empty
+    EXPECT_EQ(cell(C::colBalance, 2), QStringLiteral("10000"));
+    EXPECT_EQ(cell(C::colDate, 3), QStringLiteral("2027-02-10"));
+    EXPECT_EQ(cell(C::colTypeName, 3), QStringLiteral("현금"));
+    EXPECT_EQ(cell(C::colBalance, 3), QString());
+    EXPECT_EQ(g->activeCol(), int(C::colAcnt));
+    EXPECT_EQ(g->activeRow(), 3);
+
+    // F4 on the brought-forward row or the blank row deletes nothing.
+    for (int r : {1, 3}) {
+        at(C::colDate, r);
+        press(Qt::Key_F4);
+        EXPECT_EQ(lastBox(), QStringLiteral("삭제할 자료를 선택하세요."));
+    }
+    EXPECT_EQ(count(), 2);
+}
+
+TEST_F(CashBookWindow, TypingEntriesByKeyboardSavesCellsAndKeepsTheBalance)
+{
+    const long meal = Seed::account(QStringLiteral("식대"), 1);
+    const long bank = Seed::stlType(QStringLiteral("국민은행"), 2);
+    Seed::cashEntry(QStringLiteral("2027-01-31"), QStringLiteral("이월"), 1000, 0);
+    open();
+    ASSERT_EQ(g->maxRows(), 2);
+
+    // An amount before the account is refused.
+    at(C::colIncome, 2);
+    typeText(QStringLiteral("500"));
+    press(Qt::Key_Tab);
+    EXPECT_EQ(lastBox(), QStringLiteral("계정을 먼저 입력하세요."));
+    EXPECT_EQ(cell(C::colIncome, 2), QString());
+    EXPECT_EQ(g->activeCol(), int(C::colAcnt));
+
+    // A day typed into the blank row's date becomes a date and the next blank row's date.
+    at(C::colDate, 2);
+    typeText(QStringLiteral("5"));
+    press(Qt::Key_Tab);
+    EXPECT_EQ(cell(C::colDate, 2), QStringLiteral("2027-02-05"));
+    EXPECT_EQ(count(), 1);   // nothing written before the account
+
+    // The account typed and left with Tab inserts the entry as typed, without a picker.
+    at(C::colAcnt, 2);
+    typeText(QStringLiteral("매출"));
+    press(Qt::Key_Tab);
+    ASSERT_EQ(count(), 2);
+    const QString code = cell(C::colCode, 2);
+    EXPECT_FALSE(code.isEmpty());
+    ASSERT_EQ(g->maxRows(), 3);
+    EXPECT_EQ(cell(C::colDate, 3), QStringLiteral("2027-02-05"));
+    EXPECT_EQ(g->activeCol(), int(C::colDetail));
+    typeText(QStringLiteral("판매"));
+    press(Qt::Key_Tab);
+    typeText(QStringLiteral("5000"));
+    press(Qt::Key_Return);   // income then Enter: on to the blank row's account
+    EXPECT_EQ(g->activeRow(), 3);
+    EXPECT_EQ(g->activeCol(), int(C::colAcnt));
+    EXPECT_EQ(GetSQLValue(QStringLiteral("SELECT income FROM cashbook WHERE code = ") + code).toDouble(), 5000.0);
+    EXPECT_EQ(GetSQLValue(QStringLiteral("SELECT detail FROM cashbook WHERE code = ") + code).toString(), QStringLiteral("판매"));
+    EXPECT_EQ(cell(C::colBalance, 2), QStringLiteral("6000"));
+    EXPECT_EQ(w->spTotal->cellText(C::colIncome, 1), QStringLiteral("5000"));
+
+    // Part of a title and Enter: the picker lists it; its Enter picks the expense title, which locks
+    // the income cell of the row.
+    typeText(QStringLiteral("식"));
+    onModal<frmCashFindAcnt>(listedPicker<frmCashFindAcnt>, [](frmCashFindAcnt* p) {
+        EXPECT_EQ(p->spList->maxRows(), 1);
+        p->spList->setFocus();
+        QTest::keyClick(p->spList->view(), Qt::Key_Return);
+    });
+    press(Qt::Key_Return);
+    ASSERT_EQ(count(), 3);
+    EXPECT_EQ(cell(C::colAcnt, 3), QStringLiteral("식대"));
+    EXPECT_EQ(g->activeCol(), int(C::colDetail));
+    g->setCursor(C::colIncome, 3);
+    EXPECT_TRUE(g->lock());
+    EXPECT_EQ(meal > 0, true);
+    at(C::colOutlay, 3);
+    typeText(QStringLiteral("1200"));
+    press(Qt::Key_Tab);
+    EXPECT_EQ(cell(C::colBalance, 3), QStringLiteral("4800"));
+    EXPECT_EQ(w->spTotal->cellText(C::colOutlay, 1), QStringLiteral("1200"));
+
+    // The settlement type of a saved entry through its picker.
+    at(C::colTypeName, 3);
+    typeText(QStringLiteral("국민"));
+    onModal<frmCashFindSTL>(listedPicker<frmCashFindSTL>, [](frmCashFindSTL* p) {
+        EXPECT_EQ(p->spList->maxRows(), 1);
+        QTest::keyClick(p->spList->view(), Qt::Key_Return);
+    });
+    press(Qt::Key_Tab);
+    EXPECT_EQ(cell(C::colType, 3), QString::number(bank));
+    EXPECT_EQ(cell(C::colSection, 3), QStringLiteral("통장"));
+    EXPECT_EQ(cell(C::colTypeName, 3), QStringLiteral("국민은행"));
+    EXPECT_EQ(GetSQLValue(QStringLiteral("SELECT ctype FROM cashbook WHERE AcntName = '식대'")).toLongLong(), bank);
+
+    // Emptying the income of the first entry stores 0 and the balances follow.
+    at(C::colIncome, 2);
+    press(Qt::Key_Delete);
+    press(Qt::Key_Backspace);
+    press(Qt::Key_Tab);
+    EXPECT_EQ(GetSQLValue(QStringLiteral("SELECT income FROM cashbook WHERE code = ") + code).toDouble(), 0.0);
+    EXPECT_EQ(cell(C::colBalance, 2), QStringLiteral("1000"));
+    EXPECT_EQ(cell(C::colBalance, 3), QStringLiteral("-200"));
+
+    // Delete: the question, the row goes and the balance below follows.
+    at(C::colDetail, 2);
+    env.boxes().queue(kw::ui::vbYes);
+    press(Qt::Key_F4);
+    EXPECT_EQ(lastBox(), QStringLiteral("선택된 자료를 정말로 삭제 하시겠습니까?"));
+    EXPECT_EQ(count(QStringLiteral(" WHERE code = ") + code), 0);
+    ASSERT_EQ(g->maxRows(), 3);
+    EXPECT_EQ(cell(C::colAcnt, 2), QStringLiteral("식대"));
+    EXPECT_EQ(cell(C::colBalance, 2), QStringLiteral("-200"));
+    EXPECT_EQ(g->operationMode(), kw::spread::OperationMode::Normal);
+}
+
+TEST_F(CashBookWindow, CancelledPickRestoresAndInvalidDateIsRefused)
+{
+    Seed::account(QStringLiteral("식대"), 1);
+    const long code = Seed::cashEntry(QStringLiteral("2027-02-02"), QStringLiteral("교통비"), 0, 5000);
+    open();
+    at(C::colAcnt, 2);
+    typeText(QStringLiteral("식"));
+    onModal<frmCashFindAcnt>(listedPicker<frmCashFindAcnt>, [](frmCashFindAcnt* p) { p->btnClose->click(); });
+    press(Qt::Key_Return);
+    EXPECT_EQ(cell(C::colAcnt, 2), QStringLiteral("교통비"));
+    EXPECT_EQ(GetSQLValue(QStringLiteral("SELECT AcntName FROM cashbook WHERE code = %1").arg(code)).toString(), QStringLiteral("교통비"));
+
+    at(C::colDate, 2);
+    typeText(QStringLiteral("2027-13-45"));
+    press(Qt::Key_Tab);
+    EXPECT_EQ(cell(C::colDate, 2), QStringLiteral("2027-02-02"));
+    EXPECT_EQ(GetSQLValue(QStringLiteral("SELECT sDate FROM cashbook WHERE code = %1").arg(code)).toString(), QStringLiteral("2027-02-02"));
+
+    // Moving into the blank row lands on its account cell.
+    at(C::colDetail, 2);
+    press(Qt::Key_Down);
+    EXPECT_EQ(g->activeRow(), 3);
+    EXPECT_EQ(g->activeCol(), int(C::colAcnt));
+}
+
+TEST_F(CashBookWindow, AccountPickerAddsTitlesAndTypePickerGuardsItsTypes)
+{
+    Seed::account(QStringLiteral("식대"), 1);
+    Seed::account(QStringLiteral("매출"), 0);
+    {
+        frmCashFindAcnt p;
+        p.optGubun[0]->setChecked(true);
+        p.FillList();
+        ASSERT_EQ(p.spList->maxRows(), 1);
+        EXPECT_EQ(p.spList->cellText(1, 1), QStringLiteral("매출"));
+        p.optGubun[2]->setChecked(true);
+        p.setFindWord(QStringLiteral("교통"));
+        env.boxes().queue(kw::ui::vbNo);
+        p.FillList();   // nothing holds 교통: asked to register, declined
+        EXPECT_EQ(env.boxes().last().title, QStringLiteral("계정등록"));
+        EXPECT_FALSE(g_bAcntPickerOK);
+        EXPECT_TRUE(p.Result().isEmpty());
+    }
+    {
+        frmCashFindAcnt p;
+        p.FillList();
+        p.spList->setActiveCell(1, 1);
+        p.setFindWord(QStringLiteral("교통"));
+        onModal<frmCashEditAcnt>([](frmCashEditAcnt*) { return true; }, [](frmCashEditAcnt* e) {
+            EXPECT_EQ(e->htField->text(), QStringLiteral("교통"));
+            EXPECT_EQ(e->cmbGubun->currentText(), QStringLiteral("지출"));
+            e->htField->setText(QStringLiteral("교통's"));
+            QTest::keyClick(e, Qt::Key_F2);
+        });
+        p.ActionAdd();
+        ASSERT_EQ(p.spList->maxRows(), 3);
+        EXPECT_EQ(p.spList->cellText(1, 3), QStringLiteral("교통's"));   // appended, unsorted
+        EXPECT_EQ(GetSQLValue(QStringLiteral("SELECT COUNT(*) FROM accounts WHERE name = '교통''s'")).toLongLong(), 1);
+        p.PickRow(3);
+        EXPECT_EQ(p.Result(), p.spList->cellText(2, 3) + QStringLiteral(" 교통's"));
+        EXPECT_EQ(p.Section(), 1);
+    }
+    const long bank = Seed::stlType(QStringLiteral("신한 카드"), 3);
+    Seed::cashEntry(QStringLiteral("2027-01-01"), QStringLiteral("x"), 1, 0, bank);
+    frmCashFindSTL s;
+    s.FillList();
+    ASSERT_EQ(s.spList->maxRows(), 2);
+    s.spList->setActiveCell(3, 1);   // 현금
+    s.ActionDelete();
+    EXPECT_EQ(lastBox(), QStringLiteral("기본코드 '현금'은 삭제 할 수 없습니다."));
+    s.spList->setActiveCell(3, 2);
+    s.ActionDelete();
+    EXPECT_EQ(lastBox(), QStringLiteral("해당 데이터가 「현금출납장」에서 사용중이기 때문에 삭제할 수 없습니다."));
+    s.PickRow(2);
+    EXPECT_EQ(s.Result(), QStringLiteral("%1 3 신한 카드").arg(bank));
+}
+
+TEST_F(CashBookWindow, ListingByAccountHasSubtotalsAndTheTotal)
+{
+    env.setToday(QDate(2026, 3, 31));
+    auto add = [](const char* title, const char* date, double in, double out) {
+        Seed::cashEntry(QString::fromLatin1(date), QString::fromUtf8(title), in, out);
+    };
+    add("A", "2026-03-01", 100, 0);
+    add("A", "2026-03-02", 0, 30);
+    add("A", "2026-03-02", 50, 0);
+    add("B", "2026-03-05", 7, 0);
+    add("C", "2026-03-31", 0, 11);
+    add("C", "2026-03-31", 0, 22);
+    frmCashbookList list;
+    const fpSpread& s = *list.spList;
+    QStringList col1;
+    for (int r = 1; r <= s.maxRows(); ++r) col1 << s.cellText(1, r);
+    EXPECT_EQ(col1, (QStringList{"A", "A", "A", "[소 계]", "B", "C", "C", "[소 계]", "[합 계]"}));
+    EXPECT_EQ(s.cellText(5, 4), QStringLiteral("150"));
+    EXPECT_EQ(s.cellText(6, 4), QStringLiteral("30"));
+    EXPECT_EQ(s.cellText(6, 8), QStringLiteral("33"));
+    EXPECT_EQ(s.cellText(5, 9), QStringLiteral("157"));
+    EXPECT_EQ(s.cellText(6, 9), QStringLiteral("63"));
+
+    list.cmbAcnt->setEditText(QStringLiteral("A"));
+    list.RefreshSheet();
+    EXPECT_EQ(s.maxRows(), 4);   // one title: no subtotal
+    EXPECT_EQ(s.cellText(1, 4), QStringLiteral("[합 계]"));
+    list.DTPicker[0]->setDate(QDate(2025, 1, 1));
+    list.DTPicker[1]->setDate(QDate(2025, 1, 31));
+    list.RefreshSheet();
+    ASSERT_EQ(s.maxRows(), 1);
+    EXPECT_EQ(s.cellText(5, 1), QStringLiteral("0"));
+}
+
+TEST_F(CashBookWindow, MonthlySumsShowTwelveMonthsAndTheYear)
+{
+    Seed::cashEntry(QStringLiteral("2019-05-01"), QStringLiteral("x"), 1, 0);
+    Seed::cashEntry(QStringLiteral("2024-03-02"), QStringLiteral("x"), 500000, 0);
+    Seed::cashEntry(QStringLiteral("2024-03-20"), QStringLiteral("y"), 0, 700000);
+    frmCashbookListSum sums;
+    EXPECT_EQ(sums.CmbChooseYear->count(), 2);
+    EXPECT_EQ(sums.CmbChooseYear->currentText(), QStringLiteral("2024"));
+    const fpSpread& s = *sums.spList;
+    ASSERT_EQ(s.maxRows(), 13);
+    EXPECT_EQ(s.cellText(1, 3), QStringLiteral("3월"));
+    EXPECT_EQ(s.cellText(4, 3), QStringLiteral("-200000"));
+    EXPECT_EQ(s.cellText(4, 1), QStringLiteral("0"));
+    EXPECT_EQ(s.cellText(1, 13), QStringLiteral("[합 계]"));
+    EXPECT_EQ(s.cellText(4, 13), QStringLiteral("-200000"));
+    ExecuteSQL(QStringLiteral("DELETE FROM cashbook"));
+    frmCashbookListSum empty;
+    EXPECT_EQ(empty.CmbChooseYear->count(), 11);
+    EXPECT_EQ(empty.CmbChooseYear->currentText(), QStringLiteral("2027"));
+}
+
+// Pictures of the windows for a person to look at: written only when KW_SHOT_DIR names a folder
+// (run under a real display server, e.g. xvfb-run).
+TEST_F(CashBookWindow, Screenshots)
+{
+    const QString dir = qEnvironmentVariable("KW_SHOT_DIR");
+    if (dir.isEmpty()) GTEST_SKIP() << "KW_SHOT_DIR not set";
+    const long bank = Seed::stlType(QStringLiteral("국민은행"), 2);
+    Seed::stlType(QStringLiteral("신한 카드"), 3);
+    Seed::account(QStringLiteral("식대"), 1);
+    Seed::account(QStringLiteral("매출"), 0);
+    Seed::account(QStringLiteral("교통비"), 1);
+    Seed::cashEntry(QStringLiteral("2027-01-20"), QStringLiteral("매출"), 1500000, 0);
+    Seed::cashEntry(QStringLiteral("2027-02-02"), QStringLiteral("식대"), 0, 45000, 1, QStringLiteral("점심 회식"));
+    Seed::cashEntry(QStringLiteral("2027-02-03"), QStringLiteral("매출"), 320000, 0, bank, QStringLiteral("거래처 입금"));
+    Seed::cashEntry(QStringLiteral("2027-02-05"), QStringLiteral("교통비"), 0, 12500);
+    open();
+    w->grab().save(dir + QStringLiteral("/frmCashbook.png"));
+    {
+        frmCashFindAcnt p;
+        p.show();
+        pump();
+        p.FillList();
+        p.grab().save(dir + QStringLiteral("/frmCashFindAcnt.png"));
+        frmCashEditAcnt e;
+        e.setMode(2);
+        e.setCCode(1);
+        e.show();
+        pump();
+        e.grab().save(dir + QStringLiteral("/frmCashEditAcnt.png"));
+    }
+    {
+        frmCashFindSTL p;
+        p.show();
+        pump();
+        p.FillList();
+        p.grab().save(dir + QStringLiteral("/frmCashFindSTL.png"));
+        frmCashEditSTL e;
+        e.setMode(1);
+        e.show();
+        pump();
+        e.grab().save(dir + QStringLiteral("/frmCashEditSTL.png"));
+    }
+    {
+        frmCashbookList l;
+        l.DTPicker[0]->setDate(QDate(2027, 1, 1));
+        l.RefreshSheet();
+        l.show();
+        pump();
+        l.grab().save(dir + QStringLiteral("/frmCashbookList.png"));
+    }
+    {
+        frmCashbookListSum s;
+        s.show();
+        pump();
+        s.grab().save(dir + QStringLiteral("/frmCashbookListSum.png"));
+    }
+}
+
+TEST_F(CashBookWindow, MenuItemOpensTheCashBookInTheMainWindow)
+{
+    RegisterMainWindow();
+    kw::office::install();
+    ShowMainWindow();
+    frmMain* main = MainForm();
+    ASSERT_NE(main, nullptr);
+    QAction* item = main->menuItem(QStringLiteral("mnuCashbook"));
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(item->isEnabled());
+    EXPECT_TRUE(main->toolbarButton(12)->isEnabled());
+    main->runItem(QStringLiteral("mnuCashbook"));
+    pump();
+    auto* book = kw::ui::FindForm<frmCashbook>();
+    ASSERT_NE(book, nullptr);
+    EXPECT_TRUE(kw::ui::MdiFrame(book) != nullptr);
+    main->runItem(QStringLiteral("mnuCashbook"));   // brought to the front, not opened twice
+    pump();
+    EXPECT_EQ(main->mdiArea()->subWindowList().size(), 1);
+    SetMainMenuAction(QStringLiteral("mnuCashbook"), {});
+    main->mdiArea()->closeAllSubWindows();
+    pump();
+    delete main;
+    pump();
+}
