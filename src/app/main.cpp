@@ -6,6 +6,7 @@
 #include "platform/ui/Fonts.h"
 #include "platform/ui/MsgBox.h"
 #include "reports/ui/Install.h"
+#include "printing/ui/Install.h"
 #include "shell/ShellImages.h"
 #include "shell/modMain.h"
 #include <QApplication>
@@ -27,6 +28,7 @@ int main(int argc, char** argv)
     // (SetMainMenuAction), one install() per subsystem; an item without a registration stays disabled.
     kw::pay::install();
     kw::reports::install();
+    kw::printing::install();
 
     if (!Main()) return 0;
     const int rc = app.exec();
