@@ -8,6 +8,8 @@
 #include "platform/os/ProgramFolder.h"
 #include "platform/print/Printer.h"
 #include "platform/ui/Fonts.h"
+#include "platform/ui/MsgBox.h"
+#include <cstdio>
 #include "printing/PayStatements.h"
 #include "printing/ui/Install.h"
 #include "printing/ui/PrinterDevice.h"
@@ -46,7 +48,7 @@ void BM_StatementsToPdf(benchmark::State& state)
     QTemporaryDir dir;
     kw::os::setProgramFolder(dir.path());
     const QString db = dir.filePath(QStringLiteral("dbMain.mdb"));
-    QFile::copy(QStringLiteral(KW_BIN_DIR "/DBS/dbMain.mdb"), db);
+    QFile::copy(QStringLiteral(KW_BENCH_DATA_DIR "/dbMain.mdb"), db);
     QFile(db).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     if (!DBConnect(db, QString(), false, 0, QString())) {
         state.SkipWithError("no database");
@@ -86,6 +88,11 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     kw::ui::installFontSubstitutes();
+    // A benchmark has nobody to answer a box: it is printed and answered with its default.
+    kw::ui::setMsgBoxHandler([](const kw::ui::MsgBoxRequest& r) {
+        std::fprintf(stderr, "box: %s\n", r.text.toUtf8().constData());
+        return int(kw::ui::vbOK);
+    });
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
