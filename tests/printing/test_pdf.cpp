@@ -8,6 +8,10 @@
 #include "printing/PrintListSeam.h"
 #include "printing/ui/Install.h"
 #include "printing/ui/frmPrintList.h"
+#include "reports/ui/frmPaylist.h"
+#include "grid/modSpread60.h"
+#include "platform/spread/fpSpread.h"
+#include <QPushButton>
 #include <QApplication>
 #include <QFile>
 #include <QTimer>
@@ -184,6 +188,50 @@ TEST_F(PdfTest, TickedRecordsHandedOverThroughTheListSeamPrint)
     EXPECT_FALSE(text.contains(QStringLiteral("안뽑힘")));
     EXPECT_TRUE(text.contains(amount(Seed::net(a))));
     EXPECT_TRUE(text.contains(amount(Seed::net(b))));
+}
+
+// End to end: registered employees and their month, listed in the pay record list, ticked there and
+// printed through its statement button.
+TEST_F(PdfTest, RecordsTickedInThePayRecordListPrint)
+{
+    env.setToday(QDate(2024, 5, 20));
+    const long a = record(employee(QStringLiteral("김철수")), 2100000, {{5, 30000}, {2, 94500}});
+    const long b = record(employee(QStringLiteral("이영희")), 2300000, {{5, 40000}});
+    record(employee(QStringLiteral("안뽑힘")), 2700000, {});
+    frmPaylist list;
+    list.show();
+    list.RefreshPaylist();
+    kw::spread::fpSpread& g = *list.spList;
+    int ticked = 0;
+    for (int r = 1; r <= g.maxRows(); ++r) {
+        const QString name = GetCellText(g, 4, r);
+        if (name == QStringLiteral("김철수") || name == QStringLiteral("이영희")) {
+            emit g.click(17, r);
+            ++ticked;
+        }
+    }
+    ASSERT_EQ(ticked, 2);
+    ASSERT_TRUE(list.btnPayPrint->isEnabled());
+    bool printed = false;
+    QTimer::singleShot(0, [&] {
+        auto* w = qobject_cast<frmPrintList*>(QApplication::activeModalWidget());
+        ASSERT_NE(w, nullptr);
+        w->PrintPayStatements();
+        printed = true;
+        w->close();
+    });
+    list.btnPayPrint->click();
+    ASSERT_TRUE(printed);
+    const QStringList pages = pdfPages(pdf);
+    ASSERT_EQ(pages.size(), 2);
+    const QString text = pages.join(QString());
+    EXPECT_FALSE(text.contains(QStringLiteral("안뽑힘")));
+    for (long code : {a, b}) {
+        EXPECT_TRUE(text.contains(amount(Seed::gross(code))));
+        EXPECT_TRUE(text.contains(amount(Seed::deductions(code))));
+        EXPECT_TRUE(text.contains(amount(Seed::net(code))));
+    }
+    EXPECT_TRUE(text.contains(QStringLiteral("94,500")));
 }
 
 } // namespace

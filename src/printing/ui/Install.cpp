@@ -4,6 +4,7 @@
 #include "printing/modPrn.h"
 #include "printing/ui/PrinterDevice.h"
 #include "printing/ui/frmPrintList.h"
+#include "reports/ui/PaylistSeams.h"
 #include <QPointer>
 #include <QWidget>
 
@@ -36,6 +37,14 @@ void install()
         if (guard)
             delete guard.data();
     });
+    // The pay record list's button for statements.
+    kw::reports::SetStatementPrintOpener(
+        [](QWidget* caller, int rowCount, const QVector<kw::reports::StatementItem>& items) {
+            QList<PrintListEntry> entries;
+            for (const kw::reports::StatementItem& i : items)
+                entries.push_back({i.position, i.staffCode, i.payCode});
+            OpenPrintList(caller, rowCount, entries);
+        });
 }
 
 } // namespace kw::printing
