@@ -6,6 +6,7 @@
 #include "platform/netdrive/NetDrive.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/MsgBox.h"
+#include "printing/ui/Install.h"
 #include "reports/ui/Install.h"
 #include "shell/ShellImages.h"
 #include "shell/ShellInstall.h"
@@ -32,6 +33,7 @@ int main(int argc, char** argv)
     kw::staff::install();
     kw::pay::install();
     kw::reports::install();
+    kw::printing::install();
     kw::office::install();
 
     if (!Main()) return 0;

@@ -159,6 +159,7 @@ struct Printer::Impl {
     QString docName;
     QWidget* dialogParent = nullptr;
     int orientation = 1;
+    int copies = 1;
     QPageSize::PageSizeId paper = QPageSize::A4;
     bool paperSet = false;
     bool cancelled = false;
@@ -218,6 +219,9 @@ void Printer::setPaperSize(QPageSize::PageSizeId id)
     d->paperSet = true;
 }
 
+void Printer::setCopies(int copies) { d->copies = copies > 1 ? copies : 1; }
+int Printer::copies() const { return d->copies; }
+
 QSizeF Printer::paperSizeInches() const
 {
     QSizeF tw = d->paperSet ? QPageSize(d->paper).size(QPageSize::Point) * 20.0 : paperSizeTwips(d->info.deviceName);
@@ -234,6 +238,7 @@ bool Printer::startDoc()
         return true;
     d->printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     d->printer->setDocName(d->docName);
+    d->printer->setCopyCount(d->copies);
     QString file;
     if (d->info.isPdf) {
         file = d->outputFile;

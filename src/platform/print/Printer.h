@@ -76,6 +76,9 @@ public:
     void setOrientation(int orientation);
     int orientation() const;
     void setPaperSize(QPageSize::PageSizeId id);
+    // Copies of the document (1 by default). Set before startDoc.
+    void setCopies(int copies);
+    int copies() const;
     QSizeF paperSizeInches() const;         // as oriented
 
     // Document. startDoc returns false when the user cancelled the PDF file dialog or the device

@@ -1,0 +1,138 @@
+#include "printing/PayStatements.h"
+#include "core/db/modMDB_Func.h"
+#include "core/modGlobal.h"
+#include "core/text/VbConv.h"
+#include "platform/settings/Registry.h"
+#include "printing/PrintingText.h"
+
+namespace kw::printing {
+namespace {
+
+// The records with their employee, department and position. The code condition (and the month)
+// follow; the rows come in the order the database returns them.
+const char* const kStatementQuery =
+    " SELECT s.code, s.hname , s.sacode, s.staff_in , s.paynum ,  s.payselect,  s.bank, s.bankself, s.banknum,"
+    " s.wife, s.children, s.family , s.goyong, s.poptax , s.gugmin , s.compay"
+    ",  b.bname , t.pname, p.bigo"
+    ",  p.code,  p.sdate , p.basicost ,p.bocost, p.sacost, p.comcost, p.gocost,  p.tocost ,  p.recost , p.workday,"
+    " p.spaydate"
+    ",  s.birth, p.spaydate"
+    " FROM staff AS s , bstation AS b , promotion as t , paylist as p"
+    " WHERE s.code = p.scode"
+    " AND s.f_station = b.code "
+    " AND s.f_promotion = t.code ";
+
+// Position of p.code in the statement query (s.code, the first column, has the same name).
+constexpr int kPayCodeField = 19;
+
+// A number as the grid's cells hold it: no exponent, no trailing zeros.
+QString plainNumber(double v)
+{
+    QString s = QString::number(kw::text::Round15(v), 'f', 6);
+    if (s.contains('.')) {
+        while (s.endsWith('0')) s.chop(1);
+        if (s.endsWith('.')) s.chop(1);
+    }
+    return s == QLatin1String("-0") ? QStringLiteral("0") : s;
+}
+
+QString amountPattern(int decimals)
+{
+    return decimals > 0 ? QStringLiteral("#,##0.") + QString(decimals, '0') : QStringLiteral("#,##0");
+}
+
+} // namespace
+
+QStringList StatementHeaders()
+{
+    return {QString(),       S("날짜"),     S("부서"),        S("직위"),     S("성명"),
+            S("사원번호"),   S("입사일"),   S("계좌번호"),    S("급여방법"), S("근무일"),
+            S("기본급"),     S("상여금"),   S("인센티브"),    S("총지급총액"), S("회사경비"),
+            S("공제합계"),   S("실지급액"), S("국민연금등급"), S("고용보험여부"), S("주민세여부"),
+            S("부양가족(총)수"), S("메모"), QStringLiteral("PCODE"), S("생년월일"), S("급여지급일")};
+}
+
+QList<long> HandedCodes::codes() const
+{
+    QList<long> out;
+    if (!given)
+        return out;
+    for (int i = 1; i < payCodes.size(); ++i)
+        if (payCodes[i] != 0)
+            out.push_back(payCodes[i]);
+    return out;
+}
+
+QStringList PayCodeConditions(const HandedCodes& handed)
+{
+    const QList<long> codes = handed.codes();
+    if (codes.isEmpty())
+        return {QStringLiteral(" AND  p.code = 0")};
+    QStringList out;
+    for (int i = 0; i < codes.size(); i += kCodeChunk) {
+        QStringList part;
+        for (int k = i; k < codes.size() && k < i + kCodeChunk; ++k)
+            part << QString::number(codes[k]);
+        out << QStringLiteral(" AND p.code IN (") + part.join(',') + QStringLiteral(")");
+    }
+    return out;
+}
+
+bool QueryStatementRows(const HandedCodes& codes, const QString& month, int amountDecimals,
+                        QList<StatementRow>* rows)
+{
+    rows->clear();
+    const QString pattern = amountPattern(amountDecimals);
+    for (const QString& condition : PayCodeConditions(codes)) {
+        QString sql = QString::fromUtf8(kStatementQuery) + condition;
+        if (!month.isNull())
+            sql += QStringLiteral(" AND p.sdate = '") + SQLQuote(month) + QStringLiteral("'");
+        RecordsetPtr rs;
+        if (OpenRecordset(rs, sql, adOpenForwardOnly, adLockReadOnly, adCmdText) < 0)
+            return false;
+        for (; !rs->eof(); rs->moveNext()) {
+            StatementRow r;
+            const auto num = [&](const char* name) { return rs->value(QString::fromLatin1(name)).toDouble(); };
+            const auto txt = [&](const char* name) { return rs->text(QString::fromLatin1(name)); };
+            r.text[colDate] = txt("sdate");
+            r.text[colDept] = txt("bname");
+            r.text[colPosition] = txt("pname");
+            r.text[colName] = txt("hname");
+            r.text[colStaffNo] = txt("sacode");
+            r.text[colEntryDate] = txt("staff_in");
+            r.text[colAccount] = txt("banknum") + QStringLiteral("(") + txt("bank") + QStringLiteral(",") +
+                                 txt("bankself") + QStringLiteral(")");
+            r.text[colPayType] = txt("payselect");
+            const int payNum = int(num("paynum"));
+            if (payNum == 0 || payNum == 1)
+                r.text[colWorkDay] = plainNumber(num("workday")) + S("일");
+            else if (payNum == 2)
+                r.text[colWorkDay] = plainNumber(num("workday")) + S("시간");
+            const char* amounts[] = {"basicost", "sacost", "bocost", "tocost", "comcost", "gocost", "recost"};
+            for (int c = colBasic; c <= colNet; ++c) {
+                const double v = num(amounts[c - colBasic]);
+                r.text[c] = plainNumber(v);
+                r.shown[c] = kw::text::FormatNumber(v, pattern);
+            }
+            r.text[colPensionGrade] = plainNumber(num("gugmin")) + S("등급");
+            r.text[colEmploymentIns] = (qint64(num("goyong")) & 4) ? S("대상자") : S("비대상자");
+            r.text[colLocalTax] = qint64(num("poptax")) == 1 ? S("대상자") : S("비대상자");
+            r.text[colFamily] = plainNumber(num("wife") + num("family") + num("children") + 1) + S("명");
+            r.text[colMemo] = txt("bigo");
+            r.text[colPayCode] = plainNumber(rs->value(kPayCodeField).toDouble());
+            r.text[colBirth] = txt("birth");
+            r.text[colPayDate] = txt("spaydate");
+            rows->push_back(r);
+        }
+    }
+    return true;
+}
+
+QString PrinterKey(const QString& kindName) { return kindName + QStringLiteral("_Printer"); }
+
+QString StatementPrinterName()
+{
+    return kw::settings::GetSetting(g_sAppTitle, QStringLiteral("Config"), PrinterKey(S("A4일반")), QString());
+}
+
+} // namespace kw::printing

@@ -1,0 +1,526 @@
+// The print run of the statement window and its three layouts. Positions are layout units of the
+// page-printing functions: y in rows of 1/6 inch, x in columns of 1/15 inch.
+#include "core/db/modMDB_Func.h"
+#include "core/db/modMainMy_Function.h"
+#include "core/text/VbConv.h"
+#include "core/text/modRound.h"
+#include "core/text/modString.h"
+#include "core/ui/modMainMy_Function.h"
+#include "core/ui/modMsgBox.h"
+#include "platform/os/Clock.h"
+#include "printing/PayStatements.h"
+#include "printing/PrintingText.h"
+#include "printing/modPrn.h"
+#include <QDate>
+#include <cmath>
+
+namespace kw::printing {
+namespace {
+
+const QString kBlank = QStringLiteral(" ");
+// The row step of the statement tables, the single-precision value 1.63 as the forms were tuned to.
+const double kStep = double(1.63f);
+
+// Amounts print without leading zeros: "###,###" leaves a zero empty, "#,##0" writes it.
+QString amountOrBlank(double v) { return v == 0 ? QString() : kw::text::FormatNumber(v, QStringLiteral("#,##0")); }
+QString amount(double v) { return kw::text::FormatNumber(v, QStringLiteral("#,##0")); }
+// Working times with separators and up to two decimals.
+QString hours(double v)
+{
+    QString s = kw::text::FormatNumber(v, QStringLiteral("#,##0.##"));
+    if (s.endsWith('.'))
+        s.chop(1);
+    return s;
+}
+// A grid amount read as a number (its shown form carries separators).
+double numberOf(const QString& s) { return kw::text::Val(QString(s).remove(',')); }
+
+QString today(const QString& format) { return kw::os::today().toString(format); }
+
+QString noticeText()
+{
+    try {
+        return GetSQLValue(QStringLiteral("SELECT words FROM local_user WHERE code = 1")).toString();
+    } catch (const std::exception& e) {
+        ShowProcError(e, QStringLiteral("PrintPayStatements"), QStringLiteral("frmPrintList"), QStringLiteral("Form"));
+        return QString();
+    }
+}
+
+void newPage()
+{
+    if (PrnDevice* dev = CurrentPrnDevice())
+        dev->newPage();
+}
+
+void paintA4(FormPicture picture, double top, double left) { PrnPicture(picture, top, left, kA4Width, kA4Height); }
+
+// One allowance or deduction line of a pay record.
+struct PayLine {
+    double amount = 0;
+    QString name;
+    QString rule;          // the account's rule text (current layout)
+    int section = 0;       // 0 allowance, 1 deduction
+    bool hidden = false;   // left out of the calculation section
+    bool regular = false;  // counts into the ordinary hourly wage
+};
+
+// ---- Classic statement ------------------------------------------------------------------------
+
+// Rows of the pay table that hold lines: 0..16; 17 allowance lines fit with the three fixed rows
+// before them at 3..16, deductions at 0..16.
+constexpr int kClassicRows = 17;
+
+QList<PayLine> classicLines(const StatementRow& row)
+{
+    QList<PayLine> out;
+    const QString sql = QStringLiteral(" SELECT l.gcost, g.slist , l.isection , l.freetax ") +
+                        QStringLiteral(" FROM gejunglist as l, gejung as g") +
+                        QStringLiteral(" WHERE l.gcode = g.code AND g.specificationhidden = 0 ") +
+                        QStringLiteral(" AND sdate = '") + SQLQuote(row.t(colDate)) + QStringLiteral("'") +
+                        QStringLiteral(" AND paycode =") + QString::number(qint64(numberOf(row.t(colPayCode)))) +
+                        QStringLiteral(" ORDER BY l.isection ,l.freetax , l.code");
+    RecordsetPtr rs;
+    if (OpenRecordset(rs, sql, adOpenForwardOnly, adLockReadOnly, adCmdText) < 0)
+        return out;
+    for (; !rs->eof(); rs->moveNext()) {
+        PayLine l;
+        l.amount = rs->value(QStringLiteral("gcost")).toDouble();
+        l.name = rs->text(QStringLiteral("slist"));
+        l.section = rs->value(QStringLiteral("isection")).toInt();
+        out.push_back(l);
+    }
+    return out;
+}
+
+void classicHeader(const StatementRow& row, const StatementOptions& o, double Y0, double X0)
+{
+    PrnSetFont(19, -1);
+    PrnText(Y0 - 6, X0 + 10, o.companyName, 0, false);
+    PrnSetFont(12, -1);
+    PrnText(Y0 - 6, X0 + 90, row.t(colPosition) + QStringLiteral(" : ") + row.t(colName), 0, false);
+    const auto title = StatementTitleMonth(row.t(colDate), o.startOfMonth);
+    PrnSetFont(19, -1);
+    PrnText(Y0, X0 + 35, title.first, 0, false);
+    PrnText(Y0, X0 + 52, title.second, 0, false);
+    PrnSetFont(10, -1);
+    PrnText(Y0 + 8, X0 + 30, row.t(colName), 0, false);
+    PrnText(Y0 + 8, X0 + 80, row.t(colDept), 0, false);
+    PrnText(Y0 + 9.5, X0 + 30, row.t(colStaffNo), 0, false);
+    PrnText(Y0 + 9.5, X0 + 80, row.t(colPosition), 0, false);
+    PrnText(Y0 + 11, X0 + 30, row.t(colEntryDate), 0, false);
+    PrnText(Y0 + 11, X0 + 80, row.t(colAccount), 0, false);
+}
+
+void printClassic(const QList<StatementRow>& rows, const StatementOptions& o)
+{
+    const QString notice = noticeText();
+    const double Y0 = o.top + 7, X0 = o.left;
+    const double T = Y0 + 16;   // the first row of the pay table
+    for (int r = 0; r < rows.size(); ++r) {
+        if (o.progress && !o.progress(r, int(rows.size())))
+            break;
+        const StatementRow& row = rows[r];
+        const QList<PayLine> lines = classicLines(row);
+        QList<PayLine> allowances, deductions;
+        for (const PayLine& l : lines) {
+            if (l.section == 0) allowances << l;
+            else if (l.section == 1) deductions << l;
+        }
+        // Lines beyond the table's rows go on over continuation pages of the same form.
+        const int firstAllow = kClassicRows - 3;
+        const int overA = std::max(0, int(allowances.size()) - firstAllow);
+        const int overD = std::max(0, int(deductions.size()) - kClassicRows);
+        const int pages = 1 + (std::max(overA, overD) + kClassicRows - 1) / kClassicRows;
+
+        paintA4(FormPicture::ClassicStatement, o.top, o.left);
+        classicHeader(row, o, Y0, X0);
+        const bool hourly = row.t(colPayType) == S("시급");
+        const QStringList labels = {S("급여방법"), hourly ? S("근무시간") : S("근무일수"), S("국민연금등급"),
+                                    S("고용보험"), S("지방소득세"), S("부양가족총수"), S("급여지급일")};
+        const QStringList values = {row.t(colPayType), row.t(colWorkDay), row.t(colPensionGrade),
+                                    row.t(colEmploymentIns), row.t(colLocalTax), row.t(colFamily),
+                                    GetOption(S("급여날짜1"), S("말일"))};
+        for (int k = 0; k < labels.size(); ++k) {
+            PrnText(T + k * kStep, X0 + 12, labels[k], 0, false);
+            PrnText(T + k * kStep, X0 + 28, values[k], 0, false);
+        }
+        const QStringList fixed = {S("기본급"), S("상여금"), S("인센티브")};
+        for (int k = 0; k < 3; ++k) {
+            PrnText(T + k * kStep, X0 + 42, fixed[k], 0, false);
+            PrnText(T + k * kStep, X0 + 65, LPad(row.d(colBasic + k), 9, kBlank), 0, false);
+        }
+        for (int a = 0; a < allowances.size() && a < firstAllow; ++a) {
+            PrnText(T + (a + 3) * kStep, X0 + 42, rpad(allowances[a].name, 16, kBlank), 0, false);
+            PrnText(T + (a + 3) * kStep, X0 + 65, LPad(amountOrBlank(allowances[a].amount), 9, kBlank), 0, false);
+        }
+        for (int d = 0; d < deductions.size() && d < kClassicRows; ++d) {
+            PrnText(T + d * kStep, X0 + 78, rpad(deductions[d].name, 16, kBlank), 0, false);
+            PrnText(T + d * kStep, X0 + 100, LPad(amountOrBlank(deductions[d].amount), 9, kBlank), 0, false);
+        }
+        const double yTot = T + 17.7 * kStep;
+        PrnText(yTot, X0 + 42, rpad(S("지급총액"), 10, kBlank), 0, true);
+        PrnText(yTot, X0 + 65, LPad(amount(numberOf(row.t(colGross)) + numberOf(row.t(colCompanyCost))), 9, kBlank), 0, true);
+        PrnText(yTot, X0 + 78, rpad(S("공제총액"), 10, kBlank), 0, true);
+        PrnText(yTot, X0 + 100, LPad(row.d(colDeductions), 9, kBlank), 0, true);
+        PrnText(T + 18.7 * kStep, X0 + 78, rpad(S("실지급액"), 10, kBlank), 0, true);
+        PrnText(T + 18.7 * kStep, X0 + 100, LPad(row.d(colNet), 9, kBlank), 0, true);
+        PrnText(T + 21 * kStep, X0 + 11, S("알림말 : "), 0, false);
+        PrintMulty(T + 21 * kStep, X0 + 21, notice, 3);
+        if (o.printMemo)
+            PrnText(T + 23 * kStep, X0 + 11, row.t(colMemo), 0, false);
+        PrnText(T + 24 * kStep, X0 + 11, S("출력일자: ") + today(QStringLiteral("yyyy-MM-dd")), 0, false);
+        if (pages > 1)
+            PrnText(T + 24 * kStep, X0 + 102, QStringLiteral("(1/%1)").arg(pages) + S("쪽"), 0, false);
+
+        for (int j = 2; j <= pages; ++j) {
+            newPage();
+            paintA4(FormPicture::ClassicStatement, o.top, o.left);
+            classicHeader(row, o, Y0, X0);
+            const int from = (j - 2) * kClassicRows;
+            for (int k = 0; k < kClassicRows; ++k) {
+                const int a = firstAllow + from + k;
+                if (a < allowances.size()) {
+                    PrnText(T + k * kStep, X0 + 42, rpad(allowances[a].name, 16, kBlank), 0, false);
+                    PrnText(T + k * kStep, X0 + 65, LPad(amountOrBlank(allowances[a].amount), 9, kBlank), 0, false);
+                }
+                const int d = kClassicRows + from + k;
+                if (d < deductions.size()) {
+                    PrnText(T + k * kStep, X0 + 78, rpad(deductions[d].name, 16, kBlank), 0, false);
+                    PrnText(T + k * kStep, X0 + 100, LPad(amountOrBlank(deductions[d].amount), 9, kBlank), 0, false);
+                }
+            }
+            PrnText(T + 24 * kStep, X0 + 11, S("출력일자: ") + today(QStringLiteral("yyyy-MM-dd")), 0, false);
+            PrnText(T + 24 * kStep, X0 + 102, QStringLiteral("(%1/%2)").arg(j).arg(pages) + S("쪽"), 0, false);
+        }
+        if (r + 1 < rows.size())
+            newPage();
+    }
+}
+
+// ---- Withholding return -------------------------------------------------------------------------
+
+bool printReturn(const QList<StatementRow>& rows, const StatementOptions& o)
+{
+    if (rows.isEmpty()) {
+        ShowInfo(S("인쇄할 자료가 없습니다."));
+        return false;
+    }
+    const double Y0 = o.top + 5.5, X0 = o.left;
+    paintA4(FormPicture::WithholdingReturn, o.top, o.left);
+
+    RecordsetPtr rs;
+    QString company, name, serial, address, tel;
+    if (OpenRecordset(rs, QStringLiteral(" SELECT company, name, serial, add1, add2, tel, fax FROM local_user WHERE code = 1"),
+                      adOpenForwardOnly, adLockReadOnly, adCmdText) > 0) {
+        company = rs->text(QStringLiteral("company"));
+        name = rs->text(QStringLiteral("name"));
+        serial = rs->text(QStringLiteral("serial"));
+        address = rs->text(QStringLiteral("add1")) + QStringLiteral(" ") + rs->text(QStringLiteral("add2"));
+        tel = rs->text(QStringLiteral("tel"));
+        if (tel.isEmpty())
+            tel = rs->text(QStringLiteral("fax"));
+    }
+    if (company.isEmpty())
+        ShowInfo(S("사용자를 등록하여 주십시요.   "));
+    PrnText(Y0, X0 + 32, rpad(company, 15, kBlank), 0, false);
+    PrnText(Y0, X0 + 62, rpad(name, 15, kBlank), 0, false);
+    PrnText(Y0 + 2, X0 + 32, rpad(serial, 15, kBlank), 0, false);
+    PrnText(Y0 + 2, X0 + 62, rpad(address, 30, kBlank), 0, false);
+    PrnText(Y0 + 2, X0 + 98, rpad(tel, 15, kBlank), 0, false);
+    PrnText(Y0 + 47, X0 + 24, today(QStringLiteral("yyyy")), 0, false);
+    PrnText(Y0 + 47, X0 + 36, today(QStringLiteral("MM")), 0, false);
+    PrnText(Y0 + 47, X0 + 48, today(QStringLiteral("dd")), 0, false);
+    PrnText(Y0 + 48.5, X0 + 48, name, 0, false);
+
+    // The month's totals over the handed-in records: head count and gross pay, and the income tax
+    // (account 5). Two plain sums, chunk by chunk, so no row of one can be taken for the other.
+    double count = 0, gross = 0, tax = 0;
+    const QString month = SQLQuote(o.returnMonth);
+    for (const QString& cond : PayCodeConditions(o.codes)) {
+        RecordsetPtr t;
+        if (OpenRecordset(t, QStringLiteral(" SELECT count(p.code) as Per, sum(p.tocost) as sump FROM paylist as p WHERE p.sdate ='") +
+                                 month + QStringLiteral("'") + cond) > 0) {
+            count += t->value(QStringLiteral("Per")).toDouble();
+            gross += t->value(QStringLiteral("sump")).toDouble();
+        }
+        if (OpenRecordset(t, QStringLiteral(" SELECT sum(g.gcost) as sumg FROM paylist as p INNER JOIN gejunglist as g ON p.code=g.paycode"
+                                            " WHERE p.sdate ='") + month + QStringLiteral("' AND g.gcode=5") + cond) > 0)
+            tax += t->value(QStringLiteral("sumg")).toDouble();
+    }
+    const QString per = QString::number(qint64(count));
+    for (double y : {10.5, 16.0, 34.0}) {
+        PrnText(Y0 + y, X0 + 31, LPad(per, 3, kBlank), 0, false);
+        PrnText(Y0 + y, X0 + 39, LPad(amount(gross), 13, kBlank), 0, false);
+    }
+    PrnText(Y0 + 10.5, X0 + 52, LPad(amount(tax), 10, kBlank), 0, false);
+    PrnText(Y0 + 16, X0 + 52, LPad(amount(tax), 10, kBlank), 0, false);
+    PrnText(Y0 + 16, X0 + 93, LPad(amount(tax), 10, kBlank), 0, false);
+    return true;
+}
+
+// ---- Current statement --------------------------------------------------------------------------
+
+// The shared text of the record's line queries (lines with their account, record and employee).
+const char* const kCurrentLines =
+    " SELECT l.gcost, g.slist, l.isection, l.freetax, "
+    " p.working_days, p.working_times, p.extension_times, p.night_times,"
+    " p.holiday_times, p.spaydate, g.bigo AS ge_bigo, s.basicyear, s.basicmon, s.basictime, s.paynum"
+    " , s.regularpay as s_regularpay, g.regularpay as g_regularpay, g.specificationhidden"
+    " FROM gejunglist as l, gejung as g, paylist as p, staff as s"
+    " WHERE l.gcode = g.code"
+    " AND l.paycode = p.code"
+    " AND s.code = p.scode"
+    " AND l.sdate = '";
+
+constexpr int kFirstPageCalcRows = 9;
+constexpr int kNextPageCalcRows = 28;
+constexpr int kAllowanceRows = 16;   // two column pairs of eight body rows
+
+struct CurrentRecord {
+    QList<PayLine> lines;
+    int deductions = 0;
+    bool hasTimes = false;
+    double times[5] = {};   // days, total, extension, night, holiday
+    double basicYear = 0, basicMon = 0;
+    int payNum = -1;
+};
+
+CurrentRecord currentRecord(const StatementRow& row, bool taxOrder)
+{
+    CurrentRecord rec;
+    const QString sql = QString::fromUtf8(kCurrentLines) + SQLQuote(row.t(colDate)) + QStringLiteral("'") +
+                        QStringLiteral(" AND l.paycode =") + QString::number(qint64(numberOf(row.t(colPayCode)))) +
+                        (taxOrder ? QStringLiteral(" ORDER BY l.isection, l.freetax, l.code")
+                                  : QStringLiteral(" ORDER BY l.isection, l.code"));
+    RecordsetPtr rs;
+    if (OpenRecordset(rs, sql, adOpenForwardOnly, adLockReadOnly, adCmdText) <= 0)
+        return rec;
+    rec.hasTimes = true;
+    const char* timeCols[] = {"working_days", "working_times", "extension_times", "night_times", "holiday_times"};
+    for (int i = 0; i < 5; ++i)
+        rec.times[i] = rs->value(QString::fromLatin1(timeCols[i])).toDouble();
+    rec.basicYear = rs->value(QStringLiteral("basicyear")).toDouble();
+    rec.basicMon = rs->value(QStringLiteral("basicmon")).toDouble();
+    rec.payNum = rs->value(QStringLiteral("paynum")).toInt();
+    for (; !rs->eof(); rs->moveNext()) {
+        PayLine l;
+        l.amount = rs->value(QStringLiteral("gcost")).toDouble();
+        l.name = rs->text(QStringLiteral("slist"));
+        l.rule = rs->text(QStringLiteral("ge_bigo"));
+        l.section = rs->value(QStringLiteral("iSection")).toInt();
+        l.regular = qint64(rs->value(QStringLiteral("s_regularpay")).toDouble()) == 1 &&
+                    qint64(rs->value(QStringLiteral("g_regularpay")).toDouble()) == 1;
+        if (rs->value(QStringLiteral("specificationhidden")).toInt() != 0)
+            l.hidden = true;
+        if (l.section == 1)
+            ++rec.deductions;
+        rec.lines.push_back(l);
+    }
+    return rec;
+}
+
+void currentHeader(const StatementRow& row, const StatementOptions& o, double Y0, double X0)
+{
+    PrnSetFont(19, 1);
+    PrnText(Y0 - 6, X0 + 10, o.companyName, 0, false);
+    PrnSetFont(12, 1);
+    PrnText(Y0 - 6, X0 + 90, row.t(colPosition) + QStringLiteral(" : ") + row.t(colName), 0, false);
+    PrnSetFont(19, 1);
+    const auto title = StatementTitleMonth(row.t(colDate), o.startOfMonth);
+    PrnText(Y0 - 3.5, X0 + 35, title.first, 0, false);
+    PrnText(Y0 - 3.5, X0 + 52, title.second, 0, false);
+    PrnSetFont(10, 0);
+    QString name = row.t(colName);
+    if (o.printBirth)
+        name += QStringLiteral("(") + row.t(colBirth) + QStringLiteral(")");
+    PrnText(Y0 + 4.5, X0 + 30, name, 0, false);
+    PrnText(Y0 + 4.5, X0 + 80, row.t(colDept), 0, false);
+    PrnText(Y0 + 6, X0 + 30, row.t(colStaffNo), 0, false);
+    PrnText(Y0 + 6, X0 + 80, row.t(colPosition), 0, false);
+    QString entry = row.t(colEntryDate);
+    if (o.printPayDate)
+        entry += QStringLiteral("(") + row.t(colPayDate) + QStringLiteral(")");
+    PrnText(Y0 + 7.5, X0 + 30, entry, 0, false);
+    PrnText(Y0 + 7.5, X0 + 80, row.t(colAccount), 0, false);
+}
+
+void printCurrent(const QList<StatementRow>& rows, const StatementOptions& o)
+{
+    const QString notice = noticeText();
+    const double Y0 = o.top + 7, X0 = o.left;
+    const double Yt = Y0 + 14.8;
+    const auto bodyRow = [&](double r) { return Yt + r * kStep; };
+    for (int ri = 0; ri < rows.size(); ++ri) {
+        if (o.progress && !o.progress(ri, int(rows.size())))
+            break;
+        const StatementRow& row = rows[ri];
+        const CurrentRecord rec = currentRecord(row, o.taxOrder);
+        const bool longForm = rec.deductions >= 9;
+        const int deductionRows = longForm ? 16 : 8;
+
+        // The calculation section: every shown line with its rule, then the lines that did not fit
+        // the allowance or deduction rows and are not shown there already.
+        struct CalcLine { QString name, rule; double amount; };
+        QList<CalcLine> calc;
+        for (const PayLine& l : rec.lines)
+            if (!l.hidden)
+                calc.push_back({l.name, l.rule, l.amount});
+
+        paintA4(longForm ? FormPicture::CurrentLong : FormPicture::CurrentShort, o.top, o.left);
+        currentHeader(row, o, Y0, X0);
+
+        int skipped = 0;
+        const QStringList fixed = {S("기본급"), S("상여금"), S("인센티브")};
+        for (int k = 0; k < 3; ++k) {
+            const QString shown = row.d(colBasic + k);
+            if (numberOf(shown) != 0) {
+                PrnText(bodyRow(k - skipped), X0 + 11, fixed[k], 9, false);
+                PrnText(bodyRow(k - skipped), X0 + 26.5, LPad(shown, 9, kBlank), 9, false);
+            } else {
+                ++skipped;
+            }
+        }
+        double W = 0;
+        if (rec.hasTimes) {
+            const double y = Yt + 18.745;
+            const double xs[] = {10, 30, 50, 70, 90};
+            for (int i = 0; i < 5; ++i)
+                PrnText(y, X0 + xs[i], LPad(hours(rec.times[i]), 18, kBlank), 0, true);
+            W = rec.times[1];
+        }
+        double regularSum = 0;
+        int a = 0, d = 0;
+        for (const PayLine& l : rec.lines) {
+            if (l.section == 0) {
+                const int r = a + 3 - skipped;
+                if (r < kAllowanceRows) {
+                    const double y = bodyRow(r < 8 ? r : r - 8);
+                    PrnText(y, X0 + (r < 8 ? 11 : 36), rpad(l.name, 16, kBlank), 9, false);
+                    PrnText(y, X0 + (r < 8 ? 26.5 : 49.5), LPad(amountOrBlank(l.amount), 9, kBlank), 9, false);
+                } else if (l.hidden) {
+                    calc.push_back({l.name, S("지급 내역 (계속)"), l.amount});
+                }
+                if (l.regular)
+                    regularSum += l.amount;
+                ++a;
+            } else if (l.section == 1) {
+                if (d < deductionRows) {
+                    if (!longForm) {
+                        PrnText(bodyRow(d), X0 + 60, rpad(l.name, 16, kBlank), 0, false);
+                        PrnText(bodyRow(d), X0 + 101, LPad(amountOrBlank(l.amount), 9, kBlank), 0, false);
+                    } else if (d < 8) {
+                        PrnText(bodyRow(d), X0 + 60, rpad(l.name, 16, kBlank), 0, false);
+                        PrnText(bodyRow(d), X0 + 76, LPad(amountOrBlank(l.amount), 9, kBlank), 0, false);
+                    } else {
+                        PrnText(bodyRow(d - 8), X0 + 87, rpad(l.name, 16, kBlank), 0, false);
+                        PrnText(bodyRow(d - 8), X0 + 101, LPad(amountOrBlank(l.amount), 9, kBlank), 0, false);
+                    }
+                } else if (l.hidden) {
+                    calc.push_back({l.name, S("공제 내역 (계속)"), l.amount});
+                }
+                ++d;
+            }
+        }
+        const int pages = CurrentLayoutPages(int(calc.size()));
+        const auto calcLine = [&](const CalcLine& c, double r) {
+            PrnText(bodyRow(r), X0 + 11, rpad(c.name, 16, kBlank), 0, false);
+            PrnText(bodyRow(r), X0 + 37, rpad(c.rule, 46, kBlank), 0, false);
+            PrnText(bodyRow(r), X0 + 101, LPad(amountOrBlank(c.amount), 9, kBlank), 0, false);
+        };
+        int next = 0;
+        for (; next < calc.size() && next < kFirstPageCalcRows; ++next)
+            calcLine(calc[next], next + 15);
+
+        if (W != 0 && (rec.payNum == 0 || rec.payNum == 1)) {
+            const double base = rec.payNum == 0 ? rec.basicYear : rec.basicMon;
+            const double wage = RoundOff((base + regularSum) / W, 0);
+            PrnText(bodyRow(9), X0 + 11, S("통상시급:") + LPad(FormatAmount(long(wage)), 9, kBlank), 0, true);
+        }
+        PrnText(bodyRow(8), X0 + 49, LPad(amount(numberOf(row.t(colGross)) + numberOf(row.t(colCompanyCost))), 9, kBlank), 0, true);
+        PrnText(bodyRow(8), X0 + 100.5, LPad(row.d(colDeductions), 9, kBlank), 0, true);
+        PrnText(bodyRow(9), X0 + 100.5, LPad(row.d(colNet), 9, kBlank), 0, true);
+
+        PrnText(bodyRow(24.2), X0 + 11, S("알림말 : "), 0, false);
+        PrintMulty(bodyRow(24.2), X0 + 21, notice, 3);
+        if (o.printMemo)
+            PrnText(bodyRow(26.2), X0 + 11, row.t(colMemo), 0, false);
+        PrnText(bodyRow(27.2), X0 + 11, S("출력일자: ") + today(QStringLiteral("yyyy-MM-dd")), 0, false);
+        PrnText(bodyRow(27.2), X0 + 102, QStringLiteral("(1/%1)").arg(pages) + S("쪽"), 0, false);
+
+        for (int j = 2; j <= pages; ++j) {
+            newPage();
+            paintA4(FormPicture::CurrentContinuation, o.top, o.left);
+            currentHeader(row, o, Y0, X0);
+            for (int c = 0; c < kNextPageCalcRows && next < calc.size(); ++c, ++next)
+                calcLine(calc[next], c - 1);
+            PrnSetFont(11, 0);
+            PrnText(bodyRow(27.2), X0 + 11, S("출력일자: ") + today(QStringLiteral("yyyy-MM-dd")), 0, false);
+            PrnText(bodyRow(27.2), X0 + 102, QStringLiteral("(%1/%2)").arg(j).arg(pages) + S("쪽"), 0, false);
+        }
+        if (ri + 1 < rows.size())
+            newPage();
+    }
+}
+
+} // namespace
+
+int CurrentLayoutPages(int shownLines)
+{
+    if (shownLines < 10)
+        return 1;
+    return 1 + (shownLines - kFirstPageCalcRows + kNextPageCalcRows - 1) / kNextPageCalcRows;
+}
+
+QPair<QString, QString> StatementTitleMonth(const QString& payMonth, bool startOfMonth)
+{
+    QString month = payMonth;
+    if (startOfMonth) {
+        const QStringList p = payMonth.split('-');
+        const QDate first(p.value(0).toInt(), p.value(1).toInt(), 1);
+        if (first.isValid())
+            month = first.addMonths(-1).toString(QStringLiteral("yyyy-MM"));
+    }
+    const int dash = month.indexOf('-');
+    if (dash < 0)
+        return {month, QString()};
+    return {month.left(dash), month.mid(dash + 1)};
+}
+
+void PrintMulty(double yPos, double xPos, const QString& text, int maxRow)
+{
+    if (text.isEmpty())
+        return;
+    const QStringList lines = text.split(QStringLiteral("\r\n"));
+    int row = 0;
+    for (const QString& line : lines) {
+        if (!line.isEmpty())
+            PrnText(yPos + row, xPos, line, 11, false);
+        ++row;
+        if (maxRow != 0 && row >= maxRow)
+            break;
+    }
+}
+
+void PrintPayStatements(const QList<StatementRow>& rows, const StatementOptions& o)
+{
+    PrnInit(StatementPrinterName(), 0, 0, 1, kScaleInches, 9);
+    switch (o.layout) {
+    case 0:
+        printClassic(rows, o);
+        break;
+    case 1:
+        if (!printReturn(rows, o))
+            return;
+        break;
+    case 2:
+        printCurrent(rows, o);
+        break;
+    default:
+        break;
+    }
+    if (PrnDevice* dev = CurrentPrnDevice())
+        dev->endDoc();
+}
+
+} // namespace kw::printing

@@ -1,0 +1,237 @@
+// Statements printed to PDF and read back: what the clerk gets on paper.
+#include "PdfText.h"
+#include "TestEnv.h"
+#include "builders/StatementBuilders.h"
+#include "controls/HCCombo.h"
+#include "core/modGlobal.h"
+#include "platform/print/Printer.h"
+#include "printing/PrintListSeam.h"
+#include "printing/ui/Install.h"
+#include "printing/ui/frmPrintList.h"
+#include "reports/ui/frmPaylist.h"
+#include "grid/modSpread60.h"
+#include "platform/spread/fpSpread.h"
+#include <QPushButton>
+#include <QApplication>
+#include <QFile>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace kw::printing;
+namespace Seed = StatementSeed;
+
+namespace {
+
+QString amount(double v) { return QLocale(QLocale::English).toString(qint64(v)); }
+
+class PdfTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        env.setToday(QDate(2024, 6, 10));
+        pdf = env.programFolder() + QStringLiteral("/statements.pdf");
+        kw::print::setTestPrinters({{QStringLiteral("Office Laser"), QString(), QString(), false}},
+                                   [this](const QString&) { return pdf; });
+        install();
+        g_sCompanyName = QStringLiteral("테스트상사");
+        Seed::company();
+        dept = Seed::department(QStringLiteral("관리부"));
+        pos = Seed::position(QStringLiteral("대리"));
+    }
+    void TearDown() override { kw::print::setTestPrinters({}, {}); }
+
+    long employee(const QString& name)
+    {
+        Seed::Staff s;
+        s.name = name;
+        s.staffNo = QStringLiteral("E") + QString::number(++count);
+        s.department = dept;
+        s.position = pos;
+        s.basicMon = 2500000;
+        return Seed::staff(s);
+    }
+    long record(long staff, double basic, const QList<Seed::Line>& lines, const QString& month = QStringLiteral("2024-05"))
+    {
+        Seed::PayRecord p;
+        p.staff = staff;
+        p.month = month;
+        p.basic = basic;
+        p.workDay = 21;
+        p.workingTimes = 209;
+        p.lines = lines;
+        return Seed::payRecord(p);
+    }
+    void hand(frmPrintList& w, const QList<long>& codes)
+    {
+        for (int i = 0; i < codes.size(); ++i)
+            w.GetPayList(i + 1, 0, codes[i]);
+        w.Refresh_Sheet();
+    }
+    void keepPng(const QString& name, int page = 1)
+    {
+        const QString dir = qEnvironmentVariable("KW_SHOT_DIR");
+        if (!dir.isEmpty())
+            pdfPagePng(pdf, page, dir + QStringLiteral("/") + name);
+    }
+
+    TestEnv env{true};
+    QString pdf;
+    long dept = 0, pos = 0;
+    int count = 0;
+};
+
+TEST_F(PdfTest, ThreeRecordsGiveThreeStatementsWithTheirStoredFigures)
+{
+    const long meal = Seed::account(QStringLiteral("식대"), QStringLiteral("비과세 한도 내"), 0, false, false, 1);
+    const QList<Seed::Line> deductions = {{2, 112500}, {3, 88620}, {4, 22500}, {5, 84850}, {6, 8480}};
+    QList<long> codes;
+    QStringList names = {QStringLiteral("김철수"), QStringLiteral("이영희"), QStringLiteral("박민수")};
+    for (int i = 0; i < 3; ++i)
+        codes << record(employee(names[i]), 2500000 + i * 100000, QList<Seed::Line>{{meal, 200000}} + deductions);
+
+    frmPrintList w(nullptr, 3);
+    hand(w, codes);
+    w.PrintPayStatements();
+    ASSERT_TRUE(QFile::exists(pdf));
+    const QStringList pages = pdfPages(pdf);
+    ASSERT_EQ(pages.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        // The grid's order is the database's; find the page of each employee.
+        int page = -1;
+        for (int k = 0; k < 3; ++k)
+            if (pages[k].contains(names[i]))
+                page = k;
+        ASSERT_GE(page, 0) << names[i].toStdString();
+        const QString& text = pages[page];
+        EXPECT_TRUE(text.contains(amount(Seed::gross(codes[i])))) << text.toStdString();
+        for (const Seed::Line& d : deductions)
+            EXPECT_TRUE(text.contains(amount(d.amount))) << d.amount;
+        EXPECT_TRUE(text.contains(amount(Seed::deductions(codes[i]))));
+        EXPECT_TRUE(text.contains(amount(Seed::net(codes[i]))));
+        EXPECT_TRUE(text.contains(QStringLiteral("테스트상사")));
+        EXPECT_TRUE(text.contains(QStringLiteral("(1/1)")));
+    }
+    keepPng(QStringLiteral("statement"));
+}
+
+TEST_F(PdfTest, WithholdingReturnCarriesTheMonthsHeadCountGrossAndIncomeTax)
+{
+    QList<long> codes;
+    double gross = 0, tax = 0;
+    for (int i = 0; i < 4; ++i) {
+        const double t = 10000 + 1000 * i;
+        codes << record(employee(QStringLiteral("직원%1").arg(i)), 1800000 + 50000 * i, {{5, t}, {6, t / 10}});
+        gross += 1800000 + 50000 * i;
+        tax += t;
+    }
+    codes << record(employee(QStringLiteral("지난달")), 9000000, {{5, 500000}}, QStringLiteral("2024-04"));
+
+    frmPrintList w(nullptr, 5);
+    hand(w, codes);
+    auto* layout = w.findChild<HCCombo*>(QStringLiteral("hcmbPrint"));
+    auto* year = w.findChild<HCCombo*>(QStringLiteral("hcmbDate_0"));
+    auto* month = w.findChild<HCCombo*>(QStringLiteral("hcmbDate_1"));
+    year->setListIndex(24);
+    layout->setListIndex(1);
+    month->setListIndex(4);   // May: the grid keeps the month's four records
+    w.PrintPayStatements();
+    const QStringList pages = pdfPages(pdf);
+    ASSERT_EQ(pages.size(), 1);
+    const QString& text = pages[0];
+    EXPECT_TRUE(text.contains(QStringLiteral("원천징수이행상황신고서")));
+    EXPECT_EQ(text.count(amount(gross)), 3) << text.toStdString();
+    EXPECT_GE(text.count(amount(tax)), 3);
+    EXPECT_FALSE(text.contains(amount(gross + 9000000)));
+    EXPECT_TRUE(text.contains(QStringLiteral("홍대표")));
+    keepPng(QStringLiteral("return"));
+}
+
+TEST_F(PdfTest, TwentyAllowanceLinesContinueOnASecondPage)
+{
+    QList<Seed::Line> lines;
+    for (int i = 1; i <= 20; ++i)
+        lines.push_back({Seed::account(QStringLiteral("수당%1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("규칙%1").arg(i), 0), 10000.0 * i});
+    const long code = record(employee(QStringLiteral("김철수")), 2000000, lines);
+    frmPrintList w(nullptr, 1);
+    hand(w, {code});
+    w.PrintPayStatements();
+    const QStringList pages = pdfPages(pdf);
+    ASSERT_EQ(pages.size(), 2);
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("(1/2)")));
+    EXPECT_TRUE(pages[1].contains(QStringLiteral("(2/2)")));
+    EXPECT_TRUE(pages[1].contains(QStringLiteral("수당20")));
+    EXPECT_TRUE(pages[1].contains(QStringLiteral("200,000")));
+    keepPng(QStringLiteral("continued"), 2);
+}
+
+// From registered employees and their month to the PDF, through the hand-over the pay record list
+// uses: the ticked records go through the seam, the window opens modally and prints.
+TEST_F(PdfTest, TickedRecordsHandedOverThroughTheListSeamPrint)
+{
+    const long a = record(employee(QStringLiteral("김철수")), 2100000, {{5, 30000}});
+    const long b = record(employee(QStringLiteral("이영희")), 2300000, {{5, 40000}});
+    record(employee(QStringLiteral("안뽑힘")), 2700000, {});
+    ASSERT_TRUE(HasPrintListOpener());
+    bool printed = false;
+    QTimer::singleShot(0, [&] {
+        auto* w = qobject_cast<frmPrintList*>(QApplication::activeModalWidget());
+        ASSERT_NE(w, nullptr);
+        w->PrintPayStatements();
+        printed = true;
+        w->close();
+    });
+    OpenPrintList(nullptr, 3, {{1, 0, a}, {3, 0, b}});
+    ASSERT_TRUE(printed);
+    const QString text = pdfText(pdf);
+    EXPECT_TRUE(text.contains(QStringLiteral("김철수")));
+    EXPECT_TRUE(text.contains(QStringLiteral("이영희")));
+    EXPECT_FALSE(text.contains(QStringLiteral("안뽑힘")));
+    EXPECT_TRUE(text.contains(amount(Seed::net(a))));
+    EXPECT_TRUE(text.contains(amount(Seed::net(b))));
+}
+
+// End to end: registered employees and their month, listed in the pay record list, ticked there and
+// printed through its statement button.
+TEST_F(PdfTest, RecordsTickedInThePayRecordListPrint)
+{
+    env.setToday(QDate(2024, 5, 20));
+    const long a = record(employee(QStringLiteral("김철수")), 2100000, {{5, 30000}, {2, 94500}});
+    const long b = record(employee(QStringLiteral("이영희")), 2300000, {{5, 40000}});
+    record(employee(QStringLiteral("안뽑힘")), 2700000, {});
+    frmPaylist list;
+    list.show();
+    list.RefreshPaylist();
+    kw::spread::fpSpread& g = *list.spList;
+    int ticked = 0;
+    for (int r = 1; r <= g.maxRows(); ++r) {
+        const QString name = GetCellText(g, 4, r);
+        if (name == QStringLiteral("김철수") || name == QStringLiteral("이영희")) {
+            emit g.click(17, r);
+            ++ticked;
+        }
+    }
+    ASSERT_EQ(ticked, 2);
+    ASSERT_TRUE(list.btnPayPrint->isEnabled());
+    bool printed = false;
+    QTimer::singleShot(0, [&] {
+        auto* w = qobject_cast<frmPrintList*>(QApplication::activeModalWidget());
+        ASSERT_NE(w, nullptr);
+        w->PrintPayStatements();
+        printed = true;
+        w->close();
+    });
+    list.btnPayPrint->click();
+    ASSERT_TRUE(printed);
+    const QStringList pages = pdfPages(pdf);
+    ASSERT_EQ(pages.size(), 2);
+    const QString text = pages.join(QString());
+    EXPECT_FALSE(text.contains(QStringLiteral("안뽑힘")));
+    for (long code : {a, b}) {
+        EXPECT_TRUE(text.contains(amount(Seed::gross(code))));
+        EXPECT_TRUE(text.contains(amount(Seed::deductions(code))));
+        EXPECT_TRUE(text.contains(amount(Seed::net(code))));
+    }
+    EXPECT_TRUE(text.contains(QStringLiteral("94,500")));
+}
+
+} // namespace
