@@ -1,0 +1,989 @@
+#include "pay/ui/frmPay.h"
+#include "controls/HCCombo.h"
+#include "controls/HCDate.h"
+#include "controls/HCText.h"
+#include "core/db/modMDB_Func.h"
+#include "core/modGlobal.h"
+#include "core/text/VbConv.h"
+#include "core/ui/SSPanel.h"
+#include "core/ui/Units.h"
+#include "core/ui/WaitCursor.h"
+#include "core/ui/modDialogs.h"
+#include "core/ui/modFormIni.h"
+#include "core/ui/modFrmCtrl.h"
+#include "core/ui/modMsgBox.h"
+#include "core/ui/modmain.h"
+#include "grid/InputBox.h"
+#include "grid/modFloatMsg.h"
+#include "grid/modSpread60.h"
+#include "pay/ui/frmGejung.h"
+#include "pay/ui/frmGejung_sub.h"
+#include "platform/os/Clock.h"
+#include "platform/settings/Registry.h"
+#include "platform/spread/fpSpread.h"
+#include "platform/ui/MsgBox.h"
+#include "reports/ui/PaylistSeams.h"
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QShortcut>
+#include <QAbstractItemView>
+#include <QTimer>
+#include <QVBoxLayout>
+
+using kw::pay::PayLine;
+using kw::pay::PayRecord;
+using kw::spread::fpSpread;
+using kw::ui::SSPanel;
+
+namespace {
+
+QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+const QString kCR = QStringLiteral("\r\n");
+
+// Grid columns of the line grids and the staff picker.
+enum { ColName = 1, ColAmount = 2, ColTaxType = 3, ColAccount = 4, ColLineCode = 5, ColRate = 6, ColSys = 7 };
+enum { ColDept = 1, ColStaffName = 2, ColStaffCode = 3 };
+
+QString settingOf(const char* key, const char* def)
+{
+    return kw::settings::GetSetting(g_sAppTitle, QStringLiteral("Config"), U(key), U(def));
+}
+void saveSetting(const char* key, const QString& value)
+{
+    kw::settings::SaveSetting(g_sAppTitle, QStringLiteral("Config"), U(key), value);
+}
+
+// A caption panel beside a field.
+SSPanel* label(QWidget* parent, SSPanel** slot, int index, const char* caption, bool payBlue = true)
+{
+    auto* p = new SSPanel(U(caption), parent);
+    p->setObjectName(QStringLiteral("pnlLabel_%1").arg(index));
+    if (payBlue) p->setBackColor(kw::ui::RGB(173, 216, 230));
+    p->setFixedWidth(92);
+    p->setMinimumHeight(22);
+    slot[index] = p;
+    return p;
+}
+
+// A shown value.
+SSPanel* shown(QWidget* parent, SSPanel** slot, int index)
+{
+    auto* p = new SSPanel(QString(), parent);
+    p->setObjectName(QStringLiteral("pnlName_%1").arg(index));
+    p->setBackColor(kw::ui::RGB(255, 255, 255));
+    p->setMinimumHeight(22);
+    p->setMinimumWidth(90);
+    slot[index] = p;
+    return p;
+}
+
+} // namespace
+
+frmPay::frmPay(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmPay"));
+    setWindowTitle(U("사원급여자료"));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setAttribute(Qt::WA_DeleteOnClose);
+    m_rec.setPrompts({[this](const QString& text, const QString& title, bool yesDefault) {
+                          return AskYesNo(text, title, yesDefault) == kw::ui::vbYes;
+                      },
+                      [](const QString& text, const QString& title) { ShowInfo(text, title); }});
+
+    buildControls();
+    resize(kw::ui::twipsToPx(15270), kw::ui::twipsToPx(9705));
+    InitFormStyle(this, true);
+    // The one company's extras: the pay with its non-taxable amounts and the Excel import.
+    pnlName[7]->setVisible(m_rec.m_OneCompany);
+    btnExcel->setVisible(m_rec.m_OneCompany);
+    if (!m_rec.m_OneCompany) pnlLabel[13]->setCaption(U(" 급      여"));
+    LoadFormIni(this);
+    SetupPayGrids();
+    ClearPayFields();
+    SetupPayFields();
+    hPayDate->setEnabled(false);
+}
+
+frmPay::~frmPay() = default;
+
+void frmPay::buildControls()
+{
+    for (int i = 0; i < 18; ++i) {
+        htField[i] = new HCText(this);
+        htField[i]->setObjectName(QStringLiteral("htField_%1").arg(i));
+        const int idx = i;
+        connect(htField[i], &HCText::LostFocus, this, [this, idx] { fieldLeft(idx); });
+    }
+    htField[12]->setVisible(false);
+
+    // Top strip: staff search and pay month.
+    hcmbSearch = new HCCombo(this);
+    hcmbSearch->setObjectName(QStringLiteral("hcmbSearch"));
+    hcmbSearch->setFixedWidth(90);
+    btnQuery = new QPushButton(U("조회 F5"), this);
+    btnQuery->setObjectName(QStringLiteral("btnQuery"));
+    for (int i = 0; i < 2; ++i) {
+        hcmbDay[i] = new HCCombo(this);
+        hcmbDay[i]->setObjectName(QStringLiteral("hcmbDay_%1").arg(i));
+        hcmbDay[i]->setFixedWidth(i == 0 ? 72 : 52);
+    }
+    auto* top = new QHBoxLayout;
+    top->addWidget(hcmbSearch);
+    top->addWidget(htField[0], 1);
+    top->addWidget(btnQuery);
+    top->addSpacing(16);
+    top->addWidget(new QLabel(U("급여년월"), this));
+    top->addWidget(hcmbDay[0]);
+    top->addWidget(new QLabel(U("년"), this));
+    top->addWidget(hcmbDay[1]);
+    top->addWidget(new QLabel(U("월"), this));
+    top->addSpacing(16);
+    top->addWidget(label(this, pnlLabel, 21, " 성      명", false));
+    top->addWidget(shown(this, pnlName, 0), 1);
+    top->addWidget(label(this, pnlLabel, 22, " 사원번호", false));
+    top->addWidget(shown(this, pnlName, 20), 1);
+
+    // Grids.
+    const char* frames[] = {" 수당내역 ", " 공제내역 ", " 사원선택 "};
+    QGroupBox* boxes[3];
+    for (int g = 0; g < 3; ++g) {
+        spList[g] = new fpSpread(this);
+        spList[g]->setObjectName(QStringLiteral("spList_%1").arg(g));
+        boxes[g] = new QGroupBox(U(frames[g]), this);
+        auto* v = new QVBoxLayout(boxes[g]);
+        v->setContentsMargins(4, 4, 4, 4);
+        v->addWidget(spList[g], 1);
+        if (g < 2) {
+            btnRecDel[g] = new QPushButton(U("삭제F4"), this);
+            btnRecDel[g]->setObjectName(QStringLiteral("btnRecDel_%1").arg(g));
+            btnGeDel[g] = new QPushButton(U("초기화"), this);
+            btnGeDel[g]->setObjectName(QStringLiteral("btnGeDel_%1").arg(g));
+            auto* h = new QHBoxLayout;
+            h->addStretch(1);
+            h->addWidget(btnRecDel[g]);
+            h->addWidget(btnGeDel[g]);
+            v->addLayout(h);
+            const int gi = g;
+            connect(btnRecDel[g], &QPushButton::clicked, this, [this, gi] { DeleteLine(gi); });
+            connect(btnGeDel[g], &QPushButton::clicked, this, [this, gi] { ResetGridButton(gi); });
+            connect(spList[g], &fpSpread::editMode, this,
+                    [this, gi](int col, int row, int mode, bool changed) { gridEditMode(gi, col, row, mode, changed); });
+            connect(spList[g], &fpSpread::gotFocus, this, [this, gi] { m_FocusGrid = gi; });
+            connect(spList[g], &fpSpread::keyDown, this, [this, gi](int& key, int shift) {
+                if (key == Qt::Key_Down) {
+                    spList[gi]->setActiveCell(ColName, spList[gi]->activeRow());
+                } else if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                    m_bEnterKey = true;
+                } else {
+                    SpreadShortcutKeyDown(*spList[gi], key, shift);
+                }
+            });
+        }
+    }
+    connect(spList[2], &fpSpread::click, this, [this](int, int row) {
+        if (row > 0) PickStaffRow(row);
+    });
+    connect(spList[2], &fpSpread::leaveCell, this, [this](int, int, int, int newRow, bool&) {
+        if (newRow > 0) QTimer::singleShot(0, this, [this, newRow] { PickStaffRow(newRow); });
+    });
+
+    // Pay information.
+    auto* pay = new QGroupBox(U(" 급여정보 "), this);
+    auto* pg = new QGridLayout(pay);
+    pg->setVerticalSpacing(3);
+    int r = 0;
+    pg->addWidget(label(pay, pnlLabel, 55, " 급여방법"), r, 0);
+    pg->addWidget(shown(pay, pnlName, 1), r++, 1, 1, 2);
+    pg->addWidget(label(pay, pnlLabel, 11, " 급여형식"), r, 0);
+    pg->addWidget(shown(pay, pnlName, 17), r++, 1, 1, 2);
+    pg->addWidget(label(pay, pnlLabel, 13, "급여(총급여)"), r, 0);
+    pg->addWidget(shown(pay, pnlName, 15), r, 1);
+    pg->addWidget(shown(pay, pnlName, 7), r++, 2);
+    struct Row { int field, lab; const char* caption; };
+    const Row rows[] = {{1, 15, " *근무일수"}, {2, 1, " 기 본 급"}, {3, 2, " 상 여 금"}, {4, 3, " 인센티브"},
+                        {5, 4, " 수당총액"},   {7, 16, " 비과세총액"}, {6, 5, "*급여총액"}, {8, 6, " 공제총액"},
+                        {9, 8, " 미공제합계"}, {10, 7, " *실지급액"}, {11, 19, " 메      모"}};
+    for (const Row& row : rows) {
+        pg->addWidget(label(pay, pnlLabel, row.lab, row.caption), r, 0);
+        if (row.field == 3) {
+            btnSaBigo = new QPushButton(U("메모"), pay);
+            btnSaBigo->setObjectName(QStringLiteral("btnSaBigo"));
+            btnSaBigo->setFixedWidth(44);
+            pg->addWidget(htField[3], r, 1);
+            pg->addWidget(btnSaBigo, r++, 2);
+        } else {
+            pg->addWidget(htField[row.field], r++, 1, 1, 2);
+        }
+    }
+    hPayDate = new HCDate(pay);
+    hPayDate->setObjectName(QStringLiteral("hPayDate"));
+    chkPayCheck = new QCheckBox(U("급여지급확인"), pay);
+    chkPayCheck->setObjectName(QStringLiteral("chkPayCheck"));
+    pg->addWidget(chkPayCheck, r, 0);
+    pg->addWidget(hPayDate, r++, 1, 1, 2);
+    pg->setColumnStretch(1, 1);
+
+    // Employee information and working time below the grids.
+    auto* info = new QGroupBox(U(" 사원정보 "), this);
+    auto* ig = new QGridLayout(info);
+    ig->setVerticalSpacing(3);
+    struct Info { int panel, lab; const char* caption; };
+    const Info infos[] = {{9, 40, " 직      위"}, {10, 41, " 사원구분"}, {12, 42, " 입 사 일"}, {13, 43, " 퇴 사 일"},
+                          {19, 44, " 총 가족수"}, {14, 45, " 국민연금 기준소득월액"}, {16, 46, " 4대보험 계산"},
+                          {2, 47, " 은      행"}, {3, 48, " 계      좌"}, {4, 49, " 예 금 주"}, {6, 50, " 핸드폰"},
+                          {5, 51, " 메     모"}};
+    for (int i = 0; i < int(std::size(infos)); ++i) {
+        ig->addWidget(label(info, pnlLabel, infos[i].lab, infos[i].caption, false), i % 6, (i / 6) * 2);
+        ig->addWidget(shown(info, pnlName, infos[i].panel), i % 6, (i / 6) * 2 + 1);
+    }
+    pnlLabel[45]->setFixedWidth(140);
+    auto* work = new QGroupBox(U(" 근로시간 "), this);
+    auto* wg = new QGridLayout(work);
+    const Row works[] = {{13, 26, " 근로일수"}, {14, 29, " 총근로시간"}, {15, 30, " 연장근로시간수"},
+                         {16, 31, " 야간근로시간수"}, {17, 32, " 휴일근로시간수"}};
+    for (int i = 0; i < 5; ++i) {
+        wg->addWidget(label(work, pnlLabel, works[i].lab, works[i].caption), i, 0);
+        wg->addWidget(htField[works[i].field], i, 1);
+    }
+    for (int i : {26, 29, 30, 31, 32}) pnlLabel[i]->setFixedWidth(110);
+    for (int i = 13; i <= 17; ++i) htField[i]->setMinimumWidth(80);
+    spList[2]->setMinimumWidth(190);
+
+    // Bottom strip.
+    chkClose = new QCheckBox(U("저장후 닫기"), this);
+    chkGoManualCalYn = new QCheckBox(U("공제수동입력"), this);
+    chkPerCh = new QCheckBox(U("변경된        적용률적용"), this);
+    chkSuNotGoCal = new QCheckBox(U("공제계산안함"), this);
+    chkSuNotGoCal->setVisible(false);
+    chkClose->setObjectName(QStringLiteral("chkClose"));
+    chkGoManualCalYn->setObjectName(QStringLiteral("chkGoManualCalYn"));
+    chkPerCh->setObjectName(QStringLiteral("chkPerCh"));
+    chkSuNotGoCal->setObjectName(QStringLiteral("chkSuNotGoCal"));
+    auto* stars = new QLabel(U("『*는 필수입력』"), this);
+    btnSave = new QPushButton(U("저장 F2"), this);
+    btnClose = new QPushButton(U("닫기 &C"), this);
+    btnDefalt = new QPushButton(U("급여초기화"), this);
+    btnFrePay = new QPushButton(U("전달급여가져오기"), this);
+    btnFrePaybach = new QPushButton(U("전달급여로일괄변경"), this);
+    btnExcel = new QPushButton(U("엑셀 가져오기"), this);
+    const std::pair<QPushButton*, const char*> names[] = {{btnSave, "btnSave"},   {btnClose, "btnClose"},
+                                                          {btnDefalt, "btnDefalt"}, {btnFrePay, "btnFrePay"},
+                                                          {btnFrePaybach, "btnFrePaybach"}, {btnExcel, "btnExcel"}};
+    for (const auto& [b, n] : names) b->setObjectName(QLatin1String(n));
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(chkClose);
+    bottom->addWidget(chkGoManualCalYn);
+    bottom->addWidget(chkPerCh);
+    bottom->addWidget(chkSuNotGoCal);
+    bottom->addWidget(stars);
+    bottom->addStretch(1);
+    for (QPushButton* b : {btnDefalt, btnFrePay, btnFrePaybach, btnExcel, btnSave, btnClose}) bottom->addWidget(b);
+
+    for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(false);
+
+    auto* middle = new QGridLayout;
+    middle->addWidget(boxes[2], 0, 0, 2, 1);
+    middle->addWidget(boxes[0], 0, 1);
+    middle->addWidget(boxes[1], 0, 2);
+    auto* below = new QHBoxLayout;
+    below->addWidget(info, 3);
+    below->addWidget(work, 1);
+    middle->addLayout(below, 1, 1, 1, 2);
+    middle->addWidget(pay, 0, 3, 2, 1);
+    middle->setColumnStretch(0, 2);
+    middle->setColumnStretch(1, 3);
+    middle->setColumnStretch(2, 3);
+    middle->setColumnStretch(3, 3);
+    middle->setRowStretch(0, 3);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addLayout(middle, 1);
+    layout->addLayout(bottom);
+
+    // The window's keys come before its controls' (the grids use F2 and F4 themselves).
+    const auto shortcut = [this](Qt::Key k, auto fn) {
+        auto* sc = new QShortcut(QKeySequence(k), this);
+        sc->setContext(Qt::WindowShortcut);
+        connect(sc, &QShortcut::activated, this, fn);
+    };
+    shortcut(Qt::Key_F5, [this] { SearchStaffList(); });
+    shortcut(Qt::Key_F2, [this] {
+        // The field being typed is taken before the save, as leaving it would.
+        if (QWidget* w = focusWidget(); w && !qobject_cast<QAbstractItemView*>(w)) w->clearFocus();
+        SaveButton();
+    });
+    shortcut(Qt::Key_F4, [this] { DeleteLine(m_FocusGrid); });
+
+    connect(btnQuery, &QPushButton::clicked, this, [this] { SearchStaffList(); });
+    connect(btnSave, &QPushButton::clicked, this, [this] { SaveButton(); });
+    connect(btnClose, &QPushButton::clicked, this, [this] { close(); });
+    connect(btnDefalt, &QPushButton::clicked, this, [this] { ResetPayButton(); });
+    connect(btnFrePay, &QPushButton::clicked, this, [this] { CopyPrevMonthButton(); });
+    connect(btnFrePaybach, &QPushButton::clicked, this, [this] { BulkCopyButton(); });
+    connect(btnSaBigo, &QPushButton::clicked, this, [this] { BonusMemoButton(); });
+    connect(hcmbDay[1], &HCCombo::Click, this, [this] { monthClicked(); });
+    connect(hcmbDay[0], &HCCombo::KeyPress, this, [this](short& key) {
+        if (key == 13) SearchStaffList();
+    });
+    connect(chkClose, &QCheckBox::clicked, this,
+            [this](bool on) { saveSetting("Pay_Close", on ? QStringLiteral("1") : QStringLiteral("0")); });
+    connect(chkGoManualCalYn, &QCheckBox::clicked, this, [this](bool on) {
+        saveSetting("chkGoManualCalYn", on ? QStringLiteral("1") : QStringLiteral("0"));
+        m_rec.manualDeductions = on;
+        CalcPayFields(2);
+    });
+    connect(chkPayCheck, &QCheckBox::toggled, this, [this](bool on) {
+        if (m_quiet) return;
+        hPayDate->setEnabled(on);
+        hPayDate->setText(on ? kw::os::today().toString(QStringLiteral("yyyy-MM-dd")) : QString());
+    });
+    connect(chkPerCh, &QCheckBox::clicked, this, [this](bool on) { perChClicked(on); });
+}
+
+void frmPay::SetupPayGrids()
+{
+    spList[0]->setMaxCols(5);
+    spList[1]->setMaxCols(7);
+    spList[2]->setMaxCols(3);
+    CommonSpreadDesign(*spList[0], false, true, false, false, true);
+    CommonSpreadDesign(*spList[1], false, true, false, false, true);
+    CommonSpreadDesign(*spList[2], true, true, true, true, true);
+    const char* h0[] = {"수당", "금액", "비과세여부", "계정코드", "코드"};
+    const char* h1[] = {"공제", "금액", "비과세", "계정코드", "코드", "적용률", "sys"};
+    const char* h2[] = {"부서", "성명", "CODE"};
+    for (int c = 1; c <= 5; ++c) spList[0]->setText(c, 0, U(h0[c - 1]));
+    for (int c = 1; c <= 7; ++c) spList[1]->setText(c, 0, U(h1[c - 1]));
+    for (int c = 1; c <= 3; ++c) spList[2]->setText(c, 0, U(h2[c - 1]));
+    const auto hide = [](fpSpread* g, int c) {
+        g->setCol(c);
+        g->setRow(-1);
+        g->setColHidden(true);
+    };
+    for (int g = 0; g < 2; ++g) {
+        for (int c = 3; c <= 5; ++c) hide(spList[g], c);
+        SetCellTypeNumber(*spList[g], ColAmount, m_rec.options().amountDecimals, true, -1, true, false);
+        spList[g]->setColWidth(ColName, 14);
+        spList[g]->setColWidth(ColAmount, 11);
+        spList[g]->setRowHeadersShow(false);
+    }
+    hide(spList[1], ColSys);
+    SetCellTypeNumber(*spList[1], ColRate, 3, true, -1, false, false);
+    spList[1]->setColWidth(ColRate, 7);
+    hide(spList[2], ColStaffCode);
+    spList[2]->setRowHeadersShow(false);
+    spList[2]->setColWidth(ColDept, 9);
+    spList[2]->setColWidth(ColStaffName, 9);
+}
+
+void frmPay::ClearPayFields()
+{
+    m_rec.ClearPayFields();
+    m_quiet = true;
+    for (int i = 0; i < 18; ++i) htField[i]->setText(m_rec.field(i));
+    m_quiet = false;
+    MarkBonusMemo();
+    htField[6]->setForeColor(kw::ui::RGB(0, 0, 255));
+    htField[8]->setForeColor(kw::ui::RGB(220, 20, 60));
+    htField[10]->setForeColor(kw::ui::RGB(255, 0, 0));
+}
+
+void frmPay::SetupPayFields()
+{
+    const kw::pay::PayOptions& o = m_rec.options();
+    htField[0]->setMaxLength(40);
+    htField[0]->setIMEMode(10);
+    for (int i = 1; i <= 17; ++i) {
+        if (i == 11 || i == 12) continue;
+        htField[i]->setAcceptType(HCText::AcceptNumber);
+        htField[i]->setShowSeparate(true);
+        htField[i]->setMaxLength(15);
+        htField[i]->setDecPlace(short(i <= 10 ? o.amountDecimals : 2));
+    }
+    htField[11]->setMaxLength(200);
+    htField[11]->setIMEMode(10);
+    htField[12]->setMaxLength(200);
+    for (int i : {5, 6, 7, 8, 10}) htField[i]->setLocked(o.totalsLocked());
+
+    m_quiet = true;
+    hcmbDay[0]->Clear();
+    for (int y = 2000; y <= 2100; ++y) hcmbDay[0]->AddItem(QString::number(y));
+    hcmbDay[1]->Clear();
+    for (int m = 1; m <= 12; ++m) hcmbDay[1]->AddItem(QStringLiteral("%1").arg(m, 2, 10, QLatin1Char('0')));
+    const QDate today = kw::os::today();
+    setCombos(today.toString(QStringLiteral("yyyy")), today.toString(QStringLiteral("MM")));
+    hcmbSearch->Clear();
+    for (const char* s : {"전체", "부서", "성명", "퇴사사원"}) hcmbSearch->AddItem(U(s));
+    hcmbSearch->setListIndex(0);
+    chkClose->setChecked(settingOf("Pay_Close", "0") == QStringLiteral("1"));
+    chkSuNotGoCal->setChecked(false);
+    chkGoManualCalYn->setChecked(settingOf("chkGoManualCalYn", "0") == QStringLiteral("1"));
+    m_rec.manualDeductions = chkGoManualCalYn->isChecked();
+    chkPerCh->setVisible(false);
+    m_quiet = false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Model <-> controls
+
+void frmPay::setCombos(const QString& year, const QString& month)
+{
+    const bool was = m_quiet;
+    m_quiet = true;
+    hcmbDay[0]->setText(year);
+    hcmbDay[1]->setText(month);
+    m_quiet = was;
+    m_rec.year = hcmbDay[0]->Text();
+    m_rec.month = hcmbDay[1]->Text();
+}
+
+void frmPay::showPanels()
+{
+    for (int i = 0; i < PayRecord::PanelCount; ++i)
+        if (pnlName[i]) pnlName[i]->setCaption(m_rec.pnlName[i]);
+    if (!m_rec.workdayCaption.isEmpty()) pnlLabel[15]->setCaption(m_rec.workdayCaption);
+    htField[1]->setDecPlace(short(m_rec.workdayDecimals));
+}
+
+void frmPay::showGrid(int g)
+{
+    fpSpread* s = spList[g];
+    s->setReDraw(false);
+    s->setMaxRows(m_rec.rowCount(g));
+    for (int r = 1; r <= m_rec.rowCount(g); ++r) {
+        const PayLine& l = m_rec.line(g, r);
+        const int last = g == 0 ? ColLineCode : ColSys;
+        if (l.blank) {
+            for (int c = 1; c <= last; ++c) s->setText(c, r, QString());
+            continue;
+        }
+        s->setText(ColName, r, l.name);
+        s->setText(ColAmount, r, kw::pay::PlainNumber(l.amount));
+        s->setText(ColTaxType, r, QString::number(l.taxType));
+        s->setText(ColAccount, r, QString::number(l.accountCode));
+        s->setText(ColLineCode, r, l.lineCode ? QString::number(l.lineCode) : QString());
+        if (g == 1) {
+            s->setText(ColRate, r, kw::pay::PlainNumber(l.ratePercent));
+            s->setText(ColSys, r, l.isSystem == 1 ? QStringLiteral("1") : QString());
+        }
+    }
+    s->setReDraw(true);
+}
+
+void frmPay::showRecord()
+{
+    m_quiet = true;
+    for (int i = 0; i < 18; ++i)
+        if (htField[i]->Text() != m_rec.field(i) || i == 0) htField[i]->setText(m_rec.field(i));
+    setCombos(m_rec.year, m_rec.month);
+    chkPayCheck->setChecked(m_rec.payCheck);
+    hPayDate->setEnabled(m_rec.payCheck);
+    hPayDate->setText(m_rec.payDate);
+    chkPerCh->setVisible(m_rec.rateChanged);
+    m_quiet = false;
+    showPanels();
+    showGrid(0);
+    showGrid(1);
+    MarkBonusMemo();
+}
+
+void frmPay::takeInputs()
+{
+    for (int i = 1; i < 18; ++i) m_rec.setField(i, htField[i]->Text());
+    m_rec.payCheck = chkPayCheck->isChecked();
+    m_rec.payDate = hPayDate->Text();
+    m_rec.year = hcmbDay[0]->Text();
+    m_rec.month = hcmbDay[1]->Text();
+}
+
+void frmPay::MarkBonusMemo()
+{
+    const bool memo = !m_rec.field(12).isEmpty();
+    pnlLabel[2]->setCaption(memo ? U(" 상 여 금*") : U(" 상 여 금"));
+    QFont f = pnlLabel[2]->font();
+    f.setBold(memo);
+    pnlLabel[2]->setFont(f);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Modes, search, month
+
+void frmPay::SetFormMode(long Mode, QWidget* Frm, long iParam)
+{
+    m_rec.m_FormMode = int(Mode);
+    if (Frm) m_ParentForm = Frm;
+    if (Mode == 1) {
+        setWindowTitle(U("사원급여 - 『급여등록』"));
+        chkPayCheck->setChecked(true);
+        hPayDate->setEnabled(true);
+        SearchStaffList();
+        takeInputs();
+        m_rec.LoadPayMonth(0, 0);
+        if (m_rec.m_PayCode == 0) m_rec.SetDefaultWorkdayAndPayDate(m_rec.year, m_rec.month, true);
+        showRecord();
+    } else if (Mode == 2) {
+        setWindowTitle(U("사원급여 - 『급여수정』"));
+        SearchStaffList();
+        m_rec.m_PayCode = iParam;
+        DispRec(iParam);
+        SafeSetFocus(htField[1]);
+    }
+}
+
+void frmPay::DispRec(long code)
+{
+    try {
+        m_rec.LoadPayMonth(1, code);
+        showRecord();
+    } catch (const std::exception& e) {
+        ShowProcError(e, QStringLiteral("DispRec"), QStringLiteral("frmPay"), QStringLiteral("Form"));
+    }
+}
+
+void frmPay::SearchStaffList()
+{
+    kw::ui::WaitCursor wait;
+    fpSpread* s = spList[2];
+    s->setReDraw(false);
+    const int keepRow = s->activeRow();
+    const int keepCol = s->activeCol();
+    s->setMaxRows(0);
+    const QString field = hcmbSearch->Text();
+    const QString text = SQLQuote(htField[0]->Text());
+    QString sql = QStringLiteral("SELECT s.code, s.sacode, s.hname, b.bname FROM staff AS s , bstation AS b "
+                                 " WHERE s.code <>1 AND s.hidden <>1 AND b.code = s.f_station");
+    sql += field == U("퇴사사원") ? QStringLiteral(" AND s.quitjob = 1") : QStringLiteral(" AND s.quitjob = 0");
+    if (!text.isEmpty()) {
+        if (field == U("전체"))
+            sql += QStringLiteral(" AND (s.hname LIKE '%") + text + QStringLiteral("%' OR b.bname LIKE '%") + text + QStringLiteral("%')");
+        else if (field == U("부서"))
+            sql += QStringLiteral(" AND b.bname LIKE '%") + text + QStringLiteral("%'");
+        else
+            sql += QStringLiteral(" AND s.hname LIKE '%") + text + QStringLiteral("%'");
+    }
+    sql += QStringLiteral(" ORDER BY b.code , s.code");
+    RecordsetPtr rs;
+    const long n = OpenRecordset(rs, sql);
+    if (n > 0) {
+        s->setMaxRows(int(n));
+        for (int r = 1; !rs->eof(); rs->moveNext(), ++r) {
+            s->setText(ColDept, r, rs->text(QStringLiteral("bname")));
+            s->setText(ColStaffName, r, rs->text(QStringLiteral("hname")));
+            s->setText(ColStaffCode, r, rs->text(QStringLiteral("code")));
+        }
+    }
+    CloseRecordset(rs);
+    s->setReDraw(true);
+    if (n <= 0) {
+        if (isVisible()) ShowFloatMsg(U("검색된 결과가 없습니다."), 500);
+        return;
+    }
+    const int row = keepRow >= 1 && keepRow <= n ? keepRow : 1;
+    s->setActiveCell(keepCol >= 1 ? keepCol : ColStaffName, row);
+    m_rec.LoadStaffPaySettings(long(kw::text::Val(s->cellText(ColStaffCode, row))));
+    showPanels();
+}
+
+void frmPay::SetDefaultWorkdayAndPayDate(const QString& year, const QString& month, bool recompute)
+{
+    takeInputs();
+    m_rec.SetDefaultWorkdayAndPayDate(year, month, recompute);
+    showRecord();
+}
+
+// Loads the month of the combos for the employee shown, refusing a month before the hire month.
+void frmPay::loadChosenMonth()
+{
+    m_rec.year = hcmbDay[0]->Text();
+    m_rec.month = hcmbDay[1]->Text();
+    const QString refusal = m_rec.HireMonthRefusal();
+    if (!refusal.isEmpty()) {
+        ShowInfo(refusal);
+        const QDate hire = QDate::fromString(m_rec.pnlName[PayRecord::pnlHireDate].left(10), QStringLiteral("yyyy-MM-dd"));
+        if (!hire.isValid()) return;
+        setCombos(hire.toString(QStringLiteral("yyyy")), hire.toString(QStringLiteral("MM")));
+    }
+    chkPerCh->setChecked(false);
+    m_rec.LoadPayMonth(0, 0);
+    if (m_rec.m_FormMode == 1) {
+        m_rec.pnlName[PayRecord::pnlPayType] = m_rec.pnlTag[PayRecord::pnlPayType];
+        m_rec.SetDefaultWorkdayAndPayDate(m_rec.year, m_rec.month, true);
+    }
+    showRecord();
+}
+
+void frmPay::monthClicked()
+{
+    if (m_quiet || m_rec.m_Loading) return;
+    takeInputs();
+    loadChosenMonth();
+}
+
+void frmPay::PickStaffRow(int row)
+{
+    if (row < 1 || row > spList[2]->maxRows()) return;
+    if (!m_rec.LoadStaffPaySettings(long(kw::text::Val(spList[2]->cellText(ColStaffCode, row))))) return;
+    showPanels();
+    // A month before the hire month moves the combos to the hire month, which is then loaded, so
+    // that the fields never belong to another employee than the panels.
+    loadChosenMonth();
+}
+
+void frmPay::perChClicked(bool on)
+{
+    if (on) {
+        takeInputs();
+        m_rec.FillDefaultDeductions();
+        m_rec.m_RewriteLines = true;
+        m_rec.CalcPayFields(2);
+        m_rec.AddEmptyGridRow(PayRecord::Deductions);
+        m_rec.SumGridToFields(PayRecord::Deductions);
+        m_rec.CalcPayFields(2);
+        showRecord();
+    } else {
+        PickStaffRow(spList[2]->activeRow());
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Calculation
+
+void frmPay::CalcPayFields(int Index)
+{
+    takeInputs();
+    m_rec.CalcPayFields(Index);
+    showRecord();
+}
+
+void frmPay::fieldLeft(int index)
+{
+    if (m_quiet) return;
+    m_rec.setField(index, htField[index]->Text());
+    if (index == 0 || index == 11) return;
+    CalcPayFields(index);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Line grids
+
+bool frmPay::isLastRow(int g, int row) const { return row >= spList[g]->maxRows(); }
+
+void frmPay::gridEditMode(int g, int col, int row, int mode, bool changed)
+{
+    if (mode == 1) {
+        m_sOldCellText = spList[g]->cellText(col, row);
+        m_bEnterKey = false;
+        return;
+    }
+    const QString text = spList[g]->cellText(col, row);
+    const bool blankEnter = text.isEmpty() && m_bEnterKey && col == ColName;
+    if (!changed && !blankEnter) return;
+    // The rest runs after the grid has finished the edit, so a look-up window never opens over a
+    // cell that is still being edited.
+    const QString old = m_sOldCellText;
+    QTimer::singleShot(0, this, [this, g, col, row, text, old] {
+        m_sOldCellText = old;
+        finishEdit(g, col, row, text);
+    });
+}
+
+void frmPay::finishEdit(int g, int col, int row, QString text)
+{
+    if (row < 1 || row > m_rec.rowCount(g)) return;
+    fpSpread* s = spList[g];
+    if (g == PayRecord::Deductions && col == ColName && m_rec.line(g, row).isSystem == 1) {
+        ShowInfo(U(" 4대보험 및 소득세 , 지방소득세는 금액만 수정 할 수 있습니다. "));
+        s->setText(col, row, m_sOldCellText);
+        return;
+    }
+    switch (col) {
+    case ColName:
+        finishNameEdit(g, row, text);
+        return;
+    case ColAmount:
+        if (isLastRow(g, row)) {
+            PromptAccountNameFirst(g, row);
+            return;
+        }
+        m_rec.line(g, row).amount = kw::text::Val(text);
+        break;
+    case ColRate:
+        if (g != PayRecord::Deductions) return;
+        if (m_rec.options().totalsLocked()) {
+            ShowInfo(U("기본공제의 적용률 수정은 계정관리에서 수정하여 주십시요.   "));
+            s->setText(col, row, m_sOldCellText);
+            return;
+        }
+        m_rec.line(g, row).ratePercent = kw::text::Val(text);
+        break;
+    default:
+        break;
+    }
+    recalcAfterEdit(g, row);
+}
+
+void frmPay::finishNameEdit(int g, int row, QString text)
+{
+    fpSpread* s = spList[g];
+    s->setActiveCell(ColName, row);
+    const QString picked = PickAccount(g, text, g);
+    s->setFocus();
+    if (picked.isEmpty()) {
+        s->setText(ColName, row, m_sOldCellText);
+        s->setActiveCell(ColName, row);
+        return;
+    }
+    for (int r = 1; r <= m_rec.rowCount(g); ++r) {
+        if (r != row && !m_rec.line(g, r).blank && m_rec.line(g, r).name == picked) {
+            ShowInfo(U("이미등록된 계정명입니다.   "));
+            s->setText(ColName, row, m_sOldCellText);
+            s->setActiveCell(ColName, row);
+            return;
+        }
+    }
+    PayLine& l = m_rec.line(g, row);
+    l.name = picked;
+    l.accountCode = m_lPickCode;
+    l.taxType = m_iPickFree;
+    if (l.blank) {
+        l.blank = false;
+        l.amount = 0;
+        l.lineCode = 0;
+        if (g == PayRecord::Deductions) {
+            l.ratePercent = 0;
+            l.isSystem = 0;
+        }
+    }
+    recalcAfterEdit(g, row);
+}
+
+void frmPay::recalcAfterEdit(int g, int row)
+{
+    if (row >= m_rec.rowCount(g)) m_rec.AddEmptyGridRow(g);
+    takeInputs();
+    m_rec.SumGridToFields(g);
+    m_rec.CalcPayFields(2);
+    showRecord();
+    spList[g]->setFocus();
+}
+
+void frmPay::PromptAccountNameFirst(int g, int row)
+{
+    ShowInfo(g == 0 ? U("우선 수당명을 입력하셔야 합니다.") : U("우선 공제명을 입력하셔야 합니다."));
+    fpSpread* s = spList[g];
+    s->setText(ColAmount, row, QString());
+    s->setFocus();
+    s->setActiveCell(ColName, row);
+}
+
+QString frmPay::PickAccount(int section, const QString& name, int gridIndex)
+{
+    const int row = spList[gridIndex]->activeRow();
+    if (row >= 1 && row <= m_rec.rowCount(gridIndex)) {
+        m_iPickFree = m_rec.line(gridIndex, row).taxType;
+        m_lPickCode = m_rec.line(gridIndex, row).accountCode;
+    }
+    // The register searches hidden; it is shown only to choose among several accounts.
+    m_PayCallForm = kw::pay::kPayCallFormPicker;
+    auto* reg = new frmGejung;
+    reg->SetSearchText(name);
+    reg->SelectSection(gridIndex);
+    reg->Refresh_Sheet(name);
+    QString result;
+    const int n = reg->RowCount();
+    if (n == 1) {
+        const frmGejung::RowAccount a = reg->Row(1);
+        result = a.name;
+        m_iPickFree = a.freeTax;
+        m_lPickCode = a.code;
+    } else if (n > 1) {
+        m_PassCheck = section;
+        ShowModalForm(reg, this);
+        result = reg->g_ssSelText;
+        m_iPickFree = reg->g_iFree;
+        m_lPickCode = reg->g_lFcode;
+    } else {
+        bool create = true;
+        if (!name.isEmpty())
+            create = AskYesNo(QLatin1Char('[') + name + U("]은(는) 등록된 계정명이 아닙니다.") + kCR
+                                  + U("입력하신 계정명을 추가하시겠습니까?"),
+                              QString(), true) == kw::ui::vbYes;
+        else
+            ShowInfo(U("등록된 계정명이 없습니다."));
+        if (create) {
+            QPointer<frmGejung_sub> ed = new frmGejung_sub;
+            ed->SelectSection(gridIndex);
+            ed->SetFormMode(1, this, QString());
+            ed->SetName(name);
+            ShowModalForm(ed, this);
+            if (ed) {
+                result = ed->g_TemTxt;
+                m_iPickFree = ed->g_TemFree;
+                m_lPickCode = ed->g_TemCode;
+                delete ed;
+            }
+        }
+    }
+    m_PayCallForm = 0;
+    delete reg;
+    return result;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Buttons
+
+bool frmPay::SaveButton()
+{
+    if (CheckRequired(htField[2], U("기본급"), false)) return false;
+    takeInputs();
+    const kw::pay::SaveResult res = m_rec.SavePayRecord();
+    if (res.outcome != kw::pay::SaveResult::Saved) {
+        ShowInfo(res.message);
+        showRecord();
+        return false;
+    }
+    showRecord();
+    if (!res.message.isEmpty()) ShowInfo(res.message);
+    // The pay record list that opened the window shows the saved record.
+    if (m_ParentForm && m_ParentForm->objectName() == QStringLiteral("frmPaylist"))
+        kw::reports::PaySavedInList(m_ParentForm, long(m_rec.m_FormMode), m_rec.m_PayCode, m_rec.m_StaffCode);
+    ShowFloatMsg(U("자료가 저장되었습니다."), 500);
+    if (chkClose->isChecked() && !m_bulk)
+        close();
+    else
+        SafeSetFocus(htField[1]);
+    return true;
+}
+
+void frmPay::DeleteLine(int g)
+{
+    QString refusal;
+    const int row = spList[g]->activeRow();
+    if (!m_rec.CanRemoveLine(g, row, &refusal)) {
+        ShowInfo(refusal);
+        spList[g]->setFocus();
+        return;
+    }
+    if (AskYesNo(U("선택된 자료를 정말로 삭제 하시겠습니까?"), U("삭제"), false) != kw::ui::vbYes) {
+        spList[g]->setFocus();
+        return;
+    }
+    takeInputs();
+    m_rec.RemoveLine(g, row);
+    showRecord();
+    ShowFloatMsg(U("자료를 삭제하였습니다."), 500);
+}
+
+void frmPay::ResetGridButton(int g)
+{
+    QString refusal;
+    if (!m_rec.CanResetGrid(g, &refusal)) {
+        ShowInfo(refusal);
+        return;
+    }
+    QString question;
+    if (g == 0)
+        question = m_rec.m_PayCode == 0 ? U("수당내역을 초기화 하시겠습니까?   ")
+                                        : U("급여계산이 된 자료 입니다.   ") + kCR + kCR + U(" 그래도 수당초기화를 하시겠습니까?   ");
+    else
+        question = m_rec.m_PayCode != 0
+                       ? U("급여계산이 된 자료 입니다.   ") + kCR + kCR + U(" 그래도 공제초기화를 하시겠습니까?   ")
+                       : U("공제 내역을 초기화 하시겠습니까?   ") + kCR + kCR
+                             + U(" 4대보험 및 소득세, 지방소득세를 제외한 모든 공제내역이 초기화 됩니다.   ");
+    if (AskYesNo(question, g == 0 ? U("수당초기화") : U("공제초기화"), false) != kw::ui::vbYes) {
+        spList[g]->setFocus();
+        return;
+    }
+    takeInputs();
+    m_rec.ResetGrid(g);
+    showRecord();
+}
+
+void frmPay::ResetPayButton()
+{
+    takeInputs();
+    if (m_rec.m_PayCode != 0) {
+        if (AskYesNo(U("급여계산이 된 자료 입니다.   ") + kCR + kCR + U("그래도 급여초기화를 하시겠습니까?   "), U("급여초기화"),
+                     false) != kw::ui::vbYes)
+            return;
+        const long kept = m_rec.m_PayCode;
+        m_rec.LoadPayMonth(1, 0);
+        m_rec.SetDefaultWorkdayAndPayDate(m_rec.year, m_rec.month, true);
+        m_rec.m_RewriteLines = true;
+        m_rec.m_FormMode = 2;
+        m_rec.m_PayCode = kept;
+    } else {
+        m_rec.LoadPayMonth(0, 0);
+        if (m_rec.m_PayCode == 0) m_rec.SetDefaultWorkdayAndPayDate(m_rec.year, m_rec.month, true);
+    }
+    showRecord();
+}
+
+void frmPay::CopyPrevMonthButton()
+{
+    takeInputs();
+    if (spList[2]->maxRows() < 1) {
+        ShowInfo(U("사원을 선택하여 주십시요.   "));
+        return;
+    }
+    const kw::pay::CopyOutcome outcome = m_rec.CopyPrevMonthPay();
+    if (outcome == kw::pay::CopyOutcome::MovedToHireMonth) {
+        setCombos(m_rec.year, m_rec.month);
+        loadChosenMonth();
+        return;
+    }
+    showRecord();
+}
+
+void frmPay::BulkCopyButton()
+{
+    const int n = spList[2]->maxRows();
+    if (n < 1) return;
+    const QString year = hcmbDay[0]->Text(), month = hcmbDay[1]->Text();
+    QProgressDialog progress(U("전달급여로 일괄변경 중입니다..."), U("취소"), 0, n, this);
+    progress.setWindowTitle(g_sAppTitle);
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(300);
+    m_bulk = true;
+    for (int row = 1; row <= n; ++row) {
+        progress.setValue(row - 1);
+        QCoreApplication::processEvents();
+        if (progress.wasCanceled()) break;
+        setCombos(year, month);
+        spList[2]->setActiveCell(ColStaffName, row);
+        PickStaffRow(row);
+        // An employee hired after the chosen month has no pay for it: the run goes on without them.
+        if (hcmbDay[0]->Text() != year || hcmbDay[1]->Text() != month) continue;
+        CopyPrevMonthButton();
+        if (hcmbDay[0]->Text() != year || hcmbDay[1]->Text() != month) continue;
+        SaveButton();
+    }
+    progress.setValue(n);
+    m_bulk = false;
+    setCombos(year, month);
+}
+
+void frmPay::BonusMemoButton()
+{
+    const QString prompt = U("급여명세서 이메일 전송시 상여금 메모란에 표시됩니다.") + kCR + kCR
+                           + U("미 입력시 상여금 메모란은 표기되지 않습니다.") + kCR + kCR;
+    const QString memo = InputBox(prompt, U("상여금 메모"), m_rec.field(12));
+    m_rec.setField(12, memo);
+    htField[12]->setText(memo);
+    MarkBonusMemo();
+}
+
+void frmPay::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}

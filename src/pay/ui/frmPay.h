@@ -1,0 +1,125 @@
+#pragma once
+// The pay entry window "사원급여자료": one employee's pay for one month, entered, computed and saved.
+// The window is a view of the pay record model (pay/PayRecord.h): each control maps to a field,
+// line or shown value of the model, and every event calls the model's step in the order the
+// clerk expects (a field left recomputes, a line edited re-sums its grid and recomputes, ...).
+//
+// Callers: SetFormMode(1, caller) for a new month, SetFormMode(2, caller, paylist code) for a
+// saved record (put the employee's name into htField_0 first). After a save, the pay record list
+// that opened the window re-runs its query.
+#include "pay/PayRecord.h"
+#include "pay/ui/AccountsPayLink.h"
+#include <QDialog>
+#include <QPointer>
+#include <QString>
+
+class HCText;
+class HCCombo;
+class HCDate;
+class QCheckBox;
+class QGroupBox;
+class QPushButton;
+class QLabel;
+namespace kw::ui {
+class SSPanel;
+}
+namespace kw::spread {
+class fpSpread;
+}
+
+class frmPay : public QDialog, public kw::pay::PayAccountHost {
+    Q_OBJECT
+public:
+    explicit frmPay(QWidget* parent = nullptr);
+    ~frmPay() override;
+
+    // Mode 1 new record, 2 the saved record iParam; Frm is told after each save.
+    void SetFormMode(long Mode, QWidget* Frm = nullptr, long iParam = 0);
+    void DispRec(long code);
+    void SearchStaffList();
+    void SetDefaultWorkdayAndPayDate(const QString& year, const QString& month, bool recompute);
+    // The recalculation leaving field Index runs.
+    void CalcPayFields(int Index);
+
+    // The buttons' work, callable directly.
+    bool SaveButton();                // false when nothing was saved
+    void DeleteLine(int grid);        // 삭제F4 under a grid
+    void ResetGridButton(int grid);   // 초기화 under a grid
+    void ResetPayButton();            // 급여초기화
+    void CopyPrevMonthButton();       // 전달급여가져오기
+    void BulkCopyButton();            // 전달급여로일괄변경
+    void BonusMemoButton();           // 메모
+    // The staff picker's row pick (a click on a row of spList_2).
+    void PickStaffRow(int row);
+    // The account of a typed name (0 allowance, 1 deduction): "" when none results; the account's
+    // code and tax type are left in m_lPickCode and m_iPickFree.
+    QString PickAccount(int section, const QString& name, int gridIndex);
+
+    kw::pay::PayRecord& record() { return m_rec; }
+
+    // The account picker protocol of the accounts register.
+    int m_PassCheck = 0;
+    int m_PayCallForm = 0;
+    int payCallForm() const override { return m_PayCallForm; }
+    int passCheck() const override { return m_PassCheck; }
+    void setPassCheck(int value) override { m_PassCheck = value; }
+    long m_lPickCode = 0;
+    int m_iPickFree = 0;
+
+    // Controls, named as the window names them (objectName htField_N, spList_N, ...).
+    HCText* htField[18] = {};
+    kw::ui::SSPanel* pnlName[21] = {};
+    kw::ui::SSPanel* pnlLabel[60] = {};
+    HCCombo* hcmbDay[2] = {};
+    HCCombo* hcmbSearch = nullptr;
+    HCDate* hPayDate = nullptr;
+    kw::spread::fpSpread* spList[3] = {};
+    QCheckBox* chkClose = nullptr;
+    QCheckBox* chkGoManualCalYn = nullptr;
+    QCheckBox* chkPerCh = nullptr;
+    QCheckBox* chkPayCheck = nullptr;
+    QCheckBox* chkSuNotGoCal = nullptr;
+    QPushButton* btnQuery = nullptr;
+    QPushButton* btnSave = nullptr;
+    QPushButton* btnClose = nullptr;
+    QPushButton* btnDefalt = nullptr;
+    QPushButton* btnFrePay = nullptr;
+    QPushButton* btnFrePaybach = nullptr;
+    QPushButton* btnExcel = nullptr;
+    QPushButton* btnSaBigo = nullptr;
+    QPushButton* btnRecDel[2] = {};
+    QPushButton* btnGeDel[2] = {};
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void buildControls();
+    void SetupPayGrids();
+    void SetupPayFields();
+    void ClearPayFields();
+    void showRecord();
+    void showGrid(int g);
+    void showPanels();
+    void takeInputs();
+    void MarkBonusMemo();
+    void fieldLeft(int index);
+    void monthClicked();
+    void loadChosenMonth();
+    void setCombos(const QString& year, const QString& month);
+    void gridEditMode(int g, int col, int row, int mode, bool changed);
+    void finishEdit(int g, int col, int row, QString text);
+    void finishNameEdit(int g, int row, QString text);
+    void recalcAfterEdit(int g, int row);
+    void PromptAccountNameFirst(int g, int row);
+    void perChClicked(bool on);
+    bool isLastRow(int g, int row) const;
+
+    kw::pay::PayRecord m_rec;
+    QPointer<QWidget> m_ParentForm;
+    QString m_sOldCellText;
+    bool m_bEnterKey = false;
+    int m_FocusGrid = 0;
+    bool m_quiet = false;     // the window itself is setting controls: their events do nothing
+    bool m_bulk = false;      // the bulk previous-month copy is running
+};
