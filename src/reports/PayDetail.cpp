@@ -2,6 +2,7 @@
 #include "core/db/modMDB_Func.h"
 #include "core/text/VbConv.h"
 #include "core/text/modRound.h"
+#include "pay/modPayCalc.h"
 #include "reports/modPaylist.h"
 
 namespace kw::reports {
@@ -120,13 +121,6 @@ int StatutoryColumn(const QString& slist)
     return i < 0 ? 0 : 11 + i;
 }
 
-double PensionBase(double amount)
-{
-    if (amount > 5030000.0) return 5030000.0;
-    if (amount < 320000.0) return 320000.0;
-    return amount;
-}
-
 PayDetailRow ComputePayDetailRow(const PaylistRecord& r, const QVector<StatutoryLine>& lines, const PayDetailOptions& o,
                                  const IncomeTaxFn& incomeTax)
 {
@@ -157,7 +151,7 @@ PayDetailRow ComputePayDetailRow(const PaylistRecord& r, const QVector<Statutory
             const double rate = l.listper / 100.0;
             switch (col) {
             case 11: {
-                double v = RoundDown(PensionBase(base), -3) * rate;
+                double v = RoundDown(kw::pay::ClampPensionBase(base), -3) * rate;
                 switch (o.payUnit) {
                 case 1: v = RoundUp(v, -1); break;
                 case 2: v = RoundDown(v, -1); break;

@@ -62,9 +62,6 @@ using IncomeTaxFn = std::function<double(double amount, long staffCode)>;
 PayDetailRow ComputePayDetailRow(const PaylistRecord& r, const QVector<StatutoryLine>& lines,
                                  const PayDetailOptions& o, const IncomeTaxFn& incomeTax);
 
-// The pension base kept inside 320,000 .. 5,030,000 won.
-double PensionBase(double amount);
-
 // Group label and text colour of a record line in the lines pop-up: "수당", "비과세", "미공제",
 // "공제" or "" by section and tax type.
 QString LineGroupLabel(int isection, int freetax);

@@ -152,10 +152,10 @@ TEST(PayDetail, BonusRecompute)
     const PayDetailRow jan = ComputePayDetailRow(records[3], lines.value(records[3].payCode), o, tax);
     EXPECT_EQ(*jan.at(11), 94500);
     EXPECT_EQ(*jan.at(18), records[3].gocost);
-    // The pension base is kept inside its bounds.
-    EXPECT_EQ(PensionBase(100000), 320000);
-    EXPECT_EQ(PensionBase(9000000), 5030000);
-    EXPECT_EQ(PensionBase(320000), 320000);
+    // A base above the pension's upper bound is recomputed on the bound.
+    PaylistRecord big = kimMarch;
+    big.tocost += 5000000;
+    EXPECT_DOUBLE_EQ(*ComputePayDetailRow(big, lines.value(big.payCode), o, tax).at(11), 226350);   // 5,030,000 x 4.5 %
 }
 
 TEST(PayDetail, FiltersAndSorts)
