@@ -1,9 +1,9 @@
 #pragma once
 // Running sums of the totals and subtotals, carried with 15 significant digits at each step.
 #include <QString>
-#include <charconv>
 #include <cmath>
 #include "core/text/VbConv.h"
+#include "platform/spread/SpreadTypes.h"
 
 namespace kw::grid {
 
@@ -20,25 +20,8 @@ inline double AddCarried(double sum, double value)
 // ("-1234.5") are read directly; every other text goes through Val.
 inline double CellNumber(const QString& text)
 {
-    const qsizetype n = text.size();
-    if (n == 0) return 0.0;
-    if (n < 32) {
-        char buf[32];
-        bool digits = false, point = false, plain = true;
-        for (qsizetype i = 0; i < n && plain; ++i) {
-            const char16_t ch = text.at(i).unicode();
-            if (ch >= u'0' && ch <= u'9') digits = true;
-            else if (ch == u'-' && i == 0) {}
-            else if (ch == u'.' && !point) point = true;
-            else plain = false;
-            buf[i] = char(ch);
-        }
-        if (plain && digits) {
-            double v = 0;
-            const auto r = std::from_chars(buf, buf + n, v);
-            if (r.ec == std::errc() && r.ptr == buf + n) return v;
-        }
-    }
+    double v = 0;
+    if (kw::spread::parsePlainNumber(text, &v)) return v;
     return kw::text::Val(text);
 }
 

@@ -99,31 +99,40 @@ QString formatNumber(double v, int dec, bool sep)
     return (neg ? QStringLiteral("-") : QString()) + intPart + frac;
 }
 
+bool parsePlainNumber(const QString& text, double* out)
+{
+    const qsizetype n = text.size();
+    if (n == 0 || n >= 32)
+        return false;
+    char buf[32];
+    bool digits = false, point = false;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t ch = text.at(i).unicode();
+        if (ch >= u'0' && ch <= u'9') digits = true;
+        else if (ch == u'-' && i == 0) {}
+        else if (ch == u'.' && !point) point = true;
+        else return false;
+        buf[i] = char(ch);
+    }
+    if (!digits)
+        return false;
+    double v = 0;
+    const auto r = std::from_chars(buf, buf + n, v);
+    if (r.ec != std::errc() || r.ptr != buf + n || !std::isfinite(v))
+        return false;
+    *out = v;
+    return true;
+}
+
 bool parseNumber(const QString& text, double* out)
 {
     // Plain numbers as the sheet writes them ("-1234.5") are read directly; anything else (group
     // separators, blanks, exponents, signs) goes the general way below.
-    const qsizetype n = text.size();
-    if (n > 0 && n < 32) {
-        char buf[32];
-        bool digits = false, point = false, plain = true;
-        for (qsizetype i = 0; i < n && plain; ++i) {
-            const char16_t ch = text.at(i).unicode();
-            if (ch >= u'0' && ch <= u'9') digits = true;
-            else if (ch == u'-' && i == 0) {}
-            else if (ch == u'.' && !point) point = true;
-            else plain = false;
-            buf[i] = char(ch);
-        }
-        if (plain && digits) {
-            double v = 0;
-            const auto r = std::from_chars(buf, buf + n, v);
-            if (r.ec == std::errc() && r.ptr == buf + n && std::isfinite(v)) {
-                if (out)
-                    *out = v;
-                return true;
-            }
-        }
+    double plain = 0;
+    if (parsePlainNumber(text, &plain)) {
+        if (out)
+            *out = plain;
+        return true;
     }
     QString t;
     t.reserve(text.size());

@@ -151,6 +151,9 @@ QString formatPlainNumber(double v);
 QString formatNumber(double v, int dec, bool sep);
 // Parses a number text as a user types it or as a number cell stores it: blanks and thousands
 // separators are ignored; false when the text is no number (an empty text is no number).
+// A plain number as the sheet writes it ("-1234.5": digits, a leading minus, one point) read
+// directly; false for any other text (the caller reads it its own way then).
+bool parsePlainNumber(const QString& text, double* out);
 bool parseNumber(const QString& text, double* out);
 
 } // namespace kw::spread
