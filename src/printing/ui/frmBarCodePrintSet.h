@@ -1,7 +1,7 @@
 #pragma once
 // "바코드 인쇄 설정": the label sheet for bar-code labels (a ready-made sheet or the user's own
 // measurements), the print offsets, the texts of the note lines around the bar code, the larger-text
-// mode, the specification switch and the label printer. The settings live in the registry that the
+// mode, the standard-size switch and the label printer. The settings live in the registry that the
 // program shares with the maker's other programs ("키웬공통" / "바코드프린터"); this dialog only reads
 // and writes them.
 #include <QDialog>
