@@ -16,11 +16,13 @@
 #include "grid/InputBox.h"
 #include "grid/modFloatMsg.h"
 #include "grid/modSpread60.h"
+#include "pay/PayExcelImport.h"
 #include "pay/ui/frmGejung.h"
 #include "pay/ui/frmGejung_sub.h"
 #include "platform/os/Clock.h"
 #include "platform/settings/Registry.h"
 #include "platform/spread/fpSpread.h"
+#include "platform/workbook/WorkbookReader.h"
 #include "platform/ui/MsgBox.h"
 #include "reports/ui/PaylistSeams.h"
 #include <QCheckBox>
@@ -327,6 +329,7 @@ void frmPay::buildControls()
     connect(btnDefalt, &QPushButton::clicked, this, [this] { ResetPayButton(); });
     connect(btnFrePay, &QPushButton::clicked, this, [this] { CopyPrevMonthButton(); });
     connect(btnFrePaybach, &QPushButton::clicked, this, [this] { BulkCopyButton(); });
+    connect(btnExcel, &QPushButton::clicked, this, [this] { ImportPayFromExcel(); });
     connect(btnSaBigo, &QPushButton::clicked, this, [this] { BonusMemoButton(); });
     connect(hcmbDay[1], &HCCombo::Click, this, [this] { monthClicked(); });
     connect(hcmbDay[0], &HCCombo::KeyPress, this, [this](short& key) {
@@ -977,6 +980,51 @@ void frmPay::BonusMemoButton()
     m_rec.setField(12, memo);
     htField[12]->setText(memo);
     MarkBonusMemo();
+}
+
+void frmPay::ImportPayFromExcel()
+{
+    takeInputs();
+    const QString year = hcmbDay[0]->Text(), month = hcmbDay[1]->Text();
+    const QString file = ShowOpenFileDialog(QString(), U("ExcelFiles (*.xls;*.xlsx)|*.xls;*.xlsx"), U("엑셀파일 선택"));
+    if (file.isEmpty()) return;
+    if (AskYesNo(U("엑셀파일을 ") + year + QLatin1Char('-') + month + U("월 급여로 가져오기 하시겠습니까?") + kCR + kCR
+                     + U("이미 입력된 급여자료는 초기화 됩니다."),
+                 QString(), false) != 6)
+        return;
+
+    QString error;
+    std::unique_ptr<kw::workbook::WorkbookReader> book;
+    QVector<kw::pay::PayImportStaff> staff;
+    kw::pay::PayImportResult result;
+    {
+        kw::ui::WaitCursor wait;
+        book = kw::workbook::WorkbookReader::open(file, &error);
+        if (book) {
+            for (int row = 1; row <= spList[2]->maxRows(); ++row)
+                staff.push_back({spList[2]->cellText(ColStaffName, row),
+                                 long(kw::text::Val(spList[2]->cellText(ColStaffCode, row)))});
+            result = kw::pay::ImportPayFromWorkbook(*book, year, month, staff);
+        }
+    }
+    if (!book) {
+        ShowWarning(error);
+        return;
+    }
+    if (result.outcome == kw::pay::PayImportResult::Stopped) {
+        QString text = result.message;
+        if (result.imported > 0)
+            text += kCR + kCR + U("그 앞의 %1건은 가져왔습니다.").arg(result.imported);
+        if (!result.refused.isEmpty()) text += kCR + U("가져오지 못한 행:") + kCR + result.refused.join(kCR);
+        ShowWarning(text);
+    } else {
+        bool warning = false;
+        const QString text = kw::pay::PayImportSummary(result, &warning);
+        if (warning) ShowWarning(text);
+        else ShowInfo(text);
+    }
+    setCombos(year, month);
+    if (m_rec.m_StaffCode != 0) loadChosenMonth();
 }
 
 void frmPay::keyPressEvent(QKeyEvent* e)

@@ -49,6 +49,7 @@ public:
     void CopyPrevMonthButton();       // 전달급여가져오기
     void BulkCopyButton();            // 전달급여로일괄변경
     void BonusMemoButton();           // 메모
+    void ImportPayFromExcel();        // 엑셀 가져오기: the month's pay of the whole staff from a workbook
     // The staff picker's row pick (a click on a row of spList_2).
     void PickStaffRow(int row);
     // The account of a typed name (0 allowance, 1 deduction): "" when none results; the account's

@@ -1,0 +1,44 @@
+#pragma once
+// Import of a month's pay from the company's pay workbook: one sheet per month named by the month
+// number and "월" (3월), the headings on row 5 (row 4 where the row-5 cell is empty), one employee
+// per row from row 6 down to the first row without a name. Each employee of the sheet gets one
+// paylist record of the month with its allowance and deduction lines, written as the workbook gives
+// the amounts (no recalculation), each employee in a transaction of its own.
+#include "platform/workbook/WorkbookReader.h"
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+namespace kw::pay {
+
+// An employee the import may match: a row of the staff picker of the pay entry window.
+struct PayImportStaff {
+    QString name;
+    long code = 0;
+};
+
+struct PayImportResult {
+    enum Outcome {
+        Finished,        // the sheet was read to its end; imported/refused/missing say what happened
+        Stopped,         // the import stopped before or at a row; message says why
+    } outcome = Finished;
+    QString message;               // the reason of a stop (Korean, for a box)
+    int imported = 0;              // rows imported
+    QStringList importedNames;
+    QStringList refused;           // one line per row not imported: what and where
+    QStringList missing;           // picker employees the sheet does not list
+};
+
+// The heading text without line feeds and blanks.
+QString CleanHeadingText(const QString& text);
+
+// Imports the sheet of month ("YYYY", "MM") for the employees of `staff`. Database failures of
+// one employee leave that employee unchanged and are listed in refused; nothing is thrown.
+PayImportResult ImportPayFromWorkbook(const kw::workbook::WorkbookReader& book, const QString& year,
+                                      const QString& month, const QVector<PayImportStaff>& staff);
+
+// The closing box of a finished import: its text, and whether it is a warning (something was
+// refused or missing) rather than information.
+QString PayImportSummary(const PayImportResult& result, bool* warning);
+
+} // namespace kw::pay

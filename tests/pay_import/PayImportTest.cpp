@@ -1,0 +1,270 @@
+// The month's pay imported from a workbook the test writes: headings found by their first
+// characters on row 5 or row 4, records written or overwritten with their lines, bad cells and
+// unknown employees refused, unreadable workbooks refused before anything is written.
+#include "TestEnv.h"
+#include "core/db/modMDB_Func.h"
+#include "core/text/VbConv.h"
+#include "pay/PayExcelImport.h"
+#include "platform/workbook/WorkbookReader.h"
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <variant>
+#include <xlsxwriter.h>
+
+using namespace kw::pay;
+using kw::workbook::WorkbookReader;
+
+namespace {
+
+// A cell to write: a number, a text, or nothing.
+using Value = std::variant<std::monostate, double, const char*>;
+struct SheetSpec {
+    const char* name;
+    std::vector<std::vector<Value>> rows;   // from row 1, column A
+};
+
+void writeXlsx(const QString& path, const std::vector<SheetSpec>& sheets)
+{
+    lxw_workbook* wb = workbook_new(QFile::encodeName(path).constData());
+    for (const SheetSpec& s : sheets) {
+        lxw_worksheet* ws = workbook_add_worksheet(wb, s.name);
+        for (size_t r = 0; r < s.rows.size(); ++r)
+            for (size_t c = 0; c < s.rows[r].size(); ++c) {
+                const Value& v = s.rows[r][c];
+                if (auto d = std::get_if<double>(&v)) worksheet_write_number(ws, lxw_row_t(r), lxw_col_t(c), *d, nullptr);
+                else if (auto t = std::get_if<const char*>(&v)) worksheet_write_string(ws, lxw_row_t(r), lxw_col_t(c), *t, nullptr);
+            }
+    }
+    ASSERT_EQ(workbook_close(wb), LXW_NO_ERROR);
+}
+
+// Headings as a clerk's workbook has them: row 4 carries 장기요양보험 above an empty row-5 cell,
+// names written over two lines or with blanks, a longer heading (기본급여) for 기본급.
+std::vector<Value> row4()
+{
+    return {{}, {}, {}, {}, {}, {}, {}, {}, {}, {}, "장기요양보험"};
+}
+std::vector<Value> row5()
+{
+    return {"번호",   "성\n명",   "기 본 급여", "자가운전\n보조금", "육아수당", "성과급", "상여금(임금포함)", "인건비총계",
+            "고용보험", "건강보험", {},           "국민연금",          "근로소득세", "지방소득세", "공제계", "실지급액"};
+}
+// One employee row: name, base, car, child care, performance, bonus, gross, employment, health,
+// care, pension, income tax, local tax, deductions, net.
+std::vector<Value> payRow(const char* name, std::vector<Value> amounts)
+{
+    std::vector<Value> r{1.0, name};
+    r.insert(r.end(), amounts.begin(), amounts.end());
+    return r;
+}
+
+SheetSpec march(std::vector<std::vector<Value>> data)
+{
+    SheetSpec s{"3월", {{"급여대장"}, {}, {}, row4(), row5()}};
+    for (auto& r : data) s.rows.push_back(std::move(r));
+    return s;
+}
+
+double num(const QString& sql) { return kw::text::Val(GetSQLValue(sql).toString()); }
+
+class PayImport : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        for (const char* a : {"교통비(비과세)", "육아수당(비과세)", "전월실적수당"})
+            ASSERT_EQ(ExecuteSQL(QStringLiteral("INSERT INTO gejung (slist, isection) VALUES ('%1', 0)").arg(QString::fromUtf8(a))), 1);
+        kim = addStaff(QStringLiteral("김철수"));
+        lee = addStaff(QStringLiteral("이영희"));
+        park = addStaff(QStringLiteral("박민수"));
+        picker = {{QStringLiteral("김철수"), kim}, {QStringLiteral("이영희"), lee}, {QStringLiteral("박민수"), park}};
+    }
+    long addStaff(const QString& name)
+    {
+        EXPECT_EQ(ExecuteSQL(QStringLiteral("INSERT INTO staff (sacode, hname, paynum, payselect, basicmon) VALUES ('S', '%1', 1, '월급', 2000000)").arg(name)), 1);
+        return GetIdentity();
+    }
+    long account(const char* name) { return long(num(QStringLiteral("SELECT code FROM gejung WHERE slist = '%1'").arg(QString::fromUtf8(name)))); }
+    PayImportResult import(const std::vector<SheetSpec>& sheets, const QString& month = QStringLiteral("03"))
+    {
+        const QString path = dir.filePath(QStringLiteral("pay.xlsx"));
+        writeXlsx(path, sheets);
+        QString error;
+        auto book = WorkbookReader::open(path, &error);
+        EXPECT_TRUE(book) << error.toStdString();
+        if (!book) return {};
+        return ImportPayFromWorkbook(*book, QStringLiteral("2024"), month, picker);
+    }
+    long payCount() { return GetRecordCount(QStringLiteral("paylist"), QString()); }
+    long lineCount() { return GetRecordCount(QStringLiteral("gejunglist"), QString()); }
+
+    TestEnv env{true};
+    QTemporaryDir dir;
+    long kim = 0, lee = 0, park = 0;
+    QVector<PayImportStaff> picker;
+};
+
+TEST(PayImportHelpers, ColumnLettersAndHeadingCleaning)
+{
+    const std::pair<int, const char*> cases[] = {{1, "A"}, {2, "B"}, {26, "Z"}, {27, "AA"}, {52, "AZ"}, {60, "BH"}, {703, "AAA"}};
+    for (const auto& [n, letters] : cases) EXPECT_EQ(kw::workbook::ColumnLetters(n), QLatin1String(letters)) << n;
+    EXPECT_EQ(CleanHeadingText(QStringLiteral(" 기 본\n급\r")), QStringLiteral("기본급\r"));
+}
+
+TEST_F(PayImport, WritesNewAndExistingRecordsWithTheirLines)
+{
+    // 김철수 already has a March record with a memo, worked days and a line the import replaces.
+    ASSERT_EQ(ExecuteSQL(QStringLiteral("INSERT INTO paylist (scode, sdate, workday, basicost, bigo, spaydate, paycheck, cost, working_days)"
+                                        " VALUES (%1, '2024-03', 22, 1, '메모', '2024-03-25', 0, '월급 :', 21)").arg(kim)), 1);
+    const long kept = GetIdentity();
+    ASSERT_EQ(ExecuteSQL(QStringLiteral("INSERT INTO gejunglist (paycode, scode, sdate, gcode, gcost, isection) VALUES (%1, %2, '2024-03', 2, 999, 1)").arg(kept).arg(kim)), 1);
+
+    const PayImportResult r = import({{"03월", {}},
+                                      march({payRow("김철수", {2000000.0, 200000.0, 100000.0, 50000.0, 300000.0, 2650000.0, 18000.0,
+                                                               70000.0, 9000.0, 90000.0, 40000.0, 4000.0, 231000.0, 2419000.0}),
+                                             // text amounts with thousands separators and empty cells (0, no line)
+                                             payRow("이영희", {"1,500,000", {}, {}, {}, {}, 1500000.0, {}, {}, {}, {}, {}, {}, 0.0, 1500000.0})})});
+    ASSERT_EQ(r.outcome, PayImportResult::Finished) << r.message.toStdString();
+    EXPECT_EQ(r.imported, 2);
+    EXPECT_TRUE(r.refused.isEmpty());
+    EXPECT_EQ(r.missing, QStringList{QStringLiteral("박민수")});
+
+    // The existing record: amounts overwritten, the rest kept, lines replaced.
+    EXPECT_EQ(payCount(), 2);
+    const QString k = QStringLiteral(" FROM paylist WHERE code = %1").arg(kept);
+    EXPECT_EQ(num("SELECT basicost" + k), 2000000);
+    EXPECT_EQ(num("SELECT sacost" + k), 300000);
+    EXPECT_EQ(num("SELECT sucost" + k), 50000);
+    EXPECT_EQ(num("SELECT tocost" + k), 2650000);
+    EXPECT_EQ(num("SELECT freecost" + k), 300000);
+    EXPECT_EQ(num("SELECT bagocost" + k), 231000);
+    EXPECT_EQ(num("SELECT gocost" + k), 231000);
+    EXPECT_EQ(num("SELECT recost" + k), 2419000);
+    EXPECT_EQ(num("SELECT workday" + k), 22);
+    EXPECT_EQ(num("SELECT working_days" + k), 21);
+    EXPECT_EQ(GetSQLValue("SELECT bigo" + k).toString(), QStringLiteral("메모"));
+    EXPECT_EQ(GetSQLValue("SELECT spaydate" + k).toString(), QStringLiteral("2024-03-25"));
+    EXPECT_EQ(GetSQLValue("SELECT cost" + k).toString(), QStringLiteral("월급 :"));
+    EXPECT_EQ(num("SELECT paycheck" + k), 0);
+
+    const QString l = QStringLiteral(" FROM gejunglist WHERE paycode = %1").arg(kept);
+    EXPECT_EQ(num("SELECT COUNT(*)" + l), 9);
+    EXPECT_EQ(num("SELECT COUNT(*)" + l + " AND gcost = 999"), 0);
+    const std::tuple<const char*, double, int, int> lines[] = {
+        {"교통비(비과세)", 200000, 0, 1}, {"육아수당(비과세)", 100000, 0, 1}, {"전월실적수당", 50000, 0, 0},
+        {"고용보험", 18000, 1, 0},        {"건강보험", 70000, 1, 0},          {"요양보험", 9000, 1, 0},
+        {"국민연금", 90000, 1, 0},        {"소득세", 40000, 1, 0},            {"지방소득세", 4000, 1, 0}};
+    for (const auto& [name, amount, section, freetax] : lines) {
+        const QString w = l + QStringLiteral(" AND gcode = %1").arg(account(name));
+        EXPECT_EQ(num("SELECT gcost" + w), amount) << name;
+        EXPECT_EQ(num("SELECT isection" + w), section) << name;
+        EXPECT_EQ(num("SELECT freetax" + w), freetax) << name;
+        EXPECT_EQ(num("SELECT scode" + w), kim) << name;
+        EXPECT_EQ(GetSQLValue("SELECT sdate" + w).toString(), QStringLiteral("2024-03")) << name;
+    }
+
+    // The new record: 30 days, paid, dated the month's last day, no lines for zero amounts.
+    const QString n = QStringLiteral(" FROM paylist WHERE scode = %1 AND sdate = '2024-03'").arg(lee);
+    EXPECT_EQ(num("SELECT basicost" + n), 1500000);
+    EXPECT_EQ(num("SELECT recost" + n), 1500000);
+    EXPECT_EQ(num("SELECT workday" + n), 30);
+    EXPECT_EQ(num("SELECT paycheck" + n), 1);
+    EXPECT_EQ(GetSQLValue("SELECT spaydate" + n).toString(), QStringLiteral("2024-03-31"));
+    EXPECT_EQ(GetRecordCount(QStringLiteral("gejunglist"), QStringLiteral("scode = %1").arg(lee)), 0);
+
+    bool warning = false;
+    const QString summary = PayImportSummary(r, &warning);
+    EXPECT_TRUE(warning);
+    EXPECT_TRUE(summary.startsWith(QStringLiteral("2건의 급여가져오기가 완료되었으며\r\n엑셀에 아래의 직원들이 누락되었습니다.(1건)")));
+    EXPECT_TRUE(summary.contains(QStringLiteral("박민수\r\n")));
+}
+
+TEST_F(PayImport, LeapFebruaryIsDatedThe29th)
+{
+    SheetSpec feb = march({payRow("김철수", {1000.0})});
+    feb.name = "2월";
+    const PayImportResult r = import({feb}, QStringLiteral("02"));
+    ASSERT_EQ(r.imported, 1);
+    EXPECT_EQ(GetSQLValue(QStringLiteral("SELECT spaydate FROM paylist WHERE sdate = '2024-02'")).toString(), QStringLiteral("2024-02-29"));
+}
+
+TEST_F(PayImport, BadNumberCellRefusesThatEmployeeOnly)
+{
+    const PayImportResult r = import({march({payRow("김철수", {"abc", 10.0}),
+                                             payRow("이영희", {{}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, 700.0}),
+                                             payRow("박민수", {500.0})})});
+    ASSERT_EQ(r.outcome, PayImportResult::Finished);
+    EXPECT_EQ(r.imported, 2);
+    ASSERT_EQ(r.refused.size(), 1);
+    EXPECT_TRUE(r.refused[0].contains(QStringLiteral("[3월] 시트 6행 C열(기본급)"))) << r.refused[0].toStdString();
+    EXPECT_EQ(GetRecordCount(QStringLiteral("paylist"), QStringLiteral("scode = %1").arg(kim)), 0);
+    // Nothing of the refused row carries over into the next one.
+    EXPECT_EQ(num(QStringLiteral("SELECT basicost FROM paylist WHERE scode = %1").arg(lee)), 0);
+    EXPECT_EQ(num(QStringLiteral("SELECT freecost FROM paylist WHERE scode = %1").arg(lee)), 0);
+    EXPECT_EQ(num(QStringLiteral("SELECT recost FROM paylist WHERE scode = %1").arg(lee)), 700);
+    EXPECT_EQ(num(QStringLiteral("SELECT basicost FROM paylist WHERE scode = %1").arg(park)), 500);
+    bool warning = false;
+    EXPECT_TRUE(PayImportSummary(r, &warning).contains(QStringLiteral("아래의 행은 가져오지 못했습니다.(1건)")));
+    EXPECT_TRUE(warning);
+}
+
+TEST_F(PayImport, UnknownEmployeeStopsAfterTheRowsAbove)
+{
+    const PayImportResult r = import({march({payRow("김철수", {100.0}), payRow("홍길동", {200.0}), payRow("이영희", {300.0})})});
+    EXPECT_EQ(r.outcome, PayImportResult::Stopped);
+    EXPECT_EQ(r.message, QStringLiteral("엑셀파일의 [홍길동]는 급여관리에 미등록 된 사원이거나 퇴사자입니다."));
+    EXPECT_EQ(r.imported, 1);
+    EXPECT_EQ(payCount(), 1);
+    EXPECT_EQ(GetRecordCount(QStringLiteral("paylist"), QStringLiteral("scode = %1").arg(lee)), 0);
+}
+
+TEST_F(PayImport, MissingSheetHeadingOrEmptyNameEndsAsTheRulesSay)
+{
+    // Only "03월": the sheet of March is named 3월.
+    PayImportResult r = import({{"03월", march({payRow("김철수", {100.0})}).rows}});
+    EXPECT_EQ(r.outcome, PayImportResult::Stopped);
+    EXPECT_EQ(r.message, QStringLiteral("엑셀파일에서 [3월] 시트를 찾을 수 없습니다."));
+    // An empty sheet has no headings.
+    r = import({{"3월", {}}});
+    EXPECT_EQ(r.message, QStringLiteral("엑셀 서식에서 [성명]을 찾을 수 없습니다.(검색어: 성명)"));
+    EXPECT_EQ(payCount(), 0);
+    // An empty name ends the sheet: the row below it is not read.
+    r = import({march({payRow("김철수", {100.0}), {}, payRow("이영희", {300.0})})});
+    EXPECT_EQ(r.outcome, PayImportResult::Finished);
+    EXPECT_EQ(r.imported, 1);
+    EXPECT_EQ(payCount(), 1);
+}
+
+TEST_F(PayImport, UnreadableWorkbooksAreRefusedWithAMessage)
+{
+    const QString good = dir.filePath(QStringLiteral("good.xlsx"));
+    writeXlsx(good, {march({payRow("김철수", {100.0})})});
+    QFile f(good);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    f.close();
+
+    const std::pair<const char*, QByteArray> cases[] = {
+        {"truncated.xlsx", bytes.left(bytes.size() / 2)},
+        {"text.xlsx", QByteArray("이름,기본급\n김철수,100\n")},
+        {"empty.xls", QByteArray()},
+        {"fake.xls", QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + QByteArray(600, '\0')},
+    };
+    for (const auto& [name, content] : cases) {
+        const QString path = dir.filePath(QLatin1String(name));
+        QFile o(path);
+        ASSERT_TRUE(o.open(QIODevice::WriteOnly));
+        o.write(content);
+        o.close();
+        QString error;
+        EXPECT_FALSE(WorkbookReader::open(path, &error)) << name;
+        EXPECT_FALSE(error.isEmpty()) << name;
+    }
+    QString error;
+    EXPECT_FALSE(WorkbookReader::open(dir.filePath(QStringLiteral("none.xlsx")), &error));
+    EXPECT_TRUE(error.startsWith(QStringLiteral("엑셀파일을 찾을 수 없습니다."))) << error.toStdString();
+    EXPECT_EQ(payCount(), 0);
+}
+
+} // namespace
