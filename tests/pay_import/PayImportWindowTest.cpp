@@ -1,0 +1,107 @@
+// The pay entry window's 엑셀 가져오기: shown only for the one company, asks before it writes,
+// imports the chosen workbook, shows the summary and reloads the employee shown.
+#include "TestEnv.h"
+#include "controls/HCText.h"
+#include "core/db/modMDB_Func.h"
+#include "core/modGlobal.h"
+#include "core/text/VbConv.h"
+#include "pay/ui/frmPay.h"
+#include "platform/ui/DialogService.h"
+#include <QApplication>
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <xlsxwriter.h>
+
+namespace {
+
+class PayImportWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        env.setToday(QDate(2024, 3, 20));
+        g_sBizNo = QStringLiteral("000-00-00000");   // the one company
+        for (const char* a : {"교통비(비과세)", "육아수당(비과세)", "전월실적수당"})
+            ExecuteSQL(QStringLiteral("INSERT INTO gejung (slist, isection) VALUES ('%1', 0)").arg(QString::fromUtf8(a)));
+        ExecuteSQL(QStringLiteral("INSERT INTO staff (sacode, hname, paynum, payselect, basicmon, staff_in)"
+                                  " VALUES ('S1', '김철수', 1, '월급', 2000000, '2020-01-01')"));
+        staff = GetIdentity();
+        book = dir.filePath(QStringLiteral("급여.xlsx"));
+        lxw_workbook* wb = workbook_new(QFile::encodeName(book).constData());
+        lxw_worksheet* ws = workbook_add_worksheet(wb, "3월");
+        const char* headings[] = {"성명", "기본급", "자가운전보조금", "육아수당", "성과급", "상여금(임금포함)", "인건비총계", "고용보험",
+                                  "건강보험", "장기요양보험", "국민연금", "근로소득세", "지방소득세", "공제계", "실지급액"};
+        for (int c = 0; c < 15; ++c) worksheet_write_string(ws, 4, lxw_col_t(c + 1), headings[c], nullptr);
+        worksheet_write_string(ws, 5, 1, "김철수", nullptr);
+        const double amounts[] = {2100000, 200000, 0, 0, 0, 2300000, 0, 0, 0, 0, 0, 0, 50000, 2250000};
+        for (int c = 0; c < 14; ++c) worksheet_write_number(ws, 5, lxw_col_t(c + 2), amounts[c], nullptr);
+        workbook_close(wb);
+    }
+    void TearDown() override
+    {
+        kw::ui::setDialogHandler({});
+        g_sBizNo.clear();
+    }
+    void chooseFile(const QString& path)
+    {
+        kw::ui::setDialogHandler([this, path](const kw::ui::DialogRequest& r) {
+            requests << r.title + QLatin1Char('|') + r.filter;
+            return kw::ui::DialogResult{!path.isEmpty(), path, {}};
+        });
+    }
+
+    TestEnv env{true};
+    QTemporaryDir dir;
+    QString book;
+    long staff = 0;
+    QStringList requests;
+};
+
+TEST_F(PayImportWindow, ImportsTheChosenWorkbookAfterTheQuestion)
+{
+    frmPay w;
+    w.SetFormMode(1, nullptr, 0);
+    w.show();
+    QApplication::processEvents();
+    ASSERT_TRUE(w.btnExcel->isVisible());
+
+    // Cancelling the file dialog, then answering No: nothing is written.
+    chooseFile(QString());
+    w.btnExcel->click();
+    EXPECT_EQ(env.boxes().count(), 0);
+    chooseFile(book);
+    env.boxes().queue(7);
+    w.btnExcel->click();
+    ASSERT_EQ(env.boxes().count(), 1);
+    EXPECT_EQ(env.boxes().last().text,
+              QStringLiteral("엑셀파일을 2024-03월 급여로 가져오기 하시겠습니까?\r\n\r\n이미 입력된 급여자료는 초기화 됩니다."));
+    EXPECT_EQ(GetRecordCount(QStringLiteral("paylist"), QString()), 0);
+
+    env.boxes().clear();
+    env.boxes().queue(6);
+    w.btnExcel->click();
+    ASSERT_EQ(env.boxes().count(), 2);
+    EXPECT_EQ(env.boxes().last().text, QStringLiteral("1건의 급여가져오기가 완료되었습니다. (누락 직원 없음)"));
+    EXPECT_EQ(requests.last(), QStringLiteral("엑셀파일 선택|ExcelFiles (*.xls *.xlsx)"));
+    EXPECT_EQ(kw::text::Val(GetSQLValue(QStringLiteral("SELECT recost FROM paylist WHERE scode = %1 AND sdate = '2024-03'").arg(staff)).toString()),
+              2250000);
+    // The window shows the imported month of its employee.
+    EXPECT_EQ(w.htField[2]->Text(), QStringLiteral("2100000"));
+
+    if (!qEnvironmentVariableIsEmpty("KW_SHOT")) w.grab().save(qEnvironmentVariable("KW_SHOT"));
+
+    // An unreadable workbook: a message and nothing more.
+    QFile bad(dir.filePath(QStringLiteral("bad.xlsx")));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("not a workbook");
+    bad.close();
+    chooseFile(bad.fileName());
+    env.boxes().clear();
+    env.boxes().queue(6);
+    w.btnExcel->click();
+    ASSERT_EQ(env.boxes().count(), 2);
+    EXPECT_TRUE(env.boxes().last().text.startsWith(QStringLiteral("엑셀파일을 읽을 수 없습니다.")));
+}
+
+} // namespace
