@@ -5,6 +5,7 @@
 #include "core/db/modMDB_Func.h"
 #include "core/modGlobal.h"
 #include "platform/db/AccessSql.h"
+#include "platform/db/Transaction.h"
 #include "platform/os/ProgramFolder.h"
 #include "platform/settings/Registry.h"
 #include <QCoreApplication>
@@ -105,6 +106,45 @@ double floorRound()
     }
     return sum;
 }
+// 1,000 rows written in one transaction (rolled back), three ways: statement texts through
+// ExecuteSQL (each one translated and prepared), one bound statement of the connection, and the
+// floor, one statement bound by hand on the bare handle.
+constexpr int kInsertRows = 1000;
+const char* kInsertSql = "INSERT INTO wide (c1, c2) VALUES (?, ?)";
+
+void insertAsTexts()
+{
+    kw::db::Transaction tx(*g_cnMain);
+    for (int r = 0; r < kInsertRows; ++r)
+        ExecuteSQL(QString("INSERT INTO wide (c1, c2) VALUES ('") + SQLQuote(QString("값 %1").arg(r)) + "', " +
+                   QString::number(r * 10.0) + ")");
+    tx.rollback();
+}
+
+void insertBound()
+{
+    kw::db::Transaction tx(*g_cnMain);
+    kw::db::Statement st = g_cnMain->prepare(QString::fromLatin1(kInsertSql));
+    for (int r = 0; r < kInsertRows; ++r) st.bind(1, QString("값 %1").arg(r)).bind(2, r * 10.0).execute();
+    tx.rollback();
+}
+
+void insertFloor()
+{
+    sqlite3* db = g_cnMain->handle();
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, kInsertSql, -1, &st, nullptr);
+    for (int r = 0; r < kInsertRows; ++r) {
+        const QByteArray text = QString("값 %1").arg(r).toUtf8();
+        sqlite3_bind_text(st, 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_double(st, 2, r * 10.0);
+        sqlite3_step(st);
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -133,6 +173,9 @@ int main(int argc, char** argv)
     }
     std::printf("%-34s %10.2f us (median), %.2f us (min) per statement\n", "translate a 300-character statement",
                 kwbench::median(us), kwbench::minimum(us));
+
+    kwbench::printPair("1,000 inserts: bound statement / bare", kwbench::comparePair(rounds, insertBound, insertFloor));
+    kwbench::printPair("1,000 inserts: ExecuteSQL texts / bare", kwbench::comparePair(rounds, insertAsTexts, insertFloor));
 
     sqlite3_close(g_bare);
     DBTerminate();

@@ -1,3 +1,16 @@
+# kw_common_cfg: the warnings every kw_* library compiles with (linked privately by the functions
+# below). kw_strict_strings: the strict string definitions (no implicit conversion between char*
+# and QString, so every literal is spelled QStringLiteral/u"..." or QLatin1String); a library opts
+# in with target_link_libraries(<target> PRIVATE kw_strict_strings) once its sources comply.
+if(NOT TARGET kw_common_cfg)
+  add_library(kw_common_cfg INTERFACE)
+  target_compile_options(kw_common_cfg INTERFACE -Wall -Wextra -Wno-unused-parameter)
+  add_library(kw_strict_strings INTERFACE)
+  target_compile_definitions(kw_strict_strings INTERFACE QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII
+                             QT_NO_CAST_FROM_BYTEARRAY)
+  target_link_libraries(kw_strict_strings INTERFACE kw_common_cfg)
+endif()
+
 # kw_library(<target> [DEPS <libs...>])
 # A static library made of every .cpp/.h below the calling folder.
 function(kw_library target)
@@ -7,16 +20,22 @@ function(kw_library target)
   add_library(${target} STATIC ${srcs})
   target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${target} PUBLIC ${KW_DEPS})
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+  target_link_libraries(${target} PRIVATE kw_common_cfg)
 endfunction()
 
-# kw_test(<name> SOURCES <files...> LIBS <libs...>)
-# One GoogleTest program, run headless on a temporary program folder.
+# kw_test(<name> [CORE] SOURCES <files...> LIBS <libs...>)
+# One GoogleTest program, run headless on a temporary program folder. CORE: a test of rules libraries
+# that runs in a QCoreApplication and links no widgets (the build fails when its libraries do).
 function(kw_test name)
-  cmake_parse_arguments(KW "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(KW "CORE" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${KW_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  target_link_libraries(${name} PRIVATE kw_testsupport ${KW_LIBS})
+  if(KW_CORE)
+    target_link_libraries(${name} PRIVATE kw_testsupport_core kw_testmain_core ${KW_LIBS})
+    set_property(GLOBAL APPEND PROPERTY KW_RULES_LIBRARIES ${name})
+  else()
+    target_link_libraries(${name} PRIVATE kw_testsupport ${KW_LIBS})
+  endif()
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KW_DATA_DIR=${CMAKE_BINARY_DIR}/data;KW_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
@@ -39,7 +58,7 @@ function(kw_rules_library target)
   add_library(${target} STATIC ${srcs})
   target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${target} PUBLIC ${KW_DEPS})
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+  target_link_libraries(${target} PRIVATE kw_common_cfg)
   set_property(GLOBAL APPEND PROPERTY KW_RULES_LIBRARIES ${target})
 endfunction()
 
@@ -50,7 +69,7 @@ function(kw_ui_library target)
   add_library(${target} STATIC ${srcs})
   target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${target} PUBLIC ${KW_DEPS})
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+  target_link_libraries(${target} PRIVATE kw_common_cfg)
 endfunction()
 
 # Walks the link libraries of a target (recursively) into the variable named by out.

@@ -1,9 +1,9 @@
 // KW급여관리: the start-up of the shell; the program then lives in its windows.
 #include "core/modGlobal.h"
-#include "grid/modSpread60.h"
+#include "controls/ui/Install.h"
+#include "grid/ui/Install.h"
 #include "office/ui/Install.h"
 #include "pay/ui/Install.h"
-#include "platform/netdrive/NetDrive.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/MsgBox.h"
 #include "printing/ui/Install.h"
@@ -24,12 +24,12 @@ int main(int argc, char** argv)
     app.setQuitOnLastWindowClosed(false);
     kw::ui::installFontSubstitutes();
     kw::ui::setDefaultTitle(g_sAppTitle);
-    kw::netdrive::install();
-    // Layout files reach the windows' grids (saved column widths and orders) through the grid kit.
-    InstallSpreadLayoutGrid();
-    // The parts of the program that build the main window's windows register its menu items here
-    // (SetMainMenuAction), one install() per subsystem; an item without a registration stays disabled.
+    kw::ui::installMessageBoxes();
+    // The parts of the program register their menu items (SetMainMenuAction) and seams here, one
+    // install() per subsystem; an item without a registration stays disabled.
     kw::shell::install();
+    kw::grid::install();
+    kw::controls::install();
     kw::staff::install();
     kw::pay::install();
     kw::reports::install();

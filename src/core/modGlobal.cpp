@@ -1,22 +1,24 @@
 #include "core/modGlobal.h"
 
-QString g_sAppTitle = QString::fromUtf8(kAppTitleUtf8);
-QString g_sDBPath;
-bool g_bColorTheme = true;
-short g_iOSType = 0;
-short g_iStaffCodeLen = 6;
-QString g_sLoginID;
-QString g_sCompany;
-QString g_sSerial;
-short g_iCSType = 0;
-QString g_sCompanyName;
-QString g_sBizNo;
-short g_lOwnerCode = 0;
-QString g_sAdminPWD;
-int g_lAmountDecimals = 0;
-int g_lPayUnit = 0;
-short g_iInsuranceAuto = 0;
-QString g_sPayDay = QString::fromUtf8("말일");
-bool g_bPensionOnPayChange = false;
-bool g_bIncomeTaxAuto = true;
-int g_iWorkHourDecimals = 0;
+using kw::detail::theAppState;
+
+QString& g_sAppTitle = theAppState.appTitle;
+QString& g_sDBPath = theAppState.dbPath;
+bool& g_bColorTheme = theAppState.colorTheme;
+short& g_iOSType = theAppState.osType;
+short& g_iStaffCodeLen = theAppState.staffCodeLen;
+QString& g_sLoginID = theAppState.loginID;
+QString& g_sCompany = theAppState.company;
+QString& g_sSerial = theAppState.serial;
+short& g_iCSType = theAppState.csType;
+QString& g_sCompanyName = theAppState.companyName;
+QString& g_sBizNo = theAppState.bizNo;
+short& g_lOwnerCode = theAppState.ownerCode;
+QString& g_sAdminPWD = theAppState.adminPWD;
+int& g_lAmountDecimals = theAppState.pay.amountDecimals;
+int& g_lPayUnit = theAppState.pay.payUnit;
+short& g_iInsuranceAuto = theAppState.pay.insuranceAuto;
+QString& g_sPayDay = theAppState.pay.payDay;
+bool& g_bPensionOnPayChange = theAppState.pay.pensionOnPayChange;
+bool& g_bIncomeTaxAuto = theAppState.pay.incomeTaxAuto;
+int& g_iWorkHourDecimals = theAppState.pay.workHourDecimals;

@@ -1,5 +1,6 @@
 // Grid kit: the two set-up designs, the kit's colours and the cell functions.
 #include "grid/modSpread60.h"
+#include "core/AppState.h"
 
 #include "core/modGlobal.h"
 #include "core/text/VbConv.h"
@@ -14,8 +15,8 @@
 
 using namespace kw::spread;
 
-long g_lShadowColor = 0;
-long g_lShadowText = 0;
+long& g_lShadowColor = kw::detail::theAppState.shadowColor;
+long& g_lShadowText = kw::detail::theAppState.shadowText;
 
 namespace {
 

@@ -24,11 +24,11 @@ using kw::spread::Color;
 // ---- Colours and state --------------------------------------------------------------------------
 
 // Header colours of every grid, set once at start-up (0 until then).
-extern long g_lShadowColor;
-extern long g_lShadowText;
+extern long& g_lShadowColor;
+extern long& g_lShadowText;
 // 1: InsertSubTotal gives a subtotal also to groups of one row (normal mode). A window sets it
-// right before its call and back to 0 right after.
-extern short g_iSubTotalAllGroups;
+// right before its call and back to 0 right after. New code passes SubTotalOptions::allGroups.
+extern short& g_iSubTotalAllGroups;
 
 Color GetLockedBackColor();   // RGB(225,225,225)
 Color GetOddRowColor();       // RGB(255,255,255)
@@ -114,6 +114,35 @@ void InsertSubTotal(kw::spread::SpreadSheet& grid, int keyCol, const QVector<int
                     const QString& caption = QStringLiteral("[소 계]"), short spacerRow = 0, bool pageBreak = false,
                     short extraRows = 0, int carryCol1 = 0, int carryCol2 = 0, int periodCol = -1,
                     int plainCaption = -1);
+// The same with every setting named, and the "all groups" switch as a parameter:
+//     InsertSubTotal(grid, {.keyCol = 2, .sumCols = {5, 6}, .captionCol = 2, .allGroups = true});
+struct SubTotalOptions {
+    int keyCol = 1;                 // column whose value changes between groups
+    QVector<int> sumCols;           // columns summed in each block
+    int sumCount = -1;              // how many of sumCols are summed (-1: all of them)
+    int captionCol = 1;             // column of the caption
+    int copyCol1 = 0;               // column copied from the group's last row into the block (0: none)
+    int firstRow = 1;               // first data row
+    bool hasTotalRow = true;        // the grid ends with a grand-total row
+    int endRow = 0;                 // last row walked (0: up to the grand total or the last row)
+    bool twoColKey = false;         // the key is the text of keyCol - 1 and keyCol together
+    int copyCol2 = 0;               // a second column copied into the block (0: none)
+    bool fillKeys = false;          // repeat the key on every row of a group
+    int fillFromCol = 0;            // first column repeated with fillKeys
+    bool bold = true;               // block rows bold
+    bool periodAllGroups = false;   // period mode: a block also for groups of one row
+    int fillToCol = 0;              // last column repeated with fillKeys
+    QString caption = QStringLiteral("[소 계]");
+    short spacerRow = 0;            // empty rows after each block
+    bool pageBreak = false;         // page break after each block
+    short extraRows = 0;            // extra rows in each block
+    int carryCol1 = 0;              // columns carried into the block's extra rows
+    int carryCol2 = 0;
+    int periodCol = -1;             // period mode: the column of the period (-1: normal mode)
+    int plainCaption = -1;          // column that shows the key without the caption (-1: none)
+    bool allGroups = false;         // normal mode: a block also for groups of one row
+};
+void InsertSubTotal(kw::spread::SpreadSheet& grid, const SubTotalOptions& options);
 // Inserts (unless noInsert) and formats one subtotal block of count + 1 rows at row.
 void InsertSubTotalRows(kw::spread::SpreadSheet& grid, int row, bool bold, bool noInsert, bool colorRows, short count);
 

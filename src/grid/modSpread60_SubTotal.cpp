@@ -1,5 +1,6 @@
 // Grid kit: group subtotals inserted after each run of rows with the same key.
 #include "grid/modSpread60.h"
+#include "core/AppState.h"
 
 #include "core/text/VbConv.h"
 #include "grid/GridRows.h"
@@ -12,7 +13,7 @@
 using namespace kw::spread;
 using kw::grid::kSubTotalMark;
 
-short g_iSubTotalAllGroups = 0;
+short& g_iSubTotalAllGroups = kw::detail::theAppState.subTotalAllGroups;
 
 namespace {
 
@@ -101,6 +102,54 @@ void InsertSubTotal(SpreadSheet& grid, int keyCol, const QVector<int>& sumCols, 
                     const QString& caption, short spacerRow, bool pageBreak, short extraRows, int carryCol1,
                     int carryCol2, int periodCol, int plainCaption)
 {
+    SubTotalOptions o;
+    o.keyCol = keyCol;
+    o.sumCols = sumCols;
+    o.sumCount = sumColsLast + 1;
+    o.captionCol = captionCol;
+    o.copyCol1 = copyCol1;
+    o.firstRow = firstRow;
+    o.hasTotalRow = hasTotalRow;
+    o.endRow = endRow;
+    o.twoColKey = twoColKey;
+    o.copyCol2 = copyCol2;
+    o.fillKeys = fillKeys;
+    o.fillFromCol = fillFromCol;
+    o.bold = bold;
+    o.periodAllGroups = periodAllGroups;
+    o.fillToCol = fillToCol;
+    o.caption = caption;
+    o.spacerRow = spacerRow;
+    o.pageBreak = pageBreak;
+    o.extraRows = extraRows;
+    o.carryCol1 = carryCol1;
+    o.carryCol2 = carryCol2;
+    o.periodCol = periodCol;
+    o.plainCaption = plainCaption;
+    o.allGroups = g_iSubTotalAllGroups == 1;
+    InsertSubTotal(grid, o);
+}
+
+void InsertSubTotal(SpreadSheet& grid, const SubTotalOptions& options)
+{
+    const int keyCol = options.keyCol;
+    const QVector<int>& sumCols = options.sumCols;
+    const int sumColsLast = (options.sumCount < 0 ? int(sumCols.size()) : options.sumCount) - 1;
+    const int captionCol = options.captionCol, copyCol1 = options.copyCol1, firstRow = options.firstRow;
+    const bool hasTotalRow = options.hasTotalRow;
+    int endRow = options.endRow;
+    const bool twoColKey = options.twoColKey;
+    const int copyCol2 = options.copyCol2;
+    const bool fillKeys = options.fillKeys;
+    const int fillFromCol = options.fillFromCol;
+    const bool bold = options.bold, periodAllGroups = options.periodAllGroups;
+    int fillToCol = options.fillToCol;
+    const QString& caption = options.caption;
+    const short spacerRow = options.spacerRow;
+    const bool pageBreak = options.pageBreak;
+    const short extraRows = options.extraRows;
+    const int carryCol1 = options.carryCol1, carryCol2 = options.carryCol2, periodCol = options.periodCol;
+    const int plainCaption = options.plainCaption;
     const bool periodMode = periodCol != -1;
     const int nSums = sumColsLast + 1 > 0 ? sumColsLast + 1 : 0;
     auto key = [&](int r) {
@@ -128,7 +177,7 @@ void InsertSubTotal(SpreadSheet& grid, int keyCol, const QVector<int>& sumCols, 
 
     QVector<double> groupSum(nSums, 0.0), cumSum(nSums, 0.0);
     bool noChange = true;
-    const int minGroup = periodMode ? (periodAllGroups ? 0 : 1) : (g_iSubTotalAllGroups == 1 ? 0 : 1);
+    const int minGroup = periodMode ? (periodAllGroups ? 0 : 1) : (options.allGroups ? 0 : 1);
     int row = firstRow;
     QString curKey = key(row);
     QString nextKey;

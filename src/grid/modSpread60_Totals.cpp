@@ -1,5 +1,6 @@
 // Grid kit: the grand-total row, column sums, the separate totals grid and row/column locks.
 #include "grid/modSpread60.h"
+#include "core/AppState.h"
 
 #include "core/text/VbConv.h"
 #include "grid/GridRows.h"
@@ -18,8 +19,8 @@ constexpr Color kSumGridBack = rgb(224, 240, 224);
 constexpr Color kUnlockedBack = rgb(255, 255, 255);
 
 // Kit defaults of the font-size hook; nothing sets them, so 0 (unset) stays.
-short g_iDefaultFontSize = 0;
-double g_dDefaultRowHeight = 0;
+short& g_iDefaultFontSize = kw::detail::theAppState.gridDefaultFontSize;
+double& g_dDefaultRowHeight = kw::detail::theAppState.gridDefaultRowHeight;
 
 } // namespace
 

@@ -116,8 +116,8 @@ const std::map<QString, Draw>& pictures()
 {
     static const std::map<QString, Draw> table = {
         // Toolbar pictures.
-        {S("사원관리"), [](QPainter& p) { tile(p, QColor(52, 120, 200)); p.setPen(Qt::NoPen); p.setBrush(Qt::white); person(p, 16, 16, 1.0); }},
-        {S("부서관리"), [](QPainter& p) {
+        {QStringLiteral("사원관리"), [](QPainter& p) { tile(p, QColor(52, 120, 200)); p.setPen(Qt::NoPen); p.setBrush(Qt::white); person(p, 16, 16, 1.0); }},
+        {QStringLiteral("부서관리"), [](QPainter& p) {
              tile(p, QColor(40, 150, 120));
              p.setPen(white(1.6));
              p.drawLine(QPointF(16, 11), QPointF(16, 16));
@@ -129,7 +129,7 @@ const std::map<QString, Draw>& pictures()
              p.drawRect(QRectF(4, 20, 8, 6));
              p.drawRect(QRectF(20, 20, 8, 6));
          }},
-        {S("직위관리"), [](QPainter& p) {
+        {QStringLiteral("직위관리"), [](QPainter& p) {
              tile(p, QColor(150, 95, 190));
              p.setPen(white(2.6));
              p.setBrush(Qt::NoBrush);
@@ -141,7 +141,7 @@ const std::map<QString, Draw>& pictures()
                  p.drawPath(c);
              }
          }},
-        {S("계정관리"), [](QPainter& p) {
+        {QStringLiteral("계정관리"), [](QPainter& p) {
              tile(p, QColor(210, 140, 40));
              p.setPen(white(2));
              for (int i = 0; i < 4; ++i) {
@@ -149,7 +149,7 @@ const std::map<QString, Draw>& pictures()
                  p.drawLine(QPointF(12, 9 + i * 5), QPointF(25, 9 + i * 5));
              }
          }},
-        {S("급여계산"), [](QPainter& p) {
+        {QStringLiteral("급여계산"), [](QPainter& p) {
              tile(p, QColor(60, 160, 70));
              p.setPen(Qt::NoPen);
              p.setBrush(Qt::white);
@@ -159,9 +159,9 @@ const std::map<QString, Draw>& pictures()
              for (int r = 0; r < 3; ++r)
                  for (int c = 0; c < 3; ++c) p.drawRect(QRectF(10 + c * 4.3, 14 + r * 4.2, 3, 3));
          }},
-        {S("급여내역"), [](QPainter& p) { document(p, QColor(52, 120, 200)); letter(p, QStringLiteral("₩"), QColor(200, 60, 60), 11); }},
-        {S("급여상세"), [](QPainter& p) { document(p, QColor(120, 120, 120)); magnifier(p, 19, 18, QColor(52, 90, 170)); }},
-        {S("스케줄"), [](QPainter& p) {
+        {QStringLiteral("급여내역"), [](QPainter& p) { document(p, QColor(52, 120, 200)); letter(p, QStringLiteral("₩"), QColor(200, 60, 60), 11); }},
+        {QStringLiteral("급여상세"), [](QPainter& p) { document(p, QColor(120, 120, 120)); magnifier(p, 19, 18, QColor(52, 90, 170)); }},
+        {QStringLiteral("스케줄"), [](QPainter& p) {
              p.setPen(QPen(QColor(90, 90, 90), 1.2));
              p.setBrush(Qt::white);
              p.drawRect(QRectF(4, 7, 24, 21));
@@ -174,7 +174,7 @@ const std::map<QString, Draw>& pictures()
              p.drawLine(QPointF(10, 4), QPointF(10, 9));
              p.drawLine(QPointF(22, 4), QPointF(22, 9));
          }},
-        {S("현금출납"), [](QPainter& p) {
+        {QStringLiteral("현금출납"), [](QPainter& p) {
              p.setPen(QPen(QColor(170, 120, 0), 1.4));
              QRadialGradient g(QPointF(13, 12), 16);
              g.setColorAt(0, QColor(255, 235, 120));
@@ -183,7 +183,7 @@ const std::map<QString, Draw>& pictures()
              p.drawEllipse(QPointF(16, 16), 13, 13);
              letter(p, QStringLiteral("₩"), QColor(140, 90, 0), 16);
          }},
-        {S("문자전송"), [](QPainter& p) {
+        {QStringLiteral("문자전송"), [](QPainter& p) {
              tile(p, QColor(230, 120, 40));
              p.setPen(Qt::NoPen);
              p.setBrush(Qt::white);
@@ -196,14 +196,14 @@ const std::map<QString, Draw>& pictures()
              p.setBrush(QColor(230, 120, 40));
              for (int i = 0; i < 3; ++i) p.drawEllipse(QPointF(11 + i * 5, 14), 1.6, 1.6);
          }},
-        {S("자료백업"), [](QPainter& p) {
+        {QStringLiteral("자료백업"), [](QPainter& p) {
              disk(p, QColor(60, 90, 160));
              p.setPen(QPen(QColor(220, 60, 60), 2.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
              p.drawLine(QPointF(16, 18), QPointF(16, 26));
              p.drawLine(QPointF(12.5, 22.5), QPointF(16, 26));
              p.drawLine(QPointF(19.5, 22.5), QPointF(16, 26));
          }},
-        {S("종료"), [](QPainter& p) {
+        {QStringLiteral("종료"), [](QPainter& p) {
              tile(p, QColor(200, 50, 50));
              p.setPen(white(2.8));
              p.setBrush(Qt::NoBrush);
@@ -211,8 +211,8 @@ const std::map<QString, Draw>& pictures()
              p.drawLine(QPointF(16, 6), QPointF(16, 15));
          }},
         // Button pictures.
-        {S("닫기"), [](QPainter& p) { cross(p, QColor(200, 50, 50)); }},
-        {S("영수증"), [](QPainter& p) {
+        {QStringLiteral("닫기"), [](QPainter& p) { cross(p, QColor(200, 50, 50)); }},
+        {QStringLiteral("영수증"), [](QPainter& p) {
              p.setPen(QPen(QColor(90, 90, 90), 1.2));
              p.setBrush(Qt::white);
              QPainterPath r;
@@ -226,7 +226,7 @@ const std::map<QString, Draw>& pictures()
              p.setPen(QPen(QColor(60, 60, 60), 1.5));
              for (int i = 0; i < 4; ++i) p.drawLine(QPointF(10, 8 + i * 4.5), QPointF(22, 8 + i * 4.5));
          }},
-        {S("초기화"), [](QPainter& p) {
+        {QStringLiteral("초기화"), [](QPainter& p) {
              p.setPen(QPen(QColor(40, 130, 200), 3, Qt::SolidLine, Qt::RoundCap));
              p.setBrush(Qt::NoBrush);
              p.drawArc(QRectF(6, 6, 20, 20), 60 * 16, 280 * 16);
@@ -239,22 +239,22 @@ const std::map<QString, Draw>& pictures()
              a.closeSubpath();
              p.drawPath(a);
          }},
-        {S("팩스"), [](QPainter& p) { printer(p); letter(p, QStringLiteral("F"), QColor(40, 90, 160), 9); }},
-        {S("문자"), [](QPainter& p) { envelope(p); }},
-        {S("도움말"), [](QPainter& p) {
+        {QStringLiteral("팩스"), [](QPainter& p) { printer(p); letter(p, QStringLiteral("F"), QColor(40, 90, 160), 9); }},
+        {QStringLiteral("문자"), [](QPainter& p) { envelope(p); }},
+        {QStringLiteral("도움말"), [](QPainter& p) {
              p.setPen(Qt::NoPen);
              p.setBrush(QColor(40, 120, 210));
              p.drawEllipse(QPointF(16, 16), 13, 13);
              letter(p, QStringLiteral("?"), Qt::white, 20);
          }},
-        {S("복사"), [](QPainter& p) {
+        {QStringLiteral("복사"), [](QPainter& p) {
              p.setPen(QPen(QColor(80, 80, 80), 1.3));
              p.setBrush(QColor(235, 235, 235));
              p.drawRect(QRectF(5, 4, 15, 19));
              p.setBrush(Qt::white);
              p.drawRect(QRectF(12, 10, 15, 19));
          }},
-        {S("삭제"), [](QPainter& p) {
+        {QStringLiteral("삭제"), [](QPainter& p) {
              p.setPen(QPen(QColor(90, 90, 90), 1.3));
              p.setBrush(QColor(220, 220, 225));
              p.drawRect(QRectF(9, 10, 14, 18));
@@ -263,13 +263,13 @@ const std::map<QString, Draw>& pictures()
              p.setPen(QPen(QColor(200, 50, 50), 1.6));
              for (int i = 0; i < 3; ++i) p.drawLine(QPointF(12.5 + i * 3.5, 13), QPointF(12.5 + i * 3.5, 25));
          }},
-        {S("선택"), [](QPainter& p) {
+        {QStringLiteral("선택"), [](QPainter& p) {
              p.setPen(QPen(QColor(90, 90, 90), 1.3));
              p.setBrush(Qt::white);
              p.drawRect(QRectF(5, 5, 22, 22));
              check(p, QColor(40, 120, 210));
          }},
-        {S("수정"), [](QPainter& p) {
+        {QStringLiteral("수정"), [](QPainter& p) {
              p.translate(16, 16);
              p.rotate(45);
              p.setPen(QPen(QColor(120, 80, 20), 1.2));
@@ -285,7 +285,7 @@ const std::map<QString, Draw>& pictures()
              p.setBrush(QColor(240, 220, 180));
              p.drawPath(tip);
          }},
-        {S("엑셀"), [](QPainter& p) {
+        {QStringLiteral("엑셀"), [](QPainter& p) {
              p.setPen(Qt::NoPen);
              p.setBrush(QColor(30, 120, 70));
              p.drawRoundedRect(QRectF(4, 4, 24, 24), 3, 3);
@@ -293,17 +293,17 @@ const std::map<QString, Draw>& pictures()
              p.drawLine(QPointF(10, 9), QPointF(22, 23));
              p.drawLine(QPointF(22, 9), QPointF(10, 23));
          }},
-        {S("인쇄"), [](QPainter& p) { printer(p); }},
-        {S("저장"), [](QPainter& p) { disk(p, QColor(50, 100, 180)); }},
-        {S("조회"), [](QPainter& p) { magnifier(p, 13, 13, QColor(50, 90, 160)); }},
-        {S("추가"), [](QPainter& p) {
+        {QStringLiteral("인쇄"), [](QPainter& p) { printer(p); }},
+        {QStringLiteral("저장"), [](QPainter& p) { disk(p, QColor(50, 100, 180)); }},
+        {QStringLiteral("조회"), [](QPainter& p) { magnifier(p, 13, 13, QColor(50, 90, 160)); }},
+        {QStringLiteral("추가"), [](QPainter& p) {
              p.setPen(QPen(QColor(40, 150, 60), 5, Qt::SolidLine, Qt::RoundCap));
              p.drawLine(QPointF(16, 6), QPointF(16, 26));
              p.drawLine(QPointF(6, 16), QPointF(26, 16));
          }},
-        {S("확인"), [](QPainter& p) { check(p, QColor(40, 150, 60)); }},
+        {QStringLiteral("확인"), [](QPainter& p) { check(p, QColor(40, 150, 60)); }},
         // The login button and the program icon.
-        {S("로그인"), [](QPainter& p) {
+        {QStringLiteral("로그인"), [](QPainter& p) {
              p.setPen(QPen(QColor(150, 110, 10), 1.4));
              p.setBrush(QColor(250, 205, 60));
              p.drawEllipse(QPointF(10, 16), 7, 7);
@@ -312,7 +312,7 @@ const std::map<QString, Draw>& pictures()
              p.setBrush(Qt::white);
              p.drawEllipse(QPointF(9, 16), 2.2, 2.2);
          }},
-        {S("프로그램"), [](QPainter& p) {
+        {QStringLiteral("프로그램"), [](QPainter& p) {
              tile(p, QColor(40, 100, 190));
              letter(p, QStringLiteral("₩"), Qt::white, 20);
          }},
@@ -323,14 +323,14 @@ const std::map<QString, Draw>& pictures()
 
 QStringList toolbarPictureKeys()
 {
-    return {S("사원관리"), S("부서관리"), S("직위관리"), S("계정관리"), S("급여계산"), S("급여내역"),
-            S("급여상세"), S("스케줄"),   S("현금출납"), S("문자전송"), S("자료백업"), S("종료")};
+    return {QStringLiteral("사원관리"), QStringLiteral("부서관리"), QStringLiteral("직위관리"), QStringLiteral("계정관리"), QStringLiteral("급여계산"), QStringLiteral("급여내역"),
+            QStringLiteral("급여상세"), QStringLiteral("스케줄"),   QStringLiteral("현금출납"), QStringLiteral("문자전송"), QStringLiteral("자료백업"), QStringLiteral("종료")};
 }
 
 QStringList buttonPictureKeys()
 {
-    return {S("닫기"), S("영수증"), S("초기화"), S("팩스"), S("문자"), S("도움말"), S("복사"), S("삭제"),
-            S("선택"), S("수정"), S("엑셀"), S("인쇄"), S("저장"), S("조회"), S("추가"), S("확인")};
+    return {QStringLiteral("닫기"), QStringLiteral("영수증"), QStringLiteral("초기화"), QStringLiteral("팩스"), QStringLiteral("문자"), QStringLiteral("도움말"), QStringLiteral("복사"), QStringLiteral("삭제"),
+            QStringLiteral("선택"), QStringLiteral("수정"), QStringLiteral("엑셀"), QStringLiteral("인쇄"), QStringLiteral("저장"), QStringLiteral("조회"), QStringLiteral("추가"), QStringLiteral("확인")};
 }
 
 QPixmap shellPicture(const QString& key, int size)
@@ -350,7 +350,7 @@ QPixmap shellPicture(const QString& key, int size)
 QIcon programIcon()
 {
     QIcon icon;
-    for (int s : {16, 24, 32, 48, 64}) icon.addPixmap(shellPicture(S("프로그램"), s));
+    for (int s : {16, 24, 32, 48, 64}) icon.addPixmap(shellPicture(QStringLiteral("프로그램"), s));
     return icon;
 }
 

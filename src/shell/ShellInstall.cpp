@@ -1,6 +1,7 @@
 #include "shell/ShellInstall.h"
 #include "core/modGlobal.h"
 #include "core/ui/modFrmCtrl.h"
+#include "platform/netdrive/NetDrive.h"
 #include "shell/FrmTool_ClearAll.h"
 #include "shell/FrmTool_NTSetup.h"
 #include "shell/FrmTool_UsbSetup.h"
@@ -25,6 +26,11 @@ void showModal(frmMain& form)
 
 void install()
 {
+    // Drive letters of stored paths resolve to mounted folders; the shared window helpers create the
+    // main window when they need one.
+    kw::netdrive::install();
+    RegisterMainWindow();
+
     SetMainMenuAction(QStringLiteral("mnuFile_BackUp"), [](frmMain& form) {
         if (ExecBackUp(0, false, QString(), dataFolderForTool())) form.close();
     });

@@ -16,7 +16,7 @@ using kw::shell::S;
 frmIntroMsg::frmIntroMsg(QWidget* parent) : QDialog(parent ? parent : QApplication::activeWindow())
 {
     setObjectName(QStringLiteral("frmIntroMsg"));
-    setWindowTitle(S("안내 메시지"));
+    setWindowTitle(QStringLiteral("안내 메시지"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(600, 480);
     setAutoFillBackground(true);
@@ -27,9 +27,9 @@ frmIntroMsg::frmIntroMsg(QWidget* parent) : QDialog(parent ? parent : QApplicati
     const QString file = kw::os::nativePath(kw::os::joinPath(kw::os::programFolder(), QStringLiteral("Image/SoftwareInfoMsg.jpg")));
     if (QFileInfo(file).isFile()) m_picture.load(file);
 
-    Check1 = new QCheckBox(S("더이상 보지않기"), this);
+    Check1 = new QCheckBox(QStringLiteral("더이상 보지않기"), this);
     Check1->setObjectName(QStringLiteral("Check1"));
-    btnClose = new QPushButton(S("닫기(&C)"), this);
+    btnClose = new QPushButton(QStringLiteral("닫기(&C)"), this);
     btnClose->setObjectName(QStringLiteral("btnClose"));
     btnClose->setAutoDefault(false);
 

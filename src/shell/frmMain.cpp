@@ -1,5 +1,6 @@
 #include "shell/frmMain.h"
 #include "shell/ShellText.h"
+#include "core/db/modDBPatch.h"
 #include "core/db/modMDB_Func.h"
 #include "core/modGlobal.h"
 #include "core/text/modDate2.h"
@@ -133,8 +134,8 @@ bool isBuiltIn(const QString& name) { return name == QLatin1String("mnuFile_Exit
 
 QString MainWindowCaption()
 {
-    return S(kMaker) + S("  KW급여관리") + S(" Ver.") + QString::number(kVersionMajor) + '.' + QString::number(kVersionMinor) +
-           '.' + QString::number(kVersionRevision) + S("           홈페이지 - ") + S(kMakerWebAddress);
+    return S(kMaker) + QStringLiteral("  KW급여관리") + QStringLiteral(" Ver.") + QString::number(kVersionMajor) + '.' + QString::number(kVersionMinor) +
+           '.' + QString::number(kVersionRevision) + QStringLiteral("           홈페이지 - ") + S(kMakerWebAddress);
 }
 
 bool IsSpecialBizNo(const QString& bizNo) { return bizNo == S(kSpecialBizNo); }
@@ -142,7 +143,7 @@ bool IsSpecialBizNo(const QString& bizNo) { return bizNo == S(kSpecialBizNo); }
 void StyleUserPanel(QLabel* panel)
 {
     // A flat panel: no border, light blue back, white bold 굴림 16.
-    QFont font(S("굴림"));
+    QFont font(QStringLiteral("굴림"));
     font.setBold(true);
     font.setPointSize(16);
     panel->setFont(font);
@@ -347,7 +348,7 @@ void frmMain::Form_Load()
     setWindowTitle(MainWindowCaption());
 
     m_panels[1]->setText(GetWeekdayName(kw::os::today(), true));
-    m_panels[3]->setText(S("DB Name: ") + g_sDBPath);
+    m_panels[3]->setText(QStringLiteral("DB Name: ") + g_sDBPath);
 
     // The label shows the text as it stands, so an ampersand in the name shows as itself.
     pnlUserName->setText(g_sCompanyName);
@@ -362,15 +363,7 @@ void frmMain::Form_Load()
 
     // Statutory pay accounts with an empty remark get their standard one; a failing statement shows
     // its message and the next one still runs.
-    const char* remarks[] = {
-        "UPDATE gejung SET bigo = '기준소득월액*4.5%' WHERE code = 2 AND bigo = ''",
-        "UPDATE gejung SET bigo = '과세임금*3.43%' WHERE code = 3 AND bigo = ''",
-        "UPDATE gejung SET bigo = '과세임금*0.8%' WHERE code = 4 AND bigo = ''",
-        "UPDATE gejung SET bigo = '간이세액표 기준' WHERE code = 5 AND bigo = ''",
-        "UPDATE gejung SET bigo = '근로소득세*10%' WHERE code = 6 AND bigo = ''",
-        "UPDATE gejung SET bigo = '건강보험*11.52%' WHERE slist = '요양보험' AND bigo = ''",
-    };
-    for (const char* sql : remarks) ExecuteSQL(S(sql));
+    for (const QString& sql : StatutoryRemarkStatements(true)) ExecuteSQL(sql);
 
     // Maximised at start; the screen's work area is also the size to come back to.
     if (QScreen* screen = QGuiApplication::primaryScreen()) setGeometry(screen->availableGeometry());

@@ -18,11 +18,11 @@ using kw::shell::S;
 frmPWDInput::frmPWDInput(QWidget* parent) : QDialog(parent ? parent : QApplication::activeWindow())
 {
     setObjectName(QStringLiteral("frmPWDInput"));
-    setWindowTitle(S("관리자 암호확인"));
+    setWindowTitle(QStringLiteral("관리자 암호확인"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
 
-    auto* note = new QLabel(S("※영문 대,소문자를 구분하지 않습니다."), this);
-    auto* caption = new QLabel(S("암호"), this);
+    auto* note = new QLabel(QStringLiteral("※영문 대,소문자를 구분하지 않습니다."), this);
+    auto* caption = new QLabel(QStringLiteral("암호"), this);
     caption->setFrameStyle(QFrame::Panel | QFrame::Raised);
     caption->setAlignment(Qt::AlignCenter);
     caption->setMinimumWidth(60);
@@ -30,15 +30,15 @@ frmPWDInput::frmPWDInput(QWidget* parent) : QDialog(parent ? parent : QApplicati
     txtPWD = new QLineEdit(this);
     txtPWD->setObjectName(QStringLiteral("txtPWD"));
     txtPWD->setEchoMode(QLineEdit::Password);
-    QFont pwdFont(S("굴림"));
+    QFont pwdFont(QStringLiteral("굴림"));
     pwdFont.setPointSizeF(9.75);
     txtPWD->setFont(pwdFont);
     txtPWD->setMinimumWidth(170);
     caption->setBuddy(txtPWD);
-    cmdOK = new QPushButton(S("확인(&O)"), this);
+    cmdOK = new QPushButton(QStringLiteral("확인(&O)"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdOK->setDefault(true);
-    cmdCancel = new QPushButton(S("취소(&C)"), this);
+    cmdCancel = new QPushButton(QStringLiteral("취소(&C)"), this);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
 
     auto* row = new QHBoxLayout;
@@ -67,12 +67,12 @@ void frmPWDInput::cmdOK_Click()
         return;
     }
     if (m_iConfirmCount > 1) {
-        ShowInfo(S("암호가 정확하지 않습니다.") + "\r\n" + S("다시 입력하세요."));
+        ShowInfo(QStringLiteral("암호가 정확하지 않습니다.") + "\r\n" + QStringLiteral("다시 입력하세요."));
         --m_iConfirmCount;
         txtPWD->setFocus();
         return;
     }
-    ShowInfo(S("암호가 정확하지 않습니다.") + "\r\n" + S("암호입력횟수를 초과 했습니다."));
+    ShowInfo(QStringLiteral("암호가 정확하지 않습니다.") + "\r\n" + QStringLiteral("암호입력횟수를 초과 했습니다."));
     reject();
 }
 

@@ -39,21 +39,21 @@ int storedBytes(const QString& shown) { return int(kw::text::toAnsi(toStored(sho
 frmWords::frmWords(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmWords"));
-    setWindowTitle(S("알림말"));
+    setWindowTitle(QStringLiteral("알림말"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
 
     txtWords = new QPlainTextEdit(this);
     txtWords->setObjectName(QStringLiteral("txtWords"));
-    txtWords->setFont(QFont(S("굴림체"), 12));
+    txtWords->setFont(QFont(QStringLiteral("굴림체"), 12));
     txtWords->setTabChangesFocus(true);
     txtWords->setMinimumSize(460, 150);
 
-    btnRecDel = new QPushButton(S("클리어"), this);
+    btnRecDel = new QPushButton(QStringLiteral("클리어"), this);
     btnRecDel->setObjectName(QStringLiteral("btnRecDel"));
     btnRecDel->setStyleSheet(QStringLiteral("QPushButton { color: red; }"));
-    btnRecAdd = new QPushButton(S("등록 F2"), this);
+    btnRecAdd = new QPushButton(QStringLiteral("등록 F2"), this);
     btnRecAdd->setObjectName(QStringLiteral("btnRecAdd"));
-    btnClose = new QPushButton(S("닫기 &C"), this);
+    btnClose = new QPushButton(QStringLiteral("닫기 &C"), this);
     btnClose->setObjectName(QStringLiteral("btnClose"));
     for (QPushButton* b : {btnRecDel, btnRecAdd, btnClose}) b->setAutoDefault(false);
 
@@ -125,7 +125,7 @@ void frmWords::btnRecAdd_Click()
 {
     const long changed = ExecuteSQL(QStringLiteral("UPDATE local_user SET words = '") +
                                     SQLQuote(toStored(txtWords->toPlainText())) + QStringLiteral("' WHERE code = 1"));
-    if (changed > 0) ShowInfo(S("자료가 저장되었습니다."));
-    else ShowInfo(S("수정된 내용이 없거나, 자료저장을 실패하였습니다."));
+    if (changed > 0) ShowInfo(QStringLiteral("자료가 저장되었습니다."));
+    else ShowInfo(QStringLiteral("수정된 내용이 없거나, 자료저장을 실패하였습니다."));
 }
 

@@ -1,5 +1,6 @@
 #include "shell/modCompileEnv.h"
 #include "shell/ShellText.h"
+#include "core/AppState.h"
 #include "core/text/VbConv.h"
 #include "core/ui/Units.h"
 #include "core/ui/modMsgBox.h"
@@ -16,6 +17,18 @@ QImage g_picLogo;
 int g_lLogoWidth = 0;
 int g_lLogoHeight = 0;
 short g_iLogoLayout = 0;
+
+namespace {
+// The logo is state of the application like the core's, reset with it.
+const bool g_logoResetRegistered = (kw::onAppStateReset([] {
+                                        g_bHasLogo = false;
+                                        g_picLogo = QImage();
+                                        g_lLogoWidth = 0;
+                                        g_lLogoHeight = 0;
+                                        g_iLogoLayout = 0;
+                                    }),
+                                    true);
+} // namespace
 
 namespace {
 using kw::shell::S;
@@ -41,10 +54,10 @@ void report(const std::exception& e, const QString& proc) { ShowProcError(e, pro
 
 void LoadMainBG(frmMain& form)
 {
-    const QString app = S("키웬공통");
-    const QString section = S("메인배경");
+    const QString app = QStringLiteral("키웬공통");
+    const QString section = QStringLiteral("메인배경");
     try {
-        form.setBackColor(colourOf(leadingWhole(kw::settings::GetSetting(app, section, S("배경색상"), QStringLiteral("15856113")),
+        form.setBackColor(colourOf(leadingWhole(kw::settings::GetSetting(app, section, QStringLiteral("배경색상"), QStringLiteral("15856113")),
                                                 -2147483648.0, 2147483647.0)));
     } catch (const std::exception& e) {
         report(e, QStringLiteral("LoadMainBG"));
@@ -52,7 +65,7 @@ void LoadMainBG(frmMain& form)
 
     g_bHasLogo = false;
     const QString defaultLogo = kw::os::joinPath(kw::os::programFolder(), QStringLiteral("Image\\mainbg.jpg"));
-    const QString path = kw::settings::GetSetting(app, section, S("로고파일경로"), defaultLogo);
+    const QString path = kw::settings::GetSetting(app, section, QStringLiteral("로고파일경로"), defaultLogo);
     const QString file = kw::os::nativePath(path);
     if (path.isEmpty() || !QFileInfo(file).isFile()) return;   // no logo: the back colour alone shows
 
@@ -68,7 +81,7 @@ void LoadMainBG(frmMain& form)
     g_bHasLogo = true;
 
     try {
-        g_iLogoLayout = short(leadingWhole(kw::settings::GetSetting(app, section, S("로고배치형태"), QStringLiteral("0")),
+        g_iLogoLayout = short(leadingWhole(kw::settings::GetSetting(app, section, QStringLiteral("로고배치형태"), QStringLiteral("0")),
                                            -32768.0, 32767.0));
         if (g_iLogoLayout < 0 || g_iLogoLayout > 1) g_iLogoLayout = 0;
     } catch (const std::exception& e) {

@@ -4,6 +4,7 @@
 #include "core/db/modDBPatch.h"
 #include "core/db/modMDB_Func.h"
 #include "core/db/modMainMy_Function.h"
+#include "core/db/modOptions.h"
 #include "core/db/modTaxDB.h"
 #include "core/modGlobal.h"
 #include "core/text/VbConv.h"
@@ -57,32 +58,6 @@ bool fileExists(const QString& path)
     return QFileInfo(kw::os::nativePath(path)).isFile();
 }
 
-// The conversion failures of the classic language, which ReadOptions reports by number.
-struct ConversionError : std::exception {
-    int number;
-    QString description;
-    ConversionError(int n, const QString& d) : number(n), description(d) {}
-    const char* what() const noexcept override { return "conversion"; }
-};
-
-// A strict number: the whole text must read as a number ("abc" and "" fail).
-double strictNumber(const QString& text)
-{
-    double v = 0;
-    if (!kw::text::IsNumericText(text, &v)) throw ConversionError(13, QStringLiteral("Type mismatch"));
-    return v;
-}
-
-// Whole-number conversions round half to even and refuse values outside their range.
-qint64 toWhole(double v, double low, double high)
-{
-    const double r = std::nearbyint(v);
-    if (!(r >= low && r <= high)) throw ConversionError(6, QStringLiteral("Overflow"));
-    return qint64(r);
-}
-short toInt16(double v) { return short(toWhole(v, -32768.0, 32767.0)); }
-int toInt32(double v) { return int(toWhole(v, -2147483648.0, 2147483647.0)); }
-
 // Runs one step of a procedure whose handler reports an error and goes on with the next step.
 template <typename F>
 void resumeNext(const QString& proc, F&& step)
@@ -99,7 +74,7 @@ bool useDefaultDataFolder()
 {
     SetDBPath(defaultDataFolder());
     if (!folderExists(g_sDBPath)) {
-        ShowInfo(S("데이터베이스 파일을 찾을수 없습니다.") + "\r\n" + g_sDBPath);
+        ShowInfo(QStringLiteral("데이터베이스 파일을 찾을수 없습니다.") + "\r\n" + g_sDBPath);
         return false;
     }
     return true;
@@ -139,33 +114,33 @@ QString serverChecklist()
 // Chooses the data folder (stand-alone, configured or network client). False ends InitApp.
 bool chooseDataFolder()
 {
-    const QString section = S("환경설정");
+    const QString section = QStringLiteral("환경설정");
     if (g_iCSType == 0) {
-        if (kw::text::Val(GetSetting(g_sAppTitle, section, S("DB경로지정여부"), QStringLiteral("0"))) == 0)
+        if (kw::text::Val(GetSetting(g_sAppTitle, section, QStringLiteral("DB경로지정여부"), QStringLiteral("0"))) == 0)
             return useDefaultDataFolder();
 
-        const QString configured = GetSetting(g_sAppTitle, section, S("DB지정경로"), QString());
+        const QString configured = GetSetting(g_sAppTitle, section, QStringLiteral("DB지정경로"), QString());
         if (configured.isEmpty()) {
-            ShowInfo(S("DB 경로를 지정하는 방식입니다.") + "\r\n\r\n" + S("지정한 경로가 없어 기본경로로 설정됩니다."));
+            ShowInfo(QStringLiteral("DB 경로를 지정하는 방식입니다.") + "\r\n\r\n" + QStringLiteral("지정한 경로가 없어 기본경로로 설정됩니다."));
             return useDefaultDataFolder();
         }
         SetDBPath(configured);
         if (folderExists(configured) && fileExists(kw::os::joinPath(configured, QStringLiteral("dbMain.mdb")))) {
-            ShowInfo(S("DB 경로 : ") + configured);
+            ShowInfo(QStringLiteral("DB 경로 : ") + configured);
             return true;
         }
-        ShowInfo(S("DB 경로를 지정하는 방식입니다.") + "\r\n\r\n" + S("해당경로에서 데이터베이스 파일을 찾을수 없습니다.") +
-                 "\r\n\r\n" + S("기본경로로 설정됩니다.") + "\r\n\r\n" + configured + S("\\dbMain.mdb"));
+        ShowInfo(QStringLiteral("DB 경로를 지정하는 방식입니다.") + "\r\n\r\n" + QStringLiteral("해당경로에서 데이터베이스 파일을 찾을수 없습니다.") +
+                 "\r\n\r\n" + QStringLiteral("기본경로로 설정됩니다.") + "\r\n\r\n" + configured + QStringLiteral("\\dbMain.mdb"));
         return useDefaultDataFolder();
     }
 
     // Network client: the saved data folder on the mapped drive.
-    g_sDBPath = GetSetting(g_sAppTitle, QStringLiteral("Config"), S("DB경로"), defaultDataFolder());
+    g_sDBPath = GetSetting(g_sAppTitle, QStringLiteral("Config"), QStringLiteral("DB경로"), defaultDataFolder());
     if (g_sDBPath.isEmpty()) SetDBPath(defaultDataFolder());
     if (folderExists(g_sDBPath)) return true;
 
-    const QString netPath = GetSetting(g_sAppTitle, section, S("네트웍경로"), QString());
-    const QString netDrive = GetSetting(g_sAppTitle, section, S("네트웍드라이브"), QString());
+    const QString netPath = GetSetting(g_sAppTitle, section, QStringLiteral("네트웍경로"), QString());
+    const QString netDrive = GetSetting(g_sAppTitle, section, QStringLiteral("네트웍드라이브"), QString());
     if (netPath.isEmpty() || netDrive.isEmpty()) return true;   // the connection then fails with its message
 
     const QString drive = netDrive.left(2);
@@ -177,7 +152,7 @@ bool chooseDataFolder()
     }
     if (mapped != netDrive) {
         SetDBPath(mapped + QStringLiteral("\\DBS"));
-        SaveSetting(g_sAppTitle, section, S("네트웍드라이브"), mapped);
+        SaveSetting(g_sAppTitle, section, QStringLiteral("네트웍드라이브"), mapped);
     }
     return true;
 }
@@ -234,7 +209,7 @@ bool Main()
 
     // 1. A second copy is refused before anything else happens.
     if (!AcquireSingleInstance()) {
-        ShowInfo(S("이미 프로그램이 실행 중입니다."));
+        ShowInfo(QStringLiteral("이미 프로그램이 실행 중입니다."));
         return false;
     }
 
@@ -292,7 +267,7 @@ bool RunFirstCheck(const QString& databaseFile, const QString& tableName)
 void SetDBPath(const QString& path)
 {
     g_sDBPath = path;
-    SaveSetting(g_sAppTitle, QStringLiteral("Config"), S("DB경로"), path);
+    SaveSetting(g_sAppTitle, QStringLiteral("Config"), QStringLiteral("DB경로"), path);
 }
 
 bool InitApp()
@@ -310,7 +285,7 @@ bool InitApp()
     g_bColorTheme = true;
 
     resumeNext(QStringLiteral("InitApp"), [] {
-        g_iCSType = short(kw::text::Val(GetSetting(g_sAppTitle, S("환경설정"), QStringLiteral("CSType"), QStringLiteral("0"))));
+        g_iCSType = short(kw::text::Val(GetSetting(g_sAppTitle, QStringLiteral("환경설정"), QStringLiteral("CSType"), QStringLiteral("0"))));
     });
 
     if (!chooseDataFolder()) return result;
@@ -329,15 +304,12 @@ bool ReadOptions()
     try {
         // A setting that cannot be read stops the start-up: a default in its place could open
         // the program without its administrator password or with the wrong pay rules.
-        g_sAdminPWD = ReadOption(S("관리자암호"), QString());
-        g_iStaffCodeLen = toInt16(strictNumber(ReadOption(S("사원코드자리수"), QStringLiteral("6"))));
-        g_lAmountDecimals = toInt32(strictNumber(ReadOption(S("금액소수점수"), QStringLiteral("0"))));
-        g_lPayUnit = toInt32(strictNumber(ReadOption(S("급여단위"), QStringLiteral("0"))));
-        g_iInsuranceAuto = toInt16(strictNumber(ReadOption(S("고용자동계산"), QStringLiteral("0"))));
-        g_sPayDay = ReadOption(S("급여날짜1"), S("말일"));
-        g_bPensionOnPayChange = strictNumber(ReadOption(S("급여변경국민연금반영"), QStringLiteral("0"))) != 0;
-        g_bIncomeTaxAuto = strictNumber(ReadOption(S("소득세자동계산"), QStringLiteral("1"))) == 1;
-        g_iWorkHourDecimals = toInt32(kw::text::Val(ReadOption(S("근로시간소수점수"), QStringLiteral("0"))));
+        g_sAdminPWD = ReadOption(kw::opt::kAdminPassword.nameText(), kw::opt::kAdminPassword.defaultText());
+        g_iStaffCodeLen = kw::opt::ToInt16(
+            kw::opt::StrictNumber(ReadOption(kw::opt::kStaffCodeLen.nameText(), kw::opt::kStaffCodeLen.defaultText())));
+        if (!g_cnMain)
+            throw kw::db::DbException(kw::db::errObjectNotSet, QStringLiteral("데이터베이스가 열려 있지 않습니다."));
+        kw::appState().pay = kw::opt::LoadPayOptions(*g_cnMain);
         return true;
     } catch (const kw::db::DbException& e) {
         SetErr(e);
@@ -345,7 +317,7 @@ bool ReadOptions()
                            S("다른 PC가 데이터를 사용 중이거나 파일이 손상되었을 수 있습니다.") + "\r\n" +
                            S("데이터는 바뀌지 않았습니다.") + "\r\n\r\n" + (g_cnMain ? g_cnMain->path() : QString()),
                        kw::ui::Buttons::OK, kw::ui::Icon::Exclamation, g_sAppTitle);
-    } catch (const ConversionError& e) {
+    } catch (const kw::opt::ConversionError& e) {
         SetErr(e.number, e.description);
         ShowProcError(QStringLiteral("ReadOptions"), QStringLiteral("modMain"));
     } catch (const std::exception& e) {
@@ -375,7 +347,7 @@ void GetLoginUserInfo()
             g_sBizNo = serial.toString();
         }
         CloseRecordset(rs);
-        if (g_sCompanyName.isEmpty()) g_sCompanyName = S("키웬 Soft");
+        if (g_sCompanyName.isEmpty()) g_sCompanyName = QStringLiteral("키웬 Soft");
         if (g_lOwnerCode < 1) g_lOwnerCode = 1;
     } catch (const std::exception& e) {
         CloseRecordset(rs);

@@ -1,5 +1,6 @@
 #pragma once
 // Small helpers for the grid kit's tests: fill a grid from a table of rows, read a column back.
+#include "WidgetTestUtil.h"
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -86,47 +87,8 @@ struct ScriptedInput {
     ~ScriptedInput() { kw::grid::setInputBoxHandler({}); }
 };
 
-// Runs `then` on the next popup menu that opens: it gets the menu and returns the command to
-// choose (0 closes the menu without a choice).
-inline void onNextPopup(std::function<int(QMenu*)> then)
-{
-    QTimer::singleShot(0, [then] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu) return;
-        const int id = then(menu);
-        for (QAction* a : menu->actions()) {
-            if (!a->isSeparator() && a->data().toInt() == id && id != 0) {
-                menu->setActiveAction(a);
-                QTest::keyClick(menu, Qt::Key_Return);
-                return;
-            }
-        }
-        menu->close();
-    });
-}
-
-// Runs `then` on the next modal window of type T once it is showing (checked from the event loop).
-template <class T>
-void onNextModal(std::function<void(T*)> then)
-{
-    auto* poll = new QTimer;
-    poll->setInterval(5);
-    QObject::connect(poll, &QTimer::timeout, [poll, then] {
-        if (auto* w = qobject_cast<T*>(QApplication::activeModalWidget()); w && w->isVisible()) {
-            poll->stop();
-            poll->deleteLater();
-            then(w);
-        }
-    });
-    poll->start();
-}
-
-// The captions of a menu, separators as "-".
-inline QStringList captions(QMenu* menu)
-{
-    QStringList out;
-    for (QAction* a : menu->actions()) out << (a->isSeparator() ? QStringLiteral("-") : a->text());
-    return out;
-}
+using kwtest::captions;
+using kwtest::onNextModal;
+using kwtest::onNextPopup;
 
 } // namespace gridtest

@@ -2,6 +2,7 @@
 // Helpers of the grid printing tests: a Korean pay list in a grid, the PDF printer answered with a
 // file in a temporary folder, the text of a PDF's pages (pdftotext), and a way to act on a modal
 // window once it shows.
+#include "WidgetTestUtil.h"
 #include <QDir>
 #include <QProcess>
 #include <QStringList>
@@ -86,48 +87,10 @@ public:
     bool cancel = false;
 };
 
-inline QString run(const QString& program, const QStringList& args)
-{
-    QProcess p;
-    p.start(program, args);
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-inline int pdfPages(const QString& pdf)
-{
-    const QString info = run(QStringLiteral("pdfinfo"), {pdf});
-    for (const QString& line : info.split(QLatin1Char('\n')))
-        if (line.startsWith(QStringLiteral("Pages:")))
-            return line.mid(6).trimmed().toInt();
-    return -1;
-}
-
-// Text of one page (1-based) of a PDF, in reading order with layout kept.
-inline QString pdfText(const QString& pdf, int page)
-{
-    return run(QStringLiteral("pdftotext"),
-               {QStringLiteral("-layout"), QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
-                QString::number(page), pdf, QStringLiteral("-")});
-}
-
-// Runs fn once a window of type W (with W::current()) is visible. Polls, since the window opens in
-// a modal loop the test does not own.
-template <typename W>
-void whenShown(std::function<void(W*)> fn)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, fn] {
-        W* w = W::current();
-        if (!w || !w->isVisible())
-            return;
-        timer->stop();
-        timer->deleteLater();
-        fn(w);
-    });
-    timer->start();
-}
+using kwtest::pdfPages;
+using kwtest::pdfText;
+using kwtest::whenShown;
+inline QString run(const QString& program, const QStringList& args) { return kwtest::runProgram(program, args); }
 
 } // namespace printtest
 

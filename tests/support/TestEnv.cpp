@@ -1,6 +1,7 @@
 #include "TestEnv.h"
 #include "core/db/modMDB_Func.h"
 #include "core/db/modTaxDB.h"
+#include "core/AppState.h"
 #include "core/modGlobal.h"
 #include "platform/os/Clock.h"
 #include "platform/os/ProgramFolder.h"
@@ -16,17 +17,7 @@ int ScriptedMessageBoxes::answer(const kw::ui::MsgBoxRequest& r)
         m_answers.pop_front();
         return a;
     }
-    using namespace kw::ui;
-    const int def = r.defaultButton;
-    switch (r.buttons) {
-    case Buttons::OK: return vbOK;
-    case Buttons::OKCancel: return def == 2 ? vbCancel : vbOK;
-    case Buttons::YesNo: return def == 2 ? vbNo : vbYes;
-    case Buttons::YesNoCancel: return def == 3 ? vbCancel : def == 2 ? vbNo : vbYes;
-    case Buttons::RetryCancel: return def == 2 ? vbCancel : vbRetry;
-    case Buttons::AbortRetryIgnore: return def == 3 ? vbIgnore : def == 2 ? vbRetry : vbAbort;
-    }
-    return vbOK;
+    return kw::ui::defaultAnswer(r);
 }
 
 QString TestEnv::templateFolder()
@@ -56,7 +47,8 @@ TestEnv::TestEnv(bool openDatabases)
     kw::os::setProgramFolder(prog);
     kw::os::setProgramDrive(root + "/home");
     kw::settings::setRegistryFolder(root + "/config/KWSoft/registry");
-    g_sAppTitle = QString::fromUtf8(kAppTitleUtf8);
+    // Each test starts from the start-up state of the program.
+    kw::resetAppState();
     g_sDBPath = prog + "/DBS";
     kw::ui::setDefaultTitle(g_sAppTitle);
     kw::ui::setMsgBoxHandler([this](const kw::ui::MsgBoxRequest& r) { return m_boxes.answer(r); });
@@ -72,6 +64,7 @@ TestEnv::TestEnv(bool openDatabases)
 TestEnv::~TestEnv()
 {
     closeDatabases();
+    kw::resetAppState();
     kw::ui::setMsgBoxHandler({});
     kw::os::setNowFunction({});
     kw::os::setTickFunction({});

@@ -1,14 +1,15 @@
 #pragma once
 // Test fixture support. A TestEnv makes a temporary program folder (DBS/ with fresh copies of the
 // built database templates, log/, FormIni/, ExpExcel/, Image/), a temporary settings folder and home,
-// answers message boxes from a script, and fixes the clock. Everything is undone on destruction.
+// answers message boxes from a script, fixes the clock and starts from a fresh application state
+// (kw::resetAppState). Everything is undone on destruction.
 #include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QTemporaryDir>
 #include <deque>
 #include <memory>
-#include "platform/ui/MsgBox.h"
+#include "platform/msg/MsgBox.h"
 
 struct ShownBox {
     QString text;

@@ -1,4 +1,5 @@
 #include "controls/address/frmZipcode.h"
+#include "core/ui/ControlBuild.h"
 #include "core/modGlobal.h"
 #include "core/text/VbConv.h"
 #include "core/ui/MainWindowAccess.h"
@@ -74,32 +75,12 @@ struct NoRedraw {
 
 ui::SSPanel* captionPanel(const QString& caption, int widthTwips, QWidget* parent)
 {
-    auto* p = new ui::SSPanel(caption, parent);
-    p->setBackColor(ui::RGB(204, 226, 244));
-    p->setForeColor(0);
-    p->setAlignment(Qt::AlignCenter);
-    p->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    p->setFixedWidth(ui::twipsToPx(widthTwips));
-    p->setMinimumHeight(22);
-    return p;
+    return ui::CaptionPanel(caption, widthTwips, parent);
 }
 
-QLineEdit* lineEdit(const QString& name, QWidget* parent)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setMinimumHeight(22);
-    return e;
-}
+QLineEdit* lineEdit(const QString& name, QWidget* parent) { return ui::NamedLineEdit(name, parent); }
 
-QPushButton* button(const QString& name, const QString& text, QWidget* parent)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    b->setDefault(false);
-    return b;
-}
+QPushButton* button(const QString& name, const QString& text, QWidget* parent) { return ui::NamedButton(name, text, parent); }
 
 } // namespace
 

@@ -185,47 +185,26 @@ bool ZipOpenRecordset(const ConnectionPtr& connection, RecordsetPtr& recordset, 
     Q_UNUSED(cursorType);
     Q_UNUSED(lockType);
     Q_UNUSED(options);
-    ZipCloseAdoObject(recordset);
     DbError e;
-    if (!connection) {
-        e = {kw::db::errObjectNotSet, QStringLiteral("Object variable not set")};
-    } else if (!connection->isOpen()) {
-        e = {kErrConnectionClosed, QStringLiteral("The connection is closed.")};
-    } else {
-        recordset = connection->query(sql, &e);
-        if (!recordset && !e.isError()) e = {kw::db::errFail, QStringLiteral("The statement failed.")};
-    }
-    if (!e.isError()) return true;
-
+    if (kw::core::OpenRecordsetOn(connection, kw::core::DbKind::Address, recordset, sql, false, false, &e) != -1)
+        return true;
     recordset.reset();
-    switch (e.number) {
-    case kw::db::errObjectNotSet:
-        ui::msgBox(QStringLiteral("Data Base MDB가 선언되지 않았습니다.") + QStringLiteral("\r") + sql, ui::Buttons::OK,
-                   ui::Icon::Information, QStringLiteral("MDB 오류"));
-        break;
-    case kw::db::errBadExpression:
-        ui::msgBox(QStringLiteral("Jet Data Base Engine의 식을 확인하세요.") + QStringLiteral("\r") + sql,
-                   ui::Buttons::OK, ui::Icon::Information, QStringLiteral("Query"));
-        break;
-    case kw::db::errLockedOrMissing:
-        ui::msgBox(e.description + QStringLiteral("\r") + sql, ui::Buttons::OK, ui::Icon::Information,
-                   QStringLiteral("MDB 오류"));
-        break;
-    default: {
+    const bool general = e.number != kw::db::errObjectNotSet && e.number != kw::db::errBadExpression &&
+                         e.number != kw::db::errLockedOrMissing;
+    if (general) {
+        // An old-format address file fails the new queries: the caller then searches it the old way.
         bool old = true;
         try {
             old = IsOldPostDB(connection);
         } catch (...) {
             old = true;
         }
-        if (old)
+        if (old) {
             oldFormat = true;
-        else
-            ui::msgBox(e.description + QStringLiteral("\r") + sql, ui::Buttons::OK, ui::Icon::Information,
-                       QStringLiteral("ERROR"));
-        break;
+            return false;
+        }
     }
-    }
+    ShowOpenRecordsetError(e, sql, false);
     return false;
 }
 

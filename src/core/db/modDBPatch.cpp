@@ -1,18 +1,19 @@
 #include "core/db/modDBPatch.h"
+#include "core/AppState.h"
 
 #include "core/db/modMDB_Func.h"
 #include "core/db/modMainMy_Function.h"
 #include "core/modGlobal.h"
-#include "core/ui/modMsgBox.h"
+#include "core/modMsgBox.h"
 #include "platform/db/AccessSql.h"
 #include "platform/db/DbError.h"
-#include "platform/ui/MsgBox.h"
+#include "platform/msg/MsgBox.h"
 
 #include <QTextStream>
 #include <cmath>
 #include <limits>
 
-std::function<bool(QString&)> g_fnAutoCopyOldVerDB;
+std::function<bool(QString&)>& g_fnAutoCopyOldVerDB = kw::detail::theAppState.autoCopyOldVerDB;
 
 namespace {
 
@@ -182,12 +183,7 @@ void RunSteps(short from)
     if (from < 12) {
         for (const char* column : {"working_days", "working_times", "extension_times", "night_times", "holiday_times"})
             AddColumn(QStringLiteral("paylist"), QString::fromLatin1(column), dbColDouble, defUpdate);
-        RunPatchSQL(QStringLiteral("UPDATE gejung SET bigo = '기준소득월액*4.5%' WHERE code = 2"));
-        RunPatchSQL(QStringLiteral("UPDATE gejung SET bigo = '과세임금*3.43%' WHERE code = 3"));
-        RunPatchSQL(QStringLiteral("UPDATE gejung SET bigo = '과세임금*0.8%' WHERE code = 4"));
-        RunPatchSQL(QStringLiteral("UPDATE gejung SET bigo = '간이세액표 기준' WHERE code = 5"));
-        RunPatchSQL(QStringLiteral("UPDATE gejung SET bigo = '근로소득세*10%' WHERE code = 6"));
-        RunPatchSQL(QStringLiteral("UPDATE gejung SET bigo = '건강보험*11.52%' WHERE slist = '요양보험'"));
+        for (const QString& sql : StatutoryRemarkStatements(false)) RunPatchSQL(sql);
         InsertAccountOnce(QStringLiteral("연장근로수당"), QStringLiteral("연장근로시간수*통상시급*1.5"));
         InsertAccountOnce(QStringLiteral("야간근로가산수당"), QStringLiteral("야간근로시간수*통상시급*0.5"));
         InsertAccountOnce(QStringLiteral("휴일근로시간수"), QStringLiteral("휴일근로시간수*통상시급*1.5"));
@@ -292,6 +288,25 @@ bool DBpatch_MDB(short& fromVersion)
         if (!ok) RollbackTrans();
     }
     return ok;
+}
+
+QStringList StatutoryRemarkStatements(bool onlyEmpty)
+{
+    struct Remark {
+        const char16_t* remark;
+        const char16_t* account;   // condition naming the account
+    };
+    static const Remark remarks[] = {
+        {u"기준소득월액*4.5%", u"code = 2"},  {u"과세임금*3.43%", u"code = 3"},
+        {u"과세임금*0.8%", u"code = 4"},      {u"간이세액표 기준", u"code = 5"},
+        {u"근로소득세*10%", u"code = 6"},     {u"건강보험*11.52%", u"slist = '요양보험'"},
+    };
+    QStringList out;
+    for (const Remark& r : remarks)
+        out << QStringLiteral("UPDATE gejung SET bigo = '%1' WHERE %2%3")
+                   .arg(QStringView(r.remark), QStringView(r.account),
+                        onlyEmpty ? QStringLiteral(" AND bigo = ''") : QString());
+    return out;
 }
 
 bool DBChkExistence(long mode, const QString& table, const QString& column)

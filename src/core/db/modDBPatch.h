@@ -3,13 +3,14 @@
 // program never creates tables, it only brings older databases up to date: it adds and widens
 // columns, fills them, corrects flags and rule texts and inserts a few pay accounts.
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <functional>
 
 // Copies the data folder aside before an upgrade (the shell's AutoCopyOldVerDB, set at start-up;
 // tests set their own). True when the copy succeeded. Core cannot link the shell, hence the hook.
 // While it is unset no upgrade runs: a database is never changed without its copy.
-extern std::function<bool(QString&)> g_fnAutoCopyOldVerDB;
+extern std::function<bool(QString&)>& g_fnAutoCopyOldVerDB;
 
 // The schema version the program needs.
 constexpr int kDBVersion = 15;
@@ -22,6 +23,11 @@ bool CheckDBPatch();
 // and every statement succeeded; False otherwise (after the boxes of the failing statements or
 // the procedure's error box), with every change of the run undone.
 bool DBpatch_MDB(short& fromVersion);
+
+// The standard remarks (bigo) of the statutory pay accounts, as statements. onlyEmpty: only an
+// account whose remark is empty gets its remark (the main window's start); otherwise every one
+// does (the schema upgrade).
+QStringList StatutoryRemarkStatements(bool onlyEmpty);
 
 // Mode 1: does the table exist; mode 2: does the column of the table exist.
 bool DBChkExistence(long mode, const QString& table, const QString& column = QString());

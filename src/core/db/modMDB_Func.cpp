@@ -1,18 +1,18 @@
 #include "core/db/modMDB_Func.h"
 #include "core/db/modSQLLog.h"
 #include "core/modGlobal.h"
-#include "core/ui/modMsgBox.h"
+#include "core/modMsgBox.h"
 #include "platform/os/Clock.h"
 #include "platform/settings/Registry.h"
-#include "platform/ui/MsgBox.h"
+#include "platform/msg/MsgBox.h"
 #include <QTextStream>
 
 using kw::db::DbError;
 using kw::db::DbException;
 namespace ui = kw::ui;
 
-ConnectionPtr g_cnMain;
-bool g_bReadOnlyDB = false;
+ConnectionPtr& g_cnMain = kw::detail::theAppState.cnMain;
+bool& g_bReadOnlyDB = kw::detail::theAppState.readOnlyDB;
 
 namespace {
 double elapsedSeconds(qint64 t0, qint64 t1) { return double(t1 - t0) / 1000.0; }
@@ -88,14 +88,19 @@ void DBTerminate()
 
 long ExecuteSQL(QString& sql, bool quiet, bool raise, QTextStream* errorFile)
 {
+    return kw::core::ExecuteSQLOn(g_cnMain, sql, quiet, raise, errorFile);
+}
+
+long kw::core::ExecuteSQLOn(const ConnectionPtr& cn, QString& sql, bool quiet, bool raise, QTextStream* errorFile)
+{
     // A statement beginning with the word TRUNCATE (upper case, then a blank) runs as a DELETE.
     if (sql.left(9) == QLatin1String("TRUNCATE ")) sql = QStringLiteral("DELETE FROM ") + sql.mid(9);
     long affected = 0;
     DbError e;
     const qint64 t0 = kw::os::tickMs();
     bool ok = false;
-    if (!g_cnMain || !g_cnMain->isOpen()) e = notOpen();
-    else ok = g_cnMain->execute(sql, &affected, &e);
+    if (!cn || !cn->isOpen()) e = notOpen();
+    else ok = cn->execute(sql, &affected, &e);
     const qint64 t1 = kw::os::tickMs();
     if (!ok) {
         affected = 0;
@@ -163,22 +168,44 @@ void ShowOpenRecordsetError(const DbError& e, const QString& sql, bool mainConne
 long OpenRecordset(RecordsetPtr& rs, const QString& sql, int cursorType, int lockType, int options)
 {
     Q_UNUSED(options);
+    const bool writable = cursorType == adOpenStatic || lockType == adLockOptimistic || lockType == adLockPessimistic;
+    return kw::core::OpenRecordsetOn(g_cnMain, kw::core::DbKind::Main, rs, sql, writable, true);
+}
+
+namespace {
+// The failure of a connection that is missing or closed, worded per database.
+DbError notOpenOn(const ConnectionPtr& cn, kw::core::DbKind kind)
+{
+    using kw::core::DbKind;
+    if (kind == DbKind::Main) return notOpen();
+    if (kind == DbKind::Address && cn) return {3709, QStringLiteral("The connection is closed.")};
+    if (kind == DbKind::Address) return {kw::db::errObjectNotSet, QStringLiteral("Object variable not set")};
+    return {kw::db::errObjectNotSet, QStringLiteral("개체 변수가 설정되어 있지 않습니다.")};
+}
+} // namespace
+
+long kw::core::OpenRecordsetOn(const ConnectionPtr& cn, DbKind kind, RecordsetPtr& rs, const QString& sql,
+                               bool writable, bool showBox, DbError* failure)
+{
     CloseAdoObject(rs);
     rs = std::make_shared<kw::db::Recordset>();
     DbError e;
     const qint64 t0 = kw::os::tickMs();
     RecordsetPtr opened;
-    if (!g_cnMain || !g_cnMain->isOpen()) e = notOpen();
-    else opened = g_cnMain->query(sql, &e, cursorType == adOpenStatic || lockType == adLockOptimistic || lockType == adLockPessimistic);
+    if (!cn || !cn->isOpen()) e = notOpenOn(cn, kind);
+    else opened = cn->query(sql, &e, writable);
+    if (!opened && !e.isError()) e = {kw::db::errFail, QStringLiteral("The statement failed.")};
     const qint64 t1 = kw::os::tickMs();
     long result = -1;
     if (opened) {
         rs = opened;
         result = rs->recordCount();
     } else {
-        ShowOpenRecordsetError(e, sql, true);
+        if (kind == DbKind::Address) rs.reset();
+        if (failure) *failure = e;
+        if (showBox) ShowOpenRecordsetError(e, sql, kind == DbKind::Main);
     }
-    WriteSQLFullLog(sql, QString::number(result), elapsedSeconds(t0, t1), false);
+    if (kind == DbKind::Main) WriteSQLFullLog(sql, QString::number(result), elapsedSeconds(t0, t1), false);
     return result;
 }
 
@@ -210,8 +237,18 @@ QVariant scalar(const QString& sql)
 }
 } // namespace
 
-QVariant GetSQLValue(const QString& sql)
+QVariant GetSQLValue(const QString& sql) { return kw::core::SQLValueOn(g_cnMain, kw::core::DbKind::Main, sql); }
+
+QVariant kw::core::SQLValueOn(const ConnectionPtr& cn, DbKind kind, const QString& sql)
 {
+    if (kind != DbKind::Main) {
+        if (!cn || !cn->isOpen()) throw DbException(notOpenOn(cn, kind));
+        DbError e;
+        RecordsetPtr rs = cn->query(sql, &e);
+        if (!rs) throw DbException(e);
+        const QVariant first = firstValue(rs);
+        return (first.isValid() && !first.isNull()) ? first : QVariant(QString());
+    }
     double secs = 0;
     const QVariant first = firstValue(timedQuery(sql, &secs));
     const QVariant v = (first.isValid() && !first.isNull()) ? first : QVariant(QString());

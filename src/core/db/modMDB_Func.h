@@ -8,8 +8,8 @@
 using kw::db::ConnectionPtr;
 using kw::db::RecordsetPtr;
 
-extern ConnectionPtr g_cnMain;       // the main connection, open from start-up to exit
-extern bool g_bReadOnlyDB;           // the main database was opened read-only
+extern ConnectionPtr& g_cnMain;       // the main connection, open from start-up to exit
+extern bool& g_bReadOnlyDB;           // the main database was opened read-only
 
 // The database password: formerly built in, now a setting ("Config"/"DBPassword") whose default
 // is the old value. SQLite files carry no password; it is kept for the connection string only.
@@ -47,6 +47,22 @@ QString SQLQuote(QString text);
 void CloseRecordset(RecordsetPtr& rs);
 void CloseAdoObject(RecordsetPtr& rs);
 void CloseAdoObject(ConnectionPtr& cn);
+
+// The one implementation behind the query functions of every database: the main database
+// (OpenRecordset, GetSQLValue), the tax table (OpenTaxRecordset, GetTaxSQLValue) and the address
+// files (ZipOpenRecordset). The kind decides the wording of a missing connection, whether the
+// statement goes to the SQL log and how a command error is worded.
+namespace kw::core {
+enum class DbKind { Main, Tax, Address };
+// Opens a fully fetched recordset on the connection; returns its record count, or -1 with the
+// failure in *failure. With showBox the failure's box (ShowOpenRecordsetError) has been shown.
+long OpenRecordsetOn(const ConnectionPtr& cn, DbKind kind, RecordsetPtr& rs, const QString& sql, bool writable,
+                     bool showBox, kw::db::DbError* failure = nullptr);
+// First column of the first row; "" for no row or Null. Throws kw::db::DbException.
+QVariant SQLValueOn(const ConnectionPtr& cn, DbKind kind, const QString& sql);
+// Runs a statement on the connection as ExecuteSQL does (the main connection's messages and log).
+long ExecuteSQLOn(const ConnectionPtr& cn, QString& sql, bool quiet, bool raise, QTextStream* errorFile);
+} // namespace kw::core
 
 // Transactions on the main connection, for work that must not half-happen.
 bool BeginTrans();

@@ -2,7 +2,8 @@
 #include "core/db/modMDB_Func.h"
 #include "core/db/modSQLLog.h"
 #include "core/modGlobal.h"
-#include "core/ui/modMsgBox.h"
+#include "core/modMsgBox.h"
+#include "core/text/VbConv.h"
 #include "platform/os/Clock.h"
 
 QString ReadOption(const QString& name, const QString& defaultValue)
@@ -53,4 +54,28 @@ bool SetOption(const QString& name, const QString& value)
     }
     CloseRecordset(rs);
     return true;
+}
+
+QString FormatAmount(long amount)
+{
+    return kw::text::FormatNumber(double(amount), QStringLiteral("#,##0"));
+}
+
+double NumOrDefault(const QString& text, double defaultValue)
+{
+    if (text.isEmpty() || text == QLatin1String("0")) return defaultValue;
+    return kw::text::Val(text);
+}
+
+QString GetCodeName(short kind, long code)
+{
+    QString sql;
+    switch (kind) {
+    case 1: sql = QStringLiteral("SELECT bname FROM bstation WHERE code = "); break;
+    case 2: sql = QStringLiteral("SELECT pname FROM promotion WHERE code = "); break;
+    case 3: sql = QStringLiteral("SELECT gname FROM gubun WHERE code = "); break;
+    case 4: sql = QStringLiteral("SELECT slist FROM gejung WHERE code = "); break;
+    default: return QString();
+    }
+    return GetSQLValue(sql + QString::number(code)).toString();
 }

@@ -10,11 +10,11 @@
 #include <QLocale>
 #include <stdexcept>
 
-short g_iSQLLogLevel = 0;
-double g_dSQLSlowTime = 3.0;
-QString g_sSQLLogFile;
-QString g_sSQLFullLogFile;
-QString g_sSQLSlowLogFile;
+short& g_iSQLLogLevel = kw::detail::theAppState.sqlLogLevel;
+double& g_dSQLSlowTime = kw::detail::theAppState.sqlSlowTime;
+QString& g_sSQLLogFile = kw::detail::theAppState.sqlLogFile;
+QString& g_sSQLFullLogFile = kw::detail::theAppState.sqlFullLogFile;
+QString& g_sSQLSlowLogFile = kw::detail::theAppState.sqlSlowLogFile;
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include <QDate>
 #include <QString>
 
-extern short g_iSQLLogLevel;
-extern double g_dSQLSlowTime;
-extern QString g_sSQLLogFile;        // daily file name
-extern QString g_sSQLFullLogFile;    // hourly prefix
-extern QString g_sSQLSlowLogFile;    // slow-statement file name
+extern short& g_iSQLLogLevel;
+extern double& g_dSQLSlowTime;
+extern QString& g_sSQLLogFile;       // daily file name
+extern QString& g_sSQLFullLogFile;   // hourly prefix
+extern QString& g_sSQLSlowLogFile;   // slow-statement file name
 
 // Prepares the log at connection time: names, limit, folder and the daily clean-up. Throws on failure.
 void PrepareSQLLog(const QString& logName);

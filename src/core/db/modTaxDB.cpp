@@ -1,14 +1,15 @@
 #include "core/db/modTaxDB.h"
-#include "core/ui/modMsgBox.h"
+#include "core/AppState.h"
+#include "core/modMsgBox.h"
 #include "platform/os/ProgramFolder.h"
-#include "platform/ui/MsgBox.h"
+#include "platform/msg/MsgBox.h"
 #include <QFileInfo>
 
 using kw::db::DbError;
 using kw::db::DbException;
 
-ConnectionPtr g_cnTax;
-QString g_sTaxTableDate;
+ConnectionPtr& g_cnTax = kw::detail::theAppState.cnTax;
+QString& g_sTaxTableDate = kw::detail::theAppState.taxTableDate;
 
 bool DBTax_Open()
 {
@@ -44,29 +45,7 @@ long OpenTaxRecordset(RecordsetPtr& rs, const QString& sql, int cursorType, int 
     Q_UNUSED(cursorType);
     Q_UNUSED(lockType);
     Q_UNUSED(options);
-    CloseAdoObject(rs);
-    rs = std::make_shared<kw::db::Recordset>();
-    DbError e;
-    RecordsetPtr opened;
-    if (!g_cnTax || !g_cnTax->isOpen()) e = {kw::db::errObjectNotSet, QStringLiteral("개체 변수가 설정되어 있지 않습니다.")};
-    else opened = g_cnTax->query(sql, &e);
-    if (opened) {
-        rs = opened;
-        return rs->recordCount();
-    }
-    ShowOpenRecordsetError(e, sql, false);
-    return -1;
+    return kw::core::OpenRecordsetOn(g_cnTax, kw::core::DbKind::Tax, rs, sql, false, true);
 }
 
-QVariant GetTaxSQLValue(const QString& sql)
-{
-    if (!g_cnTax || !g_cnTax->isOpen())
-        throw DbException(kw::db::errObjectNotSet, QStringLiteral("개체 변수가 설정되어 있지 않습니다."));
-    DbError e;
-    RecordsetPtr rs = g_cnTax->query(sql, &e);
-    if (!rs) throw DbException(e);
-    if (rs->eof() || rs->fieldCount() == 0) return QString();
-    const QVariant v = rs->value(0);
-    if (!v.isValid() || v.isNull()) return QString();
-    return v;
-}
+QVariant GetTaxSQLValue(const QString& sql) { return kw::core::SQLValueOn(g_cnTax, kw::core::DbKind::Tax, sql); }

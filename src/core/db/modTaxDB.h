@@ -2,8 +2,8 @@
 // The read-only simplified income-tax table database <program folder>/DBS/dbTaxList.mdb.
 #include "core/db/modMDB_Func.h"
 
-extern ConnectionPtr g_cnTax;
-extern QString g_sTaxTableDate;
+extern ConnectionPtr& g_cnTax;
+extern QString& g_sTaxTableDate;
 
 bool DBTax_Open();
 void DBTax_Close();

@@ -1,7 +1,7 @@
 #include "core/text/modCodec.h"
 #include "core/modGlobal.h"
 #include "core/text/AnsiText.h"
-#include "platform/ui/MsgBox.h"
+#include "platform/msg/MsgBox.h"
 #include <QVector>
 #include <cstring>
 

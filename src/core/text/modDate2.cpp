@@ -1,7 +1,7 @@
 #include "core/text/modDate2.h"
 #include "core/text/VbConv.h"
 #include "core/text/modString.h"
-#include "core/ui/modMsgBox.h"
+#include "core/modMsgBox.h"
 #include "platform/os/Clock.h"
 #include <QRegularExpression>
 

@@ -1,6 +1,6 @@
 #include "core/text/modString.h"
 #include "core/text/AnsiText.h"
-#include "core/ui/modMsgBox.h"
+#include "core/modMsgBox.h"
 
 using kw::text::toAnsi;
 

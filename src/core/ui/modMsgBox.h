@@ -1,31 +1,3 @@
 #pragma once
-// The message boxes every window uses: one icon per kind, the program title as default caption,
-// a fixed default button for questions, and the focus given back to the control that had it.
-#include <QString>
-#include <exception>
-
-void ShowInfo(const QString& message, const QString& caption = QString());
-void ShowWarning(const QString& message, const QString& caption = QString());
-// Returns 6 (Yes) or 7 (No).
-int AskYesNo(const QString& message, const QString& caption = QString(), bool yesDefault = true);
-// Returns 6 (Yes), 7 (No) or 2 (Cancel). Extra style 256 makes No the default, 512 Cancel.
-int AskYesNoCancel(const QString& message, const QString& caption = QString(), int extraStyle = 0);
-// Reports the current error (see Err()) under the caller's context text, titled "오류".
-void ShowError(const QString& context);
-
-// The current error, as a caught failure leaves it for ShowError and the error boxes.
-struct ErrState {
-    int number = 0;
-    QString description;
-};
-ErrState& Err();
-void SetErr(int number, const QString& description);
-void SetErr(const std::exception& e);   // DbException keeps its number; other failures get 5
-void ClearErr();
-
-// The common error box of a procedure's error handler:
-// "Error <number> (<description>) in procedure <proc> of <kind> <module>".
-// kind is "Module", "Form", "Class Module" or "User Control".
-void ShowProcError(const QString& proc, const QString& module, const QString& kind = QStringLiteral("Module"));
-void ShowProcError(const std::exception& e, const QString& proc, const QString& module,
-                   const QString& kind = QStringLiteral("Module"));
+// The message boxes of the windows live with the core (core/modMsgBox.h): rules code asks them too.
+#include "core/modMsgBox.h"

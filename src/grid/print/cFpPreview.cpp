@@ -1,4 +1,5 @@
 #include "grid/print/cFpPreview.h"
+#include "core/AppState.h"
 #include <QApplication>
 #include <QCursor>
 #include <QRegularExpression>
@@ -17,13 +18,13 @@
 using kw::settings::GetSetting;
 using kw::spread::SpreadSheet;
 
-QString g_sPrintAppName;
-SpreadSheet* g_oPrintSpread = nullptr;
-QString g_sPrintRegKey;
-short g_iPrintScaling = 0;
-QString g_sPrintFooter;
-short g_iPrintZoomType = 8;
-cFpPreview* g_oPreview = nullptr;
+QString& g_sPrintAppName = kw::detail::theAppState.printAppName;
+SpreadSheet*& g_oPrintSpread = kw::detail::theAppState.printSpread;
+QString& g_sPrintRegKey = kw::detail::theAppState.printRegKey;
+short& g_iPrintScaling = kw::detail::theAppState.printScaling;
+QString& g_sPrintFooter = kw::detail::theAppState.printFooter;
+short& g_iPrintZoomType = kw::detail::theAppState.printZoomType;
+cFpPreview*& g_oPreview = kw::detail::theAppState.preview;
 
 namespace {
 

@@ -9,15 +9,15 @@
 #include <QString>
 #include "platform/spread/SpreadSheet.h"
 
-extern QString g_sPrintAppName;                   // program title given by SetAppName
-extern kw::spread::SpreadSheet* g_oPrintSpread;   // grid of the current job
-extern QString g_sPrintRegKey;                    // report key (settings section) of the job
-extern short g_iPrintScaling;                     // 0: fit-to-page is not offered
-extern QString g_sPrintFooter;                    // footer codes as built for the job
-extern short g_iPrintZoomType;                    // preview zoom index 0..13
+extern QString& g_sPrintAppName;                   // program title given by SetAppName
+extern kw::spread::SpreadSheet*& g_oPrintSpread;   // grid of the current job
+extern QString& g_sPrintRegKey;                    // report key (settings section) of the job
+extern short& g_iPrintScaling;                     // 0: fit-to-page is not offered
+extern QString& g_sPrintFooter;                    // footer codes as built for the job
+extern short& g_iPrintZoomType;                    // preview zoom index 0..13
 
 class cFpPreview;
-extern cFpPreview* g_oPreview;                    // the shared instance, set from start-up to exit
+extern cFpPreview*& g_oPreview;                    // the shared instance, set from start-up to exit
 
 // Settings application of the print set-up: the program title followed by "_PritSetUp".
 QString PrintSetupApp();

@@ -116,6 +116,7 @@ bool Connection::openWith(const QString& path, int flags, bool readOnly, DbError
 void Connection::close()
 {
     if (!m_db) return;
+    clearStatementCache();
     sqlite3_close_v2(m_db);
     m_db = nullptr;
 }
@@ -281,8 +282,30 @@ RecordsetPtr Connection::query(const QString& sql, DbError* err, bool writable)
         return nullptr;
     }
     auto rs = std::make_shared<Recordset>();
-    const int cols = sqlite3_column_count(st);
     const int first = table.isEmpty() ? 0 : 1;
+    rc = fetchRows(st, *rs, first);
+    if (rc != SQLITE_DONE) {
+        if (err) *err = mapSqliteError(m_db, rc, translated);
+        sqlite3_finalize(st);
+        return nullptr;
+    }
+    sqlite3_finalize(st);
+    // A statement that changes data through a query path still reports its changes.
+    m_lastInsertId = sqlite3_last_insert_rowid(m_db);
+    rs->m_open = true;
+    rs->m_pos = 0;
+    if (!table.isEmpty()) {
+        rs->m_conn = weak_from_this();
+        rs->m_table = table;
+    }
+    return rs;
+}
+
+int Connection::fetchRows(sqlite3_stmt* st, Recordset& out, int first)
+{
+    Recordset* rs = &out;
+    int rc;
+    const int cols = sqlite3_column_count(st);
     for (int i = first; i < cols; ++i) rs->m_names << QString::fromUtf8(sqlite3_column_name(st, i));
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
         for (int i = first; i < cols; ++i) {
@@ -313,21 +336,54 @@ RecordsetPtr Connection::query(const QString& sql, DbError* err, bool writable)
         if (first) rs->m_rowids.append(sqlite3_column_int64(st, 0));
         ++rs->m_rowCount;
     }
-    if (rc != SQLITE_DONE) {
-        if (err) *err = mapSqliteError(m_db, rc, translated);
+    return rc;
+}
+
+Statement Connection::prepare(const QString& sql)
+{
+    if (!m_db) throw DbException(errObjectNotSet, QStringLiteral("Object variable or With block variable not set"));
+    for (auto it = m_cache.begin(); it != m_cache.end(); ++it) {
+        if (it->sql == sql) {
+            sqlite3_stmt* st = it->stmt;
+            m_cache.erase(it);
+            return Statement(this, st, sql);
+        }
+    }
+    DbError refused;
+    if (refuseSecondStatement(sql, &refused)) throw DbException(refused);
+    const QString translated = translateAccessSql(sql);
+    const QByteArray q = utf8(translated);
+    sqlite3_stmt* st = nullptr;
+    const char* tail = nullptr;
+    const int rc = sqlite3_prepare_v3(m_db, q.constData(), int(q.size()), SQLITE_PREPARE_PERSISTENT, &st, &tail);
+    if (rc != SQLITE_OK) {
+        const DbError e = mapSqliteError(m_db, rc, translated);
         sqlite3_finalize(st);
-        return nullptr;
+        throw DbException(e);
     }
-    sqlite3_finalize(st);
-    // A statement that changes data through a query path still reports its changes.
-    m_lastInsertId = sqlite3_last_insert_rowid(m_db);
-    rs->m_open = true;
-    rs->m_pos = 0;
-    if (!table.isEmpty()) {
-        rs->m_conn = weak_from_this();
-        rs->m_table = table;
+    if (!st) throw DbException(errSyntax, QStringLiteral("빈 SQL 문입니다."));
+    return Statement(this, st, sql);
+}
+
+void Connection::giveBack(const QString& sql, sqlite3_stmt* st)
+{
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
+    if (!m_db || sqlite3_db_handle(st) != m_db) {
+        sqlite3_finalize(st);
+        return;
     }
-    return rs;
+    m_cache.push_front({sql, st});
+    while (int(m_cache.size()) > kStatementCacheSize) {
+        sqlite3_finalize(m_cache.back().stmt);
+        m_cache.pop_back();
+    }
+}
+
+void Connection::clearStatementCache()
+{
+    for (const CachedStatement& c : m_cache) sqlite3_finalize(c.stmt);
+    m_cache.clear();
 }
 
 bool Connection::beginTrans(DbError* err)

@@ -3,6 +3,8 @@
 // write. Statements go through translateAccessSql() first; errors carry ADO/Jet numbers.
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/Statement.h"
+#include <list>
 #include <QString>
 #include <memory>
 
@@ -32,6 +34,12 @@ public:
     // Runs a query and fetches every row. Null on failure.
     RecordsetPtr query(const QString& sql, DbError* err = nullptr, bool writable = false);
 
+    // Prepares a statement with placeholders for bound values (see Statement.h). Throws DbException
+    // when the text is not a valid statement or the connection is closed.
+    Statement prepare(const QString& sql);
+    // Prepared statements kept per text (least recently used ones are dropped beyond this).
+    static constexpr int kStatementCacheSize = 32;
+
     bool beginTrans(DbError* err = nullptr);
     bool commitTrans(DbError* err = nullptr);
     bool rollbackTrans(DbError* err = nullptr);
@@ -49,7 +57,19 @@ public:
 private:
     bool openWith(const QString& path, int flags, bool readOnly, DbError* err);
     bool prepareAndRun(const QString& translated, long* affected, DbError* err);
+    // Fetches every row of a stepped-from-the-start statement into rs (skipping the first `skip`
+    // columns); the sqlite result code of the last step.
+    static int fetchRows(sqlite3_stmt* st, Recordset& rs, int skip);
+    // Gives a statement back to the cache (or finalizes it).
+    void giveBack(const QString& sql, sqlite3_stmt* st);
+    void clearStatementCache();
     friend class Recordset;
+    friend class Statement;
+    struct CachedStatement {
+        QString sql;
+        sqlite3_stmt* stmt;
+    };
+    std::list<CachedStatement> m_cache;   // most recently used first
     sqlite3* m_db = nullptr;
     bool m_readOnly = false;
     QString m_path;

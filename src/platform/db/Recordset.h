@@ -55,6 +55,7 @@ public:
 
 private:
     friend class Connection;
+    friend class Statement;
     bool m_open = false;
     // Cells are kept compact and turned into QVariants only when read: numbers in place, texts as
     // UTF-8 in text blocks. Both live in fixed-size blocks that are allocated as rows arrive and never

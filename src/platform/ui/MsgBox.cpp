@@ -1,17 +1,16 @@
 #include "platform/ui/MsgBox.h"
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 
 namespace kw::ui {
 namespace {
-MsgBoxHandler g_handler;
-QString g_defaultTitle;
 
 int showReal(const MsgBoxRequest& r)
 {
     QMessageBox box(r.parent ? r.parent : QApplication::activeWindow());
-    box.setWindowTitle(r.title.isEmpty() ? g_defaultTitle : r.title);
+    box.setWindowTitle(r.title.isEmpty() ? defaultTitle() : r.title);
     box.setText(QString(r.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace('\r', '\n'));
     switch (r.icon) {
     case Icon::Critical: box.setIcon(QMessageBox::Critical); break;
@@ -60,26 +59,15 @@ int showReal(const MsgBoxRequest& r)
 }
 } // namespace
 
-int msgBox(const MsgBoxRequest& request)
+void installMessageBoxes()
 {
-    MsgBoxRequest r = request;
-    if (r.title.isEmpty()) r.title = g_defaultTitle;
-    if (g_handler) return g_handler(r);
-    return showReal(r);
+    setMsgBoxPresenter(showReal);
+    setFocusKeeper([]() -> std::function<void()> {
+        QPointer<QWidget> focused = QApplication::focusWidget();
+        return [focused] {
+            if (focused && focused->isEnabled() && focused->isVisible()) focused->setFocus(Qt::OtherFocusReason);
+        };
+    });
 }
-
-int msgBox(const QString& text, Buttons buttons, Icon icon, const QString& title)
-{
-    MsgBoxRequest r;
-    r.text = text;
-    r.buttons = buttons;
-    r.icon = icon;
-    r.title = title;
-    return msgBox(r);
-}
-
-void setDefaultTitle(const QString& title) { g_defaultTitle = title; }
-QString defaultTitle() { return g_defaultTitle; }
-void setMsgBoxHandler(MsgBoxHandler handler) { g_handler = std::move(handler); }
 
 } // namespace kw::ui

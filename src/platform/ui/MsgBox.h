@@ -1,39 +1,11 @@
 #pragma once
-// The one seam every message box of the program goes through. In the program it shows a real
-// QMessageBox; a test installs a script that records what was shown and answers from a queue.
-#include <QString>
-#include <functional>
-
-class QWidget;
+// The message-box seam (platform/msg/MsgBox.h) and the real dialog that shows its boxes.
+#include "platform/msg/MsgBox.h"
 
 namespace kw::ui {
 
-// Button sets and answers keep the classic numbering the windows test against.
-enum class Buttons { OK = 0, OKCancel = 1, AbortRetryIgnore = 2, YesNoCancel = 3, YesNo = 4, RetryCancel = 5 };
-enum class Icon { None = 0, Critical = 16, Question = 32, Exclamation = 48, Information = 64 };
-enum Answer { vbOK = 1, vbCancel = 2, vbAbort = 3, vbRetry = 4, vbIgnore = 5, vbYes = 6, vbNo = 7 };
-
-struct MsgBoxRequest {
-    QString text;
-    QString title;
-    Buttons buttons = Buttons::OK;
-    Icon icon = Icon::None;
-    int defaultButton = 1;      // 1, 2 or 3: which button has the focus first
-    QWidget* parent = nullptr;
-};
-
-// Shows a box and returns the answer (vbOK, vbYes, ...). Closing the box counts as Cancel
-// (or as No/OK when the box has no Cancel button).
-int msgBox(const MsgBoxRequest& request);
-int msgBox(const QString& text, Buttons buttons = Buttons::OK, Icon icon = Icon::None,
-           const QString& title = QString());
-
-// Title used when a caller gives none (the program title once the shell set it).
-void setDefaultTitle(const QString& title);
-QString defaultTitle();
-
-// Test seam: replaces the real dialog. Empty function: back to real dialogs.
-using MsgBoxHandler = std::function<int(const MsgBoxRequest&)>;
-void setMsgBoxHandler(MsgBoxHandler handler);
+// Makes boxes real QMessageBox dialogs and lets boxes that ask for it give the focus back to the
+// control that had it. The GUI's start-up (and the test program's) calls it once.
+void installMessageBoxes();
 
 } // namespace kw::ui

@@ -1,24 +1,20 @@
-#include "core/ui/modMsgBox.h"
+#include "core/modMsgBox.h"
 #include "core/modGlobal.h"
 #include "platform/db/DbError.h"
-#include "platform/ui/MsgBox.h"
-#include <QApplication>
-#include <QPointer>
-#include <QWidget>
+#include "platform/msg/MsgBox.h"
 
 namespace ui = kw::ui;
 
 namespace {
-ErrState g_err;
+ErrState& g_err = kw::detail::theAppState.err;
 
-// Shows a box and gives the focus back to the control that had it, when it still can take it.
+// Shows a box and gives the focus back to the control that had it, when it still can take it
+// (the GUI's focus keeper does that part).
 int showKeepingFocus(ui::MsgBoxRequest r)
 {
-    QPointer<QWidget> focused = QApplication::focusWidget();
     if (r.title.isEmpty()) r.title = g_sAppTitle;
-    const int answer = ui::msgBox(r);
-    if (focused && focused->isEnabled() && focused->isVisible()) focused->setFocus(Qt::OtherFocusReason);
-    return answer;
+    r.keepFocus = true;
+    return ui::msgBox(r);
 }
 } // namespace
 
@@ -40,30 +36,30 @@ void ClearErr() { g_err = ErrState(); }
 
 void ShowInfo(const QString& message, const QString& caption)
 {
-    showKeepingFocus({message, caption, ui::Buttons::OK, ui::Icon::Information, 1, nullptr});
+    showKeepingFocus({message, caption, ui::Buttons::OK, ui::Icon::Information, 1, nullptr, true});
 }
 
 void ShowWarning(const QString& message, const QString& caption)
 {
-    showKeepingFocus({message, caption, ui::Buttons::OK, ui::Icon::Exclamation, 1, nullptr});
+    showKeepingFocus({message, caption, ui::Buttons::OK, ui::Icon::Exclamation, 1, nullptr, true});
 }
 
 int AskYesNo(const QString& message, const QString& caption, bool yesDefault)
 {
-    return showKeepingFocus({message, caption, ui::Buttons::YesNo, ui::Icon::Question, yesDefault ? 1 : 2, nullptr});
+    return showKeepingFocus({message, caption, ui::Buttons::YesNo, ui::Icon::Question, yesDefault ? 1 : 2, nullptr, true});
 }
 
 int AskYesNoCancel(const QString& message, const QString& caption, int extraStyle)
 {
     const int def = (extraStyle & 512) ? 3 : (extraStyle & 256) ? 2 : 1;
-    return showKeepingFocus({message, caption, ui::Buttons::YesNoCancel, ui::Icon::Question, def, nullptr});
+    return showKeepingFocus({message, caption, ui::Buttons::YesNoCancel, ui::Icon::Question, def, nullptr, true});
 }
 
 void ShowError(const QString& context)
 {
     const QString text = context + QStringLiteral("\r\n") + QStringLiteral("오류번호 : ") + QString::number(g_err.number) +
                          QStringLiteral("\r\n") + QStringLiteral("오류내용 : ") + g_err.description;
-    showKeepingFocus({text, QStringLiteral("오류"), ui::Buttons::OK, ui::Icon::Exclamation, 1, nullptr});
+    showKeepingFocus({text, QStringLiteral("오류"), ui::Buttons::OK, ui::Icon::Exclamation, 1, nullptr, true});
 }
 
 void ShowProcError(const QString& proc, const QString& module, const QString& kind)

@@ -1,5 +1,6 @@
 // Runs GoogleTest inside a QApplication (offscreen unless the environment says otherwise).
 #include "platform/ui/Fonts.h"
+#include "platform/ui/MsgBox.h"
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -8,6 +9,8 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     kw::ui::installFontSubstitutes();
+    // Boxes a test does not script are real dialogs, and boxes give the focus back as in the program.
+    kw::ui::installMessageBoxes();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

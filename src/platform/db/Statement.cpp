@@ -1,0 +1,152 @@
+#include "platform/db/Statement.h"
+#include "platform/db/Connection.h"
+#include <QDate>
+#include <QDateTime>
+#include <sqlite3.h>
+
+namespace kw::db {
+
+Statement::~Statement() { release(); }
+
+Statement::Statement(Statement&& other) noexcept
+    : m_connection(other.m_connection), m_stmt(other.m_stmt), m_sql(std::move(other.m_sql))
+{
+    other.m_connection = nullptr;
+    other.m_stmt = nullptr;
+}
+
+Statement& Statement::operator=(Statement&& other) noexcept
+{
+    if (this != &other) {
+        release();
+        m_connection = other.m_connection;
+        m_stmt = other.m_stmt;
+        m_sql = std::move(other.m_sql);
+        other.m_connection = nullptr;
+        other.m_stmt = nullptr;
+    }
+    return *this;
+}
+
+void Statement::release()
+{
+    if (!m_stmt) return;
+    if (m_connection) m_connection->giveBack(m_sql, m_stmt);
+    else sqlite3_finalize(m_stmt);
+    m_stmt = nullptr;
+    m_connection = nullptr;
+}
+
+void Statement::check(int rc)
+{
+    if (rc == SQLITE_OK) return;
+    const DbError e = mapSqliteError(sqlite3_db_handle(m_stmt), rc, m_sql);
+    sqlite3_reset(m_stmt);
+    throw DbException(e);
+}
+
+Statement& Statement::bind(int index, const QVariant& value)
+{
+    if (!m_stmt) throw DbException(errObjectNotSet, QStringLiteral("Object variable or With block variable not set"));
+    if (index < 1 || index > sqlite3_bind_parameter_count(m_stmt))
+        throw DbException(errUnknownColumn, QStringLiteral("bind: no parameter %1 in: %2").arg(index).arg(m_sql));
+    // A statement run before is rebound: it starts again from its first row.
+    sqlite3_reset(m_stmt);
+    int rc = SQLITE_OK;
+    if (!value.isValid() || value.isNull()) {
+        rc = sqlite3_bind_null(m_stmt, index);
+    } else {
+        switch (value.typeId()) {
+        case QMetaType::Bool:
+            rc = sqlite3_bind_int(m_stmt, index, value.toBool() ? 1 : 0);
+            break;
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Long:
+        case QMetaType::ULong:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Char:
+        case QMetaType::SChar:
+        case QMetaType::UChar:
+            rc = sqlite3_bind_int64(m_stmt, index, value.toLongLong());
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            rc = sqlite3_bind_double(m_stmt, index, value.toDouble());
+            break;
+        case QMetaType::QByteArray: {
+            const QByteArray b = value.toByteArray();
+            rc = sqlite3_bind_blob64(m_stmt, index, b.constData(), sqlite3_uint64(b.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        case QMetaType::QDate:
+            rc = sqlite3_bind_text(m_stmt, index, value.toDate().toString(QStringLiteral("yyyy-MM-dd")).toUtf8().constData(),
+                                   -1, SQLITE_TRANSIENT);
+            break;
+        case QMetaType::QDateTime:
+            rc = sqlite3_bind_text(m_stmt, index,
+                                   value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8().constData(), -1,
+                                   SQLITE_TRANSIENT);
+            break;
+        default: {
+            const QByteArray t = value.toString().toUtf8();
+            rc = sqlite3_bind_text64(m_stmt, index, t.constData(), sqlite3_uint64(t.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
+            break;
+        }
+        }
+    }
+    check(rc);
+    return *this;
+}
+
+Statement& Statement::bind(const QString& name, const QVariant& value)
+{
+    if (!m_stmt) throw DbException(errObjectNotSet, QStringLiteral("Object variable or With block variable not set"));
+    const QByteArray n = (name.startsWith(':') || name.startsWith('@') || name.startsWith('$') ? name : ':' + name).toUtf8();
+    const int index = sqlite3_bind_parameter_index(m_stmt, n.constData());
+    if (index == 0) throw DbException(errUnknownColumn, QStringLiteral("bind: no parameter %1 in: %2").arg(name, m_sql));
+    return bind(index, value);
+}
+
+int Statement::parameterCount() const { return m_stmt ? sqlite3_bind_parameter_count(m_stmt) : 0; }
+
+long Statement::execute()
+{
+    if (!m_stmt) throw DbException(errObjectNotSet, QStringLiteral("Object variable or With block variable not set"));
+    sqlite3_reset(m_stmt);
+    sqlite3* db = sqlite3_db_handle(m_stmt);
+    int rc;
+    while ((rc = sqlite3_step(m_stmt)) == SQLITE_ROW) {}
+    if (rc != SQLITE_DONE) check(rc);
+    const long changes = sqlite3_stmt_readonly(m_stmt) ? 0 : long(sqlite3_changes(db));
+    if (m_connection) m_connection->m_lastInsertId = sqlite3_last_insert_rowid(db);
+    sqlite3_reset(m_stmt);
+    return changes;
+}
+
+RecordsetPtr Statement::query()
+{
+    if (!m_stmt) throw DbException(errObjectNotSet, QStringLiteral("Object variable or With block variable not set"));
+    sqlite3_reset(m_stmt);
+    auto rs = std::make_shared<Recordset>();
+    const int rc = Connection::fetchRows(m_stmt, *rs, 0);
+    if (rc != SQLITE_DONE) check(rc);
+    if (m_connection) m_connection->m_lastInsertId = sqlite3_last_insert_rowid(sqlite3_db_handle(m_stmt));
+    sqlite3_reset(m_stmt);
+    rs->m_open = true;
+    rs->m_pos = 0;
+    return rs;
+}
+
+QVariant Statement::scalar()
+{
+    const RecordsetPtr rs = query();
+    if (rs->eof() || rs->fieldCount() == 0) return QVariant();
+    const QVariant v = rs->value(0);
+    return (v.isValid() && !v.isNull()) ? v : QVariant();
+}
+
+} // namespace kw::db

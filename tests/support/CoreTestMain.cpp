@@ -1,0 +1,10 @@
+// Runs GoogleTest inside a QCoreApplication: the test programs of the rules libraries link no widgets.
+#include <QCoreApplication>
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,167 @@
+#pragma once
+// Widget helpers shared by the window tests: letting queued work run, acting on a modal window or
+// popup menu that a call under test opens, a shown and active host window, typing, and reading the
+// text of PDF output.
+#include <QApplication>
+#include <QMenu>
+#include <QProcess>
+#include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWidget>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace kwtest {
+
+// Lets the queued work (posted events, focus moves, messages) run.
+inline void pump()
+{
+    for (int i = 0; i < 4; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+}
+
+// Runs `act` on the modal popup of type T once it is open (the popup's own loop runs it).
+template <typename T>
+void onModal(std::function<void(T*)> act)
+{
+    QTimer::singleShot(0, [act] {
+        auto* dlg = qobject_cast<T*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        act(dlg);
+    });
+}
+
+// Runs `then` on the next modal window of type T once it is showing (checked from the event loop).
+template <class T>
+void onNextModal(std::function<void(T*)> then)
+{
+    auto* poll = new QTimer;
+    poll->setInterval(5);
+    QObject::connect(poll, &QTimer::timeout, [poll, then] {
+        if (auto* w = qobject_cast<T*>(QApplication::activeModalWidget()); w && w->isVisible()) {
+            poll->stop();
+            poll->deleteLater();
+            then(w);
+        }
+    });
+    poll->start();
+}
+
+// Runs fn once a window of type W (with W::current()) is visible. Polls, since the window opens in
+// a modal loop the test does not own.
+template <typename W>
+void whenShown(std::function<void(W*)> fn)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, fn] {
+        W* w = W::current();
+        if (!w || !w->isVisible()) return;
+        timer->stop();
+        timer->deleteLater();
+        fn(w);
+    });
+    timer->start();
+}
+
+// Runs `then` on the next popup menu that opens: it gets the menu and returns the command to
+// choose (0 closes the menu without a choice). Commands are the actions' data.
+inline void onNextPopup(std::function<int(QMenu*)> then)
+{
+    QTimer::singleShot(0, [then] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) return;
+        const int id = then(menu);
+        for (QAction* a : menu->actions()) {
+            if (!a->isSeparator() && a->data().toInt() == id && id != 0) {
+                menu->setActiveAction(a);
+                QTest::keyClick(menu, Qt::Key_Return);
+                return;
+            }
+        }
+        menu->close();
+    });
+}
+
+// The captions of a menu, separators as "-".
+inline QStringList captions(QMenu* menu)
+{
+    QStringList out;
+    for (QAction* a : menu->actions()) out << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    return out;
+}
+
+// A window that holds the widgets under test in a column, shown and active.
+struct Host : QWidget {
+    QVBoxLayout* lay;
+    Host() : lay(new QVBoxLayout(this)) { resize(360, 300); }
+    // Work the widgets queued (messages, focus moves) ends with the window.
+    ~Host() override
+    {
+        hide();
+        pump();
+    }
+    template <typename T>
+    T* add(T* w)
+    {
+        lay->addWidget(w);
+        return w;
+    }
+    void open()
+    {
+        show();
+        QApplication::setActiveWindow(this);
+        activateWindow();
+        pump();
+    }
+};
+
+// Types each character as a key with that text, as a keyboard (or a committed syllable) would.
+inline void typeText(QWidget* w, const QString& text)
+{
+    for (QChar c : text) {
+        Qt::Key key = Qt::Key_unknown;
+        const ushort u = c.unicode();
+        if (u >= 'a' && u <= 'z') key = Qt::Key(Qt::Key_A + (u - 'a'));
+        else if (u >= 'A' && u <= 'Z') key = Qt::Key(u);
+        else if (u >= '0' && u <= '9') key = Qt::Key(u);
+        else if (u == '-') key = Qt::Key_Minus;
+        else if (u == '.') key = Qt::Key_Period;
+        else if (u == ' ') key = Qt::Key_Space;
+        else if (u == ':') key = Qt::Key_Colon;
+        QTest::sendKeyEvent(QTest::Press, w, key, QString(c), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, w, key, QString(c), Qt::NoModifier);
+    }
+}
+
+inline void key(QWidget* w, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::keyClick(w, k, m); }
+
+// The standard output of a program run to its end (a minute at most).
+inline QString runProgram(const QString& program, const QStringList& args)
+{
+    QProcess p;
+    p.start(program, args);
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// Number of pages of a PDF file (pdfinfo), -1 when unknown.
+inline int pdfPages(const QString& pdf)
+{
+    const QString info = runProgram(QStringLiteral("pdfinfo"), {pdf});
+    for (const QString& line : info.split(QLatin1Char('\n')))
+        if (line.startsWith(QStringLiteral("Pages:"))) return line.mid(6).trimmed().toInt();
+    return -1;
+}
+
+// Text of one page (1-based) of a PDF, in reading order with layout kept (pdftotext).
+inline QString pdfText(const QString& pdf, int page)
+{
+    return runProgram(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-f"), QString::number(page),
+                                                    QStringLiteral("-l"), QString::number(page), pdf, QStringLiteral("-")});
+}
+
+} // namespace kwtest
