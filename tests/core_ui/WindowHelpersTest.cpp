@@ -111,6 +111,32 @@ TEST_F(MainWindowFixture, OtherWindowsAreCentredOnTheScreenUnlessPlacedByThePlat
     EXPECT_EQ(placed.pos(), QPoint(7, 9));
 }
 
+// A window whose controls need more room than its set size opens at that room, centred by it;
+// one wider or taller than the screen opens at the screen's top left, never beyond it.
+TEST_F(MainWindowFixture, AWindowGrownByItsControlsIsCentredByItsGrownSizeAndKeptOnTheScreen)
+{
+    new frmMainStandIn;
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
+    struct Case {
+        int needWidth, needHeight;
+        double left, top;   // twips
+    } cases[] = {{500, 260, (screen.width() - 500) * 15 / 2.0, (screen.height() - 260) * 15 / 2.0},
+                 {screen.width() + 200, screen.height() + 100, free.x() * 15.0, free.y() * 15.0}};
+    for (const Case& c : cases) {
+        frmEditor form;
+        auto* layout = new QVBoxLayout(&form);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* inner = new QWidget(&form);
+        inner->setMinimumSize(c.needWidth, c.needHeight);
+        layout->addWidget(inner);
+        InitFormStyle(&form, false);
+        EXPECT_GE(form.width(), c.needWidth);
+        EXPECT_NEAR(FormLeft(&form), c.left, 15) << c.needWidth;
+        EXPECT_NEAR(FormTop(&form), c.top, 15) << c.needWidth;
+    }
+}
+
 TEST_F(MainWindowFixture, ThemeDressesCaptionPanelsAndStandardButtons)
 {
     auto* main = new frmMainStandIn;

@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QWidget>
+#include <algorithm>
 
 namespace kw::ui {
 
@@ -69,10 +70,18 @@ void InitFormStyle(QWidget* form, bool setIcon)
             AttachMdiChild(form);
             MoveForm(form, (main->ScaleWidth() - FormWidth(form)) / 2, 0);
         } else {
+            // A window whose controls need more room than its set size opens at the size they
+            // need; it is centred by that size and kept on the screen (its top left corner never
+            // above or left of the screen's free area), so no part of it opens out of reach.
+            if (form->layout()) form->resize(form->size().expandedTo(form->minimumSizeHint()));
             QScreen* screen = form->screen() ? form->screen() : QGuiApplication::primaryScreen();
             const QRect s = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
-            MoveForm(form, (pxToTwips(s.width()) - FormWidth(form)) / 2 + pxToTwips(s.x()),
-                     (pxToTwips(s.height()) - FormHeight(form)) / 2 + pxToTwips(s.y()));
+            const QRect free = screen ? screen->availableGeometry() : s;
+            double left = (pxToTwips(s.width()) - FormWidth(form)) / 2 + pxToTwips(s.x());
+            double top = (pxToTwips(s.height()) - FormHeight(form)) / 2 + pxToTwips(s.y());
+            left = std::max(std::min(left, pxToTwips(free.x() + free.width()) - FormWidth(form)), pxToTwips(free.x()));
+            top = std::max(std::min(top, pxToTwips(free.y() + free.height()) - FormHeight(form)), pxToTwips(free.y()));
+            MoveForm(form, left, top);
         }
     }
 
