@@ -5,6 +5,7 @@
 #include "core/text/VbConv.h"
 #include "pay/modPayCalc.h"
 #include "platform/db/Transaction.h"
+#include <optional>
 #include <QDate>
 #include <QHash>
 
@@ -98,8 +99,20 @@ QString CleanHeadingText(const QString& text)
     return s;
 }
 
-PayImportResult ImportPayFromWorkbook(const WorkbookReader& book, const QString& year, const QString& month,
-                                      const QVector<PayImportStaff>& staff)
+namespace {
+
+PayImportResult stopped(const QString& message)
+{
+    PayImportResult res;
+    res.outcome = PayImportResult::Stopped;
+    res.message = message;
+    return res;
+}
+
+// The rows of the month's sheet, each employee's record and lines in a savepoint of the caller's
+// transaction: a refused employee leaves nothing of itself behind.
+PayImportResult importSheet(kw::db::Connection& cn, const WorkbookReader& book, const QString& year, const QString& month,
+                            const QVector<PayImportStaff>& staff)
 {
     PayImportResult res;
     auto stop = [&res](const QString& message) {
@@ -107,8 +120,6 @@ PayImportResult ImportPayFromWorkbook(const WorkbookReader& book, const QString&
         res.message = message;
         return res;
     };
-    if (!g_cnMain || !g_cnMain->isOpen()) return stop(QStringLiteral("급여관리DB가 열려 있지 않습니다."));
-    kw::db::Connection& cn = *g_cnMain;
 
     const int monthNo = month.toInt();
     const QString ym = year + QLatin1Char('-') + month;
@@ -236,6 +247,31 @@ PayImportResult ImportPayFromWorkbook(const WorkbookReader& book, const QString&
     }
     for (int i = 0; i < staff.size(); ++i)
         if (!marked[i]) res.missing << staff[i].name;
+    return res;
+}
+
+} // namespace
+
+PayImportResult ImportPayFromWorkbook(const WorkbookReader& book, const QString& year, const QString& month,
+                                      const QVector<PayImportStaff>& staff)
+{
+    if (!g_cnMain || !g_cnMain->isOpen()) return stopped(QStringLiteral("급여관리DB가 열려 있지 않습니다."));
+    kw::db::Connection& cn = *g_cnMain;
+    // The whole import reaches the disk in one commit (one sync instead of one per employee); the
+    // rows imported before a stop are kept, as they would be row by row.
+    std::optional<kw::db::Transaction> all;
+    try {
+        all.emplace(cn);
+    } catch (const kw::db::DbException& e) {
+        return stopped(e.error().description);
+    }
+    PayImportResult res = importSheet(cn, book, year, month, staff);
+    try {
+        all->commit();
+    } catch (const kw::db::DbException& e) {
+        return stopped(QStringLiteral("가져온 급여를 저장하지 못했습니다. 데이터는 바뀌지 않았습니다.") + QStringLiteral("\r\n") +
+                       e.error().description);
+    }
     return res;
 }
 

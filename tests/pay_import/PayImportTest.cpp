@@ -3,12 +3,14 @@
 // unknown employees refused, unreadable workbooks refused before anything is written.
 #include "TestEnv.h"
 #include "core/db/modMDB_Func.h"
+#include "core/modGlobal.h"
 #include "core/text/VbConv.h"
 #include "pay/PayExcelImport.h"
 #include "platform/workbook/WorkbookReader.h"
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <variant>
 #include <xlsxwriter.h>
 
@@ -207,6 +209,27 @@ TEST_F(PayImport, BadNumberCellRefusesThatEmployeeOnly)
     bool warning = false;
     EXPECT_TRUE(PayImportSummary(r, &warning).contains(QStringLiteral("아래의 행은 가져오지 못했습니다.(1건)")));
     EXPECT_TRUE(warning);
+}
+
+// The database refuses one employee's line half-way: that employee leaves neither record nor
+// lines behind, the others are imported in the same run and kept.
+TEST_F(PayImport, AnEmployeeTheDatabaseRefusesLeavesNothingOfItself)
+{
+    const QByteArray trigger = QStringLiteral("CREATE TRIGGER refuse_lee BEFORE INSERT ON gejunglist WHEN NEW.scode = %1"
+                                              " BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END")
+                                   .arg(lee)
+                                   .toUtf8();
+    ASSERT_EQ(sqlite3_exec(g_cnMain->handle(), trigger.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+    const PayImportResult r = import({march({payRow("김철수", {100.0, {}, {}, {}, {}, 100.0, 10.0}),
+                                             payRow("이영희", {200.0, {}, {}, {}, {}, 200.0, 20.0}),
+                                             payRow("박민수", {300.0, {}, {}, {}, {}, 300.0, 30.0})})});
+    EXPECT_EQ(r.outcome, PayImportResult::Finished) << r.message.toStdString();
+    EXPECT_EQ(r.imported, 2);
+    ASSERT_EQ(r.refused.size(), 1);
+    EXPECT_TRUE(r.refused[0].startsWith(QStringLiteral("이영희 직원의 급여 가져오기 실패!"))) << r.refused[0].toStdString();
+    EXPECT_EQ(GetRecordCount(QStringLiteral("paylist"), QStringLiteral("scode = %1").arg(lee)), 0);
+    EXPECT_EQ(payCount(), 2);
+    EXPECT_EQ(lineCount(), 2);
 }
 
 TEST_F(PayImport, UnknownEmployeeStopsAfterTheRowsAbove)
