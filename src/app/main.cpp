@@ -4,6 +4,7 @@
 #include "grid/ui/Install.h"
 #include "office/ui/Install.h"
 #include "pay/ui/Install.h"
+#include "platform/ui/Desktop.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/MsgBox.h"
 #include "printing/ui/Install.h"
@@ -23,6 +24,9 @@ int main(int argc, char** argv)
     // window between the login and the main window happens to be the last one.
     app.setQuitOnLastWindowClosed(false);
     kw::ui::installFontSubstitutes();
+    // Qt's own texts in Korean, and one font family for Hangul and Latin alike.
+    kw::ui::installQtKoreanTexts();
+    kw::ui::installUiFont();
     kw::ui::setDefaultTitle(g_sAppTitle);
     kw::ui::installMessageBoxes();
     // The parts of the program register their menu items (SetMainMenuAction) and seams here, one

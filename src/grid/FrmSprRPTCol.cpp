@@ -83,7 +83,7 @@ FrmSprRPTCol::~FrmSprRPTCol() = default;
 
 QString FrmSprRPTCol::layoutPath() const
 {
-    return kw::os::joinPath(kw::os::joinPath(kw::os::programFolder(), QStringLiteral("FormIni")),
+    return kw::os::joinPath(kw::os::joinPath(kw::os::programDataFolder(), QStringLiteral("FormIni")),
                             kw::ui::FormName(m_form) + QStringLiteral(".ini"));
 }
 
@@ -123,7 +123,7 @@ void FrmSprRPTCol::SetParam(QWidget* Frm, fpSpread* sp)
 void FrmSprRPTCol::cmdSave_Click()
 {
     if (!m_grid || !m_form) return;
-    QDir().mkpath(kw::os::joinPath(kw::os::programFolder(), QStringLiteral("FormIni")));
+    QDir().mkpath(kw::os::joinPath(kw::os::programDataFolder(), QStringLiteral("FormIni")));
     const QString path = layoutPath();
     const QString sect = section();
     for (int i = 0; i < List1->count(); ++i) {

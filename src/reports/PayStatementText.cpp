@@ -231,7 +231,7 @@ QByteArray StatementFileBytes(const QStringList& lines)
     return bytes;
 }
 
-QString PayStatementPath() { return kw::os::joinPath(kw::os::programFolder(), QStringLiteral("명세서.txt")); }
+QString PayStatementPath() { return kw::os::joinPath(kw::os::programDataFolder(), QStringLiteral("명세서.txt")); }
 
 bool WriteStatementFile(const QString& path, const QStringList& lines, QString* error)
 {

@@ -190,7 +190,7 @@ void FrmTool_NTSetup::btnSave_Click()
         kw::settings::SaveSetting(g_sAppTitle, S("환경설정"), S("네트웍드라이브"), txtInput[1]->text());
         dataFolder = txtInput[1]->text() + QStringLiteral("\\DBS");
     } else {
-        dataFolder = kw::os::programFolder() + QStringLiteral("/DBS");
+        dataFolder = kw::os::programDataFolder() + QStringLiteral("/DBS");
     }
     SetDBPath(dataFolder);
     g_iCSType = client ? 1 : 0;

@@ -6,6 +6,7 @@
 #include "core/text/modDate2.h"
 #include "core/ui/modFrmCtrl.h"
 #include "platform/os/Clock.h"
+#include "shell/MainWindowPlacement.h"
 #include "shell/ShellImages.h"
 #include "shell/modCompileEnv.h"
 #include "shell/modBackUp.h"
@@ -365,8 +366,8 @@ void frmMain::Form_Load()
     // its message and the next one still runs.
     for (const QString& sql : StatutoryRemarkStatements(true)) ExecuteSQL(sql);
 
-    // Maximised at start; the screen's work area is also the size to come back to.
-    if (QScreen* screen = QGuiApplication::primaryScreen()) setGeometry(screen->availableGeometry());
+    // Maximised at start; restoring it comes back to the remembered size, or a sane one on the screen.
+    setGeometry(RestoredMainGeometry());
     showMaximized();
     raise();
     activateWindow();
@@ -417,6 +418,7 @@ void frmMain::closeEvent(QCloseEvent* event)
 void frmMain::Form_Unload()
 {
     // Every other window closes, with its own close handling.
+    RememberMainGeometry(normalGeometry());
     UnloadFormsExcept(objectName());
     ReleaseMainBG();
     RegBackUP();

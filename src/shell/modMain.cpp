@@ -43,7 +43,7 @@ const QString kCommonApp = QStringLiteral("키웬공통");
 
 using kw::shell::S;
 
-QString defaultDataFolder() { return kw::os::joinPath(kw::os::programFolder(), QStringLiteral("DBS")); }
+QString defaultDataFolder() { return kw::os::joinPath(kw::os::programDataFolder(), QStringLiteral("DBS")); }
 
 // Folder tests treat an error while testing as "missing".
 bool folderExists(const QString& folder)
@@ -78,6 +78,19 @@ bool useDefaultDataFolder()
         return false;
     }
     return true;
+}
+
+// The main database and its folder (where the engine keeps its journal) must take writes: a read-only
+// file or folder stops the start-up with one message before any statement can fail.
+bool dataFileWritable()
+{
+    const QString file = kw::os::nativePath(kw::os::joinPath(g_sDBPath, QStringLiteral("dbMain.mdb")));
+    if (!QFileInfo(file).isFile()) return true;   // the connection reports a missing file
+    if (kw::os::isWritable(file) && kw::os::isWritable(QFileInfo(file).absolutePath())) return true;
+    ShowWarning(S("데이터 파일이 읽기 전용이라 프로그램을 시작할 수 없습니다.") + "\r\n" +
+                S("파일의 읽기 전용 속성을 해제하거나, 파일과 그 폴더에 쓰기 권한을 준 뒤 다시 시작하세요.") + "\r\n" +
+                S("데이터는 바뀌지 않았습니다.") + "\r\n\r\n" + file);
+    return false;
 }
 
 QString serverChecklist()
@@ -194,7 +207,7 @@ void UpdateServerHosts()
     if (!g_serverDirectory.fetch || !g_serverDirectory.load || !g_serverDirectory.host) return;
     g_serverDirectory.fetch(QString());
     g_serverDirectory.load();
-    const QString ini = kw::os::joinPath(kw::os::programFolder(), QStringLiteral("config.ini"));
+    const QString ini = kw::os::joinPath(kw::os::programDataFolder(), QStringLiteral("config.ini"));
     const std::pair<const char*, const char*> hosts[] = {
         {"키웬마스터서버", "server"}, {"키웬관리서버", "manageserver"}, {"키웬SMS서버", "smsserver"}};
     for (const auto& [name, section] : hosts) {
@@ -210,6 +223,15 @@ bool Main()
     // 1. A second copy is refused before anything else happens.
     if (!AcquireSingleInstance()) {
         ShowInfo(QStringLiteral("이미 프로그램이 실행 중입니다."));
+        return false;
+    }
+
+    // The writable folders of a program folder that can't be written live in the user's data folder,
+    // filled from the program folder's templates on first start.
+    QString unmade;
+    if (!kw::os::seedProgramDataFolder(&unmade)) {
+        ShowWarning(S("프로그램 데이터 폴더를 만들 수 없어 프로그램을 시작할 수 없습니다.") + "\r\n" +
+                    S("디스크 공간과 폴더의 쓰기 권한을 확인한 뒤 다시 시작하세요.") + "\r\n\r\n" + unmade);
         return false;
     }
 
@@ -256,7 +278,7 @@ bool RunFirstCheck(const QString& databaseFile, const QString& tableName)
     if (GetSetting(kCommonApp, section, key) == QStringLiteral("YES")) return true;
 
     const QString folder = kw::os::programFolder();
-    const QString argument = kw::os::joinPath(folder, databaseFile) + '|' + tableName;
+    const QString argument = kw::os::joinPath(kw::os::programDataFolder(), databaseFile) + '|' + tableName;
     ShellExecuteWait(kw::os::joinPath(folder, QStringLiteral("FirstCheck")), nullptr, QStringList{argument}, folder, false,
                      false);
     // The check program wrote the store from its own process.
@@ -289,6 +311,7 @@ bool InitApp()
     });
 
     if (!chooseDataFolder()) return result;
+    if (!dataFileWritable()) return result;
 
     if (!DBConnect(kw::os::nativePath(kw::os::joinPath(g_sDBPath, QStringLiteral("dbMain.mdb"))), DBPassword(), false, 0,
                    QString()))

@@ -20,7 +20,7 @@ void report(const QString& what, const QString& procedure)
                    kw::ui::Buttons::OK, kw::ui::Icon::None);
 }
 
-QString backupFolder() { return kw::os::programFolder() + QStringLiteral("/DBS"); }
+QString backupFolder() { return kw::os::programDataFolder() + QStringLiteral("/DBS"); }
 } // namespace
 
 bool IsSecretSettingKey(const QString& key)

@@ -16,7 +16,7 @@ using kw::shell::S;
 
 QString MakerWebHost()
 {
-    QString host = kw::settings::IniRead(kw::os::programFolder() + QStringLiteral("/config.ini"), QStringLiteral("web"),
+    QString host = kw::settings::IniRead(kw::os::programDataFolder() + QStringLiteral("/config.ini"), QStringLiteral("web"),
                                          QStringLiteral("host"));
     if (host.isEmpty()) host = QStringLiteral("http://www.kiwensoft.com");
     if (!host.contains(QStringLiteral("://"))) host = QStringLiteral("http://") + host;

@@ -1,9 +1,11 @@
 // Connection and recordset behaviour the data-access functions rely on.
 #include "platform/db/Connection.h"
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 using namespace kw::db;
@@ -150,4 +152,60 @@ TEST_F(ConnectionTest, OpeningWaitsForAnotherPCsLock)
     release.join();
     sqlite3_close(holder);
     EXPECT_TRUE(opened) << e.description.toStdString();
+}
+
+TEST_F(ConnectionTest, FailuresAClerkCanMeetReadInKoreanWithTheEngineTextAsDetail)
+{
+    struct Case {
+        const char* name;
+        std::function<bool(DbError*)> fail;   // makes the failure happen, false when it did
+        int number;
+        const char* korean;
+        const char* engine;
+    };
+    QFile junk(dir.filePath("junk.mdb"));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write(QByteArray(4096, 'x'));
+    junk.close();
+
+    Connection readOnly;
+    ASSERT_TRUE(readOnly.open(dir.filePath("t.db"), true));
+    Connection full;
+    ASSERT_TRUE(full.open(dir.filePath("t.db"), false));
+    Connection locked;
+    ASSERT_TRUE(locked.open(dir.filePath("t.db"), false));
+    locked.setBusyTimeout(50);
+
+    const std::vector<Case> cases = {
+        {"read-only file", [&](DbError* e) { return readOnly.execute("UPDATE staff SET pay = 1", nullptr, e); },
+         errFail, "읽기 전용", "attempt to write a readonly database"},
+        {"disk full", [&](DbError* e) {
+             full.execute("PRAGMA max_page_count = " + full.query("PRAGMA page_count")->value(0).toString());
+             return full.execute("INSERT INTO staff (memo) VALUES ('" + QString(20000, 'x') + "')", nullptr, e);
+         }, errFail, "디스크 공간", "full"},
+        {"locked by another PC", [&](DbError* e) {
+             cn->execute("BEGIN EXCLUSIVE");
+             cn->execute("UPDATE staff SET pay = pay");
+             const bool ok = locked.execute("UPDATE staff SET pay = 2", nullptr, e);
+             cn->execute("ROLLBACK");
+             return ok;
+         }, errLockedOrMissing, "다른 PC", "locked"},
+        {"damaged file", [&](DbError* e) { return Connection().open(dir.filePath("junk.mdb"), false, e); },
+         errFail, "손상", "not a database"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DbError e;
+        ASSERT_FALSE(c.fail(&e));
+        EXPECT_EQ(e.number, c.number);
+        const QStringList lines = e.description.split("\r\n");
+        ASSERT_GE(lines.size(), 3);
+        EXPECT_TRUE(lines[0].contains(QString::fromUtf8(c.korean))) << lines[0].toStdString();
+        EXPECT_TRUE(lines.last().startsWith(QString::fromUtf8("상세: "))) << lines.last().toStdString();
+        EXPECT_TRUE(lines.last().contains(QLatin1String(c.engine))) << lines.last().toStdString();
+    }
+    // Other failures keep the engine's words alone.
+    DbError syntax;
+    EXPECT_FALSE(cn->execute("SELEC 1", nullptr, &syntax));
+    EXPECT_FALSE(syntax.description.contains("\r\n"));
 }

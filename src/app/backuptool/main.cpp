@@ -7,6 +7,7 @@
 #include "platform/os/Clock.h"
 #include "platform/os/ProgramFolder.h"
 #include "platform/settings/Registry.h"
+#include "platform/ui/Desktop.h"
 #include "platform/ui/Fonts.h"
 #include "shell/modDataArchive.h"
 #include <QApplication>
@@ -23,7 +24,7 @@ QString dataFolder()
     QString path = kw::settings::GetSetting(QStringLiteral("Backup"), S("DB경로"), S("경로"));
     path = kw::os::nativePath(path.trimmed());
     while (path.size() > 1 && (path.endsWith(QLatin1Char('/')) || path.endsWith(QLatin1Char('\\')))) path.chop(1);
-    if (path.isEmpty() || !QDir(path).exists()) path = kw::os::programFolder() + QStringLiteral("/DBS");
+    if (path.isEmpty() || !QDir(path).exists()) path = kw::os::programDataFolder() + QStringLiteral("/DBS");
     return path;
 }
 
@@ -42,6 +43,8 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     kw::ui::installFontSubstitutes();
+    kw::ui::installQtKoreanTexts();
+    kw::ui::installUiFont();
     const QString title = S("데이터압축");
     const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]).trimmed().toUpper() : QString();
     const QString data = dataFolder();

@@ -56,7 +56,7 @@ void appendLine(const QString& fileName, const QString& encoded)
 
 } // namespace
 
-QString SQLLogFolder() { return kw::os::programFolder() + QStringLiteral("/log"); }
+QString SQLLogFolder() { return kw::os::programDataFolder() + QStringLiteral("/log"); }
 
 void PrepareSQLLog(const QString& logName)
 {

@@ -37,7 +37,7 @@ std::shared_ptr<LayoutGrid> layoutGridOf(QWidget* widget)
 
 namespace {
 
-QString iniFolder() { return kw::os::joinPath(kw::os::programFolder(), QStringLiteral("FormIni")); }
+QString iniFolder() { return kw::os::joinPath(kw::os::programDataFolder(), QStringLiteral("FormIni")); }
 
 void ensureFolder() { QDir().mkpath(iniFolder()); }
 

@@ -107,7 +107,7 @@ QString ExportToExcelFile(SpreadSheet& grid, const QString& sheetName, bool, boo
     QString exportFolder;
     bool folderOk = true;
     step([&] {
-        exportFolder = folder.isEmpty() ? kw::os::joinPath(kw::os::programFolder(), QStringLiteral("ExpExcel"))
+        exportFolder = folder.isEmpty() ? kw::os::joinPath(kw::os::programDataFolder(), QStringLiteral("ExpExcel"))
                                         : kw::os::nativePath(folder);
         if (!QFileInfo(exportFolder).isDir() && !QDir().mkdir(exportFolder)) {
             folderOk = false;

@@ -47,11 +47,42 @@ bool refuseSecondStatement(const QString& sql, DbError* err)
 
 } // namespace
 
+QString clerkErrorText(int sqliteCode)
+{
+    switch (sqliteCode & 0xff) {
+    case SQLITE_READONLY:
+        return QStringLiteral("데이터 파일이나 그 폴더가 읽기 전용이라 저장할 수 없습니다.\r\n"
+                              "파일의 읽기 전용 속성을 해제하거나 파일과 폴더에 쓰기 권한을 준 뒤 다시 하세요.");
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+        return QStringLiteral("데이터 파일을 열거나 쓸 수 없습니다.\r\n"
+                              "파일이 그 자리에 있는지, 파일과 폴더에 읽기·쓰기 권한이 있는지 확인하세요.");
+    case SQLITE_FULL:
+        return QStringLiteral("디스크 공간이 부족해 저장할 수 없습니다.\r\n"
+                              "필요 없는 파일을 지워 공간을 만든 뒤 다시 하세요.");
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return QStringLiteral("다른 PC나 프로그램이 데이터를 사용 중입니다.\r\n"
+                              "잠시 후 다시 하세요. 계속되면 다른 PC의 프로그램을 닫으세요.");
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return QStringLiteral("데이터 파일이 손상되었습니다.\r\n"
+                              "백업에서 데이터를 복원하거나 구입처에 문의하세요.");
+    case SQLITE_IOERR:
+        return QStringLiteral("데이터 파일을 읽거나 쓰는 중 디스크 오류가 났습니다.\r\n"
+                              "디스크나 네트워크 연결을 확인한 뒤 다시 하세요.");
+    default:
+        return QString();
+    }
+}
+
 DbError mapSqliteError(sqlite3* db, int rc, const QString& sql)
 {
     DbError e;
     const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
-    e.description = msg;
+    // The failures a clerk can meet read in Korean with what to do; the engine's text stays as the detail.
+    const QString clerk = clerkErrorText(rc);
+    e.description = clerk.isEmpty() ? msg : clerk + QStringLiteral("\r\n상세: ") + msg;
     const int primary = rc & 0xff;
     if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) e.number = errLockedOrMissing;
     else if (primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN || primary == SQLITE_NOTADB ||

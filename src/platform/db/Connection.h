@@ -80,7 +80,11 @@ private:
 
 using ConnectionPtr = std::shared_ptr<Connection>;
 
-// Maps the current sqlite error of a handle to the ADO/Jet numbers.
+// Korean words for a failure a clerk can meet and what to do about it (read-only file or folder, no
+// permission, disk full, locked by another PC, damaged file, disk error); empty for other codes.
+QString clerkErrorText(int sqliteCode);
+// Maps the current sqlite error of a handle to the ADO/Jet numbers; the failures above carry their
+// Korean words with the engine's text as a last "상세:" line.
 DbError mapSqliteError(sqlite3* db, int rc, const QString& sql);
 
 } // namespace kw::db

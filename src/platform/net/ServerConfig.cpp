@@ -6,7 +6,7 @@ namespace kw::net {
 
 QString configIniPath()
 {
-    return kw::os::joinPath(kw::os::programFolder(), QStringLiteral("config.ini"));
+    return kw::os::joinPath(kw::os::programDataFolder(), QStringLiteral("config.ini"));
 }
 
 QString WebServerUrl()

@@ -1,7 +1,10 @@
 #include "platform/os/ProgramFolder.h"
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
+#include <unistd.h>
 
 namespace kw::os {
 namespace {
@@ -24,6 +27,96 @@ QString programFolder()
 }
 
 void setProgramFolder(const QString& folder) { g_programFolder = stripTrailing(folder); }
+
+bool isWritable(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists()) return false;
+    const auto anyWrite = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    if (!(info.permissions() & anyWrite)) return false;
+    return ::access(QFile::encodeName(info.absoluteFilePath()).constData(), W_OK) == 0;
+}
+
+QString programDataFolder()
+{
+    const QString program = programFolder();
+    if (isWritable(program)) return program;
+    QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (base.isEmpty()) base = QDir::homePath() + QStringLiteral("/.local/share");
+    return joinPath(stripTrailing(base), QString::fromLatin1(kUserDataFolderName));
+}
+
+namespace {
+// Copies one file unless the target is there; the copy appears under its name only when whole.
+bool copyMissing(const QString& from, const QString& to)
+{
+    if (QFileInfo::exists(to)) return true;
+    const QString part = to + QStringLiteral(".part");
+    QFile::remove(part);
+    if (!QFile::copy(from, part)) {
+        QFile::remove(part);
+        return false;
+    }
+    // Installed templates are often read-only; the user's copy must take the program's writes.
+    QFile::setPermissions(part, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (!QFile::rename(part, to)) {
+        QFile::remove(part);
+        return false;
+    }
+    return true;
+}
+
+// Copies the files of a folder tree that are missing below the target.
+bool copyTreeMissing(const QString& from, const QString& to, QString* failedPath)
+{
+    if (!QDir().mkpath(to)) {
+        if (failedPath) *failedPath = to;
+        return false;
+    }
+    const QDir source(from);
+    for (const QFileInfo& entry : source.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
+        const QString target = to + QLatin1Char('/') + entry.fileName();
+        const bool ok = entry.isDir() ? copyTreeMissing(entry.filePath(), target, failedPath)
+                                      : copyMissing(entry.filePath(), target);
+        if (!ok) {
+            if (failedPath && failedPath->isEmpty()) *failedPath = target;
+            return false;
+        }
+    }
+    return true;
+}
+} // namespace
+
+bool seedProgramDataFolder(QString* failedPath)
+{
+    if (failedPath) failedPath->clear();
+    const QString program = programFolder();
+    const QString data = programDataFolder();
+    if (data == program) return true;
+    for (const char* tree : {"DBS", "FormIni"}) {
+        const QString name = QString::fromLatin1(tree);
+        // "DBS" and "dbs" name one folder.
+        const QString from = nativePath(joinPath(program, name));
+        if (QFileInfo(from).isDir() && !copyTreeMissing(from, nativePath(joinPath(data, name)), failedPath)) return false;
+        if (!QFileInfo(from).isDir() && !QDir().mkpath(nativePath(joinPath(data, name)))) {
+            if (failedPath) *failedPath = joinPath(data, name);
+            return false;
+        }
+    }
+    const QString ini = joinPath(program, QStringLiteral("config.ini"));
+    if (QFileInfo(ini).isFile() && !copyMissing(ini, joinPath(data, QStringLiteral("config.ini")))) {
+        if (failedPath) *failedPath = joinPath(data, QStringLiteral("config.ini"));
+        return false;
+    }
+    for (const char* folder : {"log", "ExpExcel"}) {
+        const QString path = joinPath(data, QString::fromLatin1(folder));
+        if (!QDir().mkpath(path)) {
+            if (failedPath) *failedPath = path;
+            return false;
+        }
+    }
+    return true;
+}
 
 QString programDrive()
 {

@@ -1,0 +1,21 @@
+#pragma once
+// The application-wide parts of a Korean desktop program: Qt's own texts (the text boxes' right-click
+// menu, standard dialogs and buttons) in Korean, and one font family for Hangul, digits and Latin.
+#include <QString>
+
+class QTranslator;
+
+namespace kw::ui {
+
+// Loads Qt's Korean translations from Qt's translations folder into the application, whatever the
+// desktop's language. Returns the installed translator (owned by the application), or null when the
+// translation files are not installed.
+QTranslator* installQtKoreanTexts();
+
+// The family the Korean UI font 굴림 maps to (see installFontSubstitutes).
+QString uiFontFamily();
+// Makes that family the application's font at the current point size, so digits, dates and Latin
+// letters come from the same family as the Hangul beside them.
+void installUiFont();
+
+} // namespace kw::ui

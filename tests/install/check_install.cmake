@@ -1,0 +1,43 @@
+cmake_policy(VERSION 3.25)
+# Installs the build into PREFIX and checks what a desktop needs of it.
+file(REMOVE_RECURSE ${PREFIX})
+execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${PREFIX} RESULT_VARIABLE rc OUTPUT_QUIET)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "cmake --install failed: ${rc}")
+endif()
+
+set(program ${PREFIX}/lib/kwpay)
+foreach(f kwpay FirstCheck 데이터압축 DBS/dbMain.mdb DBS/dbTaxList.mdb Image/mainbg.jpg FormIni log ExpExcel
+          ../../share/icons/hicolor/48x48/apps/kwpay.png ../../share/icons/hicolor/256x256/apps/kwpay.png)
+  if(NOT EXISTS ${program}/${f})
+    message(FATAL_ERROR "missing after install: ${program}/${f}")
+  endif()
+endforeach()
+
+# bin/kwpay is a relative link to the program in its folder.
+if(NOT IS_SYMLINK ${PREFIX}/bin/kwpay)
+  message(FATAL_ERROR "bin/kwpay is not a link")
+endif()
+file(REAL_PATH ${PREFIX}/bin/kwpay linked)
+file(REAL_PATH ${program}/kwpay real)
+if(NOT linked STREQUAL real)
+  message(FATAL_ERROR "bin/kwpay leads to ${linked}, not ${real}")
+endif()
+
+# The menu entry starts that link and shows the installed icon.
+set(entry ${PREFIX}/share/applications/kwpay.desktop)
+file(STRINGS ${entry} lines ENCODING UTF-8)
+foreach(want "Exec=${PREFIX}/bin/kwpay" "Icon=kwpay" "Name=KW급여관리" "Type=Application")
+  if(NOT want IN_LIST lines)
+    message(FATAL_ERROR "${entry} lacks the line ${want}")
+  endif()
+endforeach()
+find_program(validate desktop-file-validate)
+if(validate)
+  execute_process(COMMAND ${validate} ${entry} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
+  if(NOT rc EQUAL 0 OR out MATCHES "error")
+    message(FATAL_ERROR "desktop-file-validate: ${out}")
+  endif()
+else()
+  message(STATUS "desktop-file-validate not installed: the entry's lines were checked only")
+endif()

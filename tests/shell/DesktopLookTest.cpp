@@ -1,0 +1,124 @@
+// The desktop program's look: Qt's own texts in Korean, one font family for Hangul and Latin, and the
+// main window's restored size.
+#include "ShellFixture.h"
+#include "platform/ui/Desktop.h"
+#include "shell/MainWindowPlacement.h"
+#include "shell/frmMain.h"
+#include "shell/frmMsgBackUp.h"
+#include <QAction>
+#include <QFontInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QTimer>
+#include <QTranslator>
+
+namespace {
+bool hasHangul(const QString& s) { return s.contains(QRegularExpression(QStringLiteral("[\\x{AC00}-\\x{D7A3}]"))); }
+
+TEST(DesktopLook, TextBoxRightClickMenuSpeaksKorean)
+{
+    QTranslator* translator = kw::ui::installQtKoreanTexts();
+    ASSERT_NE(translator, nullptr) << "Qt's Korean translations are not installed";
+    QLineEdit box(QStringLiteral("김철수"));
+    std::unique_ptr<QMenu> menu(box.createStandardContextMenu());
+    QStringList texts;
+    for (QAction* a : menu->actions())
+        if (!a->isSeparator()) texts << a->text();
+    QCoreApplication::removeTranslator(translator);
+    delete translator;
+
+    ASSERT_GE(texts.size(), 6);
+    for (const QString& t : texts) EXPECT_TRUE(hasHangul(t)) << t.toStdString();
+}
+
+TEST(DesktopLook, HangulDigitsAndLatinShareTheFontGulimMapsTo)
+{
+    const QFont saved = QApplication::font();
+    const QStringList substitutes = QFont::substitutes(U("굴림"));
+    kw::ui::installUiFont();
+    QLabel label(U("2026-12-14 김철수 Kim 1,500,000"));
+    const QString family = QFontInfo(label.font()).family();
+    const QFont applied = QApplication::font();
+    QApplication::setFont(saved);
+
+    EXPECT_EQ(kw::ui::uiFontFamily(), QStringLiteral("NanumGothic"));
+    EXPECT_EQ(family, QStringLiteral("NanumGothic"));
+    EXPECT_EQ(applied.pointSizeF(), saved.pointSizeF());
+    EXPECT_EQ(QFont::substitutes(U("굴림")), substitutes);   // asking again adds nothing
+}
+
+TEST(DesktopLook, RestoredSizeFitsTheScreenWithRoomForTheTitleBar)
+{
+    const QRect screen(0, 0, 1280, 1024);
+    const QRect fits(100, 100, 900, 600);
+    struct Case {
+        const char* name;
+        QRect remembered;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"nothing remembered", QRect(), false},
+        {"a remembered size that fits", fits, true},
+        {"the whole work area", screen, false},
+        {"title bar above the screen", QRect(100, 0, 900, 600), false},
+        {"off the screen", QRect(1200, 900, 900, 600), false},
+        {"too small to use", QRect(100, 100, 50, 40), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QRect r = SaneNormalGeometry(c.remembered, screen);
+        if (c.kept) {
+            EXPECT_EQ(r, c.remembered);
+            continue;
+        }
+        EXPECT_TRUE(screen.adjusted(0, 30, 0, 0).contains(r));
+        EXPECT_LT(r.width(), screen.width());
+        EXPECT_LT(r.height(), screen.height());
+        EXPECT_GE(r.width(), 13455 / 15);
+        EXPECT_GE(r.height(), 8535 / 15);
+        EXPECT_LE(std::abs(r.center().x() - screen.center().x()), 1);
+    }
+    // A small screen still gets a window inside it.
+    const QRect small(0, 0, 800, 600);
+    EXPECT_TRUE(small.contains(SaneNormalGeometry(QRect(), small)));
+}
+
+class MainWindowPlacementTest : public ShellTest {};
+
+TEST_F(MainWindowPlacementTest, TheRestoredSizeIsSaneAndRememberedBetweenRuns)
+{
+    ShowMainWindow();
+    frmMain* form = MainForm();
+    ASSERT_NE(form, nullptr);
+    const QRect work = form->screen()->availableGeometry();
+    EXPECT_TRUE(form->isMaximized());
+    EXPECT_EQ(form->normalGeometry(), SaneNormalGeometry(QRect(), work));
+    EXPECT_NE(form->normalGeometry().size(), work.size());
+
+    // The clerk restores the window, moves and sizes it, and quits.
+    form->showNormal();
+    const QRect chosen(work.x() + 20, work.y() + 60, 500, 400);
+    form->setGeometry(chosen);
+    QTimer::singleShot(0, [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<frmMsgBackUp*>(w)) d->cmdResult[2]->click();
+    });
+    form->menuItem("mnuExit")->trigger();
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(MainForm(), nullptr);
+
+    // The next run starts maximised and comes back to that place.
+    ASSERT_TRUE(env->openMainDb());
+    ASSERT_TRUE(env->openTaxDb());
+    ShowMainWindow();
+    form = MainForm();
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->isMaximized());
+    EXPECT_EQ(form->normalGeometry(), chosen);
+}
+} // namespace

@@ -1,0 +1,143 @@
+// The start-up of a program installed where it can't write: the data folder, layouts, logs, exports and
+// config.ini live in the user's data folder, filled from the program folder once; and a data file that
+// can't be written stops the start-up with one message.
+#include "ShellFixture.h"
+#include "core/db/modMDB_Func.h"
+#include "shell/FrmLogin.h"
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+constexpr auto kReadOnlyFile = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+constexpr auto kReadOnlyFolder = kReadOnlyFile | QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther;
+constexpr auto kWritableFolder = kReadOnlyFolder | QFileDevice::WriteOwner;
+
+class DesktopStartTest : public ShellTest {
+protected:
+    bool openDatabases() const override { return false; }
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        qputenv("XDG_DATA_HOME", xdg.path().toUtf8());
+        kw::settings::SaveSetting(U("키웬공통"), "MDAC_Check", "CHECK_VALUE", "YES");
+    }
+    void TearDown() override
+    {
+        DestroyApp();
+        // Give the folders their write permission back so the temporary folders can go.
+        QDirIterator it(env->programFolder(), QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString p = it.next();
+            QFile::setPermissions(p, QFileInfo(p).isDir() ? kWritableFolder : kReadOnlyFile | QFileDevice::WriteOwner);
+        }
+        QFile::setPermissions(env->programFolder(), kWritableFolder);
+        qunsetenv("XDG_DATA_HOME");
+        ShellTest::TearDown();
+    }
+    // Marks the program folder read-only as a system-wide installation leaves it.
+    void installReadOnly()
+    {
+        QFile(env->programFolder() + "/config.ini").open(QIODevice::WriteOnly);
+        QFile(env->programFolder() + "/FormIni/frmTemplate.ini").open(QIODevice::WriteOnly);
+        for (const QString& f : QDir(env->dataFolder()).entryList(QDir::Files))
+            QFile::setPermissions(env->dataFolder() + "/" + f, kReadOnlyFile);
+        for (const char* sub : {"DBS", "log", "FormIni", "ExpExcel", "Image"})
+            QFile::setPermissions(env->programFolder() + "/" + sub, kReadOnlyFolder);
+        QFile::setPermissions(env->programFolder(), kReadOnlyFolder);
+    }
+    QStringList tree(const QString& folder) const
+    {
+        QStringList out;
+        QDirIterator it(folder, QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (it.hasNext()) out << it.next().mid(folder.size()) + "@" + QString::number(it.fileInfo().lastModified().toMSecsSinceEpoch());
+        out.sort();
+        return out;
+    }
+    bool loginShown() const
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<FrmLogin*>(w) && w->isVisible()) return true;
+        return false;
+    }
+    QStringList boxTexts() const
+    {
+        QStringList out;
+        for (const ShownBox& b : env->boxes().shown()) out << b.text;
+        return out;
+    }
+    QTemporaryDir xdg;
+};
+
+TEST_F(DesktopStartTest, AReadOnlyProgramFolderWorksFromTheUsersDataFolderAndReusesItNextTime)
+{
+    installReadOnly();
+    const QStringList programBefore = tree(env->programFolder());
+    const QString home = xdg.path() + "/kwpay";
+
+    ASSERT_TRUE(Main()) << boxTexts().join("|").toStdString();
+    EXPECT_EQ(env->boxes().count(), 0) << boxTexts().join("|").toStdString();
+    EXPECT_TRUE(loginShown());
+    EXPECT_EQ(kw::os::programDataFolder(), home);
+    EXPECT_EQ(g_sDBPath, home + "/DBS");
+    EXPECT_EQ(g_cnMain->path(), home + "/DBS/dbMain.mdb");
+    for (const char* made : {"DBS/dbMain.mdb", "DBS/dbTaxList.mdb", "FormIni/frmTemplate.ini", "config.ini", "log", "ExpExcel"})
+        EXPECT_TRUE(QFileInfo::exists(home + "/" + made)) << made;
+    EXPECT_TRUE(kw::os::isWritable(home + "/DBS/dbMain.mdb"));
+
+    // The program works on its copy: statements write, layouts and logs land beside it.
+    EXPECT_EQ(ExecuteSQL(U("INSERT INTO bstation (code, bname) VALUES (901, '재무팀')")), 1);
+    EXPECT_EQ(env->boxes().count(), 0) << boxTexts().join("|").toStdString();
+    EXPECT_EQ(tree(env->programFolder()), programBefore);
+
+    // A second start takes the same folder and leaves the data as it was.
+    DestroyApp();
+    closeAllWindows();
+    ReleaseSingleInstance();
+    ASSERT_TRUE(Main()) << boxTexts().join("|").toStdString();
+    EXPECT_EQ(env->boxes().count(), 0);
+    EXPECT_EQ(g_sDBPath, home + "/DBS");
+    EXPECT_EQ(sqlText(U("SELECT bname FROM bstation WHERE code = 901")), U("재무팀"));
+    EXPECT_EQ(tree(env->programFolder()), programBefore);
+}
+
+TEST_F(DesktopStartTest, AWritableProgramFolderKeepsItsOwnLayout)
+{
+    ASSERT_TRUE(Main());
+    EXPECT_EQ(kw::os::programDataFolder(), env->programFolder());
+    EXPECT_EQ(g_sDBPath, env->dataFolder());
+    EXPECT_FALSE(QFileInfo::exists(xdg.path() + "/kwpay"));
+}
+
+TEST_F(DesktopStartTest, AReadOnlyDataFileOrFolderGivesOneKoreanMessage)
+{
+    struct Case {
+        const char* name;
+        bool fileOnly;
+    };
+    for (const Case c : {Case{"file", true}, Case{"folder", false}}) {
+        SCOPED_TRACE(c.name);
+        env->boxes().clear();
+        const QString file = env->dataFolder() + "/dbMain.mdb";
+        QFile::setPermissions(file, c.fileOnly ? kReadOnlyFile : kReadOnlyFile | QFileDevice::WriteOwner);
+        QFile::setPermissions(env->dataFolder(), c.fileOnly ? kWritableFolder : kReadOnlyFolder);
+        const QByteArray before = [&] { QFile f(file); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+
+        EXPECT_FALSE(Main());
+        ASSERT_EQ(env->boxes().count(), 1) << boxTexts().join("|").toStdString();
+        EXPECT_TRUE(env->boxes().last().text.startsWith(U("데이터 파일이 읽기 전용이라")));
+        EXPECT_TRUE(env->boxes().last().text.contains(U("데이터는 바뀌지 않았습니다.")));
+        EXPECT_TRUE(env->boxes().last().text.endsWith(file));
+        EXPECT_FALSE(loginShown());
+        QFile f(file);
+        f.open(QIODevice::ReadOnly);
+        EXPECT_EQ(f.readAll(), before);
+
+        QFile::setPermissions(env->dataFolder(), kWritableFolder);
+        QFile::setPermissions(file, kReadOnlyFile | QFileDevice::WriteOwner);
+        DestroyApp();
+        ReleaseSingleInstance();
+    }
+}
+} // namespace
