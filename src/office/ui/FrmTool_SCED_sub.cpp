@@ -1,0 +1,419 @@
+#include "office/ui/FrmTool_SCED_sub.h"
+#include "controls/DateParts.h"
+#include "core/modGlobal.h"
+#include "core/ui/Units.h"
+#include "core/ui/modDialogs.h"
+#include "core/ui/modMsgBox.h"
+#include "core/ui/modmain.h"
+#include "grid/modFloatMsg.h"
+#include "grid/modSpread60.h"
+#include "office/Schedule.h"
+#include "office/ui/FrmTool_SCED.h"
+#include "office/ui/OfficeUi.h"
+#include "platform/os/Clock.h"
+#include "platform/spread/fpSpread.h"
+#include "platform/ui/MsgBox.h"
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QTimer>
+#include <QVBoxLayout>
+
+using namespace kw::office;
+using kw::spread::fpSpread;
+using kw::ui::twipsToPx;
+
+namespace {
+const int kTimeMax[2] = {23, 59};
+QString two(int n) { return QString::number(n).rightJustified(2, QLatin1Char('0')); }
+} // namespace
+
+FrmTool_SCED_sub::FrmTool_SCED_sub(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("FrmTool_SCED_sub"));
+    m_sCaption = QStringLiteral("스케줄 추가 및 수정");
+    setWindowTitle(m_sCaption);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setProperty("StartUpPosition", 1);
+    QFont bold(QStringLiteral("굴림"), 9);
+    bold.setBold(true);
+
+    chkDate = new QCheckBox(QStringLiteral("Time(&T)"), this);
+    chkDate->setObjectName(QStringLiteral("chkDate"));
+    chkDate->setStyleSheet(QStringLiteral("color: blue;"));
+    auto* top = new QHBoxLayout;
+    top->setSpacing(3);
+    top->addWidget(chkDate);
+    const QString units[2] = {QStringLiteral("시"), QStringLiteral("분")};
+    for (int i = 0; i < 2; ++i) {
+        TxtTime[i] = new QLineEdit(QStringLiteral("00"), this);
+        TxtTime[i]->setObjectName(QStringLiteral("TxtTime_%1").arg(i));
+        TxtTime[i]->setMaxLength(2);
+        TxtTime[i]->setAlignment(Qt::AlignRight);
+        TxtTime[i]->setFixedSize(twipsToPx(400), twipsToPx(315));
+        TxtTime[i]->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,2}")), TxtTime[i]));
+        TxtTime[i]->installEventFilter(this);
+        UpDown1[i] = new kw::controls::UpDown(this);
+        UpDown1[i]->setObjectName(QStringLiteral("UpDown1_%1").arg(i));
+        UpDown1[i]->setFixedSize(twipsToPx(240), twipsToPx(315));
+        connect(UpDown1[i], &kw::controls::UpDown::UpClick, this, [this, i] { stepTime(i, 1); });
+        connect(UpDown1[i], &kw::controls::UpDown::DownClick, this, [this, i] { stepTime(i, -1); });
+        top->addWidget(TxtTime[i]);
+        top->addWidget(UpDown1[i]);
+        top->addWidget(new QLabel(units[i], this));
+    }
+    top->addStretch(1);
+    btnNew = MakeButton(this, QStringLiteral("신규(&N)  "), QStringLiteral("btnNew"));
+    btnSave = MakeButton(this, QStringLiteral("저장 F2  "), QStringLiteral("btnSave"));
+    btnRecDel = MakeButton(this, QStringLiteral("삭제 F4  "), QStringLiteral("btnRecDel"));
+    btnRecDel->setStyleSheet(QStringLiteral("QPushButton { color: red; }"));
+    btnClose = MakeButton(this, QStringLiteral("닫기 &C   "), QStringLiteral("btnClose"));
+    for (QPushButton* b : {btnNew, btnSave, btnRecDel, btnClose}) {
+        b->setFixedSize(twipsToPx(1125), twipsToPx(375));
+        b->setFont(QFont(QStringLiteral("굴림"), 9));
+        top->addWidget(b);
+    }
+    btnNew->setFont(bold);
+
+    txtMemo = new QPlainTextEdit(this);
+    txtMemo->setObjectName(QStringLiteral("txtMemo"));
+    txtMemo->setTabChangesFocus(true);
+    txtMemo->setFixedHeight(twipsToPx(1185));
+    txtMemo->setEnabled(false);
+
+    auto* frame = new QFrame(this);
+    frame->setObjectName(QStringLiteral("Frame1"));
+    frame->setFrameShape(QFrame::StyledPanel);
+    auto* fl = new QHBoxLayout(frame);
+    fl->setContentsMargins(6, 2, 6, 2);
+    fl->addWidget(new QLabel(QStringLiteral("반복주기:"), frame));
+    const QString kinds[3] = {QStringLiteral("없음"), QStringLiteral("매월"), QStringLiteral("매년")};
+    for (int i = 0; i < 3; ++i) {
+        optCycle[i] = new QRadioButton(kinds[i], frame);
+        optCycle[i]->setObjectName(QStringLiteral("optCycle_%1").arg(i));
+        fl->addWidget(optCycle[i]);
+    }
+    optCycle[0]->setChecked(true);
+    auto* lblDay = new QLabel(QStringLiteral("검색일:"), this);
+    QFont dayFont(QStringLiteral("굴림"), 10);
+    dayFont.setBold(true);
+    lblDay->setFont(dayFont);
+    DTPicker1 = new QDateEdit(this);
+    DTPicker1->setObjectName(QStringLiteral("DTPicker1"));
+    DTPicker1->setCalendarPopup(true);
+    DTPicker1->setLocale(QLocale(QLocale::Korean, QLocale::SouthKorea));
+    DTPicker1->setDisplayFormat(QStringLiteral("yyyy.MM.dd (ddd)"));
+    DTPicker1->setFixedWidth(twipsToPx(1900));
+    auto* mid = new QHBoxLayout;
+    mid->addWidget(frame);
+    mid->addStretch(1);
+    mid->addWidget(lblDay);
+    mid->addWidget(DTPicker1);
+
+    spList = new fpSpread(this);
+    spList->setObjectName(QStringLiteral("spList"));
+    spList->setMinimumHeight(twipsToPx(4950));
+    auto* lay = new QVBoxLayout(this);
+    lay->setContentsMargins(2, 3, 2, 2);
+    lay->setSpacing(3);
+    lay->addLayout(top);
+    lay->addWidget(txtMemo);
+    lay->addLayout(mid);
+    lay->addWidget(spList, 1);
+    setFixedSize(twipsToPx(8430), twipsToPx(7170));
+
+    // The day list: only the done box can be changed.
+    fpSpread& g = *spList;
+    CheckListSpreadDesign(g, colDone, false, true);
+    g.setMaxCols(colCount);
+    const QStringList heads{QStringLiteral("종결"), QStringLiteral("Time"), QStringLiteral("반복"), QStringLiteral("내용"),
+                            QStringLiteral("seq")};
+    const double widths[] = {4.75, 8.12, 4.87, 45.35, 5};
+    for (int c = 1; c <= colCount; ++c) {
+        g.setCursor(c, 0);
+        g.setText(heads[c - 1]);
+        g.setColWidth(c, widths[c - 1]);
+    }
+    g.setCursor(colDone, -1);
+    g.setCellType(kw::spread::CellType::CheckBox);
+    g.setCursor(colSeq, -1);
+    g.setColHidden(true);
+    g.setRowHeight(0, 16.8);
+    g.setMaxRows(0);
+    g.setNoBeep(true);
+
+    InitFormStyle(this, true);
+    g_bScheduleChanged = false;
+    const QTime now = kw::os::now().time();
+    TxtTime[0]->setText(two(now.hour()));
+    TxtTime[1]->setText(two(now.minute()));
+    timeEnabled();
+
+    connect(chkDate, &QCheckBox::toggled, this, [this] { timeEnabled(); });
+    connect(btnNew, &QPushButton::clicked, this, [this] { btnNew_Click(); });
+    connect(btnSave, &QPushButton::clicked, this, [this] { btnSave_Click(); });
+    connect(btnRecDel, &QPushButton::clicked, this, [this] { btnRecDel_Click(); });
+    connect(btnClose, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
+    connect(DTPicker1, &QDateEdit::dateChanged, this, [this] {
+        if (!m_bFilling) RefreshSheet();
+    });
+    connect(spList, &fpSpread::buttonClicked, this, [this](int col, int row, int down) {
+        if (!m_bFilling && col == colDone) doneToggled(row, down == 1);
+    });
+    connect(spList, &fpSpread::leaveCell, this, [this](int, int row, int, int newRow, bool&) {
+        if (newRow > 0 && newRow != row) LoadEntryRow(newRow);
+    });
+    connect(spList, &fpSpread::click, this, [this](int, int row) {
+        if (row == 1 && spList->activeRow() == 1 && txtMemo->toPlainText().isEmpty()) LoadEntryRow(1);
+    });
+}
+
+void FrmTool_SCED_sub::setDate(const QDate& date, bool startNew)
+{
+    const QLocale ko(QLocale::Korean, QLocale::SouthKorea);
+    setWindowTitle(m_sCaption + QStringLiteral(" ( ") + date.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ') +
+                   ko.dayName(date.dayOfWeek(), QLocale::ShortFormat) + QStringLiteral(" )"));
+    m_bFilling = true;
+    DTPicker1->setDate(date);
+    m_bFilling = false;
+    RefreshSheet();
+    if (startNew) btnNew_Click();
+}
+
+void FrmTool_SCED_sub::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (!m_bFirstActivate) return;
+    m_bFirstActivate = false;
+    if (txtMemo->isEnabled()) QTimer::singleShot(0, txtMemo, [this] { txtMemo->setFocus(); });
+}
+
+void FrmTool_SCED_sub::RefreshSheet()
+{
+    fpSpread& g = *spList;
+    const QDate day = DTPicker1->date();
+    QVector<ScheduleEntry> rows;
+    m_bFilling = true;
+    g.setMaxRows(0);
+    try {
+        rows = DayCandidates(MainDb(), day, g_lOwnerCode);
+    } catch (const std::exception& e) {
+        m_bFilling = false;
+        ReportDbFailure(e);
+        return;
+    }
+    if (rows.isEmpty()) {
+        m_bFilling = false;
+        m_lEntrySeq = 0;
+        btnRecDel->setEnabled(false);
+        if (isVisible()) ShowFloatMsg(QStringLiteral("검색된 결과가 없습니다."), 500);
+        return;
+    }
+    g.setMaxRows(int(rows.size()));
+    int n = 0;
+    for (const ScheduleEntry& e : rows) {
+        if (!ListedOnDay(e, day)) continue;
+        ++n;
+        g.setText(colDone, n, e.done ? QStringLiteral("1") : QStringLiteral("0"));
+        g.setText(colTime, n, e.stime);
+        g.setText(colKind, n, GetRepeatKindText(e.cyclic));
+        g.setText(colNote, n, e.note);
+        g.setText(colSeq, n, QString::number(e.seq));
+    }
+    g.setMaxRows(n);
+    m_bFilling = false;
+    if (n == 0) {
+        ClearMemo();
+        // The fields no longer show an entry of this day: a save stores a new one here instead of
+        // moving the entry shown before to this day.
+        m_lEntrySeq = 0;
+        btnRecDel->setEnabled(false);
+        return;
+    }
+    g.setActiveCell(colDone, 1);
+    LoadEntryRow(1);
+}
+
+void FrmTool_SCED_sub::ClearMemo() { txtMemo->clear(); }
+
+void FrmTool_SCED_sub::LoadEntryRow(int row)
+{
+    fpSpread& g = *spList;
+    ClearMemo();
+    m_lEntrySeq = long(g.cellText(colSeq, row).toLongLong());
+    if (m_lEntrySeq == 0) return;
+    const QString time = g.cellText(colTime, row);
+    if (!time.isEmpty()) {
+        chkDate->setChecked(true);
+        TxtTime[0]->setText(time.left(2));
+        TxtTime[1]->setText(time.right(2));
+    } else {
+        chkDate->setChecked(false);
+    }
+    optCycle[qBound(0, GetRepeatKindCode(g.cellText(colKind, row)), 2)]->setChecked(true);
+    txtMemo->setPlainText(g.cellText(colNote, row));
+    for (QPushButton* b : {btnNew, btnSave, btnRecDel}) b->setEnabled(true);
+}
+
+void FrmTool_SCED_sub::timeEnabled()
+{
+    const bool on = chkDate->isChecked();
+    for (int i = 0; i < 2; ++i) {
+        TxtTime[i]->setEnabled(on);
+        UpDown1[i]->setEnabled(on);
+    }
+}
+
+void FrmTool_SCED_sub::btnNew_Click()
+{
+    m_lEntrySeq = 0;
+    btnNew->setEnabled(false);
+    btnSave->setEnabled(true);
+    btnRecDel->setEnabled(false);
+    txtMemo->setEnabled(true);
+    txtMemo->clear();
+    if (isVisible()) txtMemo->setFocus();
+}
+
+bool FrmTool_SCED_sub::btnSave_Click()
+{
+    const QString note = txtMemo->toPlainText().replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    if (note.trimmed().isEmpty()) {
+        ShowInfo(QStringLiteral("내용이 입력되지 않았습니다."));
+        txtMemo->setFocus();
+        return false;
+    }
+    const QDate day = DTPicker1->date();
+    const QString time = chkDate->isChecked() ? TxtTime[0]->text() + QLatin1Char(':') + TxtTime[1]->text() : QString();
+    int kind = 0;
+    for (int i = 0; i < 3; ++i)
+        if (optCycle[i]->isChecked()) kind = i;
+    fpSpread& g = *spList;
+    int row = 0;
+    const bool inserted = m_lEntrySeq == 0;
+    try {
+        kw::db::Connection& cn = MainDb();
+        if (m_lEntrySeq != 0) {
+            if (UpdateSchedule(cn, m_lEntrySeq, day, time, note, kind) <= 0) {
+                ShowInfo(QStringLiteral("수정된 내용이 없거나, 자료저장을 실패하였습니다."));
+                return false;
+            }
+            row = g.activeRow();
+        } else {
+            const long seq = InsertSchedule(cn, g_lOwnerCode, day, time, note, kind);
+            if (seq <= 0) {
+                ShowInfo(QStringLiteral("수정된 내용이 없거나, 자료저장을 실패하였습니다."));
+                return false;
+            }
+            m_lEntrySeq = seq;
+            g.setMaxRows(g.maxRows() + 1);
+            row = g.maxRows();
+        }
+    } catch (const std::exception& e) {
+        ReportDbFailure(e);
+        ShowProcError(e, QStringLiteral("btnSave_Click"), QStringLiteral("FrmTool_SCED_sub"), QStringLiteral("Form"));
+        return false;
+    }
+    btnNew->setEnabled(true);
+    btnRecDel->setEnabled(true);
+    g.setEnabled(true);
+    DTPicker1->setEnabled(true);
+    if (row >= 1) {
+        m_bFilling = true;
+        g.setText(colTime, row, time);
+        g.setText(colNote, row, note);
+        g.setText(colKind, row, GetRepeatKindText(kind));
+        g.setText(colSeq, row, QString::number(m_lEntrySeq));
+        m_bFilling = false;
+        g.setActiveCell(colDone, row);
+    }
+    ShowFloatMsg(QStringLiteral("자료가 저장되었습니다."), 500);
+    g_bScheduleChanged = true;
+    if (inserted) btnNew_Click();
+    else btnNew->setFocus();
+    return true;
+}
+
+void FrmTool_SCED_sub::btnRecDel_Click()
+{
+    if (AskYesNo(QStringLiteral("선택된 자료를 정말로 삭제 하시겠습니까?"), QString(), false) != kw::ui::vbYes) return;
+    long deleted = 0;
+    try {
+        deleted = m_lEntrySeq > 0 ? DeleteSchedule(MainDb(), m_lEntrySeq) : 0;
+    } catch (const std::exception& e) {
+        ReportDbFailure(e);
+    }
+    if (deleted <= 0) {
+        ShowInfo(QStringLiteral("자료를 삭제 할 수 없습니다.\r\n\r\n이미 삭제되었거나, 삭제할 수 없는 경우가 발생했습니다."));
+        return;
+    }
+    fpSpread& g = *spList;
+    m_bFilling = true;
+    DeleteSpreadRow(g, -2, true, true);
+    m_bFilling = false;
+    if (g.maxRows() > 0 && g.activeRow() >= 1) LoadEntryRow(qMin(g.activeRow(), g.maxRows()));
+    else ClearMemo();
+    g_bScheduleChanged = true;
+}
+
+void FrmTool_SCED_sub::doneToggled(int row, bool ticked)
+{
+    const long seq = long(spList->cellText(colSeq, row).toLongLong());
+    long changed = 0;
+    try {
+        changed = SetScheduleDone(MainDb(), seq, ticked);
+    } catch (const std::exception& e) {
+        ReportDbFailure(e);
+    }
+    if (changed > 0) g_bScheduleChanged = true;
+    else ShowInfo(QStringLiteral("종결처리도중 오류가 발생하였습니다."));
+}
+
+void FrmTool_SCED_sub::stepTime(int index, int step)
+{
+    const int v = TxtTime[index]->text().toInt();
+    const int max = kTimeMax[index];
+    int next;
+    if (step > 0) next = v >= max ? 0 : v + 1;
+    else next = v > 0 ? v - 1 : max;
+    TxtTime[index]->setText(two(next));
+}
+
+void FrmTool_SCED_sub::keyPressEvent(QKeyEvent* e)
+{
+    switch (e->key()) {
+    case Qt::Key_F2: btnSave_Click(); return;
+    case Qt::Key_F4: btnRecDel_Click(); return;
+    case Qt::Key_Escape: return;
+    default: QDialog::keyPressEvent(e);
+    }
+}
+
+bool FrmTool_SCED_sub::eventFilter(QObject* o, QEvent* e)
+{
+    for (int i = 0; i < 2; ++i) {
+        if (o != TxtTime[i]) continue;
+        if (e->type() == QEvent::KeyPress) {
+            const int k = static_cast<QKeyEvent*>(e)->key();
+            if (k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Down || k == Qt::Key_Up) {
+                EnterToTab(k);
+                return true;
+            }
+        } else if (e->type() == QEvent::FocusIn) {
+            QTimer::singleShot(0, TxtTime[i], [this, i] { TxtTime[i]->selectAll(); });
+        } else if (e->type() == QEvent::FocusOut) {
+            const QString t = TxtTime[i]->text().trimmed();
+            TxtTime[i]->setText(t.isEmpty() ? QStringLiteral("00") : two(t.toInt()));
+        }
+    }
+    return QDialog::eventFilter(o, e);
+}

@@ -1,0 +1,60 @@
+#pragma once
+// "스케줄 추가 및 수정": the schedule entries of one day (its own and the repeating entries that fall
+// on it), with the fields of one entry above the list: time, note, repeat kind. Adds, changes,
+// marks done and deletes; g_bScheduleChanged tells the calendar to redraw.
+#include <QDate>
+#include <QDialog>
+
+class QCheckBox;
+class QDateEdit;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+namespace kw::controls { class UpDown; }
+namespace kw::spread { class fpSpread; }
+
+class FrmTool_SCED_sub : public QDialog {
+    Q_OBJECT
+public:
+    explicit FrmTool_SCED_sub(QWidget* parent = nullptr);
+
+    enum Col { colDone = 1, colTime, colKind, colNote, colSeq, colCount = colSeq };
+
+    // The day to show; startNew: ready for a new entry.
+    void setDate(const QDate& date, bool startNew);
+    void RefreshSheet();
+    void LoadEntryRow(int row);
+    void btnNew_Click();
+    bool btnSave_Click();
+    void btnRecDel_Click();
+    long entrySeq() const { return m_lEntrySeq; }
+
+    QCheckBox* chkDate = nullptr;
+    QLineEdit* TxtTime[2] = {};
+    kw::controls::UpDown* UpDown1[2] = {};
+    QPushButton* btnNew = nullptr;
+    QPushButton* btnSave = nullptr;
+    QPushButton* btnRecDel = nullptr;
+    QPushButton* btnClose = nullptr;
+    QPlainTextEdit* txtMemo = nullptr;
+    QRadioButton* optCycle[3] = {};
+    QDateEdit* DTPicker1 = nullptr;
+    kw::spread::fpSpread* spList = nullptr;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    void ClearMemo();
+    void stepTime(int index, int step);
+    void timeEnabled();
+    void doneToggled(int row, bool ticked);
+
+    long m_lEntrySeq = 0;
+    bool m_bFirstActivate = true;
+    bool m_bFilling = false;
+    QString m_sCaption;
+};

@@ -1,0 +1,249 @@
+// The schedule through its windows: the calendar's layout and entries against a fixed today, and
+// the day editor's add, edit, done mark and delete by keyboard.
+#include "OfficeWindowUtil.h"
+#include "TestEnv.h"
+#include "controls/DateParts.h"
+#include "core/db/modMDB_Func.h"
+#include "core/modGlobal.h"
+#include "office/Schedule.h"
+#include "office/ui/FrmTool_SCED.h"
+#include "office/ui/FrmTool_SCED_sub.h"
+#include "platform/spread/fpSpread.h"
+#include "platform/ui/MsgBox.h"
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+
+using kw::spread::fpSpread;
+using S = FrmTool_SCED_sub::Col;
+
+namespace {
+struct Schedule : ::testing::Test {
+    TestEnv env{true};
+    void SetUp() override
+    {
+        env.setNow(QDateTime(QDate(2024, 6, 15), QTime(15, 4, 5)));
+        g_lOwnerCode = 1;
+    }
+    long add(const char* date, const char* time, const char* note, int cyclic, bool done = false)
+    {
+        const long seq = kw::office::InsertSchedule(*g_cnMain, 1, QDate::fromString(QString::fromLatin1(date), Qt::ISODate),
+                                                    QString::fromLatin1(time), QString::fromUtf8(note), cyclic);
+        if (done) kw::office::SetScheduleDone(*g_cnMain, seq, true);
+        return seq;
+    }
+    QString lastBox() { return env.boxes().count() ? env.boxes().last().text : QString(); }
+    long count(const QString& where = QString())
+    {
+        return GetSQLValue(QStringLiteral("SELECT COUNT(*) FROM schedules") + where).toLongLong();
+    }
+};
+
+// The entry cell of a date in the shown month.
+QString entryCell(FrmTool_SCED& w, const QDate& d)
+{
+    const int n = int(w.layout().first().daysTo(d));
+    return w.spList->cellText(n % 7 + 1, n / 7 * 2 + 2);
+}
+} // namespace
+
+TEST_F(Schedule, CalendarLaysOutTheMonthWithItsEntries)
+{
+    add("2024-06-15", "09:30", "회의", 0);
+    add("2024-06-15", "", "점심 약속", 0, true);       // done: hidden by the filter
+    add("2024-01-31", "", "월말 마감", 1);              // monthly: on the 30th in June
+    add("2023-06-03", "", "창립 기념일", 2);            // yearly
+    add("2024-05-27", "", "지난달 일정", 0);             // a grey day of May
+    add("2024-07-05", "", "다음달 정산", 0);
+    add("2024-06-20", "", "두 줄\r\n메모", 0);
+    FrmTool_SCED w;
+    EXPECT_EQ(w.txtYear->text(), QStringLiteral("2024"));
+    EXPECT_EQ(w.cmbMonth->currentText(), QStringLiteral("06"));
+    const fpSpread& g = *w.spList;
+    EXPECT_EQ(g.cellText(1, 1), QStringLiteral("26"));   // 26 May in grey, Sunday of week 1
+    EXPECT_EQ(g.cellText(7, 1), QStringLiteral("1"));
+    EXPECT_EQ(g.cellText(7, 5), QStringLiteral("15   [오늘]"));
+    EXPECT_FALSE(g.isRowHidden(11));
+    EXPECT_EQ(g.activeCol(), 7);   // today's entry cell
+    EXPECT_EQ(g.activeRow(), 6);
+    EXPECT_EQ(entryCell(w, QDate(2024, 6, 15)), QStringLiteral("-09:30 회의\r\n"));
+    EXPECT_EQ(entryCell(w, QDate(2024, 6, 30)), QStringLiteral("-월말 마감\r\n"));
+    EXPECT_EQ(entryCell(w, QDate(2024, 6, 3)), QStringLiteral("-창립 기념일\r\n"));
+    EXPECT_EQ(entryCell(w, QDate(2024, 5, 27)), QStringLiteral("-지난달 일정\r\n"));
+    EXPECT_EQ(entryCell(w, QDate(2024, 7, 5)), QStringLiteral("-다음달 정산\r\n"));
+    EXPECT_EQ(entryCell(w, QDate(2024, 5, 31)), QString());   // repeats never in grey days
+    EXPECT_EQ(entryCell(w, QDate(2024, 6, 20)), QStringLiteral("+두 줄\r\n"));
+    w.chkhide->click();   // not visible: no redraw yet
+    w.DrawCalendar(2024, 6);
+    EXPECT_EQ(entryCell(w, QDate(2024, 6, 15)), QStringLiteral("-09:30 회의\r\n-점심 약속\r\n"));
+    EXPECT_EQ(w.CellToDate(1, 1), QDate(2024, 5, 26));
+    EXPECT_EQ(w.CellToDate(7, 12), QDate(2024, 7, 6));
+
+    // February 2015: five weeks, no grey day before the 1st; today is not marked there.
+    w.txtYear->setText(QStringLiteral("2015"));
+    w.cmbMonth->setCurrentIndex(1);
+    EXPECT_TRUE(g.isRowHidden(11));
+    EXPECT_TRUE(g.isRowHidden(12));
+    EXPECT_EQ(g.cellText(1, 1), QStringLiteral("1"));
+    EXPECT_EQ(g.cellText(7, 10), QStringLiteral("14"));
+    EXPECT_EQ(entryCell(w, QDate(2015, 2, 28)), QStringLiteral("-월말 마감\r\n"));
+    w.btnMoveMonth_Click(0);
+    EXPECT_EQ(w.cmbMonth->currentText(), QStringLiteral("01"));
+    w.btnMoveMonth_Click(0);
+    EXPECT_EQ(w.txtYear->text(), QStringLiteral("2014"));
+    EXPECT_EQ(w.cmbMonth->currentText(), QStringLiteral("12"));
+    w.btnToday_Click();
+    EXPECT_EQ(w.txtYear->text(), QStringLiteral("2024"));
+    EXPECT_FALSE(g.isRowHidden(11));
+
+    EXPECT_EQ(FrmTool_SCED::ClockText(QDateTime(QDate(2024, 6, 15), QTime(15, 4, 5))), QStringLiteral("2024.06.15(토) 오후 03:04:05"));
+}
+
+TEST_F(Schedule, DayDeleteAsksAndSaysWhenRepeatsGoEverywhere)
+{
+    add("2024-06-15", "", "회의", 0);
+    add("2024-06-15", "", "매달 보고", 1);
+    add("2024-01-10", "", "월례", 1);
+    FrmTool_SCED w;
+    w.show();
+    pump();
+    w.spList->setActiveCell(7, 6);   // the 15th
+    env.boxes().queue(kw::ui::vbYes);
+    w.btnRecDel_Click();
+    EXPECT_TRUE(lastBox().startsWith(QStringLiteral("2024년 06월 15일의 전체 스케줄을 삭제하시겠습니까?")));
+    EXPECT_TRUE(lastBox().contains(QStringLiteral("반복 스케줄 1건")));
+    EXPECT_EQ(env.boxes().last().defaultButton, 2);
+    EXPECT_EQ(count(), 1);
+    EXPECT_EQ(w.spList->cellText(7, 6), QString());
+
+    // A day showing only a repeat entered on another day: nothing to delete.
+    w.spList->setActiveCell(4, 4);   // the 10th
+    env.boxes().queue(kw::ui::vbYes);
+    w.btnRecDel_Click();
+    EXPECT_TRUE(lastBox().startsWith(QStringLiteral("자료를 삭제 할 수 없습니다.")));
+    w.spList->setActiveCell(2, 4);   // the 3rd: empty
+    w.btnRecDel_Click();
+    EXPECT_EQ(lastBox(), QStringLiteral("2024년 06월 03일에 등록된 스케줄이 없습니다."));
+    EXPECT_EQ(count(), 1);
+    w.close();
+    pump();
+}
+
+TEST_F(Schedule, DayEditorAddsEditsMarksDoneAndDeletesByKeyboard)
+{
+    const long monthly = add("2024-01-15", "", "월례 보고", 1);
+    add("2024-06-15", "14:00", "거래처", 0);
+    FrmTool_SCED cal;
+    cal.show();
+    QApplication::setActiveWindow(&cal);
+    pump();
+
+    // Enter on today's cell opens the editor ready for a new entry.
+    onModal<FrmTool_SCED_sub>([](FrmTool_SCED_sub* d) { return d->isVisible(); }, [this, monthly](FrmTool_SCED_sub* d) {
+        EXPECT_TRUE(d->windowTitle().endsWith(QStringLiteral("( 2024-06-15 토 )")));
+        ASSERT_EQ(d->spList->maxRows(), 2);
+        EXPECT_EQ(d->spList->cellText(S::colTime, 1), QStringLiteral("14:00"));
+        EXPECT_EQ(d->spList->cellText(S::colKind, 2), QStringLiteral("매월"));
+        EXPECT_EQ(d->entrySeq(), 0);
+        EXPECT_TRUE(d->txtMemo->isEnabled());
+        EXPECT_TRUE(d->txtMemo->toPlainText().isEmpty());
+        // A new entry without time, typed and saved with F2.
+        d->txtMemo->setFocus();
+        QTest::keyClicks(d->txtMemo, QStringLiteral("O'Neil 전화"));
+        d->chkDate->setChecked(false);
+        QTest::keyClick(d->txtMemo, Qt::Key_F2);
+        EXPECT_EQ(count(QStringLiteral(" WHERE `note` = 'O''Neil 전화' AND stime = ''")), 1);
+        ASSERT_EQ(d->spList->maxRows(), 3);
+        EXPECT_EQ(d->spList->cellText(S::colNote, 3), QStringLiteral("O'Neil 전화"));
+        EXPECT_EQ(d->entrySeq(), 0);   // ready for the next one
+        // The monthly entry: picked in the list, changed and saved with the shown day's date.
+        d->spList->setActiveCell(S::colNote, 2);
+        d->LoadEntryRow(2);
+        EXPECT_EQ(d->entrySeq(), monthly);
+        d->chkDate->setChecked(true);
+        d->TxtTime[0]->setText(QStringLiteral("23"));
+        d->UpDown1[0]->UpClick();
+        EXPECT_EQ(d->TxtTime[0]->text(), QStringLiteral("00"));
+        d->TxtTime[1]->setText(QStringLiteral("00"));
+        d->UpDown1[1]->DownClick();
+        EXPECT_EQ(d->TxtTime[1]->text(), QStringLiteral("59"));
+        d->TxtTime[0]->setText(QStringLiteral("7"));
+        d->TxtTime[0]->setFocus();
+        d->txtMemo->setFocus();   // leaving the hour box formats it
+        EXPECT_EQ(d->TxtTime[0]->text(), QStringLiteral("07"));
+        d->btnSave->click();
+        EXPECT_EQ(GetSQLValue(QStringLiteral("SELECT sdate || ' ' || stime FROM schedules WHERE seq = %1").arg(monthly)).toString(),
+                  QStringLiteral("2024-06-15 07:59"));
+        // Done mark by the box of row 1.
+        const long first = d->spList->cellText(S::colSeq, 1).toLong();
+        d->spList->setActiveCell(S::colDone, 1);
+        d->spList->setFocus();
+        QTest::keyClick(d->spList->view(), Qt::Key_Space);
+        EXPECT_EQ(GetSQLValue(QStringLiteral("SELECT hidden FROM schedules WHERE seq = %1").arg(first)).toInt(), 1);
+        // F4 on a new entry deletes nothing; on a listed entry it deletes after the question.
+        d->btnNew_Click();
+        env.boxes().queue(kw::ui::vbYes);
+        QTest::keyClick(d, Qt::Key_F4);
+        EXPECT_TRUE(lastBox().startsWith(QStringLiteral("자료를 삭제 할 수 없습니다.")));
+        d->spList->setActiveCell(S::colNote, 3);
+        d->LoadEntryRow(3);
+        env.boxes().queue(kw::ui::vbYes);
+        QTest::keyClick(d, Qt::Key_F4);
+        EXPECT_EQ(count(QStringLiteral(" WHERE `note` = 'O''Neil 전화'")), 0);
+        EXPECT_EQ(d->spList->maxRows(), 2);
+        d->btnClose->click();
+    });
+    cal.spList->setFocus();
+    QTest::keyClick(cal.spList->view(), Qt::Key_Return);
+    pump();
+    EXPECT_TRUE(g_bScheduleChanged);
+    // The calendar redrew: the done entry is hidden, the moved monthly entry shows with its time.
+    EXPECT_EQ(entryCell(cal, QDate(2024, 6, 15)), QStringLiteral("-07:59 월례 보고\r\n"));
+    cal.close();
+    pump();
+}
+
+TEST_F(Schedule, DayEditorListsOnlyTheDaysOwnRepeats)
+{
+    add("2024-01-31", "", "말일", 1);
+    add("2020-02-29", "", "윤일", 2);
+    FrmTool_SCED_sub d;
+    d.setDate(QDate(2024, 6, 30), false);
+    EXPECT_EQ(d.spList->maxRows(), 0);
+    d.setDate(QDate(2024, 7, 31), false);
+    EXPECT_EQ(d.spList->maxRows(), 1);
+    EXPECT_EQ(d.entrySeq(), GetSQLValue(QStringLiteral("SELECT seq FROM schedules WHERE cyclic = 1")).toLongLong());
+    EXPECT_FALSE(d.txtMemo->isEnabled());   // opened without a new entry: the note is greyed
+    d.DTPicker1->setDate(QDate(2024, 2, 29));
+    EXPECT_EQ(d.spList->maxRows(), 1);
+    EXPECT_EQ(d.txtMemo->toPlainText(), QStringLiteral("윤일"));
+    d.btnNew_Click();
+    d.btnSave_Click();
+    EXPECT_EQ(lastBox(), QStringLiteral("내용이 입력되지 않았습니다."));
+}
+
+TEST_F(Schedule, Screenshots)
+{
+    const QString dir = qEnvironmentVariable("KW_SHOT_DIR");
+    if (dir.isEmpty()) GTEST_SKIP() << "KW_SHOT_DIR not set";
+    add("2024-06-15", "09:30", "주간 회의", 0);
+    add("2024-06-15", "", "거래처 방문 일정 확인 및 계약서 작성", 0);
+    add("2024-01-25", "", "급여 지급", 1);
+    add("2023-06-03", "", "창립 기념일", 2);
+    add("2024-06-10", "14:00", "세무서 신고", 0, true);
+    FrmTool_SCED w;
+    w.show();
+    pump();
+    w.grab().save(dir + QStringLiteral("/FrmTool_SCED.png"));
+    FrmTool_SCED_sub d;
+    d.setDate(QDate(2024, 6, 15), false);
+    d.show();
+    pump();
+    d.grab().save(dir + QStringLiteral("/FrmTool_SCED_sub.png"));
+}
