@@ -93,10 +93,16 @@ TEST(ScheduleStore, WritesListsAndDeletesADay)
     EXPECT_EQ(CalendarEntries(cn, QDate(2024, 5, 26), QDate(2024, 7, 6), 1, false).size(), 4);
     EXPECT_EQ(UpdateSchedule(cn, monthly, day, QStringLiteral("08:00"), QStringLiteral("월례"), 1), 1);
     EXPECT_EQ(UpdateSchedule(cn, 9999, day, QString(), QStringLiteral("x"), 0), 0);
+    // Apostrophes and percent signs in a note are stored as typed.
+    const QString odd = QStringLiteral("할인 %1 '특가' 100%");
+    EXPECT_EQ(UpdateSchedule(cn, b, day, QString(), odd, 0), 1);
+    EXPECT_EQ(GetSQLValue(QStringLiteral("SELECT `note` FROM schedules WHERE seq = %1").arg(b)).toString(), odd);
+    const long c = InsertSchedule(cn, 2, QDate(2024, 7, 1), QString(), odd, 0);
+    EXPECT_EQ(GetSQLValue(QStringLiteral("SELECT `note` FROM schedules WHERE seq = %1").arg(c)).toString(), odd);
 
     EXPECT_EQ(RepeatingEntriesOfDay(cn, day, 1), 2);   // the anniversary and the moved monthly entry
     EXPECT_EQ(DeleteScheduleDay(cn, day, 1), 4);
     EXPECT_EQ(DeleteScheduleDay(cn, day, 1), 0);
     EXPECT_EQ(DeleteSchedule(cn, a), 0);
-    EXPECT_EQ(GetSQLValue(QStringLiteral("SELECT COUNT(*) FROM schedules")).toLongLong(), 1);   // the other owner's
+    EXPECT_EQ(GetSQLValue(QStringLiteral("SELECT COUNT(*) FROM schedules")).toLongLong(), 2);   // the other owner's
 }

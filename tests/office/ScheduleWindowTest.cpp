@@ -13,9 +13,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -51,6 +53,16 @@ QString entryCell(FrmTool_SCED& w, const QDate& d)
     const int n = int(w.layout().first().daysTo(d));
     return w.spList->cellText(n % 7 + 1, n / 7 * 2 + 2);
 }
+
+// The calendar deletes itself when closed, as in the running program.
+void closeCalendar(FrmTool_SCED* w)
+{
+    QPointer<FrmTool_SCED> alive(w);
+    w->close();
+    pump();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(alive.isNull());
+}
 } // namespace
 
 TEST_F(Schedule, CalendarLaysOutTheMonthWithItsEntries)
@@ -81,7 +93,8 @@ TEST_F(Schedule, CalendarLaysOutTheMonthWithItsEntries)
     EXPECT_EQ(entryCell(w, QDate(2024, 6, 20)), QStringLiteral("+두 줄\r\n"));
     w.chkhide->click();   // not visible: no redraw yet
     w.DrawCalendar(2024, 6);
-    EXPECT_EQ(entryCell(w, QDate(2024, 6, 15)), QStringLiteral("-09:30 회의\r\n-점심 약속\r\n"));
+    // Within a day: an entry without time before timed ones.
+    EXPECT_EQ(entryCell(w, QDate(2024, 6, 15)), QStringLiteral("-점심 약속\r\n-09:30 회의\r\n"));
     EXPECT_EQ(w.CellToDate(1, 1), QDate(2024, 5, 26));
     EXPECT_EQ(w.CellToDate(7, 12), QDate(2024, 7, 6));
 
@@ -91,7 +104,8 @@ TEST_F(Schedule, CalendarLaysOutTheMonthWithItsEntries)
     EXPECT_TRUE(g.isRowHidden(11));
     EXPECT_TRUE(g.isRowHidden(12));
     EXPECT_EQ(g.cellText(1, 1), QStringLiteral("1"));
-    EXPECT_EQ(g.cellText(7, 10), QStringLiteral("14"));
+    EXPECT_EQ(g.cellText(7, 9), QStringLiteral("7"));     // 1 to 7 March in week 5
+    EXPECT_EQ(g.cellText(7, 11), QStringLiteral("14"));   // the hidden sixth week
     EXPECT_EQ(entryCell(w, QDate(2015, 2, 28)), QStringLiteral("-월말 마감\r\n"));
     w.btnMoveMonth_Click(0);
     EXPECT_EQ(w.cmbMonth->currentText(), QStringLiteral("01"));
@@ -110,7 +124,7 @@ TEST_F(Schedule, DayDeleteAsksAndSaysWhenRepeatsGoEverywhere)
     add("2024-06-15", "", "회의", 0);
     add("2024-06-15", "", "매달 보고", 1);
     add("2024-01-10", "", "월례", 1);
-    FrmTool_SCED w;
+    FrmTool_SCED& w = *new FrmTool_SCED;
     w.show();
     pump();
     w.spList->setActiveCell(7, 6);   // the 15th
@@ -123,7 +137,7 @@ TEST_F(Schedule, DayDeleteAsksAndSaysWhenRepeatsGoEverywhere)
     EXPECT_EQ(w.spList->cellText(7, 6), QString());
 
     // A day showing only a repeat entered on another day: nothing to delete.
-    w.spList->setActiveCell(4, 4);   // the 10th
+    w.spList->setActiveCell(2, 6);   // the 10th
     env.boxes().queue(kw::ui::vbYes);
     w.btnRecDel_Click();
     EXPECT_TRUE(lastBox().startsWith(QStringLiteral("자료를 삭제 할 수 없습니다.")));
@@ -131,21 +145,21 @@ TEST_F(Schedule, DayDeleteAsksAndSaysWhenRepeatsGoEverywhere)
     w.btnRecDel_Click();
     EXPECT_EQ(lastBox(), QStringLiteral("2024년 06월 03일에 등록된 스케줄이 없습니다."));
     EXPECT_EQ(count(), 1);
-    w.close();
-    pump();
+    closeCalendar(&w);
 }
 
 TEST_F(Schedule, DayEditorAddsEditsMarksDoneAndDeletesByKeyboard)
 {
     const long monthly = add("2024-01-15", "", "월례 보고", 1);
     add("2024-06-15", "14:00", "거래처", 0);
-    FrmTool_SCED cal;
+    FrmTool_SCED& cal = *new FrmTool_SCED;
     cal.show();
     QApplication::setActiveWindow(&cal);
     pump();
 
     // Enter on today's cell opens the editor ready for a new entry.
     onModal<FrmTool_SCED_sub>([](FrmTool_SCED_sub* d) { return d->isVisible(); }, [this, monthly](FrmTool_SCED_sub* d) {
+        QApplication::setActiveWindow(d);   // keys go to the editor, not to the calendar behind it
         EXPECT_TRUE(d->windowTitle().endsWith(QStringLiteral("( 2024-06-15 토 )")));
         ASSERT_EQ(d->spList->maxRows(), 2);
         EXPECT_EQ(d->spList->cellText(S::colTime, 1), QStringLiteral("14:00"));
@@ -155,7 +169,10 @@ TEST_F(Schedule, DayEditorAddsEditsMarksDoneAndDeletesByKeyboard)
         EXPECT_TRUE(d->txtMemo->toPlainText().isEmpty());
         // A new entry without time, typed and saved with F2.
         d->txtMemo->setFocus();
-        QTest::keyClicks(d->txtMemo, QStringLiteral("O'Neil 전화"));
+        for (QChar c : QStringLiteral("O'Neil 전화")) {
+            QTest::sendKeyEvent(QTest::Press, d->txtMemo, Qt::Key_unknown, QString(c), Qt::NoModifier);
+            QTest::sendKeyEvent(QTest::Release, d->txtMemo, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        }
         d->chkDate->setChecked(false);
         QTest::keyClick(d->txtMemo, Qt::Key_F2);
         EXPECT_EQ(count(QStringLiteral(" WHERE `note` = 'O''Neil 전화' AND stime = ''")), 1);
@@ -174,8 +191,8 @@ TEST_F(Schedule, DayEditorAddsEditsMarksDoneAndDeletesByKeyboard)
         d->UpDown1[1]->DownClick();
         EXPECT_EQ(d->TxtTime[1]->text(), QStringLiteral("59"));
         d->TxtTime[0]->setText(QStringLiteral("7"));
-        d->TxtTime[0]->setFocus();
-        d->txtMemo->setFocus();   // leaving the hour box formats it
+        QFocusEvent leave(QEvent::FocusOut);   // leaving the hour box formats it
+        QApplication::sendEvent(d->TxtTime[0], &leave);
         EXPECT_EQ(d->TxtTime[0]->text(), QStringLiteral("07"));
         d->btnSave->click();
         EXPECT_EQ(GetSQLValue(QStringLiteral("SELECT sdate || ' ' || stime FROM schedules WHERE seq = %1").arg(monthly)).toString(),
@@ -205,8 +222,7 @@ TEST_F(Schedule, DayEditorAddsEditsMarksDoneAndDeletesByKeyboard)
     EXPECT_TRUE(g_bScheduleChanged);
     // The calendar redrew: the done entry is hidden, the moved monthly entry shows with its time.
     EXPECT_EQ(entryCell(cal, QDate(2024, 6, 15)), QStringLiteral("-07:59 월례 보고\r\n"));
-    cal.close();
-    pump();
+    closeCalendar(&cal);
 }
 
 TEST_F(Schedule, DayEditorListsOnlyTheDaysOwnRepeats)

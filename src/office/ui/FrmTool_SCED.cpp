@@ -23,7 +23,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMdiSubWindow>
 #include <QPushButton>
+#include <QTableView>
 #include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -93,7 +95,7 @@ FrmTool_SCED::FrmTool_SCED(QWidget* parent) : QWidget(parent)
     btnToday = MakeButton(strip, QStringLiteral("오늘(&T)  "), QStringLiteral("btnToday"));
     btnList = MakeButton(strip, QStringLiteral("목록(&L)  "), QStringLiteral("btnList"));
     btnRecDel = MakeButton(strip, QStringLiteral("삭제 F4  "), QStringLiteral("btnRecDel"));
-    btnRecDel->setStyleSheet(QStringLiteral("QPushButton { color: red; }"));
+    btnRecDel->setStyleSheet(QStringLiteral("QPushButton { color: red; } QPushButton:disabled { color: gray; }"));
     btnClose = MakeButton(strip, QStringLiteral("닫기 &C   "), QStringLiteral("btnClose"));
     for (QPushButton* b : {btnToday, btnList, btnRecDel, btnClose}) {
         b->setFixedSize(twipsToPx(1125), twipsToPx(375));
@@ -126,7 +128,8 @@ FrmTool_SCED::FrmTool_SCED(QWidget* parent) : QWidget(parent)
     lay->setSpacing(2);
     lay->addWidget(strip);
     lay->addWidget(spList, 1);
-    setFixedSize(twipsToPx(13575), twipsToPx(8790) - 30);
+    // The design size is the outer size; inside the main window the frame takes its part of it.
+    resize(twipsToPx(13575), twipsToPx(8790));
 
     // The calendar grid: seven days across, a row of day numbers above a row of entries per week.
     fpSpread& g = *spList;
@@ -164,11 +167,21 @@ FrmTool_SCED::FrmTool_SCED(QWidget* parent) : QWidget(parent)
     g.setCursor(-1, -1);
     g.setLock(true);
     g.setNoBeep(true);
+    // The days share the grid's whole width and the shown weeks its whole height.
+    g.view()->viewport()->installEventFilter(this);
 
     chkhide->setChecked(true);
     chkShowmsg->setChecked(kw::settings::GetSetting(g_sAppTitle, QStringLiteral("Config"), QStringLiteral("스케줄알림"),
                                                     QStringLiteral("1")).toInt() != 0);
     InitFormStyle(this, true);
+    // A fixed border without a maximise box, in the main window as on its own.
+    if (QMdiSubWindow* frame = kw::ui::MdiFrame(this)) {
+        frame->setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                              Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+        frame->setFixedSize(frame->size());
+    } else {
+        setFixedSize(size());
+    }
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(1000);
@@ -184,6 +197,8 @@ FrmTool_SCED::FrmTool_SCED(QWidget* parent) : QWidget(parent)
     cmbMonth->setCurrentIndex(today.month() - 1);
     DrawCalendar(today.year(), today.month());
     SelectTodayCell();
+    // The calendar takes the keys from the start: Enter opens today's day editor.
+    spList->setFocus();
     m_bLoading = false;
 
     connect(cmbMonth, &QComboBox::currentIndexChanged, this, [this] { redraw(); });
@@ -305,6 +320,7 @@ void FrmTool_SCED::DrawCalendar(int year, int month)
             g.setRowHidden(!sixth);
         }
         for (int w = 1; w <= (sixth ? 6 : 5); ++w) g.setRowHeight(entryRow(w), sixth ? 48.5 : 60.5);
+        fitGrid();
     }
     const QDate today = kw::os::today();
     if (today.year() == year && today.month() == month) {
@@ -424,8 +440,30 @@ void FrmTool_SCED::OpenDayEditor(const QDate& date, bool startNew)
     spList->setFocus();
 }
 
+void FrmTool_SCED::fitGrid()
+{
+    fpSpread& g = *spList;
+    const QWidget* vp = g.view()->viewport();
+    const int width = vp->width(), height = vp->height();
+    if (width < 7 * 40 || height < 100) return;   // not laid out yet: the design sizes stay
+    int used = 0;
+    for (int c = 1; c <= 7; ++c) {
+        const int px = c < 7 ? width / 7 : width - used;
+        used += px;
+        g.setColWidth(c, kw::spread::SpreadSheet::pixelsToColWidth(px));
+    }
+    const int weeks = g.isRowHidden(11) ? 5 : 6;
+    int left = height;
+    for (int w = 1; w <= weeks; ++w) left -= kw::spread::SpreadSheet::rowHeightToPixels(g.rowHeight(dateRow(w)));
+    for (int w = 1; w <= weeks; ++w) {
+        const int px = w < weeks ? left / weeks : left - left / weeks * (weeks - 1);
+        g.setRowHeight(entryRow(w), kw::spread::SpreadSheet::pixelsToRowHeight(px));
+    }
+}
+
 bool FrmTool_SCED::eventFilter(QObject* o, QEvent* e)
 {
+    if (e->type() == QEvent::Resize && spList && o == spList->view()->viewport()) fitGrid();
     if (o == txtYear) {
         if (e->type() == QEvent::KeyPress) {
             const int k = static_cast<QKeyEvent*>(e)->key();

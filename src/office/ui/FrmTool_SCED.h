@@ -64,6 +64,7 @@ private:
     void redraw();
     void tick();
     void stepYear(int step);
+    void fitGrid();
 
     kw::office::MonthLayout m_layout;
     bool m_bUpKey = false;

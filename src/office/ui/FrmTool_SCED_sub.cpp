@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -75,7 +76,7 @@ FrmTool_SCED_sub::FrmTool_SCED_sub(QWidget* parent) : QDialog(parent)
     btnNew = MakeButton(this, QStringLiteral("신규(&N)  "), QStringLiteral("btnNew"));
     btnSave = MakeButton(this, QStringLiteral("저장 F2  "), QStringLiteral("btnSave"));
     btnRecDel = MakeButton(this, QStringLiteral("삭제 F4  "), QStringLiteral("btnRecDel"));
-    btnRecDel->setStyleSheet(QStringLiteral("QPushButton { color: red; }"));
+    btnRecDel->setStyleSheet(QStringLiteral("QPushButton { color: red; } QPushButton:disabled { color: gray; }"));
     btnClose = MakeButton(this, QStringLiteral("닫기 &C   "), QStringLiteral("btnClose"));
     for (QPushButton* b : {btnNew, btnSave, btnRecDel, btnClose}) {
         b->setFixedSize(twipsToPx(1125), twipsToPx(375));
@@ -133,8 +134,8 @@ FrmTool_SCED_sub::FrmTool_SCED_sub(QWidget* parent) : QDialog(parent)
 
     // The day list: only the done box can be changed.
     fpSpread& g = *spList;
-    CheckListSpreadDesign(g, colDone, false, true);
     g.setMaxCols(colCount);
+    CheckListSpreadDesign(g, colDone, false, true);
     const QStringList heads{QStringLiteral("종결"), QStringLiteral("Time"), QStringLiteral("반복"), QStringLiteral("내용"),
                             QStringLiteral("seq")};
     const double widths[] = {4.75, 8.12, 4.87, 45.35, 5};
@@ -150,6 +151,8 @@ FrmTool_SCED_sub::FrmTool_SCED_sub(QWidget* parent) : QDialog(parent)
     g.setRowHeight(0, 16.8);
     g.setMaxRows(0);
     g.setNoBeep(true);
+    // The note column takes the width the grid has beyond the design widths.
+    g.view()->viewport()->installEventFilter(this);
 
     InitFormStyle(this, true);
     g_bScheduleChanged = false;
@@ -400,6 +403,12 @@ void FrmTool_SCED_sub::keyPressEvent(QKeyEvent* e)
 
 bool FrmTool_SCED_sub::eventFilter(QObject* o, QEvent* e)
 {
+    if (e->type() == QEvent::Resize && spList && o == spList->view()->viewport()) {
+        using kw::spread::SpreadSheet;
+        int rest = spList->view()->viewport()->width();
+        for (int c = colDone; c < colNote; ++c) rest -= SpreadSheet::colWidthToPixels(spList->colWidth(c));
+        spList->setColWidth(colNote, qMax(45.35, SpreadSheet::pixelsToColWidth(rest)));
+    }
     for (int i = 0; i < 2; ++i) {
         if (o != TxtTime[i]) continue;
         if (e->type() == QEvent::KeyPress) {
