@@ -13,6 +13,9 @@
 
 namespace {
 
+// The name a copy has while it is being written.
+const QString kPartialSuffix = QStringLiteral(".partial");
+
 // Creates a folder; a folder that cannot be made (or, with mustBeNew, one that is there already)
 // is reported with the procedure's error box and the work goes on.
 void MakeFolder(const QString& path, bool mustBeNew)
@@ -48,15 +51,52 @@ bool AutoCopyOldVerDB(QString& dbFolder)
     MakeFolder(kwsoft, false);
     MakeFolder(oldDb, false);
     const QString target = kw::os::joinPath(oldDb, kw::os::now().toString(QStringLiteral("yyyyMMdd_HHmmss")));
-    MakeFolder(target, true);
+    const bool targetThere = QFileInfo::exists(target);
+    if (targetThere) {
+        SetErr(75, QStringLiteral("Path/File access error"));
+        ShowProcError(QStringLiteral("AutoCopyOldVerDB"), QStringLiteral("modBackUp"));
+    }
     QFile::setPermissions(oldDb, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
-    if (!ShellFileCopy(kw::os::nativePath(dbFolder), target, nullptr, false)) {
+    // The copy is written under a name of its own and gets the stamp's name only when it is whole,
+    // so a copy cut off half-way (the program killed, the machine off) never looks like a good one.
+    // Such a leftover of an earlier run is removed here.
+    for (const QString& name : QDir(oldDb).entryList({QStringLiteral("*") + kPartialSuffix}, QDir::Dirs | QDir::NoDotAndDotDot))
+        QDir(QDir(oldDb).filePath(name)).removeRecursively();
+    const QString partial = target + kPartialSuffix;
+    const bool made = QDir().mkdir(partial);
+    if (made) QFile::setPermissions(partial, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
+    const auto cancelled = [&] {
+        QDir(partial).removeRecursively();
         kw::ui::msgBox(QStringLiteral("이전버전DB백업이 취소 되었습니다."), kw::ui::Buttons::OK, kw::ui::Icon::None,
                        g_sAppTitle);
         return false;
+    };
+    if (!made || !ShellFileCopy(kw::os::nativePath(dbFolder), partial, nullptr, false)) {
+        if (!made) {
+            SetErr(75, QStringLiteral("Path/File access error"));
+            ShowProcError(QStringLiteral("AutoCopyOldVerDB"), QStringLiteral("modBackUp"));
+        }
+        return cancelled();
     }
-    RestrictToOwner(target);
+    RestrictToOwner(partial);
+
+    // Whole: the copy takes the stamp's name. Where the stamp folder was there already (reported
+    // above), the copied folder moves into it.
+    bool named = false;
+    if (!targetThere) {
+        named = QDir().rename(partial, target);
+    } else {
+        const QString copied = QFileInfo(kw::os::nativePath(dbFolder)).fileName();
+        named = !QFileInfo::exists(QDir(target).filePath(copied)) &&
+                QDir().rename(QDir(partial).filePath(copied), QDir(target).filePath(copied));
+        QDir(partial).removeRecursively();
+    }
+    if (!named) {
+        SetErr(75, QStringLiteral("Path/File access error"));
+        ShowProcError(QStringLiteral("AutoCopyOldVerDB"), QStringLiteral("modBackUp"));
+        return cancelled();
+    }
     return true;
 }

@@ -104,6 +104,26 @@ TEST_F(AutoCopy, TheCopyIsTheOwnersOnly)
     }
 }
 
+// While the copy is written it has a name of its own; it takes the stamp's name only when whole.
+// A leftover of a run cut off half-way is removed, and so is a copy that fails.
+TEST_F(AutoCopy, ACopyIsNamedOnlyWhenWhole)
+{
+    const QString oldDb = env.homeFolder() + "/KWSoft/OldDB";
+    writeFile(oldDb + "/20240101_080000.partial/DBS/dbMain.mdb", "half");
+    QStringList seenWhileCopying;
+    QTimer::singleShot(0, [&] { seenWhileCopying = QDir(oldDb).entryList(QDir::Dirs | QDir::NoDotAndDotDot); });
+    QString folder = env.dataFolder();
+    ASSERT_TRUE(AutoCopyOldVerDB(folder));
+    EXPECT_EQ(seenWhileCopying, QStringList{"20240115_093005.partial"});
+    EXPECT_EQ(QDir(oldDb).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{"20240115_093005"});
+    EXPECT_EQ(RawDb(copyFolder() + "/DBS/dbMain.mdb", true).value("PRAGMA integrity_check"), "ok");
+
+    env.setNow(QDateTime(QDate(2024, 1, 16), QTime(8, 0, 0)));
+    cancelProgressWhenShown();
+    EXPECT_FALSE(AutoCopyOldVerDB(folder));
+    EXPECT_EQ(QDir(oldDb).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{"20240115_093005"});
+}
+
 TEST_F(AutoCopy, StampFolderThatExistsIsReportedAndFilled)
 {
     ASSERT_TRUE(QDir().mkpath(copyFolder()));
