@@ -1,5 +1,6 @@
 #include "staff/CodeTables.h"
 #include "core/db/modMDB_Func.h"
+#include "core/db/NextCode.h"
 #include "core/text/VbConv.h"
 #include "staff/StaffCommon.h"
 #include "staff/StaffDb.h"
@@ -52,17 +53,19 @@ bool CodeNameFree(const CodeTableDef& def, const QString& name, long exceptCode)
 
 long InsertCodeRow(const CodeTableDef& def, const QString& name, const QString& memo, const QString& divid)
 {
-    const QVariant max = db::Scalar(QStringLiteral("SELECT MAX(code) FROM %1").arg(def.table));
-    const long code = max.isValid() && !max.isNull() ? long(max.toDouble()) + 1 : 1;
-    QString sql;
-    if (def.hasDivid)
-        sql = QStringLiteral("INSERT INTO %1 (code, %2, bigo, divid) VALUES (%3, %4, %5, %6)")
-                  .arg(def.table, def.nameColumn, QString::number(code), SqlText(name), SqlText(memo),
-                       SqlNumber(kw::text::Val(divid)));
-    else
-        sql = QStringLiteral("INSERT INTO %1 (code, %2, bigo) VALUES (%3, %4, %5)")
-                  .arg(def.table, def.nameColumn, QString::number(code), SqlText(name), SqlText(memo));
-    return db::Exec(sql) > 0 ? code : 0;
+    // Two PCs adding a row at once read the same largest code: the second one takes the next code
+    // instead of failing on the duplicate.
+    return InsertWithNextCode(def.table, QStringLiteral("code"), [&](long code) {
+        QString sql;
+        if (def.hasDivid)
+            sql = QStringLiteral("INSERT INTO %1 (code, %2, bigo, divid) VALUES (%3, %4, %5, %6)")
+                      .arg(def.table, def.nameColumn, QString::number(code), SqlText(name), SqlText(memo),
+                           SqlNumber(kw::text::Val(divid)));
+        else
+            sql = QStringLiteral("INSERT INTO %1 (code, %2, bigo) VALUES (%3, %4, %5)")
+                      .arg(def.table, def.nameColumn, QString::number(code), SqlText(name), SqlText(memo));
+        return db::Exec(sql);
+    });
 }
 
 long UpdateCodeRow(const CodeTableDef& def, long code, const QString& name, const QString& memo, const QString& divid)

@@ -290,6 +290,39 @@ TEST_F(StaffDbTest, HideRestoreAndThisMonthTotal)
     EXPECT_EQ(ListStaff().size(), 1);
 }
 
+// Another PC adds a department between this PC's read of the largest code and its insert: the
+// insert takes the next code instead of failing on the duplicate key.
+TEST_F(StaffDbTest, ACodeTakenByAnotherPCMeanwhileGoesToTheNextCode)
+{
+    struct OtherPC {
+        QByteArray path;
+        int inserts = 0;
+    } other{(env.dataFolder() + QStringLiteral("/dbMain.mdb")).toUtf8()};
+    // The other PC writes when this PC's INSERT starts, before it takes its lock.
+    auto onStatement = [](unsigned, void* ctx, void* stmt, void*) -> int {
+        auto* o = static_cast<OtherPC*>(ctx);
+        const char* sql = sqlite3_sql(static_cast<sqlite3_stmt*>(stmt));
+        if (o->inserts > 0 || !sql || !QByteArray(sql).toUpper().startsWith("INSERT INTO BSTATION")) return 0;
+        sqlite3* db = nullptr;
+        if (sqlite3_open(o->path.constData(), &db) == SQLITE_OK &&
+            sqlite3_exec(db, "INSERT INTO bstation (code, bname) VALUES (2, 'other')", nullptr, nullptr, nullptr) == SQLITE_OK)
+            ++o->inserts;
+        sqlite3_close(db);
+        return 0;
+    };
+    sqlite3_trace_v2(g_cnMain->handle(), SQLITE_TRACE_STMT, onStatement, &other);
+    long code = -1;
+    EXPECT_NO_THROW(code = InsertCodeRow(StationTable(), QStringLiteral("mine"), QString()));
+    sqlite3_trace_v2(g_cnMain->handle(), 0, nullptr, nullptr);
+    EXPECT_EQ(other.inserts, 1);
+    EXPECT_EQ(code, 3);
+    const auto rows = LoadCodeRows(StationTable());
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0].name, QStringLiteral("other"));
+    EXPECT_EQ(rows[1].name, QStringLiteral("mine"));
+    EXPECT_EQ(env.boxes().count(), 0);
+}
+
 TEST_F(StaffDbTest, CodeTablesAddRenameDeleteAndGuard)
 {
     for (const CodeTableDef* def : {&StationTable(), &PromotionTable(), &GubunTable()}) {
