@@ -216,8 +216,9 @@ TEST_F(DBPatch, FailedCopyChangesNothing)
     EXPECT_EQ(ColumnInfo(dbPath(), "gejung", "isystem"), "");
 }
 
-// A statement that fails makes the run fail: its box is shown, the other steps still run, and
-// then the whole run is undone and "DBVer" keeps its value, so the next start repeats it.
+// A statement that fails makes the run fail: the other steps still run, then the whole run is
+// undone and "DBVer" keeps its value, so the next start repeats it. The user gets one message that
+// names the file and says that the data is unchanged, not one box per failing statement.
 TEST_F(DBPatch, FailedStatementUndoesTheRun)
 {
     prepareVersion(0);
@@ -225,8 +226,11 @@ TEST_F(DBPatch, FailedStatementUndoesTheRun)
     env.boxes().clear();
 
     EXPECT_FALSE(CheckDBPatch());
-    EXPECT_GE(env.boxes().count(), 1);
-    EXPECT_TRUE(env.boxes().shown().first().text.startsWith("Error ")) << boxTexts().toStdString();
+    ASSERT_EQ(env.boxes().count(), 1) << boxTexts().toStdString();
+    const QString text = env.boxes().last().text;
+    EXPECT_TRUE(text.startsWith("데이터베이스를 새 버전으로 바꾸지 못했습니다. 데이터는 바뀌지 않았습니다."))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(dbPath())) << text.toStdString();
     EXPECT_EQ(dbVer(), "0");
     EXPECT_EQ(ColumnInfo(dbPath(), "gejung", "isystem"), "");
     EXPECT_EQ(ColumnInfo(dbPath(), "staff", "thismonthtotal"), "");

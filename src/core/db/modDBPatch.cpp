@@ -20,18 +20,43 @@ namespace {
 const QString kPatchModule = QStringLiteral("modMain_dbPatch");
 const QString kUpdateModule = QStringLiteral("modDBUpdate_ADO");
 
-// Failures of the statements of one upgrade run. ExecuteSQL shows its own box and writes one
-// line per failing statement here; the run then knows not to store the new version.
+// Failures of the statements of one upgrade run: ExecuteSQL writes one line per failing statement
+// here ("number<TAB>description<TAB>statement"), without a box of its own; the run then knows not
+// to store the new version, and the user gets one message for the whole run.
 QString* s_patchFailures = nullptr;
+// The failures of a run inside the caller's transaction, shown by the caller once it is undone.
+QString s_failedRun;
 
 void RunPatchSQL(const QString& sql)
 {
     if (s_patchFailures) {
         QTextStream failures(s_patchFailures);
-        ExecuteSQL(sql, false, false, &failures);
+        ExecuteSQL(sql, true, false, &failures);
     } else {
         ExecuteSQL(sql);
     }
+}
+
+// The one message of a failed upgrade: which file, whether the data was left as it was, and the
+// first failure (the statements themselves stay in the SQL log).
+void ShowFailedUpgrade(const QString& failures, bool undone)
+{
+    QStringList lines;
+    for (QString line : failures.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
+        if (!line.isEmpty()) lines << line;
+    }
+    QString first;
+    if (!lines.isEmpty()) {
+        const QStringList f = lines.first().split(QLatin1Char('\t'));
+        first = QStringLiteral("Error ") + f.value(0) + QStringLiteral(" (") + f.value(1) + QLatin1Char(')');
+    }
+    QString text = QStringLiteral("데이터베이스를 새 버전으로 바꾸지 못했습니다.");
+    if (undone) text += QStringLiteral(" 데이터는 바뀌지 않았습니다.");
+    text += QStringLiteral("\r\n다음에 프로그램을 시작하면 다시 시도합니다. 같은 메시지가 계속되면 고객센터에 문의하세요.\r\n\r\n") +
+            (g_cnMain ? g_cnMain->path() : QString()) + QStringLiteral("\r\n\r\n") +
+            QStringLiteral("실패한 명령 %1개: ").arg(lines.size()) + first;
+    kw::ui::msgBox(text, kw::ui::Buttons::OK, kw::ui::Icon::Exclamation, g_sAppTitle);
 }
 
 QString Quoted(const QString& name) { return QLatin1Char('`') + name + QLatin1Char('`'); }
@@ -240,6 +265,7 @@ bool CheckDBPatch()
         return false;
     }
     short from = short(qMax<long>(version, std::numeric_limits<short>::min()));
+    s_failedRun.clear();
     bool ok = DBpatch_MDB(from);
     if (ok) {
         try {
@@ -259,6 +285,10 @@ bool CheckDBPatch()
             ok = false;
         }
         if (!ok) RollbackTrans();
+    }
+    if (!s_failedRun.isEmpty()) {
+        ShowFailedUpgrade(s_failedRun, outer);
+        s_failedRun.clear();
     }
     return ok;
 }
@@ -286,6 +316,11 @@ bool DBpatch_MDB(short& fromVersion)
             ok = false;
         }
         if (!ok) RollbackTrans();
+    }
+    if (!failures.isEmpty()) {
+        // Inside the caller's transaction the caller undoes the run and then says so.
+        if (!ownTrans && g_cnMain && g_cnMain->inTransaction()) s_failedRun = failures;
+        else ShowFailedUpgrade(failures, ownTrans);
     }
     return ok;
 }
