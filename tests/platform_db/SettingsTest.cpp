@@ -1,7 +1,11 @@
 // The per-user settings store and private INI files.
 #include "platform/settings/IniFile.h"
 #include "platform/settings/Registry.h"
+#include "platform/settings/SettingsFailure.h"
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <functional>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -44,4 +48,53 @@ TEST(IniFile, WindowsSemantics)
     EXPECT_EQ(IniRead(path, "other", "KEY"), "spaced value");
     ASSERT_TRUE(IniDeleteSection(path, "other"));
     EXPECT_EQ(IniKeys(path, "other"), QStringList());
+}
+
+// A settings file that is there but cannot be read (here: a folder in its place) is no empty file:
+// the failure is reported, and nothing is written over it. A change that cannot be written is
+// reported and returned, not dropped.
+TEST(SettingsFailures, UnreadableAndUnwritableFilesAreReported)
+{
+    QTemporaryDir dir;
+    QList<SettingsFailure> seen;
+    setSettingsFailureHandler([&](const SettingsFailure& f) { seen << f; });
+    const QString app = QString::fromUtf8("KW급여관리");
+
+    const QString ini = dir.filePath("config.ini");
+    const QString reg = dir.filePath("registry/" + app + ".reg");
+    ASSERT_TRUE(QDir().mkpath(ini));
+    ASSERT_TRUE(QDir().mkpath(reg));
+    setRegistryFolder(dir.filePath("registry"));
+    EXPECT_EQ(IniRead(ini, "server", "ip", "none"), "none");
+    EXPECT_EQ(GetSetting(app, "Config", "DB경로", "dflt"), "dflt");
+    ASSERT_EQ(seen.size(), 2);
+    EXPECT_EQ(seen[0].file, ini);
+    EXPECT_EQ(seen[1].file, reg);
+    EXPECT_FALSE(seen[0].writing || seen[1].writing);
+    EXPECT_FALSE(RegistryReadable(app));
+    seen.clear();
+
+    EXPECT_FALSE(IniWrite(ini, "server", "ip", "10.0.0.1"));
+    EXPECT_FALSE(SaveSetting(app, "Config", "DB경로", "/data"));
+    ASSERT_EQ(seen.size(), 2);
+    EXPECT_TRUE(seen[0].writing && seen[1].writing);
+    EXPECT_TRUE(QFileInfo(ini).isDir() && QFileInfo(reg).isDir());   // left as they were
+    seen.clear();
+
+    // A readable store whose folder went away (a file in its place) cannot take a change.
+    const QString other = dir.filePath("other");
+    setRegistryFolder(other);
+    EXPECT_TRUE(SaveSetting(app, "Config", "a", "1"));
+    ASSERT_TRUE(QDir(other).removeRecursively());
+    QFile blocker(other);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    EXPECT_FALSE(SaveSetting(app, "Config", "a", "2"));
+    ASSERT_EQ(seen.size(), 1);
+    EXPECT_TRUE(seen[0].writing);
+    EXPECT_EQ(seen[0].file, other + "/" + app + ".reg");
+    EXPECT_TRUE(RegistryReadable(app));
+
+    setSettingsFailureHandler({});
+    setRegistryFolder(QString());
 }

@@ -39,9 +39,22 @@ QString unescape(const QString& v)
 bool KeyValueFile::load(const QString& path)
 {
     m_sections.clear();
+    m_readFailed = false;
+    m_error.clear();
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return false;
-    const QString text = QString::fromUtf8(f.readAll());
+    if (!f.open(QIODevice::ReadOnly)) {
+        // A missing file is an empty one; a file that is there but cannot be read is a failure.
+        m_readFailed = QFileInfo(path).exists() || QFileInfo(path).isSymLink();
+        if (m_readFailed) m_error = f.errorString();
+        return false;
+    }
+    const QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError) {
+        m_readFailed = true;
+        m_error = f.errorString();
+        return false;
+    }
+    const QString text = QString::fromUtf8(bytes);
     KvSection* cur = nullptr;
     const QStringList lines = text.split('\n');
     for (QString line : lines) {
@@ -67,9 +80,13 @@ bool KeyValueFile::load(const QString& path)
 
 bool KeyValueFile::save(const QString& path, bool privateFile) const
 {
+    m_error.clear();
     QDir().mkpath(QFileInfo(path).absolutePath());
     QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) return false;
+    if (!f.open(QIODevice::WriteOnly)) {
+        m_error = f.errorString();
+        return false;
+    }
     QString out;
     for (const KvSection& s : m_sections) {
         out += '[' + s.name + "]\n";
@@ -78,7 +95,9 @@ bool KeyValueFile::save(const QString& path, bool privateFile) const
     }
     f.write(out.toUtf8());
     if (privateFile) f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    return f.commit();
+    if (f.commit()) return true;
+    m_error = f.errorString();
+    return false;
 }
 
 const KvSection* KeyValueFile::section(const QString& name) const

@@ -13,8 +13,13 @@ class KeyValueFile {
 public:
     // escaped: values are stored with \n, \r and \\ escaped (the registry); plain for INI files.
     explicit KeyValueFile(bool escaped) : m_escaped(escaped) {}
-    bool load(const QString& path);          // false when missing (the content is then empty)
+    // False when missing or unreadable (the content is then empty); readFailed() tells the two apart.
+    bool load(const QString& path);
     bool save(const QString& path, bool privateFile) const;
+    // The last load found the file but could not read it; errorString() says why.
+    bool readFailed() const { return m_readFailed; }
+    // Why the last load or save failed.
+    QString errorString() const { return m_error; }
 
     const KvSection* section(const QString& name) const;
     KvSection* section(const QString& name, bool create);
@@ -26,6 +31,8 @@ public:
 
 private:
     bool m_escaped;
+    bool m_readFailed = false;
+    mutable QString m_error;
     QList<KvSection> m_sections;
 };
 

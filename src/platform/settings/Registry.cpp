@@ -1,5 +1,6 @@
 #include "platform/settings/Registry.h"
 #include "platform/settings/KeyValueFile.h"
+#include "platform/settings/SettingsFailure.h"
 #include <QDir>
 #include <QHash>
 #include <QStandardPaths>
@@ -19,6 +20,16 @@ QString fileFor(const QString& app)
     return QDir(registryFolder()).filePath(name + ".reg");
 }
 
+// The path of an application's file: an existing file of any case, else the name made of it.
+QString existingFileFor(const QString& app)
+{
+    QString path = fileFor(app);
+    const QDir dir(registryFolder());
+    for (const QString& e : dir.entryList({"*.reg"}, QDir::Files))
+        if (e.compare(QFileInfo(path).fileName(), Qt::CaseInsensitive) == 0) path = dir.filePath(e);
+    return path;
+}
+
 KeyValueFile& fileOf(const QString& app)
 {
     const QString k = app.toLower();
@@ -26,18 +37,25 @@ KeyValueFile& fileOf(const QString& app)
     if (it != g_cache.end()) return **it;
     auto f = std::make_shared<KeyValueFile>(true);
     // Applications are found by name without case: look for an existing file of any case.
-    QString path = fileFor(app);
-    const QDir dir(registryFolder());
-    for (const QString& e : dir.entryList({"*.reg"}, QDir::Files))
-        if (e.compare(QFileInfo(path).fileName(), Qt::CaseInsensitive) == 0) path = dir.filePath(e);
+    const QString path = existingFileFor(app);
     f->load(path);
     g_cache.insert(k, f);
+    if (f->readFailed()) reportSettingsFailure({path, false, f->errorString()});
     return *f;
 }
 
-void store(const QString& app)
+bool store(const QString& app)
 {
-    fileOf(app).save(fileFor(app), true);
+    KeyValueFile& f = fileOf(app);
+    const QString path = existingFileFor(app);
+    if (f.readFailed()) {
+        // Written now, the file would lose every setting that could not be read.
+        reportSettingsFailure({path, true, f.errorString()});
+        return false;
+    }
+    if (f.save(path, true)) return true;
+    reportSettingsFailure({path, true, f.errorString()});
+    return false;
 }
 } // namespace
 
@@ -63,17 +81,26 @@ QString GetSetting(const QString& app, const QString& section, const QString& ke
     return e ? e->value : def;
 }
 
-void SaveSetting(const QString& app, const QString& section, const QString& key, const QString& value)
+bool SaveSetting(const QString& app, const QString& section, const QString& key, const QString& value)
 {
     fileOf(app).set(section, key, value);
-    store(app);
+    return store(app);
 }
 
-void DeleteSetting(const QString& app, const QString& section, const QString& key)
+bool DeleteSetting(const QString& app, const QString& section, const QString& key)
 {
     KeyValueFile& f = fileOf(app);
     const bool changed = key.isEmpty() ? f.removeSection(section) : f.removeKey(section, key);
-    if (changed) store(app);
+    return !changed || store(app);
+}
+
+QString RegistryFile(const QString& app) { return existingFileFor(app); }
+
+bool RegistryReadable(const QString& app, QString* reason)
+{
+    const KeyValueFile& f = fileOf(app);
+    if (reason) *reason = f.errorString();
+    return !f.readFailed();
 }
 
 QList<QPair<QString, QString>> GetAllSettings(const QString& app, const QString& section)
