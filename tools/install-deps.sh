@@ -7,7 +7,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-charts-dev libqt6opengl6-dev qt6-qpa-plugins qt6-translations-l10n
   libsqlite3-dev
-  libcurl4-openssl-dev
+  libcurl4-openssl-dev libssl-dev
   libxlsxwriter-dev
   liborcus-dev libfreexl-dev
   libzip-dev

@@ -2,6 +2,7 @@
 #include "shell/ShellText.h"
 #include "core/db/modMDB_Func.h"
 #include "core/db/modMainMy_Function.h"
+#include "platform/db/Statement.h"
 #include "core/modGlobal.h"
 #include "core/text/VbConv.h"
 #include "core/ui/modDialogs.h"
@@ -197,6 +198,24 @@ bool readLoginRecord(QString& record)
 }
 } // namespace
 
+// A record of an older form (or with fewer rounds) is replaced by a new one once the typed password
+// has logged in. A record that cannot be written stays as it is and still logs in.
+void FrmLogin::UpgradeLoginRecord(const QString& typed)
+{
+    QString record;
+    if (!readLoginRecord(record) || !PasswordRecordNeedsUpgrade(record) || !PasswordMatches(record, typed, false)) return;
+    try {
+        const QString name = S("로그인암호");
+        const QString value = MakePasswordRecord(typed, false);
+        if (!g_cnMain) return;
+        kw::db::Statement st = g_cnMain->prepare(QStringLiteral("UPDATE options SET optvalue = ? WHERE optname = ?"));
+        st.bind(1, value).bind(2, name);
+        st.execute();
+    } catch (const std::exception& e) {
+        SetErr(e);
+    }
+}
+
 bool FrmLogin::IsLoginPWD(const QString& text)
 {
     QString record;
@@ -241,6 +260,7 @@ void FrmLogin::DoLogin()
 
     if (m_bLoginOK) {
         if (m_bIDChanged) SaveSetting(g_sAppTitle, kConfig, QStringLiteral("RecentID"), txtUser->text());
+        if (!m_bPassFromSaved) UpgradeLoginRecord(txtPass->text() == hintText() ? QString() : txtPass->text());
         QString record;
         if (chkSavePwd->isChecked() && m_bPWDChanged && !m_bPassFromSaved && readLoginRecord(record))
             SaveSetting(g_sAppTitle, kConfig, QStringLiteral("passwd"), PasswordToken(record, txtPass->text()));

@@ -28,6 +28,7 @@ private:
     void DoLogin();
     bool IsLoginPWD(const QString& text);
     bool CheckLogin(const QString& id, const QString& password);
+    void UpgradeLoginRecord(const QString& typed);
     void onUserEdited(const QString& text);
     void onUserChanged();
     void onPassChanged();

@@ -1,24 +1,35 @@
 #include "shell/modPassword.h"
+#include "platform/settings/Registry.h"
 #include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
 #include <QStringList>
+#include <openssl/evp.h>
 
 namespace {
-const QString kScheme = QStringLiteral("pbkdf2-sha256");
-const int kIterations = 60000;
+const QString kScheme = QStringLiteral("pbkdf2-sha256-v2");
+const QString kOldScheme = QStringLiteral("pbkdf2-sha256");   // the key itself stored
+const int kDefaultRounds = 600000;
 const int kSaltBytes = 16;
+const int kKeyBytes = 32;
+int g_rounds = 0;
 
 struct Record {
+    bool old = false;
     int iterations = 0;
     QByteArray salt;
-    QByteArray hash;
+    QByteArray hash;           // the check (new form) or the key (old form)
     QByteArray caselessHash;   // empty when the record has none
 };
 
 bool parse(const QString& text, Record& r)
 {
     const QStringList parts = text.split('$');
-    if (parts.size() < 4 || parts.size() > 5 || parts[0] != kScheme) return false;
+    if (parts.size() < 4 || parts.size() > 5) return false;
+    if (parts[0] == kOldScheme) r.old = true;
+    else if (parts[0] != kScheme) return false;
     bool ok = false;
     r.iterations = parts[1].toInt(&ok);
     if (!ok || r.iterations < 1) return false;
@@ -37,61 +48,92 @@ bool sameBytes(const QByteArray& a, const QByteArray& b)
     return diff == 0;
 }
 
-QByteArray derive(const QString& password, const Record& r)
+QByteArray key(const QString& password, const Record& r)
 {
-    return Pbkdf2Sha256(password.toUtf8(), r.salt, r.iterations, 32);
+    return Pbkdf2Sha256(password.toUtf8(), r.salt, r.iterations, kKeyBytes);
+}
+
+QByteArray check(const QByteArray& key) { return QCryptographicHash::hash(key, QCryptographicHash::Sha256); }
+
+// What a typed text gives for comparing with the record's stored value.
+QByteArray stored(const QString& password, const Record& r)
+{
+    const QByteArray k = key(password, r);
+    return r.old ? k : check(k);
+}
+
+// The user's secret: made at random on first use, in a file only the user can read. Empty when it
+// can neither be read nor made.
+QByteArray loginSecret()
+{
+    const QString path = LoginKeyPath();
+    QFile in(path);
+    if (in.open(QIODevice::ReadOnly)) {
+        const QByteArray secret = QByteArray::fromBase64(in.readAll().trimmed());
+        if (secret.size() == kKeyBytes) return secret;
+        in.close();
+        QFile::remove(path);   // damaged: a new one (tokens saved under the old one stop working)
+    }
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QByteArray secret(kKeyBytes, '\0');
+    QRandomGenerator::system()->generate(secret.begin(), secret.end());
+    QFile out(path);
+    // Created new and owner-only from the start; a file made meanwhile by another copy wins.
+    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+        QFile again(path);
+        if (!again.open(QIODevice::ReadOnly)) return {};
+        const QByteArray other = QByteArray::fromBase64(again.readAll().trimmed());
+        return other.size() == kKeyBytes ? other : QByteArray();
+    }
+    const QByteArray text = secret.toBase64() + '\n';
+    if (out.write(text) != text.size() || !out.flush()) {
+        out.close();
+        QFile::remove(path);
+        return {};
+    }
+    return secret;
+}
+
+// The mask of a record's key in a saved token: bound to the user's secret and the record's salt.
+QByteArray tokenMask(const QByteArray& secret, const Record& r)
+{
+    return QMessageAuthenticationCode::hash("KW login token" + r.salt, secret, QCryptographicHash::Sha256);
+}
+
+QByteArray xorBytes(const QByteArray& a, const QByteArray& b)
+{
+    QByteArray out(a.size(), '\0');
+    for (qsizetype i = 0; i < a.size(); ++i) out[i] = char(a[i] ^ b[i % b.size()]);
+    return out;
 }
 } // namespace
 
 QByteArray Pbkdf2Sha256(const QByteArray& password, const QByteArray& salt, int iterations, int keyLength)
 {
-    // HMAC-SHA256 with the key pads prepared once; each round hashes ipad||U, then opad||inner.
-    const int block = 64;
-    QByteArray key = password;
-    if (key.size() > block) key = QCryptographicHash::hash(key, QCryptographicHash::Sha256);
-    key = key.leftJustified(block, '\0');
-    QByteArray ipad(block, '\0'), opad(block, '\0');
-    for (int i = 0; i < block; ++i) {
-        ipad[i] = char(key[i] ^ 0x36);
-        opad[i] = char(key[i] ^ 0x5c);
-    }
-    QCryptographicHash inner(QCryptographicHash::Sha256), outer(QCryptographicHash::Sha256);
-    auto hmac = [&](const QByteArray& data) {
-        inner.reset();
-        inner.addData(ipad);
-        inner.addData(data);
-        outer.reset();
-        outer.addData(opad);
-        outer.addData(inner.result());
-        return outer.result();
-    };
-
-    QByteArray out;
-    for (quint32 blockIndex = 1; out.size() < keyLength; ++blockIndex) {
-        QByteArray first = salt;
-        first.append(char(blockIndex >> 24)).append(char(blockIndex >> 16)).append(char(blockIndex >> 8))
-            .append(char(blockIndex));
-        QByteArray u = hmac(first);
-        QByteArray t = u;
-        for (int n = 1; n < iterations; ++n) {
-            u = hmac(u);
-            for (int i = 0; i < t.size(); ++i) t[i] = char(t[i] ^ u[i]);
-        }
-        out.append(t);
-    }
-    return out.left(keyLength);
+    QByteArray out(keyLength, '\0');
+    if (PKCS5_PBKDF2_HMAC(password.constData(), int(password.size()), reinterpret_cast<const unsigned char*>(salt.constData()),
+                          int(salt.size()), iterations, EVP_sha256(), keyLength,
+                          reinterpret_cast<unsigned char*>(out.data())) != 1)
+        return {};
+    return out;
 }
+
+void setPasswordRounds(int rounds) { g_rounds = rounds; }
+
+int passwordRounds() { return g_rounds > 0 ? g_rounds : kDefaultRounds; }
+
+QString LoginKeyPath() { return QDir(kw::settings::registryFolder()).filePath(QStringLiteral("login.key")); }
 
 QString MakePasswordRecord(const QString& password, bool withCaseless)
 {
     if (password.isEmpty()) return QString();
     Record r;
-    r.iterations = kIterations;
+    r.iterations = passwordRounds();
     r.salt.resize(kSaltBytes);
     QRandomGenerator::system()->generate(r.salt.begin(), r.salt.end());
-    QString text = kScheme + '$' + QString::number(r.iterations) + '$' + QString::fromLatin1(r.salt.toBase64())
-                   + '$' + QString::fromLatin1(derive(password, r).toBase64());
-    if (withCaseless) text += '$' + QString::fromLatin1(derive(password.toUpper(), r).toBase64());
+    QString text = kScheme + '$' + QString::number(r.iterations) + '$' + QString::fromLatin1(r.salt.toBase64()) + '$' +
+                   QString::fromLatin1(stored(password, r).toBase64());
+    if (withCaseless) text += '$' + QString::fromLatin1(stored(password.toUpper(), r).toBase64());
     return text;
 }
 
@@ -101,29 +143,45 @@ bool IsPasswordRecord(const QString& value)
     return parse(value, r);
 }
 
+bool PasswordRecordNeedsUpgrade(const QString& record)
+{
+    if (record.isEmpty()) return false;
+    Record r;
+    return !parse(record, r) || r.old || r.iterations < passwordRounds();
+}
+
 bool PasswordMatches(const QString& record, const QString& typed, bool ignoreCase)
 {
     if (record.isEmpty()) return typed.isEmpty();
     Record r;
     if (!parse(record, r)) {
         // A value written before passwords were hashed: compare it in the same way, so nobody is
-        // locked out; the options window stores a record the next time the password is saved.
+        // locked out; the login replaces it by a record after the next successful login.
         return ignoreCase ? record.toUpper() == typed.toUpper() : record == typed;
     }
-    if (ignoreCase && !r.caselessHash.isEmpty()) return sameBytes(derive(typed.toUpper(), r), r.caselessHash);
-    return sameBytes(derive(typed, r), r.hash);
+    // No record is made of an empty password (that is the empty record): no need to derive a key.
+    if (typed.isEmpty()) return false;
+    if (ignoreCase && !r.caselessHash.isEmpty()) return sameBytes(stored(typed.toUpper(), r), r.caselessHash);
+    return sameBytes(stored(typed, r), r.hash);
 }
 
 QString PasswordToken(const QString& record, const QString& typed)
 {
     Record r;
-    if (!parse(record, r)) return QString();
-    return QString::fromLatin1(derive(typed, r).toBase64());
+    // An older record holds the key itself: a token of it could be made from the database.
+    if (!parse(record, r) || r.old) return QString();
+    const QByteArray secret = loginSecret();
+    if (secret.isEmpty()) return QString();
+    return QString::fromLatin1(xorBytes(key(typed, r), tokenMask(secret, r)).toBase64());
 }
 
 bool TokenMatches(const QString& record, const QString& token)
 {
     Record r;
-    if (!parse(record, r) || token.isEmpty()) return false;
-    return sameBytes(QByteArray::fromBase64(token.toLatin1()), r.hash);
+    if (!parse(record, r) || r.old || token.isEmpty()) return false;
+    const QByteArray masked = QByteArray::fromBase64(token.toLatin1());
+    if (masked.size() != kKeyBytes) return false;
+    const QByteArray secret = loginSecret();
+    if (secret.isEmpty()) return false;
+    return sameBytes(check(xorBytes(masked, tokenMask(secret, r))), r.hash);
 }

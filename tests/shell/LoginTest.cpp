@@ -6,6 +6,7 @@
 #include "shell/frmPWDInput.h"
 #include "shell/modPassword.h"
 #include <QCheckBox>
+#include <QFile>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -219,6 +220,55 @@ TEST_F(LoginTest, TheSavedPasswordIsATokenThatLogsInUntilThePasswordChanges)
     save->click();                        // unticking erases it at once
     EXPECT_EQ(setting(kConfig, "SavePWD"), "0");
     EXPECT_EQ(setting(kConfig, "passwd"), "");
+}
+
+// Whoever can read the database cannot make a saved login of it: neither the stored record's
+// value nor a token saved under another user's secret logs in.
+TEST_F(LoginTest, TheDatabaseAloneGivesNoSavedLogin)
+{
+    setLoginPassword("pw-1234");
+    const QString record = sqlText(U("SELECT optvalue FROM options WHERE optname = '로그인암호'"));
+    saveSetting(kConfig, "SavePWD", "1");
+    saveSetting(kConfig, "passwd", record.section('$', 3, 3));
+    open();
+    button->click();
+    EXPECT_FALSE(loggedIn());
+    EXPECT_EQ(env->boxes().last().text, U(kMismatch));
+    closeAllWindows();
+
+    saveSetting(kConfig, "passwd", PasswordToken(record, "pw-1234"));   // good, under this user's secret
+    ASSERT_TRUE(QFile::remove(LoginKeyPath()));                            // another user's settings
+    open();
+    button->click();
+    EXPECT_FALSE(loggedIn());
+}
+
+// A record of an older form logs in with its password and is replaced by a new record then.
+TEST_F(LoginTest, AnOlderRecordLogsInAndIsRenewed)
+{
+    const QByteArray salt = "0123456789abcdef";
+    const QString oldForm = "pbkdf2-sha256$1000$" + QString::fromLatin1(salt.toBase64()) + '$' +
+                            QString::fromLatin1(Pbkdf2Sha256("pw-old", salt, 1000).toBase64());
+    for (const QString& old : {oldForm, QStringLiteral("pw-old")}) {
+        SCOPED_TRACE(old.toStdString());
+        SetOption(U("로그인암호"), old);
+        // The old saved login was the stored key itself: it no longer logs in.
+        saveSetting(kConfig, "SavePWD", "1");
+        saveSetting(kConfig, "passwd", QString::fromLatin1(Pbkdf2Sha256("pw-old", salt, 1000).toBase64()));
+        open();
+        button->click();
+        EXPECT_FALSE(loggedIn());
+        attempt("pw-old");
+        EXPECT_TRUE(loggedIn());
+        const QString renewed = sqlText(U("SELECT optvalue FROM options WHERE optname = '로그인암호'"));
+        EXPECT_TRUE(renewed.startsWith("pbkdf2-sha256-v2$1000$")) << renewed.toStdString();
+        EXPECT_TRUE(PasswordMatches(renewed, "pw-old", false));
+        EXPECT_FALSE(PasswordRecordNeedsUpgrade(renewed));
+        // The box was ticked: the new token logs in next time.
+        EXPECT_TRUE(TokenMatches(renewed, setting(kConfig, "passwd")));
+        closeAllWindows();
+        env->boxes().clear();
+    }
 }
 
 TEST_F(LoginTest, EscAsksBeforeTheProgramEnds)

@@ -1,5 +1,8 @@
 // The stored password records: PBKDF2-SHA256, the case rules of the checks, the saved-login token.
+#include "TestEnv.h"
 #include "shell/modPassword.h"
+#include <QFile>
+#include <QStringList>
 #include <gtest/gtest.h>
 
 namespace {
@@ -17,6 +20,7 @@ TEST(Password, Pbkdf2MatchesTheStandardVectors)
 
 TEST(Password, RecordsKeepEachChecksCaseRule)
 {
+    setPasswordRounds(1000);   // quick records; the standard count has its own test
     const QString login = MakePasswordRecord(QStringLiteral("Secret한글"), false);
     const QString admin = MakePasswordRecord(QStringLiteral("Secret"), true);
     EXPECT_TRUE(IsPasswordRecord(login));
@@ -31,6 +35,7 @@ TEST(Password, RecordsKeepEachChecksCaseRule)
     EXPECT_FALSE(PasswordMatches(admin, QStringLiteral("sECRET"), false));  // the clear-all tool
     EXPECT_TRUE(PasswordMatches(admin, QStringLiteral("Secret"), false));
     EXPECT_FALSE(PasswordMatches(admin, QStringLiteral("Secre"), true));
+    setPasswordRounds(0);
 }
 
 TEST(Password, EmptyAndOlderValues)
@@ -43,8 +48,45 @@ TEST(Password, EmptyAndOlderValues)
     EXPECT_FALSE(PasswordMatches(QStringLiteral("abc"), QStringLiteral("ABC"), false));
 }
 
+// New records take the standard rounds and hold a check of the key, not the key: the key is what
+// a saved login is made of, so the database must not give it away.
+TEST(Password, NewRecordsTakeTheStandardRoundsAndHoldNoKey)
+{
+    setPasswordRounds(0);
+    const QString record = MakePasswordRecord(QStringLiteral("pw1"), false);
+    const QStringList parts = record.split('$');
+    ASSERT_EQ(parts.size(), 4);
+    EXPECT_EQ(parts[1], QStringLiteral("600000"));
+    const QByteArray key = Pbkdf2Sha256("pw1", QByteArray::fromBase64(parts[2].toLatin1()), 600000);
+    EXPECT_NE(parts[3], QString::fromLatin1(key.toBase64()));
+    EXPECT_TRUE(PasswordMatches(record, QStringLiteral("pw1"), false));
+    EXPECT_FALSE(PasswordRecordNeedsUpgrade(record));
+}
+
+// Older stored forms still log in and are marked for renewal; so is a record of fewer rounds.
+TEST(Password, OlderRecordsStillMatchAndAskForRenewal)
+{
+    const QByteArray salt = "0123456789abcdef";
+    const QString oldForm = QStringLiteral("pbkdf2-sha256$1000$") + QString::fromLatin1(salt.toBase64()) + '$' +
+                            QString::fromLatin1(Pbkdf2Sha256("pw1", salt, 1000).toBase64());
+    EXPECT_TRUE(PasswordMatches(oldForm, QStringLiteral("pw1"), false));
+    EXPECT_FALSE(PasswordMatches(oldForm, QStringLiteral("pw2"), false));
+    EXPECT_TRUE(PasswordRecordNeedsUpgrade(oldForm));
+    EXPECT_TRUE(PasswordRecordNeedsUpgrade(QStringLiteral("pw1")));   // kept in clear
+    EXPECT_FALSE(PasswordRecordNeedsUpgrade(QString()));              // no password set
+    setPasswordRounds(1000);
+    const QString few = MakePasswordRecord(QStringLiteral("pw1"), false);
+    EXPECT_FALSE(PasswordRecordNeedsUpgrade(few));
+    setPasswordRounds(2000);
+    EXPECT_TRUE(PasswordRecordNeedsUpgrade(few));
+    setPasswordRounds(0);
+}
+
+// The saved token needs this user's secret, a file of the user's settings folder made on first use.
 TEST(Password, TheSavedTokenLogsInOnlyWhileThePasswordStays)
 {
+    TestEnv env;
+    setPasswordRounds(1000);
     const QString record = MakePasswordRecord(QStringLiteral("pw1"), false);
     const QString token = PasswordToken(record, QStringLiteral("pw1"));
     EXPECT_FALSE(token.contains(QStringLiteral("pw1")));
@@ -53,5 +95,15 @@ TEST(Password, TheSavedTokenLogsInOnlyWhileThePasswordStays)
     EXPECT_FALSE(TokenMatches(MakePasswordRecord(QStringLiteral("pw1"), false), token));   // a new record
     EXPECT_FALSE(TokenMatches(record, QString()));
     EXPECT_EQ(PasswordToken(QString(), QStringLiteral("x")), QString());
+
+    ASSERT_TRUE(QFile::exists(LoginKeyPath()));
+    EXPECT_EQ(QFile::permissions(LoginKeyPath()) & ~(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
+                                                     QFileDevice::WriteUser),
+              QFileDevice::Permissions());
+    // Another user's secret (or a new one) does not take this token.
+    ASSERT_TRUE(QFile::remove(LoginKeyPath()));
+    EXPECT_FALSE(TokenMatches(record, token));
+    EXPECT_TRUE(TokenMatches(record, PasswordToken(record, QStringLiteral("pw1"))));
+    setPasswordRounds(0);
 }
 } // namespace
