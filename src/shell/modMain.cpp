@@ -22,11 +22,13 @@
 #include "shell/frmPWDInput.h"
 #include "shell/modBackUp.h"
 #include "shell/modNTDrv.h"
+#include "shell/modSettingsCheck.h"
 #include "shell/modWinver.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QSysInfo>
 #include <cmath>
 #include <memory>
 
@@ -190,12 +192,38 @@ QString InstanceLockPath()
 bool AcquireSingleInstance()
 {
     if (g_instanceLock) return true;
+    const QString path = InstanceLockPath();
     QDir().mkpath(kw::settings::registryFolder());
-    auto lock = std::make_unique<QLockFile>(InstanceLockPath());
-    lock->setStaleLockTime(0);   // a lock is stale only when its process is gone
-    if (!lock->tryLock(0)) return false;
-    g_instanceLock = std::move(lock);
-    return true;
+    auto lock = std::make_unique<QLockFile>(path);
+    lock->setStaleLockTime(0);   // a lock of this computer is stale only when its process is gone
+    if (!lock->tryLock(0) && lock->error() == QLockFile::LockFailedError) {
+        // Held. A lock of another computer (a home folder shared over the network) cannot be
+        // checked from here: the user, who knows whether it still runs there, may clear it.
+        qint64 pid = 0;
+        QString host, app;
+        if (lock->getLockInfo(&pid, &host, &app) && !host.isEmpty() && host != QSysInfo::machineHostName()) {
+            const int answer = AskYesNo(S("다른 컴퓨터(") + host + S(")에서 프로그램이 실행 중인 것으로 표시되어 있습니다.") +
+                                            "\r\n\r\n" + S("그 컴퓨터에서 프로그램이 실행 중이 아니면 [예]를 눌러 표시를 지우고 시작하세요.") +
+                                            "\r\n" + S("실행 중이면 [아니오]를 누르세요."),
+                                        g_sAppTitle, false);
+            if (answer != kw::ui::vbYes) return false;
+            if (lock->removeStaleLockFile()) lock->tryLock(0);
+        }
+    }
+    if (lock->error() == QLockFile::NoError && lock->isLocked()) {
+        g_instanceLock = std::move(lock);
+        return true;
+    }
+    if (lock->error() == QLockFile::LockFailedError) {
+        ShowInfo(QStringLiteral("이미 프로그램이 실행 중입니다."));
+    } else {
+        // Not a second copy: the lock file itself could not be made (a folder without the right
+        // to write, a full disk). Say so instead of claiming that the program runs.
+        kw::ui::msgBox(S("프로그램의 실행 표시 파일을 만들 수 없어 프로그램을 시작할 수 없습니다.") + "\r\n" +
+                           S("폴더가 있는지, 쓰기 권한과 빈 공간이 있는지 확인하세요.") + "\r\n\r\n" + path,
+                       kw::ui::Buttons::OK, kw::ui::Icon::Exclamation, g_sAppTitle);
+    }
+    return false;
 }
 
 void ReleaseSingleInstance() { g_instanceLock.reset(); }
@@ -220,11 +248,13 @@ bool Main()
 {
     RegisterMainWindow();
 
-    // 1. A second copy is refused before anything else happens.
-    if (!AcquireSingleInstance()) {
-        ShowInfo(QStringLiteral("이미 프로그램이 실행 중입니다."));
-        return false;
-    }
+    // 1. A second copy is refused before anything else happens (AcquireSingleInstance says why).
+    if (!AcquireSingleInstance()) return false;
+
+    // The settings files: one that cannot be read ends the start-up; a failure to save one is
+    // reported from here on.
+    InstallSettingsReport();
+    if (!CheckSettingsFiles()) return false;
 
     // The writable folders of a program folder that can't be written live in the user's data folder,
     // filled from the program folder's templates on first start.

@@ -27,7 +27,9 @@ bool AdminPWDConfirm();
 void EndProgram(int code = 0);
 void setEndProgramHandler(std::function<void(int)> handler);
 
-// The second-copy lock, one per user. False when another copy of the program holds it.
+// The second-copy lock, one per user. False, after its message, when another copy of the program
+// holds it or when the lock cannot be made. A lock held on another computer (a shared home folder)
+// is cleared when the user answers that no copy runs there.
 bool AcquireSingleInstance();
 void ReleaseSingleInstance();
 QString InstanceLockPath();

@@ -9,7 +9,9 @@
 #include "platform/os/Launcher.h"
 #include "platform/os/ProgramFolder.h"
 #include "platform/settings/Registry.h"
+#include "platform/settings/SettingsFailure.h"
 #include "shell/modMain.h"
+#include "shell/modPassword.h"
 #include <QApplication>
 #include <QPointer>
 #include <QWidget>
@@ -29,6 +31,7 @@ protected:
             launches.push_back(r);
             return kw::os::LaunchResult{true, 0, 1};
         });
+        setPasswordRounds(1000);   // quick records; the standard count has its own test
         g_iCSType = 0;
         g_sCompanyName.clear();
         g_sBizNo.clear();
@@ -41,6 +44,8 @@ protected:
         kw::os::setLaunchHandler({});
         kw::os::setDriveMapper({});
         setEndProgramHandler({});
+        setPasswordRounds(0);
+        kw::settings::setSettingsFailureHandler({});
         env.reset();
     }
     virtual bool openDatabases() const { return true; }

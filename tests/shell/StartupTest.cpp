@@ -5,6 +5,7 @@
 #include "core/db/modTaxDB.h"
 #include "platform/settings/IniFile.h"
 #include "shell/FrmLogin.h"
+#include "shell/modSettingsCheck.h"
 #include "shell/modWinver.h"
 #include <QDir>
 #include <QFile>
@@ -91,6 +92,56 @@ TEST_F(StartupTest, ConfiguredModeFallsBackToTheDefaultFolder)
                                         "\r\n\r\n기본경로로 설정됩니다.\r\n\r\n") +
                                       empty + U("\\dbMain.mdb")});
     EXPECT_EQ(g_sDBPath, env->dataFolder());
+}
+
+// A settings file that is there but cannot be read stops the start-up with one message: its
+// defaults would open the program's own data folder in place of the configured one.
+TEST_F(StartupTest, AnUnreadableSettingsFileStopsTheStartUp)
+{
+    passFirstCheck();
+    const QString file = kw::settings::RegistryFile(g_sAppTitle);
+    QFile::remove(file);
+    ASSERT_TRUE(QDir().mkpath(file));   // a folder in its place: there, but no file to read
+    kw::settings::reloadRegistry();
+    EXPECT_FALSE(Main());
+    const QStringList texts = boxTexts();
+    ASSERT_EQ(texts.size(), 1);
+    EXPECT_TRUE(texts[0].startsWith(U("설정 파일을 읽을 수 없어 프로그램을 시작할 수 없습니다.")));
+    EXPECT_TRUE(texts[0].contains(file));
+    EXPECT_FALSE(g_cnMain);
+    EXPECT_EQ(loginWindow(), nullptr);
+}
+
+// A setting that cannot be saved is reported, once per file: by the start-up's check, or else
+// by the first save that fails.
+TEST_F(StartupTest, ASettingThatCannotBeSavedIsReportedOnce)
+{
+    const QString folder = kw::settings::registryFolder();
+    setting(kConfig, "loaded");   // the store is read while it can be
+    QDir(folder).removeRecursively();
+    QDir().mkpath(QFileInfo(folder).path());
+    QFile blocker(folder);        // then its folder becomes a file
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    InstallSettingsReport();
+    ASSERT_TRUE(InitApp());       // saves the data folder
+    QStringList texts = boxTexts();
+    ASSERT_EQ(texts.size(), 1);
+    EXPECT_TRUE(texts[0].startsWith(U("설정을 저장할 수 없습니다.")));
+    EXPECT_TRUE(texts[0].contains(kw::settings::RegistryFile(g_sAppTitle)));
+    EXPECT_FALSE(kw::settings::SaveSetting(g_sAppTitle, kConfig, "again", "1"));
+    EXPECT_EQ(env->boxes().count(), 1);
+    DestroyApp();
+
+    env->boxes().clear();
+    InstallSettingsReport();
+    EXPECT_TRUE(CheckSettingsFiles());
+    texts = boxTexts();
+    ASSERT_EQ(texts.size(), 1);
+    EXPECT_TRUE(texts[0].startsWith(U("설정을 저장할 수 없습니다.")));
+    ASSERT_TRUE(InitApp());
+    EXPECT_EQ(env->boxes().count(), 1);
 }
 
 TEST_F(StartupTest, NetworkClientWithAReachableFolderLeavesTheDrivesAlone)
@@ -247,6 +298,53 @@ TEST_F(StartupTest, ASecondCopyIsRefusedBeforeAnythingElse)
     EXPECT_TRUE(kw::settings::GetSetting("RuVodiZured", "Config", "AppID").isEmpty());
     EXPECT_EQ(loginWindow(), nullptr);
     setServerDirectory({});
+}
+
+// A lock file that cannot be made is no second copy: the message says what is wrong and where.
+TEST_F(StartupTest, ALockThatCannotBeMadeSaysWhy)
+{
+    const QString folder = kw::settings::registryFolder();
+    QDir().mkpath(QFileInfo(folder).path());
+    QFile blocker(folder);   // a file where the settings folder should be
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    EXPECT_FALSE(Main());
+    const QStringList texts = boxTexts();
+    ASSERT_EQ(texts.size(), 1);
+    EXPECT_TRUE(texts[0].startsWith(U("프로그램의 실행 표시 파일을 만들 수 없어 프로그램을 시작할 수 없습니다.")));
+    EXPECT_TRUE(texts[0].endsWith(InstanceLockPath()));
+    EXPECT_EQ(loginWindow(), nullptr);
+}
+
+// A lock left on another computer (a shared home folder) cannot be checked from here: the user
+// is asked, and a lock of a computer where no copy runs any more is cleared.
+TEST_F(StartupTest, ALockOfAnotherComputerIsClearedWhenTheUserSaysNoCopyRunsThere)
+{
+    QDir().mkpath(kw::settings::registryFolder());
+    auto plantLock = [] {
+        QFile f(InstanceLockPath());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("4242\nkwpay\nother-pc\n");
+    };
+    plantLock();
+    env->boxes().queue(kw::ui::vbNo);
+    EXPECT_FALSE(AcquireSingleInstance());
+    ASSERT_EQ(env->boxes().count(), 1);
+    EXPECT_TRUE(env->boxes().last().text.startsWith(U("다른 컴퓨터(other-pc)에서 프로그램이 실행 중인 것으로 표시되어 있습니다.")));
+    EXPECT_EQ(env->boxes().last().buttons, kw::ui::Buttons::YesNo);
+    EXPECT_TRUE(QFile::exists(InstanceLockPath()));
+
+    env->boxes().clear();
+    env->boxes().queue(kw::ui::vbYes);
+    EXPECT_TRUE(AcquireSingleInstance());
+    EXPECT_EQ(env->boxes().count(), 1);
+    QLockFile second(InstanceLockPath());
+    EXPECT_FALSE(second.tryLock(0));   // now held by this copy
+    qint64 pid = 0;
+    QString host, app;
+    ASSERT_TRUE(second.getLockInfo(&pid, &host, &app));
+    EXPECT_EQ(pid, QCoreApplication::applicationPid());
 }
 
 TEST_F(StartupTest, TheFullRoadEndsWithTheLoginWindow)
