@@ -1,6 +1,5 @@
 #include "grid/FrmFindInSpread.h"
 
-#include "grid/modSpread60.h"
 #include "platform/spread/fpSpread.h"
 #include "platform/ui/MsgBox.h"
 
@@ -188,13 +187,4 @@ void FrmFindInSpread::cmdFind_Click()
     }
     grid.setActiveCell(foundCol, foundRow);
     grid.setTopRow(foundRow);
-}
-
-void ShowSpreadFind(SpreadSheet& grid, int minCol, int maxCol)
-{
-    QWidget* owner = nullptr;
-    if (auto* widget = dynamic_cast<fpSpread*>(&grid)) owner = widget->window();
-    FrmFindInSpread dlg(owner);
-    dlg.SetFormInit(grid, minCol, maxCol);
-    dlg.exec();
 }

@@ -3,7 +3,6 @@
 #include "core/modGlobal.h"
 #include "core/ui/FormWindow.h"
 #include "core/ui/modFrmCtrl.h"
-#include "grid/modSpread60.h"
 #include "platform/os/ProgramFolder.h"
 #include "platform/settings/IniFile.h"
 #include "platform/spread/fpSpread.h"
@@ -91,7 +90,6 @@ QString FrmSprRPTCol::section() const { return kw::ui::ControlArrayName(m_grid) 
 
 void FrmSprRPTCol::SetParam(QWidget* Frm, fpSpread* sp)
 {
-    InstallSpreadLayoutGrid();
     m_form = Frm;
     m_grid = sp;
     List1->clear();

@@ -1,7 +1,9 @@
-// Grid kit: Ctrl shortcut keys of the grids, the shortcut list and the column move.
+// Grid kit: Ctrl shortcut keys of the grids, the shortcut list, the column move and the opening of
+// the find dialog.
 #include "grid/modSpread60.h"
 
 #include "core/ui/modMsgBox.h"
+#include "grid/FrmFindInSpread.h"
 #include "platform/spread/SpreadKeys.h"
 #include "platform/spread/fpSpread.h"
 #include "platform/ui/MsgBox.h"
@@ -76,4 +78,13 @@ void SpreadMyMoveCols(SpreadSheet& grid, int fromCol, int toCol, int destCol)
     step([&] { grid.deleteCols(first, n); });
     step([&] { grid.setMaxCols(grid.maxCols() - n); });
     step([&] { grid.setReDraw(true); });
+}
+
+void ShowSpreadFind(SpreadSheet& grid, int minCol, int maxCol)
+{
+    QWidget* owner = nullptr;
+    if (auto* widget = dynamic_cast<fpSpread*>(&grid)) owner = widget->window();
+    FrmFindInSpread dlg(owner);
+    dlg.SetFormInit(grid, minCol, maxCol);
+    dlg.exec();
 }

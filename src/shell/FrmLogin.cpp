@@ -13,7 +13,7 @@
 #include "shell/ShellImages.h"
 #include "shell/frmIntroMsg.h"
 #include "shell/frmMain.h"
-#include "shell/modMain.h"
+#include "shell/modSession.h"
 #include "shell/modPassword.h"
 #include <QCheckBox>
 #include <QCloseEvent>

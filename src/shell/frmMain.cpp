@@ -10,7 +10,7 @@
 #include "shell/ShellImages.h"
 #include "shell/modCompileEnv.h"
 #include "shell/modBackUp.h"
-#include "shell/modMain.h"
+#include "shell/modSession.h"
 #include "shell/modRegedit.h"
 #include <QAction>
 #include <QApplication>

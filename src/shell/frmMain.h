@@ -3,6 +3,7 @@
 // reaches every part of the program, the status bar (date, weekday, time, data folder), the
 // company panel and the background picture. Closing it ends the program.
 #include "core/ui/MainWindowAccess.h"
+#include "shell/modCompileEnv.h"
 #include <QColor>
 #include <QMap>
 #include <QPixmap>
@@ -16,7 +17,7 @@ class QMenu;
 class QTimer;
 class QToolBar;
 
-class frmMain : public kw::ui::MainWindowBase {
+class frmMain : public kw::ui::MainWindowBase, public MainBackgroundSurface {
     Q_OBJECT
 public:
     explicit frmMain(QWidget* parent = nullptr);
@@ -35,10 +36,11 @@ public:
     QIcon toolbarPicture(const QString& key) const;
 
     // Background: the back colour, the composed picture and the client area it fills.
-    QColor backColor() const { return m_backColor; }
-    void setBackColor(const QColor& colour);
-    void setBackgroundPicture(const QPixmap& picture);
-    QSize clientSize() const;
+    QColor backColor() const override { return m_backColor; }
+    void setBackColor(const QColor& colour) override;
+    void setBackgroundPicture(const QPixmap& picture) override;
+    QSize clientSize() const override;
+    bool backgroundHidden() const override { return isMinimized(); }
 
     // True once the reinstall manager was started from the menu: the exit asks no backup question.
     bool m_bNoExitBackup = false;

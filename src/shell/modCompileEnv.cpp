@@ -7,7 +7,6 @@
 #include "platform/db/DbError.h"
 #include "platform/os/ProgramFolder.h"
 #include "platform/settings/Registry.h"
-#include "shell/frmMain.h"
 #include <QFileInfo>
 #include <QPainter>
 #include <cmath>
@@ -52,7 +51,7 @@ QColor colourOf(qint64 number)
 void report(const std::exception& e, const QString& proc) { ShowProcError(e, proc, kModule); }
 } // namespace
 
-void LoadMainBG(frmMain& form)
+void LoadMainBG(MainBackgroundSurface& form)
 {
     const QString app = QStringLiteral("키웬공통");
     const QString section = QStringLiteral("메인배경");
@@ -89,10 +88,10 @@ void LoadMainBG(frmMain& form)
     }
 }
 
-void ReDrawMainBG(frmMain& form)
+void ReDrawMainBG(MainBackgroundSurface& form)
 {
     try {
-        if (form.isMinimized() || !g_bHasLogo) return;
+        if (form.backgroundHidden() || !g_bHasLogo) return;
         const QSize client = form.clientSize();
         QPixmap work(client.isEmpty() ? QSize(1, 1) : client);
         work.fill(form.backColor());

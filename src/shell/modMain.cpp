@@ -37,7 +37,6 @@ using kw::settings::GetSetting;
 using kw::settings::SaveSetting;
 
 namespace {
-std::function<void(int)> g_endProgram;
 std::unique_ptr<QLockFile> g_instanceLock;
 ServerDirectory g_serverDirectory;
 
@@ -172,17 +171,6 @@ bool chooseDataFolder()
     return true;
 }
 } // namespace
-
-void EndProgram(int code)
-{
-    if (g_endProgram) {
-        g_endProgram(code);
-        return;
-    }
-    QCoreApplication::exit(code);
-}
-
-void setEndProgramHandler(std::function<void(int)> handler) { g_endProgram = std::move(handler); }
 
 QString InstanceLockPath()
 {
@@ -377,46 +365,6 @@ bool ReadOptions()
         ShowProcError(e, QStringLiteral("ReadOptions"), QStringLiteral("modMain"));
     }
     return false;
-}
-
-void GetLoginUserInfo()
-{
-    RecordsetPtr rs;
-    try {
-        // The id compares without case (the column does), and reaches SQL only quoted.
-        const long n = OpenRecordset(rs, QStringLiteral("SELECT company, serial FROM local_user") +
-                                             QStringLiteral(" WHERE code = 1") + QStringLiteral(" AND loginid = '") +
-                                             SQLQuote(g_sLoginID) + QStringLiteral("'"),
-                                     adOpenForwardOnly, adLockReadOnly, adCmdText);
-        if (n <= 0) {
-            g_sCompanyName.clear();
-            g_sBizNo.clear();
-        } else {
-            const QVariant company = rs->value(QStringLiteral("company"));
-            if (company.isNull()) throw kw::db::DbException(94, QStringLiteral("Invalid use of Null"));
-            g_sCompanyName = company.toString();
-            const QVariant serial = rs->value(QStringLiteral("serial"));
-            if (serial.isNull()) throw kw::db::DbException(94, QStringLiteral("Invalid use of Null"));
-            g_sBizNo = serial.toString();
-        }
-        CloseRecordset(rs);
-        if (g_sCompanyName.isEmpty()) g_sCompanyName = QStringLiteral("키웬 Soft");
-        if (g_lOwnerCode < 1) g_lOwnerCode = 1;
-    } catch (const std::exception& e) {
-        CloseRecordset(rs);
-        ShowProcError(e, QStringLiteral("GetLoginUserInfo"), QStringLiteral("modMain"));
-    }
-}
-
-void DestroyApp()
-{
-    resumeNext(QStringLiteral("DestroyApp"), [] { DBTerminate(); });
-    resumeNext(QStringLiteral("DestroyApp"), [] { DBTax_Close(); });
-    // Releasing the print-preview object closes any open print window.
-    resumeNext(QStringLiteral("DestroyApp"), [] {
-        delete g_oPreview;
-        g_oPreview = nullptr;
-    });
 }
 
 bool AdminPWDConfirm()

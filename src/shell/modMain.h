@@ -1,6 +1,7 @@
 #pragma once
-// The program's start-up and its last step: the entry procedure, the choice of the data folder,
-// the databases, the cached pay options, the company of the logged-in user, and the close-down.
+// The program's start-up: the entry procedure, the choice of the data folder, the databases and the
+// cached pay options. The company of the logged-in user and the close-down are in modSession.h.
+#include "shell/modSession.h"
 #include <QString>
 #include <functional>
 
@@ -16,16 +17,8 @@ bool ReadOptions();
 void SetDBPath(const QString& path);
 // True once the outside data-access check has passed (runs FirstCheck and waits for it when needed).
 bool RunFirstCheck(const QString& databaseFile, const QString& tableName);
-// Reads the company name and business number of the logged-in user's company record.
-void GetLoginUserInfo();
-// Closes both databases and releases the print service.
-void DestroyApp();
 // Asks for the administrator password when one is set; True when it was given (or none is set).
 bool AdminPWDConfirm();
-
-// Ends the program: leaves the event loop with the code. Tests install their own handler.
-void EndProgram(int code = 0);
-void setEndProgramHandler(std::function<void(int)> handler);
 
 // The second-copy lock, one per user. False, after its message, when another copy of the program
 // holds it or when the lock cannot be made. A lock held on another computer (a shared home folder)
