@@ -9,9 +9,6 @@
 #include <QString>
 #include <functional>
 
-namespace kw::spread {
-class SpreadSheet;
-}
 class cFpPreview;
 
 // The current error, as a caught failure leaves it for ShowError and the error boxes (modMsgBox.h).
@@ -68,17 +65,10 @@ struct AppState {
     // ---- grids
     long shadowColor = 0;              // header colours of every grid, set once at start-up
     long shadowText = 0;
-    short subTotalAllGroups = 0;       // InsertSubTotal's "all groups" switch (see modSpread60.h)
     short gridDefaultFontSize = 0;
     double gridDefaultRowHeight = 0;
 
-    // ---- the print job of the grid print service
-    QString printAppName;
-    spread::SpreadSheet* printSpread = nullptr;
-    QString printRegKey;
-    short printScaling = 0;
-    QString printFooter;
-    short printZoomType = 8;
+    // ---- the grid print service (it owns its print job)
     cFpPreview* preview = nullptr;     // owned by the shell's start-up and close-down
 };
 

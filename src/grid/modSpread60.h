@@ -26,9 +26,6 @@ using kw::spread::Color;
 // Header colours of every grid, set once at start-up (0 until then).
 extern long& g_lShadowColor;
 extern long& g_lShadowText;
-// 1: InsertSubTotal gives a subtotal also to groups of one row (normal mode). A window sets it
-// right before its call and back to 0 right after. New code passes SubTotalOptions::allGroups.
-extern short& g_iSubTotalAllGroups;
 
 Color GetLockedBackColor();   // RGB(225,225,225)
 Color GetOddRowColor();       // RGB(255,255,255)
@@ -106,7 +103,8 @@ void ApplySpreadFontSize(kw::spread::SpreadSheet& grid);
 
 // Walks the rows from firstRow and, after each run of rows with the same key, inserts a subtotal
 // block with the sums of sumCols[0..sumColsLast]. See the call table of the list windows for the
-// usual values; captions "[소 계]" or "[계]".
+// usual values; captions "[소 계]" or "[계]". In normal mode a group of one row gets no block here;
+// a window that wants one under every group passes SubTotalOptions::allGroups.
 void InsertSubTotal(kw::spread::SpreadSheet& grid, int keyCol, const QVector<int>& sumCols, short sumColsLast,
                     int captionCol, int copyCol1 = 0, int firstRow = 1, bool hasTotalRow = true, int endRow = 0,
                     bool twoColKey = false, int copyCol2 = 0, bool fillKeys = false, int fillFromCol = 0,
@@ -114,7 +112,7 @@ void InsertSubTotal(kw::spread::SpreadSheet& grid, int keyCol, const QVector<int
                     const QString& caption = QStringLiteral("[소 계]"), short spacerRow = 0, bool pageBreak = false,
                     short extraRows = 0, int carryCol1 = 0, int carryCol2 = 0, int periodCol = -1,
                     int plainCaption = -1);
-// The same with every setting named, and the "all groups" switch as a parameter:
+// The same with every setting named, including the "all groups" choice:
 //     InsertSubTotal(grid, {.keyCol = 2, .sumCols = {5, 6}, .captionCol = 2, .allGroups = true});
 struct SubTotalOptions {
     int keyCol = 1;                 // column whose value changes between groups

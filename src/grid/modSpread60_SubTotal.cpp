@@ -1,6 +1,5 @@
 // Grid kit: group subtotals inserted after each run of rows with the same key.
 #include "grid/modSpread60.h"
-#include "core/AppState.h"
 
 #include "core/text/VbConv.h"
 #include "grid/GridRows.h"
@@ -13,7 +12,6 @@
 using namespace kw::spread;
 using kw::grid::kSubTotalMark;
 
-short& g_iSubTotalAllGroups = kw::detail::theAppState.subTotalAllGroups;
 
 namespace {
 
@@ -126,7 +124,6 @@ void InsertSubTotal(SpreadSheet& grid, int keyCol, const QVector<int>& sumCols, 
     o.carryCol2 = carryCol2;
     o.periodCol = periodCol;
     o.plainCaption = plainCaption;
-    o.allGroups = g_iSubTotalAllGroups == 1;
     InsertSubTotal(grid, o);
 }
 

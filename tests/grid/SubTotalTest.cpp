@@ -62,9 +62,7 @@ TEST(SubTotal, WithoutTotalRowAndAllGroupsSwitchOn)
     TestEnv env;
     SpreadModel g;
     fill(g, {{"수당", "a", "100"}, {"수당", "b", "50"}, {"공제", "c", "30"}});
-    g_iSubTotalAllGroups = 1;
-    InsertSubTotal(g, 1, {3}, 0, 1, 0, 1, /*hasTotalRow*/ false);
-    g_iSubTotalAllGroups = 0;
+    InsertSubTotal(g, {.keyCol = 1, .sumCols = {3}, .captionCol = 1, .hasTotalRow = false, .allGroups = true});
     EXPECT_EQ(g.maxRows(), 5);
     EXPECT_EQ(column(g, 1), QStringList({"수당", "수당", kSub, "공제", kSub}));
     EXPECT_EQ(column(g, 3), QStringList({"100", "50", "150", "30", "30"}));

@@ -43,19 +43,19 @@ QStringList printed(const QString& codes)
 struct Editor {
     TestEnv env;
     kw::spread::SpreadModel grid;
+    kw::grid::PrintJobPtr job = std::make_shared<kw::grid::PrintJob>();
     std::unique_ptr<FrmSPPrint_HeaderFooter> dlg;
     Editor(const QString& header, const QString& footer)
     {
         FrmSPPrint_HeaderFooter::resetReadingState();
         grid.printSettings().header = header;
         grid.printSettings().footer = footer;
-        g_oPrintSpread = &grid;
-        dlg = std::make_unique<FrmSPPrint_HeaderFooter>();
+        job->grid = &grid;
+        dlg = std::make_unique<FrmSPPrint_HeaderFooter>(job);
     }
     ~Editor()
     {
         dlg.reset();
-        g_oPrintSpread = nullptr;
         FrmSPPrint_HeaderFooter::setFontDialogHandler({});
     }
     PrintSettings& ps() { return grid.printSettings(); }

@@ -101,10 +101,10 @@ TEST(GridPrintService, UnsavedReportKeyTakesTheCallersLayoutAndSavedSettingsWin)
     EXPECT_TRUE(ps.colHeaders && ps.rowHeaders && ps.gridLines && ps.border && ps.color && ps.shadows);
     EXPECT_FALSE(ps.useDataMax);
     EXPECT_EQ(ps.scalingMethod, 0);
-    EXPECT_EQ(g_iPrintZoomType, 8);
+    EXPECT_EQ(svc.job().zoomType, 8);
     EXPECT_EQ(viewType, kw::print::SpreadPreviewView::PageHeight);
     EXPECT_FALSE(ps.footer.isEmpty());
-    EXPECT_EQ(ps.footer, g_sPrintFooter);
+    EXPECT_EQ(ps.footer, svc.job().footer);
 
     SaveSetting(app, QStringLiteral("frmStaff"), QStringLiteral("PrintMarginTop"), QStringLiteral("0"));
     SaveSetting(app, QStringLiteral("frmStaff"), QStringLiteral("PrintMarginLeft"), QStringLiteral("1.25"));
@@ -117,12 +117,12 @@ TEST(GridPrintService, UnsavedReportKeyTakesTheCallersLayoutAndSavedSettingsWin)
     EXPECT_EQ(ps.marginTop, 0);
     EXPECT_EQ(ps.marginLeft, 1800);
     EXPECT_EQ(ps.orientation, 1);
-    EXPECT_EQ(g_iPrintZoomType, 12);
+    EXPECT_EQ(svc.job().zoomType, 12);
     EXPECT_EQ(viewType, kw::print::SpreadPreviewView::MultiplePages);
     EXPECT_FALSE(ps.gridLines);
     EXPECT_EQ(ps.scalingMethod, 1);
     EXPECT_TRUE(ps.footer.isEmpty());
-    EXPECT_FALSE(g_sPrintFooter.isEmpty());   // kept for the print dialog's footer box
+    EXPECT_FALSE(svc.job().footer.isEmpty());   // kept for the print dialog's footer box
 
     // A job that offers no fit-to-page prints at normal size whatever was saved.
     EXPECT_FALSE(openAndClose(0));
@@ -172,7 +172,6 @@ TEST(GridPrintService, MissingProgramTitleWarnsAndUsesTheBareSettingsName)
     TestEnv env;
     TestPrinters printers;
     cFpPreview svc;   // SetAppName never called
-    g_sPrintAppName.clear();
     kw::spread::SpreadModel grid;
     buildPayList(grid, 3);
     SaveSetting(QStringLiteral("_PritSetUp"), QStringLiteral("frmX"), QStringLiteral("PrintOrientation"), QStringLiteral("2"));

@@ -255,7 +255,7 @@ TEST(GridPrintDialog, OptionBoxesAreSavedAndAppliedAtOnce)
         d->Check1[7]->click();
         EXPECT_EQ(ps.scalingMethod, 1);
         // The footer box takes the footer away and brings back the one built for the job.
-        const QString built = g_sPrintFooter;
+        const QString built = job.svc.job().footer;
         d->Check1[8]->click();
         EXPECT_TRUE(ps.footer.isEmpty());
         ps.footer = QStringLiteral("/cedited");
@@ -366,16 +366,17 @@ TEST(GridPageSetup, LoadsFromTheGridAndSavesOnOk)
 TEST(GridPageSetup, FitToPageLocksLayoutAndCancelChangesNothing)
 {
     TestEnv env;
-    g_sPrintAppName = g_sAppTitle;
-    g_sPrintRegKey = kKey;
     kw::spread::SpreadModel grid;
-    g_oPrintSpread = &grid;
+    auto job = std::make_shared<kw::grid::PrintJob>();
+    job->appName = g_sAppTitle;
+    job->regKey = kKey;
+    job->grid = &grid;
     PrintSettings& ps = grid.printSettings();
     ps.marginLeft = 720;
     ps.orientation = 1;
     ps.scalingMethod = 1;
     {
-        FrmSPPrint_PageSetup s;
+        FrmSPPrint_PageSetup s(job);
         EXPECT_FALSE(s.porientation[1]->isEnabled());
         EXPECT_FALSE(s.pagemargin[0]->isEnabled());
         s.cmdOK->click();
@@ -384,7 +385,7 @@ TEST(GridPageSetup, FitToPageLocksLayoutAndCancelChangesNothing)
     ps.scalingMethod = 0;
     kw::settings::DeleteSetting(app(), kKey);
     {
-        FrmSPPrint_PageSetup s;
+        FrmSPPrint_PageSetup s(job);
         s.porientation[1]->setChecked(true);
         s.pagemargin[0]->setText(QStringLiteral("2.00"));
         s.cmdCancel->click();
@@ -392,5 +393,4 @@ TEST(GridPageSetup, FitToPageLocksLayoutAndCancelChangesNothing)
     EXPECT_EQ(ps.orientation, 1);
     EXPECT_EQ(ps.marginLeft, 720);
     EXPECT_TRUE(kw::settings::GetAllSettings(app(), kKey).isEmpty());
-    g_oPrintSpread = nullptr;
 }

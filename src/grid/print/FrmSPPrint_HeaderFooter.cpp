@@ -1,4 +1,5 @@
 #include "grid/print/FrmSPPrint_HeaderFooter.h"
+#include "platform/spread/SpreadSheet.h"
 #include <QApplication>
 #include <QFontDialog>
 #include <QGroupBox>
@@ -13,7 +14,6 @@
 #include <QVBoxLayout>
 #include <cmath>
 #include "grid/print/DialogButtons.h"
-#include "grid/print/cFpPreview.h"
 #include "platform/ui/MsgBox.h"
 
 namespace {
@@ -110,7 +110,8 @@ bool readQuoted(const QString& s, int& i, QString& out)
 
 } // namespace
 
-FrmSPPrint_HeaderFooter::FrmSPPrint_HeaderFooter(QWidget* parent) : QDialog(parent)
+FrmSPPrint_HeaderFooter::FrmSPPrint_HeaderFooter(kw::grid::PrintJobPtr job, QWidget* parent)
+    : QDialog(parent), m_job(job ? std::move(job) : std::make_shared<kw::grid::PrintJob>())
 {
     g_current = this;
     setObjectName(QStringLiteral("FrmSPPrint_HeaderFooter"));
@@ -175,8 +176,8 @@ FrmSPPrint_HeaderFooter::FrmSPPrint_HeaderFooter(QWidget* parent) : QDialog(pare
     QFont bold = Option3[0]->font();
     bold.setBold(true);
     Option3[0]->setFont(bold);
-    if (g_oPrintSpread)
-        GetHeaderDetail(g_oPrintSpread->printSettings().header);
+    if (m_job->grid)
+        GetHeaderDetail(m_job->grid->printSettings().header);
     resize(760, 560);
 }
 
@@ -476,12 +477,12 @@ void FrmSPPrint_HeaderFooter::SaveConfiguration()
             codes += GetCellData(c, r);
         codes += QStringLiteral("/n");
     }
-    if (!g_oPrintSpread)
+    if (!m_job->grid)
         return;
     if (headerChosen())
-        g_oPrintSpread->printSettings().header = codes;
+        m_job->grid->printSettings().header = codes;
     else
-        g_oPrintSpread->printSettings().footer = codes;
+        m_job->grid->printSettings().footer = codes;
 }
 
 bool FrmSPPrint_HeaderFooter::headerChosen() const { return Option3[0]->isChecked(); }
@@ -493,8 +494,8 @@ void FrmSPPrint_HeaderFooter::Option3_Click(int index)
         f.setBold(i == index);
         Option3[i]->setFont(f);
     }
-    if (g_oPrintSpread)
-        GetHeaderDetail(index == 0 ? g_oPrintSpread->printSettings().header : g_oPrintSpread->printSettings().footer);
+    if (m_job->grid)
+        GetHeaderDetail(index == 0 ? m_job->grid->printSettings().header : m_job->grid->printSettings().footer);
     cmdSave->setText(index == 0 ? QStringLiteral("Save Header Text") : QStringLiteral("Save Footer Text"));
 }
 
@@ -502,12 +503,12 @@ void FrmSPPrint_HeaderFooter::cmdReset_Click()
 {
     const int answer = kw::ui::msgBox(QStringLiteral("Are you sure you want to clear the text and formatting for the selected header?"),
                                       kw::ui::Buttons::YesNo, kw::ui::Icon::None, QStringLiteral("Clear Text"));
-    if (answer != kw::ui::vbYes || !g_oPrintSpread)
+    if (answer != kw::ui::vbYes || !m_job->grid)
         return;
     if (headerChosen())
-        g_oPrintSpread->printSettings().header.clear();
+        m_job->grid->printSettings().header.clear();
     else
-        g_oPrintSpread->printSettings().footer.clear();
+        m_job->grid->printSettings().footer.clear();
     GetHeaderDetail(QString());
 }
 

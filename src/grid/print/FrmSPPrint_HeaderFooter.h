@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QFont>
 #include <functional>
+#include "grid/print/PrintJob.h"
 
 class QPushButton;
 class QRadioButton;
@@ -19,7 +20,7 @@ class QTableWidgetItem;
 class FrmSPPrint_HeaderFooter : public QDialog {
     Q_OBJECT
 public:
-    explicit FrmSPPrint_HeaderFooter(QWidget* parent = nullptr);
+    explicit FrmSPPrint_HeaderFooter(kw::grid::PrintJobPtr job, QWidget* parent = nullptr);
     ~FrmSPPrint_HeaderFooter() override;
 
     static FrmSPPrint_HeaderFooter* current();
@@ -72,6 +73,7 @@ private:
     void makePageNumberCell(int col, int row, bool on);
     void appendContent(int col, int row, const QString& content);
 
+    kw::grid::PrintJobPtr m_job;
     QTableWidget* fpSpread1 = nullptr;
     int m_curRow = 1, m_curCol = 1;
 };

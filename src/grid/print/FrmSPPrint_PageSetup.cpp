@@ -1,4 +1,5 @@
 #include "grid/print/FrmSPPrint_PageSetup.h"
+#include "platform/spread/SpreadSheet.h"
 #include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
@@ -12,9 +13,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 #include "grid/print/FrmSPPrint_HeaderFooter.h"
-#include "grid/print/FrmSPPrint_Preview.h"
 #include "grid/print/DialogButtons.h"
-#include "grid/print/cFpPreview.h"
 #include "platform/settings/Registry.h"
 #include "platform/spread/SpreadTypes.h"
 
@@ -51,7 +50,8 @@ QStringList FrmSPPrint_PageSetup::ZoomTexts()
             QStringLiteral("Four Pages"), QStringLiteral("Six Pages")};
 }
 
-FrmSPPrint_PageSetup::FrmSPPrint_PageSetup(QWidget* parent) : QDialog(parent)
+FrmSPPrint_PageSetup::FrmSPPrint_PageSetup(kw::grid::PrintJobPtr job, QWidget* parent)
+    : QDialog(parent), m_job(job ? std::move(job) : std::make_shared<kw::grid::PrintJob>())
 {
     g_current = this;
     setObjectName(QStringLiteral("FrmSPPrint_PageSetup"));
@@ -96,7 +96,7 @@ FrmSPPrint_PageSetup::FrmSPPrint_PageSetup(QWidget* parent) : QDialog(parent)
     hl->addWidget(cmdHeaderFooter);
     hl->addStretch(1);
     connect(cmdHeaderFooter, &QPushButton::clicked, this, [this] {
-        FrmSPPrint_HeaderFooter dlg(this);
+        FrmSPPrint_HeaderFooter dlg(m_job, this);
         dlg.exec();
     });
 
@@ -121,8 +121,8 @@ FrmSPPrint_PageSetup::FrmSPPrint_PageSetup(QWidget* parent) : QDialog(parent)
     lay->addLayout(bl);
 
     // Load from the job's grid.
-    if (g_oPrintSpread) {
-        const kw::spread::PrintSettings& ps = g_oPrintSpread->printSettings();
+    if (m_job->grid) {
+        const kw::spread::PrintSettings& ps = m_job->grid->printSettings();
         if (ps.scalingMethod != 0) {
             porientation[0]->setEnabled(false);
             porientation[1]->setEnabled(false);
@@ -135,7 +135,8 @@ FrmSPPrint_PageSetup::FrmSPPrint_PageSetup(QWidget* parent) : QDialog(parent)
         porientation[ps.orientation == 2 ? 1 : 0]->setChecked(true);
     }
     cboZoom->addItems(ZoomTexts());
-    cboZoom->setCurrentIndex(g_iPrintZoomType >= 0 && g_iPrintZoomType < cboZoom->count() ? g_iPrintZoomType : -1);
+    const int zoom = m_job->zoomType;
+    cboZoom->setCurrentIndex(zoom >= 0 && zoom < cboZoom->count() ? zoom : -1);
 }
 
 FrmSPPrint_PageSetup::~FrmSPPrint_PageSetup()
@@ -174,13 +175,13 @@ bool FrmSPPrint_PageSetup::eventFilter(QObject* o, QEvent* e)
 void FrmSPPrint_PageSetup::cmdOK_Click()
 {
     const int zoom = cboZoom->currentIndex();
-    if (FrmSPPrint_Preview* pv = FrmSPPrint_Preview::current())
-        pv->ApplyPreviewZoom(zoom);
-    g_iPrintZoomType = short(zoom);
+    if (m_job->preview.applyZoom)
+        m_job->preview.applyZoom(zoom);
+    m_job->zoomType = short(zoom);
     const double left = marginValue(0), right = marginValue(1), top = marginValue(2), bottom = marginValue(3);
     const int orientation = porientation[0]->isChecked() ? 1 : 2;
-    if (g_oPrintSpread) {
-        kw::spread::PrintSettings& ps = g_oPrintSpread->printSettings();
+    if (m_job->grid) {
+        kw::spread::PrintSettings& ps = m_job->grid->printSettings();
         ps.marginTop = int(std::lround(top * 1440));
         ps.marginBottom = int(std::lround(bottom * 1440));
         ps.marginLeft = int(std::lround(left * 1440));
@@ -188,11 +189,11 @@ void FrmSPPrint_PageSetup::cmdOK_Click()
         ps.orientation = orientation;
     }
     using kw::spread::formatPlainNumber;
-    SaveSetting(PrintSetupApp(), g_sPrintRegKey, QStringLiteral("PrintMarginTop"), formatPlainNumber(top));
-    SaveSetting(PrintSetupApp(), g_sPrintRegKey, QStringLiteral("PrintMarginBottom"), formatPlainNumber(bottom));
-    SaveSetting(PrintSetupApp(), g_sPrintRegKey, QStringLiteral("PrintMarginLeft"), formatPlainNumber(left));
-    SaveSetting(PrintSetupApp(), g_sPrintRegKey, QStringLiteral("PrintMarginRight"), formatPlainNumber(right));
-    SaveSetting(PrintSetupApp(), g_sPrintRegKey, QStringLiteral("PrintOrientation"), QString::number(orientation));
-    SaveSetting(PrintSetupApp(), g_sPrintRegKey, QStringLiteral("PrintZoomType"), QString::number(zoom));
+    SaveSetting(m_job->setupApp(), m_job->regKey, QStringLiteral("PrintMarginTop"), formatPlainNumber(top));
+    SaveSetting(m_job->setupApp(), m_job->regKey, QStringLiteral("PrintMarginBottom"), formatPlainNumber(bottom));
+    SaveSetting(m_job->setupApp(), m_job->regKey, QStringLiteral("PrintMarginLeft"), formatPlainNumber(left));
+    SaveSetting(m_job->setupApp(), m_job->regKey, QStringLiteral("PrintMarginRight"), formatPlainNumber(right));
+    SaveSetting(m_job->setupApp(), m_job->regKey, QStringLiteral("PrintOrientation"), QString::number(orientation));
+    SaveSetting(m_job->setupApp(), m_job->regKey, QStringLiteral("PrintZoomType"), QString::number(zoom));
     accept();
 }

@@ -3,6 +3,7 @@
 // preview zoom, and the header/footer editor. OK applies them to the job's grid and the preview
 // and saves them under the job's report key.
 #include <QDialog>
+#include "grid/print/PrintJob.h"
 
 class QComboBox;
 class QLineEdit;
@@ -12,7 +13,7 @@ class QRadioButton;
 class FrmSPPrint_PageSetup : public QDialog {
     Q_OBJECT
 public:
-    explicit FrmSPPrint_PageSetup(QWidget* parent = nullptr);
+    explicit FrmSPPrint_PageSetup(kw::grid::PrintJobPtr job, QWidget* parent = nullptr);
     ~FrmSPPrint_PageSetup() override;
 
     static FrmSPPrint_PageSetup* current();
@@ -35,4 +36,6 @@ protected:
 private:
     void cmdOK_Click();
     void pagemargin_LostFocus(int index);
+
+    kw::grid::PrintJobPtr m_job;
 };

@@ -1,4 +1,5 @@
 #include "grid/print/FrmSPPrint_Preview.h"
+#include "platform/spread/SpreadSheet.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -9,7 +10,6 @@
 #include <QVBoxLayout>
 #include "grid/print/FrmSPPrint_PageSetup.h"
 #include "grid/print/FrmSPPrint_PrintDlg.h"
-#include "grid/print/cFpPreview.h"
 #include "platform/print/Printer.h"
 #include "platform/print/SpreadPreviewView.h"
 #include "platform/print/SpreadPrint.h"
@@ -91,7 +91,8 @@ struct ButtonDef {
 
 } // namespace
 
-FrmSPPrint_Preview::FrmSPPrint_Preview(QWidget* parent) : QDialog(parent)
+FrmSPPrint_Preview::FrmSPPrint_Preview(kw::grid::PrintJobPtr job, QWidget* parent)
+    : QDialog(parent), m_job(job ? std::move(job) : std::make_shared<kw::grid::PrintJob>())
 {
     g_current = this;
     setObjectName(QStringLiteral("FrmSPPrint_Preview"));
@@ -113,13 +114,19 @@ FrmSPPrint_Preview::FrmSPPrint_Preview(QWidget* parent) : QDialog(parent)
     lay->addWidget(fpSpreadPreview1, 1);
     connect(fpSpreadPreview1, &SpreadPreviewView::pageChange, this, [this](int) { UpdatePageCount(); });
 
+    // The dialogs opened from here reach this window through the job.
+    m_job->preview.currentPage = [this] { return fpSpreadPreview1->pageCurrent(); };
+    m_job->preview.applyZoom = [this](int zoom) { ApplyPreviewZoom(zoom); };
+    m_job->preview.markPrinted = [this] { m_bPrintedOK = true; };
+    m_job->preview.close = [this] { reject(); };
+
     // Load: the printed flag, the toolbar with "Previous" disabled, the zoom of the job.
     m_bPrintedOK = false;
     SetupToolbar();
     DisableButton(ColPrevious, 4);
-    ApplyPreviewZoom(g_iPrintZoomType);
-    if (g_oPrintSpread) {
-        fpSpreadPreview1->setSheet(g_oPrintSpread);
+    ApplyPreviewZoom(m_job->zoomType);
+    if (m_job->grid) {
+        fpSpreadPreview1->setSheet(m_job->grid);
         if (fpSpreadPreview1->pageCount() == 1)
             DisableButton(ColNext, 8);
     }
@@ -129,6 +136,7 @@ FrmSPPrint_Preview::~FrmSPPrint_Preview()
 {
     if (!m_unloaded)
         Form_Unload();
+    m_job->preview = {};
     if (g_current == this)
         g_current = nullptr;
 }
@@ -268,7 +276,7 @@ void FrmSPPrint_Preview::ApplyPreviewZoom(int zoomIndex)
 
 void FrmSPPrint_Preview::Form_Activate()
 {
-    SpreadSheet* g = g_oPrintSpread;
+    SpreadSheet* g = m_job->grid;
     if (!g || m_unloaded)
         return;
     const QSizeF paper = kw::print::paperSizeTwips(kw::print::defaultPrinterName());
@@ -368,14 +376,14 @@ void FrmSPPrint_Preview::fpSpread1_ButtonClicked(int Col, int Row)
         pv->setZoomState(3);
         break;
     case ColPrint: {
-        FrmSPPrint_PrintDlg dlg(this);
+        FrmSPPrint_PrintDlg dlg(m_job, this);
         dlg.exec();
         if (!m_unloaded)
             Form_Activate();
         break;
     }
     case ColSetup: {
-        FrmSPPrint_PageSetup dlg(this);
+        FrmSPPrint_PageSetup dlg(m_job, this);
         dlg.exec();
         if (!m_unloaded)
             Form_Activate();
@@ -399,7 +407,7 @@ void FrmSPPrint_Preview::done(int r)
 void FrmSPPrint_Preview::Form_Unload()
 {
     m_unloaded = true;
-    SpreadSheet* g = g_oPrintSpread;
+    SpreadSheet* g = m_job->grid;
     if (!g)
         return;
     g->setGridColor(rgb(192, 192, 192));

@@ -3,6 +3,7 @@
 // close, and the page count) over the preview of the job's pages. Opened modally by the print
 // service; m_bPrintedOK tells it afterwards whether the job was printed.
 #include <QDialog>
+#include "grid/print/PrintJob.h"
 #include "platform/spread/SpreadTypes.h"
 
 class QLabel;
@@ -16,7 +17,8 @@ public:
     // Toolbar positions of the buttons (the columns of the classic toolbar grid).
     enum ButtonCol { ColNext = 2, ColPrevious = 4, ColZoom = 6, ColPrint = 8, ColSetup = 10, ColPageCount = 14, ColClose = 16 };
 
-    explicit FrmSPPrint_Preview(QWidget* parent = nullptr);
+    // Shows the job; while open it is the job's preview (PrintJob::preview) for the dialogs.
+    explicit FrmSPPrint_Preview(kw::grid::PrintJobPtr job, QWidget* parent = nullptr);
     ~FrmSPPrint_Preview() override;
 
     static FrmSPPrint_Preview* current();   // the open preview, or nullptr
@@ -52,6 +54,7 @@ private:
     void Form_Unload();
     void setPicture(int col, short idx);
 
+    kw::grid::PrintJobPtr m_job;
     QToolBar* fpSpread1 = nullptr;
     kw::print::SpreadPreviewView* fpSpreadPreview1 = nullptr;
     QLabel* lblPageCount = nullptr;

@@ -1,4 +1,5 @@
 #include "grid/print/FrmSPPrint_PrintDlg.h"
+#include "platform/spread/SpreadSheet.h"
 #include "core/ui/WaitCursor.h"
 #include <QCheckBox>
 #include <QGridLayout>
@@ -11,11 +12,8 @@
 #include <QVBoxLayout>
 #include <cmath>
 #include "grid/print/FrmSPPrint_PageSetup.h"
-#include "grid/print/FrmSPPrint_Preview.h"
-#include "grid/print/cFpPreview.h"
 #include "core/text/VbConv.h"
 #include "platform/print/Printer.h"
-#include "platform/print/SpreadPreviewView.h"
 #include "platform/settings/Registry.h"
 
 using kw::settings::GetSetting;
@@ -40,7 +38,8 @@ private:
 
 } // namespace
 
-FrmSPPrint_PrintDlg::FrmSPPrint_PrintDlg(QWidget* parent) : QDialog(parent)
+FrmSPPrint_PrintDlg::FrmSPPrint_PrintDlg(kw::grid::PrintJobPtr job, QWidget* parent)
+    : QDialog(parent), m_job(job ? std::move(job) : std::make_shared<kw::grid::PrintJob>())
 {
     g_current = this;
     setObjectName(QStringLiteral("FrmSPPrint_PrintDlg"));
@@ -139,16 +138,17 @@ FrmSPPrint_PrintDlg::FrmSPPrint_PrintDlg(QWidget* parent) : QDialog(parent)
 
     // Load: the saved options and copies; fit-to-page only when the job offers it.
     for (int i = 0; i < 9; ++i)
-        Check1[i]->setChecked(kw::text::IsNumericText(PrintOptionSetting(i)) && PrintOptionSetting(i).trimmed().toDouble() != 0);
-    if (g_iPrintScaling == 0) {
+        Check1[i]->setChecked(kw::text::IsNumericText(m_job->optionSetting(i)) &&
+                              m_job->optionSetting(i).trimmed().toDouble() != 0);
+    if (m_job->scaling == 0) {
         Check1[7]->setChecked(false);
         Check1[7]->setEnabled(false);
     }
-    txtCopies->setText(GetSetting(PrintSetupApp(), g_sPrintRegKey, QStringLiteral("인쇄시여러장인쇄"), QStringLiteral("1")));
+    txtCopies->setText(GetSetting(m_job->setupApp(), m_job->regKey, QStringLiteral("인쇄시여러장인쇄"), QStringLiteral("1")));
     connect(txtCopies, &QLineEdit::textEdited, this, [this] {
         if (!kw::text::IsNumericText(txtCopies->text()))
             txtCopies->setText(QStringLiteral("1"));
-        SaveSetting(PrintSetupApp(), g_sPrintRegKey, QStringLiteral("인쇄시여러장인쇄"), txtCopies->text());
+        SaveSetting(m_job->setupApp(), m_job->regKey, QStringLiteral("인쇄시여러장인쇄"), txtCopies->text());
     });
 }
 
@@ -163,11 +163,11 @@ FrmSPPrint_PrintDlg* FrmSPPrint_PrintDlg::current() { return g_current; }
 void FrmSPPrint_PrintDlg::Check1_Click(int index)
 {
     const bool on = Check1[index]->isChecked();
-    SaveSetting(PrintSetupApp(), g_sPrintRegKey, QStringLiteral("CheckBox_") + QString::number(index),
+    SaveSetting(m_job->setupApp(), m_job->regKey, QStringLiteral("CheckBox_") + QString::number(index),
                 on ? QStringLiteral("1") : QStringLiteral("0"));
-    if (!g_oPrintSpread)
+    if (!m_job->grid)
         return;
-    kw::spread::PrintSettings& ps = g_oPrintSpread->printSettings();
+    kw::spread::PrintSettings& ps = m_job->grid->printSettings();
     switch (index) {
     case 0: ps.colHeaders = on; break;
     case 1: ps.rowHeaders = on; break;
@@ -176,7 +176,7 @@ void FrmSPPrint_PrintDlg::Check1_Click(int index)
     case 5: ps.color = on; break;
     case 6: ps.shadows = on; break;
     case 7: ps.scalingMethod = on ? 1 : 0; break;
-    case 8: ps.footer = on ? g_sPrintFooter : QString(); break;
+    case 8: ps.footer = on ? m_job->footer : QString(); break;
     default: break;
     }
 }
@@ -193,7 +193,7 @@ void FrmSPPrint_PrintDlg::Option1_Click(int index)
 bool FrmSPPrint_PrintDlg::perPcMode() const
 {
     double v = 0;
-    return kw::text::IsNumericText(GetSetting(g_sPrintAppName, QStringLiteral("Config"), QStringLiteral("PC별프린터사용"), QStringLiteral("0")), &v) &&
+    return kw::text::IsNumericText(GetSetting(m_job->appName, QStringLiteral("Config"), QStringLiteral("PC별프린터사용"), QStringLiteral("0")), &v) &&
            v == 1;
 }
 
@@ -215,13 +215,13 @@ QString FrmSPPrint_PrintDlg::SetPrinterByName(const QString& sDevName)
 
 void FrmSPPrint_PrintDlg::PrintSpread()
 {
-    if (!g_oPrintSpread)
+    if (!m_job->grid)
         return;
-    kw::spread::SpreadSheet* g = g_oPrintSpread;
+    kw::spread::SpreadSheet* g = m_job->grid;
     kw::spread::PrintSettings& ps = g->printSettings();
     int currentPage = 1;
-    if (FrmSPPrint_Preview* pv = FrmSPPrint_Preview::current())
-        currentPage = pv->previewControl()->pageCurrent();
+    if (m_job->preview.currentPage)
+        currentPage = m_job->preview.currentPage();
     if (Option1[1]->isChecked()) {
         kw::spread::CellSpan block;
         if (!g->selectedBlock(&block))
@@ -251,15 +251,14 @@ void FrmSPPrint_PrintDlg::PrintSpread()
         kw::ui::WaitCursor wait;
         for (int i = 0; i < copies; ++i) {
             bool cancelled = false;
-            if (PrintGridOnce(g, kw::print::defaultPrinterName(), currentPage, &cancelled))
+            if (PrintGridOnce(*m_job, kw::print::defaultPrinterName(), currentPage, &cancelled))
                 anyPrinted = true;
             else
                 break;   // a cancelled file name or a failed printer stops the remaining copies
         }
     }
-    if (anyPrinted)
-        if (FrmSPPrint_Preview* pv = FrmSPPrint_Preview::current())
-            pv->m_bPrintedOK = true;
+    if (anyPrinted && m_job->preview.markPrinted)
+        m_job->preview.markPrinted();
 }
 
 void FrmSPPrint_PrintDlg::cmdPrint_Click()
@@ -268,14 +267,14 @@ void FrmSPPrint_PrintDlg::cmdPrint_Click()
         PrintSpread();
     } else {
         const QString remembered = kw::print::defaultPrinterName();
-        const QString perPc = GetSetting(PrintSetupApp(), QStringLiteral("Config"), QStringLiteral("PC별프린터기기"), remembered);
+        const QString perPc = GetSetting(m_job->setupApp(), QStringLiteral("Config"), QStringLiteral("PC별프린터기기"), remembered);
         RestoreDefaultPrinter restore(remembered);
         SetPrinterByName(perPc);
         PrintSpread();
     }
     hide();
-    if (FrmSPPrint_Preview* pv = FrmSPPrint_Preview::current())
-        pv->reject();
+    if (m_job->preview.close)
+        m_job->preview.close();
     accept();
 }
 
@@ -292,11 +291,11 @@ void FrmSPPrint_PrintDlg::cmdPrinterSetup_Click()
         return;
     }
     if (chosen != remembered)
-        SaveSetting(PrintSetupApp(), QStringLiteral("Config"), QStringLiteral("PC별프린터기기"), chosen);
+        SaveSetting(m_job->setupApp(), QStringLiteral("Config"), QStringLiteral("PC별프린터기기"), chosen);
 }
 
 void FrmSPPrint_PrintDlg::cmdPageSetup_Click()
 {
-    FrmSPPrint_PageSetup dlg(this);
+    FrmSPPrint_PageSetup dlg(m_job, this);
     dlg.exec();
 }

@@ -4,6 +4,7 @@
 // Prints on the default printer, or in the per-PC printer mode on the printer remembered for this
 // PC (for this job only).
 #include <QDialog>
+#include "grid/print/PrintJob.h"
 #include "platform/print/Printer.h"
 
 class QCheckBox;
@@ -14,7 +15,7 @@ class QRadioButton;
 class FrmSPPrint_PrintDlg : public QDialog {
     Q_OBJECT
 public:
-    explicit FrmSPPrint_PrintDlg(QWidget* parent = nullptr);
+    explicit FrmSPPrint_PrintDlg(kw::grid::PrintJobPtr job, QWidget* parent = nullptr);
     ~FrmSPPrint_PrintDlg() override;
 
     static FrmSPPrint_PrintDlg* current();
@@ -44,4 +45,6 @@ private:
     void cmdPrinterSetup_Click();
     void cmdPageSetup_Click();
     bool perPcMode() const;
+
+    kw::grid::PrintJobPtr m_job;
 };

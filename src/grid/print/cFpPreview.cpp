@@ -18,12 +18,8 @@
 using kw::settings::GetSetting;
 using kw::spread::SpreadSheet;
 
-QString& g_sPrintAppName = kw::detail::theAppState.printAppName;
-SpreadSheet*& g_oPrintSpread = kw::detail::theAppState.printSpread;
-QString& g_sPrintRegKey = kw::detail::theAppState.printRegKey;
-short& g_iPrintScaling = kw::detail::theAppState.printScaling;
-QString& g_sPrintFooter = kw::detail::theAppState.printFooter;
-short& g_iPrintZoomType = kw::detail::theAppState.printZoomType;
+using kw::grid::PrintJob;
+
 cFpPreview*& g_oPreview = kw::detail::theAppState.preview;
 
 namespace {
@@ -39,28 +35,19 @@ bool leadingNumber(const QString& text, double* out)
     return true;
 }
 
-double settingNumber(const QString& key, double def)
+double settingNumber(const PrintJob& job, const QString& key, double def)
 {
     double v = 0;
-    return leadingNumber(GetSetting(PrintSetupApp(), g_sPrintRegKey, key, QString::number(def)), &v) ? v : def;
+    return leadingNumber(GetSetting(job.setupApp(), job.regKey, key, QString::number(def)), &v) ? v : def;
 }
 
-bool optionOn(int index)
+bool optionOn(const PrintJob& job, int index)
 {
     double v = 0;
-    return leadingNumber(PrintOptionSetting(index), &v) && v != 0;
+    return leadingNumber(job.optionSetting(index), &v) && v != 0;
 }
-
 
 } // namespace
-
-QString PrintSetupApp() { return g_sPrintAppName + QStringLiteral("_PritSetUp"); }
-
-QString PrintOptionSetting(int index)
-{
-    return GetSetting(PrintSetupApp(), g_sPrintRegKey, QStringLiteral("CheckBox_") + QString::number(index),
-                      index == 7 ? QStringLiteral("0") : QStringLiteral("1"));
-}
 
 QString PrintFontDefinitions(short sTitleFont)
 {
@@ -103,22 +90,7 @@ QString BuildPrintFooter(bool bPrintFoot, const QString& sPrintFootText, short s
     return text + page;
 }
 
-bool PrintGridOnce(SpreadSheet* grid, const QString& printerName, int currentPage, bool* cancelled)
-{
-    bool userCancelled = false;
-    QString error;
-    const bool ok = kw::print::printSheet(*grid, printerName, currentPage, &userCancelled, &error,
-                                          QApplication::activeWindow());
-    if (cancelled)
-        *cancelled = userCancelled;
-    if (!ok && !userCancelled)
-        kw::ui::msgBox(QStringLiteral("인쇄하지 못했습니다.") +
-                           (error.isEmpty() ? QString() : QStringLiteral("\r\n") + error),
-                       kw::ui::Buttons::OK, kw::ui::Icon::Exclamation, g_sPrintAppName);
-    return ok;
-}
-
-cFpPreview::cFpPreview() = default;
+cFpPreview::cFpPreview() : m_job(std::make_shared<PrintJob>()) {}
 
 cFpPreview::~cFpPreview()
 {
@@ -134,7 +106,7 @@ cFpPreview::~cFpPreview()
         g_oPreview = nullptr;
 }
 
-void cFpPreview::SetAppName(const QString& sName) { g_sPrintAppName = sName; }
+void cFpPreview::SetAppName(const QString& sName) { m_job->appName = sName; }
 
 bool cFpPreview::SpreadPreview(SpreadSheet* obj, const QString& sRegKey, const QString& sTitle,
                                const QString& sHeadLeft, const QString& sHeadCenter, int printOT, double fLeft,
@@ -142,23 +114,24 @@ bool cFpPreview::SpreadPreview(SpreadSheet* obj, const QString& sRegKey, const Q
                                short iPrintScalingMethod, const QString& sPrintFootText, bool bSkipPreview,
                                short sTitleFont, bool bPageView, bool bPageFootView)
 {
-    g_oPrintSpread = obj;
-    g_iPrintScaling = iPrintScalingMethod;
+    PrintJob& job = *m_job;
+    job.grid = obj;
+    job.scaling = iPrintScalingMethod;
     obj->printSettings().scalingMethod = iPrintScalingMethod;
-    if (g_sPrintAppName.isEmpty())
+    if (job.appName.isEmpty())
         kw::ui::msgBox(QStringLiteral("사용 프로그램이 설정되지 않았습니다."), kw::ui::Buttons::OK, kw::ui::Icon::None,
                        kw::ui::defaultTitle());
-    g_sPrintRegKey = sRegKey;
+    job.regKey = sRegKey;
     ApplyPrintPageSetup(obj, sTitle, sHeadLeft, sHeadCenter, printOT, fLeft, fRight, fTop, fBottom, bPrintFoot,
                         sPrintFootText, sTitleFont, bPageView, bPageFootView);
-    g_iPrintZoomType = short(std::lround(settingNumber(QStringLiteral("PrintZoomType"), 8)));
+    job.zoomType = short(std::lround(settingNumber(job, QStringLiteral("PrintZoomType"), 8)));
 
     if (bSkipPreview) {
         obj->printSettings().printType = 0;
         kw::ui::WaitCursor wait;
-        return PrintGridOnce(obj, kw::print::defaultPrinterName());
+        return PrintGridOnce(job, kw::print::defaultPrinterName());
     }
-    FrmSPPrint_Preview preview(QApplication::activeWindow());
+    FrmSPPrint_Preview preview(m_job, QApplication::activeWindow());
     preview.exec();
     return preview.m_bPrintedOK;
 }
@@ -168,27 +141,28 @@ void cFpPreview::ApplyPrintPageSetup(SpreadSheet* obj, const QString& sTitle, co
                                      double fTop, double fBottom, bool bPrintFoot, const QString& sPrintFootText,
                                      short sTitleFont, bool bPageView, bool bPageFootView)
 {
+    const PrintJob& job = *m_job;
     kw::spread::PrintSettings& ps = obj->printSettings();
-    ps.marginTop = int(std::lround(settingNumber(QStringLiteral("PrintMarginTop"), fTop) * 1440));
-    ps.marginBottom = int(std::lround(settingNumber(QStringLiteral("PrintMarginBottom"), fBottom) * 1440));
-    ps.marginLeft = int(std::lround(settingNumber(QStringLiteral("PrintMarginLeft"), fLeft) * 1440));
-    ps.marginRight = int(std::lround(settingNumber(QStringLiteral("PrintMarginRight"), fRight) * 1440));
-    ps.orientation = int(std::lround(settingNumber(QStringLiteral("PrintOrientation"), printOT)));
+    ps.marginTop = int(std::lround(settingNumber(job, QStringLiteral("PrintMarginTop"), fTop) * 1440));
+    ps.marginBottom = int(std::lround(settingNumber(job, QStringLiteral("PrintMarginBottom"), fBottom) * 1440));
+    ps.marginLeft = int(std::lround(settingNumber(job, QStringLiteral("PrintMarginLeft"), fLeft) * 1440));
+    ps.marginRight = int(std::lround(settingNumber(job, QStringLiteral("PrintMarginRight"), fRight) * 1440));
+    ps.orientation = int(std::lround(settingNumber(job, QStringLiteral("PrintOrientation"), printOT)));
     ps.header = BuildPrintHeader(sTitle, sHeadLeft, sHeadCenter, sTitleFont);
     ps.footer = BuildPrintFooter(bPrintFoot, sPrintFootText, sTitleFont, bPageView, bPageFootView);
-    g_sPrintFooter = ps.footer;
-    ps.jobName = sTitle.isEmpty() ? g_sPrintRegKey : sTitle;
+    m_job->footer = ps.footer;
+    ps.jobName = sTitle.isEmpty() ? job.regKey : sTitle;
 
-    if (g_iPrintScaling != 0)
-        ps.scalingMethod = optionOn(7) ? 1 : 0;
+    if (job.scaling != 0)
+        ps.scalingMethod = optionOn(job, 7) ? 1 : 0;
     ps.printType = 0;
-    ps.colHeaders = optionOn(0);
-    ps.rowHeaders = optionOn(1);
-    ps.border = optionOn(3);
-    ps.color = optionOn(5);
-    ps.gridLines = optionOn(2);
-    ps.shadows = optionOn(6);
+    ps.colHeaders = optionOn(job, 0);
+    ps.rowHeaders = optionOn(job, 1);
+    ps.border = optionOn(job, 3);
+    ps.color = optionOn(job, 5);
+    ps.gridLines = optionOn(job, 2);
+    ps.shadows = optionOn(job, 6);
     ps.useDataMax = false;
-    if (!optionOn(8))
+    if (!optionOn(job, 8))
         ps.footer.clear();
 }

@@ -476,9 +476,7 @@ void frmPaylist::RefreshPaylist()
         InsertGrandTotalRow(g, 1, true, QStringLiteral("[합 계]"), rgb(224, 240, 224));
         for (int c : kSumCols) SetColSumFormula(g, c, true);
         // Every group gets its subtotal, also a group of one row, once there are two groups.
-        g_iSubTotalAllGroups = 1;
-        InsertSubTotal(g, 1, kSumCols, short(kSumCols.size() - 1), 1);
-        g_iSubTotalAllGroups = 0;
+        InsertSubTotal(g, {.keyCol = 1, .sumCols = kSumCols, .captionCol = 1, .allGroups = true});
     }
 
     RestoreActiveCell(g, activeCol, activeRow);

@@ -304,14 +304,12 @@ void frmPaylist2::RefreshPayDetail()
         if (g.maxRows() > 0) {
             InsertGrandTotalRow(g, 2, true, QStringLiteral("[합 계]"), rgb(224, 240, 224));
             for (int c : kTotalCols) SetColSumFormula(g, c, true);
-            g_iSubTotalAllGroups = 1;
             if (f.sort == 0)
-                InsertSubTotal(g, 2, kSubCols, short(kSubCols.size() - 1), 3, 1, 1, true, 0, true, 2, false, 0, false,
-                               false, 0, QStringLiteral("[계]"));
+                InsertSubTotal(g, {.keyCol = 2, .sumCols = kSubCols, .captionCol = 3, .copyCol1 = 1, .twoColKey = true,
+                                   .copyCol2 = 2, .bold = false, .caption = QStringLiteral("[계]"), .allGroups = true});
             else
-                InsertSubTotal(g, 3, kSubCols, short(kSubCols.size() - 1), 3, 0, 1, true, 0, false, 0, false, 0, false,
-                               false, 0, QStringLiteral("[계]"));
-            g_iSubTotalAllGroups = 0;
+                InsertSubTotal(g, {.keyCol = 3, .sumCols = kSubCols, .captionCol = 3, .bold = false,
+                                   .caption = QStringLiteral("[계]"), .allGroups = true});
         }
     }
     RestoreActiveCell(g, activeCol, activeRow);

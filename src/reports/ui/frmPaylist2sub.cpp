@@ -84,11 +84,8 @@ void frmPaylist2sub::Refresh_Sheet()
                                                                    : rgb(0, 0, 0);
             SetBlockForeColor(g, 1, row, 3, row, color);
         }
-        g_iSubTotalAllGroups = 1;
-        InsertSubTotal(g, 1, {3}, 0, 1, 0, 1, false);
-        g_iSubTotalAllGroups = 0;
+        InsertSubTotal(g, {.keyCol = 1, .sumCols = {3}, .captionCol = 1, .hasTotalRow = false, .allGroups = true});
     } catch (const std::exception& e) {
-        g_iSubTotalAllGroups = 0;
         ShowProcError(e, QStringLiteral("Refresh_Sheet"), QStringLiteral("frmPaylist2sub"), QStringLiteral("Form"));
     }
 }
