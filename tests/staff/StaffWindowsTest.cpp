@@ -240,6 +240,97 @@ TEST_F(StaffWindows, EditorRefusesATakenNumberAndKeepsLunarFlags)
     delete ed;
 }
 
+TEST_F(StaffWindows, EditorShowsEveryStoredFieldAndGivesItBack)
+{
+    // A record with a value of its own in every field the editor shows.
+    StaffRecord r;
+    r.sacode = QStringLiteral("A00007");
+    r.hname = QStringLiteral("Han");
+    r.cname = QStringLiteral("韓");
+    r.ename = QStringLiteral("Han Gil");
+    r.staff_id = QStringLiteral("800101-1234567");
+    r.hp = QStringLiteral("010-1234-5678");
+    r.tel = QStringLiteral("02-123-4567");
+    r.fax = QStringLiteral("02-765-4321");
+    r.zipcode = QStringLiteral("06236");
+    r.add1 = QStringLiteral("Seoul");
+    r.add2 = QStringLiteral("Gangnam 1");
+    r.email = QStringLiteral("han@example.com");
+    r.bigo = QStringLiteral("memo");
+    r.outreason = QStringLiteral("moved");
+    r.style = QStringLiteral("정규직");
+    r.sex = QStringLiteral("남");
+    r.blood = QStringLiteral("A형");
+    r.marry = QStringLiteral("기 혼");
+    r.f_gubun = Seed::staffClass(QStringLiteral("상용"));
+    r.f_station = Seed::department(QStringLiteral("영업부"));
+    r.f_promotion = Seed::position(QStringLiteral("과장"));
+    r.staff_in = QStringLiteral("2019-03-02");
+    r.staff_out = QStringLiteral("2025-06-30");
+    r.suendday = QStringLiteral("2021-01-01");
+    r.birth = QStringLiteral("1980-01-01");
+    r.etcday = QStringLiteral("2010-05-05");
+    r.marryday = QStringLiteral("2009-10-10");
+    r.picload = QStringLiteral("/nowhere/han.jpg");
+    r.birthsm = 1;
+    r.marrysm = 1;
+    r.paynum = 2;
+    r.payyear = 36000000;
+    r.yeardiv = 13;
+    r.basicyear = 2769231;
+    r.basicmon = 2500000;
+    r.basictime = 12000;
+    r.paytime = 209;
+    r.gugmin = 12;
+    r.gugnum = 2000000;
+    r.gugnum1 = 123;
+    r.gugnum2 = 5678;
+    r.goyong = 5;
+    r.bank = QStringLiteral("KB");
+    r.bankself = QStringLiteral("Han");
+    r.banknum = QStringLiteral("123-45");
+    r.wife = 1;
+    r.children = 2;
+    r.family = 1;
+    r.poptax = 1;
+    r.quitjob = 1;
+    r.in_retire_pay = 1;
+    r.notax = {100000, 200000, 0, 50000};
+    r.regularpay = 1;
+    r.thismonthyn = 1;
+    ASSERT_EQ(SaveStaffRecord(r, true), 1);
+
+    auto* ed = new frmStaff_sub;
+    ed->SetFormMode(2, nullptr, r.code);
+    EXPECT_EQ(ed->htField[2]->Text(), QStringLiteral("Han"));
+    EXPECT_EQ(ed->cmbStation->currentText(), QStringLiteral("영업부"));
+    EXPECT_TRUE(ed->optPay[2]->isChecked());
+    EXPECT_EQ(ed->btnOX[0]->text(), QStringLiteral("음 "));
+    StaffRecord back = ed->recordFromControls();
+    back.payselect = r.payselect;   // written from paynum by the save, not shown
+    StaffRecord loaded;
+    ASSERT_TRUE(LoadStaffRecord(r.code, loaded));
+    back.hidden = loaded.hidden;
+    back.thismonthtotal = loaded.thismonthtotal;
+    const auto fields = [](const StaffRecord& x) {
+        QStringList f{QString::number(x.code), x.sacode, x.hname, x.cname, x.ename, x.staff_id, x.hp, x.tel, x.fax,
+                      x.zipcode, x.add1, x.add2, x.email, x.bigo, x.outreason, x.style, x.sex, x.blood, x.marry,
+                      x.staff_in, x.staff_out, x.suendday, x.birth, x.etcday, x.marryday, x.picload, x.bank,
+                      x.bankself, x.banknum};
+        for (double v : {double(x.f_gubun), double(x.f_station), double(x.f_promotion), double(x.birthsm),
+                         double(x.etcsm), double(x.marrysm), double(x.paynum), x.payyear, x.yeardiv, x.basicyear,
+                         x.basicmon, x.basictime, x.paytime, double(x.gugmin), x.gugnum, double(x.gugnum1), x.gugnum2,
+                         double(x.goyong), double(x.wife), double(x.children), double(x.family), double(x.poptax),
+                         double(x.quitjob), double(x.in_retire_pay), x.notax[0], x.notax[1], x.notax[2], x.notax[3],
+                         double(x.regularpay), double(x.thismonthyn)})
+            f << QString::number(v, 'g', 15);
+        return f.join(QLatin1Char('|')).toStdString();
+    };
+    EXPECT_EQ(fields(back), fields(loaded));
+    EXPECT_EQ(fields(back), fields(r));
+    delete ed;
+}
+
 TEST_F(StaffWindows, RegisterAddsRenamesAndDeletesByKeyboard)
 {
     auto* reg = new frmStation;

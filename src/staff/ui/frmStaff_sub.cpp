@@ -103,6 +103,7 @@ frmStaff_sub::frmStaff_sub(QWidget* parent) : QDialog(parent)
     setWindowFlags((windowFlags() | Qt::MSWindowsFixedSizeDialogHint) &
                    ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowContextHelpButtonHint));
     buildUi();
+    bindFields();
     setFixedSize(kw::ui::twipsToPx(13815), kw::ui::twipsToPx(8685));
 
     // Loading.
@@ -586,123 +587,54 @@ void frmStaff_sub::ClearStaffForm()
     lblCsLength->clear();
 }
 
-void frmStaff_sub::controlsFromRecord(const StaffRecord& r)
+void frmStaff_sub::bindFields()
 {
-    htField[0]->setText(QString::number(r.code));
-    const QString texts[] = {r.sacode, r.hname, r.staff_id, r.cname, r.ename, r.hp, r.tel,
-                             r.fax, r.zipcode, r.add1, r.add2, r.email, r.bigo, r.outreason};
-    for (int i = 0; i < 14; ++i) htField[i + 1]->setText(texts[i]);
-    m_LoadedName = r.hname;
-    cmbStyle->setText(r.style);
-    cmbSex->setText(r.sex);
-    cmbBlood->setText(r.blood);
-    cmbMarry->setText(r.marry);
-    GetComboTextByData(cmbGubun, r.f_gubun, true);
-    GetComboTextByData(cmbStation, r.f_station, true);
-    GetComboTextByData(cmbPromotion, r.f_promotion, true);
-    hdDay[0]->setText(r.staff_in);
-    hdDay[1]->setText(r.staff_out);
-    hdDay[2]->setText(r.suendday);
-    hdDay[3]->setText(r.birth);
-    hdDay[4]->setText(r.etcday);
-    hdDay[5]->setText(r.marryday);
-    setOX(0, r.birthsm != 0);
-    setOX(1, r.etcsm != 0);
-    setOX(2, r.marrysm != 0);
-    auto num = [](double v) { return PlainNumber(v); };
-    htField[15]->setText(num(r.gugmin));
-    htField[20]->setText(num(r.gugnum));
-    htField[17]->setText(num(r.gugnum1));
-    htField[18]->setText(num(r.gugnum2));
-    htField[16]->setText(num(r.children));
-    htField[19]->setText(num(r.family));
-    htField[21]->setText(r.bank);
-    htField[22]->setText(r.banknum);
-    htField[23]->setText(r.bankself);
-    htField[24]->setText(num(r.payyear));
-    htField[25]->setText(num(r.yeardiv));
-    htField[26]->setText(num(r.basicyear));
-    htField[27]->setText(num(r.basicmon));
-    htField[28]->setText(num(r.basictime));
-    htField[29]->setText(num(r.paytime));
-    for (int k = 0; k < 4; ++k) htField[30 + k]->setText(num(r.notax[k]));
-    if (r.paynum >= 0 && r.paynum <= 2) {
-        optPay[r.paynum]->setChecked(true);
-        payTypeClicked(r.paynum);
-    }
-    for (int b = 0; b < 3; ++b) chk4Bohum[b]->setChecked((r.goyong & (1 << b)) != 0);
-    optPopTax[r.poptax == 0 ? 0 : 1]->setChecked(true);
-    optWife[r.wife == 0 ? 0 : 1]->setChecked(true);
-    wifeClicked(r.wife == 0 ? 0 : 1);
-    chkQuitJob->setChecked(r.quitjob != 0);
-    chkInRetirePay->setChecked(r.in_retire_pay != 0);
-    chkRegularpay->setChecked(r.regularpay != 0);
-    chkThismonthyn->setChecked(r.thismonthyn != 0);
-    setPhoto(r.picload);
+    using R = StaffRecord;
+    m_fields.number(&R::code, htField[0]);
+    // Boxes 1 to 14 in their order; the post code comes before the address, which its change clears.
+    QString R::*const texts[] = {&R::sacode, &R::hname, &R::staff_id, &R::cname, &R::ename, &R::hp, &R::tel,
+                                 &R::fax, &R::zipcode, &R::add1, &R::add2, &R::email, &R::bigo, &R::outreason};
+    for (int i = 0; i < 14; ++i) m_fields.text(texts[i], htField[i + 1]);
+    m_fields.bind([this](const R& r) { m_LoadedName = r.hname; }, {});
+    m_fields.text(&R::style, cmbStyle).text(&R::sex, cmbSex).text(&R::blood, cmbBlood).text(&R::marry, cmbMarry);
+    m_fields.code(&R::f_gubun, cmbGubun, 1).code(&R::f_station, cmbStation, 1).code(&R::f_promotion, cmbPromotion, 1);
+    QString R::*const days[] = {&R::staff_in, &R::staff_out, &R::suendday, &R::birth, &R::etcday, &R::marryday};
+    for (int i = 0; i < 6; ++i) m_fields.text(days[i], hdDay[i]);
+    // The lunar marks also show "음" or "양" on their buttons.
+    int R::*const lunar[] = {&R::birthsm, &R::etcsm, &R::marrysm};
+    for (int i = 0; i < 3; ++i)
+        m_fields.bind([this, i, f = lunar[i]](const R& r) { setOX(i, r.*f != 0); },
+                      [this, i, f = lunar[i]](R& r) { r.*f = btnOX[i]->isChecked() ? 1 : 0; });
+    m_fields.number(&R::gugmin, htField[15])
+        .number(&R::gugnum, htField[20])
+        .number(&R::gugnum1, htField[17])
+        .number(&R::gugnum2, htField[18])
+        .number(&R::children, htField[16])
+        .number(&R::family, htField[19])
+        .text(&R::bank, htField[21])
+        .text(&R::banknum, htField[22])
+        .text(&R::bankself, htField[23])
+        .number(&R::payyear, htField[24])
+        .number(&R::yeardiv, htField[25])
+        .number(&R::basicyear, htField[26])
+        .number(&R::basicmon, htField[27])
+        .number(&R::basictime, htField[28])
+        .number(&R::paytime, htField[29]);
+    for (int k = 0; k < 4; ++k) m_fields.number([k](auto& r) -> auto& { return r.notax[size_t(k)]; }, htField[30 + k]);
+    m_fields.choice(&R::paynum, {optPay[0], optPay[1], optPay[2]}, [this](int i) { payTypeClicked(i); });
+    for (int b = 0; b < 3; ++b) m_fields.bit(&R::goyong, 1 << b, chk4Bohum[b]);
+    m_fields.yesNo(&R::poptax, optPopTax[0], optPopTax[1])
+        .yesNo(&R::wife, optWife[0], optWife[1], [this](int i) { wifeClicked(i); })
+        .flag(&R::quitjob, chkQuitJob)
+        .flag(&R::in_retire_pay, chkInRetirePay)
+        .flag(&R::regularpay, chkRegularpay)
+        .flag(&R::thismonthyn, chkThismonthyn)
+        .bind([this](const R& r) { setPhoto(r.picload); }, [this](R& r) { r.picload = m_picPath; });
 }
 
-StaffRecord frmStaff_sub::recordFromControls() const
-{
-    StaffRecord r;
-    r.code = long(Val(htField[0]->Text()));
-    r.sacode = htField[1]->Text();
-    r.hname = htField[2]->Text();
-    r.staff_id = htField[3]->Text();
-    r.cname = htField[4]->Text();
-    r.ename = htField[5]->Text();
-    r.hp = htField[6]->Text();
-    r.tel = htField[7]->Text();
-    r.fax = htField[8]->Text();
-    r.zipcode = htField[9]->Text();
-    r.add1 = htField[10]->Text();
-    r.add2 = htField[11]->Text();
-    r.email = htField[12]->Text();
-    r.bigo = htField[13]->Text();
-    r.outreason = htField[14]->Text();
-    r.sex = cmbSex->Text();
-    r.blood = cmbBlood->Text();
-    r.style = cmbStyle->Text();
-    r.marry = cmbMarry->Text();
-    r.f_gubun = GetComboData(cmbGubun, 1);
-    r.f_station = GetComboData(cmbStation, 1);
-    r.f_promotion = GetComboData(cmbPromotion, 1);
-    r.staff_in = hdDay[0]->Text();
-    r.staff_out = hdDay[1]->Text();
-    r.suendday = hdDay[2]->Text();
-    r.birth = hdDay[3]->Text();
-    r.etcday = hdDay[4]->Text();
-    r.marryday = hdDay[5]->Text();
-    r.picload = m_picPath;
-    r.birthsm = btnOX[0]->isChecked() ? 1 : 0;
-    r.etcsm = btnOX[1]->isChecked() ? 1 : 0;
-    r.marrysm = btnOX[2]->isChecked() ? 1 : 0;
-    r.paynum = optPay[2]->isChecked() ? 2 : optPay[1]->isChecked() ? 1 : 0;
-    r.payyear = Val(htField[24]->Text());
-    r.yeardiv = Val(htField[25]->Text());
-    r.basicyear = Val(htField[26]->Text());
-    r.basicmon = Val(htField[27]->Text());
-    r.basictime = Val(htField[28]->Text());
-    r.paytime = Val(htField[29]->Text());
-    r.gugmin = long(Val(htField[15]->Text()));
-    r.gugnum = Val(htField[20]->Text());
-    r.gugnum1 = long(Val(htField[17]->Text()));
-    r.gugnum2 = Val(htField[18]->Text());
-    r.goyong = (chk4Bohum[0]->isChecked() ? 1 : 0) + (chk4Bohum[1]->isChecked() ? 2 : 0) +
-               (chk4Bohum[2]->isChecked() ? 4 : 0);
-    r.bank = htField[21]->Text();
-    r.banknum = htField[22]->Text();
-    r.bankself = htField[23]->Text();
-    r.wife = optWife[1]->isChecked() ? 1 : 0;
-    r.children = int(Val(htField[16]->Text()));
-    r.family = int(Val(htField[19]->Text()));
-    r.poptax = optPopTax[1]->isChecked() ? 1 : 0;
-    r.quitjob = chkQuitJob->isChecked() ? 1 : 0;
-    r.in_retire_pay = chkInRetirePay->isChecked() ? 1 : 0;
-    for (int k = 0; k < 4; ++k) r.notax[k] = Val(htField[30 + k]->Text());
-    r.regularpay = chkRegularpay->isChecked() ? 1 : 0;
-    r.thismonthyn = chkThismonthyn->isChecked() ? 1 : 0;
-    return r;
-}
+void frmStaff_sub::controlsFromRecord(const StaffRecord& r) { m_fields.load(r); }
+
+StaffRecord frmStaff_sub::recordFromControls() const { return m_fields.record(); }
 
 void frmStaff_sub::DispRec(long code)
 {

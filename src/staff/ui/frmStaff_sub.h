@@ -7,6 +7,7 @@
 // annual salary, the pension grade and base and the insurance and income-tax marks, the
 // dependants' total and the length of service. F2 saves, F11 / F12 walk the staff list, Esc
 // closes.
+#include "core/ui/RecordMapper.h"
 #include "staff/StaffPayRules.h"
 #include "staff/StaffRecord.h"
 #include <QDialog>
@@ -101,6 +102,7 @@ protected:
 
 private:
     void buildUi();
+    void bindFields();
     void wireRules();
     void InitStaffFormTooltip();
     void setPhoto(const QString& path);
@@ -131,4 +133,6 @@ private:
     long m_lastSaved = 0;
     QButtonGroup* m_payGroup = nullptr;
     std::unique_ptr<cTTips> m_tips;
+    // The record's fields and their boxes, in the order a record is loaded.
+    kw::ui::RecordMapper<kw::staff::StaffRecord> m_fields{kw::staff::PlainNumber};
 };
