@@ -8,6 +8,7 @@
 #include "pay/PayRecord.h"
 #include "platform/settings/Registry.h"
 #include <QDate>
+#include <algorithm>
 
 namespace kw::pay {
 
@@ -186,7 +187,9 @@ double PayRecord::CalcNationalPension()
         hasB1 = true;
         pnlName[pnlPensionBase] = kw::text::FormatNumber(b0, QStringLiteral("###,##0"));
     } else {
-        b0 = m_PensionBase;
+        // The stored base may be the pay itself (the staff editor takes the monthly pay): above the
+        // statutory upper bound the premium is computed on the bound.
+        b0 = std::min(m_PensionBase, PayLimits::kPensionBaseMax);
     }
     const double p0 = RD(RoundDown(b0, -3) * m_RatePension);
     if (hasB1 && b1 != 0) {

@@ -21,6 +21,14 @@ bool isDatabase(const QString& path)
     return f.read(16) == QByteArray("SQLite format 3\0", 16);
 }
 
+// The settings backups the program leaves in the data folder ("환경설정_<stamp>.mdb") are text
+// files under that name, not databases.
+bool isSettingsBackup(const QFileInfo& fi)
+{
+    return fi.fileName().startsWith(U("환경설정")) && fi.suffix().compare(QLatin1String("mdb"), Qt::CaseInsensitive) == 0 &&
+           !isDatabase(fi.absoluteFilePath());
+}
+
 bool keepGoing(const Progress& progress, int done, int total) { return !progress || progress(done, total); }
 
 QString sqliteError(sqlite3* db) { return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory"); }
@@ -222,6 +230,7 @@ ArchiveResult RestoreDataFolder(const QString& archive, const QString& dataFolde
     for (const QFileInfo& fi : staged) {
         if (!isDatabase(fi.absoluteFilePath()) && fi.suffix().compare(QLatin1String("mdb"), Qt::CaseInsensitive) != 0)
             continue;
+        if (isSettingsBackup(fi)) continue;
         if (!CheckDatabaseFile(fi.absoluteFilePath(), &why)) {
             cleanUp();
             r.error = U("백업 파일의 데이터가 손상되었습니다.\n") + fi.fileName() + QStringLiteral(": ") + why;

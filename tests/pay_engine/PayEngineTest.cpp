@@ -178,6 +178,19 @@ TEST_F(PayEngine, PensionFollowingThePay)
     EXPECT_EQ(r->pnlName[PayRecord::pnlPensionBase], QStringLiteral("250,000"));
 }
 
+// A stored standard monthly income above the upper bound (the staff editor stores the pay itself)
+// pays the premium of the bound; the bound itself passes unchanged.
+TEST_F(PayEngine, StoredPensionBaseAboveTheUpperBound)
+{
+    for (const double base : {6'500'000.0, PayLimits::kPensionBaseMax}) {
+        const long kim = addEmployee({.basicmon = base, .gugnum = base, .goyong = 1});
+        auto r = open(kim, opts(true, false, false));
+        r->setField(2, base);
+        r->CalcPayFields(2);
+        EXPECT_EQ(amount(*r, r->m_RowPension), 226'350) << base;
+    }
+}
+
 // A type-4 allowance stays out of the pension base; the premium it would add is paid with the
 // pay once, however often the record is calculated.
 TEST_F(PayEngine, PensionDifferenceIsPaidOnce)

@@ -4,6 +4,7 @@
 #include "core/db/modMDB_Func.h"
 #include "platform/db/Connection.h"
 #include "shell/modDataArchive.h"
+#include "shell/modRegedit.h"
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -75,6 +76,26 @@ TEST_F(ArchiveTest, BackupThenRestoreGivesBackTheData)
     // Nothing is left beside the data folder.
     const QStringList siblings = QDir(QFileInfo(env.dataFolder()).absolutePath()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     EXPECT_EQ(siblings.filter("restore").size(), 0) << siblings.join(",").toStdString();
+}
+
+// The settings backup the program writes into the data folder at every exit is a text file named
+// like a database: a backup holding it restores.
+TEST_F(ArchiveTest, TheSettingsBackupInTheDataFolderDoesNotStopTheRestore)
+{
+    seedPays(5);
+    const QString settings = env.dataFolder() + U("/환경설정_20261214_1000.mdb");
+    ASSERT_TRUE(WriteRegBackupFile(settings, U("[키웬공통]\nX=1")));
+    const ArchiveResult b = BackupDataFolder(env.dataFolder(), target.path(), "20261214_101700");
+    ASSERT_TRUE(b.ok) << b.error.toStdString();
+    ExecuteSQL("DELETE FROM paylist");
+    env.closeDatabases();
+    const QByteArray text = hashOf(settings);
+    QFile::remove(settings);
+    const ArchiveResult r = RestoreDataFolder(b.archive, env.dataFolder());
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(hashOf(settings), text);
+    ASSERT_TRUE(env.openMainDb());
+    EXPECT_EQ(GetRecordCount("paylist"), 5);
 }
 
 TEST_F(ArchiveTest, ADamagedArchiveIsRefusedAndTheDataFolderStays)
