@@ -1,0 +1,154 @@
+#include "online/PayStatementMailer.h"
+#include "core/db/modMDB_Func.h"
+#include "core/modGlobal.h"
+#include "core/text/VbConv.h"
+#include "core/text/modCodec.h"
+#include "core/ui/modMsgBox.h"
+#include "online/modEMail_CDO.h"
+#include "online/modPayStatementText.h"
+#include "platform/os/Clock.h"
+#include "platform/settings/Registry.h"
+#include "platform/ui/MsgBox.h"
+
+namespace kw::online {
+namespace {
+
+QString S(const char* utf8) { return QString::fromUtf8(utf8); }
+QString config(const QString& key, const QString& def = QString())
+{
+    return kw::settings::GetSetting(g_sAppTitle, QStringLiteral("Config"), key, def);
+}
+void plainBox(const QString& text) { kw::ui::msgBox(text, kw::ui::Buttons::OK, kw::ui::Icon::None, QString()); }
+
+QString representative()
+{
+    try {
+        return GetSQLValue(QStringLiteral("SELECT name FROM local_user WHERE code= 1")).toString();
+    } catch (const std::exception& e) {
+        ShowProcError(e, QStringLiteral("Email_Setting"), QStringLiteral("frmEmailLogin"), QStringLiteral("Form"));
+        return QString();
+    }
+}
+
+// The maker's relay: host, port, account, password (Base64 like the own server's) and sender
+// address are settings; nothing is built in.
+struct Relay {
+    QString host, port, account, password, sender;
+};
+Relay relay()
+{
+    return {config(QStringLiteral("SMTP_RELAY_HOST")), config(QStringLiteral("SMTP_RELAY_PORT"), QStringLiteral("25")),
+            config(QStringLiteral("SMTP_RELAY_ID")), DecodeStr(config(QStringLiteral("SMTP_RELAY_PWD"))),
+            config(QStringLiteral("SMTP_RELAY_EMAIL"))};
+}
+
+} // namespace
+
+void PresetRelayServer()
+{
+    const Relay r = relay();
+    CDOSetServer(r.host, r.account, r.password, r.port, 0);
+}
+
+void PayStatementMailer::setPayCode(const QString& text)
+{
+    m_payList = text.isEmpty() ? QStringList() : text.split(';');
+}
+
+bool PayStatementMailer::Email_Setting()
+{
+    if (config(QStringLiteral("SMTP_TYPE"), QStringLiteral("0")) != QLatin1String("0")) {
+        m_senderAddress = config(QStringLiteral("SMTP_EMAIL"));
+        const QString port = config(QStringLiteral("SMTP_PORT"));
+        m_senderName = representative();
+        const QString account = config(QStringLiteral("SMTP_ID"));
+        const bool ssl = kw::text::Val(config(QStringLiteral("SMTP_SSL"), QStringLiteral("0"))) != 0;
+        const QString server = config(QStringLiteral("SMTP_URL"));
+        const QString password = config(QStringLiteral("SMTP_PWD"));
+        const QString missing = password.isEmpty()         ? S(" 환경설정에서 비밀번호를 입력 하십시요.")
+                                : m_senderAddress.isEmpty() ? S(" 환경설정에서 사용자 메일 주소를 입력 하십시요. ")
+                                : m_senderName.isEmpty()    ? S(" 환경설정에서 대표자를 입력 하십시요.")
+                                : port.isEmpty()            ? S(" 환경설정에서 PORT를 입력 하십시요.")
+                                : account.isEmpty()         ? S(" 환경설정에서 사용자 ID 입력 하십시요.")
+                                                            : QString();
+        if (!missing.isEmpty()) {
+            plainBox(missing);
+            return false;
+        }
+        CDOSetServer(server, account, DecodeStr(password), port, ssl ? 1 : 0);
+        return true;
+    }
+    m_senderName = representative();
+    if (m_senderName.isEmpty()) {
+        plainBox(S(" 환경설정에서 대표자를 입력 하십시요."));
+        return false;
+    }
+    const Relay r = relay();
+    if (r.host.isEmpty() || r.sender.isEmpty()) {
+        plainBox(S(" 메일 중계 서버가 설정되어 있지 않습니다.") + QStringLiteral("\n") +
+                 S(" 환경설정의 메일 설정에서 사용할 메일 서버(주소, PORT, ID, 비밀번호)를 입력 하십시요."));
+        return false;
+    }
+    m_senderAddress = r.sender;
+    CDOSetServer(r.host, r.account, r.password, r.port, 0);
+    return true;
+}
+
+int PayStatementMailer::EMail_Info_Chk(QString* badNames, QStringList* notMade)
+{
+    m_items.clear();
+    badNames->clear();
+    notMade->clear();
+    for (const QString& item : m_payList) {
+        const QStringList parts = item.split(',');
+        bool payOk = false, staffOk = false;
+        const long payCode = parts.value(0).trimmed().toLong(&payOk);
+        const long staffCode = parts.value(1).trimmed().toLong(&staffOk);
+        if (!payOk || !staffOk)
+            continue;
+        RecordsetPtr rs;
+        if (OpenRecordset(rs, QStringLiteral("SELECT email, hname FROM staff WHERE code = ") + QString::number(staffCode)) <= 0)
+            continue;
+        const QString email = rs->text(QStringLiteral("email")).trimmed();
+        const QString name = rs->text(QStringLiteral("hname"));
+        if (email.isEmpty() || !email.contains('@') || !email.contains('.')) {
+            if (!badNames->isEmpty())
+                *badNames += QStringLiteral(", ");
+            *badNames += name;
+            continue;
+        }
+        const StatementText st = MakePayStatementText(payCode);
+        if (!st.ok()) {
+            *notMade << name + QStringLiteral(": ") + st.error;
+            continue;
+        }
+        m_items.push_back({st.text, email, name, payCode, st.month});
+    }
+    return int(m_items.size());
+}
+
+int PayStatementMailer::Email_Sending(const std::function<void(const QString&)>& progress)
+{
+    int sent = 0;
+    for (const MailItem& it : m_items) {
+        if (progress)
+            progress(QStringLiteral("[") + it.name + QStringLiteral("]") + S("님께 Email 발송중..."));
+        const QString subject = it.month + S("월 급여 명세서");
+        const QString from = QStringLiteral("\"") + m_senderName + QStringLiteral("\" <") + m_senderAddress + QStringLiteral(">");
+        const QString to = QStringLiteral("\"") + it.name + QStringLiteral("\" <") + it.address + QStringLiteral(">");
+        if (CDOSendMail(to, from, subject, it.text, QString(), QString())) {
+            ++sent;
+            m_bMailOK = true;
+            SetEmailDate(it.payCode);
+        }
+    }
+    return sent;
+}
+
+void PayStatementMailer::SetEmailDate(long payCode)
+{
+    ExecuteSQL(QStringLiteral("UPDATE paylist SET emaildate = '") + kw::os::today().toString(QStringLiteral("yyyy-MM-dd")) +
+               QStringLiteral("' WHERE code = ") + QString::number(payCode));
+}
+
+} // namespace kw::online

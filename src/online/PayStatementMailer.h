@@ -1,0 +1,52 @@
+#pragma once
+// The e-mail run behind the e-mail window: the records handed over by the pay record list, the mail
+// server from the mail settings, the recipients checked and their statements built before the first
+// mail goes out, one mail per employee, and each record whose mail went out marked with today's date.
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace kw::online {
+
+struct MailItem {
+    QString text;       // the statement (mail body)
+    QString address;    // staff.email
+    QString name;       // staff.hname
+    long payCode = 0;
+    QString month;      // "YYYY-MM"
+};
+
+class PayStatementMailer {
+public:
+    // Items "payCode,staffCode" joined by ";" (the pay record list's hand-over).
+    void setPayCode(const QString& text);
+    const QStringList& payList() const { return m_payList; }
+
+    // The mail server from the settings; false after a message saying what to configure.
+    bool Email_Setting();
+    // The recipients with a valid address and a statement: returns their number; badNames gets the
+    // names without a valid address ("a, b"), notMade one line per employee whose statement could
+    // not be made.
+    int EMail_Info_Chk(QString* badNames, QStringList* notMade);
+    // Sends one mail per recipient; progress gets the panel's caption before each. Returns the count sent.
+    int Email_Sending(const std::function<void(const QString&)>& progress = {});
+    // Marks one record as mailed today.
+    static void SetEmailDate(long payCode);
+
+    const QList<MailItem>& items() const { return m_items; }
+    QString senderAddress() const { return m_senderAddress; }
+    QString senderName() const { return m_senderName; }
+    bool m_bMailOK = false;
+
+private:
+    QStringList m_payList;
+    QList<MailItem> m_items;
+    QString m_senderAddress;
+    QString m_senderName;
+};
+
+// Presets the mail module to the maker's relay as stored in the settings.
+void PresetRelayServer();
+
+} // namespace kw::online

@@ -1,0 +1,204 @@
+#include "online/modPayStatementText.h"
+#include "core/db/modMDB_Func.h"
+#include "core/modGlobal.h"
+#include "core/text/VbConv.h"
+#include "core/text/modRound.h"
+#include "core/text/modString.h"
+#include "core/ui/modMainMy_Function.h"
+#include "platform/settings/Registry.h"
+#include <cmath>
+
+namespace kw::online {
+namespace {
+
+QString S(const char* utf8) { return QString::fromUtf8(utf8); }
+const QString kBlank = QStringLiteral(" ");
+const QString kNL = QStringLiteral("\r\n");
+
+const char* const kStatementQuery =
+    " SELECT s.hname, s.staff_in , s.f_station, s.f_promotion, s.paynum, s.payselect , s.payyear, s.yeardiv  ,"
+    " s.basicyear , s.basicmon, s.paytime , s.basictime , s.email, s.in_retire_pay , p.sdate , p.cost , p.basicost ,"
+    " p.sacost , p.bocost , p.sucost , p.tocost  , p.bagocost , p.sugocost , p.gocost, p.freecost , p.comcost ,"
+    "  p.recost , p.payselect  , g.gcode , g.gcost, g.isection , g.freetax , g.listper  , p.sa_bigo  ,"
+    " p.working_days, p.working_times, p.extension_times, p.night_times, p.holiday_times, p.spaydate,"
+    " g1.bigo AS ge_bigo, s.birth  , s.regularpay as s_regularpay, g1.regularpay as g_regularpay"
+    " FROM  staff as s , paylist as p, gejunglist as g, gejung AS g1"
+    " WHERE s.code = p.scode AND p.code = g.paycode AND g.gcode = g1.code AND p.code = ";
+
+QString R(const QString& t, int w) { return rpad(t, w, kBlank); }
+QString L(const QString& t, int w) { return LPad(t, w, kBlank); }
+// Whole number with separators; a half goes to the even neighbour.
+QString N(double v) { return kw::text::FormatNumber(std::nearbyint(kw::text::Round15(v)), QStringLiteral("#,##0")); }
+QString A(const QString& label, double v) { return R(label, 18) + L(N(v), 12); }
+QString dashes() { return QString(55, '-'); }
+
+struct Line {
+    long gcode;
+    double gcost;
+    int section, freeTax;
+    QString rule;
+    bool regular;
+};
+
+} // namespace
+
+QString AnnualAsMonthlyBizNo()
+{
+    return kw::settings::GetSetting(g_sAppTitle, QStringLiteral("Config"), QStringLiteral("AnnualAsMonthlyBizNo"), QString());
+}
+
+StatementText MakePayStatementText(long payCode)
+{
+    StatementText out;
+    RecordsetPtr rs;
+    const long count = OpenRecordset(rs, QString::fromLatin1(kStatementQuery) + QString::number(payCode) + QStringLiteral(" ORDER BY g.code"));
+    if (count < 0) {
+        out.error = S("급여 자료를 읽지 못했습니다.");
+        return out;
+    }
+    if (count == 0) {
+        out.error = S("급여 내역(수당/공제 항목)이 없는 급여 자료입니다.");
+        return out;
+    }
+    // Every number of the record must be there: an empty one makes no statement.
+    const auto num = [&](const char* name, double* v) {
+        const QVariant value = rs->value(QString::fromLatin1(name));
+        if (!value.isValid() || value.isNull())
+            return false;
+        *v = value.toDouble();
+        return true;
+    };
+    const char* numbers[] = {"paynum", "payyear", "yeardiv", "basicyear", "basicmon", "basictime", "basicost", "sacost",
+                             "bocost", "sucost", "tocost", "bagocost", "sugocost", "gocost", "freecost", "comcost",
+                             "recost", "working_days", "working_times", "extension_times", "night_times",
+                             "holiday_times", "f_station", "f_promotion", "s_regularpay"};
+    QHash<QString, double> v;
+    for (const char* name : numbers) {
+        double d = 0;
+        if (!num(name, &d)) {
+            out.error = S("급여 자료에 빈 금액이 있습니다: ") + QString::fromLatin1(name);
+            return out;
+        }
+        v.insert(QString::fromLatin1(name), d);
+    }
+    const auto txt = [&](const char* name) { return rs->text(QString::fromLatin1(name)); };
+    const QString name = txt("hname"), month = txt("sdate"), email = txt("email"), entry = txt("staff_in"),
+                  birth = txt("birth"), payDate = txt("spaydate"), bonusMemo = txt("sa_bigo");
+    QList<Line> lines;
+    for (; !rs->eof(); rs->moveNext()) {
+        Line l;
+        double d = 0;
+        if (!num("gcost", &d)) {
+            out.error = S("급여 자료에 빈 금액이 있습니다: gcost");
+            return out;
+        }
+        l.gcost = d;
+        l.gcode = rs->value(QStringLiteral("gcode")).toLongLong();
+        l.section = rs->value(QStringLiteral("isection")).toInt();
+        l.freeTax = rs->value(QStringLiteral("freetax")).toInt();
+        l.rule = rs->text(QStringLiteral("ge_bigo"));
+        l.regular = qint64(v[QStringLiteral("s_regularpay")]) == 1 && rs->value(QStringLiteral("g_regularpay")).toInt() == 1;
+        lines.push_back(l);
+    }
+    QString dept, position;
+    QHash<long, QString> accountNames;
+    try {
+        dept = GetCodeName(1, long(v[QStringLiteral("f_station")]));
+        position = GetCodeName(2, long(v[QStringLiteral("f_promotion")]));
+        for (const Line& l : lines)
+            if (!accountNames.contains(l.gcode))
+                accountNames.insert(l.gcode, GetCodeName(4, l.gcode));
+    } catch (const std::exception& e) {
+        out.error = QString::fromUtf8(e.what());
+        return out;
+    }
+    QString words;
+    try {
+        words = GetSQLValue(QStringLiteral("SELECT words FROM local_user WHERE code = 1")).toString();
+    } catch (const std::exception&) {
+    }
+
+    const int payNum = int(v[QStringLiteral("paynum")]);
+    const double workTimes = v[QStringLiteral("working_times")];
+    QStringList t;
+    t << QStringLiteral("[") + name + QStringLiteral("]") + month + S("   명세서") << QString()
+      << S("▶급여지급일:") + payDate << QString() << dashes()
+      << S("▶사원명:") + name + QStringLiteral("  ") + L(S("▶메일주소:"), 12) + email
+      << S("▶부서명:") + dept + QStringLiteral("  ") + L(S("▶입사일자:"), 12) + entry
+      << S("▶직  위:") + position + QStringLiteral("  ") + L(S("▶생년월일:"), 14) + birth << dashes()
+      << S("▶근로시간")
+      << S("▶근  로  일  수:") + L(N(v[QStringLiteral("working_days")]), 12)
+      << S("▶총  근로시간수:") + L(N(workTimes), 12)
+      << S("▶연장근로시간수:") + L(N(v[QStringLiteral("extension_times")]), 12)
+      << S("▶야간근로시간수:") + L(N(v[QStringLiteral("night_times")]), 12)
+      << S("▶휴일근로시간수:") + L(N(v[QStringLiteral("holiday_times")]), 12);
+    if (workTimes != 0 && (payNum == 0 || payNum == 1)) {
+        double regular = 0;
+        for (const Line& l : lines)
+            if (l.section == 0 && l.regular)
+                regular += l.gcost;
+        const double base = payNum == 0 ? v[QStringLiteral("basicyear")] : v[QStringLiteral("basicmon")];
+        t << S("▶통  상  시  급:") + L(N(RoundOff((regular + base) / workTimes, 0)), 12);
+    }
+    t << dashes();
+    if (payNum == 0) {
+        const QString biz = AnnualAsMonthlyBizNo();
+        if (!biz.isEmpty() && biz == g_sBizNo)
+            t << R(S("▶연봉(월급):"), 18) + L(N(v[QStringLiteral("payyear")]), 12);
+        else
+            t << R(S("▶연봉:"), 18) + L(N(v[QStringLiteral("payyear")]), 12) + S(" 분모:1/") +
+                     QString::number(qint64(v[QStringLiteral("yeardiv")]));
+    } else if (payNum == 1) {
+        t << A(S("▶월급:"), v[QStringLiteral("basicmon")]);
+    } else if (payNum == 2) {
+        t << A(S("▶시급:"), v[QStringLiteral("basictime")]);
+    }
+    t << A(S("▶봉급:"), v[QStringLiteral("basicost")]) << dashes() << S("▶수당내역");
+    int k = 1;
+    const double bonus = v[QStringLiteral("sacost")], incentive = v[QStringLiteral("bocost")];
+    if (bonus != 0) {
+        t << R(QString::number(k++) + S(".상여금:"), 18) + L(N(bonus), 12);
+        if (!bonusMemo.isEmpty())
+            t << R(S(" -상여금 메모:"), 18) + bonusMemo;
+    }
+    if (incentive != 0)
+        t << R(QString::number(k++) + S(".보너스:"), 18) + L(N(incentive), 12);
+    for (const Line& l : lines)
+        if (l.section == 0 && l.freeTax == 0) {
+            QString s = R(QString::number(k++) + QStringLiteral(".") + accountNames[l.gcode] + QStringLiteral(":"), 18) +
+                        L(N(l.gcost), 12);
+            if (!l.rule.isEmpty())
+                s += QStringLiteral("[") + l.rule + QStringLiteral("]");
+            t << s;
+        }
+    t << A(S("▶수당합계:"), v[QStringLiteral("sucost")] + bonus + incentive) << dashes() << S("▶비과세내역");
+    k = 1;
+    for (const Line& l : lines)
+        if (l.section == 0 && l.freeTax == 1)
+            t << R(QString::number(k++) + QStringLiteral(".") + accountNames[l.gcode] + QStringLiteral(":"), 18) + L(N(l.gcost), 12);
+    t << A(S("▶비과세합계:"), v[QStringLiteral("freecost")]) << dashes() << A(S("▶봉급합계:"), v[QStringLiteral("tocost")])
+      << dashes() << S("▶공제내역");
+    k = 1;
+    for (const Line& l : lines)
+        if (l.section == 1)
+            t << R(QString::number(k++) + QStringLiteral(".") + accountNames[l.gcode] + QStringLiteral(":"), 18) +
+                     L(N(l.gcost), 12) + QStringLiteral("[") + l.rule + QStringLiteral("]");
+    t << A(S("▶기본공제합계:"), v[QStringLiteral("bagocost")]) << A(S("▶수당공제합계:"), v[QStringLiteral("sugocost")])
+      << R(S("▶공제합계:"), 18) + L(QStringLiteral("-") + N(v[QStringLiteral("gocost")]), 12) << dashes();
+    const double notDeducted = v[QStringLiteral("comcost")];
+    if (notDeducted != 0) {
+        t << S("▶미공제내역");
+        k = 1;
+        for (const Line& l : lines)
+            if (l.freeTax == 2)
+                t << R(QString::number(k++) + QStringLiteral(".") + accountNames[l.gcode] + QStringLiteral(":"), 18) +
+                         L(N(l.gcost), 12);
+        t << A(S("▶미공제합계:"), notDeducted) << dashes();
+    }
+    t << A(S("▶실지급액:"), v[QStringLiteral("recost")]) << dashes() << QString() << words;
+    out.text = t.join(kNL) + kNL;
+    out.month = month;
+    return out;
+}
+
+} // namespace kw::online

@@ -1,0 +1,128 @@
+#include "online/ui/frmEmailLogin.h"
+#include "core/ui/Units.h"
+#include "core/ui/modFormIni.h"
+#include "core/ui/modMsgBox.h"
+#include "core/ui/modmain.h"
+#include "grid/modFloatMsg.h"
+#include "shell/frmMain.h"
+#include <QApplication>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+
+using kw::ui::twipsToPx;
+
+namespace {
+QString S(const char* utf8) { return QString::fromUtf8(utf8); }
+}
+
+frmEmailLogin::frmEmailLogin(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmEmailLogin"));
+    setWindowTitle(S("급여명세서 E-Mail 전송"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setFixedSize(twipsToPx(4395) - 6, twipsToPx(3510) - 28);
+
+    lblInfo = new QLabel(this);
+    lblInfo->setObjectName(QStringLiteral("lblInfo"));
+    lblInfo->setGeometry(16, 12, width() - 32, twipsToPx(1900) - 12);
+    lblInfo->setWordWrap(true);
+    lblInfo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    SSPanel = new QLabel(this);
+    SSPanel->setObjectName(QStringLiteral("SSPanel"));
+    SSPanel->setGeometry(twipsToPx(405), twipsToPx(810) - 28, twipsToPx(3480), twipsToPx(1680) - 40);
+    SSPanel->setFrameShape(QFrame::Panel);
+    SSPanel->setFrameShadow(QFrame::Raised);
+    SSPanel->setAlignment(Qt::AlignCenter);
+    SSPanel->setAutoFillBackground(true);
+    SSPanel->setWordWrap(true);
+    SSPanel->hide();
+
+    QFont f(S("굴림"), 12);
+    f.setBold(true);
+    const auto button = [&](const char* name, const QString& text, int x, int w) {
+        auto* b = new QPushButton(text, this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setFont(f);
+        b->setAutoDefault(false);
+        b->setGeometry(twipsToPx(x), twipsToPx(1980) - 28 + 16, twipsToPx(w), twipsToPx(465));
+        return b;
+    };
+    btnSend = button("btnSend", S("Mail 전송  "), 495, 1230);
+    btnSetting = button("btnSetting", S("설정  "), 1800, 735);
+    btnCancle = button("btnCancle", S("닫 기  "), 2610, 1230);
+    connect(btnSend, &QPushButton::clicked, this, [this] { btnSend_Click(); });
+    connect(btnSetting, &QPushButton::clicked, this, [this] { btnSetting_Click(); });
+    connect(btnCancle, &QPushButton::clicked, this, [this] { reject(); });
+
+    InitFormStyle(this, true);
+    LoadFormIni(this);
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+    kw::online::PresetRelayServer();
+}
+
+void frmEmailLogin::setPay_Code(const QString& text)
+{
+    m_mailer.setPayCode(text);
+    lblInfo->setText(S("선택한 %1명의 사원에게 급여명세서를 E-Mail로 보냅니다.").arg(m_mailer.payList().size()) +
+                     QStringLiteral("\n\n") + S("메일 서버는 [설정]의 메일 설정을 따릅니다."));
+}
+
+void frmEmailLogin::btnSend_Click()
+{
+    try {
+        if (AskYesNo(S("E-Mail 전송합니다.") + QStringLiteral("\n") + S("정말 전송하시겠습니까?"), S("Email 전송"), true) != 6)
+            return;
+        if (!m_mailer.Email_Setting())
+            return;
+        QString bad;
+        QStringList notMade;
+        int valid = 0;
+        {
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            valid = m_mailer.EMail_Info_Chk(&bad, &notMade);
+            QApplication::restoreOverrideCursor();
+        }
+        // Employees whose statement could not be made are named; the others go on.
+        if (!notMade.isEmpty())
+            ShowInfo(S("다음 사원의 급여명세서를 만들 수 없어 보내지 않습니다.") + QStringLiteral("\n\n") + notMade.join('\n'));
+        if (valid == 0) {
+            if (!bad.isEmpty())
+                ShowInfo(bad + S("님의 메일 주소를 확인하세요"));
+            else if (notMade.isEmpty())
+                ShowInfo(S("메일전송 대상의 메일 주소가 올바른지 확인하시기 바랍니다."));
+            accept();
+            return;
+        }
+        if (!bad.isEmpty() &&
+            AskYesNo(bad + S("님의 메일 주소가 잘못되었습니다.") + QStringLiteral("\n") + S(" 계속 진행 하시겠습니까? "), QString(),
+                     false) != 6) {
+            accept();
+            return;
+        }
+        SSPanel->show();
+        SSPanel->raise();
+        const int sent = m_mailer.Email_Sending([this](const QString& caption) {
+            SSPanel->setText(caption);
+            SSPanel->repaint();
+        });
+        SSPanel->hide();
+        ShowFloatMsg(sent > 0 ? S("E-Mail전송이 완료 되었습니다.") : S("E-Mail전송이 되지 않았습니다."), 500);
+        accept();
+    } catch (const std::exception& e) {
+        ShowProcError(e, QStringLiteral("btnSend_Click"), QStringLiteral("frmEmailLogin"), QStringLiteral("Form"));
+    }
+}
+
+void frmEmailLogin::btnSetting_Click()
+{
+    // The mail settings live in the options window of the main menu.
+    if (HasMainMenuAction(QStringLiteral("mnuBasic_Option")) && MainForm()) {
+        MainForm()->runItem(QStringLiteral("mnuBasic_Option"));
+        return;
+    }
+    ShowInfo(S("메일 설정은 [기초등록 > 사용자등록/환경설정]의 메일 설정에서 합니다."));
+}

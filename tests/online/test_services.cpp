@@ -1,0 +1,354 @@
+// The server directory against a local HTTP server, mail over a local SMTP server, the mailed
+// statement text, the staff search and the hand-off to the text-message sender.
+#include "LocalServer.h"
+#include "TestEnv.h"
+#include "builders/StatementBuilders.h"
+#include "core/db/modMDB_Func.h"
+#include "core/modGlobal.h"
+#include "core/text/modString.h"
+#include "online/PayStatementMailer.h"
+#include "online/SmsSearch.h"
+#include "online/modEMail_CDO.h"
+#include "online/modPayStatementText.h"
+#include "online/modSMSLink.h"
+#include "online/modServerAddressUtil.h"
+#include "platform/net/SmtpClient.h"
+#include "platform/os/Launcher.h"
+#include "platform/settings/IniFile.h"
+#include "platform/settings/Registry.h"
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace kw::online;
+namespace Seed = StatementSeed;
+
+namespace {
+
+class DirectoryTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        kw::settings::IniWrite(env.programFolder() + QStringLiteral("/config.ini"), QStringLiteral("webserver"),
+                               QStringLiteral("url"), QStringLiteral("http://127.0.0.1:%1").arg(http.port()));
+        g_oServerList = JsonValue();
+    }
+    QByteArray cache() const
+    {
+        QFile f(ServerAddressCachePath());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    TestEnv env;
+    HttpReplier http;
+};
+
+TEST_F(DirectoryTest, GoodReplyReplacesTheCacheAndHostsAreLookedUp)
+{
+    http.body = R"({"success": true, "data": {"ver": 12, "servers": [{"name": "키웬SMS서버", "host": "sms1"},
+                  {"name": "키웬SMS서버", "host": "sms2"}, {"host": "nameless"}, 7]}})";
+    EXPECT_TRUE(FetchServerAddressList(QString()));
+    ASSERT_EQ(http.paths().size(), 1u);
+    EXPECT_EQ(http.paths()[0], "/serverinfo/server-address-checker.php");   // no cache: no query
+    EXPECT_TRUE(cache().startsWith("\xEF\xBB\xBF{\"ver\": 12,"));
+    EXPECT_EQ(GetServerAddress(QStringLiteral("키웬SMS서버")), QString());   // nothing loaded yet
+    ReadServerAddressFile();
+    EXPECT_EQ(GetServerAddress(QStringLiteral("키웬SMS서버")), QStringLiteral("sms1"));
+    EXPECT_EQ(GetServerAddress(QStringLiteral("키웬sms서버")), QString());
+    EXPECT_EQ(GetServerAddress(QString()), QString());
+
+    // The cached version goes with the next request, URL-encoded with the user.
+    http.body = R"({"success": false})";
+    EXPECT_TRUE(FetchServerAddressList(QStringLiteral("a b&c")));
+    EXPECT_EQ(http.paths()[1], "/serverinfo/server-address-checker.php?ver=12&user=a%20b%26c");
+    EXPECT_TRUE(cache().contains("sms2"));   // success false: untouched
+}
+
+TEST_F(DirectoryTest, ErrorsAndGarbageLeaveTheCacheAsItWas)
+{
+    http.body = R"({"success": true, "data": {"ver": "5", "servers": [{"name": "a", "host": "h"}]}})";
+    ASSERT_TRUE(FetchServerAddressList(QString()));
+    const QByteArray good = cache();
+    http.status = 500;
+    EXPECT_FALSE(FetchServerAddressList(QString()));
+    http.status = 200;
+    for (const char* body : {"<html>oops</html>", "", "[1,2]", "{\"success\": true}", "{\"success\": \"true\", \"data\": {}}"}) {
+        http.body = body;
+        FetchServerAddressList(QString());
+        EXPECT_EQ(cache(), good) << body;
+    }
+    EXPECT_EQ(http.paths().back(), "/serverinfo/server-address-checker.php?ver=5");
+    // A cache that is no object sends nothing at all.
+    QFile f(ServerAddressCachePath());
+    f.open(QIODevice::WriteOnly);
+    f.write("not json");
+    f.close();
+    const size_t asked = http.paths().size();
+    EXPECT_FALSE(FetchServerAddressList(QString()));
+    EXPECT_EQ(http.paths().size(), asked);
+    ReadServerAddressFile();
+    EXPECT_EQ(GetServerAddress(QStringLiteral("a")), QString());
+}
+
+// ---- Mail ---------------------------------------------------------------------------------------
+
+TEST(Mail, MessageHeadersAreEncodedAndCannotBeInjected)
+{
+    kw::net::MailMessage m;
+    m.from = {QStringLiteral("홍대표"), QStringLiteral("boss@example.com")};
+    m.to = {{QStringLiteral("Kim \"K\""), QStringLiteral("kim@example.com")}};
+    m.subject = QStringLiteral("2024-05월 급여 명세서");
+    m.body = QStringLiteral("첫 줄\n둘째 줄");
+    const QByteArray msg = kw::net::buildMailMessage(m, QDateTime(QDate(2024, 6, 10), QTime(9, 0)));
+    EXPECT_TRUE(msg.contains("From: =?UTF-8?B?" + QStringLiteral("홍대표").toUtf8().toBase64() + "?= <boss@example.com>\r\n"));
+    EXPECT_TRUE(msg.contains("To: \"Kim \\\"K\\\"\" <kim@example.com>\r\n"));
+    EXPECT_TRUE(msg.contains("Subject: =?UTF-8?B?"));
+    EXPECT_TRUE(msg.contains(QStringLiteral("첫 줄\r\n둘째 줄").toUtf8().toBase64()));
+    m.subject = QStringLiteral("x\r\nBcc: evil@example.com");
+    const kw::net::SmtpResult r = kw::net::sendMail({QStringLiteral("127.0.0.1"), 1}, m);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.code, -1);
+    EXPECT_EQ(kw::net::parseMailAddress(QStringLiteral("\"이 름\" <a@b.c>")).name, QStringLiteral("이 름"));
+}
+
+TEST(Mail, CharsetFollowsTheServerName)
+{
+    EXPECT_EQ(MailBodyCharset(QStringLiteral("smtp.daum.net")), QByteArray("UTF-8"));
+    EXPECT_EQ(MailBodyCharset(QStringLiteral("SMTP.DAUM.NET")), QByteArray("ks_c_5601-1987"));
+}
+
+TEST(Mail, SendsOverSmtpWithLoginAndNeverLogsInTheClearBeforeStartTls)
+{
+    TestEnv env;
+    SmtpRecorder smtp;
+    CDOSetServer(QStringLiteral("127.0.0.1"), QStringLiteral("user"), QStringLiteral("secret"), QString::number(smtp.port()), 0);
+    EXPECT_TRUE(CDOSendMail(QStringLiteral("\"김(철수)\" <kim@example.com>"), QStringLiteral("\"회사\" <boss@example.com>"),
+                            QStringLiteral("제목"), QStringLiteral("본문"), QString(), QString()));
+    ASSERT_EQ(smtp.mails().size(), 1u);
+    EXPECT_EQ(smtp.mails()[0].to[0], "<kim@example.com>");
+    EXPECT_NE(smtp.mails()[0].data.find("charset=\"ks_c_5601-1987\""), std::string::npos);
+    bool auth = false;
+    for (const std::string& l : smtp.dialogue())
+        auth = auth || l.rfind("AUTH", 0) == 0;
+    EXPECT_TRUE(auth);
+    EXPECT_EQ(env.boxes().count(), 0);
+
+    // A server that offers STARTTLS gets no login before the TLS handshake.
+    SmtpRecorder tls;
+    tls.offerStartTls = true;
+    CDOSetServer(QStringLiteral("127.0.0.1"), QStringLiteral("user"), QStringLiteral("secret"), QString::number(tls.port()), 0);
+    EXPECT_FALSE(CDOSendMail(QStringLiteral("<kim@example.com>"), QStringLiteral("<boss@example.com>"), QStringLiteral("s"),
+                             QStringLiteral("b"), QString(), QString()));
+    bool startTls = false;
+    for (const std::string& l : tls.dialogue()) {
+        startTls = startTls || l == "STARTTLS";
+        EXPECT_NE(l.rfind("AUTH", 0), 0u) << l;
+        EXPECT_EQ(l.find("secret"), std::string::npos);
+    }
+    EXPECT_TRUE(startTls);
+    ASSERT_EQ(env.boxes().count(), 1);
+    EXPECT_TRUE(env.boxes().last().text.startsWith(QStringLiteral("오류가 발생하였습니다.")));
+    EXPECT_FALSE(env.boxes().last().text.contains(QStringLiteral("secret")));
+
+    // No "@": refused before any connection.
+    EXPECT_FALSE(CDOSendMail(QStringLiteral("\"김철수\""), QStringLiteral("<boss@example.com>"), QStringLiteral("s"),
+                             QStringLiteral("b"), QString(), QString()));
+    EXPECT_EQ(env.boxes().last().text, QStringLiteral("받는사람 메일주소가 잘못되었습니다.\n\n\"김철수\""));
+}
+
+// ---- The mailed statement ---------------------------------------------------------------------------
+
+class MailedTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        env.setToday(QDate(2024, 6, 10));
+        Seed::Company co;
+        co.words = QStringLiteral("수고하셨습니다.");
+        Seed::company(co);
+        dept = Seed::department(QStringLiteral("영업부"));
+        meal = Seed::account(QStringLiteral("식대"), QString(), 0, false, true, 1);
+        duty = Seed::account(QStringLiteral("직책수당"), QStringLiteral("직책별 지급"), 0, false, true, 0);
+    }
+    long employee(const QString& name, const QString& email)
+    {
+        Seed::Staff s;
+        s.name = name;
+        s.email = email;
+        s.department = dept;
+        s.basicMon = 2000000;
+        s.regularPay = true;
+        return Seed::staff(s);
+    }
+    long record(long staff, const QString& month = QStringLiteral("2024-05"))
+    {
+        Seed::PayRecord p;
+        p.staff = staff;
+        p.month = month;
+        p.basic = 2000000;
+        p.bonus = 100000;
+        p.workingDays = 21.5;
+        p.workingTimes = 209;
+        p.payDate = QStringLiteral("2024-06-05");
+        p.lines = {{meal, 200000}, {duty, 90000}, {2, 90000}, {5, 19520}};
+        return Seed::payRecord(p);
+    }
+    TestEnv env{true};
+    long dept = 0, meal = 0, duty = 0;
+};
+
+TEST_F(MailedTest, StatementTextLaysTheRecordOutInByteColumns)
+{
+    const long code = record(employee(QStringLiteral("김철수"), QStringLiteral("kim@example.com")));
+    const StatementText st = MakePayStatementText(code);
+    ASSERT_TRUE(st.ok()) << st.error.toStdString();
+    EXPECT_EQ(st.month, QStringLiteral("2024-05"));
+    const QStringList lines = st.text.split(QStringLiteral("\r\n"));
+    EXPECT_TRUE(st.text.endsWith(QStringLiteral("수고하셨습니다.\r\n")));
+    EXPECT_EQ(lines[0], QStringLiteral("[김철수]2024-05   명세서"));
+    EXPECT_EQ(lines[2], QStringLiteral("▶급여지급일:2024-06-05"));
+    EXPECT_EQ(lines[4], QString(55, '-'));
+    EXPECT_EQ(lines[5], QStringLiteral("▶사원명:김철수   ▶메일주소:kim@example.com"));
+    EXPECT_EQ(lines[6], QStringLiteral("▶부서명:영업부   ▶입사일자:2020-03-02"));
+    EXPECT_EQ(lines[10], QStringLiteral("▶근  로  일  수:          22"));   // 21.5 to the even 22
+    // (2,000,000 + 290,000 regular allowances) / 209 = 10,956.9 -> 10,957
+    EXPECT_TRUE(lines.contains(QStringLiteral("▶통  상  시  급:      10,957")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("▶월급:") + QString(11, ' ') + QStringLiteral("   2,000,000")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("▶봉급:           ") + LPad(QStringLiteral("2,000,000"), 12, QStringLiteral(" "))));
+    EXPECT_TRUE(lines.contains(rpad(QStringLiteral("1.상여금:"), 18, QStringLiteral(" ")) + QStringLiteral("     100,000")));
+    EXPECT_TRUE(lines.contains(rpad(QStringLiteral("2.직책수당:"), 18, QStringLiteral(" ")) + QStringLiteral("      90,000[직책별 지급]")));
+    EXPECT_TRUE(lines.contains(rpad(QStringLiteral("1.식대:"), 18, QStringLiteral(" ")) + QStringLiteral("     200,000")));
+    EXPECT_TRUE(lines.contains(rpad(QStringLiteral("1.국민연금:"), 18, QStringLiteral(" ")) + QStringLiteral("      90,000[기준소득월액*4.5%]")));
+    EXPECT_TRUE(lines.contains(rpad(QStringLiteral("▶공제합계:"), 18, QStringLiteral(" ")) + QStringLiteral("    -109,520")));
+    EXPECT_FALSE(st.text.contains(QStringLiteral("▶미공제내역")));
+
+    Seed::PayRecord empty;
+    empty.staff = employee(QStringLiteral("빈자료"), QStringLiteral("e@example.com"));
+    empty.month = QStringLiteral("2024-05");
+    EXPECT_FALSE(MakePayStatementText(Seed::payRecord(empty)).ok());
+}
+
+TEST_F(MailedTest, ThreeTickedRecordsGiveThreeMailsAndARefusedOneStaysUnsent)
+{
+    SmtpRecorder smtp;
+    smtp.refused = {"lee@example.com"};
+    const auto set = [](const char* key, const QString& v) {
+        kw::settings::SaveSetting(g_sAppTitle, QStringLiteral("Config"), QString::fromLatin1(key), v);
+    };
+    set("SMTP_TYPE", QStringLiteral("1"));
+    set("SMTP_EMAIL", QStringLiteral("boss@example.com"));
+    set("SMTP_URL", QStringLiteral("127.0.0.1"));
+    set("SMTP_PORT", QString::number(smtp.port()));
+    set("SMTP_ID", QStringLiteral("boss"));
+    set("SMTP_PWD", QStringLiteral("c2VjcmV0"));   // "secret"
+    const long kim = employee(QStringLiteral("김철수"), QStringLiteral("kim@example.com"));
+    const long lee = employee(QStringLiteral("이영희"), QStringLiteral("lee@example.com"));
+    const long park = employee(QStringLiteral("박민수"), QStringLiteral("park@example.com"));
+    const long nomail = employee(QStringLiteral("주소없음"), QStringLiteral("nomail"));
+    const long a = record(kim), b = record(lee), c = record(park, QStringLiteral("2024-04")), d = record(nomail);
+
+    PayStatementMailer m;
+    m.setPayCode(QStringLiteral("%1,%2;%3,%4;%5,%6;%7,%8;9999,9999").arg(a).arg(kim).arg(b).arg(lee).arg(c).arg(park).arg(d).arg(nomail));
+    ASSERT_TRUE(m.Email_Setting());
+    QString bad;
+    QStringList notMade;
+    EXPECT_EQ(m.EMail_Info_Chk(&bad, &notMade), 3);
+    EXPECT_EQ(bad, QStringLiteral("주소없음"));
+    EXPECT_EQ(m.Email_Sending(), 2);
+    EXPECT_TRUE(m.m_bMailOK);
+    const auto sentDate = [](long code) {
+        return GetSQLValue(QStringLiteral("SELECT emaildate FROM paylist WHERE code = %1").arg(code)).toString();
+    };
+    EXPECT_EQ(sentDate(a), QStringLiteral("2024-06-10"));
+    EXPECT_EQ(sentDate(b), QString());   // refused recipient: not marked
+    EXPECT_EQ(sentDate(c), QStringLiteral("2024-06-10"));
+    const auto mails = smtp.mails();
+    ASSERT_EQ(mails.size(), 2u);
+    EXPECT_EQ(mails[0].to[0], "<kim@example.com>");
+    EXPECT_EQ(mails[1].to[0], "<park@example.com>");
+    const auto subjectOf = [](const std::string& data) {
+        const size_t at = data.find("Subject: =?UTF-8?B?") + 19;
+        return QString::fromUtf8(QByteArray::fromBase64(QByteArray::fromStdString(data.substr(at, data.find("?=", at) - at))));
+    };
+    EXPECT_EQ(subjectOf(mails[0].data), QStringLiteral("2024-05월 급여 명세서"));
+    EXPECT_EQ(subjectOf(mails[1].data), QStringLiteral("2024-04월 급여 명세서"));
+    // The body is the statement in code page 949.
+    const size_t body = mails[0].data.find("\r\n\r\n") + 4;
+    QByteArray b64;
+    for (const QByteArray& l : QByteArray::fromStdString(mails[0].data.substr(body)).split('\n'))
+        b64 += l.trimmed();
+    EXPECT_EQ(kw::text::fromAnsi(QByteArray::fromBase64(b64)), MakePayStatementText(a).text);
+    for (const std::string& l : smtp.dialogue())
+        EXPECT_EQ(l.find("secret"), std::string::npos);
+}
+
+TEST_F(MailedTest, SettingsSayWhatIsMissing)
+{
+    PayStatementMailer m;
+    EXPECT_FALSE(m.Email_Setting());   // the relay without its settings
+    EXPECT_TRUE(env.boxes().last().text.contains(QStringLiteral("메일 중계 서버")));
+    kw::settings::SaveSetting(g_sAppTitle, QStringLiteral("Config"), QStringLiteral("SMTP_TYPE"), QStringLiteral("1"));
+    EXPECT_FALSE(m.Email_Setting());
+    EXPECT_EQ(env.boxes().last().text, QStringLiteral(" 환경설정에서 비밀번호를 입력 하십시요."));
+}
+
+// ---- Text-message hand-off ------------------------------------------------------------------------
+
+TEST(SmsHandOff, StartsTheSenderWithTheListOrZero)
+{
+    TestEnv env;
+    QList<kw::os::LaunchRequest> started;
+    kw::os::setLaunchHandler([&](const kw::os::LaunchRequest& r) {
+        started << r;
+        return kw::os::LaunchResult{true, 0, 1};
+    });
+    const QList<TelRow> rows = {{true, QStringLiteral("가나"), QStringLiteral("010-1111-2222")}};
+    EXPECT_FALSE(TransFromRows(rows, 0));   // no sender anywhere
+    EXPECT_EQ(env.boxes().last().text, QStringLiteral("문자전송 실행파일을 찾을 수 없습니다."));
+    EXPECT_FALSE(TransFromRows(rows, 1));
+    EXPECT_EQ(env.boxes().last().text, QStringLiteral("팩스,음성은 현재 지원하지 않은 기능입니다."));
+
+    const QString folder = env.homeFolder() + QStringLiteral("/sms");
+    QDir().mkpath(folder);
+    kw::settings::SaveSetting(QStringLiteral("키웬SMS"), QStringLiteral("환경설정"), QStringLiteral("AppPath"), folder);
+    EXPECT_FALSE(TransFromRows(rows, 0));
+    EXPECT_TRUE(env.boxes().last().text.startsWith(QStringLiteral("문자전송 프로그램을 찾을 수 없습니다.")));
+    QFile exe(folder + QStringLiteral("/ZIVEZ.exe"));
+    exe.open(QIODevice::WriteOnly);
+    exe.close();
+    EXPECT_TRUE(TransFromRows(rows, 0));
+    ASSERT_EQ(started.size(), 1);
+    EXPECT_EQ(started[0].program, folder + QStringLiteral("/ZIVEZ.exe"));
+    EXPECT_EQ(started[0].arguments, QStringList{folder + QStringLiteral("/ExternTelNo.txt")});
+    EXPECT_EQ(started[0].workingFolder, folder);
+
+    env.boxes().queue(6);   // nothing ticked, start it anyway
+    EXPECT_TRUE(TransFromRows({{false, QStringLiteral("x"), QStringLiteral("1")}}, 0));
+    EXPECT_EQ(started.last().arguments, QStringList{QStringLiteral("0")});
+    EXPECT_EQ(env.boxes().last().title, QStringLiteral("SMS"));
+    kw::os::setLaunchHandler({});
+}
+
+TEST(SmsSearchDb, BirthdaysMatchInAnyYear)
+{
+    TestEnv env(true);
+    env.setToday(QDate(2024, 5, 20));
+    Seed::Staff a;
+    a.name = QStringLiteral("오월생");
+    a.birth = QStringLiteral("1990-05-15");
+    a.hp = QStringLiteral("010-1");
+    Seed::staff(a);
+    Seed::Staff b;
+    b.name = QStringLiteral("유월생");
+    b.birth = QStringLiteral("1985-06-15");
+    Seed::staff(b);
+    SmsFilter f;
+    f.kind = 3;
+    f.period = 4;
+    f.from = QStringLiteral("2024-05-01");
+    f.to = QStringLiteral("2024-05-31");
+    RecordsetPtr rs;
+    ASSERT_EQ(OpenRecordset(rs, BuildSmsQuery(f)), 1);
+    EXPECT_EQ(rs->text(QStringLiteral("hname")), QStringLiteral("오월생"));
+    EXPECT_EQ(SmsNoteColumn(f), QStringLiteral("birth"));
+}
+
+} // namespace

@@ -1,0 +1,125 @@
+// The e-mail window through the pay record list's hand-over, and the text-message window.
+#include "LocalServer.h"
+#include "TestEnv.h"
+#include "builders/StatementBuilders.h"
+#include "controls/HCCombo.h"
+#include "core/db/modMDB_Func.h"
+#include "core/modGlobal.h"
+#include "grid/modSpread60.h"
+#include "online/OnlineSeams.h"
+#include "online/ui/Install.h"
+#include "online/ui/frmEmailLogin.h"
+#include "online/ui/frmSMS.h"
+#include "platform/settings/Registry.h"
+#include "platform/spread/fpSpread.h"
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace kw::online;
+namespace Seed = StatementSeed;
+
+namespace {
+
+void shot(QWidget& w, const char* name)
+{
+    const QString dir = qEnvironmentVariable("KW_SHOT_DIR");
+    if (!dir.isEmpty())
+        w.grab().save(dir + QStringLiteral("/") + QString::fromLatin1(name) + QStringLiteral(".png"));
+}
+
+long employee(const QString& name, const QString& email, int payNum = 1, const QString& out = QString())
+{
+    Seed::Staff s;
+    s.name = name;
+    s.email = email;
+    s.payNum = payNum;
+    s.hp = QStringLiteral("010-%1").arg(qHash(name) % 10000);
+    long code = Seed::staff(s);
+    if (!out.isEmpty())
+        ExecuteSQL(QStringLiteral("UPDATE staff SET staff_out = '%1' WHERE code = %2").arg(out).arg(code));
+    return code;
+}
+
+long record(long staff)
+{
+    Seed::PayRecord p;
+    p.staff = staff;
+    p.month = QStringLiteral("2024-05");
+    p.basic = 2000000;
+    p.lines = {{5, 20000}};
+    return Seed::payRecord(p);
+}
+
+TEST(EmailWindow, TickedRecordsAreMailedThroughTheListsHandOver)
+{
+    TestEnv env(true);
+    env.setToday(QDate(2024, 6, 10));
+    Seed::company();
+    SmtpRecorder smtp;
+    const auto set = [](const char* key, const QString& v) {
+        kw::settings::SaveSetting(g_sAppTitle, QStringLiteral("Config"), QString::fromLatin1(key), v);
+    };
+    set("SMTP_TYPE", QStringLiteral("1"));
+    set("SMTP_EMAIL", QStringLiteral("boss@example.com"));
+    set("SMTP_URL", QStringLiteral("127.0.0.1"));
+    set("SMTP_PORT", QString::number(smtp.port()));
+    set("SMTP_ID", QStringLiteral("boss"));
+    set("SMTP_PWD", QStringLiteral("c2VjcmV0"));
+    install();
+    ASSERT_TRUE(HasEmailOpener());
+    QStringList items;
+    for (const char* n : {"김철수", "이영희", "박민수"}) {
+        const long s = employee(QString::fromUtf8(n), QStringLiteral("%1@example.com").arg(items.size()));
+        items << QStringLiteral("%1,%2").arg(record(s)).arg(s);
+    }
+    env.boxes().queue(6);   // "정말 전송하시겠습니까?"
+    QTimer::singleShot(0, [] {
+        auto* w = qobject_cast<frmEmailLogin*>(QApplication::activeModalWidget());
+        ASSERT_NE(w, nullptr);
+        shot(*w, "frmEmailLogin");
+        w->btnSend_Click();
+    });
+    EXPECT_TRUE(OpenEmailWindow(nullptr, items.join(';')));
+    EXPECT_EQ(smtp.mails().size(), 3u);
+    EXPECT_EQ(GetSQLValue(QStringLiteral("SELECT COUNT(*) FROM paylist WHERE emaildate = '2024-06-10'")).toInt(), 3);
+    EXPECT_EQ(env.boxes().shown().first().title, QStringLiteral("Email 전송"));
+}
+
+TEST(SmsWindow, ListsTicksAndCounts)
+{
+    TestEnv env(true);
+    employee(QStringLiteral("연봉자"), QString(), 0);
+    employee(QStringLiteral("월급자"), QString(), 1);
+    employee(QStringLiteral("시급자"), QString(), 2);
+    employee(QStringLiteral("퇴사자"), QString(), 1, QStringLiteral("2024-01-31"));
+    frmSMS w;
+    auto* grid = w.findChild<kw::spread::fpSpread*>(QStringLiteral("spList"));
+    ASSERT_EQ(grid->maxRows(), 3);
+    EXPECT_EQ(GetCellText(*grid, 2, 1), QStringLiteral("연봉자"));
+    EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("lblCountRec"))->text(), QStringLiteral("0"));
+    w.findChild<QCheckBox*>(QStringLiteral("chkOutStaff"))->click();
+    EXPECT_EQ(grid->maxRows(), 4);
+    w.findChild<QRadioButton*>(QStringLiteral("optPay_1"))->click();
+    ASSERT_EQ(grid->maxRows(), 2);
+    EXPECT_EQ(GetCellText(*grid, 4, 1), QStringLiteral("월급"));
+    w.findChild<QRadioButton*>(QStringLiteral("optSelect_0"))->click();
+    w.setTick(1, true);
+    w.setTick(2, true);
+    w.setTick(3, true);
+    w.setTick(2, false);
+    EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("lblCountRec"))->text(), QStringLiteral("2"));
+    w.findChild<QCheckBox*>(QStringLiteral("chkAllSel"))->click();
+    EXPECT_EQ(w.selectedCount(), 4);
+    w.show();
+    QTest::qWaitForWindowExposed(&w);
+    shot(w, "frmSMS");
+    w.RefreshSMSList();
+    EXPECT_EQ(w.selectedCount(), 0);
+}
+
+} // namespace
