@@ -3,6 +3,7 @@
 #include "controls/ui/Install.h"
 #include "grid/ui/Install.h"
 #include "office/ui/Install.h"
+#include "online/ui/Install.h"
 #include "pay/ui/Install.h"
 #include "platform/ui/Desktop.h"
 #include "platform/ui/Fonts.h"
@@ -39,6 +40,7 @@ int main(int argc, char** argv)
     kw::reports::install();
     kw::printing::install();
     kw::office::install();
+    kw::online::install();
 
     if (!Main()) return 0;
     const int rc = app.exec();

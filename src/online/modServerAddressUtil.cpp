@@ -54,7 +54,7 @@ bool FetchServerAddressList(const QString& user)
     options.timeoutSec = kDirectoryTimeoutSec;
     options.progress = [](qint64 received, qint64) { return received <= kMaxDirectoryReply; };
     const kw::net::HttpResult reply = kw::net::httpGet(url, options);
-    if (reply.status != 200 || !reply.ok)
+    if (reply.status != 200 || !reply.ok || reply.body.size() > kMaxDirectoryReply)
         return false;
     const JsonValue answer = JSONParse(QString::fromUtf8(reply.body));
     if (!answer.isDictionary())

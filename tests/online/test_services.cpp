@@ -5,6 +5,7 @@
 #include "builders/StatementBuilders.h"
 #include "core/db/modMDB_Func.h"
 #include "core/modGlobal.h"
+#include "core/text/AnsiText.h"
 #include "core/text/modString.h"
 #include "online/PayStatementMailer.h"
 #include "online/SmsSearch.h"
@@ -75,6 +76,10 @@ TEST_F(DirectoryTest, ErrorsAndGarbageLeaveTheCacheAsItWas)
         FetchServerAddressList(QString());
         EXPECT_EQ(cache(), good) << body;
     }
+    // A reply beyond the size limit is refused, however well-formed.
+    http.body = R"({"success": true, "data": {"ver": 6, "pad": ")" + std::string(kMaxDirectoryReply, 'x') + R"("}})";
+    EXPECT_FALSE(FetchServerAddressList(QString()));
+    EXPECT_EQ(cache(), good);
     EXPECT_EQ(http.paths().back(), "/serverinfo/server-address-checker.php?ver=5");
     // A cache that is no object sends nothing at all.
     QFile f(ServerAddressCachePath());
@@ -349,6 +354,57 @@ TEST(SmsSearchDb, BirthdaysMatchInAnyYear)
     ASSERT_EQ(OpenRecordset(rs, BuildSmsQuery(f)), 1);
     EXPECT_EQ(rs->text(QStringLiteral("hname")), QStringLiteral("오월생"));
     EXPECT_EQ(SmsNoteColumn(f), QStringLiteral("birth"));
+}
+
+TEST(SmsSearchDb, FieldAndAmountFiltersFindTheRightRows)
+{
+    TestEnv env(true);
+    const auto staff = [](const QString& name, const QString& tel) {
+        Seed::Staff s;
+        s.name = name;
+        s.hp = QStringLiteral("010-0000-0000");
+        const long code = Seed::staff(s);
+        ExecuteSQL(QStringLiteral("UPDATE staff SET tel = '%1' WHERE code = %2").arg(tel).arg(code));
+        return code;
+    };
+    const long a = staff(QStringLiteral("O'Neil"), QStringLiteral("02-1234-5678"));
+    const long b = staff(QStringLiteral("나머지"), QStringLiteral("02-999-0000"));
+    for (const auto& [staffCode, month, basic] : {std::tuple{a, "2024-05", 1500000.0}, std::tuple{b, "2024-05", 900000.0},
+                                                  std::tuple{b, "2024-04", 2000000.0}}) {
+        Seed::PayRecord p;
+        p.staff = staffCode;
+        p.month = QString::fromLatin1(month);
+        p.basic = basic;
+        Seed::payRecord(p);
+    }
+    const auto names = [](const SmsFilter& f) {
+        QStringList out;
+        RecordsetPtr rs;
+        if (OpenRecordset(rs, BuildSmsQuery(f)) > 0)
+            for (; !rs->eof(); rs->moveNext())
+                out << rs->text(QStringLiteral("hname"));
+        return out;
+    };
+    SmsFilter f;
+    f.kind = 2;
+    f.field = 4;   // telephone: hp, tel or fax
+    f.text = QStringLiteral("1234");
+    EXPECT_EQ(names(f), QStringList{QStringLiteral("O'Neil")});
+    f.field = 1;
+    f.text = QStringLiteral("O'N");
+    EXPECT_EQ(names(f), QStringList{QStringLiteral("O'Neil")});
+    f.field = 0;   // every field
+    f.text = QStringLiteral("0000");
+    EXPECT_EQ(names(f).size(), 2);
+
+    f = SmsFilter();
+    f.kind = 4;
+    f.amountKind = 2;   // base pay
+    f.month = QStringLiteral("2024-05");
+    f.amount = 1000000;
+    EXPECT_EQ(names(f), QStringList{QStringLiteral("O'Neil")});
+    f.amount = 0;   // no amount: every record of every month
+    EXPECT_EQ(names(f).size(), 3);
 }
 
 } // namespace

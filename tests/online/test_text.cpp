@@ -100,7 +100,7 @@ TEST(Json, WritesCompactTextThatReadsBackEqual)
     o.add(QStringLiteral("b"), arr);
     EXPECT_EQ(JSONToString(o), QStringLiteral("{\"a\": 1,\"b\": [true,null,\"x\"]}"));
 
-    const JsonValue reply = parse(u8R"({"success": true, "data": {"ver": 12, "servers": [
+    const JsonValue reply = parse(R"({"success": true, "data": {"ver": 12, "servers": [
         {"name": "키웬마스터서버", "host": "10.0.0.1", "extra": {"deep": [1, 2.5, "q\"uo\\te"]}},
         {"name": "키웬SMS서버", "host": "sms.example"}], "note": "줄\n바꿈", "flag": false, "none": null}})");
     const JsonValue& data = reply[QStringLiteral("data")];
@@ -128,8 +128,13 @@ TEST(Json, MalformedInputsNeverHangOrCrash)
         EXPECT_TRUE(job.get());
     }
     EXPECT_EQ(parse("[tx, 1]").count(), 1);                  // a value that reads nothing ends the array
-    EXPECT_EQ(parse("[1, 2").count(), 1);                    // the last number reaches the end: empty, and the end
-    EXPECT_EQ(parse("{\"k\" x: 1}").count(), 1);             // a closed quote without a colon ends the key there
+    const JsonValue open = parse("[1, 2");                   // the last number reaches the end: the empty value
+    ASSERT_EQ(open.count(), 2);
+    EXPECT_TRUE(open.item(2).isEmpty());
+    EXPECT_EQ(JSONToString(open), QStringLiteral("[1,null]"));   // and it is written readably
+    // A closed quote without a colon ends the key there; the value is read where the key ended.
+    EXPECT_EQ(parse("{\"k\" 1}")[QStringLiteral("k")].toText(), QStringLiteral("1"));
+    EXPECT_EQ(parse("{\"k\" x: 1}").count(), 0);             // "x" is no value: the object ends
 }
 
 TEST(SmsList, FileHoldsOneLinePerNumberInCodePage949)

@@ -6,11 +6,11 @@
 #include "core/db/modMDB_Func.h"
 #include "core/modGlobal.h"
 #include "grid/modSpread60.h"
-#include "online/OnlineSeams.h"
 #include "online/ui/Install.h"
 #include "online/ui/frmEmailLogin.h"
 #include "online/ui/frmSMS.h"
 #include "platform/settings/Registry.h"
+#include "reports/ui/PaylistSeams.h"
 #include "platform/spread/fpSpread.h"
 #include <QApplication>
 #include <QCheckBox>
@@ -71,7 +71,7 @@ TEST(EmailWindow, TickedRecordsAreMailedThroughTheListsHandOver)
     set("SMTP_ID", QStringLiteral("boss"));
     set("SMTP_PWD", QStringLiteral("c2VjcmV0"));
     install();
-    ASSERT_TRUE(HasEmailOpener());
+    ASSERT_TRUE(bool(kw::reports::EmailOpenerFn()));
     QStringList items;
     for (const char* n : {"김철수", "이영희", "박민수"}) {
         const long s = employee(QString::fromUtf8(n), QStringLiteral("%1@example.com").arg(items.size()));
@@ -84,7 +84,7 @@ TEST(EmailWindow, TickedRecordsAreMailedThroughTheListsHandOver)
         shot(*w, "frmEmailLogin");
         w->btnSend_Click();
     });
-    EXPECT_TRUE(OpenEmailWindow(nullptr, items.join(';')));
+    EXPECT_TRUE(kw::reports::EmailOpenerFn()(nullptr, items.join(';')));
     EXPECT_EQ(smtp.mails().size(), 3u);
     EXPECT_EQ(GetSQLValue(QStringLiteral("SELECT COUNT(*) FROM paylist WHERE emaildate = '2024-06-10'")).toInt(), 3);
     EXPECT_EQ(env.boxes().shown().first().title, QStringLiteral("Email 전송"));

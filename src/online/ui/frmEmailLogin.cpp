@@ -4,12 +4,15 @@
 #include "core/ui/modMsgBox.h"
 #include "core/ui/modmain.h"
 #include "grid/modFloatMsg.h"
-#include "shell/frmMain.h"
+#include "core/ui/modFrmCtrl.h"
+#include "shell/frmOption.h"
 #include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QTabWidget>
 
 using kw::ui::twipsToPx;
 
@@ -119,10 +122,14 @@ void frmEmailLogin::btnSend_Click()
 
 void frmEmailLogin::btnSetting_Click()
 {
-    // The mail settings live in the options window of the main menu.
-    if (HasMainMenuAction(QStringLiteral("mnuBasic_Option")) && MainForm()) {
-        MainForm()->runItem(QStringLiteral("mnuBasic_Option"));
-        return;
+    // The options window on its mail page; the settings are read again at the next send.
+    try {
+        auto* options = new frmOption(this);
+        QPointer<frmOption> guard(options);
+        options->stOptions->setCurrentIndex(3);
+        ShowModalForm(options, this);
+        delete guard.data();
+    } catch (const std::exception& e) {
+        ShowProcError(e, QStringLiteral("btnSetting_Click"), QStringLiteral("frmEmailLogin"), QStringLiteral("Form"));
     }
-    ShowInfo(S("메일 설정은 [기초등록 > 사용자등록/환경설정]의 메일 설정에서 합니다."));
 }
