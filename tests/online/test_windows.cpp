@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QTest>
+#include <QTableView>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -102,6 +103,15 @@ TEST(SmsWindow, ListsTicksAndCounts)
     ASSERT_EQ(grid->maxRows(), 3);
     EXPECT_EQ(GetCellText(*grid, 2, 1), QStringLiteral("연봉자"));
     EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("lblCountRec"))->text(), QStringLiteral("0"));
+    // The clerk ticks with the grid itself, from the first listing on.
+    grid->setActiveCell(1, 1);
+    QTest::keyClick(grid->view(), Qt::Key_Space);
+    EXPECT_EQ(w.selectedCount(), 1);
+    grid->setCol(3);
+    grid->setRow(1);
+    EXPECT_EQ(grid->backColor(), kw::spread::Color(254 + 254 * 256 + 186 * 65536));   // the whole row
+    QTest::keyClick(grid->view(), Qt::Key_Space);
+    EXPECT_EQ(w.selectedCount(), 0);
     w.findChild<QCheckBox*>(QStringLiteral("chkOutStaff"))->click();
     EXPECT_EQ(grid->maxRows(), 4);
     w.findChild<QRadioButton*>(QStringLiteral("optPay_1"))->click();

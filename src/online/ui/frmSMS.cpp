@@ -17,14 +17,12 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QGridLayout>
+#include <QFrame>
 #include <QGuiApplication>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
-#include <QVBoxLayout>
 
 using namespace kw::online;
 
@@ -40,119 +38,125 @@ frmSMS::frmSMS(QWidget* parent) : QWidget(parent, Qt::Window | Qt::WindowTitleHi
     setWindowTitle(S("문자전송"));
     setAttribute(Qt::WA_DeleteOnClose);
 
-    const auto button = [this](const char* name, const QString& text) {
-        auto* b = new QPushButton(text, this);
+    using kw::ui::twipsToPx;
+    // Places a control at its position and size in twips, relative to its parent.
+    const auto place = [](QWidget* w, int x, int y, int cx, int cy) {
+        w->setGeometry(twipsToPx(x), twipsToPx(y), twipsToPx(cx), twipsToPx(cy));
+    };
+    const auto panel = [&](QWidget* parent, const char* name, int x, int y, int cx, int cy) {
+        auto* f = new QFrame(parent);
+        f->setObjectName(QString::fromLatin1(name));
+        f->setFrameShape(QFrame::Panel);
+        f->setFrameShadow(QFrame::Raised);
+        place(f, x, y, cx, cy);
+        return f;
+    };
+    const auto button = [&](QWidget* parent, const char* name, const QString& text) {
+        auto* b = new QPushButton(text, parent);
         b->setObjectName(QString::fromLatin1(name));
         b->setAutoDefault(false);
         return b;
     };
-    auto* title = new QLabel(S("문  자  전  송"), this);
+    const auto label = [&](QWidget* parent, const QString& text, int x, int y, int cx, int cy) {
+        auto* l = new QLabel(text, parent);
+        place(l, x, y, cx, cy);
+        return l;
+    };
+
+    // Title strip and the three buttons.
+    QFrame* titlePanel = panel(this, "SSPanel1_1", 0, 0, 3120, 465);
+    auto* title = new QLabel(S("문  자  전  송"), titlePanel);
     title->setObjectName(QStringLiteral("pnlLabel_0"));
     QFont tf = title->font();
     tf.setPointSize(13);
     tf.setBold(true);
     title->setFont(tf);
-    btnQuery = button("btnQuery", S("조회 F5  "));
-    btnSMS = button("btnSMS", S("전송 &S   "));
+    title->setAlignment(Qt::AlignCenter);
+    place(title, 30, 30, 3060, 405);
+    QFrame* buttons = panel(this, "pnlTop1_3", 3150, 0, 3570, 480);
+    btnQuery = button(buttons, "btnQuery", S("조회 F5  "));
+    btnSMS = button(buttons, "btnSMS", S("전송 &S   "));
     btnSMS->setToolTip(S("문자전송"));
-    btnClose = button("btnClose", S("닫기 &C   "));
-    auto* top = new QHBoxLayout;
-    top->addWidget(title, 1);
-    top->addWidget(btnQuery);
-    top->addWidget(btnSMS);
-    top->addWidget(btnClose);
+    btnClose = button(buttons, "btnClose", S("닫기 &C   "));
+    place(btnQuery, 45, 45, 1125, 375);
+    place(btnSMS, 1215, 45, 1125, 375);
+    place(btnClose, 2385, 45, 1125, 375);
 
+    // The five filters, one row each.
+    QFrame* filters = panel(this, "SSPanel2", 0, 495, 6720, 2670);
     const QString captions[5] = {S("전     체 : "), S("급 여 별 : "), S("항 목 별 : "), S("기 간 별 : "), S("금 액 별 : ")};
+    const int rowY[5] = {225, 630, 1080, 1530, 1980};
     auto* groupSel = new QButtonGroup(this);
     for (int i = 0; i < 5; ++i) {
-        optSelect[i] = new QRadioButton(captions[i], this);
+        optSelect[i] = new QRadioButton(captions[i], filters);
         optSelect[i]->setObjectName(QStringLiteral("optSelect_%1").arg(i));
+        place(optSelect[i], 180, rowY[i] - 30, 1110, 300);
         groupSel->addButton(optSelect[i], i);
     }
-    auto* groupPay = new QButtonGroup(this);
-    const QString pays[3] = {S("연봉"), S("월급"), S("시급")};
-    for (int i = 0; i < 3; ++i) {
-        optPay[i] = new QRadioButton(pays[i], this);
-        optPay[i]->setObjectName(QStringLiteral("optPay_%1").arg(i));
-        groupPay->addButton(optPay[i], i);
-    }
-    chkOutStaff = new QCheckBox(S("퇴사자 제외"), this);
+    label(filters, S("전체사원을 검색합니다. "), 1350, 225, 2800, 255);
+    chkOutStaff = new QCheckBox(S("퇴사자 제외"), filters);
     chkOutStaff->setObjectName(QStringLiteral("chkOutStaff"));
     chkOutStaff->setStyleSheet(QStringLiteral("color: red;"));
     chkOutStaff->setChecked(true);
+    place(chkOutStaff, 5280, 180, 1350, 300);
+    QFrame* payPanel = new QFrame(filters);
+    payPanel->setObjectName(QStringLiteral("SSPanel4"));
+    payPanel->setFrameShape(QFrame::StyledPanel);
+    place(payPanel, 1305, 540, 2940, 375);
+    auto* groupPay = new QButtonGroup(this);
+    const QString pays[3] = {S("연봉"), S("월급"), S("시급")};
+    for (int i = 0; i < 3; ++i) {
+        optPay[i] = new QRadioButton(pays[i], payPanel);
+        optPay[i]->setObjectName(QStringLiteral("optPay_%1").arg(i));
+        place(optPay[i], 120 + i * 960, 45, 900, 285);
+        groupPay->addButton(optPay[i], i);
+    }
     const QStringList lists[3] = {
         {S("전      체"), S("사  원  명"), S("부      서"), S("직      위"), S("전 화 번 호")},
         {S("전      체"), S("입 사 일자"), S("퇴 사 일자"), S("수습만료일"), S("생      일"), S("결혼기념일"), S("기타기념일")},
         {S("실지급액"), S("총지급액"), S("기 본 급"), S("수당총액"), S("공제총액"), S("비과세총액")}};
     for (int i = 0; i < 3; ++i) {
-        HcmbSelect[i] = new HCCombo(this);
+        HcmbSelect[i] = new HCCombo(filters);
         HcmbSelect[i]->setObjectName(QStringLiteral("HcmbSelect_%1").arg(i));
-        HcmbSelect[i]->setFixedWidth(kw::ui::twipsToPx(1365));
         for (const QString& item : lists[i])
             HcmbSelect[i]->AddItem(item);
         HcmbSelect[i]->setListIndex(0);
+        place(HcmbSelect[i], 1305, 1035 + i * 450, 1365, 300);
     }
     for (int i = 1; i <= 2; ++i) {
-        htField[i] = new HCText(this);
+        htField[i] = new HCText(filters);
         htField[i]->setObjectName(QStringLiteral("htField_%1").arg(i));
     }
+    place(htField[1], 2700, 1035, 3885, 300);
     htField[2]->setAcceptType(HCText::AcceptNumber);
     htField[2]->setShowSeparate(true);
-    hcDate = new HCTerm(this);
+    place(htField[2], 4095, 1935, 1950, 300);
+    hcDate = new HCTerm(filters);
     hcDate->setObjectName(QStringLiteral("hcDate"));
     hcDate->ToDay();
-    btnDate = button("btnDate", kw::os::today().toString(QStringLiteral("yyyy-MM")) + QStringLiteral(" "));
+    place(hcDate, 2700, 1485, 3930, 360);
+    btnDate = button(filters, "btnDate", kw::os::today().toString(QStringLiteral("yyyy-MM")) + QStringLiteral(" "));
     QFont bf = btnDate->font();
     bf.setBold(true);
     btnDate->setFont(bf);
-    chkAllSel = new QCheckBox(S("전체선택 &A"), this);
+    place(btnDate, 2700, 1935, 1350, 330);
+    label(filters, S("이상"), 6120, 2025, 500, 255);
+    chkAllSel = new QCheckBox(S("전체선택 &A"), filters);
     chkAllSel->setObjectName(QStringLiteral("chkAllSel"));
     chkAllSel->setFont(bf);
-    lblCountRec = new QLabel(QStringLiteral("0"), this);
+    place(chkAllSel, 180, 2340, 1800, 285);
+    label(filters, S("선택수 :"), 5280, 2370, 800, 255);
+    lblCountRec = new QLabel(QStringLiteral("0"), filters);
     lblCountRec->setObjectName(QStringLiteral("lblCountRec"));
+    lblCountRec->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    place(lblCountRec, 6000, 2370, 600, 255);
 
-    auto* filters = new QGridLayout;
-    filters->addWidget(optSelect[0], 0, 0);
-    filters->addWidget(new QLabel(S("전체사원을 검색합니다. "), this), 0, 1, 1, 2);
-    filters->addWidget(chkOutStaff, 0, 3, Qt::AlignRight);
-    filters->addWidget(optSelect[1], 1, 0);
-    auto* pay = new QHBoxLayout;
-    for (QRadioButton* b : optPay)
-        pay->addWidget(b);
-    pay->addStretch(1);
-    filters->addLayout(pay, 1, 1, 1, 3);
-    filters->addWidget(optSelect[2], 2, 0);
-    filters->addWidget(HcmbSelect[0], 2, 1);
-    filters->addWidget(htField[1], 2, 2, 1, 2);
-    filters->addWidget(optSelect[3], 3, 0);
-    filters->addWidget(HcmbSelect[1], 3, 1);
-    filters->addWidget(hcDate, 3, 2, 1, 2);
-    filters->addWidget(optSelect[4], 4, 0);
-    filters->addWidget(HcmbSelect[2], 4, 1);
-    auto* amount = new QHBoxLayout;
-    amount->addWidget(btnDate);
-    amount->addWidget(htField[2], 1);
-    amount->addWidget(new QLabel(S("이상"), this));
-    filters->addLayout(amount, 4, 2, 1, 2);
-    auto* count = new QHBoxLayout;
-    count->addWidget(chkAllSel);
-    count->addStretch(1);
-    count->addWidget(new QLabel(S("선택수 :"), this));
-    count->addWidget(lblCountRec);
-    filters->addLayout(count, 5, 0, 1, 4);
-    auto* filterPanel = new QFrame(this);
-    filterPanel->setObjectName(QStringLiteral("SSPanel2"));
-    filterPanel->setFrameShape(QFrame::StyledPanel);
-    filterPanel->setLayout(filters);
-
-    spList = new kw::spread::fpSpread(this);
+    // The list.
+    QFrame* gridPanel = panel(this, "SSPanel3", 0, 3195, 6720, 5325);
+    spList = new kw::spread::fpSpread(gridPanel);
     spList->setObjectName(QStringLiteral("spList"));
-    auto* lay = new QVBoxLayout(this);
-    lay->setContentsMargins(4, 4, 4, 4);
-    lay->addLayout(top);
-    lay->addWidget(filterPanel);
-    lay->addWidget(spList, 1);
-    setFixedSize(kw::ui::twipsToPx(6735), kw::ui::twipsToPx(8520));
+    place(spList, 45, 45, 6615, 5235);
+    setFixedSize(twipsToPx(6735), twipsToPx(8520));
 
     connect(btnQuery, &QPushButton::clicked, this, [this] { RefreshSMSList(); });
     connect(btnSMS, &QPushButton::clicked, this, [this] { btnSMS_Click(); });
@@ -241,10 +245,11 @@ SmsFilter frmSMS::filter() const
 
 void frmSMS::RefreshSMSList()
 {
+    // The columns first: the check-list design unlocks the tick column only when it exists.
+    spList->setMaxCols(4);
     CheckListSpreadDesign(*spList, 1, true, false);
     kw::ui::WaitCursor wait;
     spList->setReDraw(false);
-    spList->setMaxCols(4);
     const char* heads[] = {"", "S", "사원명", "전화번호", "비고"};
     const double widths[] = {0, 3.87, 11.58, 12.5, 20.12};
     for (int c = 1; c <= 4; ++c) {
