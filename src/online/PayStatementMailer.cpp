@@ -50,6 +50,21 @@ void PresetRelayServer()
     CDOSetServer(r.host, r.account, r.password, r.port, 0);
 }
 
+QString MailServerSummary()
+{
+    if (config(QStringLiteral("SMTP_TYPE"), QStringLiteral("0")) != QLatin1String("0")) {
+        const QString server = config(QStringLiteral("SMTP_URL")).trimmed();
+        if (server.isEmpty())
+            return S("메일 서버(SMTP)가 입력되지 않았습니다. [설정]에서 입력하세요.");
+        const QString port = config(QStringLiteral("SMTP_PORT")).trimmed();
+        return S("메일 서버: ") + server + (port.isEmpty() ? QString() : QStringLiteral(":") + port);
+    }
+    const Relay r = relay();
+    if (r.host.isEmpty() || r.sender.isEmpty())
+        return S("메일 서버가 설정되지 않았습니다. [설정]의 메일 설정에서 직접설정으로 메일 서버를 입력하세요.");
+    return S("메일 서버: 케이더블유소프트 서버");
+}
+
 void PayStatementMailer::setPayCode(const QString& text)
 {
     m_payList = text.isEmpty() ? QStringList() : text.split(';');

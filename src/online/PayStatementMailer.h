@@ -48,5 +48,7 @@ private:
 
 // Presets the mail module to the maker's relay as stored in the settings.
 void PresetRelayServer();
+// One line for the e-mail window on the mail server the settings choose, or what is missing.
+QString MailServerSummary();
 
 } // namespace kw::online

@@ -290,9 +290,29 @@ TEST_F(MailedTest, SettingsSayWhatIsMissing)
     PayStatementMailer m;
     EXPECT_FALSE(m.Email_Setting());   // the relay without its settings
     EXPECT_TRUE(env.boxes().last().text.contains(QStringLiteral("메일 중계 서버")));
-    kw::settings::SaveSetting(g_sAppTitle, QStringLiteral("Config"), QStringLiteral("SMTP_TYPE"), QStringLiteral("1"));
+    EXPECT_TRUE(MailServerSummary().startsWith(QStringLiteral("메일 서버가 설정되지 않았습니다.")));
+    const auto set = [](const char* key, const QString& v) {
+        kw::settings::SaveSetting(g_sAppTitle, QStringLiteral("Config"), QString::fromLatin1(key), v);
+    };
+    set("SMTP_TYPE", QStringLiteral("1"));
     EXPECT_FALSE(m.Email_Setting());
     EXPECT_EQ(env.boxes().last().text, QStringLiteral(" 환경설정에서 비밀번호를 입력 하십시요."));
+    set("SMTP_URL", QStringLiteral("smtp.example.com"));
+    set("SMTP_PORT", QStringLiteral("587"));
+    EXPECT_EQ(MailServerSummary(), QStringLiteral("메일 서버: smtp.example.com:587"));
+    // The relay, once its settings are there, is used on its own port without SSL.
+    set("SMTP_TYPE", QStringLiteral("0"));
+    set("SMTP_RELAY_HOST", QStringLiteral("relay.example.com"));
+    set("SMTP_RELAY_EMAIL", QStringLiteral("pay@example.com"));
+    set("SMTP_RELAY_ID", QStringLiteral("kw"));
+    set("SMTP_RELAY_PWD", QStringLiteral("c2VjcmV0"));
+    ASSERT_TRUE(m.Email_Setting());
+    EXPECT_EQ(m.senderAddress(), QStringLiteral("pay@example.com"));
+    EXPECT_EQ(m.senderName(), QStringLiteral("홍대표"));
+    EXPECT_EQ(CurrentMailServer(), QStringLiteral("relay.example.com"));
+    EXPECT_EQ(CurrentMailPort(), QStringLiteral("25"));
+    EXPECT_FALSE(CurrentMailSsl());
+    EXPECT_EQ(MailServerSummary(), QStringLiteral("메일 서버: 케이더블유소프트 서버"));
 }
 
 // ---- Text-message hand-off ------------------------------------------------------------------------

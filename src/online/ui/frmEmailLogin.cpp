@@ -29,7 +29,7 @@ frmEmailLogin::frmEmailLogin(QWidget* parent) : QDialog(parent)
 
     lblInfo = new QLabel(this);
     lblInfo->setObjectName(QStringLiteral("lblInfo"));
-    lblInfo->setGeometry(16, 12, width() - 32, twipsToPx(1900) - 12);
+    lblInfo->setGeometry(16, 12, width() - 32, height() - twipsToPx(465) - 40);
     lblInfo->setWordWrap(true);
     lblInfo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
@@ -50,7 +50,7 @@ frmEmailLogin::frmEmailLogin(QWidget* parent) : QDialog(parent)
         b->setObjectName(QString::fromLatin1(name));
         b->setFont(f);
         b->setAutoDefault(false);
-        b->setGeometry(twipsToPx(x), twipsToPx(1980) - 28 + 16, twipsToPx(w), twipsToPx(465));
+        b->setGeometry(twipsToPx(x), height() - twipsToPx(465) - 16, twipsToPx(w), twipsToPx(465));
         return b;
     };
     btnSend = button("btnSend", S("Mail 전송  "), 495, 1230);
@@ -70,8 +70,13 @@ frmEmailLogin::frmEmailLogin(QWidget* parent) : QDialog(parent)
 void frmEmailLogin::setPay_Code(const QString& text)
 {
     m_mailer.setPayCode(text);
-    lblInfo->setText(S("선택한 %1명의 사원에게 급여명세서를 E-Mail로 보냅니다.").arg(m_mailer.payList().size()) +
-                     QStringLiteral("\n\n") + S("메일 서버는 [설정]의 메일 설정을 따릅니다."));
+    showInfo();
+}
+
+void frmEmailLogin::showInfo()
+{
+    lblInfo->setText(S("선택한 사원 %1명에게 급여명세서를\nE-Mail로 보냅니다.").arg(m_mailer.payList().size()) +
+                     QStringLiteral("\n\n") + kw::online::MailServerSummary());
 }
 
 void frmEmailLogin::btnSend_Click()
@@ -129,6 +134,7 @@ void frmEmailLogin::btnSetting_Click()
         options->stOptions->setCurrentIndex(3);
         ShowModalForm(options, this);
         delete guard.data();
+        showInfo();
     } catch (const std::exception& e) {
         ShowProcError(e, QStringLiteral("btnSetting_Click"), QStringLiteral("frmEmailLogin"), QStringLiteral("Form"));
     }

@@ -21,6 +21,8 @@ public:
 
 private:
     void btnSetting_Click();
+    // The number of records and the mail server the settings choose.
+    void showInfo();
 
     QLabel* lblInfo = nullptr;
     QLabel* SSPanel = nullptr;
