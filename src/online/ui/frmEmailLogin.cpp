@@ -129,7 +129,7 @@ void frmEmailLogin::btnSetting_Click()
 {
     // The options window on its mail page; the settings are read again at the next send.
     try {
-        auto* options = new frmOption(this);
+        auto* options = new frmOption;
         QPointer<frmOption> guard(options);
         options->stOptions->setCurrentIndex(3);
         ShowModalForm(options, this);
