@@ -1,6 +1,6 @@
 #pragma once
-// A text buffer that grows in whole chunks, so that building a long text piece by piece copies each
-// piece once instead of the whole text every time.
+// A text buffer that grows in whole chunks, so that building a long text from many small texts copies
+// each added text once instead of the whole text every time.
 #include <QString>
 #include <stdexcept>
 
