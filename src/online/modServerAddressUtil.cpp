@@ -19,7 +19,7 @@ QString encoded(const QString& v) { return QString::fromLatin1(QUrl::toPercentEn
 
 QString ServerAddressCachePath()
 {
-    return kw::os::joinPath(kw::os::programFolder(), QStringLiteral("server_address_setting.json"));
+    return kw::os::joinPath(kw::os::programDataFolder(), QStringLiteral("server_address_setting.json"));
 }
 
 QString ServerAddressRequestUrl(const QString& version, const QString& user)

@@ -1,6 +1,6 @@
 #pragma once
 // The maker's directory of its servers (name and host of each), fetched over HTTP and kept in the
-// cache file server_address_setting.json beside the program. The start-up refreshes the cache,
+// cache file server_address_setting.json in the program's data folder. The start-up refreshes the cache,
 // loads it and looks up the hosts it writes into config.ini. A failed refresh keeps the old cache.
 #include "online/json.h"
 #include <QString>
