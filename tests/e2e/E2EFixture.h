@@ -6,6 +6,7 @@
 #include "controls/ui/Install.h"
 #include "grid/ui/Install.h"
 #include "office/ui/Install.h"
+#include "online/ui/Install.h"
 #include "pay/ui/Install.h"
 #include "printing/ui/Install.h"
 #include "reports/ui/Install.h"
@@ -29,6 +30,7 @@ inline void installAll()
     kw::reports::install();
     kw::printing::install();
     kw::office::install();
+    kw::online::install();
 }
 
 // A widget's class name without its namespace.

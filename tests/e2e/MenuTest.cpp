@@ -41,7 +41,7 @@ const ItemCase kItems[] = {
     {"mnuGraph", Opens::Window, "FrmGraph1"},
     {"mnuSchedule", Opens::Window, "FrmTool_SCED", true},
     {"mnuCashbook", Opens::Window, "frmCashbook"},
-    {"mnuSMS", Opens::Window, "frmSMS", true},
+    {"mnuSMS", Opens::Window, "frmSMS"},
     {"mnuRegister_NetWorkOption", Opens::Modal, "FrmTool_NTSetup"},
     {"mnuRegister_Usb", Opens::Modal, "FrmTool_UsbSetup"},
     {"mnuRegister_Update", Opens::Box, "아무 파일도 삭제하지 않았습니다."},
