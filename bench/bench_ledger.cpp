@@ -3,23 +3,17 @@
 // the rebuilt columns, the total row. Run by hand: ./build/bench/bench_ledger
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-#include <QDir>
-#include <QFile>
+#include "BenchProgram.h"
 #include <QPushButton>
-#include <QTemporaryDir>
 #include "core/db/modMDB_Func.h"
 #include "core/modGlobal.h"
 #include "platform/db/Transaction.h"
 #include "platform/os/Clock.h"
-#include "platform/os/ProgramFolder.h"
-#include "platform/settings/Registry.h"
 #include "platform/spread/fpSpread.h"
 #include "reports/ui/frmPaylist3.h"
 
 namespace {
 
-QTemporaryDir* g_dir = nullptr;
 frmPaylist3* g_window = nullptr;
 
 void seed()
@@ -56,18 +50,6 @@ void seed()
 
 void setUp()
 {
-    g_dir = new QTemporaryDir;
-    const QString prog = g_dir->path();
-    QDir().mkpath(prog + "/DBS");
-    QDir().mkpath(prog + "/FormIni");
-    QDir().mkpath(prog + "/log");
-    QFile::copy(QStringLiteral(KW_BENCH_DATA_DIR "/dbMain.mdb"), prog + "/DBS/dbMain.mdb");
-    QFile(prog + "/DBS/dbMain.mdb").setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    kw::os::setProgramFolder(prog);
-    kw::settings::setRegistryFolder(prog + "/reg");
-    g_sAppTitle = QString::fromUtf8(kAppTitleUtf8);
-    g_sDBPath = prog + "/DBS";
-    DBConnect(prog + "/DBS/dbMain.mdb", DBPassword(), false, 0, QString());
     seed();
     kw::os::setNowFunction([] { return QDateTime(QDate(2024, 3, 31), QTime(10, 0)); });
     g_window = new frmPaylist3;
@@ -88,13 +70,5 @@ BENCHMARK(BM_RefreshPayLedger)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    setUp();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    delete g_window;
-    DBTerminate();
-    delete g_dir;
-    return 0;
+    return kwbench::RunWindowBenchmarks(argc, argv, setUp, [] { delete g_window; });
 }

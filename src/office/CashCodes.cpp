@@ -31,16 +31,35 @@ long insertOne(kw::db::Connection& cn, const QString& table, const QString& name
         throw kw::db::DbException(kw::db::errFail, QStringLiteral("no row inserted"));
     return long(cn.lastInsertId());
 }
+
+// The rows of a code table, of one section when sectionKnown and whose name contains word ("" for any).
+QVector<CodeRow> listRows(kw::db::Connection& cn, const QString& table, bool sectionKnown, int section, const QString& word,
+                          const QString& order)
+{
+    QStringList where;
+    if (sectionKnown) where << QStringLiteral("`section` = ") + QString::number(section);
+    if (!word.isEmpty()) where << likeWord(word);
+    QString sql = QStringLiteral("SELECT * FROM ") + table;
+    if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
+    return readRows(Query(cn, sql + QStringLiteral(" ORDER BY ") + order));
+}
+
+long updateOne(kw::db::Connection& cn, const QString& table, long code, const QString& name, int section)
+{
+    const QString set =
+        QStringLiteral(" SET name = '%1', `section` = %2 WHERE code = %3").arg(SQLQuote(name)).arg(section).arg(code);
+    return Execute(cn, QStringLiteral("UPDATE ") + table + set);
+}
+
+long deleteOne(kw::db::Connection& cn, const QString& table, long code)
+{
+    return Execute(cn, QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE code = ") + QString::number(code));
+}
 } // namespace
 
 QVector<CodeRow> ListAccounts(kw::db::Connection& cn, int section, const QString& word)
 {
-    QStringList where;
-    if (section == 0 || section == 1) where << QStringLiteral("`section` = ") + QString::number(section);
-    if (!word.isEmpty()) where << likeWord(word);
-    QString sql = QStringLiteral("SELECT * FROM accounts");
-    if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
-    return readRows(Query(cn, sql + QStringLiteral(" ORDER BY name")));
+    return listRows(cn, QStringLiteral("accounts"), section == 0 || section == 1, section, word, QStringLiteral("name"));
 }
 
 bool ReadAccount(kw::db::Connection& cn, long code, CodeRow* row) { return readOne(cn, QStringLiteral("accounts"), code, row); }
@@ -52,23 +71,15 @@ long InsertAccount(kw::db::Connection& cn, const QString& name, int section)
 
 long UpdateAccount(kw::db::Connection& cn, long code, const QString& name, int section)
 {
-    return Execute(cn, QStringLiteral("UPDATE accounts SET name = '%1', `section` = %2 WHERE code = %3")
-                           .arg(SQLQuote(name)).arg(section).arg(code));
+    return updateOne(cn, QStringLiteral("accounts"), code, name, section);
 }
 
-long DeleteAccount(kw::db::Connection& cn, long code)
-{
-    return Execute(cn, QStringLiteral("DELETE FROM accounts WHERE code = ") + QString::number(code));
-}
+long DeleteAccount(kw::db::Connection& cn, long code) { return deleteOne(cn, QStringLiteral("accounts"), code); }
 
 QVector<CodeRow> ListStlTypes(kw::db::Connection& cn, int section, const QString& word)
 {
-    QStringList where;
-    if (section >= 1 && section <= 3) where << QStringLiteral("`section` = ") + QString::number(section);
-    if (!word.isEmpty()) where << likeWord(word);
-    QString sql = QStringLiteral("SELECT * FROM stltypes");
-    if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
-    return readRows(Query(cn, sql + QStringLiteral(" ORDER BY `section`, name")));
+    return listRows(cn, QStringLiteral("stltypes"), section >= 1 && section <= 3, section, word,
+                    QStringLiteral("`section`, name"));
 }
 
 bool ReadStlType(kw::db::Connection& cn, long code, CodeRow* row) { return readOne(cn, QStringLiteral("stltypes"), code, row); }
@@ -80,14 +91,10 @@ long InsertStlType(kw::db::Connection& cn, const QString& name, int section)
 
 long UpdateStlType(kw::db::Connection& cn, long code, const QString& name, int section)
 {
-    return Execute(cn, QStringLiteral("UPDATE stltypes SET name = '%1', `section` = %2 WHERE code = %3")
-                           .arg(SQLQuote(name)).arg(section).arg(code));
+    return updateOne(cn, QStringLiteral("stltypes"), code, name, section);
 }
 
-long DeleteStlType(kw::db::Connection& cn, long code)
-{
-    return Execute(cn, QStringLiteral("DELETE FROM stltypes WHERE code = ") + QString::number(code));
-}
+long DeleteStlType(kw::db::Connection& cn, long code) { return deleteOne(cn, QStringLiteral("stltypes"), code); }
 
 bool StlTypeInUse(kw::db::Connection& cn, long code)
 {

@@ -1,7 +1,7 @@
 #include "reports/PayDetail.h"
 #include "core/db/modMDB_Func.h"
-#include "core/text/VbConv.h"
 #include "core/text/modRound.h"
+#include "reports/FieldValues.h"
 #include "pay/modPayCalc.h"
 #include "reports/modPaylist.h"
 
@@ -20,28 +20,13 @@ const char* const kDetailHead =
     " AND s.f_gubun = g.code"
     " AND s.code = p.scode";
 
-double num(const kw::db::Recordset& rs, int i)
-{
-    const QVariant v = rs.value(i);
-    if (!v.isValid() || v.isNull()) return 0;
-    bool ok = false;
-    const double d = v.toDouble(&ok);
-    return ok ? d : kw::text::Val(v.toString());
-}
-
-QString txt(const kw::db::Recordset& rs, int i)
-{
-    const QVariant v = rs.value(i);
-    return v.isValid() ? v.toString() : QString();
-}
-
 } // namespace
 
-QString BuildPayDetailSql(const PayDetailFilter& f)
+QString BuildPayRecordsSql(const QString& monthFrom, const QString& monthTo, const PayRecordConditions& f)
 {
     QString sql = QString::fromUtf8(kDetailHead);
-    sql += QStringLiteral(" AND p.sdate BETWEEN '") + SQLQuote(f.dateFrom.left(7)) + QStringLiteral("' AND '") +
-           SQLQuote(f.dateTo.left(7)) + QStringLiteral("'");
+    sql += QStringLiteral(" AND p.sdate BETWEEN '") + SQLQuote(monthFrom) + QStringLiteral("' AND '") + SQLQuote(monthTo) +
+           QStringLiteral("'");
     if (!f.name.trimmed().isEmpty())
         sql += (f.nameExclude ? QStringLiteral(" AND s.hname not like '%") : QStringLiteral(" AND s.hname like '%")) +
                SQLQuote(f.name) + QStringLiteral("%' ");
@@ -54,6 +39,8 @@ QString BuildPayDetailSql(const PayDetailFilter& f)
     return sql;
 }
 
+QString BuildPayDetailSql(const PayDetailFilter& f) { return BuildPayRecordsSql(f.dateFrom.left(7), f.dateTo.left(7), f); }
+
 bool LoadPayDetailRecords(const QString& sql, QVector<PaylistRecord>& out)
 {
     out.clear();
@@ -63,24 +50,11 @@ bool LoadPayDetailRecords(const QString& sql, QVector<PaylistRecord>& out)
     out.reserve(int(n));
     for (; !rs->eof(); rs->moveNext()) {
         PaylistRecord r;
-        r.staffCode = long(num(*rs, 0));
-        r.hname = txt(*rs, 1);
-        r.bname = txt(*rs, 2);
-        r.payCode = long(num(*rs, 3));
-        r.sdate = txt(*rs, 4);
-        r.basicost = num(*rs, 5);
-        r.sacost = num(*rs, 6);
-        r.bocost = num(*rs, 7);
-        r.sucost = num(*rs, 8);
-        r.tocost = num(*rs, 9);
-        r.freecost = num(*rs, 10);
-        r.bagocost = num(*rs, 11);
-        r.sugocost = num(*rs, 12);
-        r.gocost = num(*rs, 13);
-        r.comcost = num(*rs, 14);
-        r.recost = num(*rs, 15);
-        r.bigo = txt(*rs, 16);
-        r.saBigo = txt(*rs, 17);
+        r.staffCode = long(FieldNumber(*rs, 0));
+        r.hname = FieldText(*rs, 1);
+        r.bname = FieldText(*rs, 2);
+        ReadPayColumns(*rs, 3, r);
+        r.saBigo = FieldText(*rs, 17);
         out.push_back(r);
     }
     CloseRecordset(rs);
@@ -104,10 +78,10 @@ QHash<long, QVector<StatutoryLine>> LoadStatutoryLines(const QVector<PaylistReco
         RecordsetPtr rs;
         if (OpenRecordset(rs, sql) < 0) continue;
         for (; !rs->eof(); rs->moveNext()) {
-            const long pay = long(num(*rs, 0));
+            const long pay = long(FieldNumber(*rs, 0));
             // A line counts only in its record's own month.
-            if (txt(*rs, 5) != month.value(pay)) continue;
-            out[pay].push_back({long(num(*rs, 1)), num(*rs, 2), txt(*rs, 3), num(*rs, 4)});
+            if (FieldText(*rs, 5) != month.value(pay)) continue;
+            out[pay].push_back({long(FieldNumber(*rs, 1)), FieldNumber(*rs, 2), FieldText(*rs, 3), FieldNumber(*rs, 4)});
         }
         CloseRecordset(rs);
     }

@@ -13,14 +13,21 @@
 
 namespace kw::reports {
 
-struct PayDetailFilter {
-    QString dateFrom, dateTo;   // "YYYY-MM-DD"; only the months count
+// The conditions the detail view and the ledger share beside their period.
+struct PayRecordConditions {
     QString name;               // part of the employee name; "" (blanks only) for all
     bool nameExclude = false;
     long deptCode = 0;          // 0: every department
     bool deptExclude = false;
     bool excludeLeftStaff = false;
     int sort = 0;               // 0 by employee, 1 by month
+};
+// The record query of the detail view and the ledger: the records of the months monthFrom to monthTo
+// ("YYYY-MM") that meet the conditions, in the chosen order.
+QString BuildPayRecordsSql(const QString& monthFrom, const QString& monthTo, const PayRecordConditions& f);
+
+struct PayDetailFilter : PayRecordConditions {
+    QString dateFrom, dateTo;   // "YYYY-MM-DD"; only the months count
 };
 QString BuildPayDetailSql(const PayDetailFilter& f);
 // The records of the detail view and the ledger (PaylistRecord without position and bank fields).

@@ -1,32 +1,12 @@
 #include "reports/PayLedger.h"
 #include "core/db/modMDB_Func.h"
-#include "core/text/VbConv.h"
 #include "core/text/modRound.h"
-#include "reports/PayDetail.h"
+#include "reports/FieldValues.h"
 #include <QHash>
 
 namespace kw::reports {
 
 namespace {
-
-const char* const kLedgerHead =
-    " SELECT s.code, s.hname ,  b.bname,  p.code,  p.sdate , p.basicost  "
-    " ,p.sacost, p.bocost,  p.sucost, p.tocost , p.freecost, p.bagocost, p.sugocost ,  p.gocost, comcost, p.recost , p.bigo "
-    " ,p.sa_bigo"
-    " FROM staff AS s , bstation AS b , gubun as g ,paylist as p"
-    " WHERE  s.code <> 1"
-    " AND s.hidden <> 1"
-    " AND s.f_station = b.code "
-    " AND s.f_gubun = g.code"
-    " AND s.code = p.scode";
-
-double num(const QVariant& v)
-{
-    if (!v.isValid() || v.isNull()) return 0;
-    bool ok = false;
-    const double d = v.toDouble(&ok);
-    return ok ? d : kw::text::Val(v.toString());
-}
 
 QString codeList(const QVector<PaylistRecord>& records, int start, int end)
 {
@@ -37,22 +17,7 @@ QString codeList(const QVector<PaylistRecord>& records, int start, int end)
 
 } // namespace
 
-QString BuildPayLedgerSql(const PayLedgerFilter& f)
-{
-    const QString m = SQLQuote(f.month);
-    QString sql = QString::fromUtf8(kLedgerHead) + QStringLiteral(" AND p.sdate BETWEEN '") + m + QStringLiteral("' AND '") +
-                  m + QStringLiteral("'");
-    if (!f.name.trimmed().isEmpty())
-        sql += (f.nameExclude ? QStringLiteral(" AND s.hname not like '%") : QStringLiteral(" AND s.hname like '%")) +
-               SQLQuote(f.name) + QStringLiteral("%' ");
-    if (f.deptCode != 0)
-        sql += (f.deptExclude ? QStringLiteral(" AND s.f_station <> ") : QStringLiteral(" AND s.f_station = ")) +
-               QString::number(f.deptCode);
-    if (f.excludeLeftStaff) sql += QStringLiteral(" AND s.quitjob = 0");
-    sql += QStringLiteral(" ORDER BY");
-    sql += f.sort == 1 ? QStringLiteral(" p.sdate, b.bname, s.hname") : QStringLiteral(" b.bname, s.hname, p.sdate");
-    return sql;
-}
+QString BuildPayLedgerSql(const PayLedgerFilter& f) { return BuildPayRecordsSql(f.month, f.month, f); }
 
 QVector<LedgerAccount> LoadLedgerAccounts(const QString& month, const QVector<PaylistRecord>& records)
 {
@@ -67,7 +32,7 @@ QVector<LedgerAccount> LoadLedgerAccounts(const QString& month, const QVector<Pa
                                 .arg(m, codeList(records, start, end));
         RecordsetPtr rs;
         if (OpenRecordset(rs, sql) < 0) continue;
-        for (; !rs->eof(); rs->moveNext()) found.insert(long(num(rs->value(1))), rs->value(0).toString());
+        for (; !rs->eof(); rs->moveNext()) found.insert(long(FieldNumber(rs->value(1))), rs->value(0).toString());
         CloseRecordset(rs);
     }
     QVector<LedgerAccount> out;
@@ -100,7 +65,7 @@ PayLedger BuildPayLedger(const QString& month, const QVector<PaylistRecord>& rec
         RecordsetPtr rs;
         if (OpenRecordset(rs, sql) < 0) continue;
         for (; !rs->eof(); rs->moveNext())
-            allowances[long(num(rs->value(0)))].push_back({rs->value(2).toString(), num(rs->value(1))});
+            allowances[long(FieldNumber(rs->value(0)))].push_back({rs->value(2).toString(), FieldNumber(rs->value(1))});
         CloseRecordset(rs);
     }
     const QHash<long, QVector<StatutoryLine>> statutory = LoadStatutoryLines(records);

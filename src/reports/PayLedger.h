@@ -2,21 +2,15 @@
 // The monthly pay ledger: one row per pay record of a month, one column per allowance account the
 // month's records use (in account-code order), the six statutory deductions, other deductions,
 // deductions total and net pay.
-#include "reports/PaylistQuery.h"
+#include "reports/PayDetail.h"
 #include <QString>
 #include <QVector>
 #include <optional>
 
 namespace kw::reports {
 
-struct PayLedgerFilter {
+struct PayLedgerFilter : PayRecordConditions {
     QString month;              // "YYYY-MM"
-    QString name;
-    bool nameExclude = false;
-    long deptCode = 0;
-    bool deptExclude = false;
-    bool excludeLeftStaff = false;
-    int sort = 0;               // 0 by employee, 1 by month
 };
 QString BuildPayLedgerSql(const PayLedgerFilter& f);
 

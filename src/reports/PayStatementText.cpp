@@ -4,6 +4,7 @@
 #include "core/text/VbConv.h"
 #include "core/text/modRound.h"
 #include "core/text/modString.h"
+#include "reports/FieldValues.h"
 #include "platform/db/DbError.h"
 #include "platform/os/ProgramFolder.h"
 #include "reports/modPaylist.h"
@@ -42,21 +43,6 @@ const char* const kStatementSql =
     " LEFT JOIN promotion AS m ON s.f_promotion = m.code"
     " WHERE p.code = %1"
     " ORDER BY g.code";
-
-double num(const kw::db::Recordset& rs, const char* name)
-{
-    const QVariant v = rs.value(QString::fromUtf8(name));
-    if (!v.isValid() || v.isNull()) return 0;
-    bool ok = false;
-    const double d = v.toDouble(&ok);
-    return ok ? d : kw::text::Val(v.toString());
-}
-
-QString txt(const kw::db::Recordset& rs, const char* name)
-{
-    const QVariant v = rs.value(QString::fromUtf8(name));
-    return v.isValid() ? v.toString() : QString();
-}
 
 } // namespace
 
@@ -170,48 +156,48 @@ bool LoadStatementData(long payCode, StatementData& d)
         return false;
     }
     const kw::db::Recordset& r = *rs;
-    d.hname = txt(r, "hname");
-    d.staffIn = txt(r, "staff_in");
-    d.paynum = int(num(r, "paynum"));
-    d.payyear = num(r, "payyear");
-    d.yeardiv = txt(r, "yeardiv");
-    d.basicyear = num(r, "basicyear");
-    d.basicmon = num(r, "basicmon");
-    d.basictime = num(r, "basictime");
-    d.email = txt(r, "email");
-    d.inRetirePay = int(num(r, "in_retire_pay"));
-    d.sdate = txt(r, "sdate");
-    d.basicost = num(r, "basicost");
-    d.sacost = num(r, "sacost");
-    d.bocost = num(r, "bocost");
-    d.sucost = num(r, "sucost");
-    d.tocost = num(r, "tocost");
-    d.bagocost = num(r, "bagocost");
-    d.sugocost = num(r, "sugocost");
-    d.gocost = num(r, "gocost");
-    d.freecost = num(r, "freecost");
-    d.comcost = num(r, "comcost");
-    d.recost = num(r, "recost");
-    d.saBigo = txt(r, "sa_bigo");
-    d.workingDays = num(r, "working_days");
-    d.workingTimes = num(r, "working_times");
-    d.extensionTimes = num(r, "extension_times");
-    d.nightTimes = num(r, "night_times");
-    d.holidayTimes = num(r, "holiday_times");
-    d.spaydate = txt(r, "spaydate");
-    d.birth = txt(r, "birth");
-    d.deptName = txt(r, "dept_name");
-    d.positionName = txt(r, "position_name");
+    d.hname = FieldText(r, "hname");
+    d.staffIn = FieldText(r, "staff_in");
+    d.paynum = int(FieldNumber(r, "paynum"));
+    d.payyear = FieldNumber(r, "payyear");
+    d.yeardiv = FieldText(r, "yeardiv");
+    d.basicyear = FieldNumber(r, "basicyear");
+    d.basicmon = FieldNumber(r, "basicmon");
+    d.basictime = FieldNumber(r, "basictime");
+    d.email = FieldText(r, "email");
+    d.inRetirePay = int(FieldNumber(r, "in_retire_pay"));
+    d.sdate = FieldText(r, "sdate");
+    d.basicost = FieldNumber(r, "basicost");
+    d.sacost = FieldNumber(r, "sacost");
+    d.bocost = FieldNumber(r, "bocost");
+    d.sucost = FieldNumber(r, "sucost");
+    d.tocost = FieldNumber(r, "tocost");
+    d.bagocost = FieldNumber(r, "bagocost");
+    d.sugocost = FieldNumber(r, "sugocost");
+    d.gocost = FieldNumber(r, "gocost");
+    d.freecost = FieldNumber(r, "freecost");
+    d.comcost = FieldNumber(r, "comcost");
+    d.recost = FieldNumber(r, "recost");
+    d.saBigo = FieldText(r, "sa_bigo");
+    d.workingDays = FieldNumber(r, "working_days");
+    d.workingTimes = FieldNumber(r, "working_times");
+    d.extensionTimes = FieldNumber(r, "extension_times");
+    d.nightTimes = FieldNumber(r, "night_times");
+    d.holidayTimes = FieldNumber(r, "holiday_times");
+    d.spaydate = FieldText(r, "spaydate");
+    d.birth = FieldText(r, "birth");
+    d.deptName = FieldText(r, "dept_name");
+    d.positionName = FieldText(r, "position_name");
     for (; !rs->eof(); rs->moveNext()) {
         StatementLine l;
-        l.gcode = long(num(r, "gcode"));
-        l.name = txt(r, "ge_slist");
-        l.rule = txt(r, "ge_bigo");
-        l.gcost = num(r, "gcost");
-        l.isection = int(num(r, "isection"));
-        l.freetax = int(num(r, "freetax"));
-        l.staffRegularPay = int(num(r, "s_regularpay"));
-        l.accountRegularPay = int(num(r, "g_regularpay"));
+        l.gcode = long(FieldNumber(r, "gcode"));
+        l.name = FieldText(r, "ge_slist");
+        l.rule = FieldText(r, "ge_bigo");
+        l.gcost = FieldNumber(r, "gcost");
+        l.isection = int(FieldNumber(r, "isection"));
+        l.freetax = int(FieldNumber(r, "freetax"));
+        l.staffRegularPay = int(FieldNumber(r, "s_regularpay"));
+        l.accountRegularPay = int(FieldNumber(r, "g_regularpay"));
         d.lines.push_back(l);
     }
     CloseRecordset(rs);

@@ -1,6 +1,6 @@
 #include "reports/PayTotals.h"
 #include "core/db/modMDB_Func.h"
-#include "core/text/VbConv.h"
+#include "reports/FieldValues.h"
 
 namespace kw::reports {
 
@@ -14,14 +14,6 @@ QString groupKey(int breakdown)
     case 3: return QStringLiteral("s.hname , b.bname , m.pname");
     default: return QStringLiteral("'00'");   // one group per month or year
     }
-}
-
-double num(const QVariant& v)
-{
-    if (!v.isValid() || v.isNull()) return 0;
-    bool ok = false;
-    const double d = v.toDouble(&ok);
-    return ok ? d : kw::text::Val(v.toString());
 }
 
 } // namespace
@@ -74,7 +66,7 @@ bool LoadPayTotals(const PayTotalsFilter& f, QVector<PayTotalsRow>& out)
             break;
         default: break;
         }
-        auto v = [&](const char* name) { return num(rs->value(QString::fromUtf8(name))); };
+        auto v = [&](const char* name) { return FieldNumber(rs->value(QString::fromUtf8(name))); };
         row.values = {v("icount"), v("ibasic"), v("isang") + v("ibonus") + v("isudang"), v("ifree"), v("itotal"),
                       v("ibago"),  v("isugo"),  v("igong"),  v("icom"),  v("ireal")};
         out.push_back(row);

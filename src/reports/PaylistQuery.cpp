@@ -1,6 +1,7 @@
 #include "reports/PaylistQuery.h"
 #include "core/db/modMDB_Func.h"
 #include "core/text/VbConv.h"
+#include "reports/FieldValues.h"
 #include "platform/db/Transaction.h"
 #include "reports/modPaylist.h"
 
@@ -30,21 +31,6 @@ QString sortKey(PaylistKey k)
     case PaylistKey::Name: return QStringLiteral("s.hname");
     }
     return QString();
-}
-
-double num(const kw::db::Recordset& rs, int i)
-{
-    const QVariant v = rs.value(i);
-    if (!v.isValid() || v.isNull()) return 0;
-    bool ok = false;
-    const double d = v.toDouble(&ok);
-    return ok ? d : kw::text::Val(v.toString());
-}
-
-QString txt(const kw::db::Recordset& rs, int i)
-{
-    const QVariant v = rs.value(i);
-    return v.isValid() ? v.toString() : QString();
 }
 
 } // namespace
@@ -152,6 +138,17 @@ QString PaylistAccountText(const PaylistRecord& r)
     return r.banknum + QLatin1Char('(') + r.bank + QLatin1Char(',') + r.bankself + QLatin1Char(')');
 }
 
+void ReadPayColumns(const kw::db::Recordset& rs, int first, PaylistRecord& r)
+{
+    r.payCode = long(FieldNumber(rs, first));
+    r.sdate = FieldText(rs, first + 1);
+    double* const amounts[] = {&r.basicost, &r.sacost,   &r.bocost, &r.sucost,  &r.tocost, &r.freecost,
+                               &r.bagocost, &r.sugocost, &r.gocost, &r.comcost, &r.recost};
+    int i = first + 2;
+    for (double* a : amounts) *a = FieldNumber(rs, i++);
+    r.bigo = FieldText(rs, i);
+}
+
 bool LoadPaylist(const QString& sql, QVector<PaylistRecord>& out)
 {
     out.clear();
@@ -161,29 +158,16 @@ bool LoadPaylist(const QString& sql, QVector<PaylistRecord>& out)
     out.reserve(int(n));
     for (; !rs->eof(); rs->moveNext()) {
         PaylistRecord r;
-        r.staffCode = long(num(*rs, 0));
-        r.hname = txt(*rs, 1);
-        r.bname = txt(*rs, 2);
-        r.pname = txt(*rs, 3);
-        r.payCode = long(num(*rs, 4));
-        r.sdate = txt(*rs, 5);
-        r.basicost = num(*rs, 6);
-        r.sacost = num(*rs, 7);
-        r.bocost = num(*rs, 8);
-        r.sucost = num(*rs, 9);
-        r.tocost = num(*rs, 10);
-        r.freecost = num(*rs, 11);
-        r.bagocost = num(*rs, 12);
-        r.sugocost = num(*rs, 13);
-        r.gocost = num(*rs, 14);
-        r.comcost = num(*rs, 15);
-        r.recost = num(*rs, 16);
-        r.bigo = txt(*rs, 17);
-        r.banknum = txt(*rs, 18);
-        r.bank = txt(*rs, 19);
-        r.bankself = txt(*rs, 20);
-        r.emaildate = txt(*rs, 21);
-        r.saBigo = txt(*rs, 22);
+        r.staffCode = long(FieldNumber(*rs, 0));
+        r.hname = FieldText(*rs, 1);
+        r.bname = FieldText(*rs, 2);
+        r.pname = FieldText(*rs, 3);
+        ReadPayColumns(*rs, 4, r);
+        r.banknum = FieldText(*rs, 18);
+        r.bank = FieldText(*rs, 19);
+        r.bankself = FieldText(*rs, 20);
+        r.emaildate = FieldText(*rs, 21);
+        r.saBigo = FieldText(*rs, 22);
         out.push_back(r);
     }
     CloseRecordset(rs);
@@ -206,13 +190,13 @@ QHash<long, QVector<PayLine>> LoadPayLines(const QVector<long>& payCodes)
         if (OpenRecordset(rs, sql) < 0) continue;   // the rows of this part keep an empty summary
         for (; !rs->eof(); rs->moveNext()) {
             PayLine l;
-            l.code = long(num(*rs, 1));
-            l.gcode = long(num(*rs, 2));
-            l.gcost = num(*rs, 3);
-            l.isection = int(num(*rs, 4));
-            l.freetax = int(num(*rs, 5));
-            l.slist = txt(*rs, 6);
-            lines[long(num(*rs, 0))].push_back(l);
+            l.code = long(FieldNumber(*rs, 1));
+            l.gcode = long(FieldNumber(*rs, 2));
+            l.gcost = FieldNumber(*rs, 3);
+            l.isection = int(FieldNumber(*rs, 4));
+            l.freetax = int(FieldNumber(*rs, 5));
+            l.slist = FieldText(*rs, 6);
+            lines[long(FieldNumber(*rs, 0))].push_back(l);
         }
         CloseRecordset(rs);
     }

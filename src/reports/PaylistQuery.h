@@ -8,6 +8,10 @@
 #include <array>
 #include <optional>
 
+namespace kw::db {
+class Recordset;
+}
+
 namespace kw::reports {
 
 // The four key columns of the list; the window keeps them in grid columns 1..4 in any order.
@@ -46,6 +50,11 @@ struct PaylistRecord {
     double basicost = 0, sacost = 0, bocost = 0, sucost = 0, tocost = 0, freecost = 0, bagocost = 0,
            sugocost = 0, gocost = 0, comcost = 0, recost = 0;
 };
+
+// The pay columns the record queries select in this order, p.code, p.sdate, p.basicost, p.sacost,
+// p.bocost, p.sucost, p.tocost, p.freecost, p.bagocost, p.sugocost, p.gocost, comcost, p.recost and
+// p.bigo, read from the current row starting at column first.
+void ReadPayColumns(const kw::db::Recordset& rs, int first, PaylistRecord& r);
 
 // Shown amounts of grid columns 5 to 14 (index 0 = column 5); an empty optional leaves the cell empty.
 struct PaylistModes {

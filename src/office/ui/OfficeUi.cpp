@@ -1,10 +1,14 @@
 #include "office/ui/OfficeUi.h"
+#include "controls/FrmEasyDate.h"
 #include "core/db/modMDB_Func.h"
 #include "core/modGlobal.h"
 #include "core/ui/modMsgBox.h"
+#include "grid/print/modExcel_sp.h"
+#include "platform/spread/fpSpread.h"
 #include "office/modCashBook.h"
 #include "platform/ui/MsgBox.h"
 #include <QComboBox>
+#include <QDateEdit>
 #include <QPushButton>
 
 bool g_bAcntPickerOK = true;
@@ -48,6 +52,42 @@ QPushButton* MakeButton(QWidget* parent, const QString& caption, const QString& 
     b->setAutoDefault(false);
     b->setFocusPolicy(Qt::TabFocus);
     return b;
+}
+
+QString DateText(const QDateEdit* picker) { return picker->date().toString(QStringLiteral("yyyy-MM-dd")); }
+
+QString PeriodCaption(const QDateEdit* from, const QDateEdit* to)
+{
+    return QStringLiteral("( 검색기간: ") + DateText(from) + QStringLiteral(" - ") + DateText(to) + QStringLiteral(" )");
+}
+
+void PickEasyPeriod(QWidget* parent, QDateEdit* from, QDateEdit* to)
+{
+    FrmEasyDate popup(parent);
+    popup.setText1(DateText(from));
+    popup.setText2(DateText(to));
+    popup.exec();
+    if (!popup.OK()) return;
+    from->setDate(QDate::fromString(popup.Text1(), QStringLiteral("yyyy-MM-dd")));
+    to->setDate(QDate::fromString(popup.Text2(), QStringLiteral("yyyy-MM-dd")));
+}
+
+void ExportListToExcel(kw::spread::fpSpread* grid)
+{
+    ExportToExcelFile(*grid, QStringLiteral("Sheet1"), true, false, false, true, true, false, QString(), QString(), false,
+                      QString(), QString(), true);
+}
+
+bool ListDialogKey(int key, const std::function<void()>& refresh, const std::function<void()>& print,
+                   const std::function<void()>& excel)
+{
+    switch (key) {
+    case Qt::Key_F5: refresh(); return true;
+    case Qt::Key_F7: print(); return true;
+    case Qt::Key_F8: excel(); return true;
+    case Qt::Key_Escape: return true;
+    default: return false;
+    }
 }
 
 } // namespace kw::office

@@ -4,10 +4,13 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include <QString>
+#include <functional>
 
 class QComboBox;
+class QDateEdit;
 class QPushButton;
 class QWidget;
+namespace kw::spread { class fpSpread; }
 
 // Set by the account-title picker: False only when it closed itself because no title was listed
 // and the clerk declined to register one.
@@ -28,5 +31,19 @@ void FillSTLDtl(QComboBox* combo, long section);
 
 // A button of the windows: caption, object name, no default-button behaviour.
 QPushButton* MakeButton(QWidget* parent, const QString& caption, const QString& name);
+
+// A date picker's date as "yyyy-MM-dd".
+QString DateText(const QDateEdit* picker);
+// The period line of a printed cash-book list: "( 검색기간: <from> - <to> )".
+QString PeriodCaption(const QDateEdit* from, const QDateEdit* to);
+// The quick period choices: opens the period picker on the two dates and takes its period when the
+// clerk confirms it.
+void PickEasyPeriod(QWidget* parent, QDateEdit* from, QDateEdit* to);
+// Writes a cash-book list's grid to an Excel file the clerk names.
+void ExportListToExcel(kw::spread::fpSpread* grid);
+// The keys of the cash-book list dialogs: F5 refills, F7 prints, F8 exports, and Esc is swallowed so
+// that the dialog closes only by its button. False for any other key.
+bool ListDialogKey(int key, const std::function<void()>& refresh, const std::function<void()>& print,
+                   const std::function<void()>& excel);
 
 } // namespace kw::office

@@ -1,5 +1,4 @@
 #include "office/ui/frmCashbook.h"
-#include "controls/FrmEasyDate.h"
 #include "core/modGlobal.h"
 #include "core/text/modDate2.h"
 #include "core/ui/FormWindow.h"
@@ -14,7 +13,6 @@
 #include "grid/GridSum.h"
 #include "grid/modSpread60.h"
 #include "grid/print/cFpPreview.h"
-#include "grid/print/modExcel_sp.h"
 #include "office/modCashBook.h"
 #include "office/ui/OfficeUi.h"
 #include "office/ui/frmCashFindAcnt.h"
@@ -49,8 +47,6 @@ using kw::ui::twipsToPx;
 namespace {
 const kw::spread::Color kBroughtForwardText = rgb(0, 80, 250);
 constexpr int kTypeCash = 1;
-
-QString dateText(const QDateEdit* d) { return d->date().toString(QStringLiteral("yyyy-MM-dd")); }
 
 QDateEdit* makeDatePicker(QWidget* parent, const QString& name)
 {
@@ -299,7 +295,7 @@ void frmCashbook::RefreshSheet()
     g.setMaxRows(0);
     const long section = qMax(0, cmbStlSec->currentIndex());
     const long ctype = cmbStlDtl->currentData().toLongLong();
-    const QString from = dateText(DTPicker[0]), to = dateText(DTPicker[1]);
+    const QString from = DateText(DTPicker[0]), to = DateText(DTPicker[1]);
     double broughtForward = 0;
     QVector<CashEntry> entries;
     bool listed = false;
@@ -711,28 +707,13 @@ void frmCashbook::mnuTool_ReBaln_Click()
 void frmCashbook::btnPrint_Click()
 {
     if (!g_oPreview) return;
-    g_oPreview->SpreadPreview(spList, QStringLiteral("frmCashbook"), m_sTitle, QString(),
-                              QStringLiteral("( 검색기간: ") + dateText(DTPicker[0]) + QStringLiteral(" - ") +
-                                  dateText(DTPicker[1]) + QStringLiteral(" )"),
+    g_oPreview->SpreadPreview(spList, QStringLiteral("frmCashbook"), m_sTitle, QString(), PeriodCaption(DTPicker[0], DTPicker[1]),
                               2, 0.8, 0.25, 0.5, 0.5, true, 1, QString(), false, 16, true, true);
 }
 
-void frmCashbook::btnExcel_Click()
-{
-    ExportToExcelFile(*spList, QStringLiteral("Sheet1"), true, false, false, true, true, false, QString(), QString(), false,
-                      QString(), QString(), true);
-}
+void frmCashbook::btnExcel_Click() { ExportListToExcel(spList); }
 
-void frmCashbook::cmdAdvn_Click()
-{
-    FrmEasyDate popup(this);
-    popup.setText1(dateText(DTPicker[0]));
-    popup.setText2(dateText(DTPicker[1]));
-    popup.exec();
-    if (!popup.OK()) return;
-    DTPicker[0]->setDate(QDate::fromString(popup.Text1(), QStringLiteral("yyyy-MM-dd")));
-    DTPicker[1]->setDate(QDate::fromString(popup.Text2(), QStringLiteral("yyyy-MM-dd")));
-}
+void frmCashbook::cmdAdvn_Click() { PickEasyPeriod(this, DTPicker[0], DTPicker[1]); }
 
 void frmCashbook::btnSel_Click()
 {

@@ -1,5 +1,4 @@
 #include "office/ui/frmCashbookList.h"
-#include "controls/FrmEasyDate.h"
 #include "core/modGlobal.h"
 #include "core/ui/FormWindow.h"
 #include "core/ui/Units.h"
@@ -7,7 +6,6 @@
 #include "core/ui/modmain.h"
 #include "grid/modSpread60.h"
 #include "grid/print/cFpPreview.h"
-#include "grid/print/modExcel_sp.h"
 #include "office/CashBookReports.h"
 #include "office/ui/OfficeUi.h"
 #include "platform/os/Clock.h"
@@ -30,8 +28,6 @@ using kw::spread::rgb;
 using kw::ui::twipsToPx;
 
 namespace {
-QString dateText(const QDateEdit* d) { return d->date().toString(QStringLiteral("yyyy-MM-dd")); }
-
 QFrame* panel(QWidget* parent, const QString& name)
 {
     auto* f = new QFrame(parent);
@@ -195,8 +191,8 @@ void frmCashbookList::RefreshSheet()
     fpSpread& g = *spList;
     g.setMaxRows(0);
     AccountListFilter f;
-    f.from = dateText(DTPicker[0]);
-    f.to = dateText(DTPicker[1]);
+    f.from = DateText(DTPicker[0]);
+    f.to = DateText(DTPicker[1]);
     f.account = cmbAcnt->currentText();
     f.detailWord = htfield->text();
     f.side = optGubun[0]->isChecked() ? 0 : optGubun[1]->isChecked() ? 1 : 2;
@@ -231,13 +227,8 @@ void frmCashbookList::RefreshSheet()
 
 void frmCashbookList::keyPressEvent(QKeyEvent* e)
 {
-    switch (e->key()) {
-    case Qt::Key_F5: RefreshSheet(); return;
-    case Qt::Key_F7: btnPrint_Click(); return;
-    case Qt::Key_F8: btnExcel_Click(); return;
-    case Qt::Key_Escape: return;
-    default: QDialog::keyPressEvent(e);
-    }
+    if (!ListDialogKey(e->key(), [this] { RefreshSheet(); }, [this] { btnPrint_Click(); }, [this] { btnExcel_Click(); }))
+        QDialog::keyPressEvent(e);
 }
 
 void frmCashbookList::resizeEvent(QResizeEvent* e)
@@ -258,24 +249,10 @@ void frmCashbookList::btnPrint_Click()
 {
     if (!g_oPreview) return;
     g_oPreview->SpreadPreview(spList, QStringLiteral("frmCashbookList"), windowTitle(), QString(),
-                              QStringLiteral("( 검색기간: ") + dateText(DTPicker[0]) + QStringLiteral(" - ") +
-                                  dateText(DTPicker[1]) + QStringLiteral(" )"),
-                              1, 0.2, 0.2, 0.5, 0.5, true, 1, QString(), false, 16, true, true);
+                              PeriodCaption(DTPicker[0], DTPicker[1]), 1, 0.2, 0.2, 0.5, 0.5, true, 1, QString(), false,
+                              16, true, true);
 }
 
-void frmCashbookList::btnExcel_Click()
-{
-    ExportToExcelFile(*spList, QStringLiteral("Sheet1"), true, false, false, true, true, false, QString(), QString(), false,
-                      QString(), QString(), true);
-}
+void frmCashbookList::btnExcel_Click() { ExportListToExcel(spList); }
 
-void frmCashbookList::cmdAdvn_Click()
-{
-    FrmEasyDate popup(this);
-    popup.setText1(dateText(DTPicker[0]));
-    popup.setText2(dateText(DTPicker[1]));
-    popup.exec();
-    if (!popup.OK()) return;
-    DTPicker[0]->setDate(QDate::fromString(popup.Text1(), QStringLiteral("yyyy-MM-dd")));
-    DTPicker[1]->setDate(QDate::fromString(popup.Text2(), QStringLiteral("yyyy-MM-dd")));
-}
+void frmCashbookList::cmdAdvn_Click() { PickEasyPeriod(this, DTPicker[0], DTPicker[1]); }

@@ -5,7 +5,6 @@
 #include "core/ui/modmain.h"
 #include "grid/modSpread60.h"
 #include "grid/print/cFpPreview.h"
-#include "grid/print/modExcel_sp.h"
 #include "office/CashBookReports.h"
 #include "office/ui/OfficeUi.h"
 #include "platform/os/Clock.h"
@@ -135,13 +134,8 @@ void frmCashbookListSum::RefreshSheet()
 
 void frmCashbookListSum::keyPressEvent(QKeyEvent* e)
 {
-    switch (e->key()) {
-    case Qt::Key_F5: RefreshSheet(); return;
-    case Qt::Key_F7: btnPrint_Click(); return;
-    case Qt::Key_F8: btnExcel_Click(); return;
-    case Qt::Key_Escape: return;
-    default: QDialog::keyPressEvent(e);
-    }
+    if (!ListDialogKey(e->key(), [this] { RefreshSheet(); }, [this] { btnPrint_Click(); }, [this] { btnExcel_Click(); }))
+        QDialog::keyPressEvent(e);
 }
 
 void frmCashbookListSum::btnPrint_Click()
@@ -152,8 +146,4 @@ void frmCashbookListSum::btnPrint_Click()
                               0.2, 0.5, 0.5, true, 1, QString(), false, 16, true, true);
 }
 
-void frmCashbookListSum::btnExcel_Click()
-{
-    ExportToExcelFile(*spList, QStringLiteral("Sheet1"), true, false, false, true, true, false, QString(), QString(), false,
-                      QString(), QString(), true);
-}
+void frmCashbookListSum::btnExcel_Click() { ExportListToExcel(spList); }

@@ -2,6 +2,7 @@
 // Small pieces the pay-list windows share: named controls, the remembered window geometry that
 // decides whether the layout file is written at closing, and the grid routines of the lists.
 #include <QString>
+#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -10,6 +11,7 @@ class QPushButton;
 class QWidget;
 namespace kw::spread {
 class SpreadSheet;
+class fpSpread;
 }
 
 namespace kw::reports {
@@ -18,6 +20,16 @@ QPushButton* MakeButton(const QString& name, const QString& caption, QWidget* pa
 QCheckBox* MakeCheck(const QString& name, const QString& caption, QWidget* parent);
 QComboBox* MakeCombo(const QString& name, int widthTwips, QWidget* parent);
 QLabel* MakeLabel(const QString& text, QWidget* parent);
+
+// The commands of a list window: the query button and F5 refill it, the print button and F7 preview
+// its grid under printTitle() (the window's name keys the preview), the excel button and F8 export
+// the grid, the close button unloads the window; a column width the clerk changes goes to the layout
+// file.
+void WireListCommands(QWidget* form, kw::spread::fpSpread* grid, QPushButton* query, QPushButton* print,
+                      QPushButton* excel, QPushButton* close, const std::function<void()>& refresh,
+                      const std::function<QString()>& printTitle);
+// Loads a list window: its designed size, its style and its layout file.
+void LoadListForm(QWidget* form);
 
 // A window's left, top, width and height in twips as noted after loading; at closing the layout
 // file is written only when one of them changed.

@@ -42,150 +42,50 @@ using kw::spread::rgb;
 
 namespace {
 constexpr int kCols = 22;
-const QString kKeyOutStaff = QStringLiteral("직원별월별급여내역_OutStaff_Show");
 const QVector<int> kTotalCols = {4, 8, 7, 5, 6, 11, 12, 13, 14, 15, 16, 17, 18, 9, 10, 19};
 const QVector<int> kSubCols = {4, 7, 6, 11, 12, 13, 14, 15, 16, 17, 18, 9, 10, 19, 5};
 } // namespace
 
-frmPaylist2::frmPaylist2(QWidget* parent) : QWidget(parent)
+frmPaylist2::frmPaylist2(QWidget* parent) : PayRecordWindow(parent)
 {
     setObjectName(QStringLiteral("frmPaylist2"));
     setWindowTitle(QStringLiteral("급여상세(직원별/월별 급여 내역)"));
     setAttribute(Qt::WA_DeleteOnClose);
     kw::ui::SetMDIChild(this);
 
-    auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(2, 2, 2, 2);
-    pnlTop = new QFrame(this);
-    pnlTop->setObjectName(QStringLiteral("pnlTop"));
-    pnlTop->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    auto* grid = new QGridLayout(pnlTop);
-    grid->setContentsMargins(4, 3, 4, 3);
-    auto* row1 = new QHBoxLayout;
-    auto* row2 = new QHBoxLayout;
-    row1->addWidget(MakeLabel(QStringLiteral("기간:"), pnlTop));
+    beginStrip();
+    m_grid->setContentsMargins(4, 3, 4, 3);
     htDate = new HCTerm(pnlTop);
     htDate->setObjectName(QStringLiteral("htDate"));
-    row1->addWidget(htDate);
-    row1->addWidget(MakeLabel(QStringLiteral("부서:"), pnlTop));
-    cmbBusu = MakeCombo(QStringLiteral("cmbBusu"), 1500, pnlTop);
-    row1->addWidget(cmbBusu);
+    m_row1->addWidget(htDate);
+    addDeptFilter();
     static const char* const captions[5] = {"제외", "제외", "4대보험,소득세 재계산(상여금)", "상여금제외", "상여금 *제외"};
     for (int i = 0; i < 5; ++i) Check1[i] = MakeCheck(QStringLiteral("Check1_%1").arg(i), QString::fromUtf8(captions[i]), pnlTop);
-    row1->addWidget(Check1[0]);
-    row1->addWidget(MakeLabel(QStringLiteral("직원명:"), pnlTop));
-    htFind_0 = new HCText(pnlTop);
-    htFind_0->setObjectName(QStringLiteral("htFind_0"));
-    htFind_0->setMinimumWidth(kw::ui::twipsToPx(1200));
-    row1->addWidget(htFind_0);
-    row1->addWidget(Check1[1]);
-    row1->addStretch(1);
-    chkVat = MakeCheck(QStringLiteral("chkVat"), QStringLiteral("미공제제외"), pnlTop);
-    chkOutStaff = MakeCheck(QStringLiteral("chkOutStaff"), QStringLiteral("퇴사자 제외"), pnlTop);
-    cmbTotZero = MakeCombo(QStringLiteral("cmbTotZero"), 1500, pnlTop);
-    cmbTotZero->addItems({QStringLiteral("공제합계 전체"), QStringLiteral("공제합계 0 제외"), QStringLiteral("공제합계 0 만 보기")});
-    cmbSort = MakeCombo(QStringLiteral("cmbSort"), 900, pnlTop);
-    cmbSort->addItems({QStringLiteral("직원별"), QStringLiteral("월별")});
-    row2->addWidget(chkVat);
-    row2->addWidget(chkOutStaff);
-    row2->addWidget(cmbTotZero);
-    row2->addWidget(MakeLabel(QStringLiteral("자료정렬:"), pnlTop));
-    row2->addWidget(cmbSort);
+    addNameAndOptions(Check1[0], Check1[1]);
     for (int i = 2; i < 5; ++i) {
-        row2->addWidget(Check1[i]);
+        m_row2->addWidget(Check1[i]);
         Check1[i]->hide();
     }
-    row2->addStretch(1);
     btnQuery = MakeButton(QStringLiteral("btnQuery"), QStringLiteral("조회 F5"), pnlTop);
     btnExcel = MakeButton(QStringLiteral("btnExcel"), QStringLiteral("엑셀 F8"), pnlTop);
     btnPrint = MakeButton(QStringLiteral("btnPrint"), QStringLiteral("인쇄 F7"), pnlTop);
     btnClose = MakeButton(QStringLiteral("btnClose"), QStringLiteral("닫기 &C"), pnlTop);
-    grid->addLayout(row1, 0, 0);
-    grid->addLayout(row2, 1, 0);
-    grid->addWidget(btnExcel, 0, 1);
-    grid->addWidget(btnClose, 0, 2);
-    grid->addWidget(btnQuery, 1, 1);
-    grid->addWidget(btnPrint, 1, 2);
-    root->addWidget(pnlTop);
-    pnlPaylist = new QFrame(this);
-    pnlPaylist->setObjectName(QStringLiteral("pnlPaylist"));
-    auto* pl = new QVBoxLayout(pnlPaylist);
-    pl->setContentsMargins(0, 0, 0, 0);
-    spList = new fpSpread(pnlPaylist);
-    spList->setObjectName(QStringLiteral("spList"));
-    pl->addWidget(spList);
-    root->addWidget(pnlPaylist, 1);
-    setMinimumSize(kw::ui::twipsToPx(4635), kw::ui::twipsToPx(5000));
+    endStrip();
 
-    connect(btnQuery, &QPushButton::clicked, this, &frmPaylist2::RefreshPayDetail);
-    connect(btnPrint, &QPushButton::clicked, this, [this] {
-        if (g_oPreview)
-            g_oPreview->SpreadPreview(spList, QStringLiteral("frmPaylist2"), QStringLiteral("급여 리스트"), g_sCompanyName,
-                                      QString(), 1, 0.3, 0.2, 0.5, 0.5, false, 1, QString(), false, 16, true, true);
-    });
-    connect(btnExcel, &QPushButton::clicked, this,
-            [this] { ExportToExcelFile(*spList, QStringLiteral("Sheet1"), true, false, false, true, true, false); });
-    connect(btnClose, &QPushButton::clicked, this, [this] { kw::ui::UnloadForm(this); });
-    connect(htFind_0, &HCText::KeyPress, this, [this](short& k) {
-        if (k == 13) RefreshPayDetail();
-    });
-    connect(cmbBusu, &QComboBox::currentIndexChanged, this, [this](int i) {
-        Check1[0]->setEnabled(i > 0);
-        if (isVisible()) RefreshPayDetail();
-    });
-    for (QComboBox* c : {cmbSort, cmbTotZero})
-        connect(c, &QComboBox::currentIndexChanged, this, [this] {
-            if (isVisible()) RefreshPayDetail();
-        });
-    for (QCheckBox* c : Check1)
-        connect(c, &QCheckBox::clicked, this, [this] {
-            if (isVisible()) RefreshPayDetail();
-        });
-    connect(chkOutStaff, &QCheckBox::clicked, this, [this] {
-        if (!isVisible()) return;
-        kw::settings::SaveSetting(g_sAppTitle, QStringLiteral("Config"), kKeyOutStaff, chkOutStaff->isChecked() ? "1" : "0");
-        RefreshPayDetail();
-    });
-    connect(chkVat, &QCheckBox::clicked, this, &frmPaylist2::RefreshPayDetail);
+    wireStrip(Check1, 5, [this] { RefreshPayDetail(); }, [] { return QStringLiteral("급여 리스트"); });
     connect(spList, &fpSpread::dblClick, this, &frmPaylist2::spList_DblClick);
-    connect(spList, &fpSpread::mouseDown, this, [this](int button, int, int, int) {
-        if (button == 2) ShowSpreadPopupMenu(this, *spList, true, QString(), false, true, false, nullptr);
-    });
-    connect(spList, &fpSpread::colWidthChange, this, [this](int c1, int c2) {
-        for (int c = c1; c <= c2; ++c) SaveSpreadIni(this, spList, c);
-    });
-    new KeyPreview(this, [this](int key, Qt::KeyboardModifiers) {
-        switch (key) {
-        case Qt::Key_F5: RefreshPayDetail(); return true;
-        case Qt::Key_F7: btnPrint->click(); return true;
-        case Qt::Key_F8: btnExcel->click(); return true;
-        default: return false;
-        }
-    });
 
     DesignGrid();
 
     // Load.
-    resize(kw::ui::twipsToPx(15300), kw::ui::twipsToPx(9195));
-    try {
-        InitFormStyle(this, true);
-    } catch (const std::exception& e) {
-        ShowProcError(e, QStringLiteral("Form_Load"), objectName(), QStringLiteral("Form"));
-    }
-    LoadFormIni(this);
-    FillCombo(cmbBusu, QStringLiteral("bstation"), QStringLiteral("bname"), false);
-    cmbBusu->insertItem(0, QStringLiteral("부서전체"), 0);
-    cmbBusu->setCurrentIndex(0);
-    Check1[0]->setEnabled(false);
-    cmbSort->setCurrentIndex(0);
-    cmbTotZero->setCurrentIndex(0);
+    LoadListForm(this);
+    loadFilters();
     if (special()) {
         for (int i = 2; i < 5; ++i) Check1[i]->show();
         Check1[2]->setChecked(true);
     }
     InitPayDetailGrid();
     m_geometry.note(this);
-    chkOutStaff->setChecked(kw::settings::GetSetting(g_sAppTitle, QStringLiteral("Config"), kKeyOutStaff, "0") == "1");
     const QDate today = kw::os::today();
     if (today.month() <= 2) {
         htDate->setText1(QStringLiteral("%1-01-01").arg(today.year() - 1));
@@ -255,14 +155,7 @@ void frmPaylist2::RefreshPayDetail()
     PayDetailFilter f;
     f.dateFrom = htDate->Text1();
     f.dateTo = htDate->Text2();
-    f.name = htFind_0->Text();
-    f.nameExclude = Check1[1]->isChecked();
-    if (cmbBusu->currentIndex() > 0) {
-        f.deptCode = GetComboData(cmbBusu, 1);
-        f.deptExclude = Check1[0]->isChecked();
-    }
-    f.excludeLeftStaff = chkOutStaff->isChecked();
-    f.sort = cmbSort->currentIndex();
+    readConditions(f);
     PayDetailOptions o;
     o.special = special();
     o.recomputeBonus = Check1[2]->isChecked();
@@ -326,10 +219,4 @@ void frmPaylist2::spList_DblClick(int, int row)
     popup->InitParam(code, htDate->Text1().left(4) + QLatin1Char('-') + GetCellText(*spList, 3, row),
                      GetCellText(*spList, 2, row));
     ShowModalForm(popup, this);   // owned by the main window, as this is one of its child windows
-}
-
-void frmPaylist2::closeEvent(QCloseEvent* e)
-{
-    m_geometry.saveIfChanged(this);
-    e->accept();
 }

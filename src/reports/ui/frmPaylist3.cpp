@@ -41,136 +41,46 @@ using kw::spread::MergeMode;
 using kw::spread::OperationMode;
 using kw::spread::rgb;
 
-namespace {
-const QString kKeyOutStaff = QStringLiteral("직원별월별급여내역_OutStaff_Show");
-} // namespace
-
-frmPaylist3::frmPaylist3(QWidget* parent) : QWidget(parent)
+frmPaylist3::frmPaylist3(QWidget* parent) : PayRecordWindow(parent)
 {
     setObjectName(QStringLiteral("frmPaylist3"));
     setWindowTitle(QStringLiteral("급여대장"));
     setAttribute(Qt::WA_DeleteOnClose);
 
-    auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(2, 2, 2, 2);
-    pnlTop = new QFrame(this);
-    pnlTop->setObjectName(QStringLiteral("pnlTop"));
-    pnlTop->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    auto* grid = new QGridLayout(pnlTop);
-    auto* row1 = new QHBoxLayout;
-    auto* row2 = new QHBoxLayout;
-    row1->addWidget(MakeLabel(QStringLiteral("기간:"), pnlTop));
+    beginStrip();
     cmdMoveMon[0] = MakeButton(QStringLiteral("cmdMoveMon_0"), QStringLiteral("◀ "), pnlTop);
     cmdMoveMon[0]->setToolTip(QStringLiteral("F2"));
     btnDate = MakeButton(QStringLiteral("btnDate"), QString(), pnlTop);
     btnDate->setToolTip(QStringLiteral("Ctrl+F2"));
     cmdMoveMon[1] = MakeButton(QStringLiteral("cmdMoveMon_1"), QStringLiteral("▶ "), pnlTop);
     cmdMoveMon[1]->setToolTip(QStringLiteral("Shift+F2"));
-    row1->addWidget(cmdMoveMon[0]);
-    row1->addWidget(btnDate);
-    row1->addWidget(cmdMoveMon[1]);
-    row1->addWidget(MakeLabel(QStringLiteral("부서:"), pnlTop));
-    cmbBusu = MakeCombo(QStringLiteral("cmbBusu"), 1500, pnlTop);
-    row1->addWidget(cmbBusu);
+    m_row1->addWidget(cmdMoveMon[0]);
+    m_row1->addWidget(btnDate);
+    m_row1->addWidget(cmdMoveMon[1]);
+    addDeptFilter();
     Check1[0] = MakeCheck(QStringLiteral("Check1_0"), QStringLiteral("제외"), pnlTop);
     Check1[1] = MakeCheck(QStringLiteral("Check1_1"), QStringLiteral("제외"), pnlTop);
-    row1->addWidget(Check1[0]);
-    row1->addWidget(MakeLabel(QStringLiteral("직원명:"), pnlTop));
-    htFind_0 = new HCText(pnlTop);
-    htFind_0->setObjectName(QStringLiteral("htFind_0"));
-    htFind_0->setMinimumWidth(kw::ui::twipsToPx(1200));
-    row1->addWidget(htFind_0);
-    row1->addWidget(Check1[1]);
-    row1->addStretch(1);
-    chkVat = MakeCheck(QStringLiteral("chkVat"), QStringLiteral("미공제제외"), pnlTop);
-    chkOutStaff = MakeCheck(QStringLiteral("chkOutStaff"), QStringLiteral("퇴사자 제외"), pnlTop);
-    cmbTotZero = MakeCombo(QStringLiteral("cmbTotZero"), 1500, pnlTop);
-    cmbTotZero->addItems({QStringLiteral("공제합계 전체"), QStringLiteral("공제합계 0 제외"), QStringLiteral("공제합계 0 만 보기")});
-    cmbSort = MakeCombo(QStringLiteral("cmbSort"), 900, pnlTop);
-    cmbSort->addItems({QStringLiteral("직원별"), QStringLiteral("월별")});
-    row2->addWidget(chkVat);
-    row2->addWidget(chkOutStaff);
-    row2->addWidget(cmbTotZero);
-    row2->addWidget(MakeLabel(QStringLiteral("자료정렬:"), pnlTop));
-    row2->addWidget(cmbSort);
-    row2->addStretch(1);
+    addNameAndOptions(Check1[0], Check1[1]);
     btnQuery = MakeButton(QStringLiteral("btnQuery"), QStringLiteral("조회 F5  "), pnlTop);
     btnExcel = MakeButton(QStringLiteral("btnExcel"), QStringLiteral("엑셀 F8  "), pnlTop);
     btnPrint = MakeButton(QStringLiteral("btnPrint"), QStringLiteral("인쇄 F7  "), pnlTop);
     btnClose = MakeButton(QStringLiteral("btnClose"), QStringLiteral("닫기 &C   "), pnlTop);
-    grid->addLayout(row1, 0, 0);
-    grid->addLayout(row2, 1, 0);
-    grid->addWidget(btnExcel, 0, 1);
-    grid->addWidget(btnClose, 0, 2);
-    grid->addWidget(btnQuery, 1, 1);
-    grid->addWidget(btnPrint, 1, 2);
-    root->addWidget(pnlTop);
-    pnlPaylist = new QFrame(this);
-    pnlPaylist->setObjectName(QStringLiteral("pnlPaylist"));
-    auto* pl = new QVBoxLayout(pnlPaylist);
-    pl->setContentsMargins(0, 0, 0, 0);
-    spList = new fpSpread(pnlPaylist);
-    spList->setObjectName(QStringLiteral("spList"));
-    pl->addWidget(spList);
-    root->addWidget(pnlPaylist, 1);
+    endStrip();
     MonthView1 = new QCalendarWidget(this);
     MonthView1->setObjectName(QStringLiteral("MonthView1"));
     MonthView1->setWindowFlags(Qt::Popup);
     MonthView1->hide();
     MonthView1->installEventFilter(this);
-    setMinimumSize(kw::ui::twipsToPx(4635), kw::ui::twipsToPx(5000));
 
-    connect(btnQuery, &QPushButton::clicked, this, &frmPaylist3::RefreshPayLedger);
-    connect(btnPrint, &QPushButton::clicked, this, [this] {
-        if (!g_oPreview) return;
+    wireStrip(Check1, 2, [this] { RefreshPayLedger(); }, [this] {
         const QString m = btnDate->text();
-        const QString title = QStringLiteral("%1년 %2월 급여대장").arg(m.left(4), m.mid(5, 2));
-        g_oPreview->SpreadPreview(spList, QStringLiteral("frmPaylist3"), title, g_sCompanyName, QString(), 1, 0.3, 0.2, 0.5,
-                                  0.5, false, 1, QString(), false, 16, true, true);
+        return QStringLiteral("%1년 %2월 급여대장").arg(m.left(4), m.mid(5, 2));
     });
-    connect(btnExcel, &QPushButton::clicked, this,
-            [this] { ExportToExcelFile(*spList, QStringLiteral("Sheet1"), true, false, false, true, true, false); });
-    connect(btnClose, &QPushButton::clicked, this, [this] { kw::ui::UnloadForm(this); });
     connect(cmdMoveMon[0], &QPushButton::clicked, this, [this] { cmdMoveMon_Click(0); });
     connect(cmdMoveMon[1], &QPushButton::clicked, this, [this] { cmdMoveMon_Click(1); });
     connect(btnDate, &QPushButton::clicked, this, &frmPaylist3::btnDate_Click);
     connect(MonthView1, &QCalendarWidget::clicked, this, &frmPaylist3::MonthView1_DateClick);
-    connect(htFind_0, &HCText::KeyPress, this, [this](short& k) {
-        if (k == 13) RefreshPayLedger();
-    });
-    connect(cmbBusu, &QComboBox::currentIndexChanged, this, [this](int i) {
-        Check1[0]->setEnabled(i > 0);
-        if (isVisible()) RefreshPayLedger();
-    });
-    for (QComboBox* c : {cmbSort, cmbTotZero})
-        connect(c, &QComboBox::currentIndexChanged, this, [this] {
-            if (isVisible()) RefreshPayLedger();
-        });
-    for (QCheckBox* c : Check1)
-        connect(c, &QCheckBox::clicked, this, [this] {
-            if (isVisible()) RefreshPayLedger();
-        });
-    connect(chkVat, &QCheckBox::clicked, this, &frmPaylist3::RefreshPayLedger);
-    connect(chkOutStaff, &QCheckBox::clicked, this, [this] {
-        if (!isVisible()) return;
-        kw::settings::SaveSetting(g_sAppTitle, QStringLiteral("Config"), kKeyOutStaff, chkOutStaff->isChecked() ? "1" : "0");
-        RefreshPayLedger();
-    });
     connect(spList, &fpSpread::dblClick, this, &frmPaylist3::spList_DblClick);
-    connect(spList, &fpSpread::mouseDown, this, [this](int button, int, int, int) {
-        if (button == 2) ShowSpreadPopupMenu(this, *spList, true, QString(), false, true, false, nullptr);
-    });
-    connect(spList, &fpSpread::colWidthChange, this, [this](int c1, int c2) {
-        for (int c = c1; c <= c2; ++c) SaveSpreadIni(this, spList, c);
-    });
-    new KeyPreview(this, [this](int key, Qt::KeyboardModifiers) {
-        switch (key) {
-        case Qt::Key_F5: RefreshPayLedger(); return true;
-        case Qt::Key_F7: btnPrint->click(); return true;
-        case Qt::Key_F8: btnExcel->click(); return true;
-        default: return false;
-        }
-    });
 
     // The grid as designed, before the layout file is read.
     spList->setMaxCols(14);
@@ -178,19 +88,8 @@ frmPaylist3::frmPaylist3(QWidget* parent) : QWidget(parent)
     setDesignedHeaders();
 
     // Load.
-    resize(kw::ui::twipsToPx(15300), kw::ui::twipsToPx(9195));
-    try {
-        InitFormStyle(this, true);
-    } catch (const std::exception& e) {
-        ShowProcError(e, QStringLiteral("Form_Load"), objectName(), QStringLiteral("Form"));
-    }
-    LoadFormIni(this);
-    FillCombo(cmbBusu, QStringLiteral("bstation"), QStringLiteral("bname"), false);
-    cmbBusu->insertItem(0, QStringLiteral("부서전체"), 0);
-    cmbBusu->setCurrentIndex(0);
-    Check1[0]->setEnabled(false);
-    cmbSort->setCurrentIndex(0);
-    cmbTotZero->setCurrentIndex(0);
+    LoadListForm(this);
+    loadFilters();
     fpSpread& g = *spList;
     CommonSpreadDesign(g, true, true, true, true, true);
     g.setOperationMode(OperationMode::ExtendedSelect);
@@ -199,7 +98,6 @@ frmPaylist3::frmPaylist3(QWidget* parent) : QWidget(parent)
         g.setColMerge(MergeMode::Always);
     }
     m_geometry.note(this);
-    chkOutStaff->setChecked(kw::settings::GetSetting(g_sAppTitle, QStringLiteral("Config"), kKeyOutStaff, "0") == "1");
     btnDate->setText(kw::os::today().toString(QStringLiteral("yyyy-MM")));
 }
 
@@ -232,14 +130,7 @@ void frmPaylist3::RefreshPayLedger()
 
     PayLedgerFilter f;
     f.month = btnDate->text();
-    f.name = htFind_0->Text();
-    f.nameExclude = Check1[1]->isChecked();
-    if (cmbBusu->currentIndex() > 0) {
-        f.deptCode = GetComboData(cmbBusu, 1);
-        f.deptExclude = Check1[0]->isChecked();
-    }
-    f.excludeLeftStaff = chkOutStaff->isChecked();
-    f.sort = cmbSort->currentIndex();
+    readConditions(f);
 
     QVector<PaylistRecord> records;
     if (!LoadPayDetailRecords(BuildPayLedgerSql(f), records)) records.clear();
@@ -363,10 +254,4 @@ void frmPaylist3::spList_DblClick(int, int row)
     popup->setAttribute(Qt::WA_DeleteOnClose);
     popup->InitParam(code, btnDate->text(), GetCellText(*spList, 2, row));
     ShowModalForm(popup, this);
-}
-
-void frmPaylist3::closeEvent(QCloseEvent* e)
-{
-    m_geometry.saveIfChanged(this);
-    e->accept();
 }

@@ -1,20 +1,12 @@
 #pragma once
 // The monthly pay ledger "급여대장": the pay records of one month with a column per allowance account
 // the month uses, the statutory deductions, other deductions, deductions total and net pay.
-#include <QWidget>
-#include "reports/ui/ReportsUi.h"
+#include "reports/ui/PayRecordWindow.h"
 
 class QCalendarWidget;
 class QCheckBox;
-class QComboBox;
-class QFrame;
-class QPushButton;
-class HCText;
-namespace kw::spread {
-class fpSpread;
-}
 
-class frmPaylist3 : public QWidget {
+class frmPaylist3 : public PayRecordWindow {
     Q_OBJECT
 public:
     explicit frmPaylist3(QWidget* parent = nullptr);
@@ -29,28 +21,13 @@ public:
     QPushButton* cmdMoveMon[2] = {};
     QPushButton* btnDate = nullptr;
     QCalendarWidget* MonthView1 = nullptr;
-    QComboBox* cmbBusu = nullptr;
     QCheckBox* Check1[2] = {};
-    HCText* htFind_0 = nullptr;
-    QCheckBox* chkVat = nullptr;
-    QCheckBox* chkOutStaff = nullptr;
-    QComboBox* cmbTotZero = nullptr;
-    QComboBox* cmbSort = nullptr;
-    QPushButton* btnQuery = nullptr;
-    QPushButton* btnExcel = nullptr;
-    QPushButton* btnPrint = nullptr;
-    QPushButton* btnClose = nullptr;
-    QFrame* pnlTop = nullptr;
-    QFrame* pnlPaylist = nullptr;
-    kw::spread::fpSpread* spList = nullptr;
 
     void spList_DblClick(int col, int row);
 
 protected:
-    void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void setDesignedHeaders();
-    kw::reports::FormGeometry m_geometry;
 };

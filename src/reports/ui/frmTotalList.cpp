@@ -110,15 +110,8 @@ frmTotalList::frmTotalList(QWidget* parent) : QWidget(parent)
     root->addWidget(spList, 1);
     setMinimumSize(kw::ui::twipsToPx(4635), kw::ui::twipsToPx(5000));
 
-    connect(btnQuery, &QPushButton::clicked, this, &frmTotalList::RefreshTotals);
-    connect(btnPrint, &QPushButton::clicked, this, [this] {
-        if (g_oPreview)
-            g_oPreview->SpreadPreview(spList, QStringLiteral("frmTotalList"), QStringLiteral("급여집계현황"), g_sCompanyName,
-                                      QString(), 1, 0.3, 0.2, 0.5, 0.5, false, 1, QString(), false, 16, true, true);
-    });
-    connect(btnExcel, &QPushButton::clicked, this,
-            [this] { ExportToExcelFile(*spList, QStringLiteral("Sheet1"), true, false, false, true, true, false); });
-    connect(btnClose, &QPushButton::clicked, this, [this] { kw::ui::UnloadForm(this); });
+    WireListCommands(this, spList, btnQuery, btnPrint, btnExcel, btnClose, [this] { RefreshTotals(); },
+                     [] { return QStringLiteral("급여집계현황"); });
     for (int i = 0; i < 2; ++i)
         connect(optDate[i], &QRadioButton::toggled, this, [this](bool on) {
             if (on) RefreshTotals();
@@ -140,17 +133,6 @@ frmTotalList::frmTotalList(QWidget* parent) : QWidget(parent)
         if (k == 13) RefreshTotals();
         SafeSetFocus(HcStaff);
     });
-    connect(spList, &fpSpread::colWidthChange, this, [this](int c1, int c2) {
-        for (int c = c1; c <= c2; ++c) SaveSpreadIni(this, spList, c);
-    });
-    new KeyPreview(this, [this](int key, Qt::KeyboardModifiers) {
-        switch (key) {
-        case Qt::Key_F5: RefreshTotals(); return true;
-        case Qt::Key_F7: btnPrint->click(); return true;
-        case Qt::Key_F8: btnExcel->click(); return true;
-        default: return false;
-        }
-    });
 
     // The grid as designed, before the layout file is read.
     {
@@ -165,13 +147,7 @@ frmTotalList::frmTotalList(QWidget* parent) : QWidget(parent)
     }
 
     // Load.
-    resize(kw::ui::twipsToPx(15300), kw::ui::twipsToPx(9195));
-    try {
-        InitFormStyle(this, true);
-    } catch (const std::exception& e) {
-        ShowProcError(e, QStringLiteral("Form_Load"), objectName(), QStringLiteral("Form"));
-    }
-    LoadFormIni(this);
+    LoadListForm(this);
     m_geometry.note(this);
     fpSpread& g = *spList;
     CommonSpreadDesign(g, true, true, true, true, true);
