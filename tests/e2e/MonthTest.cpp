@@ -1,9 +1,11 @@
 // A clerk's month through the real program: start and log in, company and pay options, departments
 // and three employees, the month's pay of each, the pay record list and its totals, the statements
-// and the withholding return printed to PDF, the bank-transfer sheet and an Excel export, two cash
-// book entries, then a backup, clearing all pay data, the restore and the month found as it was.
+// and the withholding return printed to PDF, the statements e-mailed to the test's mail server, the
+// bank-transfer sheet and an Excel export, two cash book entries, then a backup, clearing all pay data, the restore and the month found as it was.
 // The figures of every window are compared with the pay engine's.
 #include "E2EFixture.h"
+#include "LocalServer.h"
+#include "core/text/AnsiText.h"
 #include "controls/HCCombo.h"
 #include "controls/HCText.h"
 #include "core/db/modMDB_Func.h"
@@ -15,6 +17,7 @@
 #include "platform/print/Printer.h"
 #include "platform/spread/fpSpread.h"
 #include "printing/ui/frmPrintList.h"
+#include "online/ui/frmEmailLogin.h"
 #include "reports/ui/frmPaylist.h"
 #include "shell/FrmLogin.h"
 #include "shell/FrmTool_ClearAll.h"
@@ -31,6 +34,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -61,6 +65,7 @@ struct Employee {
     double monthly;         // monthly pay
     const char* bank;
     const char* account;
+    const char* email;
     double bonus = 0;       // the month's bonus
     double flatRate = 0;    // income tax at this percent instead of the table
     long code = 0;          // staff.code once registered
@@ -86,9 +91,9 @@ protected:
         // The office printer prints into the PDF file the test names.
         kw::print::setTestPrinters({{U("Office Laser"), QString(), QString(), false}}, [this](const QString&) { return pdf; });
         staff = {
-            Employee{"김철수", "영업부", 2'500'000, "국민", "123-45-678", 500'000},
-            Employee{"이영희", "관리부", 2'000'000, "신한", "110-222-333", 0, 3},
-            Employee{"박민수", "영업부", 6'500'000, "우리", "1002-555-777"},
+            Employee{"김철수", "영업부", 2'500'000, "국민", "123-45-678", "kim@hanbit.example", 500'000},
+            Employee{"이영희", "관리부", 2'000'000, "신한", "110-222-333", "lee@hanbit.example", 0, 3},
+            Employee{"박민수", "영업부", 6'500'000, "우리", "1002-555-777", "park@hanbit.example"},
         };
     }
     void TearDown() override
@@ -196,6 +201,7 @@ protected:
     void enterPay();
     void checkPayList();
     void printStatementsAndReturn();
+    void emailStatements();
     void writeBankSheetAndExport();
     void addCashBookEntries();
     void backUpClearAndRestore();
@@ -214,6 +220,7 @@ protected:
     std::vector<Employee> staff;
     QPointer<frmMain> main;
     QString pdf;
+    SmtpRecorder smtp;         // the office's mail server
     ListFigures listed;        // the pay record list as it stood before the backup
     QString excelFiles[2];     // the bank sheet and the list's export
 };
@@ -227,7 +234,7 @@ QString won(double v) { return QLocale(QLocale::English).toString(qint64(v)); }
 // the insurances computed with the pay.
 void ClerksMonth::setUpCompany()
 {
-    inModal<frmOption>([](frmOption* w) {
+    inModal<frmOption>([this](frmOption* w) {
         typeInto(w->htUser[0], U("한빛상사"));
         typeInto(w->htUser[1], U("홍대표"));
         typeInto(w->htUser[2], "0000000000");
@@ -236,12 +243,27 @@ void ClerksMonth::setUpCompany()
         kwtest::pump();
         if (!w->chkGoAuto->isChecked()) QTest::mouseClick(w->chkGoAuto, Qt::LeftButton, {}, QPoint(4, w->chkGoAuto->height() / 2));
         EXPECT_TRUE(w->chkGoAuto->isChecked());
+        // The mail page: the office's own mail server (the test's, without TLS).
+        w->stOptions->setCurrentIndex(3);
+        kwtest::pump();
+        QTest::mouseClick(w->optMailType[1], Qt::LeftButton, {}, QPoint(4, w->optMailType[1]->height() / 2));
+        ASSERT_TRUE(w->fraServer->isVisible());
+        const QString port = QString::number(smtp.port());
+        for (auto [box, text] : {std::pair{0, QString("127.0.0.1")}, {1, port}, {2, QString("boss")},
+                                 {3, QString("secret")}, {4, QString("boss@hanbit.example")}}) {
+            QLineEdit* t = w->txtSetup[box];
+            QApplication::setActiveWindow(w);
+            t->setFocus();
+            t->selectAll();
+            kwtest::typeText(t, text);
+        }
         QTest::mouseClick(w->btnOK, Qt::LeftButton);
     });
     menu("mnuBasic_Option");
     EXPECT_EQ(g_sCompanyName, U("한빛상사"));
     EXPECT_EQ(g_sBizNo, "000-00-00000");
     EXPECT_EQ(g_iInsuranceAuto, 1);
+    EXPECT_EQ(kw::settings::GetSetting(g_sAppTitle, "Config", "SMTP_PORT"), QString::number(smtp.port()));
 }
 
 // 부서등록: two departments typed into the register's entry row.
@@ -275,6 +297,7 @@ void ClerksMonth::registerEmployees()
             typeInto(ed->htField[27], QString::number(qint64(e.monthly)));
             typeInto(ed->htField[21], U(e.bank));   // leaving the pay sets the grade and the marks
             typeInto(ed->htField[22], QString::fromLatin1(e.account));
+            typeInto(ed->htField[12], QString::fromLatin1(e.email));
             EXPECT_TRUE(ed->optPopTax[1]->isChecked()) << e.name;
             for (QCheckBox* c : ed->chk4Bohum) EXPECT_TRUE(c->isChecked()) << e.name;
             press(Qt::Key_F2);
@@ -475,6 +498,43 @@ void ClerksMonth::printStatementsAndReturn()
     EXPECT_TRUE(ret.contains(won(tax))) << won(tax).toStdString();
 }
 
+// The list's e-mail button with the same three ticks: the e-mail window sends each employee's
+// statement to the address of the staff register through the office's mail server, and each mail
+// shows the employee's gross, deductions and net pay.
+void ClerksMonth::emailStatements()
+{
+    auto* list = qobject_cast<frmPaylist*>(kwe2e::visibleWindow("frmPaylist"));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->TickedRecordRows().size(), 3);
+    ASSERT_TRUE(list->btnEmail->isEnabled());
+    inModal<frmEmailLogin>([this](frmEmailLogin* w) {
+        env->boxes().queue(kw::ui::vbYes);   // "정말 전송하시겠습니까?"
+        QTest::mouseClick(w->findChild<QPushButton*>("btnSend"), Qt::LeftButton);
+        EXPECT_EQ(env->boxes().shown().last().title, U("Email 전송"));
+    });
+    QTest::mouseClick(list->btnEmail, Qt::LeftButton);
+    kwtest::pump();
+
+    const std::vector<SmtpRecorder::Mail> mails = smtp.mails();
+    ASSERT_EQ(mails.size(), 3u);
+    for (const Employee& e : staff) {
+        QString body;
+        for (const SmtpRecorder::Mail& m : mails) {
+            if (m.to.size() != 1 || m.to[0].find(e.email) == std::string::npos) continue;
+            const QByteArray data = QByteArray::fromStdString(m.data);
+            const qsizetype start = data.indexOf("\r\n\r\n");
+            ASSERT_GT(start, 0);
+            body = kw::text::fromAnsi(QByteArray::fromBase64(data.mid(start + 4)));
+        }
+        ASSERT_FALSE(body.isEmpty()) << e.name;
+        EXPECT_TRUE(body.contains(U(e.name))) << e.name << "\n" << body.toStdString();
+        EXPECT_TRUE(body.contains(won(e.gross))) << e.name << "\n" << body.toStdString();
+        EXPECT_TRUE(body.contains(won(e.deductions))) << e.name;
+        EXPECT_TRUE(body.contains(won(e.net))) << e.name;
+    }
+    EXPECT_EQ(GetRecordCount("paylist", U("emaildate IS NOT NULL AND emaildate <> ''")), 3);
+}
+
 // The list's Excel export (F8) and the bank-transfer sheet: the files the program opens hold each
 // employee's net pay.
 void ClerksMonth::writeBankSheetAndExport()
@@ -654,6 +714,7 @@ TEST_F(ClerksMonth, FromTheLoginToTheRestore)
     ASSERT_NO_FATAL_FAILURE(checkPayList());
     checkDatabaseAgainstTheEngine();
     ASSERT_NO_FATAL_FAILURE(printStatementsAndReturn());
+    ASSERT_NO_FATAL_FAILURE(emailStatements());
     ASSERT_NO_FATAL_FAILURE(writeBankSheetAndExport());
     ASSERT_NO_FATAL_FAILURE(addCashBookEntries());
     ASSERT_NO_FATAL_FAILURE(backUpClearAndRestore());
