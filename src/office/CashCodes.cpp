@@ -27,7 +27,8 @@ bool readOne(kw::db::Connection& cn, const QString& table, long code, CodeRow* r
 
 long insertOne(kw::db::Connection& cn, const QString& table, const QString& name, int section)
 {
-    if (Execute(cn, QStringLiteral("INSERT INTO %1 (name, `section`) VALUES ('%2', %3)").arg(table, SQLQuote(name)).arg(section)) <= 0)
+    if (Execute(cn, QStringLiteral("INSERT INTO %1 (name, `section`) VALUES ('%2', %3)")
+                         .arg(table, SQLQuote(name), QString::number(section))) <= 0)
         throw kw::db::DbException(kw::db::errFail, QStringLiteral("no row inserted"));
     return long(cn.lastInsertId());
 }
@@ -46,8 +47,9 @@ QVector<CodeRow> listRows(kw::db::Connection& cn, const QString& table, bool sec
 
 long updateOne(kw::db::Connection& cn, const QString& table, long code, const QString& name, int section)
 {
-    const QString set =
-        QStringLiteral(" SET name = '%1', `section` = %2 WHERE code = %3").arg(SQLQuote(name)).arg(section).arg(code);
+    // One arg() call: a name holding "%2" keeps it (chained calls would fill in the section).
+    const QString set = QStringLiteral(" SET name = '%1', `section` = %2 WHERE code = %3")
+                            .arg(SQLQuote(name), QString::number(section), QString::number(code));
     return Execute(cn, QStringLiteral("UPDATE ") + table + set);
 }
 

@@ -233,6 +233,16 @@ TEST_F(CashBookRules, CodesListSearchAndKeepTheirNewCode)
     EXPECT_EQ(UpdateAccount(cn, 999, QStringLiteral("x"), 1), 0);
     EXPECT_EQ(DeleteAccount(cn, meal), 1);
     EXPECT_EQ(DeleteAccount(cn, meal), 0);
+    // Names holding place markers are stored as typed, on insert and on update.
+    for (const QString& name : {QStringLiteral("적립 %3%"), QStringLiteral("%1 %2 이월")}) {
+        const long code = InsertAccount(cn, name, 1);
+        ASSERT_TRUE(ReadAccount(cn, code, &r));
+        EXPECT_EQ(r.name, name);
+        EXPECT_EQ(UpdateAccount(cn, code, name + QStringLiteral(" (%2)"), 0), 1);
+        ASSERT_TRUE(ReadAccount(cn, code, &r));
+        EXPECT_EQ(r.name, name + QStringLiteral(" (%2)"));
+        EXPECT_EQ(r.section, 0);
+    }
 
     const long bank = InsertStlType(cn, QStringLiteral("국민은행"), 2);
     EXPECT_FALSE(StlTypeInUse(cn, bank));
