@@ -55,11 +55,12 @@ CashEntry entryFromRow(const kw::db::RecordsetPtr& rs)
 
 QVector<CashEntry> ListEntries(kw::db::Connection& cn, const QString& from, const QString& to, long section, long ctype)
 {
-    QString sql = QStringLiteral(
-        "SELECT c.code AS code, c.sDate AS sdate, c.ctype AS ctype, c.AcntName AS acntname, c.detail AS detail,"
-        " c.income AS income, c.outlay AS outlay, s.`section` AS ssection, s.name AS name"
-        " FROM cashbook AS c INNER JOIN stltypes AS s ON c.ctype = s.code"
-        " WHERE c.sDate BETWEEN '%1' AND '%2'").arg(SQLQuote(from), SQLQuote(to));
+    QString sql = QStringLiteral(R"(SELECT c.code AS code, c.sDate AS sdate, c.ctype AS ctype, c.AcntName AS acntname,
+                                           c.detail AS detail, c.income AS income, c.outlay AS outlay,
+                                           s.`section` AS ssection, s.name AS name
+                                    FROM cashbook AS c INNER JOIN stltypes AS s ON c.ctype = s.code
+                                    WHERE c.sDate BETWEEN '%1' AND '%2')")
+                      .arg(SQLQuote(from), SQLQuote(to));
     if (ctype > 0) sql += QStringLiteral(" AND c.ctype = ") + QString::number(ctype);
     else if (section > 0) sql += QStringLiteral(" AND s.`section` = ") + QString::number(section);
     sql += QStringLiteral(" ORDER BY c.sDate, c.code");
@@ -175,8 +176,8 @@ bool CashBookStore::EditColumns(long code, const QVector<QPair<CashColumn, QVari
     }
     const double change = AddAmount(now.net(), -old.net());
     if (change != 0) CalcPrevBaln(now.sDate, change);
-    if (Execute(m_cn, QStringLiteral("UPDATE cashbook SET ") + sets.join(QStringLiteral(", ")) +
-                          QStringLiteral(" WHERE code = ") + QString::number(code)) <= 0)
+    if (Execute(m_cn, QStringLiteral("UPDATE cashbook SET %1 WHERE code = %2")
+                          .arg(sets.join(QStringLiteral(", ")), QString::number(code))) <= 0)
         throw kw::db::DbException(kw::db::errFail, QStringLiteral("no row updated"));
     tx.commit();
     scope.state.commit();
@@ -231,8 +232,11 @@ int CashBookStore::RebuildBalances()
 {
     kw::db::Transaction tx(m_cn);
     Execute(m_cn, QStringLiteral("DELETE FROM transfer"));
-    const auto rs = Query(m_cn, QStringLiteral("SELECT LEFT(sDate, 7), SUM(income - outlay) FROM cashbook"
-                                               " WHERE LEFT(sDate, 7) < '%1' GROUP BY LEFT(sDate, 7) ORDER BY LEFT(sDate, 7)")
+    const auto rs = Query(m_cn, QStringLiteral(R"(SELECT LEFT(sDate, 7), SUM(income - outlay)
+                                                 FROM cashbook
+                                                 WHERE LEFT(sDate, 7) < '%1'
+                                                 GROUP BY LEFT(sDate, 7)
+                                                 ORDER BY LEFT(sDate, 7))")
                                     .arg(CurrentMonth()));
     double running = 0;
     int months = 0;

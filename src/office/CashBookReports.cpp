@@ -6,10 +6,10 @@ namespace kw::office {
 
 QVector<AccountListRow> ListByAccount(kw::db::Connection& cn, const AccountListFilter& f)
 {
-    QString sql = QStringLiteral(
-        "SELECT c.AcntName, c.sDate, c.detail, c.income, c.outlay, s.name"
-        " FROM cashbook AS c INNER JOIN stltypes AS s ON c.ctype = s.code"
-        " WHERE c.sDate BETWEEN '%1' AND '%2'").arg(SQLQuote(f.from), SQLQuote(f.to));
+    QString sql = QStringLiteral(R"(SELECT c.AcntName, c.sDate, c.detail, c.income, c.outlay, s.name
+                                    FROM cashbook AS c INNER JOIN stltypes AS s ON c.ctype = s.code
+                                    WHERE c.sDate BETWEEN '%1' AND '%2')")
+                      .arg(SQLQuote(f.from), SQLQuote(f.to));
     if (!f.account.isEmpty()) sql += QStringLiteral(" AND c.AcntName LIKE '%") + SQLQuote(f.account) + QStringLiteral("%'");
     if (!f.detailWord.isEmpty()) sql += QStringLiteral(" AND c.detail LIKE '%") + SQLQuote(f.detailWord) + QStringLiteral("%'");
     if (f.side == 0) sql += QStringLiteral(" AND c.income <> 0");
@@ -38,10 +38,13 @@ QVector<MonthSum> MonthlySums(kw::db::Connection& cn, const QString& year)
 {
     QVector<MonthSum> out;
     for (int m = 1; m <= 12; ++m) out.append({year + QLatin1Char('-') + QString::number(m).rightJustified(2, QLatin1Char('0'))});
-    const auto rs = Query(cn, QStringLiteral(
-        "SELECT LEFT(a.sDate, 7) AS sdate, SUM(a.income) AS income, SUM(a.outlay) AS outlay,"
-        " SUM(a.income) - SUM(a.outlay) AS balance FROM cashbook AS a"
-        " WHERE LEFT(a.sDate, 4) = '%1' GROUP BY LEFT(a.sDate, 7) ORDER BY LEFT(a.sDate, 7)").arg(SQLQuote(year)));
+    const auto rs = Query(cn, QStringLiteral(R"(SELECT LEFT(a.sDate, 7) AS sdate, SUM(a.income) AS income,
+                                                      SUM(a.outlay) AS outlay, SUM(a.income) - SUM(a.outlay) AS balance
+                                               FROM cashbook AS a
+                                               WHERE LEFT(a.sDate, 4) = '%1'
+                                               GROUP BY LEFT(a.sDate, 7)
+                                               ORDER BY LEFT(a.sDate, 7))")
+                                  .arg(SQLQuote(year)));
     for (; !rs->eof(); rs->moveNext()) {
         const QString month = rs->value(0).toString();
         for (MonthSum& s : out) {
@@ -57,8 +60,10 @@ QVector<MonthSum> MonthlySums(kw::db::Connection& cn, const QString& year)
 
 QStringList CashBookYears(kw::db::Connection& cn)
 {
-    const auto rs = Query(cn, QStringLiteral("SELECT LEFT(a.sDate, 4) AS smonth FROM cashbook AS a"
-                                             " GROUP BY LEFT(a.sDate, 4) ORDER BY LEFT(a.sDate, 4)"));
+    const auto rs = Query(cn, QStringLiteral(R"(SELECT LEFT(a.sDate, 4) AS smonth
+                                               FROM cashbook AS a
+                                               GROUP BY LEFT(a.sDate, 4)
+                                               ORDER BY LEFT(a.sDate, 4))"));
     QStringList out;
     for (; !rs->eof(); rs->moveNext()) out << rs->value(0).toString();
     return out;

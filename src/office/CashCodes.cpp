@@ -48,14 +48,13 @@ QVector<CodeRow> listRows(kw::db::Connection& cn, const QString& table, bool sec
 long updateOne(kw::db::Connection& cn, const QString& table, long code, const QString& name, int section)
 {
     // One arg() call: a name holding "%2" keeps it (chained calls would fill in the section).
-    const QString set = QStringLiteral(" SET name = '%1', `section` = %2 WHERE code = %3")
-                            .arg(SQLQuote(name), QString::number(section), QString::number(code));
-    return Execute(cn, QStringLiteral("UPDATE ") + table + set);
+    return Execute(cn, QStringLiteral("UPDATE %1 SET name = '%2', `section` = %3 WHERE code = %4")
+                           .arg(table, SQLQuote(name), QString::number(section), QString::number(code)));
 }
 
 long deleteOne(kw::db::Connection& cn, const QString& table, long code)
 {
-    return Execute(cn, QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE code = ") + QString::number(code));
+    return Execute(cn, QStringLiteral("DELETE FROM %1 WHERE code = %2").arg(table, QString::number(code)));
 }
 } // namespace
 

@@ -116,10 +116,10 @@ QVector<ScheduleEntry> CalendarEntries(kw::db::Connection& cn, const QDate& firs
 
 QVector<ScheduleEntry> DayCandidates(kw::db::Connection& cn, const QDate& day, int owner)
 {
-    return readEntries(Query(cn, QStringLiteral("SELECT * FROM schedules WHERE (sdate = '%1' OR cyclic > 0) AND ocode = %2"
-                                                " ORDER BY cyclic, sdate, stime, seq")
-                                     .arg(ymd(day))
-                                     .arg(owner)));
+    return readEntries(Query(cn, QStringLiteral(R"(SELECT * FROM schedules
+                                                  WHERE (sdate = '%1' OR cyclic > 0) AND ocode = %2
+                                                  ORDER BY cyclic, sdate, stime, seq)")
+                                     .arg(ymd(day), QString::number(owner))));
 }
 
 long InsertSchedule(kw::db::Connection& cn, int owner, const QDate& day, const QString& time, const QString& note, int cyclic)

@@ -35,9 +35,10 @@ QVector<StlType> StlTypesOfSection(kw::db::Connection& cn, long section)
 
 double GetCashBookPrevBaln(kw::db::Connection& cn, const QString& date, long section, long ctype)
 {
-    QString sql = QStringLiteral(
-        "SELECT SUM(c.income - c.outlay) FROM cashbook AS c INNER JOIN stltypes AS s ON c.ctype = s.code"
-        " WHERE c.sDate < '%1'").arg(SQLQuote(date));
+    QString sql = QStringLiteral(R"(SELECT SUM(c.income - c.outlay)
+                                    FROM cashbook AS c INNER JOIN stltypes AS s ON c.ctype = s.code
+                                    WHERE c.sDate < '%1')")
+                      .arg(SQLQuote(date));
     if (ctype > 0) sql += QStringLiteral(" AND c.ctype = ") + QString::number(ctype);
     else if (section > 0) sql += QStringLiteral(" AND s.`section` = ") + QString::number(section);
     const QVariant v = Scalar(cn, sql);

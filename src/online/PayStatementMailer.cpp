@@ -162,8 +162,8 @@ int PayStatementMailer::Email_Sending(const std::function<void(const QString&)>&
 
 void PayStatementMailer::SetEmailDate(long payCode)
 {
-    ExecuteSQL(QStringLiteral("UPDATE paylist SET emaildate = '") + kw::os::today().toString(QStringLiteral("yyyy-MM-dd")) +
-               QStringLiteral("' WHERE code = ") + QString::number(payCode));
+    ExecuteSQL(QStringLiteral("UPDATE paylist SET emaildate = '%1' WHERE code = %2")
+                   .arg(kw::os::today().toString(QStringLiteral("yyyy-MM-dd")), QString::number(payCode)));
 }
 
 } // namespace kw::online

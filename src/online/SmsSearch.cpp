@@ -32,8 +32,8 @@ bool yearly(int period) { return period >= 4; }
 QString BuildSmsQuery(const SmsFilter& f)
 {
     const bool amount = f.kind == 4;
-    QString sql = QStringLiteral("SELECT s.hname, s.hp, s.staff_in, s.staff_out, s.marryday, s.etcday, s.suendday, s.birth, "
-                                 "s.tel, s.payselect, s.goyong, b.bname, m.pname");
+    QString sql = QStringLiteral(R"(SELECT s.hname, s.hp, s.staff_in, s.staff_out, s.marryday, s.etcday, s.suendday,
+                                           s.birth, s.tel, s.payselect, s.goyong, b.bname, m.pname)");
     if (amount)
         sql += QStringLiteral(", p.recost, p.tocost, p.basicost, p.sucost, p.sacost, p.bocost, p.freecost, p.gocost");
     sql += QStringLiteral(" FROM staff as s, bstation as b , promotion as m ");

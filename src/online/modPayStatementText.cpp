@@ -15,15 +15,17 @@ QString S(const char* utf8) { return QString::fromUtf8(utf8); }
 const QString kBlank = QStringLiteral(" ");
 const QString kNL = QStringLiteral("\r\n");
 
-const char* const kStatementQuery =
-    " SELECT s.hname, s.staff_in , s.f_station, s.f_promotion, s.paynum, s.payselect , s.payyear, s.yeardiv  ,"
-    " s.basicyear , s.basicmon, s.paytime , s.basictime , s.email, s.in_retire_pay , p.sdate , p.cost , p.basicost ,"
-    " p.sacost , p.bocost , p.sucost , p.tocost  , p.bagocost , p.sugocost , p.gocost, p.freecost , p.comcost ,"
-    "  p.recost , p.payselect  , g.gcode , g.gcost, g.isection , g.freetax , g.listper  , p.sa_bigo  ,"
-    " p.working_days, p.working_times, p.extension_times, p.night_times, p.holiday_times, p.spaydate,"
-    " g1.bigo AS ge_bigo, s.birth  , s.regularpay as s_regularpay, g1.regularpay as g_regularpay"
-    " FROM  staff as s , paylist as p, gejunglist as g, gejung AS g1"
-    " WHERE s.code = p.scode AND p.code = g.paycode AND g.gcode = g1.code AND p.code = ";
+// The record with its employee and its lines; %1 is the record's code.
+const QString kStatementQuery = QStringLiteral(R"(
+    SELECT s.hname, s.staff_in, s.f_station, s.f_promotion, s.paynum, s.payselect, s.payyear, s.yeardiv,
+           s.basicyear, s.basicmon, s.paytime, s.basictime, s.email, s.in_retire_pay, p.sdate, p.cost, p.basicost,
+           p.sacost, p.bocost, p.sucost, p.tocost, p.bagocost, p.sugocost, p.gocost, p.freecost, p.comcost,
+           p.recost, p.payselect, g.gcode, g.gcost, g.isection, g.freetax, g.listper, p.sa_bigo,
+           p.working_days, p.working_times, p.extension_times, p.night_times, p.holiday_times, p.spaydate,
+           g1.bigo AS ge_bigo, s.birth, s.regularpay AS s_regularpay, g1.regularpay AS g_regularpay
+    FROM staff AS s, paylist AS p, gejunglist AS g, gejung AS g1
+    WHERE s.code = p.scode AND p.code = g.paycode AND g.gcode = g1.code AND p.code = %1
+    ORDER BY g.code)");
 
 QString R(const QString& t, int w) { return rpad(t, w, kBlank); }
 QString L(const QString& t, int w) { return LPad(t, w, kBlank); }
@@ -51,7 +53,7 @@ StatementText MakePayStatementText(long payCode)
 {
     StatementText out;
     RecordsetPtr rs;
-    const long count = OpenRecordset(rs, QString::fromLatin1(kStatementQuery) + QString::number(payCode) + QStringLiteral(" ORDER BY g.code"));
+    const long count = OpenRecordset(rs, kStatementQuery.arg(payCode));
     if (count < 0) {
         out.error = S("급여 자료를 읽지 못했습니다.");
         return out;

@@ -6,15 +6,15 @@ namespace kw::pay {
 namespace {
 QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
-const char* const kTaxTableSql =
-    "SELECT code,  upcost, downcost,tax1,tax2,taxn3,taxc3,taxn4,taxc4,taxn5,taxc5"
-    " ,taxn6,taxc6,taxn7,taxc7,taxn8,taxc8,taxn9,taxc9,taxn10,taxc10,taxn11,taxc11"
-    " FROM incometax";
+const QString kTaxTableSql = QStringLiteral(R"(
+    SELECT code, upcost, downcost, tax1, tax2, taxn3, taxc3, taxn4, taxc4, taxn5, taxc5,
+           taxn6, taxc6, taxn7, taxc7, taxn8, taxc8, taxn9, taxc9, taxn10, taxc10, taxn11, taxc11
+    FROM incometax)");
 } // namespace
 
 QString TaxTableSql(double amount, int filter)
 {
-    QString sql = QString::fromLatin1(kTaxTableSql);
+    QString sql = kTaxTableSql;
     if (amount != 0) {
         const QString number = QString::number(kw::text::Round15(amount), 'g', 15);
         sql += filter == TaxBandsBelow ? QStringLiteral(" WHERE downcost < ") + number

@@ -103,8 +103,8 @@ void PayRecord::fullRecalc()
 
 bool PayRecord::probationAsks()
 {
-    const QString end = GetSQLValue(QStringLiteral("SELECT suendday FROM staff WHERE code = ")
-                                    + QString::number(m_StaffCode)).toString();
+    const QString end =
+        GetSQLValue(QStringLiteral("SELECT suendday FROM staff WHERE code = %1").arg(m_StaffCode)).toString();
     if (end.isEmpty()) return false;
     const QDate d = kw::text::ParseYmdDate(end.trimmed());
     const QString endMonth = d.isValid() ? d.toString(QStringLiteral("yyyy-MM")) : end;

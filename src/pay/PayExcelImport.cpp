@@ -75,8 +75,7 @@ bool readAmount(const WorkbookCell& c, double* value)
 long accountCode(kw::db::Connection& cn, const QString& name, int section)
 {
     auto rs = cn.query(QStringLiteral("SELECT code FROM gejung WHERE slist = '%1' AND isection = %2")
-                           .arg(SQLQuote(name))
-                           .arg(section));
+                           .arg(SQLQuote(name), QString::number(section)));
     if (!rs || rs->eof()) return 0;
     return long(kw::text::Val(rs->value(0).toString()));
 }
@@ -194,31 +193,29 @@ PayImportResult importSheet(kw::db::Connection& cn, const WorkbookReader& book, 
             long code = 0;
             {
                 auto rs = cn.query(QStringLiteral("SELECT code FROM paylist WHERE sdate = '%1' AND scode = %2")
-                                       .arg(SQLQuote(ym))
-                                       .arg(staffCode));
+                                       .arg(SQLQuote(ym), QString::number(staffCode)));
                 if (rs && !rs->eof()) code = long(kw::text::Val(rs->value(0).toString()));
             }
             long n = 0;
             if (code != 0) {
                 run(cn,
-                    QStringLiteral("UPDATE paylist SET basicost = %1, sacost = %2, bocost = 0, sucost = %3, tocost = %4,"
-                                   " bagocost = %5, sugocost = 0, gocost = %5, freecost = %6, comcost = 0, recost = %7"
-                                   " WHERE code = %8")
+                    QStringLiteral(R"(UPDATE paylist
+                                      SET basicost = %1, sacost = %2, bocost = 0, sucost = %3, tocost = %4,
+                                          bagocost = %5, sugocost = 0, gocost = %5, freecost = %6, comcost = 0, recost = %7
+                                      WHERE code = %8)")
                         .arg(num(v[cBase]), num(v[cBonus]), num(v[cPerformance]), num(v[cGross]), num(v[cDeductions]),
-                             num(freePay), num(v[cNet]))
-                        .arg(code),
+                             num(freePay), num(v[cNet]), QString::number(code)),
                     &n);
                 if (n == 0) throw kw::db::DbException(0, QStringLiteral("저장된 행이 없습니다."));
                 run(cn, QStringLiteral("DELETE FROM gejunglist WHERE paycode = %1").arg(code));
             } else {
                 run(cn,
-                    QStringLiteral("INSERT INTO paylist (sdate, cost, workday, basicost, sacost, bocost, sucost, tocost, freecost,"
-                                   " bagocost, sugocost, gocost, comcost, recost, bigo, sa_bigo, scode, spaydate, paycheck, payselect)"
-                                   " VALUES ('%1', '', 30, %2, %3, 0, %4, %5, %6, %7, 0, %7, 0, %8, '', '', %9, '%10', 1, '')")
+                    QStringLiteral(R"(INSERT INTO paylist (sdate, cost, workday, basicost, sacost, bocost, sucost, tocost,
+                                                          freecost, bagocost, sugocost, gocost, comcost, recost, bigo,
+                                                          sa_bigo, scode, spaydate, paycheck, payselect)
+                                      VALUES ('%1', '', 30, %2, %3, 0, %4, %5, %6, %7, 0, %7, 0, %8, '', '', %9, '%10', 1, ''))")
                         .arg(SQLQuote(ym), num(v[cBase]), num(v[cBonus]), num(v[cPerformance]), num(v[cGross]),
-                             num(freePay), num(v[cDeductions]), num(v[cNet]))
-                        .arg(staffCode)
-                        .arg(payDate),
+                             num(freePay), num(v[cDeductions]), num(v[cNet]), QString::number(staffCode), payDate),
                     &n);
                 if (n == 0) throw kw::db::DbException(0, QStringLiteral("저장된 행이 없습니다."));
                 code = long(cn.lastInsertId());
@@ -227,15 +224,10 @@ PayImportResult importSheet(kw::db::Connection& cn, const WorkbookReader& book, 
                 const double amount = v[a.col];
                 if (amount <= 0) continue;
                 const int freetax = a.section == 0 && QString::fromUtf8(a.name).contains(QStringLiteral("비과세")) ? 1 : 0;
-                run(cn, QStringLiteral("INSERT INTO gejunglist (sdate, gcode, scode, gcost, isection, freetax, paycode, listper)"
-                                       " VALUES ('%1', %2, %3, %4, %5, %6, %7, 0)")
-                            .arg(SQLQuote(ym))
-                            .arg(a.code)
-                            .arg(staffCode)
-                            .arg(num(amount))
-                            .arg(a.section)
-                            .arg(freetax)
-                            .arg(code));
+                run(cn, QStringLiteral(R"(INSERT INTO gejunglist (sdate, gcode, scode, gcost, isection, freetax, paycode, listper)
+                                          VALUES ('%1', %2, %3, %4, %5, %6, %7, 0))")
+                            .arg(SQLQuote(ym), QString::number(a.code), QString::number(staffCode), num(amount),
+                                 QString::number(a.section), QString::number(freetax), QString::number(code)));
             }
             tx.commit();
         } catch (const kw::db::DbException& e) {

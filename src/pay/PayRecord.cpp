@@ -32,29 +32,36 @@ const char* const kCareAccountName = "요양보험";
 // The first pay month with a long-term-care premium.
 const char* const kCareFromMonth = "200807";
 
-const QString kStaffSql = QStringLiteral(
-    " SELECT s.code, s.sacode, s.hname, s.staff_in, s.staff_out, s.paynum, s.payselect, s.bank, s.bankself,"
-    " s.banknum, s.basicyear, s.yeardiv, s.basicmon, s.basictime, s.paytime, s.gugmin, s.gugnum, s.goyong,"
-    " s.wife, s.children, s.family, s.poptax, s.hp, s.payyear, s.f_gubun, s.f_promotion, s.bigo,"
-    " s.notax1, s.notax2, s.notax3, s.notax4,"
-    " (SELECT pname FROM promotion WHERE code = s.f_promotion) AS position_name,"
-    " (SELECT gname FROM gubun WHERE code = s.f_gubun) AS class_name"
-    " FROM staff as s WHERE s.code = ");
+// The employee's pay settings; %1 is the employee's code.
+const QString kStaffSql = QStringLiteral(R"(
+    SELECT s.code, s.sacode, s.hname, s.staff_in, s.staff_out, s.paynum, s.payselect, s.bank, s.bankself,
+           s.banknum, s.basicyear, s.yeardiv, s.basicmon, s.basictime, s.paytime, s.gugmin, s.gugnum, s.goyong,
+           s.wife, s.children, s.family, s.poptax, s.hp, s.payyear, s.f_gubun, s.f_promotion, s.bigo,
+           s.notax1, s.notax2, s.notax3, s.notax4,
+           (SELECT pname FROM promotion WHERE code = s.f_promotion) AS position_name,
+           (SELECT gname FROM gubun WHERE code = s.f_gubun) AS class_name
+    FROM staff AS s
+    WHERE s.code = %1)");
 
-const QString kRecordSql = QStringLiteral(
-    "SELECT p.code, p.sdate, p.cost, p.workday, p.basicost, p.sacost, p.bocost, p.payselect,"
-    " p.sucost, p.tocost, p.bagocost, p.sugocost, p.gocost, p.freecost, p.comcost, p.recost, p.bigo,"
-    " p.scode, p.spaydate, p.paycheck, s.hname, s.code AS staffcode, p.sa_bigo,"
-    " p.working_days, p.working_times, p.extension_times, p.night_times, p.holiday_times"
-    " FROM paylist as p , staff as s WHERE s.code <> 1 AND p.scode = s.code");
+const QString kRecordSql = QStringLiteral(R"(
+    SELECT p.code, p.sdate, p.cost, p.workday, p.basicost, p.sacost, p.bocost, p.payselect,
+           p.sucost, p.tocost, p.bagocost, p.sugocost, p.gocost, p.freecost, p.comcost, p.recost, p.bigo,
+           p.scode, p.spaydate, p.paycheck, s.hname, s.code AS staffcode, p.sa_bigo,
+           p.working_days, p.working_times, p.extension_times, p.night_times, p.holiday_times
+    FROM paylist AS p, staff AS s
+    WHERE s.code <> 1 AND p.scode = s.code)");
 
-const QString kLinesSql = QStringLiteral(
-    " SELECT g.code, g.gcode, g.gcost, g.isection, g.freetax, u.slist, s.code AS staffcode, g.listper, u.isystem"
-    " FROM gejunglist as g , gejung as u, staff as s"
-    " WHERE u.code = g.gcode AND s.code = g.scode AND g.scode = %1 AND g.paycode = %2 ORDER BY g.code");
+const QString kLinesSql = QStringLiteral(R"(
+    SELECT g.code, g.gcode, g.gcost, g.isection, g.freetax, u.slist, s.code AS staffcode, g.listper, u.isystem
+    FROM gejunglist AS g, gejung AS u, staff AS s
+    WHERE u.code = g.gcode AND s.code = g.scode AND g.scode = %1 AND g.paycode = %2
+    ORDER BY g.code)");
 
-const QString kDefaultDeductionsSql = QStringLiteral(
-    " SELECT slist, code , freetax , ipercent FROM gejung WHERE isystem = 1 AND code > 1 ORDER BY iord");
+const QString kDefaultDeductionsSql = QStringLiteral(R"(
+    SELECT slist, code, freetax, ipercent
+    FROM gejung
+    WHERE isystem = 1 AND code > 1
+    ORDER BY iord)");
 
 double num(const RecordsetPtr& rs, const char* name) { return Val(rs->text(QString::fromLatin1(name))); }
 int inum(const RecordsetPtr& rs, const char* name) { return int(num(rs, name)); }
@@ -116,7 +123,7 @@ bool PayRecord::LoadStaffPaySettings(long staffCode)
 {
     m_StaffCode = staffCode;
     RecordsetPtr rs;
-    if (OpenRecordset(rs, kStaffSql + sqlNum(staffCode)) <= 0) {
+    if (OpenRecordset(rs, kStaffSql.arg(sqlNum(staffCode))) <= 0) {
         CloseRecordset(rs);
         return false;
     }
@@ -168,10 +175,10 @@ bool PayRecord::LoadStaffPaySettings(long staffCode)
     m_PensionBase = num(rs, "gugnum");
     if (m_PensionBase == 0 && m_PensionGrade != 0) {
         // A grade without its base: the grade's standard monthly income, kept in the staff row.
-        const double avg = Val(GetSQLValue(QStringLiteral("SELECT avgcost FROM taxlist where code = ")
-                                           + QString::number(m_PensionGrade)).toString());
-        if (ExecuteSQL(QStringLiteral("UPDATE staff SET gugnum = ") + PlainNumber(avg)
-                       + QStringLiteral(" WHERE code = ") + sqlNum(m_StaffCode)) >= 1)
+        const double avg =
+            Val(GetSQLValue(QStringLiteral("SELECT avgcost FROM taxlist WHERE code = %1").arg(m_PensionGrade)).toString());
+        if (ExecuteSQL(QStringLiteral("UPDATE staff SET gugnum = %1 WHERE code = %2")
+                           .arg(PlainNumber(avg), sqlNum(m_StaffCode))) >= 1)
             m_PensionBase = avg;
     }
 
@@ -290,7 +297,7 @@ void PayRecord::LoadPayMonth(int mode, long code)
         m_PayCode = long(num(rs, "code"));
 
         RecordsetPtr lines;
-        if (OpenRecordset(lines, kLinesSql.arg(m_StaffCode).arg(m_PayCode)) > 0) {
+        if (OpenRecordset(lines, kLinesSql.arg(sqlNum(m_StaffCode), sqlNum(m_PayCode))) > 0) {
             for (; !lines->eof(); lines->moveNext()) {
                 const int section = inum(lines, "isection");
                 if (section != 0 && section != 1) continue;
@@ -331,8 +338,8 @@ void PayRecord::LoadPayMonth(int mode, long code)
             for (const PayLine& l : std::as_const(m_deductions)) codes << sqlNum(l.accountCode);
             QHash<long, QString> current;
             RecordsetPtr rates;
-            if (OpenRecordset(rates, QStringLiteral("SELECT code, ipercent FROM gejung WHERE code IN (")
-                                         + codes.join(QLatin1Char(',')) + QLatin1Char(')')) > 0) {
+            if (OpenRecordset(rates, QStringLiteral("SELECT code, ipercent FROM gejung WHERE code IN (%1)")
+                                         .arg(codes.join(QLatin1Char(',')))) > 0) {
                 for (; !rates->eof(); rates->moveNext())
                     current.insert(long(num(rates, "code")), rates->text(QStringLiteral("ipercent")));
             }

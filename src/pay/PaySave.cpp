@@ -42,8 +42,9 @@ long run(kw::db::Connection& cn, const QString& sql, bool needRow = true)
     return affected;
 }
 
-const QString kInsertLine = QStringLiteral(
-    "INSERT INTO gejunglist (sdate, gcode, scode, gcost, isection, freetax, paycode, listper) VALUES (%1, %2, %3, %4, %5, %6, %7, %8)");
+const QString kInsertLine = QStringLiteral(R"(
+    INSERT INTO gejunglist (sdate, gcode, scode, gcost, isection, freetax, paycode, listper)
+    VALUES (%1, %2, %3, %4, %5, %6, %7, %8))");
 
 } // namespace
 
@@ -81,35 +82,34 @@ SaveResult PayRecord::SavePayRecord()
         kw::db::Connection& cn = mainConnection();
         kw::db::Transaction tx(cn);
         if (insert) {
-            run(cn, QStringLiteral(
-                        "INSERT INTO paylist (sdate, cost, workday, basicost, sacost, bocost, sucost, tocost, freecost,"
-                        " bagocost, sugocost, gocost, comcost, recost, bigo, sa_bigo, scode, spaydate, paycheck, payselect,"
-                        " working_days, working_times, extension_times, night_times, holiday_times) VALUES (")
-                        + txt(ym) + u',' + txt(pnlName[pnlPayForm]) + u',' + num(V(1)) + u',' + num(V(2)) + u','
-                        + num(V(3)) + u',' + num(V(4)) + u',' + num(V(5)) + u',' + num(V(6)) + u',' + num(V(7)) + u','
-                        + num(m_BaseDeduction) + u',' + num(m_OtherDeduction) + u',' + num(V(8)) + u',' + num(V(9)) + u','
-                        + num(V(10)) + u',' + txt(field(11)) + u',' + txt(field(12)) + u',' + QString::number(m_StaffCode)
-                        + u',' + txt(payDate) + u',' + QString::number(payCheck ? 1 : 0) + u',' + txt(pnlName[pnlPayType])
-                        + u',' + num(V(13)) + u',' + num(V(14)) + u',' + num(V(15)) + u',' + num(V(16)) + u',' + num(V(17))
-                        + u')');
+            run(cn, QStringLiteral(R"(INSERT INTO paylist (sdate, cost, workday, basicost, sacost, bocost, sucost, tocost,
+                                                          freecost, bagocost, sugocost, gocost, comcost, recost, bigo,
+                                                          sa_bigo, scode, spaydate, paycheck, payselect, working_days,
+                                                          working_times, extension_times, night_times, holiday_times)
+                                      VALUES (%1, %2, %3, %4, %5, %6, %7, %8, %9, %10, %11, %12, %13, %14, %15, %16, %17,
+                                              %18, %19, %20, %21, %22, %23, %24, %25))")
+                        .arg(txt(ym), txt(pnlName[pnlPayForm]), num(V(1)), num(V(2)), num(V(3)), num(V(4)), num(V(5)),
+                             num(V(6)), num(V(7)), num(m_BaseDeduction), num(m_OtherDeduction), num(V(8)), num(V(9)),
+                             num(V(10)), txt(field(11)), txt(field(12)), QString::number(m_StaffCode), txt(payDate),
+                             QString::number(payCheck ? 1 : 0), txt(pnlName[pnlPayType]), num(V(13)), num(V(14)),
+                             num(V(15)), num(V(16)), num(V(17))));
             payCode = long(cn.lastInsertId());
         } else {
-            run(cn, QStringLiteral("UPDATE paylist SET sdate = ") + txt(ym) + QStringLiteral(", cost = ") + txt(pnlName[pnlPayForm])
-                        + QStringLiteral(", workday = ") + num(V(1)) + QStringLiteral(", basicost = ") + num(V(2))
-                        + QStringLiteral(", sacost = ") + num(V(3)) + QStringLiteral(", bocost = ") + num(V(4))
-                        + QStringLiteral(", sucost = ") + num(V(5)) + QStringLiteral(", tocost = ") + num(V(6))
-                        + QStringLiteral(", bagocost = ") + num(m_BaseDeduction) + QStringLiteral(", sugocost = ")
-                        + num(m_OtherDeduction) + QStringLiteral(", gocost = ") + num(V(8)) + QStringLiteral(", freecost = ")
-                        + num(V(7)) + QStringLiteral(", comcost = ") + num(V(9)) + QStringLiteral(", recost = ") + num(V(10))
-                        + QStringLiteral(", bigo = ") + txt(field(11)) + QStringLiteral(", sa_bigo = ") + txt(field(12))
-                        + QStringLiteral(", spaydate = ") + txt(payDate) + QStringLiteral(", paycheck = ")
-                        + QString::number(payCheck ? 1 : 0) + QStringLiteral(", payselect = ") + txt(pnlName[pnlPayType])
-                        + QStringLiteral(", emaildate = ''") + QStringLiteral(", working_days = ") + num(V(13))
-                        + QStringLiteral(", working_times = ") + num(V(14)) + QStringLiteral(", extension_times = ")
-                        + num(V(15)) + QStringLiteral(", night_times = ") + num(V(16)) + QStringLiteral(", holiday_times = ")
-                        + num(V(17)) + QStringLiteral(" WHERE code = ") + QString::number(payCode));
+            run(cn, QStringLiteral(R"(UPDATE paylist
+                                      SET sdate = %1, cost = %2, workday = %3, basicost = %4, sacost = %5, bocost = %6,
+                                          sucost = %7, tocost = %8, bagocost = %9, sugocost = %10, gocost = %11,
+                                          freecost = %12, comcost = %13, recost = %14, bigo = %15, sa_bigo = %16,
+                                          spaydate = %17, paycheck = %18, payselect = %19, emaildate = '',
+                                          working_days = %20, working_times = %21, extension_times = %22,
+                                          night_times = %23, holiday_times = %24
+                                      WHERE code = %25)")
+                        .arg(txt(ym), txt(pnlName[pnlPayForm]), num(V(1)), num(V(2)), num(V(3)), num(V(4)), num(V(5)),
+                             num(V(6)), num(m_BaseDeduction), num(m_OtherDeduction), num(V(8)), num(V(7)), num(V(9)),
+                             num(V(10)), txt(field(11)), txt(field(12)), txt(payDate), QString::number(payCheck ? 1 : 0),
+                             txt(pnlName[pnlPayType]), num(V(13)), num(V(14)), num(V(15)), num(V(16)), num(V(17)),
+                             QString::number(payCode)));
             if (m_RewriteLines)
-                run(cn, QStringLiteral("DELETE FROM gejunglist WHERE paycode = ") + QString::number(payCode), false);
+                run(cn, QStringLiteral("DELETE FROM gejunglist WHERE paycode = %1").arg(payCode), false);
         }
 
         for (int g = Allowances; g <= Deductions; ++g) {
@@ -123,10 +123,12 @@ SaveResult PayRecord::SavePayRecord()
                 const double rate = g == Deductions ? l.ratePercent : 0;
                 if (!insert && !m_RewriteLines && l.lineCode != 0) {
                     run(cn, QStringLiteral("UPDATE gejunglist SET gcode = %1, freetax = %2, gcost = %3, listper = %4 WHERE code = %5")
-                                .arg(l.accountCode).arg(l.taxType).arg(num(l.amount), num(rate)).arg(l.lineCode));
+                                .arg(QString::number(l.accountCode), QString::number(l.taxType), num(l.amount), num(rate),
+                                     QString::number(l.lineCode)));
                 } else {
-                    run(cn, kInsertLine.arg(txt(ym)).arg(l.accountCode).arg(m_StaffCode).arg(num(l.amount)).arg(g)
-                                .arg(l.taxType).arg(payCode).arg(num(rate)));
+                    run(cn, kInsertLine.arg(txt(ym), QString::number(l.accountCode), QString::number(m_StaffCode),
+                                            num(l.amount), QString::number(g), QString::number(l.taxType),
+                                            QString::number(payCode), num(rate)));
                     codes[g][i] = long(cn.lastInsertId());
                 }
             }
@@ -150,8 +152,8 @@ SaveResult PayRecord::SavePayRecord()
         // An employee without insurances whose probation has ended is offered all three.
         QString end;
         try {
-            end = GetSQLValue(QStringLiteral("SELECT suendday FROM staff WHERE goyong = 0 AND code = ")
-                              + QString::number(m_StaffCode)).toString();
+            end = GetSQLValue(QStringLiteral("SELECT suendday FROM staff WHERE goyong = 0 AND code = %1").arg(m_StaffCode))
+                      .toString();
         } catch (const std::exception&) {
             end.clear();   // the record is saved; without the date there is nothing to offer
         }

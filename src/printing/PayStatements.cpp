@@ -10,17 +10,17 @@ namespace {
 
 // The records with their employee, department and position. The code condition (and the month)
 // follow; the rows come in the order the database returns them.
-const char* const kStatementQuery =
-    " SELECT s.code, s.hname , s.sacode, s.staff_in , s.paynum ,  s.payselect,  s.bank, s.bankself, s.banknum,"
-    " s.wife, s.children, s.family , s.goyong, s.poptax , s.gugmin , s.compay"
-    ",  b.bname , t.pname, p.bigo"
-    ",  p.code,  p.sdate , p.basicost ,p.bocost, p.sacost, p.comcost, p.gocost,  p.tocost ,  p.recost , p.workday,"
-    " p.spaydate"
-    ",  s.birth, p.spaydate"
-    " FROM staff AS s , bstation AS b , promotion as t , paylist as p"
-    " WHERE s.code = p.scode"
-    " AND s.f_station = b.code "
-    " AND s.f_promotion = t.code ";
+const QString kStatementQuery = QStringLiteral(R"(
+    SELECT s.code, s.hname, s.sacode, s.staff_in, s.paynum, s.payselect, s.bank, s.bankself, s.banknum,
+           s.wife, s.children, s.family, s.goyong, s.poptax, s.gugmin, s.compay,
+           b.bname, t.pname, p.bigo,
+           p.code, p.sdate, p.basicost, p.bocost, p.sacost, p.comcost, p.gocost, p.tocost, p.recost, p.workday,
+           p.spaydate,
+           s.birth, p.spaydate
+    FROM staff AS s, bstation AS b, promotion AS t, paylist AS p
+    WHERE s.code = p.scode
+      AND s.f_station = b.code
+      AND s.f_promotion = t.code)");
 
 // Position of p.code in the statement query (s.code, the first column, has the same name).
 constexpr int kPayCodeField = 19;
@@ -84,7 +84,7 @@ bool QueryStatementRows(const HandedCodes& codes, const QString& month, int amou
     rows->clear();
     const QString pattern = amountPattern(amountDecimals);
     for (const QString& condition : PayCodeConditions(codes)) {
-        QString sql = QString::fromUtf8(kStatementQuery) + condition;
+        QString sql = kStatementQuery + condition;
         if (!month.isNull())
             sql += QStringLiteral(" AND p.sdate = '") + SQLQuote(month) + QStringLiteral("'");
         RecordsetPtr rs;

@@ -74,12 +74,13 @@ constexpr int kClassicRows = 17;
 QList<PayLine> classicLines(const StatementRow& row)
 {
     QList<PayLine> out;
-    const QString sql = QStringLiteral(" SELECT l.gcost, g.slist , l.isection , l.freetax ") +
-                        QStringLiteral(" FROM gejunglist as l, gejung as g") +
-                        QStringLiteral(" WHERE l.gcode = g.code AND g.specificationhidden = 0 ") +
-                        QStringLiteral(" AND sdate = '") + SQLQuote(row.t(colDate)) + QStringLiteral("'") +
-                        QStringLiteral(" AND paycode =") + QString::number(qint64(numberOf(row.t(colPayCode)))) +
-                        QStringLiteral(" ORDER BY l.isection ,l.freetax , l.code");
+    const QString sql = QStringLiteral(R"(SELECT l.gcost, g.slist, l.isection, l.freetax
+                                          FROM gejunglist AS l, gejung AS g
+                                          WHERE l.gcode = g.code AND g.specificationhidden = 0
+                                            AND sdate = '%1'
+                                            AND paycode = %2
+                                          ORDER BY l.isection, l.freetax, l.code)")
+                            .arg(SQLQuote(row.t(colDate)), QString::number(qint64(numberOf(row.t(colPayCode)))));
     RecordsetPtr rs;
     if (OpenRecordset(rs, sql, adOpenForwardOnly, adLockReadOnly, adCmdText) < 0)
         return out;
@@ -239,13 +240,15 @@ bool printReturn(const QList<StatementRow>& rows, const StatementOptions& o)
     const QString month = SQLQuote(o.returnMonth);
     for (const QString& cond : PayCodeConditions(o.codes)) {
         RecordsetPtr t;
-        if (OpenRecordset(t, QStringLiteral(" SELECT count(p.code) as Per, sum(p.tocost) as sump FROM paylist as p WHERE p.sdate ='") +
-                                 month + QStringLiteral("'") + cond) > 0) {
+        if (OpenRecordset(t, QStringLiteral(R"(SELECT count(p.code) AS Per, sum(p.tocost) AS sump
+                                               FROM paylist AS p
+                                               WHERE p.sdate = '%1')").arg(month) + cond) > 0) {
             count += t->value(QStringLiteral("Per")).toDouble();
             gross += t->value(QStringLiteral("sump")).toDouble();
         }
-        if (OpenRecordset(t, QStringLiteral(" SELECT sum(g.gcost) as sumg FROM paylist as p INNER JOIN gejunglist as g ON p.code=g.paycode"
-                                            " WHERE p.sdate ='") + month + QStringLiteral("' AND g.gcode=5") + cond) > 0)
+        if (OpenRecordset(t, QStringLiteral(R"(SELECT sum(g.gcost) AS sumg
+                                               FROM paylist AS p INNER JOIN gejunglist AS g ON p.code = g.paycode
+                                               WHERE p.sdate = '%1' AND g.gcode = 5)").arg(month) + cond) > 0)
             tax += t->value(QStringLiteral("sumg")).toDouble();
     }
     const QString per = QString::number(qint64(count));
@@ -260,18 +263,6 @@ bool printReturn(const QList<StatementRow>& rows, const StatementOptions& o)
 }
 
 // ---- Current statement --------------------------------------------------------------------------
-
-// The shared text of the record's line queries (lines with their account, record and employee).
-const char* const kCurrentLines =
-    " SELECT l.gcost, g.slist, l.isection, l.freetax, "
-    " p.working_days, p.working_times, p.extension_times, p.night_times,"
-    " p.holiday_times, p.spaydate, g.bigo AS ge_bigo, s.basicyear, s.basicmon, s.basictime, s.paynum"
-    " , s.regularpay as s_regularpay, g.regularpay as g_regularpay, g.specificationhidden"
-    " FROM gejunglist as l, gejung as g, paylist as p, staff as s"
-    " WHERE l.gcode = g.code"
-    " AND l.paycode = p.code"
-    " AND s.code = p.scode"
-    " AND l.sdate = '";
 
 constexpr int kFirstPageCalcRows = 9;
 constexpr int kNextPageCalcRows = 28;
@@ -289,8 +280,20 @@ struct CurrentRecord {
 CurrentRecord currentRecord(const StatementRow& row, bool taxOrder)
 {
     CurrentRecord rec;
-    const QString sql = QString::fromUtf8(kCurrentLines) + SQLQuote(row.t(colDate)) + QStringLiteral("'") +
-                        QStringLiteral(" AND l.paycode =") + QString::number(qint64(numberOf(row.t(colPayCode)))) +
+    // The record's lines with their account, the record and the employee.
+    const QString sql = QStringLiteral(R"(SELECT l.gcost, g.slist, l.isection, l.freetax,
+                                                 p.working_days, p.working_times, p.extension_times, p.night_times,
+                                                 p.holiday_times, p.spaydate, g.bigo AS ge_bigo,
+                                                 s.basicyear, s.basicmon, s.basictime, s.paynum,
+                                                 s.regularpay AS s_regularpay, g.regularpay AS g_regularpay,
+                                                 g.specificationhidden
+                                          FROM gejunglist AS l, gejung AS g, paylist AS p, staff AS s
+                                          WHERE l.gcode = g.code
+                                            AND l.paycode = p.code
+                                            AND s.code = p.scode
+                                            AND l.sdate = '%1'
+                                            AND l.paycode = %2)")
+                            .arg(SQLQuote(row.t(colDate)), QString::number(qint64(numberOf(row.t(colPayCode))))) +
                         (taxOrder ? QStringLiteral(" ORDER BY l.isection, l.freetax, l.code")
                                   : QStringLiteral(" ORDER BY l.isection, l.code"));
     RecordsetPtr rs;

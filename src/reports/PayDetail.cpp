@@ -9,24 +9,25 @@ namespace kw::reports {
 
 namespace {
 
-const char* const kDetailHead =
-    " SELECT s.code, s.hname ,  b.bname,  p.code,  p.sdate , p.basicost  "
-    " ,p.sacost, p.bocost,  p.sucost, p.tocost , p.freecost, p.bagocost, p.sugocost ,  p.gocost, comcost, p.recost , p.bigo "
-    " ,p.sa_bigo"
-    " FROM staff AS s , bstation AS b , gubun as g ,paylist as p"
-    " WHERE  s.code <> 1"
-    " AND s.hidden <> 1"
-    " AND s.f_station = b.code "
-    " AND s.f_gubun = g.code"
-    " AND s.code = p.scode";
+// The pay records of a span of months with their employee and department; %1 and %2 are the first
+// and the last month.
+const QString kDetailHead = QStringLiteral(R"(
+    SELECT s.code, s.hname, b.bname, p.code, p.sdate, p.basicost,
+           p.sacost, p.bocost, p.sucost, p.tocost, p.freecost, p.bagocost, p.sugocost, p.gocost, comcost, p.recost, p.bigo,
+           p.sa_bigo
+    FROM staff AS s, bstation AS b, gubun AS g, paylist AS p
+    WHERE s.code <> 1
+      AND s.hidden <> 1
+      AND s.f_station = b.code
+      AND s.f_gubun = g.code
+      AND s.code = p.scode
+      AND p.sdate BETWEEN '%1' AND '%2')");
 
 } // namespace
 
 QString BuildPayRecordsSql(const QString& monthFrom, const QString& monthTo, const PayRecordConditions& f)
 {
-    QString sql = QString::fromUtf8(kDetailHead);
-    sql += QStringLiteral(" AND p.sdate BETWEEN '") + SQLQuote(monthFrom) + QStringLiteral("' AND '") + SQLQuote(monthTo) +
-           QStringLiteral("'");
+    QString sql = kDetailHead.arg(SQLQuote(monthFrom), SQLQuote(monthTo));
     if (!f.name.trimmed().isEmpty())
         sql += (f.nameExclude ? QStringLiteral(" AND s.hname not like '%") : QStringLiteral(" AND s.hname like '%")) +
                SQLQuote(f.name) + QStringLiteral("%' ");
@@ -70,10 +71,11 @@ QHash<long, QVector<StatutoryLine>> LoadStatutoryLines(const QVector<PaylistReco
     for (int start = 0; start < records.size(); start += kChunk) {
         QStringList codes;
         for (int i = start; i < qMin(int(records.size()), start + kChunk); ++i) codes << QString::number(records[i].payCode);
-        const QString sql = QStringLiteral(" SELECT l.paycode, l.code, l.gcost, g.slist , l.listper, l.sdate"
-                                           " FROM gejunglist as l, gejung as g WHERE l.gcode = g.code"
-                                           " AND l.isection = 1 AND isystem = 1 AND paycode IN (%1)"
-                                           " ORDER BY l.paycode, l.code")
+        const QString sql = QStringLiteral(R"(SELECT l.paycode, l.code, l.gcost, g.slist, l.listper, l.sdate
+                                              FROM gejunglist AS l, gejung AS g
+                                              WHERE l.gcode = g.code
+                                                AND l.isection = 1 AND isystem = 1 AND paycode IN (%1)
+                                              ORDER BY l.paycode, l.code)")
                                 .arg(codes.join(QLatin1Char(',')));
         RecordsetPtr rs;
         if (OpenRecordset(rs, sql) < 0) continue;

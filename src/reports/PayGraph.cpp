@@ -14,7 +14,7 @@ QString BuildPayGraphSql(const PayGraphQuery& q)
     case 1: value = QStringLiteral("basicost"); source = QStringLiteral(" FROM paylist AS p"); break;
     default: value = QStringLiteral("gcost"); source = QStringLiteral(" FROM gejunglist AS p"); break;
     }
-    QString sql = QStringLiteral("SELECT ") + key + QStringLiteral(", SUM(") + value + QStringLiteral(") AS sumval") + source;
+    QString sql = QStringLiteral("SELECT %1, SUM(%2) AS sumval%3").arg(key, value, source);
     if (q.grouping == 2) sql += QStringLiteral(" INNER JOIN staff AS u ON p.scode=u.code");
     sql += QStringLiteral(" WHERE p.sdate BETWEEN '") + SQLQuote(q.dateFrom.left(7)) + QStringLiteral("' AND '") +
            SQLQuote(q.dateTo.left(7)) + QStringLiteral("'");

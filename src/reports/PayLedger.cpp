@@ -26,9 +26,13 @@ QVector<LedgerAccount> LoadLedgerAccounts(const QString& month, const QVector<Pa
     constexpr int kChunk = 500;
     for (int start = 0; start < records.size(); start += kChunk) {
         const int end = qMin(int(records.size()), start + kChunk);
-        const QString sql = QStringLiteral(" SELECT g.slist, g.code FROM gejunglist as l, gejung as g WHERE l.gcode = g.code"
-                                           " AND l.isection = 0 AND isystem = 0 AND l.sdate BETWEEN '%1' AND '%1'"
-                                           " AND paycode in (%2) GROUP BY g.code, g.slist ORDER BY g.code")
+        const QString sql = QStringLiteral(R"(SELECT g.slist, g.code
+                                              FROM gejunglist AS l, gejung AS g
+                                              WHERE l.gcode = g.code
+                                                AND l.isection = 0 AND isystem = 0 AND l.sdate BETWEEN '%1' AND '%1'
+                                                AND paycode IN (%2)
+                                              GROUP BY g.code, g.slist
+                                              ORDER BY g.code)")
                                 .arg(m, codeList(records, start, end));
         RecordsetPtr rs;
         if (OpenRecordset(rs, sql) < 0) continue;
@@ -57,10 +61,11 @@ PayLedger BuildPayLedger(const QString& month, const QVector<PaylistRecord>& rec
     constexpr int kChunk = 500;
     for (int start = 0; start < records.size(); start += kChunk) {
         const int end = qMin(int(records.size()), start + kChunk);
-        const QString sql = QStringLiteral(" SELECT l.paycode, l.gcost, g.slist FROM gejunglist as l, gejung as g"
-                                           " WHERE l.gcode = g.code AND l.isection = 0 AND isystem = 0"
-                                           " AND l.sdate BETWEEN '%1' AND '%1' AND paycode in (%2)"
-                                           " ORDER BY l.paycode, g.code")
+        const QString sql = QStringLiteral(R"(SELECT l.paycode, l.gcost, g.slist
+                                              FROM gejunglist AS l, gejung AS g
+                                              WHERE l.gcode = g.code AND l.isection = 0 AND isystem = 0
+                                                AND l.sdate BETWEEN '%1' AND '%1' AND paycode IN (%2)
+                                              ORDER BY l.paycode, g.code)")
                                 .arg(m, codeList(records, start, end));
         RecordsetPtr rs;
         if (OpenRecordset(rs, sql) < 0) continue;

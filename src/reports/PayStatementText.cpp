@@ -26,23 +26,25 @@ QString padLeft(const QString& text, int width)
     return LPad(text, width, QStringLiteral(" "));
 }
 
-const char* const kStatementSql =
-    " SELECT s.hname, s.staff_in , s.f_station, s.f_promotion, s.paynum, s.payselect , s.payyear, s.yeardiv "
-    " , s.basicyear , s.basicmon, s.paytime , s.basictime , s.email, s.in_retire_pay"
-    " , p.sdate , p.cost , p.basicost , p.sacost , p.bocost , p.sucost , p.tocost "
-    " , p.bagocost , p.sugocost , p.gocost, p.freecost , p.comcost ,  p.recost , p.payselect "
-    " , g.gcode , g.gcost, g.isection , g.freetax , g.listper "
-    " , p.sa_bigo "
-    " , p.working_days, p.working_times, p.extension_times, p.night_times, p.holiday_times, p.spaydate, g1.bigo AS ge_bigo, s.birth "
-    " , s.regularpay as s_regularpay, g1.regularpay as g_regularpay"
-    " , g1.slist AS ge_slist, b.bname AS dept_name, m.pname AS position_name"
-    " FROM  ((((staff as s INNER JOIN paylist as p ON s.code = p.scode)"
-    " INNER JOIN gejunglist as g ON p.code = g.paycode)"
-    " INNER JOIN gejung AS g1 ON g.gcode = g1.code)"
-    " LEFT JOIN bstation AS b ON s.f_station = b.code)"
-    " LEFT JOIN promotion AS m ON s.f_promotion = m.code"
-    " WHERE p.code = %1"
-    " ORDER BY g.code";
+// The record with its employee, department, position and lines; %1 is the record's code.
+const QString kStatementSql = QStringLiteral(R"(
+    SELECT s.hname, s.staff_in, s.f_station, s.f_promotion, s.paynum, s.payselect, s.payyear, s.yeardiv,
+           s.basicyear, s.basicmon, s.paytime, s.basictime, s.email, s.in_retire_pay,
+           p.sdate, p.cost, p.basicost, p.sacost, p.bocost, p.sucost, p.tocost,
+           p.bagocost, p.sugocost, p.gocost, p.freecost, p.comcost, p.recost, p.payselect,
+           g.gcode, g.gcost, g.isection, g.freetax, g.listper,
+           p.sa_bigo,
+           p.working_days, p.working_times, p.extension_times, p.night_times, p.holiday_times, p.spaydate,
+           g1.bigo AS ge_bigo, s.birth,
+           s.regularpay AS s_regularpay, g1.regularpay AS g_regularpay,
+           g1.slist AS ge_slist, b.bname AS dept_name, m.pname AS position_name
+    FROM ((((staff AS s INNER JOIN paylist AS p ON s.code = p.scode)
+           INNER JOIN gejunglist AS g ON p.code = g.paycode)
+           INNER JOIN gejung AS g1 ON g.gcode = g1.code)
+           LEFT JOIN bstation AS b ON s.f_station = b.code)
+           LEFT JOIN promotion AS m ON s.f_promotion = m.code
+    WHERE p.code = %1
+    ORDER BY g.code)");
 
 } // namespace
 
@@ -149,7 +151,7 @@ QStringList BuildPayStatementLines(const StatementData& d, bool special)
 bool LoadStatementData(long payCode, StatementData& d)
 {
     RecordsetPtr rs;
-    const long n = OpenRecordset(rs, QString::fromUtf8(kStatementSql).arg(payCode));
+    const long n = OpenRecordset(rs, kStatementSql.arg(payCode));
     if (n < 0) throw kw::db::DbException(kw::db::errFail, QStringLiteral("명세서 자료를 읽을 수 없습니다."));
     if (n == 0) {
         CloseRecordset(rs);

@@ -22,14 +22,17 @@ QString BuildPayTotalsSql(const PayTotalsFilter& f)
 {
     const QString dateKey = f.dateGroup == 1 ? QStringLiteral("LEFT(sdate,4)") : QStringLiteral("sdate");
     const QString key = groupKey(f.breakdown);
-    QString sql = QStringLiteral("SELECT ") + dateKey + QStringLiteral(" as sdate , ") + key +
-                  QStringLiteral(" , COUNT(recost) as icount "
-                                 " , SUM(basicost) as ibasic , SUM(sacost) as isang   , SUM(bocost) as ibonus , SUM(sucost) as isudang , SUM(tocost) as itotal"
-                                 " , SUM(bagocost) as ibago  , SUM(sugocost) as isugo , SUM(gocost) as igong  , SUM(freecost) as ifree , SUM(comcost) as icom , SUM(recost) as ireal"
-                                 " FROM paylist as p , staff as s , promotion as m , bstation as b"
-                                 " WHERE  s.code <> 1 AND s.f_station = b.code  AND s.f_promotion = m.code  AND s.code = p.scode");
-    sql += QStringLiteral(" AND sdate BETWEEN '") + SQLQuote(f.dateFrom.left(7)) + QStringLiteral("' AND '") +
-           SQLQuote(f.dateTo.left(7)) + QStringLiteral("'");
+    // %1 the date key, %2 the group key, %3 and %4 the first and the last month.
+    QString sql = QStringLiteral(R"(SELECT %1 AS sdate, %2, COUNT(recost) AS icount,
+                                           SUM(basicost) AS ibasic, SUM(sacost) AS isang, SUM(bocost) AS ibonus,
+                                           SUM(sucost) AS isudang, SUM(tocost) AS itotal,
+                                           SUM(bagocost) AS ibago, SUM(sugocost) AS isugo, SUM(gocost) AS igong,
+                                           SUM(freecost) AS ifree, SUM(comcost) AS icom, SUM(recost) AS ireal
+                                    FROM paylist AS p, staff AS s, promotion AS m, bstation AS b
+                                    WHERE s.code <> 1 AND s.f_station = b.code AND s.f_promotion = m.code
+                                      AND s.code = p.scode
+                                      AND sdate BETWEEN '%3' AND '%4')")
+                      .arg(dateKey, key, SQLQuote(f.dateFrom.left(7)), SQLQuote(f.dateTo.left(7)));
     if (!f.showHiddenStaff) sql += QStringLiteral(" AND s.hidden <> 1");
     if (!f.searchText.isEmpty()) {
         const QString w = SQLQuote(f.searchText);

@@ -9,18 +9,18 @@ namespace kw::reports {
 
 namespace {
 
-const char* const kPaylistHead =
-    " SELECT s.code, s.hname ,  b.bname , m.pname,  p.code,  p.sdate , p.basicost  "
-    " ,p.sacost, p.bocost,  p.sucost, p.tocost , p.freecost, p.bagocost, p.sugocost ,  p.gocost, comcost, p.recost , p.bigo "
-    " ,s.banknum, s.bank, s.bankself"
-    " ,p.emaildate"
-    " ,p.sa_bigo"
-    " FROM staff AS s , bstation AS b , promotion as m , gubun as g ,paylist as p"
-    " WHERE  s.code <> 1"
-    " AND s.f_station = b.code "
-    " AND s.f_promotion = m.code "
-    " AND s.f_gubun = g.code"
-    " AND s.code = p.scode";
+const QString kPaylistHead = QStringLiteral(R"(
+    SELECT s.code, s.hname, b.bname, m.pname, p.code, p.sdate, p.basicost,
+           p.sacost, p.bocost, p.sucost, p.tocost, p.freecost, p.bagocost, p.sugocost, p.gocost, comcost, p.recost, p.bigo,
+           s.banknum, s.bank, s.bankself,
+           p.emaildate,
+           p.sa_bigo
+    FROM staff AS s, bstation AS b, promotion AS m, gubun AS g, paylist AS p
+    WHERE s.code <> 1
+      AND s.f_station = b.code
+      AND s.f_promotion = m.code
+      AND s.f_gubun = g.code
+      AND s.code = p.scode)");
 
 QString sortKey(PaylistKey k)
 {
@@ -37,7 +37,7 @@ QString sortKey(PaylistKey k)
 
 QString BuildPaylistSql(const PaylistFilter& f)
 {
-    QString sql = QString::fromUtf8(kPaylistHead);
+    QString sql = kPaylistHead;
     if (!f.showHiddenStaff) sql += QStringLiteral(" AND s.hidden <> 1");
     if (f.excludeLeftStaff) sql += QStringLiteral(" AND s.quitjob = 0");
     if (f.deptCode != 0)
@@ -181,11 +181,11 @@ QHash<long, QVector<PayLine>> LoadPayLines(const QVector<long>& payCodes)
     for (int start = 0; start < payCodes.size(); start += kChunk) {
         QStringList codes;
         for (int i = start; i < qMin(int(payCodes.size()), start + kChunk); ++i) codes << QString::number(payCodes[i]);
-        const QString sql =
-            QStringLiteral(" SELECT g.paycode, g.code, g.gcode , g.gcost, g.isection , g.freetax , n.slist"
-                           " FROM  gejunglist as g, gejung as n WHERE g.gcode = n.code AND g.paycode IN (%1)"
-                           " ORDER BY g.paycode, g.isection, g.freetax, g.code")
-                .arg(codes.join(QLatin1Char(',')));
+        const QString sql = QStringLiteral(R"(SELECT g.paycode, g.code, g.gcode, g.gcost, g.isection, g.freetax, n.slist
+                                              FROM gejunglist AS g, gejung AS n
+                                              WHERE g.gcode = n.code AND g.paycode IN (%1)
+                                              ORDER BY g.paycode, g.isection, g.freetax, g.code)")
+                                .arg(codes.join(QLatin1Char(',')));
         RecordsetPtr rs;
         if (OpenRecordset(rs, sql) < 0) continue;   // the rows of this part keep an empty summary
         for (; !rs->eof(); rs->moveNext()) {

@@ -234,7 +234,7 @@ bool FrmLogin::CheckLogin(const QString& id, const QString& password)
     if (!passwordOK) return false;
     QString loginId;
     try {
-        loginId = GetSQLValue(QStringLiteral("SELECT loginid FROM local_user") + QStringLiteral(" WHERE code = 1")).toString();
+        loginId = GetSQLValue(QStringLiteral("SELECT loginid FROM local_user WHERE code = 1")).toString();
     } catch (const std::exception& e) {
         // The attempt counts as a wrong one after the error box.
         ShowProcError(e, QStringLiteral("CheckLogin"), QStringLiteral("FrmLogin"), QStringLiteral("Form"));

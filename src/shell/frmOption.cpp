@@ -415,11 +415,12 @@ bool frmOption::SaveCompanyInfo()
     try {
         QStringList values;
         for (HCText* t : htUser) values << SQLQuote(t->Text());
-        const QString sql = QStringLiteral("UPDATE local_user SET company = '%1', name = '%2', serial = '%3', zipcode = '%4', "
-                                           "add1 = '%5', add2 = '%6', tel = '%7', fax = '%8', bustatus = '%9', ")
+        const QString sql = QStringLiteral(R"(UPDATE local_user
+                                              SET company = '%1', name = '%2', serial = '%3', zipcode = '%4', add1 = '%5',
+                                                  add2 = '%6', tel = '%7', fax = '%8', bustatus = '%9', buitem = '%10'
+                                              WHERE code = 1)")
                                 .arg(values[0], values[1], values[2], values[3], values[4], values[5], values[6],
-                                     values[7], values[8]) +
-                            QStringLiteral("buitem = '") + values[9] + QStringLiteral("' WHERE code = 1");
+                                     values[7], values[8], values[9]);
         ok = ExecuteSQL(sql) > 0;
         if (!ok) ShowInfo(S("수정된 내용이 없거나, 자료저장을 실패하였습니다."));
     } catch (const std::exception& e) {

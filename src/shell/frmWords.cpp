@@ -123,8 +123,8 @@ void frmWords::limitText()
 
 void frmWords::btnRecAdd_Click()
 {
-    const long changed = ExecuteSQL(QStringLiteral("UPDATE local_user SET words = '") +
-                                    SQLQuote(toStored(txtWords->toPlainText())) + QStringLiteral("' WHERE code = 1"));
+    const long changed = ExecuteSQL(QStringLiteral("UPDATE local_user SET words = '%1' WHERE code = 1")
+                                        .arg(SQLQuote(toStored(txtWords->toPlainText()))));
     if (changed > 0) ShowInfo(QStringLiteral("자료가 저장되었습니다."));
     else ShowInfo(QStringLiteral("수정된 내용이 없거나, 자료저장을 실패하였습니다."));
 }

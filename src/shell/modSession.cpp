@@ -40,8 +40,8 @@ void GetLoginUserInfo()
     try {
         // The id compares without case (the column does), and reaches SQL only quoted.
         const long n = OpenRecordset(rs,
-                                     QStringLiteral("SELECT company, serial FROM local_user WHERE code = 1 AND loginid = '") +
-                                         SQLQuote(g_sLoginID) + QStringLiteral("'"),
+                                     QStringLiteral("SELECT company, serial FROM local_user WHERE code = 1 AND loginid = '%1'")
+                                         .arg(SQLQuote(g_sLoginID)),
                                      adOpenForwardOnly, adLockReadOnly, adCmdText);
         if (n <= 0) {
             g_sCompanyName.clear();

@@ -129,6 +129,21 @@ TEST_F(PaySave, NewMonthSavedAndReopened)
     EXPECT_EQ(value(QStringLiteral("SELECT sucost FROM paylist")), 0);
 }
 
+// The pay month's boxes take typing: a place marker in the month text is stored as typed, and
+// the values after it (account, amount) stay in their own columns.
+TEST_F(PaySave, MonthTextWithPlaceMarkerIsStoredAsTyped)
+{
+    const long kim = addMonthly(QStringLiteral("김철수"), 2'000'000);
+    auto r = open(kim, QStringLiteral("2024-%2"));
+    typeLine(*r, PayRecord::Allowances, 20, 0, 300'000);
+    ASSERT_EQ(r->SavePayRecord().outcome, SaveResult::Saved);
+    EXPECT_EQ(GetSQLValue(QStringLiteral("SELECT sdate FROM paylist")).toString(), QStringLiteral("2024-%2"));
+    const long lines = count(QStringLiteral("gejunglist"), QString());
+    EXPECT_GT(lines, 1);
+    EXPECT_EQ(count(QStringLiteral("gejunglist"), QStringLiteral("sdate = '2024-%2'")), lines);
+    EXPECT_EQ(count(QStringLiteral("gejunglist"), QStringLiteral("gcode = 20 AND gcost = 300000 AND scode = %1").arg(kim)), 1);
+}
+
 // A save whose line insert fails writes nothing and leaves the model as it was.
 TEST_F(PaySave, FailedSaveWritesNothing)
 {

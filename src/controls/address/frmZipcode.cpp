@@ -549,7 +549,7 @@ void frmZipcode::FillSiGunGuData()
             return;
         }
         bool oldFormat = false;
-        if (!ZipOpenRecordset(cn, rs, QStringLiteral("SELECT DISTINCT 시군구 FROM Post") + QStringLiteral(" ORDER BY 시군구"),
+        if (!ZipOpenRecordset(cn, rs, QStringLiteral("SELECT DISTINCT 시군구 FROM Post ORDER BY 시군구"),
                               oldFormat, 0, 1, 1)) {
             ZipCloseAdoObject(cn);
             return;

@@ -7,16 +7,15 @@ long InsertWithNextCode(const QString& table, const QString& column, const std::
     const int attempts = 5;
     for (int attempt = 1;; ++attempt) {
         const long code =
-            GetSQLValue(QStringLiteral("SELECT COALESCE(MAX(") + column + QStringLiteral("), 0) + 1 FROM ") + table)
-                .toLongLong();
+            GetSQLValue(QStringLiteral("SELECT COALESCE(MAX(%1), 0) + 1 FROM %2").arg(column, table)).toLongLong();
         try {
             return insert(code) > 0 ? code : 0;
         } catch (const kw::db::DbException& e) {
             // Only a number taken by someone else since it was read is worth another try; any
             // other failure (a missing value, a locked table) would fail the same way again.
             if (e.number() != kw::db::errIntegrity || attempt >= attempts) throw;
-            const QString taken = QStringLiteral("SELECT COUNT(*) FROM ") + table + QStringLiteral(" WHERE ") + column +
-                                  QStringLiteral(" = ") + QString::number(code);
+            const QString taken =
+                QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = %3").arg(table, column, QString::number(code));
             if (GetSQLValue(taken).toLongLong() == 0) throw;
         }
     }

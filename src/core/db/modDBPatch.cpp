@@ -132,8 +132,8 @@ void InsertAccountOnce(const QString& name, const QString& rule)
 {
     if (GetRecordCount(QStringLiteral("gejung"), QStringLiteral("slist = '") + SQLQuote(name) + QLatin1Char('\'')) > 0)
         return;
-    RunPatchSQL(QStringLiteral("INSERT INTO gejung (slist, bigo) VALUES ('") + SQLQuote(name) + QStringLiteral("','") +
-                SQLQuote(rule) + QStringLiteral("')"));
+    RunPatchSQL(
+        QStringLiteral("INSERT INTO gejung (slist, bigo) VALUES ('%1', '%2')").arg(SQLQuote(name), SQLQuote(rule)));
 }
 
 void AddColumn(const QString& table, const QString& column, long typeNo, const QString& followUp,
@@ -164,8 +164,8 @@ void RunSteps(short from)
         RunPatchSQL(QStringLiteral("UPDATE gejung SET iord = 6 WHERE code = 6"));
         if (GetRecordCount(QStringLiteral("gejung"),
                            QStringLiteral("slist = '요양보험' AND isection = 1 AND isystem = 1")) == 0)
-            RunPatchSQL(QStringLiteral("INSERT INTO gejung (slist, isection, ipercent, isystem, iord ) "
-                                       "VALUES ('요양보험',1, 4.05, 1,3)"));
+            RunPatchSQL(QStringLiteral(R"(INSERT INTO gejung (slist, isection, ipercent, isystem, iord)
+                                          VALUES ('요양보험', 1, 4.05, 1, 3))"));
         AddColumn(QStringLiteral("staff"), QStringLiteral("yoyang"), dbColDouble,
                   QStringLiteral("UPDATE staff SET yoyang = 0 WHERE yoyang IS NULL"));
     }
@@ -270,9 +270,9 @@ bool CheckDBPatch()
     if (ok) {
         try {
             const QString value = QString::number(kDBVersion);
-            if (ExecuteSQL(QStringLiteral("UPDATE options SET optvalue = '") + value + QStringLiteral("' WHERE optname = 'DBVer'"),
+            if (ExecuteSQL(QStringLiteral("UPDATE options SET optvalue = '%1' WHERE optname = 'DBVer'").arg(value),
                            false, true) == 0)
-                ExecuteSQL(QStringLiteral("INSERT INTO options (optname, optvalue) VALUES ('DBVer', '") + value + QStringLiteral("')"),
+                ExecuteSQL(QStringLiteral("INSERT INTO options (optname, optvalue) VALUES ('DBVer', '%1')").arg(value),
                            false, true);
         } catch (const std::exception&) {
             ok = false;   // the statement's box was shown
@@ -348,7 +348,7 @@ bool DBChkExistence(long mode, const QString& table, const QString& column)
 {
     QString sql;
     if (mode == 1) sql = QStringLiteral("SELECT * FROM ") + table;
-    else if (mode == 2) sql = QStringLiteral("SELECT ") + column + QStringLiteral(" FROM ") + table;
+    else if (mode == 2) sql = QStringLiteral("SELECT %1 FROM %2").arg(column, table);
     try {
         GetSQLValue(sql);
         return true;
@@ -373,13 +373,11 @@ bool DBAddColumn(const QString& table, const QString& column, long typeNo, long&
     if (DBChkExistence(2, table, column)) return true;
     QString type, fill;
     ColumnType(typeNo, size, defaultValue, true, type, fill);
-    RunPatchSQL(QStringLiteral("ALTER TABLE ") + Quoted(table) + QStringLiteral(" ") + QStringLiteral(" ADD COLUMN ") +
-                Quoted(column) + QLatin1Char(' ') + type + QStringLiteral(" DEFAULT ") + DefaultText(defaultValue) +
-                QStringLiteral(" NOT NULL"));
+    RunPatchSQL(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3 DEFAULT %4 NOT NULL")
+                    .arg(Quoted(table), Quoted(column), type, DefaultText(defaultValue)));
     if (followUp.isEmpty()) return true;
     if (followUp == QLatin1String("DEF_UPDATE"))
-        RunPatchSQL(QStringLiteral("UPDATE ") + Quoted(table) + QStringLiteral(" SET ") + Quoted(column) +
-                    QStringLiteral(" = ") + fill + QStringLiteral(" WHERE ") + Quoted(column) + QStringLiteral(" IS NULL"));
+        RunPatchSQL(QStringLiteral("UPDATE %1 SET %2 = %3 WHERE %2 IS NULL").arg(Quoted(table), Quoted(column), fill));
     else
         RunPatchSQL(followUp);
     return true;
@@ -389,8 +387,7 @@ bool DBAlterColumn(const QString& table, const QString& column, long typeNo, lon
 {
     QString type, fill;
     ColumnType(typeNo, size, defaultValue, false, type, fill);
-    RunPatchSQL(QStringLiteral("ALTER TABLE ") + Quoted(table) + QStringLiteral(" ") + QStringLiteral(" ALTER COLUMN ") +
-                Quoted(column) + QLatin1Char(' ') + type + QStringLiteral(" DEFAULT ") + DefaultText(defaultValue) +
-                QStringLiteral(" NOT NULL"));
+    RunPatchSQL(QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 %3 DEFAULT %4 NOT NULL")
+                    .arg(Quoted(table), Quoted(column), type, DefaultText(defaultValue)));
     return true;
 }

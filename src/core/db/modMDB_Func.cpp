@@ -304,8 +304,7 @@ long GetRecordCount(const QString& table, const QString& condition)
 
 long CountTrimmed(const QString& table, const QString& column, const QString& condition)
 {
-    QString sql = QStringLiteral("SELECT COUNT(*) FROM") + QStringLiteral("(") + QStringLiteral("SELECT TRIM(") + column +
-                  QStringLiteral(") AS ") + column + QStringLiteral(" FROM ") + table + QStringLiteral(") AS s");
+    QString sql = QStringLiteral("SELECT COUNT(*) FROM (SELECT TRIM(%1) AS %1 FROM %2) AS s").arg(column, table);
     if (!condition.isEmpty()) sql += QStringLiteral(" WHERE") + QStringLiteral(" s.") + condition;
     return long(scalar(sql).toLongLong());
 }
@@ -337,15 +336,11 @@ QString GetNextCode(const QString& table, const QString& column, short width, co
     const QString zeros(n, '0'), nines(n, '9');
     QString sql;
     if (!prefix.isEmpty()) {
-        sql = QStringLiteral("SELECT MAX(") + column + QStringLiteral(") FROM ") + table + QStringLiteral(" WHERE ") + column +
-              QStringLiteral(" LIKE '") + SQLQuote(prefix) + QStringLiteral("%'") + QStringLiteral(" AND RIGHT(") + column +
-              QStringLiteral(",") + QString::number(n) + QStringLiteral(")") + QStringLiteral(" BETWEEN '") + zeros +
-              QStringLiteral("' AND '") + nines + QStringLiteral("'");
+        sql = QStringLiteral("SELECT MAX(%1) FROM %2 WHERE %1 LIKE '%3%' AND RIGHT(%1, %4) BETWEEN '%5' AND '%6'")
+                  .arg(column, table, SQLQuote(prefix), QString::number(n), zeros, nines);
     } else {
-        sql = QStringLiteral("SELECT MAX(") + column + QStringLiteral(") FROM ") + table + QStringLiteral(" WHERE ") + column +
-              QStringLiteral(" BETWEEN '") + zeros + QStringLiteral("'") + QStringLiteral(" AND '") + nines + QStringLiteral("'") +
-              QStringLiteral(" AND LEN(") + column + QStringLiteral(") = ") + QString::number(n) + QStringLiteral(" AND ISNUMERIC(") +
-              column + QStringLiteral(")");
+        sql = QStringLiteral("SELECT MAX(%1) FROM %2 WHERE %1 BETWEEN '%3' AND '%4' AND LEN(%1) = %5 AND ISNUMERIC(%1)")
+                  .arg(column, table, zeros, nines, QString::number(n));
     }
     if (!extraCondition.isEmpty()) sql += QStringLiteral(" AND ") + extraCondition;
     const QVariant max = scalar(sql);
@@ -371,7 +366,7 @@ long TBLNewSEQ(const QString& table, const QString& column)
 {
     RecordsetPtr rs;
     try {
-        if (OpenRecordset(rs, QStringLiteral("SELECT MAX(") + column + QStringLiteral(") FROM ") + table) == -1) {
+        if (OpenRecordset(rs, QStringLiteral("SELECT MAX(%1) FROM %2").arg(column, table)) == -1) {
             CloseRecordset(rs);
             return -1;
         }

@@ -10,8 +10,7 @@ QString ReadOption(const QString& name, const QString& defaultValue)
 {
     if (!g_cnMain || !g_cnMain->isOpen())
         throw kw::db::DbException(kw::db::errObjectNotSet, QStringLiteral("데이터베이스가 열려 있지 않습니다."));
-    const QString where = QStringLiteral(" WHERE optname = '") + SQLQuote(name) + QStringLiteral("'");
-    const QString sql = QStringLiteral("SELECT optvalue FROM options") + where;
+    const QString sql = QStringLiteral("SELECT optvalue FROM options WHERE optname = '%1'").arg(SQLQuote(name));
     kw::db::DbError e;
     const qint64 t0 = kw::os::tickMs();
     const RecordsetPtr rs = g_cnMain->query(sql, &e);
@@ -23,9 +22,10 @@ QString ReadOption(const QString& name, const QString& defaultValue)
         return v.isNull() ? QString() : v.toString();
     }
     // Stored only while still missing, so two PCs reading a new setting at once keep one row.
-    ExecuteSQL(QStringLiteral("INSERT INTO options (optname, optvalue) SELECT '") + SQLQuote(name) + QStringLiteral("', '") +
-               SQLQuote(defaultValue) + QStringLiteral("' WHERE NOT EXISTS (SELECT 1 FROM options") + where +
-               QStringLiteral(")"));
+    ExecuteSQL(QStringLiteral(R"(INSERT INTO options (optname, optvalue)
+                                 SELECT '%1', '%2'
+                                 WHERE NOT EXISTS (SELECT 1 FROM options WHERE optname = '%1'))")
+                   .arg(SQLQuote(name), SQLQuote(defaultValue)));
     return defaultValue;
 }
 
@@ -43,14 +43,13 @@ QString GetOption(const QString& name, const QString& defaultValue)
 bool SetOption(const QString& name, const QString& value)
 {
     RecordsetPtr rs;
-    const long n = OpenRecordset(rs, QStringLiteral("SELECT * FROM options WHERE optname = '") + SQLQuote(name) + QStringLiteral("'"));
+    const long n = OpenRecordset(rs, QStringLiteral("SELECT * FROM options WHERE optname = '%1'").arg(SQLQuote(name)));
     if (n != 0) {
-        ExecuteSQL(QStringLiteral("UPDATE options") + QStringLiteral(" SET") + QStringLiteral(" optvalue = '") + SQLQuote(value) +
-                   QStringLiteral("'") + QStringLiteral(" WHERE optname = '") + SQLQuote(name) + QStringLiteral("'"));
+        ExecuteSQL(QStringLiteral("UPDATE options SET optvalue = '%1' WHERE optname = '%2'")
+                       .arg(SQLQuote(value), SQLQuote(name)));
     } else {
-        ExecuteSQL(QStringLiteral("INSERT INTO options") + QStringLiteral(" (optname, optvalue)") + QStringLiteral(" VALUES") +
-                   QStringLiteral(" ('") + SQLQuote(name) + QStringLiteral("', '") + SQLQuote(value) + QStringLiteral("'") +
-                   QStringLiteral(")"));
+        ExecuteSQL(QStringLiteral("INSERT INTO options (optname, optvalue) VALUES ('%1', '%2')")
+                       .arg(SQLQuote(name), SQLQuote(value)));
     }
     CloseRecordset(rs);
     return true;

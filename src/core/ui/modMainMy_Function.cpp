@@ -6,7 +6,7 @@ void FillCombo(QComboBox* combo, const QString& table, const QString& nameColumn
                const QString& filter, const QString& order)
 {
     combo->clear();
-    QString sql = QStringLiteral("SELECT ") + nameColumn + QStringLiteral(", code FROM ") + table;
+    QString sql = QStringLiteral("SELECT %1, code FROM %2").arg(nameColumn, table);
     if (!filter.isEmpty()) sql += QStringLiteral(" WHERE ") + filter;
     sql += order.isEmpty() ? QStringLiteral(" ORDER BY code") : QStringLiteral(" ORDER BY ") + order + QStringLiteral(", code");
     if (addAll) combo->addItem(QStringLiteral("전체"), 0);

@@ -559,8 +559,9 @@ void frmPay::SearchStaffList()
     s->setMaxRows(0);
     const QString field = hcmbSearch->Text();
     const QString text = SQLQuote(htField[0]->Text());
-    QString sql = QStringLiteral("SELECT s.code, s.sacode, s.hname, b.bname FROM staff AS s , bstation AS b "
-                                 " WHERE s.code <>1 AND s.hidden <>1 AND b.code = s.f_station");
+    QString sql = QStringLiteral(R"(SELECT s.code, s.sacode, s.hname, b.bname
+                                    FROM staff AS s, bstation AS b
+                                    WHERE s.code <> 1 AND s.hidden <> 1 AND b.code = s.f_station)");
     sql += field == U("퇴사사원") ? QStringLiteral(" AND s.quitjob = 1") : QStringLiteral(" AND s.quitjob = 0");
     if (!text.isEmpty()) {
         if (field == U("전체"))
