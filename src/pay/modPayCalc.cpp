@@ -44,13 +44,9 @@ double IncomeTaxTableKey(double base)
 QString IncomeTaxTableSql(double base, int familyCount)
 {
     const QString key = PlainNumber(IncomeTaxTableKey(base));
-    QString sql = QStringLiteral(" SELECT TOP 1 ") + IncomeTaxColumn(familyCount) + QStringLiteral(" FROM incometax ");
-    if (base < PayLimits::kTaxTableTop)
-        sql += QStringLiteral(" WHERE downcost > ") + key;
-    else
-        sql += QStringLiteral(" WHERE upcost = ") + key;
-    sql += QStringLiteral(" ORDER BY code");
-    return sql;
+    const QString band = base < PayLimits::kTaxTableTop ? QStringLiteral("downcost > %1") : QStringLiteral("upcost = %1");
+    return QStringLiteral("SELECT TOP 1 %1 FROM incometax WHERE %2 ORDER BY code")
+        .arg(IncomeTaxColumn(familyCount), band.arg(key));
 }
 
 double LookupTableIncomeTax(double base, int familyCount)

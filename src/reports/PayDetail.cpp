@@ -35,8 +35,8 @@ QString BuildPayRecordsSql(const QString& monthFrom, const QString& monthTo, con
         sql += (f.deptExclude ? QStringLiteral(" AND s.f_station <> ") : QStringLiteral(" AND s.f_station = ")) +
                QString::number(f.deptCode);
     if (f.excludeLeftStaff) sql += QStringLiteral(" AND s.quitjob = 0");
-    sql += QStringLiteral(" ORDER BY");
-    sql += f.sort == 1 ? QStringLiteral(" p.sdate, b.bname, s.hname") : QStringLiteral(" b.bname, s.hname, p.sdate");
+    sql += f.sort == 1 ? QStringLiteral(" ORDER BY p.sdate, b.bname, s.hname")
+                       : QStringLiteral(" ORDER BY b.bname, s.hname, p.sdate");
     return sql;
 }
 

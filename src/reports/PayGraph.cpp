@@ -16,8 +16,8 @@ QString BuildPayGraphSql(const PayGraphQuery& q)
     }
     QString sql = QStringLiteral("SELECT %1, SUM(%2) AS sumval%3").arg(key, value, source);
     if (q.grouping == 2) sql += QStringLiteral(" INNER JOIN staff AS u ON p.scode=u.code");
-    sql += QStringLiteral(" WHERE p.sdate BETWEEN '") + SQLQuote(q.dateFrom.left(7)) + QStringLiteral("' AND '") +
-           SQLQuote(q.dateTo.left(7)) + QStringLiteral("'");
+    sql += QStringLiteral(" WHERE p.sdate BETWEEN '%1' AND '%2'")
+               .arg(SQLQuote(q.dateFrom.left(7)), SQLQuote(q.dateTo.left(7)));
     if (q.value == 2 || q.value == 3) {
         sql += QStringLiteral(" and p.isection = ") + QString::number(q.value - 2);
         if (!q.allAccounts) {
@@ -27,7 +27,7 @@ QString BuildPayGraphSql(const PayGraphQuery& q)
         }
     }
     if (q.grouping == 2 && q.excludeLeftStaff) sql += QStringLiteral(" AND u.quitjob=0");
-    sql += QStringLiteral(" GROUP BY ") + key + QStringLiteral(" ORDER BY 1");
+    sql += QStringLiteral(" GROUP BY %1 ORDER BY 1").arg(key);
     return sql;
 }
 

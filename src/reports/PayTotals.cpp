@@ -47,7 +47,7 @@ QString BuildPayTotalsSql(const PayTotalsFilter& f)
         default: break;
         }
     }
-    sql += QStringLiteral(" GROUP BY ") + dateKey + QStringLiteral(", ") + key;
+    sql += QStringLiteral(" GROUP BY %1, %2").arg(dateKey, key);
     return sql;
 }
 

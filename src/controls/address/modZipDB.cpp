@@ -235,10 +235,11 @@ bool IsOldPostDB(const ConnectionPtr& connection)
 
 QString BuildPostQuery(const PostSearchInputs& in)
 {
-    QString sql = QStringLiteral(
-        "\n SELECT 우편번호, 시도, 시군구, 행정동명, 법정동명, 읍면, 리명, 산여부, 지번본번, 지번부번, 도로명, "
-        "지하여부, 건물번호본번, 건물번호부번, 다량배달처명, 시군구용건물명");
-    sql += QStringLiteral("\n FROM Post WHERE 1=1");
+    // Every clause starts a line of its own, as the conditions below add theirs.
+    QString sql = QStringLiteral(R"(
+ SELECT 우편번호, 시도, 시군구, 행정동명, 법정동명, 읍면, 리명, 산여부, 지번본번, 지번부번, 도로명,
+        지하여부, 건물번호본번, 건물번호부번, 다량배달처명, 시군구용건물명
+ FROM Post WHERE 1=1)");
     if (!in.siGunGu.isEmpty())
         sql += QStringLiteral("\n AND 시군구 = '") + SQLQuote(in.siGunGu) + QStringLiteral("' ");
 

@@ -305,7 +305,7 @@ long GetRecordCount(const QString& table, const QString& condition)
 long CountTrimmed(const QString& table, const QString& column, const QString& condition)
 {
     QString sql = QStringLiteral("SELECT COUNT(*) FROM (SELECT TRIM(%1) AS %1 FROM %2) AS s").arg(column, table);
-    if (!condition.isEmpty()) sql += QStringLiteral(" WHERE") + QStringLiteral(" s.") + condition;
+    if (!condition.isEmpty()) sql += QStringLiteral(" WHERE s.") + condition;
     return long(scalar(sql).toLongLong());
 }
 
