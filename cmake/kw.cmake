@@ -1,7 +1,7 @@
 # kw_common_cfg: the warnings every kw_* library compiles with (linked privately by the functions
-# below). kw_strict_strings: the strict string definitions (no implicit conversion between char*
-# and QString, so every literal is spelled QStringLiteral/u"..." or QLatin1String); a library opts
-# in with target_link_libraries(<target> PRIVATE kw_strict_strings) once its sources comply.
+# below). kw_strict_strings: those warnings and the strict string definitions (no implicit conversion
+# between char* and QString, so a text literal is written QStringLiteral("..."), a character u'x');
+# every library and program of src/ compiles with it.
 if(NOT TARGET kw_common_cfg)
   add_library(kw_common_cfg INTERFACE)
   target_compile_options(kw_common_cfg INTERFACE -Wall -Wextra -Wno-unused-parameter)
@@ -20,7 +20,7 @@ function(kw_library target)
   add_library(${target} STATIC ${srcs})
   target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${target} PUBLIC ${KW_DEPS})
-  target_link_libraries(${target} PRIVATE kw_common_cfg)
+  target_link_libraries(${target} PRIVATE kw_strict_strings)
 endfunction()
 
 # kw_test(<name> [CORE] SOURCES <files...> LIBS <libs...>)
@@ -58,7 +58,7 @@ function(kw_rules_library target)
   add_library(${target} STATIC ${srcs})
   target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${target} PUBLIC ${KW_DEPS})
-  target_link_libraries(${target} PRIVATE kw_common_cfg)
+  target_link_libraries(${target} PRIVATE kw_strict_strings)
   set_property(GLOBAL APPEND PROPERTY KW_RULES_LIBRARIES ${target})
 endfunction()
 
@@ -69,7 +69,7 @@ function(kw_ui_library target)
   add_library(${target} STATIC ${srcs})
   target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${target} PUBLIC ${KW_DEPS})
-  target_link_libraries(${target} PRIVATE kw_common_cfg)
+  target_link_libraries(${target} PRIVATE kw_strict_strings)
 endfunction()
 
 # Walks the link libraries of a target (recursively) into the variable named by out.

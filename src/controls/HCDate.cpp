@@ -100,7 +100,7 @@ void HCDate::UserControl_ReadProperties(const PropBag& bag)
     m_foreColor = qint32(bag.ReadProperty(QStringLiteral("ForeColor"), 0));
     m_backStyle = short(bag.ReadProperty(QStringLiteral("BackStyle"), 0));
     m_borderStyle = short(bag.ReadProperty(QStringLiteral("BorderStyle"), 0));
-    meDate->writeBox(bag.ReadProperty(QStringLiteral("Text"), QString(kEmptyDateMask)));
+    meDate->writeBox(bag.ReadProperty(QStringLiteral("Text"), QString::fromLatin1(kEmptyDateMask)));
     m_allowEmpty = bag.ReadProperty(QStringLiteral("AllowEmpty"), false);
     setEnabled(bag.ReadProperty(QStringLiteral("Enabled"), true));
     m_focusEffect = bag.ReadProperty(QStringLiteral("FocusEffect"), false);
@@ -116,7 +116,7 @@ void HCDate::UserControl_WriteProperties(PropBag& bag) const
     bag.WriteProperty(QStringLiteral("ForeColor"), qint64(m_foreColor), qint64(0));
     bag.WriteProperty(QStringLiteral("BackStyle"), int(m_backStyle), 0);
     bag.WriteProperty(QStringLiteral("BorderStyle"), int(m_borderStyle), 0);
-    bag.WriteProperty(QStringLiteral("Text"), meDate->boxText(), QString(kEmptyDateMask));
+    bag.WriteProperty(QStringLiteral("Text"), meDate->boxText(), QString::fromLatin1(kEmptyDateMask));
     bag.WriteProperty(QStringLiteral("AllowEmpty"), m_allowEmpty, false);
     bag.WriteProperty(QStringLiteral("Enabled"), meDate->isEnabled(), true);
     bag.WriteProperty(QStringLiteral("FocusEffect"), m_focusEffect, false);

@@ -13,7 +13,6 @@
 namespace kw::online {
 namespace {
 
-QString S(const char* utf8) { return QString::fromUtf8(utf8); }
 QString config(const QString& key, const QString& def = QString())
 {
     return kw::settings::GetSetting(g_sAppTitle, QStringLiteral("Config"), key, def);
@@ -55,19 +54,19 @@ QString MailServerSummary()
     if (config(QStringLiteral("SMTP_TYPE"), QStringLiteral("0")) != QLatin1String("0")) {
         const QString server = config(QStringLiteral("SMTP_URL")).trimmed();
         if (server.isEmpty())
-            return S("메일 서버(SMTP)가 입력되지 않았습니다. [설정]에서 입력하세요.");
+            return QStringLiteral("메일 서버(SMTP)가 입력되지 않았습니다. [설정]에서 입력하세요.");
         const QString port = config(QStringLiteral("SMTP_PORT")).trimmed();
-        return S("메일 서버: ") + server + (port.isEmpty() ? QString() : QStringLiteral(":") + port);
+        return QStringLiteral("메일 서버: ") + server + (port.isEmpty() ? QString() : QStringLiteral(":") + port);
     }
     const Relay r = relay();
     if (r.host.isEmpty() || r.sender.isEmpty())
-        return S("메일 서버가 설정되지 않았습니다. [설정]의 메일 설정에서 직접설정으로 메일 서버를 입력하세요.");
-    return S("메일 서버: 케이더블유소프트 서버");
+        return QStringLiteral("메일 서버가 설정되지 않았습니다. [설정]의 메일 설정에서 직접설정으로 메일 서버를 입력하세요.");
+    return QStringLiteral("메일 서버: 케이더블유소프트 서버");
 }
 
 void PayStatementMailer::setPayCode(const QString& text)
 {
-    m_payList = text.isEmpty() ? QStringList() : text.split(';');
+    m_payList = text.isEmpty() ? QStringList() : text.split(u';');
 }
 
 bool PayStatementMailer::Email_Setting()
@@ -80,11 +79,11 @@ bool PayStatementMailer::Email_Setting()
         const bool ssl = kw::text::Val(config(QStringLiteral("SMTP_SSL"), QStringLiteral("0"))) != 0;
         const QString server = config(QStringLiteral("SMTP_URL"));
         const QString password = config(QStringLiteral("SMTP_PWD"));
-        const QString missing = password.isEmpty()         ? S(" 환경설정에서 비밀번호를 입력 하십시요.")
-                                : m_senderAddress.isEmpty() ? S(" 환경설정에서 사용자 메일 주소를 입력 하십시요. ")
-                                : m_senderName.isEmpty()    ? S(" 환경설정에서 대표자를 입력 하십시요.")
-                                : port.isEmpty()            ? S(" 환경설정에서 PORT를 입력 하십시요.")
-                                : account.isEmpty()         ? S(" 환경설정에서 사용자 ID 입력 하십시요.")
+        const QString missing = password.isEmpty()         ? QStringLiteral(" 환경설정에서 비밀번호를 입력 하십시요.")
+                                : m_senderAddress.isEmpty() ? QStringLiteral(" 환경설정에서 사용자 메일 주소를 입력 하십시요. ")
+                                : m_senderName.isEmpty()    ? QStringLiteral(" 환경설정에서 대표자를 입력 하십시요.")
+                                : port.isEmpty()            ? QStringLiteral(" 환경설정에서 PORT를 입력 하십시요.")
+                                : account.isEmpty()         ? QStringLiteral(" 환경설정에서 사용자 ID 입력 하십시요.")
                                                             : QString();
         if (!missing.isEmpty()) {
             plainBox(missing);
@@ -95,13 +94,13 @@ bool PayStatementMailer::Email_Setting()
     }
     m_senderName = representative();
     if (m_senderName.isEmpty()) {
-        plainBox(S(" 환경설정에서 대표자를 입력 하십시요."));
+        plainBox(QStringLiteral(" 환경설정에서 대표자를 입력 하십시요."));
         return false;
     }
     const Relay r = relay();
     if (r.host.isEmpty() || r.sender.isEmpty()) {
-        plainBox(S(" 메일 중계 서버가 설정되어 있지 않습니다.") + QStringLiteral("\n") +
-                 S(" 환경설정의 메일 설정에서 사용할 메일 서버(주소, PORT, ID, 비밀번호)를 입력 하십시요."));
+        plainBox(QStringLiteral(" 메일 중계 서버가 설정되어 있지 않습니다.") + QStringLiteral("\n") +
+                 QStringLiteral(" 환경설정의 메일 설정에서 사용할 메일 서버(주소, PORT, ID, 비밀번호)를 입력 하십시요."));
         return false;
     }
     m_senderAddress = r.sender;
@@ -115,7 +114,7 @@ int PayStatementMailer::EMail_Info_Chk(QString* badNames, QStringList* notMade)
     badNames->clear();
     notMade->clear();
     for (const QString& item : m_payList) {
-        const QStringList parts = item.split(',');
+        const QStringList parts = item.split(u',');
         bool payOk = false, staffOk = false;
         const long payCode = parts.value(0).trimmed().toLong(&payOk);
         const long staffCode = parts.value(1).trimmed().toLong(&staffOk);
@@ -126,7 +125,7 @@ int PayStatementMailer::EMail_Info_Chk(QString* badNames, QStringList* notMade)
             continue;
         const QString email = rs->text(QStringLiteral("email")).trimmed();
         const QString name = rs->text(QStringLiteral("hname"));
-        if (email.isEmpty() || !email.contains('@') || !email.contains('.')) {
+        if (email.isEmpty() || !email.contains(u'@') || !email.contains(u'.')) {
             if (!badNames->isEmpty())
                 *badNames += QStringLiteral(", ");
             *badNames += name;
@@ -147,8 +146,8 @@ int PayStatementMailer::Email_Sending(const std::function<void(const QString&)>&
     int sent = 0;
     for (const MailItem& it : m_items) {
         if (progress)
-            progress(QStringLiteral("[") + it.name + QStringLiteral("]") + S("님께 Email 발송중..."));
-        const QString subject = it.month + S("월 급여 명세서");
+            progress(QStringLiteral("[") + it.name + QStringLiteral("]") + QStringLiteral("님께 Email 발송중..."));
+        const QString subject = it.month + QStringLiteral("월 급여 명세서");
         const QString from = QStringLiteral("\"") + m_senderName + QStringLiteral("\" <") + m_senderAddress + QStringLiteral(">");
         const QString to = QStringLiteral("\"") + it.name + QStringLiteral("\" <") + it.address + QStringLiteral(">");
         if (CDOSendMail(to, from, subject, it.text, QString(), QString())) {

@@ -13,7 +13,7 @@ constexpr int kMaxScale = 28;
 QString stripLeadingZeros(const QString& s)
 {
     int i = 0;
-    while (i + 1 < s.size() && s[i] == '0')
+    while (i + 1 < s.size() && s[i] == u'0')
         ++i;
     return s.mid(i);
 }
@@ -35,7 +35,7 @@ bool JsonDecimal::parse(const QString& run, JsonDecimal* out)
     QString digits = intPart + frac;
     qint64 scale = frac.size() - exp;
     if (scale < 0) {
-        digits += QString(int(-scale), '0');
+        digits += QString(int(-scale), u'0');
         scale = 0;
     }
     digits = stripLeadingZeros(digits.isEmpty() ? QStringLiteral("0") : digits);
@@ -59,8 +59,8 @@ QString JsonDecimal::toString() const
     QString d = digits;
     if (scale > 0) {
         if (d.size() <= scale)
-            d = QString(scale - d.size() + 1, '0') + d;
-        d.insert(d.size() - scale, '.');
+            d = QString(scale - d.size() + 1, u'0') + d;
+        d.insert(d.size() - scale, u'.');
     }
     return negative ? QStringLiteral("-") + d : d;
 }
@@ -70,7 +70,7 @@ bool JsonDecimal::operator==(const JsonDecimal& o) const
     const auto norm = [](const JsonDecimal& v) {
         QString d = v.digits;
         int s = v.scale;
-        while (s > 0 && d.endsWith('0')) {
+        while (s > 0 && d.endsWith(u'0')) {
             d.chop(1);
             --s;
         }
@@ -200,9 +200,9 @@ public:
     JsonValue document()
     {
         skip();
-        if (pos < n && s[pos] == '{')
+        if (pos < n && s[pos] == u'{')
             return object(0);
-        if (pos < n && s[pos] == '[')
+        if (pos < n && s[pos] == u'[')
             return array(0);
         return JsonValue();
     }
@@ -214,11 +214,11 @@ private:
         bool pending = false, inBlock = false, inComment = false;
         for (; pos < n; ++pos) {
             const QChar c = s[pos];
-            if (c == '\r' || c == '\n') {
+            if (c == u'\r' || c == u'\n') {
                 if (!inBlock)
                     pending = inComment = false;
-            } else if (c == '\t' || c == ' ' || c == '(' || c == ')') {
-            } else if (c == '/') {
+            } else if (c == u'\t' || c == u' ' || c == u'(' || c == u')') {
+            } else if (c == u'/') {
                 if (!inBlock) {
                     if (pending) {
                         pending = false;
@@ -230,7 +230,7 @@ private:
                 } else if (pending) {
                     pending = inBlock = inComment = false;
                 }
-            } else if (c == '*') {
+            } else if (c == u'*') {
                 if (pending) {
                     pending = false;
                     inComment = inBlock = true;
@@ -252,17 +252,17 @@ private:
             return true;
         }
         const QChar c = s[pos];
-        if (c == '{' || c == '[') {
+        if (c == u'{' || c == u'[') {
             if (depth >= kMaxDepth)
                 return false;
-            *out = c == '{' ? object(depth + 1) : array(depth + 1);
+            *out = c == u'{' ? object(depth + 1) : array(depth + 1);
             return true;
         }
-        if (c == '"' || c == '\'') {
+        if (c == u'"' || c == u'\'') {
             *out = JsonValue::text(text(c));
             return true;
         }
-        if (c == 't' || c == 'f') {
+        if (c == u't' || c == u'f') {
             if (s.mid(pos, 4) == QLatin1String("true")) {
                 pos += 4;
                 *out = JsonValue::boolean(true);
@@ -274,7 +274,7 @@ private:
             }
             return true;
         }
-        if (c == 'n') {
+        if (c == u'n') {
             if (s.mid(pos, 4) == QLatin1String("null")) {
                 pos += 4;
                 *out = JsonValue::null();
@@ -306,7 +306,7 @@ private:
             const QChar c = s[pos++];
             if (c == quote)
                 return b.toString();
-            if (c != '\\') {
+            if (c != u'\\') {
                 b.Append(QString(c));
                 continue;
             }
@@ -346,24 +346,24 @@ private:
         bool dq = false, sq = false;
         while (pos < n) {
             const QChar c = s[pos];
-            if (c == '"' || c == '\'') {
-                bool& flag = c == '"' ? dq : sq;
+            if (c == u'"' || c == u'\'') {
+                bool& flag = c == u'"' ? dq : sq;
                 flag = !flag;
                 ++pos;
                 if (!flag) {
                     skip();
-                    if (pos < n && s[pos] == ':')
+                    if (pos < n && s[pos] == u':')
                         ++pos;
                     return k;
                 }
                 continue;
             }
-            if (c == ':' && !dq && !sq) {
+            if (c == u':' && !dq && !sq) {
                 ++pos;
                 return k;
             }
             ++pos;
-            if (c == '\r' || c == '\n' || c == '\t' || c == ' ')
+            if (c == u'\r' || c == u'\n' || c == u'\t' || c == u' ')
                 continue;
             k += c;
         }
@@ -378,11 +378,11 @@ private:
             skip();
             if (pos >= n)
                 return obj;
-            if (s[pos] == '}') {
+            if (s[pos] == u'}') {
                 ++pos;
                 return obj;
             }
-            if (s[pos] == ',') {
+            if (s[pos] == u',') {
                 ++pos;
                 skip();
             }
@@ -401,11 +401,11 @@ private:
             skip();
             if (pos >= n)
                 return arr;
-            if (s[pos] == ']') {
+            if (s[pos] == u']') {
                 ++pos;
                 return arr;
             }
-            if (s[pos] == ',') {
+            if (s[pos] == u',') {
                 ++pos;
                 skip();
             }

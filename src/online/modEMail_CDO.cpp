@@ -7,7 +7,6 @@
 namespace kw::online {
 namespace {
 
-QString S(const char* utf8) { return QString::fromUtf8(utf8); }
 
 struct ServerSetting {
     QString server, account, password, port;
@@ -49,9 +48,9 @@ void ShowCDOError(const QString& procedure, const QString& module)
     if (!g_error.pending)
         return;
     const QString hex = QString::number(quint32(g_error.number), 16).toUpper();
-    kw::ui::msgBox(S("오류가 발생하였습니다.") + QStringLiteral("\n") + S("오류번호: 0x") + hex + QStringLiteral("\n") +
-                       S("오류내용: ") + g_error.description + QStringLiteral("\n") +
-                       S("오류위치 Function(Procedure) : ") + procedure + QStringLiteral("Module : ") + module,
+    kw::ui::msgBox(QStringLiteral("오류가 발생하였습니다.") + QStringLiteral("\n") + QStringLiteral("오류번호: 0x") + hex + QStringLiteral("\n") +
+                       QStringLiteral("오류내용: ") + g_error.description + QStringLiteral("\n") +
+                       QStringLiteral("오류위치 Function(Procedure) : ") + procedure + QStringLiteral("Module : ") + module,
                    kw::ui::Buttons::OK, kw::ui::Icon::Critical, QString());
     g_error = {};
 }
@@ -59,11 +58,11 @@ void ShowCDOError(const QString& procedure, const QString& module)
 bool CDOSendMail(const QString& to, const QString& from, const QString& subject, const QString& body,
                  const QString& attachment, const QString& cc)
 {
-    if (!to.contains('@')) {
-        ShowInfo(S("받는사람 메일주소가 잘못되었습니다.") + QStringLiteral("\n\n") + to);
+    if (!to.contains(u'@')) {
+        ShowInfo(QStringLiteral("받는사람 메일주소가 잘못되었습니다.") + QStringLiteral("\n\n") + to);
         return false;
     }
-    const auto clean = [](QString s) { return s.replace('(', ' ').replace(')', ' '); };
+    const auto clean = [](QString s) { return s.replace(u'(', u' ').replace(u')', u' '); };
     kw::net::MailMessage m;
     m.to << kw::net::parseMailAddress(clean(to));
     if (!cc.isEmpty())
@@ -73,14 +72,16 @@ bool CDOSendMail(const QString& to, const QString& from, const QString& subject,
     m.body = body;
     m.charset = MailBodyCharset(g_server.server);
     QString text = body;
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace('\r', '\n').replace('\n', QStringLiteral("\r\n"));
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+        .replace(u'\r', u'\n')
+        .replace(u'\n', QStringLiteral("\r\n"));
     m.bodyBytes = m.charset == "UTF-8" ? text.toUtf8() : kw::text::toAnsi(text);
 
     bool ok = false;
     if (!attachment.isEmpty()) {
-        raise(-1, S("첨부 파일은 보낼 수 없습니다: ") + attachment);
+        raise(-1, QStringLiteral("첨부 파일은 보낼 수 없습니다: ") + attachment);
     } else if (g_server.server.trimmed().isEmpty()) {
-        raise(-1, S("메일 서버가 지정되지 않았습니다."));
+        raise(-1, QStringLiteral("메일 서버가 지정되지 않았습니다."));
     } else {
         kw::net::SmtpServer s;
         s.host = g_server.server.trimmed();

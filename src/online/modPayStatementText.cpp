@@ -11,7 +11,6 @@
 namespace kw::online {
 namespace {
 
-QString S(const char* utf8) { return QString::fromUtf8(utf8); }
 const QString kBlank = QStringLiteral(" ");
 const QString kNL = QStringLiteral("\r\n");
 
@@ -32,7 +31,7 @@ QString L(const QString& t, int w) { return LPad(t, w, kBlank); }
 // Whole number with separators; a half goes to the even neighbour.
 QString N(double v) { return kw::text::FormatNumber(std::nearbyint(kw::text::Round15(v)), QStringLiteral("#,##0")); }
 QString A(const QString& label, double v) { return R(label, 18) + L(N(v), 12); }
-QString dashes() { return QString(55, '-'); }
+QString dashes() { return QString(55, u'-'); }
 
 struct Line {
     long gcode;
@@ -55,11 +54,11 @@ StatementText MakePayStatementText(long payCode)
     RecordsetPtr rs;
     const long count = OpenRecordset(rs, kStatementQuery.arg(payCode));
     if (count < 0) {
-        out.error = S("급여 자료를 읽지 못했습니다.");
+        out.error = QStringLiteral("급여 자료를 읽지 못했습니다.");
         return out;
     }
     if (count == 0) {
-        out.error = S("급여 내역(수당/공제 항목)이 없는 급여 자료입니다.");
+        out.error = QStringLiteral("급여 내역(수당/공제 항목)이 없는 급여 자료입니다.");
         return out;
     }
     // Every number of the record must be there: an empty one makes no statement.
@@ -78,7 +77,7 @@ StatementText MakePayStatementText(long payCode)
     for (const char* name : numbers) {
         double d = 0;
         if (!num(name, &d)) {
-            out.error = S("급여 자료에 빈 금액이 있습니다: ") + QString::fromLatin1(name);
+            out.error = QStringLiteral("급여 자료에 빈 금액이 있습니다: ") + QString::fromLatin1(name);
             return out;
         }
         v.insert(QString::fromLatin1(name), d);
@@ -91,7 +90,7 @@ StatementText MakePayStatementText(long payCode)
         Line l;
         double d = 0;
         if (!num("gcost", &d)) {
-            out.error = S("급여 자료에 빈 금액이 있습니다: gcost");
+            out.error = QStringLiteral("급여 자료에 빈 금액이 있습니다: gcost");
             return out;
         }
         l.gcost = d;
@@ -123,48 +122,48 @@ StatementText MakePayStatementText(long payCode)
     const int payNum = int(v[QStringLiteral("paynum")]);
     const double workTimes = v[QStringLiteral("working_times")];
     QStringList t;
-    t << QStringLiteral("[") + name + QStringLiteral("]") + month + S("   명세서") << QString()
-      << S("▶급여지급일:") + payDate << QString() << dashes()
-      << S("▶사원명:") + name + QStringLiteral("  ") + L(S("▶메일주소:"), 12) + email
-      << S("▶부서명:") + dept + QStringLiteral("  ") + L(S("▶입사일자:"), 12) + entry
-      << S("▶직  위:") + position + QStringLiteral("  ") + L(S("▶생년월일:"), 14) + birth << dashes()
-      << S("▶근로시간")
-      << S("▶근  로  일  수:") + L(N(v[QStringLiteral("working_days")]), 12)
-      << S("▶총  근로시간수:") + L(N(workTimes), 12)
-      << S("▶연장근로시간수:") + L(N(v[QStringLiteral("extension_times")]), 12)
-      << S("▶야간근로시간수:") + L(N(v[QStringLiteral("night_times")]), 12)
-      << S("▶휴일근로시간수:") + L(N(v[QStringLiteral("holiday_times")]), 12);
+    t << QStringLiteral("[") + name + QStringLiteral("]") + month + QStringLiteral("   명세서") << QString()
+      << QStringLiteral("▶급여지급일:") + payDate << QString() << dashes()
+      << QStringLiteral("▶사원명:") + name + QStringLiteral("  ") + L(QStringLiteral("▶메일주소:"), 12) + email
+      << QStringLiteral("▶부서명:") + dept + QStringLiteral("  ") + L(QStringLiteral("▶입사일자:"), 12) + entry
+      << QStringLiteral("▶직  위:") + position + QStringLiteral("  ") + L(QStringLiteral("▶생년월일:"), 14) + birth << dashes()
+      << QStringLiteral("▶근로시간")
+      << QStringLiteral("▶근  로  일  수:") + L(N(v[QStringLiteral("working_days")]), 12)
+      << QStringLiteral("▶총  근로시간수:") + L(N(workTimes), 12)
+      << QStringLiteral("▶연장근로시간수:") + L(N(v[QStringLiteral("extension_times")]), 12)
+      << QStringLiteral("▶야간근로시간수:") + L(N(v[QStringLiteral("night_times")]), 12)
+      << QStringLiteral("▶휴일근로시간수:") + L(N(v[QStringLiteral("holiday_times")]), 12);
     if (workTimes != 0 && (payNum == 0 || payNum == 1)) {
         double regular = 0;
         for (const Line& l : lines)
             if (l.section == 0 && l.regular)
                 regular += l.gcost;
         const double base = payNum == 0 ? v[QStringLiteral("basicyear")] : v[QStringLiteral("basicmon")];
-        t << S("▶통  상  시  급:") + L(N(RoundOff((regular + base) / workTimes, 0)), 12);
+        t << QStringLiteral("▶통  상  시  급:") + L(N(RoundOff((regular + base) / workTimes, 0)), 12);
     }
     t << dashes();
     if (payNum == 0) {
         const QString biz = AnnualAsMonthlyBizNo();
         if (!biz.isEmpty() && biz == g_sBizNo)
-            t << R(S("▶연봉(월급):"), 18) + L(N(v[QStringLiteral("payyear")]), 12);
+            t << R(QStringLiteral("▶연봉(월급):"), 18) + L(N(v[QStringLiteral("payyear")]), 12);
         else
-            t << R(S("▶연봉:"), 18) + L(N(v[QStringLiteral("payyear")]), 12) + S(" 분모:1/") +
+            t << R(QStringLiteral("▶연봉:"), 18) + L(N(v[QStringLiteral("payyear")]), 12) + QStringLiteral(" 분모:1/") +
                      QString::number(qint64(v[QStringLiteral("yeardiv")]));
     } else if (payNum == 1) {
-        t << A(S("▶월급:"), v[QStringLiteral("basicmon")]);
+        t << A(QStringLiteral("▶월급:"), v[QStringLiteral("basicmon")]);
     } else if (payNum == 2) {
-        t << A(S("▶시급:"), v[QStringLiteral("basictime")]);
+        t << A(QStringLiteral("▶시급:"), v[QStringLiteral("basictime")]);
     }
-    t << A(S("▶봉급:"), v[QStringLiteral("basicost")]) << dashes() << S("▶수당내역");
+    t << A(QStringLiteral("▶봉급:"), v[QStringLiteral("basicost")]) << dashes() << QStringLiteral("▶수당내역");
     int k = 1;
     const double bonus = v[QStringLiteral("sacost")], incentive = v[QStringLiteral("bocost")];
     if (bonus != 0) {
-        t << R(QString::number(k++) + S(".상여금:"), 18) + L(N(bonus), 12);
+        t << R(QString::number(k++) + QStringLiteral(".상여금:"), 18) + L(N(bonus), 12);
         if (!bonusMemo.isEmpty())
-            t << R(S(" -상여금 메모:"), 18) + bonusMemo;
+            t << R(QStringLiteral(" -상여금 메모:"), 18) + bonusMemo;
     }
     if (incentive != 0)
-        t << R(QString::number(k++) + S(".보너스:"), 18) + L(N(incentive), 12);
+        t << R(QString::number(k++) + QStringLiteral(".보너스:"), 18) + L(N(incentive), 12);
     for (const Line& l : lines)
         if (l.section == 0 && l.freeTax == 0) {
             QString s = R(QString::number(k++) + QStringLiteral(".") + accountNames[l.gcode] + QStringLiteral(":"), 18) +
@@ -173,31 +172,31 @@ StatementText MakePayStatementText(long payCode)
                 s += QStringLiteral("[") + l.rule + QStringLiteral("]");
             t << s;
         }
-    t << A(S("▶수당합계:"), v[QStringLiteral("sucost")] + bonus + incentive) << dashes() << S("▶비과세내역");
+    t << A(QStringLiteral("▶수당합계:"), v[QStringLiteral("sucost")] + bonus + incentive) << dashes() << QStringLiteral("▶비과세내역");
     k = 1;
     for (const Line& l : lines)
         if (l.section == 0 && l.freeTax == 1)
             t << R(QString::number(k++) + QStringLiteral(".") + accountNames[l.gcode] + QStringLiteral(":"), 18) + L(N(l.gcost), 12);
-    t << A(S("▶비과세합계:"), v[QStringLiteral("freecost")]) << dashes() << A(S("▶봉급합계:"), v[QStringLiteral("tocost")])
-      << dashes() << S("▶공제내역");
+    t << A(QStringLiteral("▶비과세합계:"), v[QStringLiteral("freecost")]) << dashes() << A(QStringLiteral("▶봉급합계:"), v[QStringLiteral("tocost")])
+      << dashes() << QStringLiteral("▶공제내역");
     k = 1;
     for (const Line& l : lines)
         if (l.section == 1)
             t << R(QString::number(k++) + QStringLiteral(".") + accountNames[l.gcode] + QStringLiteral(":"), 18) +
                      L(N(l.gcost), 12) + QStringLiteral("[") + l.rule + QStringLiteral("]");
-    t << A(S("▶기본공제합계:"), v[QStringLiteral("bagocost")]) << A(S("▶수당공제합계:"), v[QStringLiteral("sugocost")])
-      << R(S("▶공제합계:"), 18) + L(QStringLiteral("-") + N(v[QStringLiteral("gocost")]), 12) << dashes();
+    t << A(QStringLiteral("▶기본공제합계:"), v[QStringLiteral("bagocost")]) << A(QStringLiteral("▶수당공제합계:"), v[QStringLiteral("sugocost")])
+      << R(QStringLiteral("▶공제합계:"), 18) + L(QStringLiteral("-") + N(v[QStringLiteral("gocost")]), 12) << dashes();
     const double notDeducted = v[QStringLiteral("comcost")];
     if (notDeducted != 0) {
-        t << S("▶미공제내역");
+        t << QStringLiteral("▶미공제내역");
         k = 1;
         for (const Line& l : lines)
             if (l.freeTax == 2)
                 t << R(QString::number(k++) + QStringLiteral(".") + accountNames[l.gcode] + QStringLiteral(":"), 18) +
                          L(N(l.gcost), 12);
-        t << A(S("▶미공제합계:"), notDeducted) << dashes();
+        t << A(QStringLiteral("▶미공제합계:"), notDeducted) << dashes();
     }
-    t << A(S("▶실지급액:"), v[QStringLiteral("recost")]) << dashes() << QString() << words;
+    t << A(QStringLiteral("▶실지급액:"), v[QStringLiteral("recost")]) << dashes() << QString() << words;
     out.text = t.join(kNL) + kNL;
     out.month = month;
     return out;

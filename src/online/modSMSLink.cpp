@@ -12,7 +12,6 @@
 namespace kw::online {
 namespace {
 
-QString S(const char* utf8) { return QString::fromUtf8(utf8); }
 
 bool isProgramIn(const QString& folder)
 {
@@ -31,7 +30,7 @@ void procError(const QString& what, const QString& proc)
 QString CleanSmsName(const QString& name)
 {
     QString n = name;
-    n.remove(';').remove(':').remove(',');
+    n.remove(u';').remove(u':').remove(u',');
     return n;
 }
 
@@ -40,7 +39,7 @@ QStringList SplitTelNumbers(const QString& cell)
     QStringList out;
     QString rest = cell;
     while (!rest.isEmpty()) {
-        const int comma = int(rest.indexOf(','));
+        const int comma = int(rest.indexOf(u','));
         if (comma <= 0) {
             out << rest;
             break;
@@ -57,15 +56,15 @@ QString FindSMSProgramPath(int kind)
     const QString here = kw::os::programFolder();
     if (isProgramIn(here))
         return here;
-    const QString folder = kw::settings::GetSetting(S("키웬SMS"), S("환경설정"), QStringLiteral("AppPath"), QString());
+    const QString folder = kw::settings::GetSetting(QStringLiteral("키웬SMS"), QStringLiteral("환경설정"), QStringLiteral("AppPath"), QString());
     if (folder.isEmpty()) {
-        ShowInfo(S("문자전송 실행파일을 찾을 수 없습니다."));
+        ShowInfo(QStringLiteral("문자전송 실행파일을 찾을 수 없습니다."));
         return QString();
     }
     if (!isProgramIn(folder)) {
-        ShowInfo(S("문자전송 프로그램을 찾을 수 없습니다.") + QStringLiteral("\n") + S("파일명:") +
+        ShowInfo(QStringLiteral("문자전송 프로그램을 찾을 수 없습니다.") + QStringLiteral("\n") + QStringLiteral("파일명:") +
                  kw::os::joinPath(folder, QString::fromLatin1(kSmsProgram)) + QStringLiteral("\n") +
-                 S("케이더블유소프트 홈페이지에서 문자전송 프로그램을 다운받아 설치하세요."));
+                 QStringLiteral("케이더블유소프트 홈페이지에서 문자전송 프로그램을 다운받아 설치하세요."));
         return QString();
     }
     return folder;
@@ -74,7 +73,7 @@ QString FindSMSProgramPath(int kind)
 bool CreateTelListFile(const QList<TelRow>& rows, const QString& path)
 {
     if (QFile::exists(path) && !QFile::remove(path)) {
-        procError(S("파일을 지울 수 없습니다: ") + path, QStringLiteral("CreateTelListFile"));
+        procError(QStringLiteral("파일을 지울 수 없습니다: ") + path, QStringLiteral("CreateTelListFile"));
         return false;
     }
     QByteArray content;
@@ -88,10 +87,10 @@ bool CreateTelListFile(const QList<TelRow>& rows, const QString& path)
             if (mode != WriteAll && written.contains(number.trimmed())) {
                 if (mode == Ask) {
                     const int answer = AskYesNoCancel(
-                        QStringLiteral("\n") + S("선택한 고객중에 핸드폰 번호가 중복 되어 있는 고객이 있습니다.  ") +
-                        QStringLiteral("\n\n") + S("  - 중복 제거 하시겠으면 [예]") + QStringLiteral("\n\n") +
-                        S("  - 중복 전송 하시겠으면 [아니요]") + QStringLiteral("\n\n") + S("  - 전송 취소 하시겠으면 [취소]") +
-                        QStringLiteral("\n\n") + S("를 선택 하세요.") + QStringLiteral("\n"));
+                        QStringLiteral("\n") + QStringLiteral("선택한 고객중에 핸드폰 번호가 중복 되어 있는 고객이 있습니다.  ") +
+                        QStringLiteral("\n\n") + QStringLiteral("  - 중복 제거 하시겠으면 [예]") + QStringLiteral("\n\n") +
+                        QStringLiteral("  - 중복 전송 하시겠으면 [아니요]") + QStringLiteral("\n\n") + QStringLiteral("  - 전송 취소 하시겠으면 [취소]") +
+                        QStringLiteral("\n\n") + QStringLiteral("를 선택 하세요.") + QStringLiteral("\n"));
                     // Cancel writes nothing at all: no list is left behind.
                     if (answer == 2)
                         return false;
@@ -118,7 +117,7 @@ bool CreateTelListFile(const QList<TelRow>& rows, const QString& path)
 bool TransFromRows(const QList<TelRow>& rows, int kind)
 {
     if (kind != 0) {
-        ShowInfo(S("팩스,음성은 현재 지원하지 않은 기능입니다."));
+        ShowInfo(QStringLiteral("팩스,음성은 현재 지원하지 않은 기능입니다."));
         return false;
     }
     const QString folder = FindSMSProgramPath(kind);
@@ -129,8 +128,8 @@ bool TransFromRows(const QList<TelRow>& rows, int kind)
         anyTicked = anyTicked || r.ticked;
     QString argument = QStringLiteral("0");
     if (!anyTicked) {
-        const int answer = kw::ui::msgBox({S("전송할 자료를 선택하지 않았습니다.") + QStringLiteral("\n") + S("그래도, ") +
-                                               S("문자전송") + S(" 프로그램을 실행할까요?"),
+        const int answer = kw::ui::msgBox({QStringLiteral("전송할 자료를 선택하지 않았습니다.") + QStringLiteral("\n") + QStringLiteral("그래도, ") +
+                                               QStringLiteral("문자전송") + QStringLiteral(" 프로그램을 실행할까요?"),
                                            QStringLiteral("SMS"), kw::ui::Buttons::YesNo, kw::ui::Icon::Question, 1});
         if (answer != kw::ui::vbYes)
             return false;

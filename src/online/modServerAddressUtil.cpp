@@ -13,7 +13,6 @@ namespace kw::online {
 JsonValue g_oServerList;
 
 namespace {
-QString S(const char* utf8) { return QString::fromUtf8(utf8); }
 QString encoded(const QString& v) { return QString::fromLatin1(QUrl::toPercentEncoding(v)); }
 } // namespace
 
@@ -101,7 +100,7 @@ QString ReadUTF8File(const QString& path)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
-        kw::ui::msgBox(S("파일 읽기 중 오류 발생: ") + f.errorString());
+        kw::ui::msgBox(QStringLiteral("파일 읽기 중 오류 발생: ") + f.errorString());
         return QString();
     }
     QByteArray bytes = f.readAll();
@@ -119,7 +118,7 @@ bool WriteUTF8File(const QString& path, const QString& text)
         if (f.commit())
             return true;
     }
-    kw::ui::msgBox(S("파일 저장 중 오류 발생: ") + f.errorString());
+    kw::ui::msgBox(QStringLiteral("파일 저장 중 오류 발생: ") + f.errorString());
     return false;
 }
 

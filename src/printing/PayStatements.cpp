@@ -3,7 +3,6 @@
 #include "core/modGlobal.h"
 #include "core/text/VbConv.h"
 #include "platform/settings/Registry.h"
-#include "printing/PrintingText.h"
 
 namespace kw::printing {
 namespace {
@@ -29,27 +28,27 @@ constexpr int kPayCodeField = 19;
 QString plainNumber(double v)
 {
     QString s = QString::number(kw::text::Round15(v), 'f', 6);
-    if (s.contains('.')) {
-        while (s.endsWith('0')) s.chop(1);
-        if (s.endsWith('.')) s.chop(1);
+    if (s.contains(u'.')) {
+        while (s.endsWith(u'0')) s.chop(1);
+        if (s.endsWith(u'.')) s.chop(1);
     }
     return s == QLatin1String("-0") ? QStringLiteral("0") : s;
 }
 
 QString amountPattern(int decimals)
 {
-    return decimals > 0 ? QStringLiteral("#,##0.") + QString(decimals, '0') : QStringLiteral("#,##0");
+    return decimals > 0 ? QStringLiteral("#,##0.") + QString(decimals, u'0') : QStringLiteral("#,##0");
 }
 
 } // namespace
 
 QStringList StatementHeaders()
 {
-    return {QString(),       S("날짜"),     S("부서"),        S("직위"),     S("성명"),
-            S("사원번호"),   S("입사일"),   S("계좌번호"),    S("급여방법"), S("근무일"),
-            S("기본급"),     S("상여금"),   S("인센티브"),    S("총지급총액"), S("회사경비"),
-            S("공제합계"),   S("실지급액"), S("국민연금등급"), S("고용보험여부"), S("주민세여부"),
-            S("부양가족(총)수"), S("메모"), QStringLiteral("PCODE"), S("생년월일"), S("급여지급일")};
+    return {QString(),       QStringLiteral("날짜"),     QStringLiteral("부서"),        QStringLiteral("직위"),     QStringLiteral("성명"),
+            QStringLiteral("사원번호"),   QStringLiteral("입사일"),   QStringLiteral("계좌번호"),    QStringLiteral("급여방법"), QStringLiteral("근무일"),
+            QStringLiteral("기본급"),     QStringLiteral("상여금"),   QStringLiteral("인센티브"),    QStringLiteral("총지급총액"), QStringLiteral("회사경비"),
+            QStringLiteral("공제합계"),   QStringLiteral("실지급액"), QStringLiteral("국민연금등급"), QStringLiteral("고용보험여부"), QStringLiteral("주민세여부"),
+            QStringLiteral("부양가족(총)수"), QStringLiteral("메모"), QStringLiteral("PCODE"), QStringLiteral("생년월일"), QStringLiteral("급여지급일")};
 }
 
 QList<long> HandedCodes::codes() const
@@ -73,7 +72,7 @@ QStringList PayCodeConditions(const HandedCodes& handed)
         QStringList part;
         for (int k = i; k < codes.size() && k < i + kCodeChunk; ++k)
             part << QString::number(codes[k]);
-        out << QStringLiteral(" AND p.code IN (") + part.join(',') + QStringLiteral(")");
+        out << QStringLiteral(" AND p.code IN (") + part.join(u',') + QStringLiteral(")");
     }
     return out;
 }
@@ -105,19 +104,19 @@ bool QueryStatementRows(const HandedCodes& codes, const QString& month, int amou
             r.text[colPayType] = txt("payselect");
             const int payNum = int(num("paynum"));
             if (payNum == 0 || payNum == 1)
-                r.text[colWorkDay] = plainNumber(num("workday")) + S("일");
+                r.text[colWorkDay] = plainNumber(num("workday")) + QStringLiteral("일");
             else if (payNum == 2)
-                r.text[colWorkDay] = plainNumber(num("workday")) + S("시간");
+                r.text[colWorkDay] = plainNumber(num("workday")) + QStringLiteral("시간");
             const char* amounts[] = {"basicost", "sacost", "bocost", "tocost", "comcost", "gocost", "recost"};
             for (int c = colBasic; c <= colNet; ++c) {
                 const double v = num(amounts[c - colBasic]);
                 r.text[c] = plainNumber(v);
                 r.shown[c] = kw::text::FormatNumber(v, pattern);
             }
-            r.text[colPensionGrade] = plainNumber(num("gugmin")) + S("등급");
-            r.text[colEmploymentIns] = (qint64(num("goyong")) & 4) ? S("대상자") : S("비대상자");
-            r.text[colLocalTax] = qint64(num("poptax")) == 1 ? S("대상자") : S("비대상자");
-            r.text[colFamily] = plainNumber(num("wife") + num("family") + num("children") + 1) + S("명");
+            r.text[colPensionGrade] = plainNumber(num("gugmin")) + QStringLiteral("등급");
+            r.text[colEmploymentIns] = (qint64(num("goyong")) & 4) ? QStringLiteral("대상자") : QStringLiteral("비대상자");
+            r.text[colLocalTax] = qint64(num("poptax")) == 1 ? QStringLiteral("대상자") : QStringLiteral("비대상자");
+            r.text[colFamily] = plainNumber(num("wife") + num("family") + num("children") + 1) + QStringLiteral("명");
             r.text[colMemo] = txt("bigo");
             r.text[colPayCode] = plainNumber(rs->value(kPayCodeField).toDouble());
             r.text[colBirth] = txt("birth");
@@ -132,7 +131,7 @@ QString PrinterKey(const QString& kindName) { return kindName + QStringLiteral("
 
 QString StatementPrinterName()
 {
-    return kw::settings::GetSetting(g_sAppTitle, QStringLiteral("Config"), PrinterKey(S("A4일반")), QString());
+    return kw::settings::GetSetting(g_sAppTitle, QStringLiteral("Config"), PrinterKey(QStringLiteral("A4일반")), QString());
 }
 
 } // namespace kw::printing

@@ -1,5 +1,6 @@
 #pragma once
-// Korean texts of the printing sources written as UTF-8 literals.
+// The text of a UTF-8 entry of the printing's constant tables (menu captions, labels); literals in code are
+// written QStringLiteral("...").
 #include <QString>
 
 namespace kw::printing {

@@ -9,7 +9,6 @@
 #include "core/ui/modMsgBox.h"
 #include "platform/os/Clock.h"
 #include "printing/PayStatements.h"
-#include "printing/PrintingText.h"
 #include "printing/modPrn.h"
 #include <QDate>
 #include <cmath>
@@ -28,12 +27,12 @@ QString amount(double v) { return kw::text::FormatNumber(v, QStringLiteral("#,##
 QString hours(double v)
 {
     QString s = kw::text::FormatNumber(v, QStringLiteral("#,##0.##"));
-    if (s.endsWith('.'))
+    if (s.endsWith(u'.'))
         s.chop(1);
     return s;
 }
 // A grid amount read as a number (its shown form carries separators).
-double numberOf(const QString& s) { return kw::text::Val(QString(s).remove(',')); }
+double numberOf(const QString& s) { return kw::text::Val(QString(s).remove(u',')); }
 
 QString today(const QString& format) { return kw::os::today().toString(format); }
 
@@ -136,17 +135,17 @@ void printClassic(const QList<StatementRow>& rows, const StatementOptions& o)
 
         paintA4(FormPicture::ClassicStatement, o.top, o.left);
         classicHeader(row, o, Y0, X0);
-        const bool hourly = row.t(colPayType) == S("시급");
-        const QStringList labels = {S("급여방법"), hourly ? S("근무시간") : S("근무일수"), S("국민연금등급"),
-                                    S("고용보험"), S("지방소득세"), S("부양가족총수"), S("급여지급일")};
+        const bool hourly = row.t(colPayType) == QStringLiteral("시급");
+        const QStringList labels = {QStringLiteral("급여방법"), hourly ? QStringLiteral("근무시간") : QStringLiteral("근무일수"), QStringLiteral("국민연금등급"),
+                                    QStringLiteral("고용보험"), QStringLiteral("지방소득세"), QStringLiteral("부양가족총수"), QStringLiteral("급여지급일")};
         const QStringList values = {row.t(colPayType), row.t(colWorkDay), row.t(colPensionGrade),
                                     row.t(colEmploymentIns), row.t(colLocalTax), row.t(colFamily),
-                                    GetOption(S("급여날짜1"), S("말일"))};
+                                    GetOption(QStringLiteral("급여날짜1"), QStringLiteral("말일"))};
         for (int k = 0; k < labels.size(); ++k) {
             PrnText(T + k * kStep, X0 + 12, labels[k], 0, false);
             PrnText(T + k * kStep, X0 + 28, values[k], 0, false);
         }
-        const QStringList fixed = {S("기본급"), S("상여금"), S("인센티브")};
+        const QStringList fixed = {QStringLiteral("기본급"), QStringLiteral("상여금"), QStringLiteral("인센티브")};
         for (int k = 0; k < 3; ++k) {
             PrnText(T + k * kStep, X0 + 42, fixed[k], 0, false);
             PrnText(T + k * kStep, X0 + 65, LPad(row.d(colBasic + k), 9, kBlank), 0, false);
@@ -160,19 +159,19 @@ void printClassic(const QList<StatementRow>& rows, const StatementOptions& o)
             PrnText(T + d * kStep, X0 + 100, LPad(amountOrBlank(deductions[d].amount), 9, kBlank), 0, false);
         }
         const double yTot = T + 17.7 * kStep;
-        PrnText(yTot, X0 + 42, rpad(S("지급총액"), 10, kBlank), 0, true);
+        PrnText(yTot, X0 + 42, rpad(QStringLiteral("지급총액"), 10, kBlank), 0, true);
         PrnText(yTot, X0 + 65, LPad(amount(numberOf(row.t(colGross)) + numberOf(row.t(colCompanyCost))), 9, kBlank), 0, true);
-        PrnText(yTot, X0 + 78, rpad(S("공제총액"), 10, kBlank), 0, true);
+        PrnText(yTot, X0 + 78, rpad(QStringLiteral("공제총액"), 10, kBlank), 0, true);
         PrnText(yTot, X0 + 100, LPad(row.d(colDeductions), 9, kBlank), 0, true);
-        PrnText(T + 18.7 * kStep, X0 + 78, rpad(S("실지급액"), 10, kBlank), 0, true);
+        PrnText(T + 18.7 * kStep, X0 + 78, rpad(QStringLiteral("실지급액"), 10, kBlank), 0, true);
         PrnText(T + 18.7 * kStep, X0 + 100, LPad(row.d(colNet), 9, kBlank), 0, true);
-        PrnText(T + 21 * kStep, X0 + 11, S("알림말 : "), 0, false);
+        PrnText(T + 21 * kStep, X0 + 11, QStringLiteral("알림말 : "), 0, false);
         PrintMulty(T + 21 * kStep, X0 + 21, notice, 3);
         if (o.printMemo)
             PrnText(T + 23 * kStep, X0 + 11, row.t(colMemo), 0, false);
-        PrnText(T + 24 * kStep, X0 + 11, S("출력일자: ") + today(QStringLiteral("yyyy-MM-dd")), 0, false);
+        PrnText(T + 24 * kStep, X0 + 11, QStringLiteral("출력일자: ") + today(QStringLiteral("yyyy-MM-dd")), 0, false);
         if (pages > 1)
-            PrnText(T + 24 * kStep, X0 + 102, QStringLiteral("(1/%1)").arg(pages) + S("쪽"), 0, false);
+            PrnText(T + 24 * kStep, X0 + 102, QStringLiteral("(1/%1)").arg(pages) + QStringLiteral("쪽"), 0, false);
 
         for (int j = 2; j <= pages; ++j) {
             newPage();
@@ -191,8 +190,8 @@ void printClassic(const QList<StatementRow>& rows, const StatementOptions& o)
                     PrnText(T + k * kStep, X0 + 100, LPad(amountOrBlank(deductions[d].amount), 9, kBlank), 0, false);
                 }
             }
-            PrnText(T + 24 * kStep, X0 + 11, S("출력일자: ") + today(QStringLiteral("yyyy-MM-dd")), 0, false);
-            PrnText(T + 24 * kStep, X0 + 102, QStringLiteral("(%1/%2)").arg(j).arg(pages) + S("쪽"), 0, false);
+            PrnText(T + 24 * kStep, X0 + 11, QStringLiteral("출력일자: ") + today(QStringLiteral("yyyy-MM-dd")), 0, false);
+            PrnText(T + 24 * kStep, X0 + 102, QStringLiteral("(%1/%2)").arg(j).arg(pages) + QStringLiteral("쪽"), 0, false);
         }
         if (r + 1 < rows.size())
             newPage();
@@ -204,7 +203,7 @@ void printClassic(const QList<StatementRow>& rows, const StatementOptions& o)
 bool printReturn(const QList<StatementRow>& rows, const StatementOptions& o)
 {
     if (rows.isEmpty()) {
-        ShowInfo(S("인쇄할 자료가 없습니다."));
+        ShowInfo(QStringLiteral("인쇄할 자료가 없습니다."));
         return false;
     }
     const double Y0 = o.top + 5.5, X0 = o.left;
@@ -223,7 +222,7 @@ bool printReturn(const QList<StatementRow>& rows, const StatementOptions& o)
             tel = rs->text(QStringLiteral("fax"));
     }
     if (company.isEmpty())
-        ShowInfo(S("사용자를 등록하여 주십시요.   "));
+        ShowInfo(QStringLiteral("사용자를 등록하여 주십시요.   "));
     PrnText(Y0, X0 + 32, rpad(company, 15, kBlank), 0, false);
     PrnText(Y0, X0 + 62, rpad(name, 15, kBlank), 0, false);
     PrnText(Y0 + 2, X0 + 32, rpad(serial, 15, kBlank), 0, false);
@@ -374,7 +373,7 @@ void printCurrent(const QList<StatementRow>& rows, const StatementOptions& o)
         currentHeader(row, o, Y0, X0);
 
         int skipped = 0;
-        const QStringList fixed = {S("기본급"), S("상여금"), S("인센티브")};
+        const QStringList fixed = {QStringLiteral("기본급"), QStringLiteral("상여금"), QStringLiteral("인센티브")};
         for (int k = 0; k < 3; ++k) {
             const QString shown = row.d(colBasic + k);
             if (numberOf(shown) != 0) {
@@ -402,7 +401,7 @@ void printCurrent(const QList<StatementRow>& rows, const StatementOptions& o)
                     PrnText(y, X0 + (r < 8 ? 11 : 36), rpad(l.name, 16, kBlank), 9, false);
                     PrnText(y, X0 + (r < 8 ? 26.5 : 49.5), LPad(amountOrBlank(l.amount), 9, kBlank), 9, false);
                 } else if (l.hidden) {
-                    calc.push_back({l.name, S("지급 내역 (계속)"), l.amount});
+                    calc.push_back({l.name, QStringLiteral("지급 내역 (계속)"), l.amount});
                 }
                 if (l.regular)
                     regularSum += l.amount;
@@ -420,7 +419,7 @@ void printCurrent(const QList<StatementRow>& rows, const StatementOptions& o)
                         PrnText(bodyRow(d - 8), X0 + 101, LPad(amountOrBlank(l.amount), 9, kBlank), 0, false);
                     }
                 } else if (l.hidden) {
-                    calc.push_back({l.name, S("공제 내역 (계속)"), l.amount});
+                    calc.push_back({l.name, QStringLiteral("공제 내역 (계속)"), l.amount});
                 }
                 ++d;
             }
@@ -438,18 +437,18 @@ void printCurrent(const QList<StatementRow>& rows, const StatementOptions& o)
         if (W != 0 && (rec.payNum == 0 || rec.payNum == 1)) {
             const double base = rec.payNum == 0 ? rec.basicYear : rec.basicMon;
             const double wage = RoundOff((base + regularSum) / W, 0);
-            PrnText(bodyRow(9), X0 + 11, S("통상시급:") + LPad(FormatAmount(long(wage)), 9, kBlank), 0, true);
+            PrnText(bodyRow(9), X0 + 11, QStringLiteral("통상시급:") + LPad(FormatAmount(long(wage)), 9, kBlank), 0, true);
         }
         PrnText(bodyRow(8), X0 + 49, LPad(amount(numberOf(row.t(colGross)) + numberOf(row.t(colCompanyCost))), 9, kBlank), 0, true);
         PrnText(bodyRow(8), X0 + 100.5, LPad(row.d(colDeductions), 9, kBlank), 0, true);
         PrnText(bodyRow(9), X0 + 100.5, LPad(row.d(colNet), 9, kBlank), 0, true);
 
-        PrnText(bodyRow(24.2), X0 + 11, S("알림말 : "), 0, false);
+        PrnText(bodyRow(24.2), X0 + 11, QStringLiteral("알림말 : "), 0, false);
         PrintMulty(bodyRow(24.2), X0 + 21, notice, 3);
         if (o.printMemo)
             PrnText(bodyRow(26.2), X0 + 11, row.t(colMemo), 0, false);
-        PrnText(bodyRow(27.2), X0 + 11, S("출력일자: ") + today(QStringLiteral("yyyy-MM-dd")), 0, false);
-        PrnText(bodyRow(27.2), X0 + 102, QStringLiteral("(1/%1)").arg(pages) + S("쪽"), 0, false);
+        PrnText(bodyRow(27.2), X0 + 11, QStringLiteral("출력일자: ") + today(QStringLiteral("yyyy-MM-dd")), 0, false);
+        PrnText(bodyRow(27.2), X0 + 102, QStringLiteral("(1/%1)").arg(pages) + QStringLiteral("쪽"), 0, false);
 
         for (int j = 2; j <= pages; ++j) {
             newPage();
@@ -458,8 +457,8 @@ void printCurrent(const QList<StatementRow>& rows, const StatementOptions& o)
             for (int c = 0; c < kNextPageCalcRows && next < calc.size(); ++c, ++next)
                 calcLine(calc[next], c - 1);
             PrnSetFont(11, 0);
-            PrnText(bodyRow(27.2), X0 + 11, S("출력일자: ") + today(QStringLiteral("yyyy-MM-dd")), 0, false);
-            PrnText(bodyRow(27.2), X0 + 102, QStringLiteral("(%1/%2)").arg(j).arg(pages) + S("쪽"), 0, false);
+            PrnText(bodyRow(27.2), X0 + 11, QStringLiteral("출력일자: ") + today(QStringLiteral("yyyy-MM-dd")), 0, false);
+            PrnText(bodyRow(27.2), X0 + 102, QStringLiteral("(%1/%2)").arg(j).arg(pages) + QStringLiteral("쪽"), 0, false);
         }
         if (ri + 1 < rows.size())
             newPage();
@@ -479,12 +478,12 @@ QPair<QString, QString> StatementTitleMonth(const QString& payMonth, bool startO
 {
     QString month = payMonth;
     if (startOfMonth) {
-        const QStringList p = payMonth.split('-');
+        const QStringList p = payMonth.split(u'-');
         const QDate first(p.value(0).toInt(), p.value(1).toInt(), 1);
         if (first.isValid())
             month = first.addMonths(-1).toString(QStringLiteral("yyyy-MM"));
     }
-    const int dash = month.indexOf('-');
+    const int dash = month.indexOf(u'-');
     if (dash < 0)
         return {month, QString()};
     return {month.left(dash), month.mid(dash + 1)};

@@ -1,7 +1,6 @@
 #include "printing/modPrn.h"
 #include "core/ui/modMsgBox.h"
 #include "platform/ui/MsgBox.h"
-#include "printing/PrintingText.h"
 #include <functional>
 
 namespace kw::printing {
@@ -21,7 +20,7 @@ void initStep(int line, const std::function<void()>& step)
         kw::ui::msgBox(QStringLiteral("Error %1 (%2\n%3) in procedure PrnInit of Module modPrn\nErr Line: %4")
                            .arg(Err().number)
                            .arg(Err().description,
-                                S(" 2부인쇄가 지원되지 않는 프린터기일 경우 [2부인쇄] 설정을 풀고 재시도해보세요."))
+                                QStringLiteral(" 2부인쇄가 지원되지 않는 프린터기일 경우 [2부인쇄] 설정을 풀고 재시도해보세요."))
                            .arg(line),
                        kw::ui::Buttons::OK, kw::ui::Icon::None, QString());
     }
@@ -48,7 +47,7 @@ void PrnInit(const QString& printerName, double leftOffset, double topOffset, in
         initStep(120, [&] { dev->setCopies(copies); });
     // 170: the scale is always inches here; the layouts' positions assume it.
     Q_UNUSED(scaleMode);
-    initStep(180, [&] { dev->setFontName(S("굴림체")); });
+    initStep(180, [&] { dev->setFontName(QStringLiteral("굴림체")); });
     initStep(190, [&] { dev->setFontSize(fontSize); });
     initStep(200, [&] { dev->setForeColor(0); });
     initStep(210, [&] { dev->setFontBold(false); });

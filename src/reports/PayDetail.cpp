@@ -92,7 +92,9 @@ QHash<long, QVector<StatutoryLine>> LoadStatutoryLines(const QVector<PaylistReco
 
 int StatutoryColumn(const QString& slist)
 {
-    static const QStringList names = {"국민연금", "건강보험", "고용보험", "소득세", "지방소득세", "요양보험"};
+    static const QStringList names = {QStringLiteral("국민연금"),   QStringLiteral("건강보험"),
+                                      QStringLiteral("고용보험"),   QStringLiteral("소득세"),
+                                      QStringLiteral("지방소득세"), QStringLiteral("요양보험")};
     const int i = int(names.indexOf(slist));
     return i < 0 ? 0 : 11 + i;
 }

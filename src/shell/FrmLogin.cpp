@@ -1,5 +1,4 @@
 #include "shell/FrmLogin.h"
-#include "shell/ShellText.h"
 #include "core/db/modMDB_Func.h"
 #include "core/db/modMainMy_Function.h"
 #include "platform/db/Statement.h"
@@ -32,14 +31,13 @@ using kw::settings::GetSetting;
 using kw::settings::SaveSetting;
 
 namespace {
-using kw::shell::S;
 const QString kConfig = QStringLiteral("Config");
 const int kBannerHeight = 86;
 // A stand-in of the saved password's length, shown masked; it is never compared as a password.
 const QString kSavedPlaceholder = QStringLiteral("\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022");
 } // namespace
 
-QString FrmLogin::hintText() { return S("엔터를 치세요"); }
+QString FrmLogin::hintText() { return QStringLiteral("엔터를 치세요"); }
 
 FrmLogin::FrmLogin(QWidget* parent) : QDialog(parent)
 {
@@ -62,22 +60,22 @@ FrmLogin::FrmLogin(QWidget* parent) : QDialog(parent)
     txtPass->setEchoMode(QLineEdit::Password);
     txtPass->setStyleSheet(boxStyle);
 
-    chkSavePwd = new QCheckBox(S("저장"), this);
+    chkSavePwd = new QCheckBox(QStringLiteral("저장"), this);
     chkSavePwd->setObjectName(QStringLiteral("chkSavePwd"));
 
     btnLogin = new QPushButton(this);
     btnLogin->setObjectName(QStringLiteral("btnLogin"));
-    btnLogin->setIcon(QIcon(kw::shell::shellPicture(S("로그인"), 32)));
+    btnLogin->setIcon(QIcon(kw::shell::shellPicture(QStringLiteral("로그인"), 32)));
     btnLogin->setIconSize(QSize(32, 32));
-    btnLogin->setText(S("로그인"));
-    btnLogin->setToolTip(S("로그인"));
+    btnLogin->setText(QStringLiteral("로그인"));
+    btnLogin->setToolTip(QStringLiteral("로그인"));
     btnLogin->setDefault(true);
     btnLogin->setAutoDefault(true);
     btnLogin->setMinimumSize(96, 64);
 
-    auto* idLabel = new QLabel(S("아 이 디"), this);
-    auto* pwLabel = new QLabel(S("비밀번호"), this);
-    auto* saveLabel = new QLabel(S("비밀번호 저장"), this);
+    auto* idLabel = new QLabel(QStringLiteral("아 이 디"), this);
+    auto* pwLabel = new QLabel(QStringLiteral("비밀번호"), this);
+    auto* saveLabel = new QLabel(QStringLiteral("비밀번호 저장"), this);
     for (QLabel* l : {idLabel, pwLabel, saveLabel}) {
         QFont f = l->font();
         f.setBold(true);
@@ -117,7 +115,7 @@ FrmLogin::FrmLogin(QWidget* parent) : QDialog(parent)
     m_bLoginOK = false;
     m_bIDChanged = false;
     m_bPWDChanged = false;
-    setWindowTitle(g_sAppTitle + S(" 로그인"));
+    setWindowTitle(g_sAppTitle + QStringLiteral(" 로그인"));
 
     chkSavePwd->setChecked(kw::text::Val(GetSetting(g_sAppTitle, kConfig, QStringLiteral("SavePWD"), QStringLiteral("0"))) == 1);
     QString recent = GetSetting(g_sAppTitle, kConfig, QStringLiteral("RecentID"));
@@ -161,7 +159,7 @@ void FrmLogin::paintEvent(QPaintEvent* event)
     banner.setColorAt(0, QColor(32, 78, 150));
     banner.setColorAt(1, QColor(70, 135, 210));
     p.fillRect(QRect(0, 0, width(), kBannerHeight), banner);
-    p.drawPixmap(20, 18, kw::shell::shellPicture(S("프로그램"), 48));
+    p.drawPixmap(20, 18, kw::shell::shellPicture(QStringLiteral("프로그램"), 48));
     QFont title(QStringLiteral("NanumGothic"));
     title.setPixelSize(26);
     title.setBold(true);
@@ -186,12 +184,12 @@ namespace {
 bool readLoginRecord(QString& record)
 {
     try {
-        record = ReadOption(S("로그인암호"), QString());
+        record = ReadOption(QStringLiteral("로그인암호"), QString());
         return true;
     } catch (const std::exception& e) {
         SetErr(e);
-        kw::ui::msgBox(S("로그인 암호를 읽을 수 없어 로그인할 수 없습니다.") + "\r\n" +
-                           S("다른 PC가 데이터를 사용 중이거나 파일이 손상되었을 수 있습니다. 잠시 후 다시 시도하세요."),
+        kw::ui::msgBox(QStringLiteral("로그인 암호를 읽을 수 없어 로그인할 수 없습니다.") + QStringLiteral("\r\n") +
+                           QStringLiteral("다른 PC가 데이터를 사용 중이거나 파일이 손상되었을 수 있습니다. 잠시 후 다시 시도하세요."),
                        kw::ui::Buttons::OK, kw::ui::Icon::Exclamation, g_sAppTitle);
         return false;
     }
@@ -205,7 +203,7 @@ void FrmLogin::UpgradeLoginRecord(const QString& typed)
     QString record;
     if (!readLoginRecord(record) || !PasswordRecordNeedsUpgrade(record) || !PasswordMatches(record, typed, false)) return;
     try {
-        const QString name = S("로그인암호");
+        const QString name = QStringLiteral("로그인암호");
         const QString value = MakePasswordRecord(typed, false);
         if (!g_cnMain) return;
         kw::db::Statement st = g_cnMain->prepare(QStringLiteral("UPDATE options SET optvalue = ? WHERE optname = ?"));
@@ -246,7 +244,7 @@ bool FrmLogin::CheckLogin(const QString& id, const QString& password)
 void FrmLogin::DoLogin()
 {
     if (txtUser->text().trimmed().isEmpty()) {
-        ShowInfo(S("사용자 ID를 입력하세요."));
+        ShowInfo(QStringLiteral("사용자 ID를 입력하세요."));
         txtUser->setFocus();
         return;
     }
@@ -268,13 +266,14 @@ void FrmLogin::DoLogin()
         return;
     }
     if (m_iTryCount >= 3) {
-        kw::ui::msgBox(S("암호입력 제한 횟수를 초과하여, 프로그램이 종료됩니다."), kw::ui::Buttons::OK,
+        kw::ui::msgBox(QStringLiteral("암호입력 제한 횟수를 초과하여, 프로그램이 종료됩니다."), kw::ui::Buttons::OK,
                        kw::ui::Icon::Information, g_sAppTitle);
         close();
         return;
     }
-    kw::ui::msgBox(S("유저명과 암호가 일치하지 않습니다.") + "\r\n\r\n" + S("존재하지 않는 유저명이거나,") + "\r\n" +
-                       S("암호가 잘못 입력되었습니다.") + "\r\n\r\n" + S("※최초 접속인 경우, 암호란을 비우고 엔터키를 치세요."),
+    kw::ui::msgBox(QStringLiteral("유저명과 암호가 일치하지 않습니다.") + QStringLiteral("\r\n\r\n") +
+                       QStringLiteral("존재하지 않는 유저명이거나,") + QStringLiteral("\r\n") + QStringLiteral("암호가 잘못 입력되었습니다.") +
+                       QStringLiteral("\r\n\r\n") + QStringLiteral("※최초 접속인 경우, 암호란을 비우고 엔터키를 치세요."),
                    kw::ui::Buttons::OK, kw::ui::Icon::Information, g_sAppTitle);
     // The password box takes the focus with its text selected, as when it gets the focus, also
     // where it kept the focus through the message.
@@ -355,7 +354,7 @@ bool FrmLogin::eventFilter(QObject* watched, QEvent* event)
 
 void FrmLogin::reject()
 {
-    if (AskYesNo(S("프로그램을 종료하시겠습니까?"), g_sAppTitle, true) == 6) close();
+    if (AskYesNo(QStringLiteral("프로그램을 종료하시겠습니까?"), g_sAppTitle, true) == 6) close();
 }
 
 void FrmLogin::closeEvent(QCloseEvent* event)

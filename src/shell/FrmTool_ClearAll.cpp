@@ -33,25 +33,25 @@ void ClearAllPayData(kw::db::Connection& cn)
 FrmTool_ClearAll::FrmTool_ClearAll(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("FrmTool_ClearAll"));
-    setWindowTitle(S("작업전표 삭제"));
+    setWindowTitle(QStringLiteral("작업전표 삭제"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
 
-    auto* warning = new QLabel(S("- 삭제된 자료는 절대 복구할 수 없습니다."), this);
+    auto* warning = new QLabel(QStringLiteral("- 삭제된 자료는 절대 복구할 수 없습니다."), this);
     warning->setStyleSheet(QStringLiteral("QLabel { color: red; font-weight: bold; }"));
     txtLog = new QPlainTextEdit(this);
     txtLog->setObjectName(QStringLiteral("txtLog"));
     txtLog->setReadOnly(true);
     txtLog->setFixedSize(460, 250);
-    auto* caption = new QLabel(S("관리자 암호:"), this);
+    auto* caption = new QLabel(QStringLiteral("관리자 암호:"), this);
     htPwd = new HCText(this);
     htPwd->setObjectName(QStringLiteral("htPwd"));
     // The administrator password is typed masked, unlike the other boxes of this window.
     htPwd->setPasswordChar(QStringLiteral("*"));
     htPwd->setIMEMode(3);
     htPwd->setFixedWidth(160);
-    btnDelete = new QPushButton(S("삭제시작"), this);
+    btnDelete = new QPushButton(QStringLiteral("삭제시작"), this);
     btnDelete->setObjectName(QStringLiteral("btnDelete"));
-    btnClose = new QPushButton(S("닫기 &C"), this);
+    btnClose = new QPushButton(QStringLiteral("닫기 &C"), this);
     btnClose->setObjectName(QStringLiteral("btnClose"));
     for (QPushButton* b : {btnDelete, btnClose}) b->setAutoDefault(false);
     ProgressBar1 = new QProgressBar(this);
@@ -100,12 +100,12 @@ FrmTool_ClearAll::FrmTool_ClearAll(QWidget* parent) : QDialog(parent)
 void FrmTool_ClearAll::btnDelete_Click()
 {
     if (!PasswordMatches(g_sAdminPWD, htPwd->Text(), false)) {
-        ShowInfo(S("관리자암호가 일치하지 않습니다."));
+        ShowInfo(QStringLiteral("관리자암호가 일치하지 않습니다."));
         SafeSetFocus(htPwd->hwnd());
         if (++m_iWrong >= 3) close();
         return;
     }
-    if (AskYesNo(S("정말로 삭제할까요?"), QString(), false) != 6) return;
+    if (AskYesNo(QStringLiteral("정말로 삭제할까요?"), QString(), false) != 6) return;
     bool done = false;
     {
         kw::ui::WaitCursor wait;
@@ -113,7 +113,7 @@ void FrmTool_ClearAll::btnDelete_Click()
         ProgressBar1->setValue(0);
         try {
             if (!g_cnMain || !g_cnMain->isOpen())
-                throw kw::db::DbException(kw::db::errObjectNotSet, S("개체 변수가 설정되어 있지 않습니다."));
+                throw kw::db::DbException(kw::db::errObjectNotSet, QStringLiteral("개체 변수가 설정되어 있지 않습니다."));
             ProgressBar1->setValue(1);
             kw::shell::ClearAllPayData(*g_cnMain);
             ProgressBar1->setValue(2);
@@ -124,6 +124,6 @@ void FrmTool_ClearAll::btnDelete_Click()
         }
     }
     // The window reports what really happened: a failed delete left every table as it was.
-    if (done) ShowInfo(S("삭제가 완료되었습니다."));
-    else ShowInfo(S("삭제하지 못했습니다. 자료는 그대로 남아 있습니다."));
+    if (done) ShowInfo(QStringLiteral("삭제가 완료되었습니다."));
+    else ShowInfo(QStringLiteral("삭제하지 못했습니다. 자료는 그대로 남아 있습니다."));
 }

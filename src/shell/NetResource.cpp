@@ -6,7 +6,7 @@ QString providerOf(const QString& kind)
 {
     if (kind.startsWith(QLatin1String("nfs"))) return QStringLiteral("NFS");
     if (kind == QLatin1String("fuse.sshfs")) return QStringLiteral("SSHFS");
-    return QString::fromUtf8("Microsoft Windows 네트워크");
+    return QStringLiteral("Microsoft Windows 네트워크");
 }
 } // namespace
 

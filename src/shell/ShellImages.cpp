@@ -1,5 +1,4 @@
 #include "shell/ShellImages.h"
-#include "shell/ShellText.h"
 #include <QFont>
 #include <QPainter>
 #include <QPainterPath>
@@ -9,7 +8,6 @@
 namespace kw::shell {
 namespace {
 
-using kw::shell::S;
 
 // Every picture is drawn on a 32 x 32 grid and scaled to the size asked for.
 using Draw = std::function<void(QPainter&)>;

@@ -55,7 +55,7 @@ void install()
     });
     SetMainMenuAction(QStringLiteral("mnuSupport"), [](frmMain&) { GoSupportURL(); });
     SetMainMenuAction(QStringLiteral("mnuHelpDeskSub"), [](frmMain&) {
-        SaveHelpDeskInfo(g_sAppTitle, g_sAppTitle, QStringLiteral("kiwenpay.exe"), QString::fromUtf8("Config;DB경로"),
+        SaveHelpDeskInfo(g_sAppTitle, g_sAppTitle, QStringLiteral("kiwenpay.exe"), QStringLiteral("Config;DB경로"),
                          QStringLiteral("Post"), QStringLiteral("DBS"), QStringLiteral("dbPost.mdb"));
         RunHelpDesk();
     });

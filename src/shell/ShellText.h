@@ -1,5 +1,6 @@
 #pragma once
-// Korean texts written in the shell's sources as UTF-8 literals.
+// The text of a UTF-8 entry of the shell's constant tables (menu captions, labels); literals in code are
+// written QStringLiteral("...").
 #include <QString>
 
 namespace kw::shell {

@@ -1,17 +1,15 @@
 #include "shell/frmAnswer.h"
 #include "core/ui/modmain.h"
-#include "shell/ShellText.h"
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-using kw::shell::S;
 
 frmAnswer::frmAnswer(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmAnswer"));
-    setWindowTitle(S("도움말"));
+    setWindowTitle(QStringLiteral("도움말"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
 
     txtAnswer = new QPlainTextEdit(this);
@@ -19,10 +17,10 @@ frmAnswer::frmAnswer(QWidget* parent) : QDialog(parent)
     txtAnswer->setReadOnly(true);
     txtAnswer->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtAnswer->setLineWrapMode(QPlainTextEdit::NoWrap);
-    txtAnswer->setFont(QFont(S("굴림체"), 10));
+    txtAnswer->setFont(QFont(QStringLiteral("굴림체"), 10));
     txtAnswer->setFixedSize(640, 420);
 
-    btnClose = new QPushButton(S("닫기 &C"), this);
+    btnClose = new QPushButton(QStringLiteral("닫기 &C"), this);
     btnClose->setObjectName(QStringLiteral("btnClose"));
     btnClose->setAutoDefault(false);
     connect(btnClose, &QPushButton::clicked, this, [this] { close(); });

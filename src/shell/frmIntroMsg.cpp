@@ -1,5 +1,4 @@
 #include "shell/frmIntroMsg.h"
-#include "shell/ShellText.h"
 #include "core/modGlobal.h"
 #include "platform/os/ProgramFolder.h"
 #include "platform/settings/Registry.h"
@@ -11,7 +10,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-using kw::shell::S;
 
 frmIntroMsg::frmIntroMsg(QWidget* parent) : QDialog(parent ? parent : QApplication::activeWindow())
 {

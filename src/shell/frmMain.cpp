@@ -135,8 +135,9 @@ bool isBuiltIn(const QString& name) { return name == QLatin1String("mnuFile_Exit
 
 QString MainWindowCaption()
 {
-    return S(kMaker) + QStringLiteral("  KW급여관리") + QStringLiteral(" Ver.") + QString::number(kVersionMajor) + '.' + QString::number(kVersionMinor) +
-           '.' + QString::number(kVersionRevision) + QStringLiteral("           홈페이지 - ") + S(kMakerWebAddress);
+    return S(kMaker) + QStringLiteral("  KW급여관리") + QStringLiteral(" Ver.") + QString::number(kVersionMajor) +
+           u'.' + QString::number(kVersionMinor) + u'.' + QString::number(kVersionRevision) +
+           QStringLiteral("           홈페이지 - ") + S(kMakerWebAddress);
 }
 
 bool IsSpecialBizNo(const QString& bizNo) { return bizNo == S(kSpecialBizNo); }

@@ -13,18 +13,18 @@ using kw::shell::S;
 namespace {
 QString serverPage()
 {
-    return S("서버백업: 데이터를 압축하여 보관합니다.\n백업이 끝나면 프로그램을 다시 시작하세요.");
+    return QStringLiteral("서버백업: 데이터를 압축하여 보관합니다.\n백업이 끝나면 프로그램을 다시 시작하세요.");
 }
 QString localPage()
 {
-    return S("하드백업: 데이터를 이 컴퓨터의 백업 폴더(") + kw::os::programDrive() + S("/백업)에 압축하여 보관합니다.");
+    return QStringLiteral("하드백업: 데이터를 이 컴퓨터의 백업 폴더(") + kw::os::programDrive() + QStringLiteral("/백업)에 압축하여 보관합니다.");
 }
 } // namespace
 
 frmMsgBackUp::frmMsgBackUp(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmMsgBackUp"));
-    setWindowTitle(S("데이터 백업"));
+    setWindowTitle(QStringLiteral("데이터 백업"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setStyleSheet(QStringLiteral("frmMsgBackUp { background: white; }"));
     m_result = 3;
@@ -32,9 +32,9 @@ frmMsgBackUp::frmMsgBackUp(QWidget* parent) : QDialog(parent)
     picHeader = new QLabel(this);
     picHeader->setObjectName(QStringLiteral("picHeader"));
     picHeader->setTextFormat(Qt::RichText);
-    picHeader->setText(S("<div style='font-size:20pt; font-weight:bold; color:#1f4e9c'>DATA 백업</div>"
+    picHeader->setText(QStringLiteral("<div style='font-size:20pt; font-weight:bold; color:#1f4e9c'>DATA 백업</div>"
                          "<div>하드백업은 기본적으로 ") + kw::os::programDrive().toHtmlEscaped() +
-                       S("/백업 폴더에 저장됩니다.</div>"));
+                       QStringLiteral("/백업 폴더에 저장됩니다.</div>"));
     picHeader->setMinimumHeight(80);
     const char* captions[] = {"서버백업", "하드백업", "종 료", "취 소"};
     for (int i = 0; i < 4; ++i) {

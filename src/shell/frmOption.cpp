@@ -79,7 +79,7 @@ bool wholeNumber(const QString& text, int low, int high, int* out)
 frmOption::frmOption(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmOption"));
-    setWindowTitle(S("환경설정"));
+    setWindowTitle(QStringLiteral("환경설정"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     buildPages();
     InitFormStyle(this, true);
@@ -110,7 +110,7 @@ void frmOption::buildPages()
         htUser[6]->setAcceptType(HCText::AcceptTelNo);
         htUser[7]->setAcceptType(HCText::AcceptTelNo);
         for (int i : {0, 1, 4, 5, 8, 9}) htUser[i]->setIMEMode(10);
-        btnCharge = new QPushButton(S("검색"), fraPage[0]);
+        btnCharge = new QPushButton(QStringLiteral("검색"), fraPage[0]);
         btnCharge->setObjectName(QStringLiteral("btnCharge"));
         btnCharge->setAutoDefault(false);
         int row = 0;
@@ -148,7 +148,7 @@ void frmOption::buildPages()
             g->addWidget(caption(fraPage[1], captions[i]), i, 0);
             g->addWidget(htPwd[i], i, 1);
         }
-        auto* note = new QLabel(S("암호를 바꿀 때만 입력하세요. 비워 두면 저장된 암호가 그대로 유지됩니다."), fraPage[1]);
+        auto* note = new QLabel(QStringLiteral("암호를 바꿀 때만 입력하세요. 비워 두면 저장된 암호가 그대로 유지됩니다."), fraPage[1]);
         note->setWordWrap(true);
         g->addWidget(note, 4, 0, 1, 2);
         g->setRowStretch(5, 1);
@@ -156,54 +156,54 @@ void frmOption::buildPages()
     // Page 2: pay options.
     {
         auto* v = new QVBoxLayout(fraPage[2]);
-        auto* codeBox = new QGroupBox(S(" 사원코드 자리수  "), fraPage[2]);
+        auto* codeBox = new QGroupBox(QStringLiteral(" 사원코드 자리수  "), fraPage[2]);
         htField[0] = textBox(codeBox, QStringLiteral("htField_0"), 2);
         htField[0]->setAcceptType(HCText::AcceptNumber);
         htField[0]->setFixedWidth(50);
         auto* h0 = new QHBoxLayout(codeBox);
-        h0->addWidget(new QLabel(S("사원코드의 자리수를 설정합니다."), codeBox), 1);
-        h0->addWidget(new QLabel(S(" 자리수 : "), codeBox));
+        h0->addWidget(new QLabel(QStringLiteral("사원코드의 자리수를 설정합니다."), codeBox), 1);
+        h0->addWidget(new QLabel(QStringLiteral(" 자리수 : "), codeBox));
         h0->addWidget(htField[0]);
-        auto* decBox = new QGroupBox(S(" 금액소수점 설정 "), fraPage[2]);
+        auto* decBox = new QGroupBox(QStringLiteral(" 금액소수점 설정 "), fraPage[2]);
         htField[1] = textBox(decBox, QStringLiteral("htField_1"), 1);
         htField[1]->setAcceptType(HCText::AcceptNumber);
         htField[1]->setFixedWidth(50);
         auto* h1 = new QHBoxLayout(decBox);
-        h1->addWidget(new QLabel(S("금액의 소수점자리를 설정합니다. "), decBox), 1);
+        h1->addWidget(new QLabel(QStringLiteral("금액의 소수점자리를 설정합니다. "), decBox), 1);
         h1->addWidget(htField[1]);
-        auto* dayBox = new QGroupBox(S(" 급여일자 "), fraPage[2]);
+        auto* dayBox = new QGroupBox(QStringLiteral(" 급여일자 "), fraPage[2]);
         hcmbPayDate = new HCCombo(dayBox);
         hcmbPayDate->setObjectName(QStringLiteral("hcmbPayDate"));
         hcmbPayDate->setFixedWidth(90);
         auto* h2 = new QHBoxLayout(dayBox);
-        h2->addWidget(new QLabel(S("회사의 급여일자를 설정합니다. "), dayBox), 1);
-        h2->addWidget(new QLabel(S("매달"), dayBox));
+        h2->addWidget(new QLabel(QStringLiteral("회사의 급여일자를 설정합니다. "), dayBox), 1);
+        h2->addWidget(new QLabel(QStringLiteral("매달"), dayBox));
         h2->addWidget(hcmbPayDate);
-        auto* unitBox = new QGroupBox(S(" 급여단위설정 "), fraPage[2]);
+        auto* unitBox = new QGroupBox(QStringLiteral(" 급여단위설정 "), fraPage[2]);
         auto* h3 = new QHBoxLayout(unitBox);
-        h3->addWidget(new QLabel(S("급여의 단위를 설정"), unitBox));
+        h3->addWidget(new QLabel(QStringLiteral("급여의 단위를 설정"), unitBox));
         const char* units[] = {"안 함", "1원단위 절상", "1원단위 절사", "1원단위 사사오입"};
         for (int i = 0; i < 4; ++i) {
             optUnit[i] = new QRadioButton(S(units[i]), unitBox);
             optUnit[i]->setObjectName(QStringLiteral("optUnit_%1").arg(i));
             h3->addWidget(optUnit[i]);
         }
-        auto* checks = new QGroupBox(S("4대보험자동계산 / 국민연금기준 / 소득세,주민세 자동"), fraPage[2]);
-        chkGoAuto = new QCheckBox(S("수습만료일 후 급여계산시 에 4대보험을 자동계산할지를  설정합니다. "), checks);
+        auto* checks = new QGroupBox(QStringLiteral("4대보험자동계산 / 국민연금기준 / 소득세,주민세 자동"), fraPage[2]);
+        chkGoAuto = new QCheckBox(QStringLiteral("수습만료일 후 급여계산시 에 4대보험을 자동계산할지를  설정합니다. "), checks);
         chkGoAuto->setObjectName(QStringLiteral("chkGoAuto"));
-        chkGugminStdChange = new QCheckBox(S("급여 변경시 국민연금 반영"), checks);
+        chkGugminStdChange = new QCheckBox(QStringLiteral("급여 변경시 국민연금 반영"), checks);
         chkGugminStdChange->setObjectName(QStringLiteral("chkGugminStdChange"));
-        chkSoduk = new QCheckBox(S("소득세, 주민세 자동계산 설정"), checks);
+        chkSoduk = new QCheckBox(QStringLiteral("소득세, 주민세 자동계산 설정"), checks);
         chkSoduk->setObjectName(QStringLiteral("chkSoduk"));
         auto* h4 = new QVBoxLayout(checks);
         h4->addWidget(chkGoAuto);
         h4->addWidget(chkGugminStdChange);
         h4->addWidget(chkSoduk);
-        auto* hourBox = new QGroupBox(S("근로시간소수점 설정"), fraPage[2]);
+        auto* hourBox = new QGroupBox(QStringLiteral("근로시간소수점 설정"), fraPage[2]);
         cmbDecNum = new QComboBox(hourBox);
         cmbDecNum->setObjectName(QStringLiteral("cmbDecNum"));
         auto* h5 = new QHBoxLayout(hourBox);
-        h5->addWidget(new QLabel(S("근로시간의 소수점자리를 설정합니다. "), hourBox), 1);
+        h5->addWidget(new QLabel(QStringLiteral("근로시간의 소수점자리를 설정합니다. "), hourBox), 1);
         h5->addWidget(cmbDecNum);
         for (QGroupBox* b : {codeBox, decBox, dayBox, unitBox, checks, hourBox}) v->addWidget(b);
         v->addStretch(1);
@@ -211,16 +211,16 @@ void frmOption::buildPages()
     // Page 3: mail settings.
     {
         auto* v = new QVBoxLayout(fraPage[3]);
-        auto* typeBox = new QGroupBox(S("서버 구분"), fraPage[3]);
+        auto* typeBox = new QGroupBox(QStringLiteral("서버 구분"), fraPage[3]);
         auto* h = new QHBoxLayout(typeBox);
-        optMailType[0] = new QRadioButton(S("케이더블유소프트 서버"), typeBox);
-        optMailType[1] = new QRadioButton(S("직접설정"), typeBox);
+        optMailType[0] = new QRadioButton(QStringLiteral("케이더블유소프트 서버"), typeBox);
+        optMailType[1] = new QRadioButton(QStringLiteral("직접설정"), typeBox);
         for (int i = 0; i < 2; ++i) {
             optMailType[i]->setObjectName(QStringLiteral("optMailType_%1").arg(i));
             h->addWidget(optMailType[i]);
         }
         optMailType[0]->setChecked(true);
-        fraServer = new QGroupBox(S("서버 정보"), fraPage[3]);
+        fraServer = new QGroupBox(QStringLiteral("서버 정보"), fraPage[3]);
         fraServer->setObjectName(QStringLiteral("fraServer"));
         auto* g = new QGridLayout(fraServer);
         const struct {
@@ -235,8 +235,8 @@ void frmOption::buildPages()
             g->addWidget(t, r, 1);
         }
         txtSetup[3]->setEchoMode(QLineEdit::Password);
-        txtSetup[3]->setPlaceholderText(S("바꿀 때만 입력"));
-        chkSSL = new QCheckBox(S("보안 암호 인증(SSL)"), fraServer);
+        txtSetup[3]->setPlaceholderText(QStringLiteral("바꿀 때만 입력"));
+        chkSSL = new QCheckBox(QStringLiteral("보안 암호 인증(SSL)"), fraServer);
         chkSSL->setObjectName(QStringLiteral("chkSSL"));
         g->addWidget(chkSSL, 5, 1);
         v->addWidget(typeBox);
@@ -244,11 +244,11 @@ void frmOption::buildPages()
         v->addStretch(1);
     }
 
-    btnOK = new QPushButton(S("확인 &O"), this);
+    btnOK = new QPushButton(QStringLiteral("확인 &O"), this);
     btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnCancel = new QPushButton(S("취소 &C"), this);
+    btnCancel = new QPushButton(QStringLiteral("취소 &C"), this);
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    cmdApply = new QPushButton(S("적용 &A"), this);
+    cmdApply = new QPushButton(QStringLiteral("적용 &A"), this);
     cmdApply->setObjectName(QStringLiteral("cmdApply"));
     for (QPushButton* b : {btnOK, btnCancel, cmdApply}) b->setAutoDefault(false);
     auto* buttons = new QHBoxLayout;
@@ -311,17 +311,17 @@ void frmOption::LoadOptionForm()
     if (g_iWorkHourDecimals >= 0 && g_iWorkHourDecimals < cmbDecNum->count()) cmbDecNum->setCurrentIndex(g_iWorkHourDecimals);
     // The stored passwords are hashes: the boxes start empty, and empty boxes change nothing.
     for (HCText* t : htPwd) t->setText(QString());
-    htField[0]->setText(GetOption(S("사원코드자리수"), QStringLiteral("6")));
-    htField[1]->setText(GetOption(S("금액소수점수"), QStringLiteral("0")));
-    const int unit = int(kw::text::Val(GetOption(S("급여단위"), QStringLiteral("0"))));
+    htField[0]->setText(GetOption(QStringLiteral("사원코드자리수"), QStringLiteral("6")));
+    htField[1]->setText(GetOption(QStringLiteral("금액소수점수"), QStringLiteral("0")));
+    const int unit = int(kw::text::Val(GetOption(QStringLiteral("급여단위"), QStringLiteral("0"))));
     if (unit >= 0 && unit < 4) optUnit[unit]->setChecked(true);
-    chkGoAuto->setChecked(kw::text::Val(GetOption(S("고용자동계산"), QStringLiteral("0"))) != 0);
-    chkGugminStdChange->setChecked(kw::text::Val(GetOption(S("급여변경국민연금반영"), QStringLiteral("0"))) != 0);
-    chkSoduk->setChecked(kw::text::Val(GetOption(S("소득세자동계산"), QStringLiteral("1"))) != 0);
+    chkGoAuto->setChecked(kw::text::Val(GetOption(QStringLiteral("고용자동계산"), QStringLiteral("0"))) != 0);
+    chkGugminStdChange->setChecked(kw::text::Val(GetOption(QStringLiteral("급여변경국민연금반영"), QStringLiteral("0"))) != 0);
+    chkSoduk->setChecked(kw::text::Val(GetOption(QStringLiteral("소득세자동계산"), QStringLiteral("1"))) != 0);
     hcmbPayDate->Clear();
-    hcmbPayDate->AddItem(S("말일"), -1, S("말일"));
+    hcmbPayDate->AddItem(QStringLiteral("말일"), -1, QStringLiteral("말일"));
     for (int d = 1; d <= 28; ++d) {
-        const QString day = QStringLiteral("%1").arg(d, 2, 10, QLatin1Char('0')) + S(" 일");
+        const QString day = QStringLiteral("%1").arg(d, 2, 10, QLatin1Char('0')) + QStringLiteral(" 일");
         hcmbPayDate->AddItem(day, -1, day);
     }
     txtSetup[4]->setText(mailSetting("SMTP_EMAIL"));
@@ -333,7 +333,7 @@ void frmOption::LoadOptionForm()
     optMailType[type == 1 ? 1 : 0]->setChecked(true);
     fraServer->setVisible(type == 1);
     txtSetup[3]->clear();
-    const QString payDay = GetOption(S("급여날짜1"), S("말일"));
+    const QString payDay = GetOption(QStringLiteral("급여날짜1"), QStringLiteral("말일"));
     if (hcmbPayDate->FindCODE(payDay, true) < 0) hcmbPayDate->setText(payDay);
     stOptions->setCurrentIndex(0);
     m_lastPage = 0;
@@ -355,7 +355,7 @@ void frmOption::LoadCompanyInfo()
         }
     } catch (const std::exception& e) {
         SetErr(e);
-        ShowError(S("프로그램 수행도중 오류가 발생했습니다."));
+        ShowError(QStringLiteral("프로그램 수행도중 오류가 발생했습니다."));
     }
     CloseRecordset(rs);
 }
@@ -409,8 +409,8 @@ void frmOption::zipEnter(short& key)
 
 bool frmOption::SaveCompanyInfo()
 {
-    if (CheckRequired(htUser[0], S("상호명"), false)) return false;
-    if (CheckRequired(htUser[2], S("사업자번호"), false)) return false;
+    if (CheckRequired(htUser[0], QStringLiteral("상호명"), false)) return false;
+    if (CheckRequired(htUser[2], QStringLiteral("사업자번호"), false)) return false;
     bool ok = false;
     try {
         QStringList values;
@@ -422,10 +422,10 @@ bool frmOption::SaveCompanyInfo()
                                 .arg(values[0], values[1], values[2], values[3], values[4], values[5], values[6],
                                      values[7], values[8], values[9]);
         ok = ExecuteSQL(sql) > 0;
-        if (!ok) ShowInfo(S("수정된 내용이 없거나, 자료저장을 실패하였습니다."));
+        if (!ok) ShowInfo(QStringLiteral("수정된 내용이 없거나, 자료저장을 실패하였습니다."));
     } catch (const std::exception& e) {
         SetErr(e);
-        ShowError(S("프로그램 수행도중 오류가 발생했습니다."));
+        ShowError(QStringLiteral("프로그램 수행도중 오류가 발생했습니다."));
     }
     g_sCompanyName = htUser[0]->Text();
     g_sBizNo = htUser[2]->Text();
@@ -434,24 +434,24 @@ bool frmOption::SaveCompanyInfo()
 
 bool frmOption::savePasswords()
 {
-    const QString again = QStringLiteral("\r\n") + S("다시 입력하여 주십시요.");
+    const QString again = QStringLiteral("\r\n") + QStringLiteral("다시 입력하여 주십시요.");
     if (htPwd[0]->Text() != htPwd[1]->Text()) {
-        ShowInfo(S("로그인 암호와 재확인이 일치 하지 않습니다.") + again);
+        ShowInfo(QStringLiteral("로그인 암호와 재확인이 일치 하지 않습니다.") + again);
         stOptions->setCurrentIndex(1);
         SafeSetFocus(htPwd[0]->hwnd());
         return false;
     }
     if (htPwd[2]->Text() != htPwd[3]->Text()) {
-        ShowInfo(S("관리자 암호와 재확인이 일치 하지 않습니다.") + again);
+        ShowInfo(QStringLiteral("관리자 암호와 재확인이 일치 하지 않습니다.") + again);
         stOptions->setCurrentIndex(1);
         SafeSetFocus(htPwd[2]->hwnd());
         return false;
     }
     // Stored as salted hashes; a blank pair keeps the password that is stored.
-    if (!htPwd[0]->Text().isEmpty()) SetOption(S("로그인암호"), MakePasswordRecord(htPwd[0]->Text(), false));
+    if (!htPwd[0]->Text().isEmpty()) SetOption(QStringLiteral("로그인암호"), MakePasswordRecord(htPwd[0]->Text(), false));
     if (!htPwd[2]->Text().isEmpty()) {
         const QString record = MakePasswordRecord(htPwd[2]->Text(), true);
-        SetOption(S("관리자암호"), record);
+        SetOption(QStringLiteral("관리자암호"), record);
         g_sAdminPWD = record;
     }
     for (HCText* t : htPwd) t->setText(QString());
@@ -464,32 +464,32 @@ bool frmOption::savePayOptions()
     // A width or a number of decimals that is no whole number would stop the next start-up.
     int width = 0, decimals = 0;
     if (!wholeNumber(htField[0]->Text(), 1, 20, &width)) {
-        ShowInfo(S("사원코드 자리수는 1부터 20까지의 숫자로 입력하세요."));
+        ShowInfo(QStringLiteral("사원코드 자리수는 1부터 20까지의 숫자로 입력하세요."));
         stOptions->setCurrentIndex(2);
         SafeSetFocus(htField[0]->hwnd());
         return false;
     }
     if (!wholeNumber(htField[1]->Text(), 0, 9, &decimals)) {
-        ShowInfo(S("금액 소수점 자리수는 0부터 9까지의 숫자로 입력하세요."));
+        ShowInfo(QStringLiteral("금액 소수점 자리수는 0부터 9까지의 숫자로 입력하세요."));
         stOptions->setCurrentIndex(2);
         SafeSetFocus(htField[1]->hwnd());
         return false;
     }
-    SetOption(S("사원코드자리수"), QString::number(width));
+    SetOption(QStringLiteral("사원코드자리수"), QString::number(width));
     g_iStaffCodeLen = short(width);
-    SetOption(S("금액소수점수"), QString::number(decimals));
+    SetOption(QStringLiteral("금액소수점수"), QString::number(decimals));
     g_lAmountDecimals = decimals;
-    SetOption(S("급여단위"), QString::number(m_iPayUnit));
+    SetOption(QStringLiteral("급여단위"), QString::number(m_iPayUnit));
     g_lPayUnit = m_iPayUnit;
-    SetOption(S("고용자동계산"), chkGoAuto->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    SetOption(QStringLiteral("고용자동계산"), chkGoAuto->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
     g_iInsuranceAuto = chkGoAuto->isChecked() ? 1 : 0;
-    SetOption(S("급여날짜1"), hcmbPayDate->Text());
+    SetOption(QStringLiteral("급여날짜1"), hcmbPayDate->Text());
     g_sPayDay = hcmbPayDate->Text();
-    SetOption(S("급여변경국민연금반영"), chkGugminStdChange->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    SetOption(QStringLiteral("급여변경국민연금반영"), chkGugminStdChange->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
     g_bPensionOnPayChange = chkGugminStdChange->isChecked();
-    SetOption(S("소득세자동계산"), chkSoduk->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    SetOption(QStringLiteral("소득세자동계산"), chkSoduk->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
     g_bIncomeTaxAuto = chkSoduk->isChecked();
-    SetOption(S("근로시간소수점수"), QString::number(cmbDecNum->currentIndex()));
+    SetOption(QStringLiteral("근로시간소수점수"), QString::number(cmbDecNum->currentIndex()));
     g_iWorkHourDecimals = cmbDecNum->currentIndex();
     return true;
 }
@@ -506,7 +506,7 @@ bool frmOption::saveMail()
     saveMailSetting("SMTP_SSL", chkSSL->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
     const QString address = txtSetup[4]->text();
     if (address.isEmpty() || !address.contains(QLatin1Char('@')) || !address.contains(QLatin1Char('.'))) {
-        kw::ui::msgBox(S(" Email 주소를 잘못 입력하셨습니다. 다시 확인 하시기 바랍니다."), kw::ui::Buttons::OK,
+        kw::ui::msgBox(QStringLiteral(" Email 주소를 잘못 입력하셨습니다. 다시 확인 하시기 바랍니다."), kw::ui::Buttons::OK,
                        kw::ui::Icon::None, g_sAppTitle);
         stOptions->setCurrentIndex(3);
         txtSetup[4]->setFocus();
@@ -526,7 +526,7 @@ bool frmOption::Apply()
     if (pageMark(1) == QLatin1String("Y") && !savePasswords()) return false;
     if (pageMark(2) == QLatin1String("Y") && !savePayOptions()) return false;
     if (pageMark(3) == QLatin1String("Y") && !saveMail()) return false;
-    ShowFloatMsg(S("자료가 저장되었습니다."), 500);
+    ShowFloatMsg(QStringLiteral("자료가 저장되었습니다."), 500);
     cmdApply->setEnabled(false);
     return true;
 }

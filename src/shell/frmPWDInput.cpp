@@ -1,5 +1,4 @@
 #include "shell/frmPWDInput.h"
-#include "shell/ShellText.h"
 #include "core/ui/modDialogs.h"
 #include "core/ui/modMsgBox.h"
 #include "shell/modPassword.h"
@@ -13,7 +12,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-using kw::shell::S;
 
 frmPWDInput::frmPWDInput(QWidget* parent) : QDialog(parent ? parent : QApplication::activeWindow())
 {
@@ -67,12 +65,12 @@ void frmPWDInput::cmdOK_Click()
         return;
     }
     if (m_iConfirmCount > 1) {
-        ShowInfo(QStringLiteral("암호가 정확하지 않습니다.") + "\r\n" + QStringLiteral("다시 입력하세요."));
+        ShowInfo(QStringLiteral("암호가 정확하지 않습니다.") + QStringLiteral("\r\n") + QStringLiteral("다시 입력하세요."));
         --m_iConfirmCount;
         txtPWD->setFocus();
         return;
     }
-    ShowInfo(QStringLiteral("암호가 정확하지 않습니다.") + "\r\n" + QStringLiteral("암호입력횟수를 초과 했습니다."));
+    ShowInfo(QStringLiteral("암호가 정확하지 않습니다.") + QStringLiteral("\r\n") + QStringLiteral("암호입력횟수를 초과 했습니다."));
     reject();
 }
 

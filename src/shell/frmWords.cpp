@@ -1,5 +1,4 @@
 #include "shell/frmWords.h"
-#include "shell/ShellText.h"
 #include "core/db/modMDB_Func.h"
 #include "core/text/AnsiText.h"
 #include "core/ui/modMsgBox.h"
@@ -14,14 +13,13 @@
 #include <QVBoxLayout>
 
 namespace {
-using kw::shell::S;
 
 // The stored text keeps its line breaks as CR LF; the box shows them as line breaks.
 QString toStored(const QString& shown)
 {
     QString s = shown;
     s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    s.replace('\n', QStringLiteral("\r\n"));
+    s.replace(u'\n', QStringLiteral("\r\n"));
     return s;
 }
 
@@ -29,7 +27,7 @@ QString toShown(const QString& stored)
 {
     QString s = stored;
     s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    s.replace('\r', '\n');
+    s.replace(u'\r', u'\n');
     return s;
 }
 

@@ -26,7 +26,7 @@ const Mode kModes[] = {{"", "하드"}, {"SERVERUP", "서버"}, {"AS", "AS"}};
 void handOver(const QString& keepForm, const QString& dbPath)
 {
     if (!keepForm.isEmpty()) UnloadFormsExcept(keepForm);
-    if (!dbPath.isEmpty()) kw::settings::SaveSetting(QStringLiteral("Backup"), S("DB경로"), S("경로"), dbPath);
+    if (!dbPath.isEmpty()) kw::settings::SaveSetting(QStringLiteral("Backup"), QStringLiteral("DB경로"), QStringLiteral("경로"), dbPath);
 }
 
 QStringList argumentsOf(const char* argument)
@@ -35,7 +35,7 @@ QStringList argumentsOf(const char* argument)
 }
 } // namespace
 
-QString BackupToolPath() { return kw::os::programFolder() + S("/데이터압축"); }
+QString BackupToolPath() { return kw::os::programFolder() + QStringLiteral("/데이터압축"); }
 
 bool ExecBackUp(long mode, bool noAsk, const QString& keepForm, const QString& dbPath)
 {
@@ -44,14 +44,14 @@ bool ExecBackUp(long mode, bool noAsk, const QString& keepForm, const QString& d
         const Mode& m = kModes[(mode >= 0 && mode <= 2) ? mode : 0];
         const QString tool = BackupToolPath();
         if (!QFileInfo(tool).isFile()) {
-            kw::ui::msgBox(S("데이터백업 프로그램을 찾을 수 없습니다.") + QStringLiteral("\r\n") + S("경로) ") + tool,
+            kw::ui::msgBox(QStringLiteral("데이터백업 프로그램을 찾을 수 없습니다.") + QStringLiteral("\r\n") + QStringLiteral("경로) ") + tool,
                            kw::ui::Buttons::OK, kw::ui::Icon::None, g_sAppTitle);
             return false;
         }
         if (!noAsk) {
-            const QString text = S("안전한 백업을 위하여 현재 사용중인 ") + g_sAppTitle + S(" 프로그램을 종료합니다.") +
-                                 QStringLiteral("\r\n") + S("계속하시겠습니까?");
-            if (AskYesNo(text, S("데이터 백업(") + S(m.word) + QLatin1Char(')'), true) != kw::ui::vbYes) return false;
+            const QString text = QStringLiteral("안전한 백업을 위하여 현재 사용중인 ") + g_sAppTitle + QStringLiteral(" 프로그램을 종료합니다.") +
+                                 QStringLiteral("\r\n") + QStringLiteral("계속하시겠습니까?");
+            if (AskYesNo(text, QStringLiteral("데이터 백업(") + S(m.word) + QLatin1Char(')'), true) != kw::ui::vbYes) return false;
         }
         handOver(keepForm, dbPath);
         kw::os::startDetached(tool, argumentsOf(m.argument), kw::os::programFolder());
@@ -67,14 +67,14 @@ bool ExecRestore(long mode, const QString& keepForm, const QString& dbPath)
 {
     if (g_bBackupStarted) return false;
     try {
-        const QString text = S("안전한 복구를 위하여 현재 사용중인 ") + g_sAppTitle + S(" 프로그램을 종료합니다.") +
-                             QStringLiteral("\r\n") + S("계속하시겠습니까?");
-        if (AskYesNo(text, S("데이터 내려받기"), true) != kw::ui::vbYes) return false;
+        const QString text = QStringLiteral("안전한 복구를 위하여 현재 사용중인 ") + g_sAppTitle + QStringLiteral(" 프로그램을 종료합니다.") +
+                             QStringLiteral("\r\n") + QStringLiteral("계속하시겠습니까?");
+        if (AskYesNo(text, QStringLiteral("데이터 내려받기"), true) != kw::ui::vbYes) return false;
         handOver(keepForm, dbPath);
         const kw::os::LaunchResult r =
             kw::os::startDetached(BackupToolPath(), mode == 1 ? QStringList{QStringLiteral("UNZIP")} : QStringList{},
                                   kw::os::programFolder());
-        if (!r.started) throw kw::db::DbException(53, S("파일을 찾을 수 없습니다. ") + BackupToolPath());
+        if (!r.started) throw kw::db::DbException(53, QStringLiteral("파일을 찾을 수 없습니다. ") + BackupToolPath());
         g_bBackupStarted = true;
         return true;
     } catch (const std::exception& e) {

@@ -1,5 +1,4 @@
 #include "shell/modCompileEnv.h"
-#include "shell/ShellText.h"
 #include "core/AppState.h"
 #include "core/text/VbConv.h"
 #include "core/ui/Units.h"
@@ -30,7 +29,6 @@ const bool g_logoResetRegistered = (kw::onAppStateReset([] {
 } // namespace
 
 namespace {
-using kw::shell::S;
 const QString kModule = QStringLiteral("modCompileEnv");
 
 // The leading number of a setting as a whole number of the given range; out of range is an overflow.

@@ -75,7 +75,7 @@ bool useDefaultDataFolder()
 {
     SetDBPath(defaultDataFolder());
     if (!folderExists(g_sDBPath)) {
-        ShowInfo(QStringLiteral("데이터베이스 파일을 찾을수 없습니다.") + "\r\n" + g_sDBPath);
+        ShowInfo(QStringLiteral("데이터베이스 파일을 찾을수 없습니다.") + QStringLiteral("\r\n") + g_sDBPath);
         return false;
     }
     return true;
@@ -88,9 +88,9 @@ bool dataFileWritable()
     const QString file = kw::os::nativePath(kw::os::joinPath(g_sDBPath, QStringLiteral("dbMain.mdb")));
     if (!QFileInfo(file).isFile()) return true;   // the connection reports a missing file
     if (kw::os::isWritable(file) && kw::os::isWritable(QFileInfo(file).absolutePath())) return true;
-    ShowWarning(S("데이터 파일이 읽기 전용이라 프로그램을 시작할 수 없습니다.") + "\r\n" +
-                S("파일의 읽기 전용 속성을 해제하거나, 파일과 그 폴더에 쓰기 권한을 준 뒤 다시 시작하세요.") + "\r\n" +
-                S("데이터는 바뀌지 않았습니다.") + "\r\n\r\n" + file);
+    ShowWarning(QStringLiteral("데이터 파일이 읽기 전용이라 프로그램을 시작할 수 없습니다.") + QStringLiteral("\r\n") +
+                QStringLiteral("파일의 읽기 전용 속성을 해제하거나, 파일과 그 폴더에 쓰기 권한을 준 뒤 다시 시작하세요.") + QStringLiteral("\r\n") +
+                QStringLiteral("데이터는 바뀌지 않았습니다.") + QStringLiteral("\r\n\r\n") + file);
     return false;
 }
 
@@ -135,7 +135,8 @@ bool chooseDataFolder()
 
         const QString configured = GetSetting(g_sAppTitle, section, QStringLiteral("DB지정경로"), QString());
         if (configured.isEmpty()) {
-            ShowInfo(QStringLiteral("DB 경로를 지정하는 방식입니다.") + "\r\n\r\n" + QStringLiteral("지정한 경로가 없어 기본경로로 설정됩니다."));
+            ShowInfo(QStringLiteral("DB 경로를 지정하는 방식입니다.") + QStringLiteral("\r\n\r\n") +
+                     QStringLiteral("지정한 경로가 없어 기본경로로 설정됩니다."));
             return useDefaultDataFolder();
         }
         SetDBPath(configured);
@@ -143,8 +144,10 @@ bool chooseDataFolder()
             ShowInfo(QStringLiteral("DB 경로 : ") + configured);
             return true;
         }
-        ShowInfo(QStringLiteral("DB 경로를 지정하는 방식입니다.") + "\r\n\r\n" + QStringLiteral("해당경로에서 데이터베이스 파일을 찾을수 없습니다.") +
-                 "\r\n\r\n" + QStringLiteral("기본경로로 설정됩니다.") + "\r\n\r\n" + configured + QStringLiteral("\\dbMain.mdb"));
+        ShowInfo(QStringLiteral("DB 경로를 지정하는 방식입니다.") + QStringLiteral("\r\n\r\n") +
+                 QStringLiteral("해당경로에서 데이터베이스 파일을 찾을수 없습니다.") + QStringLiteral("\r\n\r\n") +
+                 QStringLiteral("기본경로로 설정됩니다.") + QStringLiteral("\r\n\r\n") + configured +
+                 QStringLiteral("\\dbMain.mdb"));
         return useDefaultDataFolder();
     }
 
@@ -190,10 +193,12 @@ bool AcquireSingleInstance()
         qint64 pid = 0;
         QString host, app;
         if (lock->getLockInfo(&pid, &host, &app) && !host.isEmpty() && host != QSysInfo::machineHostName()) {
-            const int answer = AskYesNo(S("다른 컴퓨터(") + host + S(")에서 프로그램이 실행 중인 것으로 표시되어 있습니다.") +
-                                            "\r\n\r\n" + S("그 컴퓨터에서 프로그램이 실행 중이 아니면 [예]를 눌러 표시를 지우고 시작하세요.") +
-                                            "\r\n" + S("실행 중이면 [아니오]를 누르세요."),
-                                        g_sAppTitle, false);
+            const int answer =
+                AskYesNo(QStringLiteral("다른 컴퓨터(") + host + QStringLiteral(")에서 프로그램이 실행 중인 것으로 표시되어 있습니다.") +
+                             QStringLiteral("\r\n\r\n") +
+                             QStringLiteral("그 컴퓨터에서 프로그램이 실행 중이 아니면 [예]를 눌러 표시를 지우고 시작하세요.") +
+                             QStringLiteral("\r\n") + QStringLiteral("실행 중이면 [아니오]를 누르세요."),
+                         g_sAppTitle, false);
             if (answer != kw::ui::vbYes) return false;
             if (lock->removeStaleLockFile()) lock->tryLock(0);
         }
@@ -207,8 +212,8 @@ bool AcquireSingleInstance()
     } else {
         // Not a second copy: the lock file itself could not be made (a folder without the right
         // to write, a full disk). Say so instead of claiming that the program runs.
-        kw::ui::msgBox(S("프로그램의 실행 표시 파일을 만들 수 없어 프로그램을 시작할 수 없습니다.") + "\r\n" +
-                           S("폴더가 있는지, 쓰기 권한과 빈 공간이 있는지 확인하세요.") + "\r\n\r\n" + path,
+        kw::ui::msgBox(QStringLiteral("프로그램의 실행 표시 파일을 만들 수 없어 프로그램을 시작할 수 없습니다.") + QStringLiteral("\r\n") +
+                           QStringLiteral("폴더가 있는지, 쓰기 권한과 빈 공간이 있는지 확인하세요.") + QStringLiteral("\r\n\r\n") + path,
                        kw::ui::Buttons::OK, kw::ui::Icon::Exclamation, g_sAppTitle);
     }
     return false;
@@ -248,8 +253,8 @@ bool Main()
     // filled from the program folder's templates on first start.
     QString unmade;
     if (!kw::os::seedProgramDataFolder(&unmade)) {
-        ShowWarning(S("프로그램 데이터 폴더를 만들 수 없어 프로그램을 시작할 수 없습니다.") + "\r\n" +
-                    S("디스크 공간과 폴더의 쓰기 권한을 확인한 뒤 다시 시작하세요.") + "\r\n\r\n" + unmade);
+        ShowWarning(QStringLiteral("프로그램 데이터 폴더를 만들 수 없어 프로그램을 시작할 수 없습니다.") + QStringLiteral("\r\n") +
+                    QStringLiteral("디스크 공간과 폴더의 쓰기 권한을 확인한 뒤 다시 시작하세요.") + QStringLiteral("\r\n\r\n") + unmade);
         return false;
     }
 
@@ -296,7 +301,7 @@ bool RunFirstCheck(const QString& databaseFile, const QString& tableName)
     if (GetSetting(kCommonApp, section, key) == QStringLiteral("YES")) return true;
 
     const QString folder = kw::os::programFolder();
-    const QString argument = kw::os::joinPath(kw::os::programDataFolder(), databaseFile) + '|' + tableName;
+    const QString argument = kw::os::joinPath(kw::os::programDataFolder(), databaseFile) + u'|' + tableName;
     ShellExecuteWait(kw::os::joinPath(folder, QStringLiteral("FirstCheck")), nullptr, QStringList{argument}, folder, false,
                      false);
     // The check program wrote the store from its own process.
@@ -354,9 +359,10 @@ bool ReadOptions()
         return true;
     } catch (const kw::db::DbException& e) {
         SetErr(e);
-        kw::ui::msgBox(S("회사 설정을 읽을 수 없어 프로그램을 시작할 수 없습니다.") + "\r\n" +
-                           S("다른 PC가 데이터를 사용 중이거나 파일이 손상되었을 수 있습니다.") + "\r\n" +
-                           S("데이터는 바뀌지 않았습니다.") + "\r\n\r\n" + (g_cnMain ? g_cnMain->path() : QString()),
+        kw::ui::msgBox(QStringLiteral("회사 설정을 읽을 수 없어 프로그램을 시작할 수 없습니다.") + QStringLiteral("\r\n") +
+                           QStringLiteral("다른 PC가 데이터를 사용 중이거나 파일이 손상되었을 수 있습니다.") +
+                           QStringLiteral("\r\n") + QStringLiteral("데이터는 바뀌지 않았습니다.") + QStringLiteral("\r\n\r\n") +
+                           (g_cnMain ? g_cnMain->path() : QString()),
                        kw::ui::Buttons::OK, kw::ui::Icon::Exclamation, g_sAppTitle);
     } catch (const kw::opt::ConversionError& e) {
         SetErr(e.number, e.description);

@@ -9,12 +9,12 @@ bool AddNetDrive(const QString& drive, const QString& uncPath, const QString& pa
     // Mounted shares need no credentials here: the folder is reachable or it is not.
     Q_UNUSED(password);
     Q_UNUSED(user);
-    return kw::netdrive::addConnection(drive.left(1) + ':', uncPath);
+    return kw::netdrive::addConnection(drive.left(1) + u':', uncPath);
 }
 
 bool CancelNetDrive(const QString& drive)
 {
-    return kw::netdrive::cancelConnection(drive.left(1) + ':');
+    return kw::netdrive::cancelConnection(drive.left(1) + u':');
 }
 
 namespace {
@@ -25,8 +25,8 @@ QString connectNetDrive(const QString& uncPath, const QString& drive, bool force
         letter = drive.left(2);
     } else {
         for (char c = 'H'; c <= 'Z'; ++c) {
-            const QString candidate = QString(QChar(c)) + ':';
-            if (kw::netdrive::driveType(candidate + '\\') == kw::netdrive::DriveNoRootDir) {
+            const QString candidate = QString(QLatin1Char(c)) + u':';
+            if (kw::netdrive::driveType(candidate + u'\\') == kw::netdrive::DriveNoRootDir) {
                 letter = candidate;
                 break;
             }

@@ -26,7 +26,7 @@ struct Record {
 
 bool parse(const QString& text, Record& r)
 {
-    const QStringList parts = text.split('$');
+    const QStringList parts = text.split(u'$');
     if (parts.size() < 4 || parts.size() > 5) return false;
     if (parts[0] == kOldScheme) r.old = true;
     else if (parts[0] != kScheme) return false;
@@ -131,9 +131,9 @@ QString MakePasswordRecord(const QString& password, bool withCaseless)
     r.iterations = passwordRounds();
     r.salt.resize(kSaltBytes);
     QRandomGenerator::system()->generate(r.salt.begin(), r.salt.end());
-    QString text = kScheme + '$' + QString::number(r.iterations) + '$' + QString::fromLatin1(r.salt.toBase64()) + '$' +
-                   QString::fromLatin1(stored(password, r).toBase64());
-    if (withCaseless) text += '$' + QString::fromLatin1(stored(password.toUpper(), r).toBase64());
+    QString text = kScheme + u'$' + QString::number(r.iterations) + u'$' + QString::fromLatin1(r.salt.toBase64()) +
+                   u'$' + QString::fromLatin1(stored(password, r).toBase64());
+    if (withCaseless) text += u'$' + QString::fromLatin1(stored(password.toUpper(), r).toBase64());
     return text;
 }
 

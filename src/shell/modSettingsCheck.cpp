@@ -3,28 +3,26 @@
 #include "platform/msg/MsgBox.h"
 #include "platform/settings/Registry.h"
 #include "platform/settings/SettingsFailure.h"
-#include "shell/ShellText.h"
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
 
 namespace {
-using kw::shell::S;
 
 QSet<QString> g_reported;   // files already reported in this run
 
 QString readMessage(const QString& file, const QString& reason)
 {
-    return S("설정 파일을 읽을 수 없어 기본 설정을 사용합니다.") + "\r\n" +
-           S("파일이 손상되었거나 읽기 권한이 없을 수 있습니다.") + "\r\n\r\n" + file +
-           (reason.isEmpty() ? QString() : "\r\n(" + reason + ')');
+    return QStringLiteral("설정 파일을 읽을 수 없어 기본 설정을 사용합니다.") + QStringLiteral("\r\n") +
+           QStringLiteral("파일이 손상되었거나 읽기 권한이 없을 수 있습니다.") + QStringLiteral("\r\n\r\n") + file +
+           (reason.isEmpty() ? QString() : QStringLiteral("\r\n(") + reason + u')');
 }
 
 QString writeMessage(const QString& file, const QString& reason)
 {
-    return S("설정을 저장할 수 없습니다. 이번 실행에서 바꾼 설정은 다음 실행 때 남아 있지 않습니다.") + "\r\n" +
-           S("설정 폴더의 쓰기 권한과 빈 공간을 확인하세요.") + "\r\n\r\n" + file +
-           (reason.isEmpty() ? QString() : "\r\n(" + reason + ')');
+    return QStringLiteral("설정을 저장할 수 없습니다. 이번 실행에서 바꾼 설정은 다음 실행 때 남아 있지 않습니다.") + QStringLiteral("\r\n") +
+           QStringLiteral("설정 폴더의 쓰기 권한과 빈 공간을 확인하세요.") + QStringLiteral("\r\n\r\n") + file +
+           (reason.isEmpty() ? QString() : QStringLiteral("\r\n(") + reason + u')');
 }
 
 void report(const QString& file, const QString& text)
@@ -64,24 +62,24 @@ bool CheckSettingsFiles()
     QStringList unreadable, unwritable;
     // Read without the handler: this check says it in one message of its own.
     kw::settings::setSettingsFailureHandler({});
-    for (const QString& app : {g_sAppTitle, S("키웬공통")}) {
+    for (const QString& app : {g_sAppTitle, QStringLiteral("키웬공통")}) {
         const QString file = kw::settings::RegistryFile(app);
         QString reason;
         const bool readable = kw::settings::RegistryReadable(app, &reason);
-        if (!readable) unreadable << file + (reason.isEmpty() ? QString() : " (" + reason + ')');
+        if (!readable) unreadable << file + (reason.isEmpty() ? QString() : QStringLiteral(" (") + reason + u')');
         else if (!writable(file)) unwritable << file;
     }
     InstallSettingsReport();
     if (!unreadable.isEmpty()) {
-        kw::ui::msgBox(S("설정 파일을 읽을 수 없어 프로그램을 시작할 수 없습니다.") + "\r\n" +
-                           S("파일이 손상되었거나 읽기 권한이 없을 수 있습니다. 설정과 데이터는 바뀌지 않았습니다.") +
-                           "\r\n\r\n" + unreadable.join("\r\n"),
+        kw::ui::msgBox(QStringLiteral("설정 파일을 읽을 수 없어 프로그램을 시작할 수 없습니다.") + QStringLiteral("\r\n") +
+                           QStringLiteral("파일이 손상되었거나 읽기 권한이 없을 수 있습니다. 설정과 데이터는 바뀌지 않았습니다.") +
+                           QStringLiteral("\r\n\r\n") + unreadable.join(QStringLiteral("\r\n")),
                        kw::ui::Buttons::OK, kw::ui::Icon::Exclamation, g_sAppTitle);
         return false;
     }
     if (!unwritable.isEmpty()) {
-        kw::ui::msgBox(writeMessage(unwritable.join("\r\n"), QString()), kw::ui::Buttons::OK, kw::ui::Icon::Exclamation,
-                       g_sAppTitle);
+        kw::ui::msgBox(writeMessage(unwritable.join(QStringLiteral("\r\n")), QString()), kw::ui::Buttons::OK,
+                       kw::ui::Icon::Exclamation, g_sAppTitle);
         for (const QString& f : unwritable) g_reported.insert(f);
     }
     return true;

@@ -7,12 +7,10 @@
 #include "platform/settings/IniFile.h"
 #include "platform/settings/Registry.h"
 #include "platform/ui/MsgBox.h"
-#include "shell/ShellText.h"
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QWidget>
 
-using kw::shell::S;
 
 QString MakerWebHost()
 {
@@ -26,7 +24,7 @@ QString MakerWebHost()
 
 void GoSupportURL()
 {
-    if (AskYesNo(S("원격지원서비스를 실행하시겠습니까?"), g_sAppTitle) != kw::ui::vbYes) return;
+    if (AskYesNo(QStringLiteral("원격지원서비스를 실행하시겠습니까?"), g_sAppTitle) != kw::ui::vbYes) return;
     if (QWidget* main = kw::ui::MainWindow()) main->showMinimized();
     kw::os::openDocument(MakerWebHost() + QStringLiteral("/support.php"));
 }
@@ -45,9 +43,9 @@ void SaveHelpDeskInfo(const QString& program, const QString& regiProgram, const 
 
 void RunHelpDesk()
 {
-    const QString tool = kw::os::programFolder() + S("/헬프데스크");
+    const QString tool = kw::os::programFolder() + QStringLiteral("/헬프데스크");
     if (!QFileInfo(tool).isFile()) {
-        kw::ui::msgBox(S("헬프데스크(헬프데스크.exe)를 찾을 수 없습니다."), kw::ui::Buttons::OK, kw::ui::Icon::None, g_sAppTitle);
+        kw::ui::msgBox(QStringLiteral("헬프데스크(헬프데스크.exe)를 찾을 수 없습니다."), kw::ui::Buttons::OK, kw::ui::Icon::None, g_sAppTitle);
         return;
     }
     kw::os::startDetached(tool, {}, kw::os::programFolder());
@@ -59,8 +57,8 @@ bool GoReInst(const QString& dbFolder, const QString& setupFile)
     // system the program is installed by the system's package tools, so nothing is deleted here.
     Q_UNUSED(dbFolder);
     Q_UNUSED(setupFile);
-    kw::ui::msgBox(S("이 컴퓨터에서는 프로그램이 시스템의 설치 도구로 설치되어 재설치관리자를 사용하지 않습니다.") +
-                       QStringLiteral("\r\n") + S("최신 버전은 시스템의 업데이트로 설치하세요. 아무 파일도 삭제하지 않았습니다."),
+    kw::ui::msgBox(QStringLiteral("이 컴퓨터에서는 프로그램이 시스템의 설치 도구로 설치되어 재설치관리자를 사용하지 않습니다.") +
+                       QStringLiteral("\r\n") + QStringLiteral("최신 버전은 시스템의 업데이트로 설치하세요. 아무 파일도 삭제하지 않았습니다."),
                    kw::ui::Buttons::OK, kw::ui::Icon::Information, g_sAppTitle);
     return false;
 }

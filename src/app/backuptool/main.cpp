@@ -17,11 +17,10 @@
 #include <QProgressDialog>
 
 namespace {
-QString S(const char* utf8) { return QString::fromUtf8(utf8); }
 
 QString dataFolder()
 {
-    QString path = kw::settings::GetSetting(QStringLiteral("Backup"), S("DB경로"), S("경로"));
+    QString path = kw::settings::GetSetting(QStringLiteral("Backup"), QStringLiteral("DB경로"), QStringLiteral("경로"));
     path = kw::os::nativePath(path.trimmed());
     while (path.size() > 1 && (path.endsWith(QLatin1Char('/')) || path.endsWith(QLatin1Char('\\')))) path.chop(1);
     if (path.isEmpty() || !QDir(path).exists()) path = kw::os::programDataFolder() + QStringLiteral("/DBS");
@@ -45,30 +44,30 @@ int main(int argc, char** argv)
     kw::ui::installFontSubstitutes();
     kw::ui::installQtKoreanTexts();
     kw::ui::installUiFont();
-    const QString title = S("데이터압축");
+    const QString title = QStringLiteral("데이터압축");
     const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]).trimmed().toUpper() : QString();
     const QString data = dataFolder();
-    const QString target = kw::os::programDrive() + S("/백업");
+    const QString target = kw::os::programDrive() + QStringLiteral("/백업");
 
-    QProgressDialog progress(mode == QLatin1String("UNZIP") ? S("데이터를 복구하는 중입니다...") : S("데이터를 백업하는 중입니다..."),
-                             S("취소"), 0, 1);
+    QProgressDialog progress(mode == QLatin1String("UNZIP") ? QStringLiteral("데이터를 복구하는 중입니다...") : QStringLiteral("데이터를 백업하는 중입니다..."),
+                             QStringLiteral("취소"), 0, 1);
     progress.setWindowTitle(title);
     progress.setMinimumDuration(0);
     progress.setWindowModality(Qt::ApplicationModal);
 
     if (mode == QLatin1String("UNZIP")) {
-        const QString archive = QFileDialog::getOpenFileName(nullptr, S("복구할 백업 파일을 선택하세요"), target,
-                                                             S("백업 파일 (*.zip)"));
+        const QString archive = QFileDialog::getOpenFileName(nullptr, QStringLiteral("복구할 백업 파일을 선택하세요"), target,
+                                                             QStringLiteral("백업 파일 (*.zip)"));
         if (archive.isEmpty()) return 0;
         if (QMessageBox::question(nullptr, title,
-                                  S("현재 데이터를 선택한 백업 파일의 내용으로 바꿉니다.\n데이터 폴더: ") + data +
-                                      S("\n\n계속하시겠습니까?")) != QMessageBox::Yes)
+                                  QStringLiteral("현재 데이터를 선택한 백업 파일의 내용으로 바꿉니다.\n데이터 폴더: ") + data +
+                                      QStringLiteral("\n\n계속하시겠습니까?")) != QMessageBox::Yes)
             return 0;
         progress.show();
         const kw::backup::ArchiveResult r = kw::backup::RestoreDataFolder(archive, data, progressOf(progress));
         progress.close();
-        if (r.ok) QMessageBox::information(nullptr, title, S("복구가 완료되었습니다.\n프로그램을 다시 시작하세요."));
-        else if (!r.cancelled) QMessageBox::warning(nullptr, title, S("복구하지 못했습니다. 현재 데이터는 그대로입니다.\n\n") + r.error);
+        if (r.ok) QMessageBox::information(nullptr, title, QStringLiteral("복구가 완료되었습니다.\n프로그램을 다시 시작하세요."));
+        else if (!r.cancelled) QMessageBox::warning(nullptr, title, QStringLiteral("복구하지 못했습니다. 현재 데이터는 그대로입니다.\n\n") + r.error);
         return r.ok ? 0 : 1;
     }
 
@@ -78,12 +77,12 @@ int main(int argc, char** argv)
     const kw::backup::ArchiveResult r = kw::backup::BackupDataFolder(data, target, stamp, prefix, progressOf(progress));
     progress.close();
     if (r.ok) {
-        QString text = S("백업이 완료되었습니다.\n\n") + r.archive;
-        if (mode == QLatin1String("SERVERUP")) text += S("\n\n서버 보관은 이 컴퓨터에서 지원되지 않아 백업 폴더에 보관하였습니다.");
-        if (mode == QLatin1String("AS")) text += S("\n\nA/S 접수 시 이 파일을 보내 주세요.");
+        QString text = QStringLiteral("백업이 완료되었습니다.\n\n") + r.archive;
+        if (mode == QLatin1String("SERVERUP")) text += QStringLiteral("\n\n서버 보관은 이 컴퓨터에서 지원되지 않아 백업 폴더에 보관하였습니다.");
+        if (mode == QLatin1String("AS")) text += QStringLiteral("\n\nA/S 접수 시 이 파일을 보내 주세요.");
         QMessageBox::information(nullptr, title, text);
     } else if (!r.cancelled) {
-        QMessageBox::warning(nullptr, title, S("백업하지 못했습니다.\n\n") + r.error);
+        QMessageBox::warning(nullptr, title, QStringLiteral("백업하지 못했습니다.\n\n") + r.error);
     }
     return r.ok ? 0 : 1;
 }

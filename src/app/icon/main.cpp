@@ -1,7 +1,6 @@
 // Writes the program's icon as PNG files for the desktop's icon theme: <folder>/<size>x<size>/apps/kwpay.png
 // for each size given. Runs at build time on the offscreen platform.
 #include "shell/ShellImages.h"
-#include "shell/ShellText.h"
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
@@ -22,7 +21,7 @@ int main(int argc, char** argv)
         if (size <= 0) return 2;
         const QString dir = QStringLiteral("%1/%2x%2/apps").arg(folder).arg(size);
         QDir().mkpath(dir);
-        QImage image = kw::shell::shellPicture(kw::shell::S("프로그램"), size).toImage();
+        QImage image = kw::shell::shellPicture(QStringLiteral("프로그램"), size).toImage();
         if (!image.save(dir + QStringLiteral("/kwpay.png"))) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(dir));
             return 1;

@@ -147,7 +147,7 @@ void ShowOpenRecordsetError(const DbError& e, const QString& sql, bool mainConne
         title = QStringLiteral("Query");
         break;
     case kw::db::errLockedOrMissing:
-        text = e.description + '\r' + sql;
+        text = e.description + u'\r' + sql;
         title = QStringLiteral("MDB 오류");
         break;
     case kw::db::errSyntax:
@@ -158,7 +158,7 @@ void ShowOpenRecordsetError(const DbError& e, const QString& sql, bool mainConne
         }
         [[fallthrough]];
     default:
-        text = e.description + '\r' + sql;
+        text = e.description + u'\r' + sql;
         title = QStringLiteral("ERROR");
         break;
     }
@@ -270,7 +270,7 @@ QString SQLQuote(QString text)
 {
     const int nul = int(text.indexOf(QChar(0)));
     if (nul >= 0) text.truncate(nul);
-    text.replace('\'', QStringLiteral("''"));
+    text.replace(u'\'', QStringLiteral("''"));
     return text;
 }
 
@@ -333,7 +333,7 @@ QString GetNextCode(const QString& table, const QString& column, short width, co
 {
     if (prefix.size() >= width) return prefix;
     const int n = width - int(prefix.size());
-    const QString zeros(n, '0'), nines(n, '9');
+    const QString zeros(n, u'0'), nines(n, u'9');
     QString sql;
     if (!prefix.isEmpty()) {
         sql = QStringLiteral("SELECT MAX(%1) FROM %2 WHERE %1 LIKE '%3%' AND RIGHT(%1, %4) BETWEEN '%5' AND '%6'")
@@ -346,16 +346,16 @@ QString GetNextCode(const QString& table, const QString& column, short width, co
     const QVariant max = scalar(sql);
     QString code;
     if (max.isNull() || !max.isValid()) {
-        code = prefix + QStringLiteral("%1").arg(1, n, 10, QChar('0'));
+        code = prefix + QStringLiteral("%1").arg(1, n, 10, QChar(u'0'));
     } else {
         const QString tail = max.toString().right(n);
         bool ok = false;
         const qlonglong num = tail.toLongLong(&ok);
         if (!ok) throw DbException(13, QStringLiteral("형식이 일치하지 않습니다."));
-        code = prefix + QStringLiteral("%1").arg(num + 1, n, 10, QChar('0'));
+        code = prefix + QStringLiteral("%1").arg(num + 1, n, 10, QChar(u'0'));
     }
     if (code.size() > width) {
-        ui::msgBox(QStringLiteral("해당 순번이 최대값을 넘어 자동으로 값을 구할 수가 없습니다.(") + table + '.' + column + ')',
+        ui::msgBox(QStringLiteral("해당 순번이 최대값을 넘어 자동으로 값을 구할 수가 없습니다.(") + table + u'.' + column + u')',
                    ui::Buttons::OK, ui::Icon::Information, QString());
         return QString();
     }
@@ -387,7 +387,7 @@ bool CheckDataInUse(const QString& table, const QString& column, const QVariant&
     // The value is a code of the program's own tables; text values are quoted so that an
     // apostrophe cannot change the statement.
     QString condition = column + QStringLiteral(" = ");
-    if (isText) condition += '\'' + SQLQuote(value.toString()) + '\'';
+    if (isText) condition += u'\'' + SQLQuote(value.toString()) + u'\'';
     else {
         bool ok = false;
         const double d = value.toDouble(&ok);

@@ -23,8 +23,8 @@ double leadingNumber(const QString& text)
     // The number at the start of the text; text without one counts as 0.
     const QString t = text.trimmed();
     int i = 0;
-    if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
-    while (i < t.size() && (t[i].isDigit() || t[i] == '.')) ++i;
+    if (i < t.size() && (t[i] == u'+' || t[i] == u'-')) ++i;
+    while (i < t.size() && (t[i].isDigit() || t[i] == u'.')) ++i;
     bool ok = false;
     const double d = t.left(i).toDouble(&ok);
     return ok ? d : 0.0;
@@ -35,7 +35,8 @@ QString buildLine(const QString& text, const QString& result, double seconds)
     const QString stamp = kw::os::now().toString(QStringLiteral("yyMMddHHmmss"));
     const QString secs = QString::number(seconds, 'g', QLocale::FloatingPointShortest);
     // The statement's values (names, resident and phone numbers, amounts) stay out of the log.
-    return stamp + '\t' + secs + '\t' + kw::db::maskSqlLiterals(text) + ';' + '\t' + QStringLiteral(" -> ") + result;
+    return stamp + u'\t' + secs + u'\t' + kw::db::maskSqlLiterals(text) + u';' + u'\t' + QStringLiteral(" -> ") +
+           result;
 }
 
 constexpr QFileDevice::Permissions kOwnerOnlyFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;

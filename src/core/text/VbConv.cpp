@@ -10,15 +10,15 @@ double Val(const QString& text)
     QString s;
     s.reserve(text.size());
     for (QChar c : text)
-        if (c != ' ' && c != '\t' && c != '\n' && c != '\r') s += c;
-    if (s.startsWith('&') && s.size() > 1) {
+        if (c != u' ' && c != u'\t' && c != u'\n' && c != u'\r') s += c;
+    if (s.startsWith(u'&') && s.size() > 1) {
         const QChar k = s[1].toUpper();
-        const int base = k == 'H' ? 16 : k == 'O' ? 8 : 0;
+        const int base = k == u'H' ? 16 : k == u'O' ? 8 : 0;
         if (base) {
             qint64 v = 0;
             for (int i = 2; i < s.size(); ++i) {
                 const int d = s[i].isDigit() ? s[i].digitValue()
-                              : (base == 16 && s[i].toUpper() >= 'A' && s[i].toUpper() <= 'F')
+                              : (base == 16 && s[i].toUpper() >= u'A' && s[i].toUpper() <= u'F')
                                   ? s[i].toUpper().unicode() - 'A' + 10
                                   : -1;
                 if (d < 0 || d >= base) break;
@@ -30,20 +30,20 @@ double Val(const QString& text)
     }
     int i = 0;
     QString num;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) num += s[i++];
+    if (i < s.size() && (s[i] == u'+' || s[i] == u'-')) num += s[i++];
     bool digits = false;
-    while (i < s.size() && s[i] >= '0' && s[i] <= '9') { num += s[i++]; digits = true; }
-    if (i < s.size() && s[i] == '.') {
+    while (i < s.size() && s[i] >= u'0' && s[i] <= u'9') { num += s[i++]; digits = true; }
+    if (i < s.size() && s[i] == u'.') {
         num += s[i++];
-        while (i < s.size() && s[i] >= '0' && s[i] <= '9') { num += s[i++]; digits = true; }
+        while (i < s.size() && s[i] >= u'0' && s[i] <= u'9') { num += s[i++]; digits = true; }
     }
     if (!digits) return 0;
-    if (i < s.size() && (s[i].toUpper() == 'E' || s[i].toUpper() == 'D')) {
+    if (i < s.size() && (s[i].toUpper() == u'E' || s[i].toUpper() == u'D')) {
         int j = i + 1;
         QString e = QStringLiteral("e");
-        if (j < s.size() && (s[j] == '+' || s[j] == '-')) e += s[j++];
+        if (j < s.size() && (s[j] == u'+' || s[j] == u'-')) e += s[j++];
         bool expDigits = false;
-        while (j < s.size() && s[j] >= '0' && s[j] <= '9') { e += s[j++]; expDigits = true; }
+        while (j < s.size() && s[j] >= u'0' && s[j] <= u'9') { e += s[j++]; expDigits = true; }
         if (expDigits) num += e;
     }
     bool ok = false;
@@ -75,53 +75,53 @@ namespace {
 void roundedDigits(double value, int decimals, QString& intPart, QString& fracPart)
 {
     const QString s = QString::number(std::fabs(value), 'e', 14);   // d.dddddddddddddde±XX
-    const int ePos = s.indexOf('e');
+    const int ePos = s.indexOf(u'e');
     const QString digits = s.left(1) + s.mid(2, ePos - 2);
     const int exp = s.mid(ePos + 1).toInt();
     const int pointPos = exp + 1;   // digits standing before the decimal point
     QString all;                    // integer digits followed by fraction digits
     int intLen;
     if (pointPos <= 0) {
-        all = QString(-pointPos, '0') + digits;
+        all = QString(-pointPos, u'0') + digits;
         intLen = 0;
     } else if (pointPos >= digits.size()) {
-        all = digits + QString(pointPos - digits.size(), '0');
+        all = digits + QString(pointPos - digits.size(), u'0');
         intLen = pointPos;
     } else {
         all = digits;
         intLen = pointPos;
     }
     const int keep = intLen + decimals;
-    if (all.size() < keep) all += QString(keep - all.size(), '0');
-    const bool roundUp = all.size() > keep && all[keep] >= '5';
+    if (all.size() < keep) all += QString(keep - all.size(), u'0');
+    const bool roundUp = all.size() > keep && all[keep] >= u'5';
     all.truncate(keep);
     if (roundUp) {
         int i = keep - 1;
-        while (i >= 0 && all[i] == '9') all[i--] = '0';
+        while (i >= 0 && all[i] == u'9') all[i--] = u'0';
         if (i >= 0) all[i] = QChar(all[i].unicode() + 1);
-        else { all.prepend('1'); ++intLen; }
+        else { all.prepend(u'1'); ++intLen; }
     }
     intPart = all.left(intLen);
     fracPart = all.mid(intLen);
     int lead = 0;
-    while (lead < intPart.size() && intPart[lead] == '0') ++lead;
+    while (lead < intPart.size() && intPart[lead] == u'0') ++lead;
     intPart = intPart.mid(lead);
 }
 
-bool isPlaceholder(QChar c) { return c == '0' || c == '#'; }
+bool isPlaceholder(QChar c) { return c == u'0' || c == u'#'; }
 
 } // namespace
 
 QString FormatNumber(double value, const QString& pattern)
 {
-    const int dot = pattern.indexOf('.');
+    const int dot = pattern.indexOf(u'.');
     const QString intPat = dot < 0 ? pattern : pattern.left(dot);
     const QString fracPat = dot < 0 ? QString() : pattern.mid(dot + 1);
 
     int decimals = 0, minDecimals = 0;
     for (QChar c : fracPat) {
-        if (c == '0') { ++decimals; minDecimals = decimals; }
-        else if (c == '#') ++decimals;
+        if (c == u'0') { ++decimals; minDecimals = decimals; }
+        else if (c == u'#') ++decimals;
     }
     QString intDigits, fracDigits;
     roundedDigits(value, decimals, intDigits, fracDigits);
@@ -130,7 +130,7 @@ QString FormatNumber(double value, const QString& pattern)
     bool grouping = false;
     {
         const int first = int(std::find_if(intPat.begin(), intPat.end(), isPlaceholder) - intPat.begin());
-        const int comma = intPat.indexOf(',', first);
+        const int comma = intPat.indexOf(u',', first);
         if (comma > first) {
             for (int k = comma + 1; k < intPat.size(); ++k)
                 if (isPlaceholder(intPat[k])) { grouping = true; break; }
@@ -141,15 +141,15 @@ QString FormatNumber(double value, const QString& pattern)
     if (grouping) {
         QString prefix, suffix, places;
         int k = 0;
-        while (k < intPat.size() && !isPlaceholder(intPat[k]) && intPat[k] != ',') prefix += intPat[k++];
+        while (k < intPat.size() && !isPlaceholder(intPat[k]) && intPat[k] != u',') prefix += intPat[k++];
         for (; k < intPat.size(); ++k) {
             if (isPlaceholder(intPat[k])) places += intPat[k];
-            else if (intPat[k] != ',') suffix += intPat[k];
+            else if (intPat[k] != u',') suffix += intPat[k];
         }
-        const int zeros = int(places.size() - places.indexOf('0'));
+        const int zeros = int(places.size() - places.indexOf(u'0'));
         QString d = intDigits;
-        if (places.contains('0') && d.size() < zeros) d = QString(zeros - d.size(), '0') + d;
-        for (int p = int(d.size()) - 3; p > 0; p -= 3) d.insert(p, ',');
+        if (places.contains(u'0') && d.size() < zeros) d = QString(zeros - d.size(), u'0') + d;
+        for (int p = int(d.size()) - 3; p > 0; p -= 3) d.insert(p, u',');
         intOut = prefix + d + suffix;
     } else {
         // Digits fill the placeholders from the right; literals stay where they stand; digits
@@ -163,7 +163,7 @@ QString FormatNumber(double value, const QString& pattern)
             const QChar c = intPat[k];
             if (isPlaceholder(c)) {
                 if (di >= 0) out.prepend(intDigits[di--]);
-                else if (c == '0') out.prepend('0');
+                else if (c == u'0') out.prepend(u'0');
                 if (k == firstPlace && di >= 0) {
                     out.prepend(intDigits.left(di + 1));
                     di = -1;
@@ -179,11 +179,11 @@ QString FormatNumber(double value, const QString& pattern)
     QString fracOut;
     if (dot >= 0) {
         QString f = fracDigits;
-        while (f.size() > minDecimals && f.endsWith('0')) f.chop(1);
+        while (f.size() > minDecimals && f.endsWith(u'0')) f.chop(1);
         fracOut = QStringLiteral(".") + f;
     }
-    const bool nonZero = std::any_of(intDigits.begin(), intDigits.end(), [](QChar c) { return c != '0'; }) ||
-                         std::any_of(fracDigits.begin(), fracDigits.end(), [](QChar c) { return c != '0'; });
+    const bool nonZero = std::any_of(intDigits.begin(), intDigits.end(), [](QChar c) { return c != u'0'; }) ||
+                         std::any_of(fracDigits.begin(), fracDigits.end(), [](QChar c) { return c != u'0'; });
     return (value < 0 && nonZero ? QStringLiteral("-") : QString()) + intOut + fracOut;
 }
 

@@ -18,7 +18,7 @@ bool isListedAscii(ushort u)
 {
     // Characters rule 3 of the decoder takes as ASCII: a-z (either case), digits, space, marks.
     const QChar lower = QChar(u).toLower();
-    if (lower >= 'a' && lower <= 'z') return true;
+    if (lower >= u'a' && lower <= u'z') return true;
     if (u >= '0' && u <= '9') return true;
     static const QString marks = QStringLiteral(" -_=+\\|[]{}<>,./?~!$#%^&*():;'@\"");
     return marks.contains(QChar(u));
@@ -58,7 +58,7 @@ QString DecodeStr(const QString& text)
     QVector<int> values;
     values.reserve(text.size());
     for (const QChar c : text) {
-        if (c == '=') { values.append(-1); continue; }
+        if (c == u'=') { values.append(-1); continue; }
         const char* p = c.unicode() < 128 ? strchr(kAlphabet, char(c.unicode())) : nullptr;
         if (!p || c.unicode() == 0) {
             codecError("DecodeStr", 6, QStringLiteral("Overflow"));
@@ -79,7 +79,8 @@ QString DecodeStr(const QString& text)
     }
     // Each byte becomes one character through the code page (a lone lead byte reads as "?").
     QString out;
-    for (const char b : bytes) out += uchar(b) < 0x80 ? QChar(uchar(b)) : kw::text::fromAnsi(QByteArray(1, b)).at(0);
+    for (const char b : bytes)
+        out += uchar(b) < 0x80 ? QChar(char16_t(uchar(b))) : kw::text::fromAnsi(QByteArray(1, b)).at(0);
     return out;
 }
 

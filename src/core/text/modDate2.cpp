@@ -61,7 +61,7 @@ bool MyFormatDate(QString& text)
     }
     const QString crlf = QStringLiteral("\r\n");
     const QStringList lines = {
-        QStringLiteral("[") + text + QStringLiteral("]는 날짜형식이 아닙니다.") + QString(13, ' '),
+        QStringLiteral("[") + text + QStringLiteral("]는 날짜형식이 아닙니다.") + QString(13, u' '),
         QString(),
         QStringLiteral(" 가능한 형식은 아래와 같습니다."),
         QString(),

@@ -22,7 +22,7 @@ QString CutByBytes(const QString& text, int width, bool noPad)
     }
     QString result = text.left(n);
     // The width ended inside a two-byte character: it is left out, and a space keeps the width.
-    if (n < bytes.size() && used < width && !noPad) result += ' ';
+    if (n < bytes.size() && used < width && !noPad) result += u' ';
     return result;
 }
 
@@ -38,7 +38,7 @@ QString LeftByBytes(const QString& text, int width)
         ++walked;
         if (sum >= width) break;
     }
-    if (sum > width) return text.left(walked - 1) + ' ';
+    if (sum > width) return text.left(walked - 1) + u' ';
     return text.left(walked);
 }
 
@@ -75,8 +75,8 @@ namespace {
 QString trimSpaces(const QString& text)
 {
     qsizetype b = 0, e = text.size();
-    while (b < e && text[b] == ' ') ++b;
-    while (e > b && text[e - 1] == ' ') --e;
+    while (b < e && text[b] == u' ') ++b;
+    while (e > b && text[e - 1] == u' ') --e;
     return text.mid(b, e - b);
 }
 } // namespace
@@ -84,14 +84,14 @@ QString trimSpaces(const QString& text)
 QString FirstWord(const QString& text)
 {
     if (trimSpaces(text).isEmpty()) return QString();
-    const int sp = text.indexOf(' ');
+    const int sp = text.indexOf(u' ');
     if (sp < 0) return QString();
     return trimSpaces(text.left(sp + 1));
 }
 
 QString AfterFirstWord(const QString& text)
 {
-    const int sp = text.indexOf(' ');
+    const int sp = text.indexOf(u' ');
     return sp < 0 ? text : text.mid(sp + 1);
 }
 

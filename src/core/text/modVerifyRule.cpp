@@ -3,13 +3,13 @@
 bool IDNo_Check(const QString& number)
 {
     // Spaces around the number are dropped; any other character (a tab) makes it no number.
-    QString s = QString(number).remove('-');
-    while (s.startsWith(' ')) s.remove(0, 1);
-    while (s.endsWith(' ')) s.chop(1);
+    QString s = QString(number).remove(u'-');
+    while (s.startsWith(u' ')) s.remove(0, 1);
+    while (s.endsWith(u' ')) s.chop(1);
     if (s.size() != 13) return false;
     if (s == QLatin1String("9999999999999")) return true;
     for (QChar c : s)
-        if (c < '0' || c > '9') return false;
+        if (c < u'0' || c > u'9') return false;
 
     int d[13];
     for (int i = 0; i < 13; ++i) d[i] = s[i].unicode() - '0';

@@ -32,7 +32,7 @@ bool isFormCandidate(const QWidget* w)
     // Qt's own windows (message boxes, file dialogs, menus) have no name of ours.
     const QString name = w->objectName();
     if (!name.isEmpty()) return !name.startsWith(QLatin1String("qt_"));
-    return !QString::fromLatin1(w->metaObject()->className()).startsWith('Q');
+    return !QString::fromLatin1(w->metaObject()->className()).startsWith(u'Q');
 }
 
 int px(double twips) { return twipsToPx(twips); }

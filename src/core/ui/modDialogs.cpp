@@ -32,7 +32,7 @@ QString ShowOpenPictureDialog(QWidget* owner, const QString& title, const QStrin
     const QString path = kw::ui::getOpenFileName(owner, title, g_lastPictureFolder, fileName,
                                                  kw::ui::qtFilterFromClassic(classic));
     if (path.isEmpty()) return QString();
-    const int cut = qMax(path.lastIndexOf('/'), path.lastIndexOf('\\'));
+    const int cut = qMax(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
     if (cut >= 0) g_lastPictureFolder = path.left(cut);
     return path;
 }

@@ -208,8 +208,8 @@ void LoadSpreadIni(QWidget* grid, const QString& path, short gridIndex)
             const int target = g->colById(id);
             if (target >= 0) g->setColWidth(target, w);
         }
-        g->setColHidden(c, readFlag(path, hide, id, QStringLiteral("0")) == '1');
-        if (readFlag(path, hideInit, id, QStringLiteral("0")) == '1') g->setColHidden(c, true);
+        g->setColHidden(c, readFlag(path, hide, id, QStringLiteral("0")) == u'1');
+        if (readFlag(path, hideInit, id, QStringLiteral("0")) == u'1') g->setColHidden(c, true);
     }
     for (const QString& id : ids) {
         if (id.isEmpty()) continue;
@@ -286,5 +286,5 @@ void SetSpreadRPTCol(QWidget* form, QWidget* grid, bool hide, const QString& ini
     const QString section = ControlArrayName(grid) + QStringLiteral("_RPTCOL");
     const int cols = g->maxCols();
     for (int i = 0; i <= cols; ++i)
-        if (readFlag(path, section, QString::number(i), QStringLiteral("1")) == '0') g->setColHidden(i, hide);
+        if (readFlag(path, section, QString::number(i), QStringLiteral("1")) == u'0') g->setColHidden(i, hide);
 }

@@ -153,7 +153,7 @@ QString ControlArrayName(const QWidget* control)
     if (!control) return QString();
     const int idx = ControlIndex(control);
     const QString name = control->objectName();
-    return idx < 0 ? name : name.left(name.lastIndexOf('_'));
+    return idx < 0 ? name : name.left(name.lastIndexOf(u'_'));
 }
 
 } // namespace kw::ui
@@ -170,7 +170,7 @@ QString GetDecFormat(short decimals, bool thousands, bool showZero)
 {
     const QString digit = (showZero || decimals > 0) ? QStringLiteral("0") : QStringLiteral("#");
     QString pattern = thousands ? QStringLiteral("#,##") + digit : digit;
-    if (decimals > 0) pattern += QStringLiteral(".") + QString(decimals, '#');
+    if (decimals > 0) pattern += QStringLiteral(".") + QString(decimals, u'#');
     return pattern;
 }
 
@@ -179,6 +179,6 @@ QString FormatDecimal(double value, short decimals, bool thousands, bool showZer
     if (!showZero && value == 0) return QString();
     const short used = value == std::trunc(value) ? short(0) : decimals;
     QString text = kw::text::FormatNumber(value, GetDecFormat(used, thousands, showZero));
-    if (text.endsWith('.')) text.chop(1);
+    if (text.endsWith(u'.')) text.chop(1);
     return text;
 }

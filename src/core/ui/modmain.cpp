@@ -97,7 +97,7 @@ void InitFormStyle(QWidget* form, bool setIcon)
             const long back = panel->BackColor();
             if (back == kTeal || back == kLightGreen) {
                 panel->setBackColor(kLightBlue);
-                panel->setForeColor(panel->Caption().startsWith('*') ? kBlue : 0);
+                panel->setForeColor(panel->Caption().startsWith(u'*') ? kBlue : 0);
             }
         } else if (auto* button = qobject_cast<QPushButton*>(w)) {
             button->unsetCursor();

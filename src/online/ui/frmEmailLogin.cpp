@@ -17,13 +17,12 @@
 using kw::ui::twipsToPx;
 
 namespace {
-QString S(const char* utf8) { return QString::fromUtf8(utf8); }
 }
 
 frmEmailLogin::frmEmailLogin(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmEmailLogin"));
-    setWindowTitle(S("급여명세서 E-Mail 전송"));
+    setWindowTitle(QStringLiteral("급여명세서 E-Mail 전송"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(twipsToPx(4395) - 6, twipsToPx(3510) - 28);
 
@@ -43,7 +42,7 @@ frmEmailLogin::frmEmailLogin(QWidget* parent) : QDialog(parent)
     SSPanel->setWordWrap(true);
     SSPanel->hide();
 
-    QFont f(S("굴림"), 12);
+    QFont f(QStringLiteral("굴림"), 12);
     f.setBold(true);
     const auto button = [&](const char* name, const QString& text, int x, int w) {
         auto* b = new QPushButton(text, this);
@@ -53,9 +52,9 @@ frmEmailLogin::frmEmailLogin(QWidget* parent) : QDialog(parent)
         b->setGeometry(twipsToPx(x), height() - twipsToPx(465) - 16, twipsToPx(w), twipsToPx(465));
         return b;
     };
-    btnSend = button("btnSend", S("Mail 전송  "), 495, 1230);
-    btnSetting = button("btnSetting", S("설정  "), 1800, 735);
-    btnCancle = button("btnCancle", S("닫 기  "), 2610, 1230);
+    btnSend = button("btnSend", QStringLiteral("Mail 전송  "), 495, 1230);
+    btnSetting = button("btnSetting", QStringLiteral("설정  "), 1800, 735);
+    btnCancle = button("btnCancle", QStringLiteral("닫 기  "), 2610, 1230);
     connect(btnSend, &QPushButton::clicked, this, [this] { btnSend_Click(); });
     connect(btnSetting, &QPushButton::clicked, this, [this] { btnSetting_Click(); });
     connect(btnCancle, &QPushButton::clicked, this, [this] { reject(); });
@@ -75,14 +74,14 @@ void frmEmailLogin::setPay_Code(const QString& text)
 
 void frmEmailLogin::showInfo()
 {
-    lblInfo->setText(S("선택한 사원 %1명에게 급여명세서를\nE-Mail로 보냅니다.").arg(m_mailer.payList().size()) +
+    lblInfo->setText(QStringLiteral("선택한 사원 %1명에게 급여명세서를\nE-Mail로 보냅니다.").arg(m_mailer.payList().size()) +
                      QStringLiteral("\n\n") + kw::online::MailServerSummary());
 }
 
 void frmEmailLogin::btnSend_Click()
 {
     try {
-        if (AskYesNo(S("E-Mail 전송합니다.") + QStringLiteral("\n") + S("정말 전송하시겠습니까?"), S("Email 전송"), true) != 6)
+        if (AskYesNo(QStringLiteral("E-Mail 전송합니다.") + QStringLiteral("\n") + QStringLiteral("정말 전송하시겠습니까?"), QStringLiteral("Email 전송"), true) != 6)
             return;
         if (!m_mailer.Email_Setting())
             return;
@@ -96,17 +95,17 @@ void frmEmailLogin::btnSend_Click()
         }
         // Employees whose statement could not be made are named; the others go on.
         if (!notMade.isEmpty())
-            ShowInfo(S("다음 사원의 급여명세서를 만들 수 없어 보내지 않습니다.") + QStringLiteral("\n\n") + notMade.join('\n'));
+            ShowInfo(QStringLiteral("다음 사원의 급여명세서를 만들 수 없어 보내지 않습니다.") + QStringLiteral("\n\n") + notMade.join(u'\n'));
         if (valid == 0) {
             if (!bad.isEmpty())
-                ShowInfo(bad + S("님의 메일 주소를 확인하세요"));
+                ShowInfo(bad + QStringLiteral("님의 메일 주소를 확인하세요"));
             else if (notMade.isEmpty())
-                ShowInfo(S("메일전송 대상의 메일 주소가 올바른지 확인하시기 바랍니다."));
+                ShowInfo(QStringLiteral("메일전송 대상의 메일 주소가 올바른지 확인하시기 바랍니다."));
             accept();
             return;
         }
         if (!bad.isEmpty() &&
-            AskYesNo(bad + S("님의 메일 주소가 잘못되었습니다.") + QStringLiteral("\n") + S(" 계속 진행 하시겠습니까? "), QString(),
+            AskYesNo(bad + QStringLiteral("님의 메일 주소가 잘못되었습니다.") + QStringLiteral("\n") + QStringLiteral(" 계속 진행 하시겠습니까? "), QString(),
                      false) != 6) {
             accept();
             return;
@@ -118,7 +117,7 @@ void frmEmailLogin::btnSend_Click()
             SSPanel->repaint();
         });
         SSPanel->hide();
-        ShowFloatMsg(sent > 0 ? S("E-Mail전송이 완료 되었습니다.") : S("E-Mail전송이 되지 않았습니다."), 500);
+        ShowFloatMsg(sent > 0 ? QStringLiteral("E-Mail전송이 완료 되었습니다.") : QStringLiteral("E-Mail전송이 되지 않았습니다."), 500);
         accept();
     } catch (const std::exception& e) {
         ShowProcError(e, QStringLiteral("btnSend_Click"), QStringLiteral("frmEmailLogin"), QStringLiteral("Form"));

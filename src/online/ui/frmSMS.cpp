@@ -35,7 +35,7 @@ const kw::spread::Color kWhite = 255 + 255 * 256 + 255 * 65536;
 frmSMS::frmSMS(QWidget* parent) : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("frmSMS"));
-    setWindowTitle(S("문자전송"));
+    setWindowTitle(QStringLiteral("문자전송"));
     setAttribute(Qt::WA_DeleteOnClose);
 
     using kw::ui::twipsToPx;
@@ -65,7 +65,7 @@ frmSMS::frmSMS(QWidget* parent) : QWidget(parent, Qt::Window | Qt::WindowTitleHi
 
     // Title strip and the three buttons.
     QFrame* titlePanel = panel(this, "SSPanel1_1", 0, 0, 3120, 465);
-    auto* title = new QLabel(S("문  자  전  송"), titlePanel);
+    auto* title = new QLabel(QStringLiteral("문  자  전  송"), titlePanel);
     title->setObjectName(QStringLiteral("pnlLabel_0"));
     QFont tf = title->font();
     tf.setPointSize(13);
@@ -74,17 +74,17 @@ frmSMS::frmSMS(QWidget* parent) : QWidget(parent, Qt::Window | Qt::WindowTitleHi
     title->setAlignment(Qt::AlignCenter);
     place(title, 30, 30, 3060, 405);
     QFrame* buttons = panel(this, "pnlTop1_3", 3150, 0, 3570, 480);
-    btnQuery = button(buttons, "btnQuery", S("조회 F5  "));
-    btnSMS = button(buttons, "btnSMS", S("전송 &S   "));
-    btnSMS->setToolTip(S("문자전송"));
-    btnClose = button(buttons, "btnClose", S("닫기 &C   "));
+    btnQuery = button(buttons, "btnQuery", QStringLiteral("조회 F5  "));
+    btnSMS = button(buttons, "btnSMS", QStringLiteral("전송 &S   "));
+    btnSMS->setToolTip(QStringLiteral("문자전송"));
+    btnClose = button(buttons, "btnClose", QStringLiteral("닫기 &C   "));
     place(btnQuery, 45, 45, 1125, 375);
     place(btnSMS, 1215, 45, 1125, 375);
     place(btnClose, 2385, 45, 1125, 375);
 
     // The five filters, one row each.
     QFrame* filters = panel(this, "SSPanel2", 0, 495, 6720, 2670);
-    const QString captions[5] = {S("전     체 : "), S("급 여 별 : "), S("항 목 별 : "), S("기 간 별 : "), S("금 액 별 : ")};
+    const QString captions[5] = {QStringLiteral("전     체 : "), QStringLiteral("급 여 별 : "), QStringLiteral("항 목 별 : "), QStringLiteral("기 간 별 : "), QStringLiteral("금 액 별 : ")};
     const int rowY[5] = {225, 630, 1080, 1530, 1980};
     auto* groupSel = new QButtonGroup(this);
     for (int i = 0; i < 5; ++i) {
@@ -93,8 +93,8 @@ frmSMS::frmSMS(QWidget* parent) : QWidget(parent, Qt::Window | Qt::WindowTitleHi
         place(optSelect[i], 180, rowY[i] - 30, 1110, 300);
         groupSel->addButton(optSelect[i], i);
     }
-    label(filters, S("전체사원을 검색합니다. "), 1350, 225, 2800, 255);
-    chkOutStaff = new QCheckBox(S("퇴사자 제외"), filters);
+    label(filters, QStringLiteral("전체사원을 검색합니다. "), 1350, 225, 2800, 255);
+    chkOutStaff = new QCheckBox(QStringLiteral("퇴사자 제외"), filters);
     chkOutStaff->setObjectName(QStringLiteral("chkOutStaff"));
     chkOutStaff->setStyleSheet(QStringLiteral("color: red;"));
     chkOutStaff->setChecked(true);
@@ -104,7 +104,7 @@ frmSMS::frmSMS(QWidget* parent) : QWidget(parent, Qt::Window | Qt::WindowTitleHi
     payPanel->setFrameShape(QFrame::StyledPanel);
     place(payPanel, 1305, 540, 2940, 375);
     auto* groupPay = new QButtonGroup(this);
-    const QString pays[3] = {S("연봉"), S("월급"), S("시급")};
+    const QString pays[3] = {QStringLiteral("연봉"), QStringLiteral("월급"), QStringLiteral("시급")};
     for (int i = 0; i < 3; ++i) {
         optPay[i] = new QRadioButton(pays[i], payPanel);
         optPay[i]->setObjectName(QStringLiteral("optPay_%1").arg(i));
@@ -112,9 +112,9 @@ frmSMS::frmSMS(QWidget* parent) : QWidget(parent, Qt::Window | Qt::WindowTitleHi
         groupPay->addButton(optPay[i], i);
     }
     const QStringList lists[3] = {
-        {S("전      체"), S("사  원  명"), S("부      서"), S("직      위"), S("전 화 번 호")},
-        {S("전      체"), S("입 사 일자"), S("퇴 사 일자"), S("수습만료일"), S("생      일"), S("결혼기념일"), S("기타기념일")},
-        {S("실지급액"), S("총지급액"), S("기 본 급"), S("수당총액"), S("공제총액"), S("비과세총액")}};
+        {QStringLiteral("전      체"), QStringLiteral("사  원  명"), QStringLiteral("부      서"), QStringLiteral("직      위"), QStringLiteral("전 화 번 호")},
+        {QStringLiteral("전      체"), QStringLiteral("입 사 일자"), QStringLiteral("퇴 사 일자"), QStringLiteral("수습만료일"), QStringLiteral("생      일"), QStringLiteral("결혼기념일"), QStringLiteral("기타기념일")},
+        {QStringLiteral("실지급액"), QStringLiteral("총지급액"), QStringLiteral("기 본 급"), QStringLiteral("수당총액"), QStringLiteral("공제총액"), QStringLiteral("비과세총액")}};
     for (int i = 0; i < 3; ++i) {
         HcmbSelect[i] = new HCCombo(filters);
         HcmbSelect[i]->setObjectName(QStringLiteral("HcmbSelect_%1").arg(i));
@@ -140,12 +140,12 @@ frmSMS::frmSMS(QWidget* parent) : QWidget(parent, Qt::Window | Qt::WindowTitleHi
     bf.setBold(true);
     btnDate->setFont(bf);
     place(btnDate, 2700, 1935, 1350, 330);
-    label(filters, S("이상"), 6120, 2025, 500, 255);
-    chkAllSel = new QCheckBox(S("전체선택 &A"), filters);
+    label(filters, QStringLiteral("이상"), 6120, 2025, 500, 255);
+    chkAllSel = new QCheckBox(QStringLiteral("전체선택 &A"), filters);
     chkAllSel->setObjectName(QStringLiteral("chkAllSel"));
     chkAllSel->setFont(bf);
     place(chkAllSel, 180, 2340, 1800, 285);
-    label(filters, S("선택수 :"), 5280, 2370, 800, 255);
+    label(filters, QStringLiteral("선택수 :"), 5280, 2370, 800, 255);
     lblCountRec = new QLabel(QStringLiteral("0"), filters);
     lblCountRec->setObjectName(QStringLiteral("lblCountRec"));
     lblCountRec->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -279,7 +279,7 @@ void frmSMS::RefreshSMSList()
                 spList->setText(4, r, rs->text(note));
         }
     } else if (n == 0 && isVisible()) {
-        ShowFloatMsg(S("검색된 결과가 없습니다."), 500);
+        ShowFloatMsg(QStringLiteral("검색된 결과가 없습니다."), 500);
     }
     CloseRecordset(rs);
     if (spList->maxRows() > 0)

@@ -26,8 +26,8 @@ struct Token {
     QString value;      // for String: the unquoted value
 };
 
-bool isWordStart(QChar c) { return c.isLetter() || c == '_' || c == '@' || c.unicode() > 127; }
-bool isWordChar(QChar c) { return c.isLetterOrNumber() || c == '_' || c == '@' || c == '$' || c.unicode() > 127; }
+bool isWordStart(QChar c) { return c.isLetter() || c == u'_' || c == u'@' || c.unicode() > 127; }
+bool isWordChar(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'@' || c == u'$' || c.unicode() > 127; }
 
 QVector<Token> tokenize(const QString& src)
 {
@@ -43,7 +43,7 @@ QVector<Token> tokenize(const QString& src)
             while (j < n && s[j].isSpace()) ++j;
             out.append({Tok::Space, s.mid(i, j - i)});
             i = j;
-        } else if (c == '\'' || c == '"') {
+        } else if (c == u'\'' || c == u'"') {
             // Access takes both apostrophes and double quotes as text delimiters; a doubled
             // delimiter inside stands for one.
             QString v;
@@ -64,15 +64,15 @@ QVector<Token> tokenize(const QString& src)
             }
             out.append({Tok::String, s.mid(i, j - i + 1), v});
             i = j + 1;
-        } else if (c == '[' || c == '`') {
-            const QChar close = c == '[' ? QChar(']') : QChar('`');
+        } else if (c == u'[' || c == u'`') {
+            const QChar close = c == u'[' ? QChar(u']') : QChar(u'`');
             int j = s.indexOf(close, i + 1);
             if (j < 0) j = n - 1;
             out.append({Tok::QuotedIdent, s.mid(i, j - i + 1)});
             i = j + 1;
-        } else if (c == '#') {
+        } else if (c == u'#') {
             // #date# literal, only when a closing # follows on a date-like text.
-            const int j = s.indexOf('#', i + 1);
+            const int j = s.indexOf(u'#', i + 1);
             const QStringView inside = j > 0 ? s.mid(i + 1, j - i - 1) : QStringView();
             static const QRegularExpression dateLike(QStringLiteral("^[0-9 /:.\\-APMapm]+$"));
             if (j > 0 && dateLike.match(inside).hasMatch()) {
@@ -82,16 +82,16 @@ QVector<Token> tokenize(const QString& src)
                 out.append({Tok::Punct, s.mid(i, 1)});
                 ++i;
             }
-        } else if (c == '-' && i + 1 < n && s[i + 1] == '-') {
-            int j = s.indexOf('\n', i);
+        } else if (c == u'-' && i + 1 < n && s[i + 1] == u'-') {
+            int j = s.indexOf(u'\n', i);
             if (j < 0) j = n;
             out.append({Tok::Comment, s.mid(i, j - i)});
             i = j;
-        } else if (c.isDigit() || (c == '.' && i + 1 < n && s[i + 1].isDigit())) {
+        } else if (c.isDigit() || (c == u'.' && i + 1 < n && s[i + 1].isDigit())) {
             int j = i;
-            while (j < n && (s[j].isDigit() || s[j] == '.')) ++j;
-            if (j < n && (s[j] == 'e' || s[j] == 'E') && j + 1 < n &&
-                (s[j + 1].isDigit() || ((s[j + 1] == '+' || s[j + 1] == '-') && j + 2 < n && s[j + 2].isDigit()))) {
+            while (j < n && (s[j].isDigit() || s[j] == u'.')) ++j;
+            if (j < n && (s[j] == u'e' || s[j] == u'E') && j + 1 < n &&
+                (s[j + 1].isDigit() || ((s[j + 1] == u'+' || s[j + 1] == u'-') && j + 2 < n && s[j + 2].isDigit()))) {
                 j += 2;
                 while (j < n && s[j].isDigit()) ++j;
             }
@@ -122,8 +122,8 @@ QVector<Token> tokenize(const QString& src)
 QString quoteString(const QString& v)
 {
     QString r = v;
-    r.replace('\'', QStringLiteral("''"));
-    return '\'' + r + '\'';
+    r.replace(u'\'', QStringLiteral("''"));
+    return u'\'' + r + u'\'';
 }
 
 QString dateLiteral(QStringView inside)
@@ -145,24 +145,49 @@ QString dateLiteral(QStringView inside)
     } else {
         return quoteString(t);
     }
-    QString r = QStringLiteral("%1-%2-%3").arg(y, 4, 10, QChar('0')).arg(m, 2, 10, QChar('0')).arg(d, 2, 10, QChar('0'));
+    QString r =
+        QStringLiteral("%1-%2-%3").arg(y, 4, 10, QChar(u'0')).arg(m, 2, 10, QChar(u'0')).arg(d, 2, 10, QChar(u'0'));
     if (!hh.isEmpty())
-        r += QStringLiteral(" %1:%2:%3").arg(hh.toInt(), 2, 10, QChar('0')).arg(mi.toInt(), 2, 10, QChar('0'))
-                 .arg(ss.isEmpty() ? 0 : ss.toInt(), 2, 10, QChar('0'));
+        r += QStringLiteral(" %1:%2:%3").arg(hh.toInt(), 2, 10, QChar(u'0')).arg(mi.toInt(), 2, 10, QChar(u'0'))
+                 .arg(ss.isEmpty() ? 0 : ss.toInt(), 2, 10, QChar(u'0'));
     return quoteString(r);
 }
 
 const QHash<QString, QString>& functionMap()
 {
     static const QHash<QString, QString> m = {
-        {"LEN", "acc_len"},     {"LEFT", "acc_left"},     {"RIGHT", "acc_right"}, {"MID", "acc_mid"},
-        {"INSTR", "acc_instr"}, {"UCASE", "acc_ucase"},   {"LCASE", "acc_lcase"}, {"ISNUMERIC", "acc_isnumeric"},
-        {"VAL", "acc_val"},     {"NZ", "acc_nz"},         {"IIF", "acc_iif"},     {"CSTR", "acc_cstr"},
-        {"CLNG", "acc_clng"},   {"CINT", "acc_clng"},     {"CDBL", "acc_cdbl"},   {"CCUR", "acc_cdbl"},
-        {"CSNG", "acc_cdbl"},   {"INT", "acc_int"},       {"FIX", "acc_fix"},     {"FORMAT", "acc_format"},
-        {"ISNULL", "acc_isnull"}, {"NOW", "acc_now"},     {"DATE", "acc_date"},   {"SPACE", "acc_space"},
-        {"TRIM", "acc_trim"},   {"LTRIM", "acc_ltrim"},   {"RTRIM", "acc_rtrim"}, {"MID$", "acc_mid"},
-        {"LEFT$", "acc_left"},  {"RIGHT$", "acc_right"},  {"TRIM$", "acc_trim"},  {"FORMAT$", "acc_format"},
+        {QStringLiteral("LEN"), QStringLiteral("acc_len")},
+        {QStringLiteral("LEFT"), QStringLiteral("acc_left")},
+        {QStringLiteral("RIGHT"), QStringLiteral("acc_right")},
+        {QStringLiteral("MID"), QStringLiteral("acc_mid")},
+        {QStringLiteral("INSTR"), QStringLiteral("acc_instr")},
+        {QStringLiteral("UCASE"), QStringLiteral("acc_ucase")},
+        {QStringLiteral("LCASE"), QStringLiteral("acc_lcase")},
+        {QStringLiteral("ISNUMERIC"), QStringLiteral("acc_isnumeric")},
+        {QStringLiteral("VAL"), QStringLiteral("acc_val")},
+        {QStringLiteral("NZ"), QStringLiteral("acc_nz")},
+        {QStringLiteral("IIF"), QStringLiteral("acc_iif")},
+        {QStringLiteral("CSTR"), QStringLiteral("acc_cstr")},
+        {QStringLiteral("CLNG"), QStringLiteral("acc_clng")},
+        {QStringLiteral("CINT"), QStringLiteral("acc_clng")},
+        {QStringLiteral("CDBL"), QStringLiteral("acc_cdbl")},
+        {QStringLiteral("CCUR"), QStringLiteral("acc_cdbl")},
+        {QStringLiteral("CSNG"), QStringLiteral("acc_cdbl")},
+        {QStringLiteral("INT"), QStringLiteral("acc_int")},
+        {QStringLiteral("FIX"), QStringLiteral("acc_fix")},
+        {QStringLiteral("FORMAT"), QStringLiteral("acc_format")},
+        {QStringLiteral("ISNULL"), QStringLiteral("acc_isnull")},
+        {QStringLiteral("NOW"), QStringLiteral("acc_now")},
+        {QStringLiteral("DATE"), QStringLiteral("acc_date")},
+        {QStringLiteral("SPACE"), QStringLiteral("acc_space")},
+        {QStringLiteral("TRIM"), QStringLiteral("acc_trim")},
+        {QStringLiteral("LTRIM"), QStringLiteral("acc_ltrim")},
+        {QStringLiteral("RTRIM"), QStringLiteral("acc_rtrim")},
+        {QStringLiteral("MID$"), QStringLiteral("acc_mid")},
+        {QStringLiteral("LEFT$"), QStringLiteral("acc_left")},
+        {QStringLiteral("RIGHT$"), QStringLiteral("acc_right")},
+        {QStringLiteral("TRIM$"), QStringLiteral("acc_trim")},
+        {QStringLiteral("FORMAT$"), QStringLiteral("acc_format")},
     };
     return m;
 }
@@ -172,20 +197,33 @@ QString mapType(const QString& typeWord, const QString& size, bool* isText)
 {
     const QString t = typeWord.toUpper();
     *isText = false;
-    if (t == "TEXT" || t == "VARCHAR" || t == "CHAR" || t == "NVARCHAR" || t == "NCHAR" || t == "STRING") {
+    if (t == QStringLiteral("TEXT") || t == QStringLiteral("VARCHAR") || t == QStringLiteral("CHAR") ||
+        t == QStringLiteral("NVARCHAR") || t == QStringLiteral("NCHAR") || t == QStringLiteral("STRING")) {
         *isText = true;
-        if (size.isEmpty()) return t == "TEXT" ? QStringLiteral("TEXT") : QStringLiteral("VARCHAR(255)");
+        if (size.isEmpty())
+            return t == QStringLiteral("TEXT") ? QStringLiteral("TEXT") : QStringLiteral("VARCHAR(255)");
         return QStringLiteral("VARCHAR(%1)").arg(size);
     }
-    if (t == "MEMO" || t == "LONGTEXT" || t == "LONGCHAR" || t == "NOTE" || t == "NTEXT") { *isText = true; return "TEXT"; }
-    if (t == "LONG" || t == "INT" || t == "INTEGER" || t == "SHORT" || t == "SMALLINT" || t == "TINYINT" ||
-        t == "BYTE" || t == "INTEGER1" || t == "INTEGER2" || t == "INTEGER4" || t == "YESNO" || t == "BIT" ||
-        t == "LOGICAL" || t == "BOOLEAN" || t == "COUNTER" || t == "AUTOINCREMENT")
-        return "INTEGER";
-    if (t == "DOUBLE" || t == "FLOAT" || t == "SINGLE" || t == "REAL" || t == "NUMERIC" || t == "DECIMAL" ||
-        t == "CURRENCY" || t == "MONEY" || t == "FLOAT4" || t == "FLOAT8" || t == "NUMBER")
-        return "DOUBLE";
-    if (t == "DATETIME" || t == "DATE" || t == "TIME" || t == "TIMESTAMP") return "DATETIME";
+    if (t == QStringLiteral("MEMO") || t == QStringLiteral("LONGTEXT") || t == QStringLiteral("LONGCHAR") ||
+        t == QStringLiteral("NOTE") || t == QStringLiteral("NTEXT")) {
+        *isText = true;
+        return QStringLiteral("TEXT");
+    }
+    if (t == QStringLiteral("LONG") || t == QStringLiteral("INT") || t == QStringLiteral("INTEGER") ||
+        t == QStringLiteral("SHORT") || t == QStringLiteral("SMALLINT") || t == QStringLiteral("TINYINT") ||
+        t == QStringLiteral("BYTE") || t == QStringLiteral("INTEGER1") || t == QStringLiteral("INTEGER2") ||
+        t == QStringLiteral("INTEGER4") || t == QStringLiteral("YESNO") || t == QStringLiteral("BIT") ||
+        t == QStringLiteral("LOGICAL") || t == QStringLiteral("BOOLEAN") || t == QStringLiteral("COUNTER") ||
+        t == QStringLiteral("AUTOINCREMENT"))
+        return QStringLiteral("INTEGER");
+    if (t == QStringLiteral("DOUBLE") || t == QStringLiteral("FLOAT") || t == QStringLiteral("SINGLE") ||
+        t == QStringLiteral("REAL") || t == QStringLiteral("NUMERIC") || t == QStringLiteral("DECIMAL") ||
+        t == QStringLiteral("CURRENCY") || t == QStringLiteral("MONEY") || t == QStringLiteral("FLOAT4") ||
+        t == QStringLiteral("FLOAT8") || t == QStringLiteral("NUMBER"))
+        return QStringLiteral("DOUBLE");
+    if (t == QStringLiteral("DATETIME") || t == QStringLiteral("DATE") || t == QStringLiteral("TIME") ||
+        t == QStringLiteral("TIMESTAMP"))
+        return QStringLiteral("DATETIME");
     return typeWord;
 }
 
@@ -237,7 +275,7 @@ QString translateColumnDef(const QVector<Token>& toks, int from, int to, bool in
         int close = k;
         while (close < to && toks[close].text != u")") ++close;
         size = joinTokens(toks, k + 1, close).trimmed();
-        const int comma = size.indexOf(',');
+        const int comma = size.indexOf(u',');
         if (comma >= 0) size = size.left(comma).trimmed();
         k = close + 1;
     } else {
@@ -251,11 +289,11 @@ QString translateColumnDef(const QVector<Token>& toks, int from, int to, bool in
     // Translate True/False defaults and Access literals inside the rest.
     rest.replace(QRegularExpression(QStringLiteral("\\bTRUE\\b"), QRegularExpression::CaseInsensitiveOption), QStringLiteral("1"));
     rest.replace(QRegularExpression(QStringLiteral("\\bFALSE\\b"), QRegularExpression::CaseInsensitiveOption), QStringLiteral("0"));
-    if ((upperType == "COUNTER" || upperType == "AUTOINCREMENT") && inCreate)
+    if ((upperType == QStringLiteral("COUNTER") || upperType == QStringLiteral("AUTOINCREMENT")) && inCreate)
         type = QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
-    QString r = name + ' ' + type;
+    QString r = name + u' ' + type;
     if (isText && !rest.contains(QLatin1String("COLLATE"), Qt::CaseInsensitive)) r += QStringLiteral(" COLLATE NOCASE");
-    if (!rest.isEmpty()) r += ' ' + rest;
+    if (!rest.isEmpty()) r += u' ' + rest;
     return r;
 }
 
@@ -295,7 +333,8 @@ QString translateDdl(const QVector<Token>& toks)
             const QString d = translateColumnDef(toks, p.first, p.second, true);
             if (!d.isEmpty()) defs << d;
         }
-        return joinTokens(toks, 0, open) + '(' + defs.join(QStringLiteral(", ")) + ')' + joinTokens(toks, qMin(close + 1, int(toks.size())), int(toks.size()));
+        return joinTokens(toks, 0, open) + u'(' + defs.join(QStringLiteral(", ")) + u')' +
+               joinTokens(toks, qMin(close + 1, int(toks.size())), int(toks.size()));
     }
     if (wordIs(toks, i, "ALTER")) {
         int j = nextNonSpace(toks, i);
@@ -532,16 +571,19 @@ void findOperatorChains(const QVector<Token>& toks, OperatorEdits& ed)
 // Results of these functions compare without case, as Access compares all text.
 bool returnsText(const QString& fn)
 {
-    static const QSet<QString> names = {"acc_left", "acc_right", "acc_mid", "acc_ucase", "acc_lcase", "acc_cstr",
-                                        "acc_format", "acc_trim", "acc_ltrim", "acc_rtrim", "acc_space", "acc_nz",
-                                        "acc_iif", "acc_concat"};
+    static const QSet<QString> names = {
+        QStringLiteral("acc_left"),   QStringLiteral("acc_right"), QStringLiteral("acc_mid"),
+        QStringLiteral("acc_ucase"),  QStringLiteral("acc_lcase"), QStringLiteral("acc_cstr"),
+        QStringLiteral("acc_format"), QStringLiteral("acc_trim"),  QStringLiteral("acc_ltrim"),
+        QStringLiteral("acc_rtrim"),  QStringLiteral("acc_space"), QStringLiteral("acc_nz"),
+        QStringLiteral("acc_iif"),    QStringLiteral("acc_concat")};
     return names.contains(fn);
 }
 
 bool hasAsciiLetter(const QString& s)
 {
     for (QChar c : s)
-        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) return true;
+        if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z')) return true;
     return false;
 }
 
@@ -549,7 +591,7 @@ bool hasAsciiLetter(const QString& s)
 
 bool hasSecondStatement(const QString& sql)
 {
-    if (!sql.contains(';')) return false;
+    if (!sql.contains(u';')) return false;
     const QVector<Token> toks = tokenize(sql);
     bool ended = false;
     for (const Token& t : toks) {
@@ -600,7 +642,7 @@ QString translateAccessSql(const QString& sql)
             if (pendingLimits[p].first == atDepth) {
                 // Keep a trailing statement terminator after the LIMIT.
                 int cut = int(out.size());
-                while (cut > 0 && (out[cut - 1].isSpace() || out[cut - 1] == ';')) --cut;
+                while (cut > 0 && (out[cut - 1].isSpace() || out[cut - 1] == u';')) --cut;
                 out.insert(cut, QStringLiteral(" LIMIT ") + pendingLimits[p].second);
                 pendingLimits.removeAt(p);
             }
@@ -617,7 +659,7 @@ QString translateAccessSql(const QString& sql)
     auto emitCloses = [&] {
         if (closeAfter < 0) return;
         for (int k = 0; k < ed.closes[closeAfter]; ++k) {
-            out += ')';
+            out += u')';
             if (!textCallDepths.isEmpty() && textCallDepths.back() == depth) {
                 out += kNoCase;
                 textCallDepths.pop_back();
@@ -639,7 +681,7 @@ QString translateAccessSql(const QString& sql)
                 ++depth;
             }
             if (ed.toComma[i]) {
-                out += ',';
+                out += u',';
                 lastSignificant = i;
                 continue;
             }
@@ -656,9 +698,9 @@ QString translateAccessSql(const QString& sql)
         case Tok::Number:
             if (std::find(groupConstants.begin(), groupConstants.end(), i) != groupConstants.end())
             {
-                out += '\'';
+                out += u'\'';
                 out += t.text;
-                out += '\'';
+                out += u'\'';
             }
             else
                 out += t.text;
@@ -704,7 +746,7 @@ QString translateAccessSql(const QString& sql)
             } else if (is("@@IDENTITY")) {
                 out += QStringLiteral("last_insert_rowid()");
             } else if (is("MOD") && lastSignificant >= 0) {
-                out += '%';
+                out += u'%';
             } else if (is("DELETE") && nx < n && toks[nx].text == u"*") {
                 out += t.text;
                 i = nx;   // DELETE * FROM -> DELETE FROM
@@ -768,15 +810,15 @@ bool isNumericText(const QString& text)
     static const QRegularExpression hex(QStringLiteral("^&[Hh][0-9A-Fa-f]{1,16}$|^&[Oo][0-7]{1,22}$"));
     if (hex.match(s).hasMatch()) return true;
     // Parentheses stand for a negative amount.
-    if (s.startsWith('(') && s.endsWith(')')) s = s.mid(1, s.size() - 2).trimmed();
+    if (s.startsWith(u'(') && s.endsWith(u')')) s = s.mid(1, s.size() - 2).trimmed();
     // Currency symbols may lead or trail.
     for (const QString& sym : {QStringLiteral("₩"), QStringLiteral("\\"), QStringLiteral("$")}) {
         if (s.startsWith(sym)) s = s.mid(sym.size()).trimmed();
         else if (s.endsWith(sym)) s.chop(sym.size());
     }
     // A sign may lead or trail.
-    if (s.startsWith('+') || s.startsWith('-')) s = s.mid(1).trimmed();
-    else if (s.endsWith('+') || s.endsWith('-')) s = s.left(s.size() - 1).trimmed();
+    if (s.startsWith(u'+') || s.startsWith(u'-')) s = s.mid(1).trimmed();
+    else if (s.endsWith(u'+') || s.endsWith(u'-')) s = s.left(s.size() - 1).trimmed();
     for (const QString& sym : {QStringLiteral("₩"), QStringLiteral("\\"), QStringLiteral("$")})
         if (s.startsWith(sym)) s = s.mid(sym.size()).trimmed();
     static const QRegularExpression num(QStringLiteral("^(?:\\d[\\d,]*(?:\\.\\d*)?|\\.\\d+)(?:[eEdD][+-]?\\d+)?$"));
@@ -787,7 +829,7 @@ double valOfText(const QString& text)
 {
     QString s;
     for (QChar c : text)
-        if (c != ' ' && c != '\t' && c != '\n' && c != '\r') s += c;
+        if (c != u' ' && c != u'\t' && c != u'\n' && c != u'\r') s += c;
     static const QRegularExpression hex(QStringLiteral("^&[Hh]([0-9A-Fa-f]+)"));
     auto mh = hex.match(s);
     if (mh.hasMatch()) return double(mh.captured(1).toLongLong(nullptr, 16));
@@ -795,7 +837,7 @@ double valOfText(const QString& text)
     auto m = lead.match(s);
     if (!m.hasMatch()) return 0.0;
     QString v = m.captured(0);
-    v.replace('d', 'e').replace('D', 'e');
+    v.replace(u'd', u'e').replace(u'D', u'e');
     return v.toDouble();
 }
 
@@ -833,10 +875,10 @@ double argNumber(sqlite3_value* v, bool* ok)
         const QString t = argText(v);
         if (!isNumericText(t)) { *ok = false; return 0; }
         QString c = t.trimmed();
-        c.remove(',');
+        c.remove(u',');
         c.remove(QStringLiteral("₩"));
         bool neg = false;
-        if (c.startsWith('(') && c.endsWith(')')) { neg = true; c = c.mid(1, c.size() - 2); }
+        if (c.startsWith(u'(') && c.endsWith(u')')) { neg = true; c = c.mid(1, c.size() - 2); }
         const double d = valOfText(c);
         return neg ? -d : d;
     }
@@ -919,8 +961,8 @@ void fnTrim(sqlite3_context* c, int, sqlite3_value** a)
     if (argNull(a[0])) { sqlite3_result_null(c); return; }
     QString s = argText(a[0]);
     int b = 0, e = int(s.size());
-    while (b < e && s[b] == ' ') ++b;
-    while (e > b && s[e - 1] == ' ') --e;
+    while (b < e && s[b] == u' ') ++b;
+    while (e > b && s[e - 1] == u' ') --e;
     resultText(c, s.mid(b, e - b));
 }
 
@@ -929,7 +971,7 @@ void fnLtrim(sqlite3_context* c, int, sqlite3_value** a)
     if (argNull(a[0])) { sqlite3_result_null(c); return; }
     QString s = argText(a[0]);
     int b = 0;
-    while (b < s.size() && s[b] == ' ') ++b;
+    while (b < s.size() && s[b] == u' ') ++b;
     resultText(c, s.mid(b));
 }
 
@@ -938,7 +980,7 @@ void fnRtrim(sqlite3_context* c, int, sqlite3_value** a)
     if (argNull(a[0])) { sqlite3_result_null(c); return; }
     QString s = argText(a[0]);
     int e = int(s.size());
-    while (e > 0 && s[e - 1] == ' ') --e;
+    while (e > 0 && s[e - 1] == u' ') --e;
     resultText(c, s.left(e));
 }
 
@@ -1024,10 +1066,10 @@ QString numberText(double d)
 {
     if (std::isfinite(d) && std::floor(d) == d && std::fabs(d) < 1e15) return QString::number(qint64(d));
     QString r = QString::number(d, 'g', 15);
-    const int e = int(r.indexOf('e'));
+    const int e = int(r.indexOf(u'e'));
     if (e >= 0) {
         // 1e+20 -> 1E+20, 1e-05 -> 1E-05
-        r[e] = 'E';
+        r[e] = u'E';
     }
     return r;
 }
@@ -1075,33 +1117,33 @@ void fnDate(sqlite3_context* c, int, sqlite3_value**)
 
 void fnSpace(sqlite3_context* c, int, sqlite3_value** a)
 {
-    resultText(c, QString(qMax(0, sqlite3_value_int(a[0])), ' '));
+    resultText(c, QString(qMax(0, sqlite3_value_int(a[0])), u' '));
 }
 
 QString formatNumber(double d, const QString& pattern)
 {
     // Number patterns: "#,##0", "0", "00", "#,##0.00", "0.0" ...
-    const int dot = int(pattern.indexOf('.'));
+    const int dot = int(pattern.indexOf(u'.'));
     const QString intPart = dot >= 0 ? pattern.left(dot) : pattern;
     const QString fracPart = dot >= 0 ? pattern.mid(dot + 1) : QString();
-    const int decimals = int(fracPart.count('0') + fracPart.count('#'));
-    const int minFrac = int(fracPart.count('0'));
-    const int minInt = int(intPart.count('0'));
-    const bool group = intPart.contains(',');
+    const int decimals = int(fracPart.count(u'0') + fracPart.count(u'#'));
+    const int minFrac = int(fracPart.count(u'0'));
+    const int minInt = int(intPart.count(u'0'));
+    const bool group = intPart.contains(u',');
     QString s = QString::number(std::fabs(d), 'f', decimals);
     QString ip = s, fp;
-    const int sd = int(s.indexOf('.'));
+    const int sd = int(s.indexOf(u'.'));
     if (sd >= 0) { ip = s.left(sd); fp = s.mid(sd + 1); }
-    while (fp.size() > minFrac && fp.endsWith('0')) fp.chop(1);
-    if (ip == "0" && minInt == 0) ip.clear();
-    while (ip.size() < minInt) ip.prepend('0');
+    while (fp.size() > minFrac && fp.endsWith(u'0')) fp.chop(1);
+    if (ip == QStringLiteral("0") && minInt == 0) ip.clear();
+    while (ip.size() < minInt) ip.prepend(u'0');
     if (group) {
-        for (int i = int(ip.size()) - 3; i > 0; i -= 3) ip.insert(i, ',');
+        for (int i = int(ip.size()) - 3; i > 0; i -= 3) ip.insert(i, u',');
     }
     QString r = ip;
-    if (!fp.isEmpty()) r += '.' + fp;
+    if (!fp.isEmpty()) r += u'.' + fp;
     const bool neg = d < 0 && r.contains(QRegularExpression(QStringLiteral("[1-9]")));
-    return neg ? '-' + r : r;
+    return neg ? u'-' + r : r;
 }
 
 QDateTime parseDateValue(const QString& t, bool* ok)
@@ -1126,16 +1168,27 @@ QString formatDate(const QDateTime& dt, const QString& pattern)
         const QChar c = p[i].toLower();
         int run = 1;
         while (i + run < p.size() && p[i + run].toLower() == c) ++run;
-        if (c == 'y') { r += run >= 3 ? dt.toString("yyyy") : dt.toString("yy"); afterHour = false; }
-        else if (c == 'm') {
-            if (afterHour) r += run >= 2 ? dt.toString("mm") : dt.toString("m");
-            else r += run >= 2 ? dt.toString("MM") : dt.toString("M");
+        if (c == u'y') {
+            r += run >= 3 ? dt.toString(QStringLiteral("yyyy")) : dt.toString(QStringLiteral("yy"));
             afterHour = false;
-        } else if (c == 'd') { r += run >= 2 ? dt.toString("dd") : dt.toString("d"); afterHour = false; }
-        else if (c == 'h') { r += run >= 2 ? dt.toString("HH") : dt.toString("H"); afterHour = true; }
-        else if (c == 'n') { r += run >= 2 ? dt.toString("mm") : dt.toString("m"); }
-        else if (c == 's') { r += run >= 2 ? dt.toString("ss") : dt.toString("s"); }
-        else { r += p.mid(i, run); if (c != ':') afterHour = false; }
+        } else if (c == u'm') {
+            if (afterHour) r += run >= 2 ? dt.toString(QStringLiteral("mm")) : dt.toString(QStringLiteral("m"));
+            else r += run >= 2 ? dt.toString(QStringLiteral("MM")) : dt.toString(QStringLiteral("M"));
+            afterHour = false;
+        } else if (c == u'd') {
+            r += run >= 2 ? dt.toString(QStringLiteral("dd")) : dt.toString(QStringLiteral("d"));
+            afterHour = false;
+        } else if (c == u'h') {
+            r += run >= 2 ? dt.toString(QStringLiteral("HH")) : dt.toString(QStringLiteral("H"));
+            afterHour = true;
+        } else if (c == u'n') {
+            r += run >= 2 ? dt.toString(QStringLiteral("mm")) : dt.toString(QStringLiteral("m"));
+        } else if (c == u's') {
+            r += run >= 2 ? dt.toString(QStringLiteral("ss")) : dt.toString(QStringLiteral("s"));
+        } else {
+            r += p.mid(i, run);
+            if (c != u':') afterHour = false;
+        }
         i += run;
     }
     return r;

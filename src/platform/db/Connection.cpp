@@ -22,7 +22,8 @@ const QRegularExpression& alterColumnRe()
 
 QString unbracket(QString s)
 {
-    if ((s.startsWith('[') && s.endsWith(']')) || (s.startsWith('`') && s.endsWith('`'))) s = s.mid(1, s.size() - 2);
+    if ((s.startsWith(u'[') && s.endsWith(u']')) || (s.startsWith(u'`') && s.endsWith(u'`')))
+        s = s.mid(1, s.size() - 2);
     return s;
 }
 
@@ -30,10 +31,12 @@ QString unbracket(QString s)
 int affinityOf(const QString& declared)
 {
     const QString t = declared.toUpper();
-    if (t.contains("INT")) return 1;
-    if (t.contains("CHAR") || t.contains("CLOB") || t.contains("TEXT")) return 2;
-    if (t.isEmpty() || t.contains("BLOB")) return 3;
-    if (t.contains("REAL") || t.contains("FLOA") || t.contains("DOUB")) return 4;
+    if (t.contains(QStringLiteral("INT"))) return 1;
+    if (t.contains(QStringLiteral("CHAR")) || t.contains(QStringLiteral("CLOB")) || t.contains(QStringLiteral("TEXT")))
+        return 2;
+    if (t.isEmpty() || t.contains(QStringLiteral("BLOB"))) return 3;
+    if (t.contains(QStringLiteral("REAL")) || t.contains(QStringLiteral("FLOA")) || t.contains(QStringLiteral("DOUB")))
+        return 4;
     return 5;
 }
 
@@ -200,11 +203,12 @@ bool Connection::execute(const QString& sql, long* affected, DbError* err)
         // text, another integer size) needs nothing; another kind rebuilds the table.
         const QString table = unbracket(alter.captured(1));
         const QString column = unbracket(alter.captured(2));
-        const QString probe = translateAccessSql(QStringLiteral("ALTER TABLE x ADD COLUMN ") + column + ' ' + alter.captured(3));
+        const QString probe =
+            translateAccessSql(QStringLiteral("ALTER TABLE x ADD COLUMN ") + column + u' ' + alter.captured(3));
         static const QRegularExpression defRe(QStringLiteral("ADD COLUMN (.*)$"), QRegularExpression::CaseInsensitiveOption);
         const QString newDef = defRe.match(probe).captured(1);
         RecordsetPtr info = query(QStringLiteral("SELECT name, type FROM pragma_table_info(%1)")
-                                      .arg('\'' + QString(table).replace('\'', "''") + '\''), err);
+                                      .arg(u'\'' + QString(table).replace(u'\'', QStringLiteral("''")) + u'\''), err);
         if (!info) return false;
         QString oldType;
         bool found = false;
@@ -218,40 +222,45 @@ bool Connection::execute(const QString& sql, long* affected, DbError* err)
                              QStringLiteral("no such column: %1.%2").arg(table, column)};
             return false;
         }
-        const QString newType = newDef.section(' ', 1, 1);
+        const QString newType = newDef.section(u' ', 1, 1);
         if (affinityOf(oldType) == affinityOf(newType)) return true;
         // Rebuild: same CREATE statement with the column's definition replaced.
         RecordsetPtr master = query(QStringLiteral("SELECT sql FROM sqlite_master WHERE type='table' AND name=%1")
-                                        .arg('\'' + QString(table).replace('\'', "''") + '\''), err);
+                                        .arg(u'\'' + QString(table).replace(u'\'', QStringLiteral("''")) + u'\''), err);
         if (!master || master->eof()) return false;
         const QString create = master->value(0).toString();
-        const int open = int(create.indexOf('('));
-        const int close = int(create.lastIndexOf(')'));
+        const int open = int(create.indexOf(u'('));
+        const int close = int(create.lastIndexOf(u')'));
         QStringList defs;
         {
             int depth = 0, start = open + 1;
             for (int i = open + 1; i < close; ++i) {
-                if (create[i] == '(') ++depth;
-                else if (create[i] == ')') --depth;
-                else if (create[i] == ',' && depth == 0) { defs << create.mid(start, i - start).trimmed(); start = i + 1; }
+                if (create[i] == u'(') ++depth;
+                else if (create[i] == u')') --depth;
+                else if (create[i] == u',' && depth == 0) {
+                    defs << create.mid(start, i - start).trimmed();
+                    start = i + 1;
+                }
             }
             defs << create.mid(start, close - start).trimmed();
         }
         for (QString& d : defs) {
-            const QString first = unbracket(d.section(QRegularExpression(QStringLiteral("\\s+")), 0, 0).remove('"'));
+            const QString first = unbracket(d.section(QRegularExpression(QStringLiteral("\\s+")), 0, 0).remove(u'"'));
             if (first.compare(column, Qt::CaseInsensitive) == 0) d = newDef;
         }
         const QString tmp = table + QStringLiteral("__kw_rebuild");
         QStringList cols;
-        RecordsetPtr info2 = query(QStringLiteral("SELECT name FROM pragma_table_info('%1')").arg(QString(table).replace('\'', "''")), err);
-        for (; info2 && !info2->eof(); info2->moveNext()) cols << '"' + info2->value(0).toString() + '"';
-        const QString colList = cols.join(',');
+        RecordsetPtr info2 = query(QStringLiteral("SELECT name FROM pragma_table_info('%1')")
+                                       .arg(QString(table).replace(u'\'', QStringLiteral("''"))),
+                                   err);
+        for (; info2 && !info2->eof(); info2->moveNext()) cols << u'"' + info2->value(0).toString() + u'"';
+        const QString colList = cols.join(u',');
         // The AutoNumber counter must survive the rebuild, or codes of deleted rows come back.
         qint64 oldSeq = -1;
         {
             DbError ignore;
             RecordsetPtr seq = query(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = '%1'")
-                                         .arg(QString(table).replace('\'', "''")), &ignore);
+                                         .arg(QString(table).replace(u'\'', QStringLiteral("''"))), &ignore);
             if (seq && !seq->eof()) oldSeq = seq->value(0).toLongLong();
         }
         const bool ownTrans = sqlite3_get_autocommit(m_db) != 0;
@@ -263,7 +272,7 @@ bool Connection::execute(const QString& sql, long* affected, DbError* err)
         if (oldSeq >= 0)
             steps << QStringLiteral("UPDATE sqlite_sequence SET seq = MAX(seq, %1) WHERE name = '%2'")
                          .arg(oldSeq)
-                         .arg(QString(table).replace('\'', "''"));
+                         .arg(QString(table).replace(u'\'', QStringLiteral("''")));
         if (ownTrans && !prepareAndRun(QStringLiteral("SAVEPOINT kw_alter"), nullptr, err)) return false;
         for (const QString& s : steps) {
             if (!prepareAndRun(s, nullptr, err)) {
@@ -297,7 +306,7 @@ RecordsetPtr Connection::query(const QString& sql, DbError* err, bool writable)
         const auto m = single.match(translated);
         if (m.hasMatch() && !m.captured(1).contains(QLatin1String(" JOIN "), Qt::CaseInsensitive)) {
             table = unbracket(m.captured(2));
-            const QString alias = m.captured(3).trimmed().section(' ', -1);
+            const QString alias = m.captured(3).trimmed().section(u' ', -1);
             const QString prefix = alias.isEmpty() ? table : alias;
             translated = QStringLiteral("SELECT \"%1\".rowid AS __kw_rowid, ").arg(prefix) +
                          translated.mid(m.capturedStart(1));

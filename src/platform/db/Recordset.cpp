@@ -23,7 +23,7 @@ int Recordset::fieldIndex(const QString& name) const
     for (int i = 0; i < m_names.size(); ++i)
         if (m_names[i].compare(name, Qt::CaseInsensitive) == 0) return i;
     // "s.code" asked for a column named "code"
-    const int dot = int(name.lastIndexOf('.'));
+    const int dot = int(name.lastIndexOf(u'.'));
     if (dot >= 0) return fieldIndex(name.mid(dot + 1));
     return -1;
 }

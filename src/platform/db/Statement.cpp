@@ -105,7 +105,8 @@ Statement& Statement::bind(int index, const QVariant& value)
 Statement& Statement::bind(const QString& name, const QVariant& value)
 {
     if (!m_stmt) throw DbException(errObjectNotSet, QStringLiteral("Object variable or With block variable not set"));
-    const QByteArray n = (name.startsWith(':') || name.startsWith('@') || name.startsWith('$') ? name : ':' + name).toUtf8();
+    const QByteArray n =
+        (name.startsWith(u':') || name.startsWith(u'@') || name.startsWith(u'$') ? name : u':' + name).toUtf8();
     const int index = sqlite3_bind_parameter_index(m_stmt, n.constData());
     if (index == 0) throw DbException(errUnknownColumn, QStringLiteral("bind: no parameter %1 in: %2").arg(name, m_sql));
     return bind(index, value);

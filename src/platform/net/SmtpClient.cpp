@@ -48,7 +48,9 @@ QByteArray encodeBody(const MailMessage& m)
     if (!m.bodyBytes.isEmpty())
         return m.bodyBytes.toBase64();
     QString text = m.body;
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace('\r', '\n').replace('\n', QStringLiteral("\r\n"));
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+        .replace(u'\r', u'\n')
+        .replace(u'\n', QStringLiteral("\r\n"));
     return text.toUtf8().toBase64();
 }
 
@@ -74,12 +76,12 @@ MailAddress parseMailAddress(const QString& text)
 {
     MailAddress a;
     const QString t = text.trimmed();
-    const int lt = int(t.lastIndexOf('<'));
-    const int gt = int(t.lastIndexOf('>'));
+    const int lt = int(t.lastIndexOf(u'<'));
+    const int gt = int(t.lastIndexOf(u'>'));
     if (lt >= 0 && gt > lt) {
         a.address = t.mid(lt + 1, gt - lt - 1).trimmed();
         QString name = t.left(lt).trimmed();
-        if (name.size() >= 2 && name.startsWith('"') && name.endsWith('"'))
+        if (name.size() >= 2 && name.startsWith(u'"') && name.endsWith(u'"'))
             name = name.mid(1, name.size() - 2);
         a.name = name.trimmed();
     } else {
@@ -90,7 +92,7 @@ MailAddress parseMailAddress(const QString& text)
 
 bool isUnsafeHeaderValue(const QString& value)
 {
-    return value.contains('\r') || value.contains('\n') || value.contains(QChar(0));
+    return value.contains(u'\r') || value.contains(u'\n') || value.contains(QChar(0));
 }
 
 QByteArray buildMailMessage(const MailMessage& m, const QDateTime& date)

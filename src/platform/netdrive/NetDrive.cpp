@@ -15,8 +15,8 @@ QString letterOf(const QString& drive)
 {
     const QString d = drive.trimmed();
     if (d.isEmpty() || !d[0].isLetter() || d[0].unicode() > 127) return QString();
-    if (d.size() > 1 && d[1] != ':') return QString();
-    return d.left(1).toUpper() + ':';
+    if (d.size() > 1 && d[1] != u':') return QString();
+    return d.left(1).toUpper() + u':';
 }
 
 QString shareFolder(const QString& share)
@@ -25,8 +25,8 @@ QString shareFolder(const QString& share)
     const QString mounted = mountPointOfShare(share);
     if (!mounted.isEmpty()) return mounted;
     QString p = share.trimmed();
-    p.replace('\\', '/');
-    while (p.size() > 1 && p.endsWith('/')) p.chop(1);
+    p.replace(u'\\', u'/');
+    while (p.size() > 1 && p.endsWith(u'/')) p.chop(1);
     return p;
 }
 } // namespace
@@ -65,7 +65,7 @@ bool cancelConnection(const QString& drive)
 
 QString resolveDrivePath(const QString& path)
 {
-    if (path.size() < 2 || path[1] != ':') return path;
+    if (path.size() < 2 || path[1] != u':') return path;
     const QString folder = mappedFolder(path.left(2));
     if (folder.isEmpty()) return path;
     return kw::os::joinPath(folder, path.mid(2));

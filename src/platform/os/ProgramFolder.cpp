@@ -14,7 +14,7 @@ std::function<QString(const QString&)> g_driveMapper;
 
 QString stripTrailing(QString s)
 {
-    while (s.size() > 1 && (s.endsWith('/') || s.endsWith('\\'))) s.chop(1);
+    while (s.size() > 1 && (s.endsWith(u'/') || s.endsWith(u'\\'))) s.chop(1);
     return s;
 }
 }
@@ -129,14 +129,14 @@ void setProgramDrive(const QString& folder) { g_programDrive = stripTrailing(fol
 QString joinPath(const QString& a, const QString& b)
 {
     QString left = a;
-    left.replace('\\', '/');
+    left.replace(u'\\', u'/');
     QString right = b;
-    right.replace('\\', '/');
-    while (left.endsWith('/') && left.size() > 1) left.chop(1);
-    while (right.startsWith('/')) right.remove(0, 1);
+    right.replace(u'\\', u'/');
+    while (left.endsWith(u'/') && left.size() > 1) left.chop(1);
+    while (right.startsWith(u'/')) right.remove(0, 1);
     if (left.isEmpty()) return right;
     if (right.isEmpty()) return left;
-    return left + '/' + right;
+    return left + u'/' + right;
 }
 
 void setDriveMapper(std::function<QString(const QString& path)> mapper) { g_driveMapper = std::move(mapper); }
@@ -144,23 +144,23 @@ void setDriveMapper(std::function<QString(const QString& path)> mapper) { g_driv
 QString nativePath(const QString& path)
 {
     QString p = path;
-    if (g_driveMapper && p.size() >= 2 && p[1] == ':' && p[0].isLetter()) p = g_driveMapper(p);
-    p.replace('\\', '/');
+    if (g_driveMapper && p.size() >= 2 && p[1] == u':' && p[0].isLetter()) p = g_driveMapper(p);
+    p.replace(u'\\', u'/');
     // Windows paths are case-insensitive: fix each piece that does not exist as written but
     // exists with another case (the Parts write "DBS", "dbs", "dbmain.mdb" for one file).
     if (QFileInfo::exists(p)) return p;
-    const QStringList parts = p.split('/');
-    QString cur = p.startsWith('/') ? QStringLiteral("/") : QString();
+    const QStringList parts = p.split(u'/');
+    QString cur = p.startsWith(u'/') ? QStringLiteral("/") : QString();
     for (int i = 0; i < parts.size(); ++i) {
         const QString& part = parts[i];
         if (part.isEmpty()) continue;
-        QString candidate = cur.isEmpty() ? part : (cur.endsWith('/') ? cur + part : cur + '/' + part);
+        QString candidate = cur.isEmpty() ? part : (cur.endsWith(u'/') ? cur + part : cur + u'/' + part);
         if (!QFileInfo::exists(candidate)) {
             QDir dir(cur.isEmpty() ? QStringLiteral(".") : cur);
             const QStringList entries = dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
             for (const QString& e : entries) {
                 if (e.compare(part, Qt::CaseInsensitive) == 0) {
-                    candidate = cur.isEmpty() ? e : (cur.endsWith('/') ? cur + e : cur + '/' + e);
+                    candidate = cur.isEmpty() ? e : (cur.endsWith(u'/') ? cur + e : cur + u'/' + e);
                     break;
                 }
             }

@@ -12,9 +12,9 @@ QString escape(const QString& v)
     QString out;
     out.reserve(v.size());
     for (QChar c : v) {
-        if (c == '\\') out += QStringLiteral("\\\\");
-        else if (c == '\n') out += QStringLiteral("\\n");
-        else if (c == '\r') out += QStringLiteral("\\r");
+        if (c == u'\\') out += QStringLiteral("\\\\");
+        else if (c == u'\n') out += QStringLiteral("\\n");
+        else if (c == u'\r') out += QStringLiteral("\\r");
         else out += c;
     }
     return out;
@@ -24,11 +24,11 @@ QString unescape(const QString& v)
     QString out;
     out.reserve(v.size());
     for (int i = 0; i < v.size(); ++i) {
-        if (v[i] == '\\' && i + 1 < v.size()) {
+        if (v[i] == u'\\' && i + 1 < v.size()) {
             const QChar n = v[i + 1];
-            if (n == 'n') { out += '\n'; ++i; continue; }
-            if (n == 'r') { out += '\r'; ++i; continue; }
-            if (n == '\\') { out += '\\'; ++i; continue; }
+            if (n == u'n') { out += u'\n'; ++i; continue; }
+            if (n == u'r') { out += u'\r'; ++i; continue; }
+            if (n == u'\\') { out += u'\\'; ++i; continue; }
         }
         out += v[i];
     }
@@ -56,17 +56,17 @@ bool KeyValueFile::load(const QString& path)
     }
     const QString text = QString::fromUtf8(bytes);
     KvSection* cur = nullptr;
-    const QStringList lines = text.split('\n');
+    const QStringList lines = text.split(u'\n');
     for (QString line : lines) {
-        if (line.endsWith('\r')) line.chop(1);
+        if (line.endsWith(u'\r')) line.chop(1);
         const QString t = line.trimmed();
-        if (t.isEmpty() || t.startsWith(';')) continue;
-        if (t.startsWith('[') && t.endsWith(']')) {
+        if (t.isEmpty() || t.startsWith(u';')) continue;
+        if (t.startsWith(u'[') && t.endsWith(u']')) {
             cur = section(t.mid(1, t.size() - 2).trimmed(), true);
             continue;
         }
         if (!cur) continue;
-        const int eq = line.indexOf('=');
+        const int eq = line.indexOf(u'=');
         if (eq < 0) continue;
         const QString key = line.left(eq).trimmed();
         QString value = m_escaped ? unescape(line.mid(eq + 1)) : line.mid(eq + 1).trimmed();
@@ -89,9 +89,9 @@ bool KeyValueFile::save(const QString& path, bool privateFile) const
     }
     QString out;
     for (const KvSection& s : m_sections) {
-        out += '[' + s.name + "]\n";
-        for (const KvEntry& e : s.entries) out += e.key + '=' + (m_escaped ? escape(e.value) : e.value) + '\n';
-        out += '\n';
+        out += u'[' + s.name + QStringLiteral("]\n");
+        for (const KvEntry& e : s.entries) out += e.key + u'=' + (m_escaped ? escape(e.value) : e.value) + u'\n';
+        out += u'\n';
     }
     f.write(out.toUtf8());
     if (privateFile) f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);

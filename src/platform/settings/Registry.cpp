@@ -15,9 +15,9 @@ QString fileFor(const QString& app)
 {
     // Application names are used as file names; keep them to one path piece.
     QString name = app;
-    name.replace('/', '_').replace('\\', '_');
-    if (name == "." || name == "..") name = "_" + name;
-    return QDir(registryFolder()).filePath(name + ".reg");
+    name.replace(u'/', u'_').replace(u'\\', u'_');
+    if (name == QStringLiteral(".") || name == QStringLiteral("..")) name = QStringLiteral("_") + name;
+    return QDir(registryFolder()).filePath(name + QStringLiteral(".reg"));
 }
 
 // The path of an application's file: an existing file of any case, else the name made of it.
@@ -25,7 +25,7 @@ QString existingFileFor(const QString& app)
 {
     QString path = fileFor(app);
     const QDir dir(registryFolder());
-    for (const QString& e : dir.entryList({"*.reg"}, QDir::Files))
+    for (const QString& e : dir.entryList({QStringLiteral("*.reg")}, QDir::Files))
         if (e.compare(QFileInfo(path).fileName(), Qt::CaseInsensitive) == 0) path = dir.filePath(e);
     return path;
 }
@@ -63,8 +63,8 @@ QString registryFolder()
 {
     if (!g_folder.isEmpty()) return g_folder;
     QString base = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (base.isEmpty()) base = QDir::homePath() + "/.config";
-    return base + "/KWSoft/registry";
+    if (base.isEmpty()) base = QDir::homePath() + QStringLiteral("/.config");
+    return base + QStringLiteral("/KWSoft/registry");
 }
 
 void setRegistryFolder(const QString& folder)
@@ -117,7 +117,8 @@ QStringList GetApplications()
 {
     QStringList out;
     const QDir dir(registryFolder());
-    for (const QString& e : dir.entryList({"*.reg"}, QDir::Files, QDir::Name)) out << e.left(e.size() - 4);
+    for (const QString &e : dir.entryList({QStringLiteral("*.reg")}, QDir::Files, QDir::Name))
+        out << e.left(e.size() - 4);
     return out;
 }
 

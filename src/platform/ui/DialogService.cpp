@@ -69,15 +69,15 @@ QString getExistingFolder(QWidget* parent, const QString& title, const QString& 
 
 QString qtFilterFromClassic(const QString& classic)
 {
-    const QStringList parts = classic.split('|');
+    const QStringList parts = classic.split(u'|');
     QStringList out;
     for (int i = 0; i + 1 < parts.size(); i += 2) {
         QString desc = parts[i].trimmed();
-        const QString patterns = parts[i + 1].trimmed().replace(';', ' ');
+        const QString patterns = parts[i + 1].trimmed().replace(u';', u' ');
         // A description that already names its patterns in brackets loses them: Qt reads the
         // patterns from the brackets, so they are written once, from the pattern half.
-        const int open = desc.lastIndexOf('(');
-        if (open > 0 && desc.endsWith(')')) desc = desc.left(open).trimmed();
+        const int open = desc.lastIndexOf(u'(');
+        if (open > 0 && desc.endsWith(u')')) desc = desc.left(open).trimmed();
         out << QStringLiteral("%1 (%2)").arg(desc, patterns);
     }
     return out.join(QStringLiteral(";;"));

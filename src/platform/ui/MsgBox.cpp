@@ -11,7 +11,7 @@ int showReal(const MsgBoxRequest& r)
 {
     QMessageBox box(r.parent ? r.parent : QApplication::activeWindow());
     box.setWindowTitle(r.title.isEmpty() ? defaultTitle() : r.title);
-    box.setText(QString(r.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace('\r', '\n'));
+    box.setText(QString(r.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n'));
     switch (r.icon) {
     case Icon::Critical: box.setIcon(QMessageBox::Critical); break;
     case Icon::Question: box.setIcon(QMessageBox::Question); break;

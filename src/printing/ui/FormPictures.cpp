@@ -30,7 +30,7 @@ public:
     void caption(double x1, double y1, double x2, double y2, const QString& text, double px = 13, bool bold = false,
                  int align = Qt::AlignCenter)
     {
-        QFont f(S("굴림"));
+        QFont f(QStringLiteral("굴림"));
         f.setPixelSize(int(px));
         f.setBold(bold);
         m_p.save();
@@ -48,9 +48,9 @@ private:
 // The statement title: the blanks for year and month before 년 and 월, then 급여명세서, underlined.
 void title(Form& f, double top, double underline)
 {
-    f.caption(296, top, 318, top + 21, S("년"), 19);
-    f.caption(373, top, 396, top + 21, S("월"), 19);
-    f.caption(436, top, 570, top + 21, S("급여명세서"), 22, true);
+    f.caption(296, top, 318, top + 21, QStringLiteral("년"), 19);
+    f.caption(373, top, 396, top + 21, QStringLiteral("월"), 19);
+    f.caption(436, top, 570, top + 21, QStringLiteral("급여명세서"), 22, true);
     f.hline(underline, 211, 570);
 }
 
@@ -60,9 +60,9 @@ void staffBox(Form& f, double top, double captionEnd, const double rowEnds[3], d
 {
     f.box(x1, top, x2, rowEnds[2], 1.5);
     f.band(x1 + 1, top + 1, x2 - 1, captionEnd);
-    f.caption(x1, top, x2, captionEnd, S("사 원 내 역"), 14, true);
+    f.caption(x1, top, x2, captionEnd, QStringLiteral("사 원 내 역"), 14, true);
     f.hline(captionEnd, x1, x2);
-    const QString labels[3][2] = {{S("성 명"), S("부 서")}, {S("사 번"), S("직 위")}, {S("입 사 일"), S("계좌번호")}};
+    const QString labels[3][2] = {{QStringLiteral("성 명"), QStringLiteral("부 서")}, {QStringLiteral("사 번"), QStringLiteral("직 위")}, {QStringLiteral("입 사 일"), QStringLiteral("계좌번호")}};
     double y = captionEnd;
     for (int r = 0; r < 3; ++r) {
         if (r < 2)
@@ -85,9 +85,9 @@ void classicStatement(Form& f)
     // Pay table: heading, then 19 rows of about 26 pixels.
     f.box(68, 316, 711, 849, 1.5);
     f.band(69, 317, 710, 356);
-    f.caption(68, 316, 263, 356, S("급여기초 내역"), 14, true);
-    f.caption(263, 316, 487, 356, S("지 급 내 역"), 14, true);
-    f.caption(487, 316, 711, 356, S("공 제 내 역"), 14, true);
+    f.caption(68, 316, 263, 356, QStringLiteral("급여기초 내역"), 14, true);
+    f.caption(263, 316, 487, 356, QStringLiteral("지 급 내 역"), 14, true);
+    f.caption(487, 316, 711, 356, QStringLiteral("공 제 내 역"), 14, true);
     f.hline(356, 68, 711);
     for (int r = 1; r < 19; ++r)
         f.hline(356 + r * (849.0 - 356) / 19, 68, 711);
@@ -108,23 +108,23 @@ void currentStatement(Form& f, bool longForm)
     // 세부 내역
     f.box(67, 264, 710, 603, 1.5);
     f.band(68, 265, 709, 290);
-    f.caption(67, 264, 710, 290, S("세 부 내 역"), 14, true);
+    f.caption(67, 264, 710, 290, QStringLiteral("세 부 내 역"), 14, true);
     f.hline(290, 67, 710);
-    f.caption(67, 290, 381, 316, S("지 급 내 역"), 13, true);
-    f.caption(381, 290, 710, 316, S("공 제 내 역"), 13, true);
+    f.caption(67, 290, 381, 316, QStringLiteral("지 급 내 역"), 13, true);
+    f.caption(381, 290, 710, 316, QStringLiteral("공 제 내 역"), 13, true);
     f.hline(316, 67, 710);
-    f.caption(67, 316, 149, 343, S("임금 항목"));
-    f.caption(149, 316, 230, 343, S("지급 금액"));
-    f.caption(230, 316, 307, 343, S("임금 항목"));
-    f.caption(307, 316, 381, 343, S("지급 금액"));
+    f.caption(67, 316, 149, 343, QStringLiteral("임금 항목"));
+    f.caption(149, 316, 230, 343, QStringLiteral("지급 금액"));
+    f.caption(230, 316, 307, 343, QStringLiteral("임금 항목"));
+    f.caption(307, 316, 381, 343, QStringLiteral("지급 금액"));
     if (longForm) {
-        f.caption(381, 316, 465, 343, S("공제 항목"));
-        f.caption(465, 316, 550, 343, S("공제 금액"));
-        f.caption(550, 316, 633, 343, S("공제 항목"));
-        f.caption(633, 316, 710, 343, S("공제 금액"));
+        f.caption(381, 316, 465, 343, QStringLiteral("공제 항목"));
+        f.caption(465, 316, 550, 343, QStringLiteral("공제 금액"));
+        f.caption(550, 316, 633, 343, QStringLiteral("공제 항목"));
+        f.caption(633, 316, 710, 343, QStringLiteral("공제 금액"));
     } else {
-        f.caption(381, 316, 550, 343, S("공제 항목"));
-        f.caption(550, 316, 710, 343, S("공제 금액"));
+        f.caption(381, 316, 550, 343, QStringLiteral("공제 항목"));
+        f.caption(550, 316, 710, 343, QStringLiteral("공제 금액"));
     }
     f.hline(343, 67, 710);
     for (int r = 1; r <= 8; ++r)
@@ -138,11 +138,11 @@ void currentStatement(Form& f, bool longForm)
     else
         f.vline(550, 316, 551);
     f.hline(577, 67, 710);
-    f.caption(67, 551, 230, 577, S("지급액 계"), 13, true);
+    f.caption(67, 551, 230, 577, QStringLiteral("지급액 계"), 13, true);
     f.vline(230, 551, 577);
-    f.caption(381, 551, 550, 577, S("공제액 계"), 13, true);
+    f.caption(381, 551, 550, 577, QStringLiteral("공제액 계"), 13, true);
     f.vline(550, 551, 603);
-    f.caption(381, 577, 550, 603, S("실수령액"), 13, true);
+    f.caption(381, 577, 550, 603, QStringLiteral("실수령액"), 13, true);
     // The left half below the totals holds the hourly wage line, outside the box's frame.
     f.p().fillRect(QRectF(66, 578, 315, 26), Qt::white);
     f.vline(381, 577, 603);
@@ -150,7 +150,7 @@ void currentStatement(Form& f, bool longForm)
     // Working times.
     f.box(67, 615, 710, 667, 1.5);
     f.band(68, 616, 709, 641);
-    const QString heads[5] = {S("근로일수"), S("총 근로시간수"), S("연장근로시간수"), S("야간근로시간수"), S("휴일근로시간수")};
+    const QString heads[5] = {QStringLiteral("근로일수"), QStringLiteral("총 근로시간수"), QStringLiteral("연장근로시간수"), QStringLiteral("야간근로시간수"), QStringLiteral("휴일근로시간수")};
     const double edges[6] = {67, 196, 324, 452, 582, 710};
     for (int i = 0; i < 5; ++i)
         f.caption(edges[i], 615, edges[i + 1], 641, heads[i]);
@@ -161,11 +161,11 @@ void currentStatement(Form& f, bool longForm)
     // 계산 방법: nine rows.
     f.box(67, 679, 710, 965, 1.5);
     f.band(68, 680, 709, 705);
-    f.caption(67, 679, 710, 705, S("계 산 방 법"), 14, true);
+    f.caption(67, 679, 710, 705, QStringLiteral("계 산 방 법"), 14, true);
     f.hline(705, 67, 710);
-    f.caption(67, 705, 230, 731, S("구분"));
-    f.caption(230, 705, 550, 731, S("산출식 또는 산출방법"));
-    f.caption(550, 705, 710, 731, S("지급액"));
+    f.caption(67, 705, 230, 731, QStringLiteral("구분"));
+    f.caption(230, 705, 550, 731, QStringLiteral("산출식 또는 산출방법"));
+    f.caption(550, 705, 710, 731, QStringLiteral("지급액"));
     for (int r = 0; r <= 9; ++r)
         f.hline(731 + r * 26, 67, 710);
     f.vline(230, 705, 965);
@@ -182,11 +182,11 @@ void continuation(Form& f)
     staffBox(f, 139, 178, rows, 67, 710, cols);
     f.box(67, 265, 710, 1045, 1.5);
     f.band(68, 266, 709, 291);
-    f.caption(67, 265, 710, 291, S("계 산 방 법 (계속)"), 14, true);
+    f.caption(67, 265, 710, 291, QStringLiteral("계 산 방 법 (계속)"), 14, true);
     f.hline(291, 67, 710);
-    f.caption(67, 291, 230, 317, S("구분"));
-    f.caption(230, 291, 550, 317, S("산출식 또는 산출방법"));
-    f.caption(550, 291, 710, 317, S("지급액"));
+    f.caption(67, 291, 230, 317, QStringLiteral("구분"));
+    f.caption(230, 291, 550, 317, QStringLiteral("산출식 또는 산출방법"));
+    f.caption(550, 291, 710, 317, QStringLiteral("지급액"));
     for (int r = 0; r < 28; ++r)
         f.hline(317 + r * 26, 67, 710);
     f.vline(230, 291, 1045);
@@ -196,31 +196,31 @@ void continuation(Form& f)
 void withholdingReturn(Form& f)
 {
     const double L = 52, R = 712;
-    f.caption(L, 20, R, 50, S("원천징수이행상황신고서"), 22, true);
-    f.caption(L, 50, R, 70, S("[ √ ] 매월   [   ] 반기   [   ] 수정   [   ] 연말   [   ] 소득처분   [   ] 환급신청"), 11);
+    f.caption(L, 20, R, 50, QStringLiteral("원천징수이행상황신고서"), 22, true);
+    f.caption(L, 50, R, 70, QStringLiteral("[ √ ] 매월   [   ] 반기   [   ] 수정   [   ] 연말   [   ] 소득처분   [   ] 환급신청"), 11);
 
     // Head: company cells.
     f.box(L, 74, R, 142, 1.5);
     f.hline(107, L, R);
-    f.caption(L, 74, 145, 107, S("법인명(상호)"), 12);
-    f.caption(300, 74, 392, 107, S("대표자(성명)"), 12);
-    f.caption(L, 107, 145, 142, S("사업자(주민)등록번호"), 11, false, Qt::AlignCenter | Qt::TextWordWrap);
-    f.caption(300, 107, 392, 142, S("사업장 소재지"), 12);
-    f.caption(578, 107, 624, 142, S("전화번호"), 11);
+    f.caption(L, 74, 145, 107, QStringLiteral("법인명(상호)"), 12);
+    f.caption(300, 74, 392, 107, QStringLiteral("대표자(성명)"), 12);
+    f.caption(L, 107, 145, 142, QStringLiteral("사업자(주민)등록번호"), 11, false, Qt::AlignCenter | Qt::TextWordWrap);
+    f.caption(300, 107, 392, 142, QStringLiteral("사업장 소재지"), 12);
+    f.caption(578, 107, 624, 142, QStringLiteral("전화번호"), 11);
     for (double x : {145.0, 300.0, 392.0})
         f.vline(x, 74, 142);
     f.vline(578, 107, 142);
     f.vline(624, 107, 142);
 
     // Part I: withholding and tax due.
-    f.caption(L, 146, R, 168, S("① 원천징수 명세 및 납부세액"), 13, true, Qt::AlignLeft | Qt::AlignVCenter);
+    f.caption(L, 146, R, 168, QStringLiteral("① 원천징수 명세 및 납부세액"), 13, true, Qt::AlignLeft | Qt::AlignVCenter);
     f.box(L, 170, R, 645, 1.5);
     const double cols[] = {L, 145, 179, 227, 333, 399, 458, 515, 578, 664, R};
-    const QString heads[] = {S("구분"), S("코드"), S("④인원"), S("⑤총지급액"), S("⑥소득세 등"), S("⑦농어촌특별세"),
-                             S("⑧가산세"), S("⑨당월조정환급세액"), S("⑩소득세 등(가산세 포함)"), S("⑪농어촌특별세")};
+    const QString heads[] = {QStringLiteral("구분"), QStringLiteral("코드"), QStringLiteral("④인원"), QStringLiteral("⑤총지급액"), QStringLiteral("⑥소득세 등"), QStringLiteral("⑦농어촌특별세"),
+                             QStringLiteral("⑧가산세"), QStringLiteral("⑨당월조정환급세액"), QStringLiteral("⑩소득세 등(가산세 포함)"), QStringLiteral("⑪농어촌특별세")};
     f.band(L + 1, 171, R - 1, 253);
-    f.caption(179, 170, 515, 200, S("원 천 징 수 명 세"), 12, true);
-    f.caption(578, 170, R, 200, S("납 부 세 액"), 12, true);
+    f.caption(179, 170, 515, 200, QStringLiteral("원 천 징 수 명 세"), 12, true);
+    f.caption(578, 170, R, 200, QStringLiteral("납 부 세 액"), 12, true);
     f.hline(200, 179, 515);
     f.hline(200, 578, R);
     // Columns ④ to ⑧ stand under "원천징수 명세", ⑩ and ⑪ under "납부세액"; the others span the head.
@@ -251,16 +251,16 @@ void withholdingReturn(Form& f)
         f.caption(145, top, 179, top + step, QString::fromLatin1(codes[i]), 11);
     }
     f.hline(624, L, R);
-    f.caption(L, 624, 145, 645, S("총합계"), 11, true);
+    f.caption(L, 624, 145, 645, QStringLiteral("총합계"), 11, true);
     f.caption(145, 624, 179, 645, QStringLiteral("A99"), 11);
 
     // Part II: refund adjustment.
-    f.caption(L, 655, R, 677, S("② 환급세액 조정"), 13, true, Qt::AlignLeft | Qt::AlignVCenter);
+    f.caption(L, 655, R, 677, QStringLiteral("② 환급세액 조정"), 13, true, Qt::AlignLeft | Qt::AlignVCenter);
     f.box(L, 679, R, 770, 1.5);
     f.band(L + 1, 680, R - 1, 725);
     const double c2[] = {L, 152, 252, 352, 452, 542, 632, R};
-    const QString h2[] = {S("⑫전월미환급세액"), S("⑬기환급신청세액"), S("⑭차감잔액"), S("⑮일반환급"),
-                          S("⑯신탁재산"), S("⑰그 밖의 환급세액"), S("⑱조정대상환급세액")};
+    const QString h2[] = {QStringLiteral("⑫전월미환급세액"), QStringLiteral("⑬기환급신청세액"), QStringLiteral("⑭차감잔액"), QStringLiteral("⑮일반환급"),
+                          QStringLiteral("⑯신탁재산"), QStringLiteral("⑰그 밖의 환급세액"), QStringLiteral("⑱조정대상환급세액")};
     for (int i = 0; i < 7; ++i)
         f.caption(c2[i], 679, c2[i + 1], 725, h2[i], 10, false, Qt::AlignCenter | Qt::TextWordWrap);
     for (int i = 1; i < 7; ++i)
@@ -268,17 +268,17 @@ void withholdingReturn(Form& f)
     f.hline(725, L, R);
 
     // Declaration.
-    f.caption(L, 785, R, 825, S("원천징수의무자는 「소득세법 시행령」 제185조제1항에 따라 위의 내용을 제출하며, "
+    f.caption(L, 785, R, 825, QStringLiteral("원천징수의무자는 「소득세법 시행령」 제185조제1항에 따라 위의 내용을 제출하며, "
                                 "위 내용을 충분히 검토하였고 원천징수의무자가 알고 있는 사실 그대로를 정확하게 "
                                 "적었음을 확인합니다."), 11, false, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap);
-    f.caption(180, 832, 202, 852, S("년"), 13);
-    f.caption(258, 832, 280, 852, S("월"), 13);
-    f.caption(335, 832, 357, 852, S("일"), 13);
-    f.caption(180, 858, 300, 878, S("원천징수의무자"), 13, false, Qt::AlignLeft | Qt::AlignVCenter);
-    f.caption(470, 858, 600, 878, S("(서명 또는 인)"), 12, false, Qt::AlignLeft | Qt::AlignVCenter);
-    f.caption(L, 895, R, 915, S("세무서장 귀하"), 14, true, Qt::AlignLeft | Qt::AlignVCenter);
+    f.caption(180, 832, 202, 852, QStringLiteral("년"), 13);
+    f.caption(258, 832, 280, 852, QStringLiteral("월"), 13);
+    f.caption(335, 832, 357, 852, QStringLiteral("일"), 13);
+    f.caption(180, 858, 300, 878, QStringLiteral("원천징수의무자"), 13, false, Qt::AlignLeft | Qt::AlignVCenter);
+    f.caption(470, 858, 600, 878, QStringLiteral("(서명 또는 인)"), 12, false, Qt::AlignLeft | Qt::AlignVCenter);
+    f.caption(L, 895, R, 915, QStringLiteral("세무서장 귀하"), 14, true, Qt::AlignLeft | Qt::AlignVCenter);
     f.hline(925, L, R);
-    f.caption(L, 930, R, 1000, S("작성방법: ④인원은 원천징수 대상 소득의 지급인원, ⑤총지급액은 비과세 및 과세미달을 "
+    f.caption(L, 930, R, 1000, QStringLiteral("작성방법: ④인원은 원천징수 대상 소득의 지급인원, ⑤총지급액은 비과세 및 과세미달을 "
                                  "포함한 총지급액을 적습니다. ⑥소득세 등은 소득세와 법인세를 적습니다."),
               10, false, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap);
 }

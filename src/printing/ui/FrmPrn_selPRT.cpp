@@ -6,18 +6,16 @@
 #include "platform/print/Printer.h"
 #include "platform/settings/Registry.h"
 #include "printing/PayStatements.h"
-#include "printing/PrintingText.h"
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
 
-using kw::printing::S;
 using kw::ui::twipsToPx;
 
 FrmPrn_selPRT::FrmPrn_selPRT(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("FrmPrn_selPRT"));
-    setWindowTitle(S("프린터 드라이버 선택"));
+    setWindowTitle(QStringLiteral("프린터 드라이버 선택"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     // The client area of the 4785 x 3630 twips window (its frame and title bar taken off).
     setFixedSize(twipsToPx(4785) - 6, twipsToPx(3060 + 510) + 6);
@@ -25,7 +23,7 @@ FrmPrn_selPRT::FrmPrn_selPRT(QWidget* parent) : QDialog(parent)
     List1 = new QListWidget(this);
     List1->setObjectName(QStringLiteral("List1"));
     List1->setGeometry(twipsToPx(78), twipsToPx(79), twipsToPx(4620), twipsToPx(2880));
-    QFont f(S("굴림"));
+    QFont f(QStringLiteral("굴림"));
     f.setPointSizeF(9.75);
     f.setBold(true);
     List1->setFont(f);
@@ -37,9 +35,9 @@ FrmPrn_selPRT::FrmPrn_selPRT(QWidget* parent) : QDialog(parent)
         b->setAutoDefault(false);
         return b;
     };
-    btnDefaultPrn = button("btnDefaultPrn", S("기본프린터 선택"), 60, 1800);
-    btnOK = button("btnOK", S("선택 &O"), 2040, 1305);
-    btnCancel = button("btnCancel", S("닫기 &C"), 3360, 1305);
+    btnDefaultPrn = button("btnDefaultPrn", QStringLiteral("기본프린터 선택"), 60, 1800);
+    btnOK = button("btnOK", QStringLiteral("선택 &O"), 2040, 1305);
+    btnCancel = button("btnCancel", QStringLiteral("닫기 &C"), 3360, 1305);
 
     connect(btnOK, &QPushButton::clicked, this, [this] { btnOK_Click(); });
     connect(btnDefaultPrn, &QPushButton::clicked, this, [this] {
@@ -67,20 +65,20 @@ FrmPrn_selPRT::FrmPrn_selPRT(QWidget* parent) : QDialog(parent)
 QString FrmPrn_selPRT::KindName(int prnKind, const QString& sectName)
 {
     switch (prnKind) {
-    case 0: return S("세금계산서");
-    case 1: return S("거래명세표");
+    case 0: return QStringLiteral("세금계산서");
+    case 1: return QStringLiteral("거래명세표");
     case 2: return QStringLiteral("DM");
-    case 3: return S("A4일반");
-    case 4: return S("영수증");
-    case 5: return S("대체전표");
-    case 6: return S("바코드라벨");
-    case 7: return S("발주서");
+    case 3: return QStringLiteral("A4일반");
+    case 4: return QStringLiteral("영수증");
+    case 5: return QStringLiteral("대체전표");
+    case 6: return QStringLiteral("바코드라벨");
+    case 7: return QStringLiteral("발주서");
     case 10: return sectName;
-    case 11: return S("매입처반품");
-    case 12: return S("지사AS");
-    case 13: return S("자체AS");
-    case 14: return S("자체완조립");
-    case 19: return S("입금표");
+    case 11: return QStringLiteral("매입처반품");
+    case 12: return QStringLiteral("지사AS");
+    case 13: return QStringLiteral("자체AS");
+    case 14: return QStringLiteral("자체완조립");
+    case 19: return QStringLiteral("입금표");
     default: return QString();
     }
 }

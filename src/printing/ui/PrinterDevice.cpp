@@ -1,12 +1,11 @@
 #include "printing/ui/PrinterDevice.h"
 #include "platform/print/Printer.h"
-#include "printing/PrintingText.h"
 #include "printing/ui/FormPictures.h"
 #include <QPainter>
 
 namespace kw::printing {
 
-PrinterDevice::PrinterDevice() : m_font(S("굴림체"), 9) {}
+PrinterDevice::PrinterDevice() : m_font(QStringLiteral("굴림체"), 9) {}
 PrinterDevice::~PrinterDevice() = default;
 
 QStringList PrinterDevice::deviceNames() const
@@ -28,7 +27,7 @@ bool PrinterDevice::ensureDoc()
     if (m_failed)
         return false;
     m_job = std::make_unique<kw::print::Printer>(currentPrinter());
-    m_job->setDocName(m_docName.isEmpty() ? S("급여명세서") : m_docName);
+    m_job->setDocName(m_docName.isEmpty() ? QStringLiteral("급여명세서") : m_docName);
     m_job->setDialogParent(m_parent);
     m_job->setCopies(m_copies);
     m_job->setPaperSize(QPageSize::A4);

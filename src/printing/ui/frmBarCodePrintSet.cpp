@@ -23,12 +23,12 @@ using kw::printing::S;
 
 namespace {
 
-const QString kShared = S("키웬공통");
-const QString kSection = S("바코드프린터");
+const QString kShared = QStringLiteral("키웬공통");
+const QString kSection = QStringLiteral("바코드프린터");
 
 QString get(const QString& key, const QString& def = QString()) { return kw::settings::GetSetting(kShared, kSection, key, def); }
 void put(const QString& key, const QString& value) { kw::settings::SaveSetting(kShared, kSection, key, value); }
-QString noteKey(int n) { return S("기타출력") + QString::number(n); }
+QString noteKey(int n) { return QStringLiteral("기타출력") + QString::number(n); }
 QString plain(const QString& stored) { return QString::number(kw::text::Val(stored)); }
 
 // Keys of the six measurement boxes, by box index; -1 for the two offset boxes (4, 5).
@@ -76,7 +76,7 @@ const frmBarCodePrintSet::Sheet* frmBarCodePrintSet::sheet(int item)
 frmBarCodePrintSet::frmBarCodePrintSet(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmBarCodePrintSet"));
-    setWindowTitle(S("바코드 인쇄 설정"));
+    setWindowTitle(QStringLiteral("바코드 인쇄 설정"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
 
     for (int i = 0; i < 8; ++i) {
@@ -86,27 +86,27 @@ frmBarCodePrintSet::frmBarCodePrintSet(QWidget* parent) : QDialog(parent)
         txtField[i]->setFixedWidth(70);
     }
     // Margins.
-    auto* frMargin = new QGroupBox(S(" 여백설정  (단위 : mm)"), this);
+    auto* frMargin = new QGroupBox(QStringLiteral(" 여백설정  (단위 : mm)"), this);
     lblInfo = new QLabel(frMargin);
     lblInfo->setObjectName(QStringLiteral("lblInfo"));
     lblInfo->setFrameShape(QFrame::Box);
-    lblInfo->setFont(QFont(S("굴림체"), 9));
+    lblInfo->setFont(QFont(QStringLiteral("굴림체"), 9));
     auto* gm = new QGridLayout(frMargin);
     gm->addWidget(lblInfo, 0, 0, 1, 4);
-    gm->addWidget(new QLabel(S("위 :"), frMargin), 1, 0);
+    gm->addWidget(new QLabel(QStringLiteral("위 :"), frMargin), 1, 0);
     gm->addWidget(txtField[4], 1, 1);
-    gm->addWidget(new QLabel(S("좌 :"), frMargin), 1, 2);
+    gm->addWidget(new QLabel(QStringLiteral("좌 :"), frMargin), 1, 2);
     gm->addWidget(txtField[5], 1, 3);
 
     // Label sheet.
-    auto* frLabel = new QGroupBox(S(" 라벨설정  (단위 : mm)"), this);
+    auto* frLabel = new QGroupBox(QStringLiteral(" 라벨설정  (단위 : mm)"), this);
     cmbPaperList = new QComboBox(frLabel);
     cmbPaperList->setObjectName(QStringLiteral("cmbPaperList"));
-    cmbPaperList->addItem(S("사용자설정"));
+    cmbPaperList->addItem(QStringLiteral("사용자설정"));
     for (const Sheet& s : kSheets)
         cmbPaperList->addItem(S(s.name));
     auto* gl = new QGridLayout(frLabel);
-    gl->addWidget(new QLabel(S("용지선택 :"), frLabel), 0, 0);
+    gl->addWidget(new QLabel(QStringLiteral("용지선택 :"), frLabel), 0, 0);
     gl->addWidget(cmbPaperList, 0, 1, 1, 3);
     const struct { int box; const char* label; int row, col; } boxes[] = {
         {0, "폭   :", 1, 0}, {1, "길이 :", 1, 2}, {3, "단수 :", 2, 0}, {7, "칸수 :", 2, 2},
@@ -117,8 +117,8 @@ frmBarCodePrintSet::frmBarCodePrintSet(QWidget* parent) : QDialog(parent)
     }
 
     // Other settings: the note lines around the bar code.
-    auto* frEtc = new QGroupBox(S(" 기타설정 "), this);
-    chkNormSkip = new QCheckBox(S("규격 인쇄 안함"), frEtc);
+    auto* frEtc = new QGroupBox(QStringLiteral(" 기타설정 "), this);
+    chkNormSkip = new QCheckBox(QStringLiteral("규격 인쇄 안함"), frEtc);
     chkNormSkip->setObjectName(QStringLiteral("chkNormSkip"));
     auto* white = new QFrame(frEtc);
     white->setStyleSheet(QStringLiteral("QFrame#notes { background: white; }"));
@@ -138,15 +138,15 @@ frmBarCodePrintSet::frmBarCodePrintSet(QWidget* parent) : QDialog(parent)
     ge->addWidget(chkNormSkip);
     ge->addWidget(white);
 
-    btnPrnterSetup = new QPushButton(S("프린터선택(&P)"), this);
+    btnPrnterSetup = new QPushButton(QStringLiteral("프린터선택(&P)"), this);
     btnPrnterSetup->setObjectName(QStringLiteral("btnPrnterSetup"));
-    lblPrinter = new QLabel(S("프린터:"), this);
+    lblPrinter = new QLabel(QStringLiteral("프린터:"), this);
     lblPrinter->setObjectName(QStringLiteral("lblPrinter"));
-    chkFontZoom = new QCheckBox(S("글자크기 확대"), this);
+    chkFontZoom = new QCheckBox(QStringLiteral("글자크기 확대"), this);
     chkFontZoom->setObjectName(QStringLiteral("chkFontZoom"));
-    btnSave = new QPushButton(S("저장 F2"), this);
+    btnSave = new QPushButton(QStringLiteral("저장 F2"), this);
     btnSave->setObjectName(QStringLiteral("btnSave"));
-    btnClose = new QPushButton(S("닫기 &C"), this);
+    btnClose = new QPushButton(QStringLiteral("닫기 &C"), this);
     btnClose->setObjectName(QStringLiteral("btnClose"));
     for (QPushButton* b : {btnPrnterSetup, btnSave, btnClose})
         b->setAutoDefault(false);
@@ -193,13 +193,13 @@ frmBarCodePrintSet::frmBarCodePrintSet(QWidget* parent) : QDialog(parent)
     for (int n = 1; n <= 5 && !anyStored; ++n)
         anyStored = get(noteKey(n), QStringLiteral("Null")) != QLatin1String("Null");
     if (!anyStored) {
-        put(noteKey(1), S("상품명"));
-        put(noteKey(2), S("금액"));
-        put(noteKey(3), S("바코드"));
-        put(S("CUSTOM_용지"), QStringLiteral("1"));
+        put(noteKey(1), QStringLiteral("상품명"));
+        put(noteKey(2), QStringLiteral("금액"));
+        put(noteKey(3), QStringLiteral("바코드"));
+        put(QStringLiteral("CUSTOM_용지"), QStringLiteral("1"));
         put(noteKey(5), QStringLiteral("4"));
     }
-    chkFontZoom->setChecked(kw::settings::GetSetting(g_sAppTitle, QStringLiteral("Config"), S("바코드인쇄_폰트확대"),
+    chkFontZoom->setChecked(kw::settings::GetSetting(g_sAppTitle, QStringLiteral("Config"), QStringLiteral("바코드인쇄_폰트확대"),
                                                      QStringLiteral("0")) == QLatin1String("1"));
     // 2.-3. The note lists empty and the user's own sheet.
     for (QComboBox* c : cmbNote)
@@ -212,13 +212,13 @@ frmBarCodePrintSet::frmBarCodePrintSet(QWidget* parent) : QDialog(parent)
     // 4.-6. Printer, settings, help.
     showPrinter();
     loadSettings();
-    lblInfo->setText(S("\n  * 위쪽여백 : 위로 이동   → 현재보다 작은값\n"
+    lblInfo->setText(QStringLiteral("\n  * 위쪽여백 : 위로 이동   → 현재보다 작은값\n"
                        "               아래로 이동 → 현재보다 큰값\n\n"
                        "  * 왼쪽여백 : 좌로 이동   → 현재보다 작은값\n"
                        "               우로 이동   → 현재보다 큰값\n\n"
                        "  * 마이너스(-)와 소수점도 설정가능"));
     // 7.-8. The stored sheet.
-    const int stored = int(kw::text::Val(get(S("CUSTOM_용지"), QStringLiteral("1"))));
+    const int stored = int(kw::text::Val(get(QStringLiteral("CUSTOM_용지"), QStringLiteral("1"))));
     if (stored >= 0 && stored < cmbPaperList->count() && stored != cmbPaperList->currentIndex())
         cmbPaperList->setCurrentIndex(stored);
     chkFontZoom->setVisible(cmbPaperList->currentIndex() >= 1);
@@ -250,9 +250,9 @@ void frmBarCodePrintSet::loadSettings()
         for (int b = 0; b < 8; ++b)
             if (kMeasureKeys[b])
                 txtField[b]->setText(plain(get(S(kMeasureKeys[b]))));
-    chkNormSkip->setChecked(kw::text::Val(get(S("규격인쇄안함"), QStringLiteral("0"))) == 1);
-    txtField[4]->setText(plain(get(S("CUSTOM_여백위"))));
-    txtField[5]->setText(plain(get(S("CUSTOM_여백좌"))));
+    chkNormSkip->setChecked(kw::text::Val(get(QStringLiteral("규격인쇄안함"), QStringLiteral("0"))) == 1);
+    txtField[4]->setText(plain(get(QStringLiteral("CUSTOM_여백위"))));
+    txtField[5]->setText(plain(get(QStringLiteral("CUSTOM_여백좌"))));
     for (QComboBox* c : cmbNote) {
         c->setEnabled(true);
         c->setCurrentIndex(0);
@@ -274,10 +274,10 @@ void frmBarCodePrintSet::loadSettings()
 void frmBarCodePrintSet::showPrinter()
 {
     try {
-        QString name = kw::settings::GetSetting(g_sAppTitle, QStringLiteral("Config"), S("바코드라벨_Printer"), QString()).trimmed();
+        QString name = kw::settings::GetSetting(g_sAppTitle, QStringLiteral("Config"), QStringLiteral("바코드라벨_Printer"), QString()).trimmed();
         if (name.isEmpty() && !kw::print::printers().isEmpty())
             name = kw::print::defaultPrinterName();
-        lblPrinter->setText(S("프린터: ") + name);
+        lblPrinter->setText(QStringLiteral("프린터: ") + name);
     } catch (const std::exception& e) {
         ShowProcError(e, QStringLiteral("DispDestPrinter"), QStringLiteral("frmBarCodePrintSet"), QStringLiteral("Form"));
     }
@@ -346,17 +346,17 @@ void frmBarCodePrintSet::noteChosen(int index)
 
 void frmBarCodePrintSet::btnSave_Click()
 {
-    kw::settings::SaveSetting(g_sAppTitle, QStringLiteral("Config"), S("바코드인쇄_폰트확대"),
+    kw::settings::SaveSetting(g_sAppTitle, QStringLiteral("Config"), QStringLiteral("바코드인쇄_폰트확대"),
                               chkFontZoom->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
-    put(S("규격인쇄안함"), chkNormSkip->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    put(QStringLiteral("규격인쇄안함"), chkNormSkip->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
     const int item = cmbPaperList->currentIndex();
-    put(S("CUSTOM_용지"), QString::number(item));
+    put(QStringLiteral("CUSTOM_용지"), QString::number(item));
     if (item == 0)
         for (int b = 0; b < 8; ++b)
             if (kMeasureKeys[b])
                 put(S(kMeasureKeys[b]), txtField[b]->text());
-    put(S("CUSTOM_여백위"), txtField[4]->text());
-    put(S("CUSTOM_여백좌"), txtField[5]->text());
+    put(QStringLiteral("CUSTOM_여백위"), txtField[4]->text());
+    put(QStringLiteral("CUSTOM_여백좌"), txtField[5]->text());
 
     int start = 0;
     for (int i = 0; i < 8; ++i)

@@ -13,7 +13,6 @@
 #include "platform/os/Clock.h"
 #include "platform/settings/Registry.h"
 #include "platform/spread/fpSpread.h"
-#include "printing/PrintingText.h"
 #include "printing/modPrn.h"
 #include "printing/ui/FrmPrn_selPRT.h"
 #include "printing/ui/PrinterDevice.h"
@@ -41,13 +40,13 @@ QString setting(const QString& key, const QString& def)
 {
     return kw::settings::GetSetting(g_sAppTitle, kConfig, key, def);
 }
-QString checkKey(int i) { return S("급여명세서_설정_") + QString::number(i); }
+QString checkKey(int i) { return QStringLiteral("급여명세서_설정_") + QString::number(i); }
 } // namespace
 
 frmPrintList::frmPrintList(QWidget* parent, int listRowCount) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmPrintList"));
-    setWindowTitle(S("급여명세서 인쇄"));
+    setWindowTitle(QStringLiteral("급여명세서 인쇄"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint);
     m_codes.payCodes = QVector<long>(std::max(0, listRowCount) + 1, 0);
     m_lStaffCodes = QVector<long>(std::max(0, listRowCount) + 1, 0);
@@ -63,7 +62,7 @@ frmPrintList::frmPrintList(QWidget* parent, int listRowCount) : QDialog(parent)
     InitFormStyle(this, true);
     for (int i = 0; i < 4; ++i)
         Check1[i]->setChecked(setting(checkKey(i), i == 3 ? QStringLiteral("1") : QStringLiteral("0")) == QLatin1String("1"));
-    chkStartMonth->setChecked(setting(S("급여명세서_월초"), QStringLiteral("0")) == QLatin1String("1"));
+    chkStartMonth->setChecked(setting(QStringLiteral("급여명세서_월초"), QStringLiteral("0")) == QLatin1String("1"));
     InitPrintOptions();
     InitSheet();
     LoadFormIni(this);
@@ -83,12 +82,12 @@ void frmPrintList::buildControls()
     pnlTop = new QFrame(this);
     pnlTop->setObjectName(QStringLiteral("pnlTop"));
     pnlTop->setFrameShape(QFrame::StyledPanel);
-    btnPrnterSetup = button("btnPrnterSetup", S("프린터선택(&P)     "));
-    lblStart = new QLabel(S("시작:"), this);
+    btnPrnterSetup = button("btnPrnterSetup", QStringLiteral("프린터선택(&P)     "));
+    lblStart = new QLabel(QStringLiteral("시작:"), this);
     cmbStartPos = new QComboBox(this);
     cmbStartPos->setObjectName(QStringLiteral("cmbStartPos"));
     cmbStartPos->setMinimumWidth(60);
-    lblMargin = new QLabel(S("여백:"), this);
+    lblMargin = new QLabel(QStringLiteral("여백:"), this);
     txtTopMG = new QLineEdit(QStringLiteral("0"), this);
     txtTopMG->setObjectName(QStringLiteral("txtTopMG"));
     txtLeftMG = new QLineEdit(QStringLiteral("0"), this);
@@ -97,7 +96,7 @@ void frmPrintList::buildControls()
         e->setAlignment(Qt::AlignRight);
         e->setFixedWidth(40);
     }
-    const QString checks[4] = {S("메모인쇄"), S("생년월일 인쇄"), S("급여지급일 인쇄"), S("과세/비과세 정렬")};
+    const QString checks[4] = {QStringLiteral("메모인쇄"), QStringLiteral("생년월일 인쇄"), QStringLiteral("급여지급일 인쇄"), QStringLiteral("과세/비과세 정렬")};
     for (int i = 0; i < 4; ++i) {
         Check1[i] = new QCheckBox(checks[i], this);
         Check1[i]->setObjectName(QStringLiteral("Check1_%1").arg(i));
@@ -110,13 +109,13 @@ void frmPrintList::buildControls()
         hcmbDate[i]->setObjectName(QStringLiteral("hcmbDate_%1").arg(i));
         hcmbDate[i]->setFixedWidth(i == 0 ? 70 : 52);
     }
-    chkStartMonth = new QCheckBox(S("월초 명세서 형식"), this);
+    chkStartMonth = new QCheckBox(QStringLiteral("월초 명세서 형식"), this);
     chkStartMonth->setObjectName(QStringLiteral("chkStartMonth"));
-    btnLabelSet = button("btnLabelSet", S("라벨용지 설정"));
-    btnPrint = button("btnPrint", S("인쇄 F7  "));
-    btnWords = button("btnWords", S("알림말 설정     "));
-    btnRecDel = button("btnRecDel", S("삭제 F4  "));
-    btnClose = button("btnClose", S("닫기 &C   "));
+    btnLabelSet = button("btnLabelSet", QStringLiteral("라벨용지 설정"));
+    btnPrint = button("btnPrint", QStringLiteral("인쇄 F7  "));
+    btnWords = button("btnWords", QStringLiteral("알림말 설정     "));
+    btnRecDel = button("btnRecDel", QStringLiteral("삭제 F4  "));
+    btnClose = button("btnClose", QStringLiteral("닫기 &C   "));
 
     auto* row1 = new QHBoxLayout;
     row1->addWidget(btnPrnterSetup);
@@ -125,10 +124,10 @@ void frmPrintList::buildControls()
     row1->addWidget(cmbStartPos);
     row1->addSpacing(8);
     row1->addWidget(lblMargin);
-    row1->addWidget(new QLabel(S("(위)"), this));
+    row1->addWidget(new QLabel(QStringLiteral("(위)"), this));
     row1->addWidget(txtTopMG);
     row1->addWidget(new QLabel(QStringLiteral("mm"), this));
-    row1->addWidget(new QLabel(S("(좌)"), this));
+    row1->addWidget(new QLabel(QStringLiteral("(좌)"), this));
     row1->addWidget(txtLeftMG);
     row1->addWidget(new QLabel(QStringLiteral("mm"), this));
     row1->addSpacing(8);
@@ -186,13 +185,13 @@ void frmPrintList::buildControls()
     auto* f7 = new QShortcut(QKeySequence(Qt::Key_F7), this);
     connect(f7, &QShortcut::activated, this, [this] { PrintPayStatements(); });
 
-    connect(txtTopMG, &QLineEdit::textEdited, this, [this](const QString& t) { saveSetting(S("P_여백T"), t); });
-    connect(txtLeftMG, &QLineEdit::textEdited, this, [this](const QString& t) { saveSetting(S("P_여백L"), t); });
+    connect(txtTopMG, &QLineEdit::textEdited, this, [this](const QString& t) { saveSetting(QStringLiteral("P_여백T"), t); });
+    connect(txtLeftMG, &QLineEdit::textEdited, this, [this](const QString& t) { saveSetting(QStringLiteral("P_여백L"), t); });
     for (int i = 0; i < 4; ++i)
         connect(Check1[i], &QCheckBox::clicked, this,
                 [this, i](bool on) { saveSetting(checkKey(i), on ? QStringLiteral("1") : QStringLiteral("0")); });
     connect(chkStartMonth, &QCheckBox::clicked, this,
-            [this](bool on) { saveSetting(S("급여명세서_월초"), on ? QStringLiteral("1") : QStringLiteral("0")); });
+            [this](bool on) { saveSetting(QStringLiteral("급여명세서_월초"), on ? QStringLiteral("1") : QStringLiteral("0")); });
     connect(hcmbPrint, &HCCombo::Click, this, [this] { hcmbPrint_Click(); });
     connect(hcmbDate[1], &HCCombo::Click, this, [this] { Refresh_Sheet(); });
     connect(spList, &kw::spread::fpSpread::colWidthChange, this, [this](int c1, int c2) {
@@ -216,19 +215,19 @@ void frmPrintList::InitPrintOptions()
         try {
             f();
         } catch (const std::exception&) {
-            ShowInfo(S("프린트을 위한 원본 파일이 없습니다.   "));
+            ShowInfo(QStringLiteral("프린트을 위한 원본 파일이 없습니다.   "));
         }
     };
     step([this] {
-        txtTopMG->setText(QString::number(kw::text::Val(setting(S("P_여백T"), QStringLiteral("0")))));
-        txtLeftMG->setText(QString::number(kw::text::Val(setting(S("P_여백L"), QStringLiteral("0")))));
+        txtTopMG->setText(QString::number(kw::text::Val(setting(QStringLiteral("P_여백T"), QStringLiteral("0")))));
+        txtLeftMG->setText(QString::number(kw::text::Val(setting(QStringLiteral("P_여백L"), QStringLiteral("0")))));
     });
     step([this] {
         QSignalBlocker b(hcmbPrint);
         hcmbPrint->Clear();
-        hcmbPrint->AddItem(S("급여명세서"));
-        hcmbPrint->AddItem(S("원천징수이행신고서"));
-        hcmbPrint->AddItem(S("급여명세서_New"));
+        hcmbPrint->AddItem(QStringLiteral("급여명세서"));
+        hcmbPrint->AddItem(QStringLiteral("원천징수이행신고서"));
+        hcmbPrint->AddItem(QStringLiteral("급여명세서_New"));
         hcmbPrint->setListIndex(2);
     });
     step([this] {
@@ -296,7 +295,7 @@ void frmPrintList::Refresh_Sheet()
         cmbStartPos->addItem(QString::number(r + 1));
     }
     if (rows.isEmpty() && isVisible())
-        ShowFloatMsg(S("검색된 결과가 없습니다."), 500);
+        ShowFloatMsg(QStringLiteral("검색된 결과가 없습니다."), 500);
     if (!rows.isEmpty())
         cmbStartPos->setCurrentIndex(0);
     spList->setActiveCell(1, 1);
@@ -351,7 +350,7 @@ void frmPrintList::PrintPayStatements()
     StatementOptions o = printOptions();
     const QList<StatementRow> rows = gridRows();
     kw::ui::WaitCursor wait;
-    QProgressDialog progress(S("급여명세서를 인쇄하고 있습니다..."), S("취소"), 0, int(rows.size()), this);
+    QProgressDialog progress(QStringLiteral("급여명세서를 인쇄하고 있습니다..."), QStringLiteral("취소"), 0, int(rows.size()), this);
     progress.setWindowTitle(windowTitle());
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(800);
@@ -360,11 +359,11 @@ void frmPrintList::PrintPayStatements()
         return !progress.wasCanceled();
     };
     device.setDialogParent(this);
-    device.setDocName(S("급여명세서"));
+    device.setDocName(QStringLiteral("급여명세서"));
     kw::printing::PrintPayStatements(rows, o);
     progress.setValue(int(rows.size()));
     if (device.failed() && !device.lastError().isEmpty())
-        ShowWarning(S("인쇄를 시작할 수 없습니다.") + QStringLiteral("\n") + device.lastError());
+        ShowWarning(QStringLiteral("인쇄를 시작할 수 없습니다.") + QStringLiteral("\n") + device.lastError());
 }
 
 void frmPrintList::PrintMulty(double yPos, double xPos, const QString& sText, int maxRow)
@@ -377,11 +376,11 @@ void frmPrintList::RecDelete()
     try {
         const int row = spList->activeRow();
         if (row <= 0 || spList->maxRows() == 0) {
-            ShowInfo(S("삭제할 자료를 선택하세요."));
+            ShowInfo(QStringLiteral("삭제할 자료를 선택하세요."));
             spList->setFocus();
             return;
         }
-        if (AskYesNo(S("선택된 자료를 정말로 삭제 하시겠습니까?"), S("삭제"), true) != 6) {
+        if (AskYesNo(QStringLiteral("선택된 자료를 정말로 삭제 하시겠습니까?"), QStringLiteral("삭제"), true) != 6) {
             spList->setFocus();
             return;
         }

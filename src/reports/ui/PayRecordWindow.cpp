@@ -114,7 +114,8 @@ void PayRecordWindow::wireStrip(QCheckBox* const* boxes, int count, const std::f
         });
     connect(chkOutStaff, &QCheckBox::clicked, this, [this, refresh] {
         if (!isVisible()) return;
-        kw::settings::SaveSetting(g_sAppTitle, QStringLiteral("Config"), kKeyOutStaff, chkOutStaff->isChecked() ? "1" : "0");
+        kw::settings::SaveSetting(g_sAppTitle, QStringLiteral("Config"), kKeyOutStaff,
+                                  chkOutStaff->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
         refresh();
     });
     connect(chkVat, &QCheckBox::clicked, this, [refresh] { refresh(); });
@@ -131,7 +132,8 @@ void PayRecordWindow::loadFilters()
     m_deptExclude->setEnabled(false);
     cmbSort->setCurrentIndex(0);
     cmbTotZero->setCurrentIndex(0);
-    chkOutStaff->setChecked(kw::settings::GetSetting(g_sAppTitle, QStringLiteral("Config"), kKeyOutStaff, "0") == "1");
+    chkOutStaff->setChecked(kw::settings::GetSetting(g_sAppTitle, QStringLiteral("Config"), kKeyOutStaff,
+                                                     QStringLiteral("0")) == QStringLiteral("1"));
 }
 
 void PayRecordWindow::readConditions(PayRecordConditions& c) const

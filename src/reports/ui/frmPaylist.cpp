@@ -209,7 +209,8 @@ void frmPaylist::buildUi()
     connect(cmbMenu, &QComboBox::activated, this, &frmPaylist::cmbMenu_Click);
     connect(cmbBusu, &QComboBox::currentIndexChanged, this, &frmPaylist::cmbBusu_Click);
     connect(chkHStaffShow, &QCheckBox::clicked, this, [this] {
-        kw::settings::SaveSetting(g_sAppTitle, kConfig, kKeyHidden, chkHStaffShow->isChecked() ? "1" : "0");
+        kw::settings::SaveSetting(g_sAppTitle, kConfig, kKeyHidden,
+                                  chkHStaffShow->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
     });
     connect(chkOutStaff, &QCheckBox::clicked, this, &frmPaylist::chkOutStaff_Click);
     connect(htData, &HCText::KeyPress, this, [this](short& key) {
@@ -242,8 +243,10 @@ void frmPaylist::Form_Load()
 
     InitPaylistSpread();
     InitSearch();
-    chkHStaffShow->setChecked(kw::settings::GetSetting(g_sAppTitle, kConfig, kKeyHidden, "0") == "1");
-    chkOutStaff->setChecked(kw::settings::GetSetting(g_sAppTitle, kConfig, kKeyOutStaff, "0") == "1");
+    chkHStaffShow->setChecked(kw::settings::GetSetting(g_sAppTitle, kConfig, kKeyHidden, QStringLiteral("0")) ==
+                              QStringLiteral("1"));
+    chkOutStaff->setChecked(kw::settings::GetSetting(g_sAppTitle, kConfig, kKeyOutStaff, QStringLiteral("0")) ==
+                            QStringLiteral("1"));
 
     m_geometry.note(this);
 
@@ -363,7 +366,8 @@ void frmPaylist::cmbBusu_Click()
 void frmPaylist::chkOutStaff_Click()
 {
     if (!isVisible()) return;
-    kw::settings::SaveSetting(g_sAppTitle, kConfig, kKeyOutStaff, chkOutStaff->isChecked() ? "1" : "0");
+    kw::settings::SaveSetting(g_sAppTitle, kConfig, kKeyOutStaff,
+                              chkOutStaff->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
     RefreshPaylist();
 }
 

@@ -126,7 +126,8 @@ frmTotalList::frmTotalList(QWidget* parent) : QWidget(parent)
             RefreshTotals();
         });
     connect(chkHStaffShow, &QCheckBox::clicked, this, [this] {
-        kw::settings::SaveSetting(g_sAppTitle, QStringLiteral("Config"), kKeyHidden, chkHStaffShow->isChecked() ? "1" : "0");
+        kw::settings::SaveSetting(g_sAppTitle, QStringLiteral("Config"), kKeyHidden,
+                                  chkHStaffShow->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
     });
     connect(HcStaff, &HCText::KeyPress, this, [this](short& k) {
         if (HcStaff->Text().isEmpty()) return;
@@ -168,7 +169,8 @@ frmTotalList::frmTotalList(QWidget* parent) : QWidget(parent)
     HcmbSelect->Clear();
     for (const char* item : {"전    체", "부    서", "직    위", "사원이름"}) HcmbSelect->AddItem(QString::fromUtf8(item));
     HcmbSelect->setListIndex(0);
-    chkHStaffShow->setChecked(kw::settings::GetSetting(g_sAppTitle, QStringLiteral("Config"), kKeyHidden, "0") == "1");
+    chkHStaffShow->setChecked(kw::settings::GetSetting(g_sAppTitle, QStringLiteral("Config"), kKeyHidden,
+                                                       QStringLiteral("0")) == QStringLiteral("1"));
     m_skip = true;
     optDate[0]->setChecked(true);
     m_skip = false;
