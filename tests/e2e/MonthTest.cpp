@@ -38,6 +38,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <cmath>
@@ -157,12 +158,33 @@ protected:
         QTest::keyClick(target, k);
         kwtest::pump();
     }
+    // A clerk clicks only what shows. QTest hands a click to the widget at any point, also one beyond
+    // the grid's viewport or its window, where the grid still finds a cell by its content position;
+    // so the cell is first brought into the part of the grid that shows (the grid can be wider than
+    // its window) with the scroll bars, then clicked in the middle of what shows of it.
     static void clickCell(fpSpread* g, int col, int row)
     {
-        const QRect r = g->cellRect(col, row);
-        ASSERT_FALSE(r.isNull()) << col << "," << row;
         QWidget* port = g->view()->viewport();
-        QTest::mouseClick(port, Qt::LeftButton, {}, port->mapFrom(g, r.center()));
+        const QRect shows = port->visibleRegion().boundingRect();
+        QRect cell;
+        for (int step = 0; step < 500; ++step) {
+            const QRect r = g->cellRect(col, row);
+            ASSERT_FALSE(r.isNull()) << col << "," << row;
+            cell = QRect(port->mapFrom(g, r.topLeft()), r.size());
+            if (shows.contains(cell)) break;
+            QScrollBar* h = g->view()->horizontalScrollBar();
+            QScrollBar* v = g->view()->verticalScrollBar();
+            const int hv = h->value(), vv = v->value();
+            if (cell.right() > shows.right()) h->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+            else if (cell.left() < shows.left()) h->triggerAction(QAbstractSlider::SliderSingleStepSub);
+            if (cell.bottom() > shows.bottom()) v->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+            else if (cell.top() < shows.top()) v->triggerAction(QAbstractSlider::SliderSingleStepSub);
+            if (h->value() == hv && v->value() == vv) break;
+            kwtest::pump();
+        }
+        const QRect target = cell.intersected(shows);
+        ASSERT_FALSE(target.isEmpty()) << "cell " << col << "," << row << " does not show";
+        QTest::mouseClick(port, Qt::LeftButton, {}, target.center());
         kwtest::pump();
     }
     static void typeCell(fpSpread* g, int col, int row, const QString& text)
@@ -448,10 +470,9 @@ void ClerksMonth::printStatementsAndReturn()
     auto* list = qobject_cast<frmPaylist*>(kwe2e::visibleWindow("frmPaylist"));
     ASSERT_NE(list, nullptr);
     fpSpread& g = *list->spList;
-    // The tick column takes the grid's click (a mouse click on the first row of a grid that has just
-    // been filled does not reach it offscreen).
+    // The clerk ticks the three records with the mouse in the tick column.
     for (int r = 1; r <= g.maxRows(); ++r)
-        if (list->GetRowPayCode(r) > 0) emit g.click(17, r);
+        if (list->GetRowPayCode(r) > 0) ASSERT_NO_FATAL_FAILURE(clickCell(&g, 17, r));
     ASSERT_EQ(list->TickedRecordRows().size(), 3);
     ASSERT_TRUE(list->btnPayPrint->isEnabled());
 

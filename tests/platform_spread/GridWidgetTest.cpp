@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 #include <QVBoxLayout>
@@ -472,4 +473,55 @@ TEST(SpreadGrid, DateCellsTakeDatesOnly)
     EXPECT_EQ(g->cellText(1, 1), QStringLiteral("2024-03-05"));
     EXPECT_EQ(g->cellText(1, 2), QString());
     EXPECT_EQ(g->activeRow(), 3);
+}
+
+// A clerk's click on a cell that shows only in part, in a freshly filled list that ticks its records
+// in its click handler: the press makes the cell active and scrolls it into view by no more than it
+// needs, so the release is still over the same cell, the click reaches the window and the row is
+// ticked.
+TEST(SpreadGrid, ClickOnACellThatShowsInPartReachesThatCell)
+{
+    const struct {
+        const char* what;
+        bool cutAtTheRight;   // else: the first row half scrolled away at the top
+    } cases[] = {{"tick column cut by the right edge", true}, {"first row half scrolled away", false}};
+    constexpr int kTick = 10;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        GridWindow w(12, 60);
+        fpSpread* g = w.grid;
+        g->setOperationMode(OperationMode::ExtendedSelect);
+        g->setCursor(-1, -1);
+        g->setLock(true);
+        g->setCursor(kTick, -1);
+        g->setCellType(CellType::CheckBox);
+        for (int col = 1; col <= 12; ++col) g->setColWidth(col, 12);
+        for (int r = 1; r <= 60; ++r) g->setText(1, r, QString::number(r));
+        QObject::connect(g, &fpSpread::click, g, [g](int col, int row) {
+            if (col == kTick && row >= 1) g->setText(kTick, row, g->isChecked(kTick, row) ? QString() : QStringLiteral("1"));
+        });
+        QApplication::processEvents();
+        QTableView* v = g->view();
+        QWidget* port = v->viewport();
+        QHeaderView* hh = v->horizontalHeader();
+        if (c.cutAtTheRight) {
+            v->horizontalScrollBar()->setValue(hh->sectionPosition(kTick - 1) + hh->sectionSize(kTick - 1) / 2 - port->width());
+        } else {
+            v->horizontalScrollBar()->setValue(v->horizontalScrollBar()->maximum());
+            v->verticalScrollBar()->setValue(v->verticalHeader()->sectionSize(0) / 2);
+        }
+        QApplication::processEvents();
+        auto cellInPort = [&] {
+            const QRect r = g->cellRect(kTick, 1);
+            return QRect(port->mapFrom(g, r.topLeft()), r.size());
+        };
+        const QRect shows = cellInPort().intersected(port->rect());
+        ASSERT_FALSE(shows.isEmpty());
+        ASSERT_NE(shows, cellInPort());
+        EventLog log(g);
+        QTest::mouseClick(port, Qt::LeftButton, Qt::NoModifier, shows.center());
+        EXPECT_TRUE(log.items.contains(QStringLiteral("click 10,1"))) << log.items.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(g->isChecked(kTick, 1));
+        EXPECT_TRUE(port->rect().contains(cellInPort()));
+    }
 }
