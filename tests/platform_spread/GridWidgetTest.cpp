@@ -525,3 +525,56 @@ TEST(SpreadGrid, ClickOnACellThatShowsInPartReachesThatCell)
         EXPECT_TRUE(port->rect().contains(cellInPort()));
     }
 }
+
+// A list whose first column merges one date over more records than the view holds. In the row modes a
+// click or double-click on the date means the record of the row under the pointer, the view keeps its
+// place, and the cursor keys go on row by row from there with the row in view; in the cell modes the
+// merged cell's first row is still the cell.
+TEST(SpreadGrid, ClickOnATallMergedRunMeansTheRowUnderThePointerInTheRowModes)
+{
+    const struct {
+        OperationMode mode;
+        int row;   // the row the click means
+    } cases[] = {{OperationMode::ExtendedSelect, 40}, {OperationMode::SingleSelect, 40}, {OperationMode::Normal, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.mode));
+        GridWindow w(3, 60);
+        fpSpread* g = w.grid;
+        for (int r = 1; r <= 60; ++r) {
+            g->setText(1, r, QStringLiteral("2026-12-10"));
+            g->setText(2, r, QString::number(r));
+        }
+        g->setCursor(1, -1);
+        g->setColMerge(MergeMode::Always);
+        g->setOperationMode(c.mode);
+        int doubleRow = -1;
+        QObject::connect(g, &fpSpread::dblClick, g, [&doubleRow](int, int row) { doubleRow = row; });
+        QTableView* v = g->view();
+        QApplication::processEvents();
+        v->verticalScrollBar()->setValue(v->verticalHeader()->sectionPosition(30));   // row 31 on top
+        QApplication::processEvents();
+        const int top = v->verticalScrollBar()->value();
+        QWidget* port = v->viewport();
+        const QPoint onRow40(v->columnViewportPosition(0) + 5, v->rowViewportPosition(39) + v->rowHeight(39) / 2);
+        ASSERT_TRUE(port->rect().contains(onRow40));
+        EventLog log(g);
+        QTest::mouseClick(port, Qt::LeftButton, Qt::NoModifier, onRow40);
+        EXPECT_TRUE(log.items.contains(QStringLiteral("click 1,%1").arg(c.row))) << log.items.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(g->activeRow(), c.row);
+        if (c.row != 40)
+            continue;
+        EXPECT_EQ(v->verticalScrollBar()->value(), top);
+        EXPECT_EQ(g->selectedRows(), QVector<int>({40}));
+        QTest::mouseDClick(port, Qt::LeftButton, Qt::NoModifier, onRow40);
+        EXPECT_EQ(doubleRow, 40);
+        // Down to the last row of the view and one further: the new row shows, the view moves by that row only.
+        const int bottom = v->rowAt(port->height() - 1) + 1;
+        for (int r = 40; r <= bottom; ++r) w.key(Qt::Key_Down);
+        EXPECT_EQ(g->activeRow(), bottom + 1);
+        const int y = v->rowViewportPosition(bottom);
+        EXPECT_GE(y, 0);
+        EXPECT_LE(y + v->rowHeight(bottom), port->height());
+        EXPECT_GT(v->verticalScrollBar()->value(), top);
+        EXPECT_LT(v->verticalScrollBar()->value(), top + 3 * v->rowHeight(bottom));
+    }
+}

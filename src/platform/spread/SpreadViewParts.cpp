@@ -364,6 +364,36 @@ void SpreadView::currentChanged(const QModelIndex& current, const QModelIndex& p
     viewport()->update();
 }
 
+int SpreadView::pointerRow(const QPoint& pos, const QModelIndex& idx) const
+{
+    if (p->isRowMode()) {
+        const int r = rowAt(pos.y());
+        if (r >= 0)
+            return r + 1;
+    }
+    return idx.row() + 1;
+}
+
+void SpreadView::scrollTo(const QModelIndex& index, ScrollHint hint)
+{
+    // The base class scrolls to a span's first cell. In the row modes a cell of a merged run stands for its
+    // own row: the view brings that row into view and keeps its place when the row already shows.
+    if (!index.isValid() || hint != EnsureVisible || !p->isRowMode() ||
+        p->q->displaySpan(index.column() + 1, index.row() + 1).rows <= 1) {
+        QTableView::scrollTo(index, hint);
+        return;
+    }
+    QScrollBar* bar = verticalScrollBar();
+    const int before = bar->value();
+    QTableView::scrollTo(index, hint);   // the column
+    bar->setValue(before);
+    const int y = rowViewportPosition(index.row()), h = rowHeight(index.row()), height = viewport()->height();
+    if (y < 0)
+        bar->setValue(bar->value() + y);
+    else if (y + h > height)
+        bar->setValue(bar->value() + std::min(y, y + h - height));
+}
+
 bool SpreadView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
 {
     Q_UNUSED(index);
@@ -405,7 +435,7 @@ void SpreadView::mousePressEvent(QMouseEvent* e)
     p->ensureSynced();
     const QPoint pos = e->position().toPoint();
     const QModelIndex idx = indexAt(pos);
-    const int col = idx.isValid() ? idx.column() + 1 : -1, row = idx.isValid() ? idx.row() + 1 : -1;
+    const int col = idx.isValid() ? idx.column() + 1 : -1, row = idx.isValid() ? pointerRow(pos, idx) : -1;
     const QPoint op = p->toOwner(viewport(), pos);
     const int shift = vbShiftFromQt(e->modifiers());
     const int button = e->button() == Qt::LeftButton ? 1 : (e->button() == Qt::RightButton ? 2 : 4);
@@ -421,8 +451,9 @@ void SpreadView::mousePressEvent(QMouseEvent* e)
         e->accept();
         return;
     }
-    // The anchor of a spanned or merged cell is the cell the grid moves to.
-    const CellSpan ds = p->q->displaySpan(col, row);
+    // The anchor of a spanned or merged cell is the cell the grid moves to (in the row modes, on the
+    // row under the pointer).
+    const CellSpan ds = p->clickTarget(col, row);
     const int tc = ds.col, tr = ds.row;
     p->pressCol = col;
     p->pressRow = row;
@@ -436,7 +467,12 @@ void SpreadView::mousePressEvent(QMouseEvent* e)
     }
     // Selection by the base class (rows in the row modes, blocks where allowed).
     const bool allowSelection = p->isRowMode() || p->canSelectBlocks();
-    if (allowSelection) {
+    if (allowSelection && p->isRowMode() && p->q->displaySpan(col, row).rows > 1) {
+        // On a merged run the base class would select every row of the run: the move above selected the
+        // row under the pointer; a click of the multiple selection toggles it.
+        if (p->q->operationMode() == OperationMode::MultiSelect)
+            selectionModel()->select(model()->index(tr - 1, tc - 1), QItemSelectionModel::Toggle | QItemSelectionModel::Rows);
+    } else if (allowSelection) {
         p->selSyncing = false;
         QTableView::mousePressEvent(e);
         p->dragSelecting = true;
@@ -459,7 +495,7 @@ void SpreadView::mouseReleaseEvent(QMouseEvent* e)
 {
     const QPoint pos = e->position().toPoint();
     const QModelIndex idx = indexAt(pos);
-    const int col = idx.isValid() ? idx.column() + 1 : -1, row = idx.isValid() ? idx.row() + 1 : -1;
+    const int col = idx.isValid() ? idx.column() + 1 : -1, row = idx.isValid() ? pointerRow(pos, idx) : -1;
     const QPoint op = p->toOwner(viewport(), pos);
     const int shift = vbShiftFromQt(e->modifiers());
     const int button = e->button() == Qt::LeftButton ? 1 : (e->button() == Qt::RightButton ? 2 : 4);
@@ -476,7 +512,7 @@ void SpreadView::mouseReleaseEvent(QMouseEvent* e)
     }
     emit p->q->mouseUp(button, shift, op.x(), op.y());
     if (e->button() == Qt::LeftButton && col > 0 && col == p->pressCol && row == p->pressRow) {
-        const CellSpan ds = p->q->displaySpan(col, row);
+        const CellSpan ds = p->clickTarget(col, row);
         QPointer<fpSpread> alive(p->q);
         emit p->q->click(ds.col, ds.row);
         if (!alive)
@@ -500,7 +536,7 @@ void SpreadView::mouseDoubleClickEvent(QMouseEvent* e)
         emit p->q->dblClick(-1, -1);
         return;
     }
-    const CellSpan ds = p->q->displaySpan(idx.column() + 1, idx.row() + 1);
+    const CellSpan ds = p->clickTarget(idx.column() + 1, pointerRow(e->position().toPoint(), idx));
     const CellStyle s = p->q->cellStyle(ds.col, ds.row);
     if (!p->editing && p->editable(ds.col, ds.row) && s.type != CellType::CheckBox && s.type != CellType::Button &&
         ds.col == p->q->activeCol() && ds.row == p->q->activeRow())

@@ -84,6 +84,9 @@ public:
     QModelIndex indexOf(int col, int row) const;
     bool editable(int col, int row) const;
     bool isRowMode() const;
+    // The cell a mouse click on (col, row) means: the anchor of its span or merged run, except that in the
+    // row modes the row stays the one under the pointer (a merged run shows one value for several records).
+    CellSpan clickTarget(int col, int row) const;
     bool canSelectBlocks() const;
 
     // Navigation
@@ -128,6 +131,7 @@ public:
     SpreadView(fpSpread::Private* p, QWidget* parent);
     void doUpdateGeometries() { updateGeometries(); }
     QRect cellVisualRect(const QModelIndex& idx) const { return visualRect(idx); }
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
@@ -149,6 +153,10 @@ protected:
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
 
 private:
+    // The row (1-based) a pointer position means: in the row modes the row under the pointer even inside a
+    // merged run, else the row of the cell (a run's first row).
+    int pointerRow(const QPoint& pos, const QModelIndex& idx) const;
+
     fpSpread::Private* p;
     friend class fpSpread;
 };

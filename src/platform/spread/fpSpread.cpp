@@ -306,6 +306,15 @@ bool fpSpread::Private::isRowMode() const
     return m == OperationMode::RowMode || m == OperationMode::SingleSelect || m == OperationMode::MultiSelect ||
            m == OperationMode::ExtendedSelect;
 }
+CellSpan fpSpread::Private::clickTarget(int col, int row) const
+{
+    CellSpan t = q->displaySpan(col, row);
+    if (isRowMode()) {
+        t.row = row;
+        t.rows = 1;
+    }
+    return t;
+}
 bool fpSpread::Private::canSelectBlocks() const
 {
     return (q->selectBlockOptions() & (SelectBlockBlocks | SelectBlockAll)) != 0;
