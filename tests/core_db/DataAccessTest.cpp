@@ -9,6 +9,7 @@
 #include "platform/settings/Registry.h"
 #include <QDir>
 #include <QFile>
+#include <QTextStream>
 #include <gtest/gtest.h>
 
 using namespace kw::ui;
@@ -53,6 +54,22 @@ TEST_F(DataAccess, FailingInsertShowsOneBoxReturnsZeroAndIsLogged)
     env.boxes().clear();
     EXPECT_EQ(ExecuteSQL("UPDATE t_codes SET hname = 'x' WHERE code = 5"), 0);
     EXPECT_EQ(env.boxes().count(), 0);
+}
+
+// The failure record of an upgrade run holds one line per failed statement, also when the statement
+// and the error's description span several lines.
+TEST_F(DataAccess, FailureRecordIsOneLinePerStatement)
+{
+    QString record;
+    QTextStream out(&record);
+    EXPECT_EQ(ExecuteSQL(QStringLiteral("INSERT INTO nosuch (a)\n  VALUES (1)"), true, false, &out), 0);
+    out.flush();
+    const QStringList lines = record.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 1) << record.toStdString();
+    const QStringList fields = lines.first().split(u'\t');
+    ASSERT_EQ(fields.size(), 3);
+    EXPECT_EQ(fields[0], QString::number(kw::db::errNoSuchTable));
+    EXPECT_EQ(fields[2], QStringLiteral("INSERT INTO nosuch (a)   VALUES (1)"));
 }
 
 TEST_F(DataAccess, ReadOnlyWriteHasItsOwnWording)

@@ -91,6 +91,14 @@ long ExecuteSQL(QString& sql, bool quiet, bool raise, QTextStream* errorFile)
     return kw::core::ExecuteSQLOn(g_cnMain, sql, quiet, raise, errorFile);
 }
 
+namespace {
+// The text with its line breaks turned into spaces.
+QString oneLine(QString text)
+{
+    return text.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(u'\r', u' ').replace(u'\n', u' ');
+}
+} // namespace
+
 long kw::core::ExecuteSQLOn(const ConnectionPtr& cn, QString& sql, bool quiet, bool raise, QTextStream* errorFile)
 {
     // A statement beginning with the word TRUNCATE (upper case, then a blank) runs as a DELETE.
@@ -111,7 +119,9 @@ long kw::core::ExecuteSQLOn(const ConnectionPtr& cn, QString& sql, bool quiet, b
                                      : QStringLiteral("Error %1: %2").arg(e.number).arg(e.description);
             ui::msgBox(text, ui::Buttons::OK, ui::Icon::None, QString());
         }
-        if (errorFile) *errorFile << e.number << '\t' << e.description << '\t' << sql << '\n';
+        // One line per failure: the reader counts the lines, and descriptions and statements may span
+        // several lines.
+        if (errorFile) *errorFile << e.number << '\t' << oneLine(e.description) << '\t' << oneLine(sql) << '\n';
         if (raise) throw DbException(e);
     }
     try {
