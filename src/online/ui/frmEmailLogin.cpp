@@ -1,4 +1,5 @@
 #include "online/ui/frmEmailLogin.h"
+#include "core/ui/WaitCursor.h"
 #include "core/ui/Units.h"
 #include "core/ui/modFormIni.h"
 #include "core/ui/modMsgBox.h"
@@ -15,9 +16,6 @@
 #include <QTabWidget>
 
 using kw::ui::twipsToPx;
-
-namespace {
-}
 
 frmEmailLogin::frmEmailLogin(QWidget* parent) : QDialog(parent)
 {
@@ -89,9 +87,8 @@ void frmEmailLogin::btnSend_Click()
         QStringList notMade;
         int valid = 0;
         {
-            QApplication::setOverrideCursor(Qt::WaitCursor);
+            kw::ui::WaitCursor wait;
             valid = m_mailer.EMail_Info_Chk(&bad, &notMade);
-            QApplication::restoreOverrideCursor();
         }
         // Employees whose statement could not be made are named; the others go on.
         if (!notMade.isEmpty())
