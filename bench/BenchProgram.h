@@ -1,7 +1,7 @@
 #pragma once
-// The program a window benchmark runs in: an offscreen application, a temporary program folder with the
-// build's empty main database, the layout and log folders and a registry of its own, and the main
-// database connected for the benchmark's seeding and windows.
+// The program a benchmark runs in: a temporary program folder with the build's empty databases, the
+// program's folders and a registry of its own, both databases open; for the window benchmarks an
+// offscreen application around it.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -10,11 +10,29 @@
 #include <QTemporaryDir>
 #include <functional>
 #include "core/db/modMDB_Func.h"
+#include "core/db/modTaxDB.h"
 #include "core/modGlobal.h"
 #include "platform/os/ProgramFolder.h"
 #include "platform/settings/Registry.h"
 
 namespace kwbench {
+
+// A program folder with the build's databases and the program's folders, opened as the start-up opens
+// them (the main and the tax database); false when a database does not open.
+inline bool openProgramFolder(const QString& prog)
+{
+    for (const char* dir : {"/DBS", "/FormIni", "/log", "/ExpExcel"}) QDir().mkpath(prog + QString::fromLatin1(dir));
+    for (const char* db : {"dbMain.mdb", "dbTaxList.mdb"}) {
+        const QString target = prog + QStringLiteral("/DBS/") + QString::fromLatin1(db);
+        QFile::copy(QStringLiteral(KW_BENCH_DATA_DIR "/") + QString::fromLatin1(db), target);
+        QFile(target).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+    kw::os::setProgramFolder(prog);
+    kw::settings::setRegistryFolder(prog + QStringLiteral("/reg"));
+    g_sAppTitle = QString::fromUtf8(kAppTitleUtf8);
+    g_sDBPath = prog + QStringLiteral("/DBS");
+    return DBConnect(prog + QStringLiteral("/DBS/dbMain.mdb"), DBPassword(), false, 0, QString()) && DBTax_Open();
+}
 
 // Runs the registered benchmarks: setUp after the database is connected (seeding, opening the
 // window), tearDown after the runs (closing it); then the database is closed and the folder removed.
@@ -25,20 +43,12 @@ inline int RunWindowBenchmarks(int argc, char** argv, const std::function<void()
     QApplication app(argc, argv);
     QTemporaryDir dir;
     const QString prog = dir.path();
-    QDir().mkpath(prog + "/DBS");
-    QDir().mkpath(prog + "/FormIni");
-    QDir().mkpath(prog + "/log");
-    QFile::copy(QStringLiteral(KW_BENCH_DATA_DIR "/dbMain.mdb"), prog + "/DBS/dbMain.mdb");
-    QFile(prog + "/DBS/dbMain.mdb").setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    kw::os::setProgramFolder(prog);
-    kw::settings::setRegistryFolder(prog + "/reg");
-    g_sAppTitle = QString::fromUtf8(kAppTitleUtf8);
-    g_sDBPath = prog + "/DBS";
-    DBConnect(prog + "/DBS/dbMain.mdb", DBPassword(), false, 0, QString());
+    openProgramFolder(prog);
     setUp();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     tearDown();
+    DBTax_Close();
     DBTerminate();
     return 0;
 }

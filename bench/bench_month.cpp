@@ -17,6 +17,7 @@
 #include "core/db/modMDB_Func.h"
 #include "core/db/modTaxDB.h"
 #include "core/modGlobal.h"
+#include "BenchProgram.h"
 #include "platform/print/SpreadPrint.h"
 #include "pay/PayRecord.h"
 #include "platform/db/Transaction.h"
@@ -48,23 +49,6 @@ void report(const char* phase, qint64 ms, int items, const char* unit)
     std::printf("%-44s %8lld ms  %6d %-11s %8.1f us each   peak RSS %7.1f MiB\n", phase, static_cast<long long>(ms), items,
                 unit, items ? ms * 1000.0 / items : 0.0, peakMiB());
     std::fflush(stdout);
-}
-
-// A program folder with the build's databases, opened as the start-up opens them.
-bool openProgramFolder(const QString& prog)
-{
-    QDir().mkpath(prog + "/DBS");
-    for (const char* dir : {"/FormIni", "/log", "/ExpExcel"}) QDir().mkpath(prog + dir);
-    for (const char* db : {"dbMain.mdb", "dbTaxList.mdb"}) {
-        const QString target = prog + "/DBS/" + QString::fromLatin1(db);
-        QFile::copy(QStringLiteral(KW_BENCH_DATA_DIR "/") + QString::fromLatin1(db), target);
-        QFile(target).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    }
-    kw::os::setProgramFolder(prog);
-    kw::settings::setRegistryFolder(prog + "/reg");
-    g_sAppTitle = QString::fromUtf8(kAppTitleUtf8);
-    g_sDBPath = prog + "/DBS";
-    return DBConnect(prog + "/DBS/dbMain.mdb", DBPassword(), false, 0, QString()) && DBTax_Open();
 }
 
 // Five departments and the employees, paid by the month from 1.9 to over 7 million won (some above
@@ -108,7 +92,7 @@ int main(int argc, char** argv)
 
     QTemporaryDir dir;
     const QString prog = dir.path() + "/prog";
-    if (!openProgramFolder(prog)) {
+    if (!kwbench::openProgramFolder(prog)) {
         std::fprintf(stderr, "no databases\n");
         return 1;
     }

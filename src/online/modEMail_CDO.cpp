@@ -12,7 +12,6 @@ struct ServerSetting {
     QString server, account, password, port;
     int useSSL = 0;
 } g_server;
-QString g_caFile;
 
 struct PendingError {
     bool pending = false;
@@ -36,7 +35,6 @@ void CDOSetServer(const QString& server, const QString& account, const QString& 
 QString CurrentMailServer() { return g_server.server; }
 QString CurrentMailPort() { return g_server.port; }
 bool CurrentMailSsl() { return g_server.useSSL != 0; }
-void SetMailCaFile(const QString& path) { g_caFile = path; }
 
 QByteArray MailBodyCharset(const QString& server)
 {
@@ -93,7 +91,6 @@ bool CDOSendMail(const QString& to, const QString& from, const QString& subject,
         s.password = g_server.password;
         s.ssl = g_server.useSSL != 0;
         s.connectTimeoutSec = 10;
-        s.caFile = g_caFile;
         const kw::net::SmtpResult r = kw::net::sendMail(s, m);
         ok = r.ok;
         if (!ok)

@@ -25,7 +25,4 @@ QString CurrentMailServer();
 QString CurrentMailPort();
 bool CurrentMailSsl();
 
-// Trusted certificates for TLS to the mail server ("" = the system's); tests point it at their own.
-void SetMailCaFile(const QString& path);
-
 } // namespace kw::online

@@ -1,4 +1,5 @@
 #include "online/modSMSLink.h"
+#include "online/modServerAddressUtil.h"
 #include "core/text/AnsiText.h"
 #include "core/ui/modMsgBox.h"
 #include "platform/os/Launcher.h"
@@ -6,23 +7,18 @@
 #include "platform/settings/Registry.h"
 #include "platform/ui/MsgBox.h"
 #include <QFile>
-#include <QFileInfo>
 #include <QSet>
 
 namespace kw::online {
 namespace {
 
+bool isProgramIn(const QString& folder) { return FileExists(kw::os::joinPath(folder, QString::fromLatin1(kSmsProgram))); }
 
-bool isProgramIn(const QString& folder)
-{
-    const QFileInfo fi(kw::os::joinPath(folder, QString::fromLatin1(kSmsProgram)));
-    return fi.isFile() && !fi.isHidden();
-}
-
+// The file error (75) of a procedure of this module, in the program's procedure-error box.
 void procError(const QString& what, const QString& proc)
 {
-    kw::ui::msgBox(QStringLiteral("Error 75 (%1) in procedure %2 of Module modSMSLink").arg(what, proc),
-                   kw::ui::Buttons::OK, kw::ui::Icon::None, QString());
+    SetErr(75, what);
+    ShowProcError(proc, QStringLiteral("modSMSLink"));
 }
 
 } // namespace

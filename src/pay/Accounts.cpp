@@ -11,7 +11,6 @@ using kw::db::Connection;
 using kw::db::DbError;
 using kw::db::DbException;
 
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
 const char* const kListSql = R"(SELECT code, slist, bigo, freetax , isection ,ipercent, isystem FROM gejung WHERE (slist LIKE '%%1%' OR bigo LIKE '%%1%') AND code <> 1)";
 const char* const kListAllowances = " AND isection = 0 ";
@@ -72,12 +71,12 @@ Account readAccount(const kw::db::Recordset& rs)
 }
 } // namespace
 
-QString CareAccountName() { return U("요양보험"); }
+QString CareAccountName() { return QStringLiteral("요양보험"); }
 
 QStringList TaxTypeTexts()
 {
-    return {U("과세(4대보험,갑근세 적용)"), U("비과세(4대보험,갑근세 미적용)"), U("미공제(세금과 무관하게 지급되는 급여)"),
-            U("갑근세,고용보험만 적용"), U("국민연금만 미적용료")};
+    return {QStringLiteral("과세(4대보험,갑근세 적용)"), QStringLiteral("비과세(4대보험,갑근세 미적용)"), QStringLiteral("미공제(세금과 무관하게 지급되는 급여)"),
+            QStringLiteral("갑근세,고용보험만 적용"), QStringLiteral("국민연금만 미적용료")};
 }
 
 QString RateText(double rate) { return QString::number(kw::text::Round15(rate), 'g', 15); }
@@ -93,7 +92,7 @@ bool ParseRate(const QString& text, double* rate)
 
 QString RegisterMemo(const Account& a)
 {
-    if (a.isystem == 1) return U("적용률 : ") + RateText(a.ipercent) + QLatin1Char('%');
+    if (a.isystem == 1) return QStringLiteral("적용률 : ") + RateText(a.ipercent) + QLatin1Char('%');
     return a.bigo;
 }
 

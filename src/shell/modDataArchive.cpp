@@ -10,7 +10,6 @@
 
 namespace kw::backup {
 namespace {
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
 const char* const kMainDatabase = "dbMain.mdb";
 
@@ -25,7 +24,7 @@ bool isDatabase(const QString& path)
 // files under that name, not databases.
 bool isSettingsBackup(const QFileInfo& fi)
 {
-    return fi.fileName().startsWith(U("환경설정")) && fi.suffix().compare(QLatin1String("mdb"), Qt::CaseInsensitive) == 0 &&
+    return fi.fileName().startsWith(QStringLiteral("환경설정")) && fi.suffix().compare(QLatin1String("mdb"), Qt::CaseInsensitive) == 0 &&
            !isDatabase(fi.absoluteFilePath());
 }
 
@@ -46,7 +45,7 @@ QString siblingFolder(const QString& folder, const QString& suffix)
 
 QString ArchiveFileName(const QString& stamp, const QString& prefix)
 {
-    return prefix + U("KW급여관리_") + stamp + QStringLiteral(".zip");
+    return prefix + QStringLiteral("KW급여관리_") + stamp + QStringLiteral(".zip");
 }
 
 bool CheckDatabaseFile(const QString& path, QString* why)
@@ -110,11 +109,11 @@ ArchiveResult BackupDataFolder(const QString& dataFolder, const QString& targetF
     ArchiveResult r;
     const QDir data(dataFolder);
     if (!data.exists()) {
-        r.error = U("데이터 폴더를 찾을 수 없습니다.\n") + dataFolder;
+        r.error = QStringLiteral("데이터 폴더를 찾을 수 없습니다.\n") + dataFolder;
         return r;
     }
     if (!QDir().mkpath(targetFolder)) {
-        r.error = U("백업 폴더를 만들 수 없습니다.\n") + targetFolder;
+        r.error = QStringLiteral("백업 폴더를 만들 수 없습니다.\n") + targetFolder;
         return r;
     }
     r.archive = QDir(targetFolder).filePath(ArchiveFileName(stamp, prefix));
@@ -127,7 +126,7 @@ ArchiveResult BackupDataFolder(const QString& dataFolder, const QString& targetF
     int code = 0;
     zip_t* za = zip_open(QFile::encodeName(part).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
     if (!za || !copies.isValid()) {
-        r.error = U("백업 파일을 만들 수 없습니다.\n") + r.archive;
+        r.error = QStringLiteral("백업 파일을 만들 수 없습니다.\n") + r.archive;
         if (za) zip_discard(za);
         return r;
     }
@@ -142,7 +141,7 @@ ArchiveResult BackupDataFolder(const QString& dataFolder, const QString& targetF
     };
     int done = 0;
     for (const QFileInfo& fi : files) {
-        if (!keepGoing(progress, done, total)) return fail(U("백업이 취소되었습니다."), true);
+        if (!keepGoing(progress, done, total)) return fail(QStringLiteral("백업이 취소되었습니다."), true);
         QString source = fi.absoluteFilePath();
         if (isDatabase(source)) {
             const QString snapshot = copies.filePath(QString::number(done) + QStringLiteral(".db"));
@@ -159,7 +158,7 @@ ArchiveResult BackupDataFolder(const QString& dataFolder, const QString& targetF
         r.files << fi.fileName();
         ++done;
     }
-    if (!keepGoing(progress, done, total)) return fail(U("백업이 취소되었습니다."), true);
+    if (!keepGoing(progress, done, total)) return fail(QStringLiteral("백업이 취소되었습니다."), true);
     if (zip_close(za) != 0) {
         const QString why = QString::fromUtf8(zip_strerror(za));
         zip_discard(za);
@@ -172,7 +171,7 @@ ArchiveResult BackupDataFolder(const QString& dataFolder, const QString& targetF
     if (!QFile::rename(part, r.archive)) {
         QFile::remove(part);
         r.files.clear();
-        r.error = U("백업 파일을 만들 수 없습니다.\n") + r.archive;
+        r.error = QStringLiteral("백업 파일을 만들 수 없습니다.\n") + r.archive;
         return r;
     }
     keepGoing(progress, total, total);
@@ -185,11 +184,11 @@ ArchiveResult RestoreDataFolder(const QString& archive, const QString& dataFolde
     ArchiveResult r;
     r.archive = archive;
     if (!QFileInfo(archive).isFile()) {
-        r.error = U("백업 파일을 찾을 수 없습니다.\n") + archive;
+        r.error = QStringLiteral("백업 파일을 찾을 수 없습니다.\n") + archive;
         return r;
     }
     if (!QDir().mkpath(dataFolder)) {
-        r.error = U("데이터 폴더를 만들 수 없습니다.\n") + dataFolder;
+        r.error = QStringLiteral("데이터 폴더를 만들 수 없습니다.\n") + dataFolder;
         return r;
     }
     const QString stamp = QString::number(QDateTime::currentMSecsSinceEpoch());
@@ -200,20 +199,20 @@ ArchiveResult RestoreDataFolder(const QString& archive, const QString& dataFolde
         QDir(aside).removeRecursively();
     };
     if (!QDir().mkpath(staging)) {
-        r.error = U("복구 작업 폴더를 만들 수 없습니다.\n") + staging;
+        r.error = QStringLiteral("복구 작업 폴더를 만들 수 없습니다.\n") + staging;
         return r;
     }
     if (!keepGoing(progress, 0, 3)) {
         cleanUp();
         r.cancelled = true;
-        r.error = U("복구가 취소되었습니다.");
+        r.error = QStringLiteral("복구가 취소되었습니다.");
         return r;
     }
     QString why;
     QStringList written;
     if (!kw::zip::ExtractAll(archive, staging, &why, &written)) {
         cleanUp();
-        r.error = U("백업 파일이 손상되었습니다.\n") + why;
+        r.error = QStringLiteral("백업 파일이 손상되었습니다.\n") + why;
         return r;
     }
     // Only plain files directly in the data folder, and the main database among them.
@@ -224,7 +223,7 @@ ArchiveResult RestoreDataFolder(const QString& archive, const QString& dataFolde
         if (fi.fileName().compare(QLatin1String(kMainDatabase), Qt::CaseInsensitive) == 0) hasMain = true;
     if (!folders.isEmpty() || !hasMain) {
         cleanUp();
-        r.error = U("급여관리 데이터의 백업 파일이 아닙니다.\n") + archive;
+        r.error = QStringLiteral("급여관리 데이터의 백업 파일이 아닙니다.\n") + archive;
         return r;
     }
     for (const QFileInfo& fi : staged) {
@@ -233,14 +232,14 @@ ArchiveResult RestoreDataFolder(const QString& archive, const QString& dataFolde
         if (isSettingsBackup(fi)) continue;
         if (!CheckDatabaseFile(fi.absoluteFilePath(), &why)) {
             cleanUp();
-            r.error = U("백업 파일의 데이터가 손상되었습니다.\n") + fi.fileName() + QStringLiteral(": ") + why;
+            r.error = QStringLiteral("백업 파일의 데이터가 손상되었습니다.\n") + fi.fileName() + QStringLiteral(": ") + why;
             return r;
         }
     }
     if (!keepGoing(progress, 1, 3)) {
         cleanUp();
         r.cancelled = true;
-        r.error = U("복구가 취소되었습니다.");
+        r.error = QStringLiteral("복구가 취소되었습니다.");
         return r;
     }
     // Replace: each target moves aside first; on any failure everything moved goes back.
@@ -269,7 +268,7 @@ ArchiveResult RestoreDataFolder(const QString& archive, const QString& dataFolde
         for (const QString& name : placed) QFile::remove(data.filePath(name));
         for (const QString& name : movedAside) QFile::rename(QDir(aside).filePath(name), data.filePath(name));
         cleanUp();
-        r.error = U("데이터 파일을 바꿀 수 없습니다.\n") + why;
+        r.error = QStringLiteral("데이터 파일을 바꿀 수 없습니다.\n") + why;
         return r;
     }
     cleanUp();

@@ -9,6 +9,7 @@
 #include "core/modGlobal.h"
 #include "core/text/VbConv.h"
 #include "core/ui/modMsgBox.h"
+#include "shell/ResumeNext.h"
 #include "core/ui/modSystem.h"
 #include "grid/modSpread60.h"
 #include "platform/netdrive/NetDrive.h"
@@ -35,6 +36,7 @@
 
 using kw::settings::GetSetting;
 using kw::settings::SaveSetting;
+using kw::shell::resumeNext;
 
 namespace {
 std::unique_ptr<QLockFile> g_instanceLock;
@@ -57,17 +59,6 @@ bool fileExists(const QString& path)
 {
     if (path.isEmpty()) return false;
     return QFileInfo(kw::os::nativePath(path)).isFile();
-}
-
-// Runs one step of a procedure whose handler reports an error and goes on with the next step.
-template <typename F>
-void resumeNext(const QString& proc, F&& step)
-{
-    try {
-        step();
-    } catch (const std::exception& e) {
-        ShowProcError(e, proc, QStringLiteral("modMain"));
-    }
 }
 
 // The default data folder, set and tested; False after the message when it does not exist.

@@ -11,7 +11,6 @@
 #include <QTextStream>
 
 namespace {
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
 void report(const QString& what, const QString& procedure)
 {
@@ -81,14 +80,14 @@ bool WriteRegBackupFile(const QString& path, const QString& dump)
 void RegBackUP(const QString& extraApps)
 {
     const QString stamp = kw::os::now().toString(QStringLiteral("yyyyMMdd_HHmm"));
-    const QString file = backupFolder() + U("/환경설정_") + stamp + QStringLiteral(".mdb");
+    const QString file = backupFolder() + QStringLiteral("/환경설정_") + stamp + QStringLiteral(".mdb");
     QString apps = extraApps.isEmpty() ? QString() : extraApps + QLatin1Char(';');
-    apps += g_sAppTitle + QLatin1Char(';') + g_sAppTitle + U("_PritSetUp;키웬공통;키웬SMS");
+    apps += g_sAppTitle + QLatin1Char(';') + g_sAppTitle + QStringLiteral("_PritSetUp;키웬공통;키웬SMS");
     const QString dump = RegLogWrite(apps);
     if (dump.isEmpty()) return;
 
     const QDir dir(backupFolder());
-    const QStringList files = dir.entryList({U("환경설정*.mdb")}, QDir::Files, QDir::Unsorted);
+    const QStringList files = dir.entryList({QStringLiteral("환경설정*.mdb")}, QDir::Files, QDir::Unsorted);
     QString newest, oldest;
     double newestKey = 0, oldestKey = 0;
     for (int i = 0; i < files.size(); ++i) {
@@ -109,8 +108,8 @@ void RegBackUP(const QString& extraApps)
     if (!files.isEmpty()) {
         if (ReadRegBackupLine(dir.filePath(newest)).compare(dump, Qt::CaseInsensitive) == 0) return;
         if (files.size() >= 5 && !QFile::remove(dir.filePath(oldest)))
-            report(U("파일을 지울 수 없습니다 ") + oldest + QLatin1Char(' '), QStringLiteral("RegBackUP"));
+            report(QStringLiteral("파일을 지울 수 없습니다 ") + oldest + QLatin1Char(' '), QStringLiteral("RegBackUP"));
     }
     if (!WriteRegBackupFile(file, dump))
-        report(U("파일을 쓸 수 없습니다 ") + file + QLatin1Char(' '), QStringLiteral("RegBackUP"));
+        report(QStringLiteral("파일을 쓸 수 없습니다 ") + file + QLatin1Char(' '), QStringLiteral("RegBackUP"));
 }

@@ -3,23 +3,15 @@
 #include "core/db/modTaxDB.h"
 #include "core/modGlobal.h"
 #include "core/ui/modMsgBox.h"
+#include "shell/ResumeNext.h"
 #include "grid/print/cFpPreview.h"
 #include <QCoreApplication>
 #include <exception>
 
+using kw::shell::resumeNext;
+
 namespace {
 std::function<void(int)> g_endProgram;
-
-// Runs one step of the close-down; a failing step is reported and the next one still runs.
-template <typename F>
-void resumeNext(const QString& proc, F&& step)
-{
-    try {
-        step();
-    } catch (const std::exception& e) {
-        ShowProcError(e, proc, QStringLiteral("modMain"));
-    }
-}
 } // namespace
 
 void EndProgram(int code)

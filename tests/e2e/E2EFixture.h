@@ -3,35 +3,16 @@
 // fresh program folder with both databases open, outside programs recorded instead of started, and
 // helpers to find the windows that a menu item opened.
 #include "ShellFixture.h"
-#include "controls/ui/Install.h"
-#include "grid/ui/Install.h"
-#include "office/ui/Install.h"
-#include "online/ui/Install.h"
-#include "pay/ui/Install.h"
-#include "printing/ui/Install.h"
-#include "reports/ui/Install.h"
-#include "shell/ShellInstall.h"
+#include "app/InstallAll.h"
 #include "shell/frmMain.h"
-#include "staff/ui/Install.h"
 #include "WidgetTestUtil.h"
 #include <QAction>
 #include <QTimer>
 
 namespace kwe2e {
 
-// The same list, in the same order, as the program's start-up.
-inline void installAll()
-{
-    kw::shell::install();
-    kw::grid::install();
-    kw::controls::install();
-    kw::staff::install();
-    kw::pay::install();
-    kw::reports::install();
-    kw::printing::install();
-    kw::office::install();
-    kw::online::install();
-}
+// The program's own list of installs, in the start-up's order.
+using kw::app::installAll;
 
 // A widget's class name without its namespace.
 inline QString shortClassName(const QObject* o)

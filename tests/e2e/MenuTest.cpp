@@ -14,8 +14,7 @@ enum class Opens { Window, Modal, Launch, Box };
 struct ItemCase {
     const char* item;
     Opens opens;
-    const char* what;       // the window's class; the program's file name and arguments; the box's text
-    bool pending = false;   // registered by a part of the program that is not in yet: skipped until it is
+    const char* what;   // the window's class; the program's file name and arguments; the box's text
 };
 
 void PrintTo(const ItemCase& c, std::ostream* os) { *os << c.item; }
@@ -39,7 +38,7 @@ const ItemCase kItems[] = {
     {"mnuPays_Total", Opens::Window, "frmTotalList"},
     {"mnuPays_List2", Opens::Window, "frmPaylist2"},
     {"mnuGraph", Opens::Window, "FrmGraph1"},
-    {"mnuSchedule", Opens::Window, "FrmTool_SCED", true},
+    {"mnuSchedule", Opens::Window, "FrmTool_SCED"},
     {"mnuCashbook", Opens::Window, "frmCashbook"},
     {"mnuSMS", Opens::Window, "frmSMS"},
     {"mnuRegister_NetWorkOption", Opens::Modal, "FrmTool_NTSetup"},
@@ -98,7 +97,6 @@ protected:
 TEST_P(MenuItemTest, IsEnabledAndOpensItsWindow)
 {
     const ItemCase& c = GetParam();
-    if (c.pending && !HasMainMenuAction(c.item)) GTEST_SKIP() << c.item << " is registered by a part not in yet";
     QAction* item = main->menuItem(c.item);
     ASSERT_NE(item, nullptr);
     EXPECT_TRUE(item->isEnabled());

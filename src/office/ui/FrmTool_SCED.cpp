@@ -199,7 +199,6 @@ FrmTool_SCED::FrmTool_SCED(QWidget* parent) : QWidget(parent)
     SelectTodayCell();
     // The calendar takes the keys from the start: Enter opens today's day editor.
     spList->setFocus();
-    m_bLoading = false;
 
     connect(cmbMonth, &QComboBox::currentIndexChanged, this, [this] { redraw(); });
     connect(udYear, &kw::controls::UpDown::UpClick, this, [this] { stepYear(1); });
@@ -250,11 +249,6 @@ FrmTool_SCED::FrmTool_SCED(QWidget* parent) : QWidget(parent)
         Q_UNUSED(col);
         Q_UNUSED(row);
     });
-}
-
-FrmTool_SCED::~FrmTool_SCED()
-{
-    if (Timer1) Timer1->stop();
 }
 
 int FrmTool_SCED::shownYear() const { return txtYear->text().toInt(); }
@@ -367,14 +361,12 @@ void FrmTool_SCED::AddCellLine(int col, int row, const QString& line)
 
 QDate FrmTool_SCED::CellToDate(int col, int row) const
 {
-    const int week = (row + 1) / 2;
-    const int day = (week - 1) * 7 + col - m_layout.firstWeekday + 1;
-    return QDate(m_layout.year, m_layout.month, 1).addDays(day - 1);
+    return m_layout.cellDate(((row + 1) / 2 - 1) * 7 + col - 1);
 }
 
 void FrmTool_SCED::SelectTodayCell()
 {
-    const int i = m_layout.firstWeekday + kw::os::today().day() - 2;
+    const int i = m_layout.indexOfDay(kw::os::today().day());
     spList->setActiveCell(colOf(i), entryRow(weekOf(i)));
 }
 

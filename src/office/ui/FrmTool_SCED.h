@@ -23,7 +23,6 @@ class FrmTool_SCED : public QWidget {
     Q_OBJECT
 public:
     explicit FrmTool_SCED(QWidget* parent = nullptr);
-    ~FrmTool_SCED() override;
 
     void DrawCalendar(int year, int month);
     // The date of a cell of the shown month (a grey cell: the neighbouring month's day).
@@ -68,5 +67,4 @@ private:
 
     kw::office::MonthLayout m_layout;
     bool m_bUpKey = false;
-    bool m_bLoading = true;
 };

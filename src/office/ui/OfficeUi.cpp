@@ -3,7 +3,6 @@
 #include "core/db/modMDB_Func.h"
 #include "core/modGlobal.h"
 #include "core/ui/modMsgBox.h"
-#include "grid/print/modExcel_sp.h"
 #include "platform/spread/fpSpread.h"
 #include "office/modCashBook.h"
 #include "platform/ui/MsgBox.h"
@@ -70,12 +69,6 @@ void PickEasyPeriod(QWidget* parent, QDateEdit* from, QDateEdit* to)
     if (!popup.OK()) return;
     from->setDate(QDate::fromString(popup.Text1(), QStringLiteral("yyyy-MM-dd")));
     to->setDate(QDate::fromString(popup.Text2(), QStringLiteral("yyyy-MM-dd")));
-}
-
-void ExportListToExcel(kw::spread::fpSpread* grid)
-{
-    ExportToExcelFile(*grid, QStringLiteral("Sheet1"), true, false, false, true, true, false, QString(), QString(), false,
-                      QString(), QString(), true);
 }
 
 bool ListDialogKey(int key, const std::function<void()>& refresh, const std::function<void()>& print,

@@ -39,8 +39,6 @@ QString PeriodCaption(const QDateEdit* from, const QDateEdit* to);
 // The quick period choices: opens the period picker on the two dates and takes its period when the
 // clerk confirms it.
 void PickEasyPeriod(QWidget* parent, QDateEdit* from, QDateEdit* to);
-// Writes a cash-book list's grid to an Excel file the clerk names.
-void ExportListToExcel(kw::spread::fpSpread* grid);
 // The keys of the cash-book list dialogs: F5 refills, F7 prints, F8 exports, and Esc is swallowed so
 // that the dialog closes only by its button. False for any other key.
 bool ListDialogKey(int key, const std::function<void()>& refresh, const std::function<void()>& print,

@@ -15,6 +15,7 @@
 #include "grid/print/cFpPreview.h"
 #include "office/modCashBook.h"
 #include "office/ui/OfficeUi.h"
+#include "grid/print/modExcel_sp.h"
 #include "office/ui/frmCashFindAcnt.h"
 #include "office/ui/frmCashFindSTL.h"
 #include "office/ui/frmCashbookList.h"
@@ -711,7 +712,7 @@ void frmCashbook::btnPrint_Click()
                               2, 0.8, 0.25, 0.5, 0.5, true, 1, QString(), false, 16, true, true);
 }
 
-void frmCashbook::btnExcel_Click() { ExportListToExcel(spList); }
+void frmCashbook::btnExcel_Click() { ExportToExcelFile(*spList); }
 
 void frmCashbook::cmdAdvn_Click() { PickEasyPeriod(this, DTPicker[0], DTPicker[1]); }
 

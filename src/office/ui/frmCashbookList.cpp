@@ -8,6 +8,7 @@
 #include "grid/print/cFpPreview.h"
 #include "office/CashBookReports.h"
 #include "office/ui/OfficeUi.h"
+#include "grid/print/modExcel_sp.h"
 #include "platform/os/Clock.h"
 #include "platform/spread/fpSpread.h"
 #include <QComboBox>
@@ -253,6 +254,6 @@ void frmCashbookList::btnPrint_Click()
                               16, true, true);
 }
 
-void frmCashbookList::btnExcel_Click() { ExportListToExcel(spList); }
+void frmCashbookList::btnExcel_Click() { ExportToExcelFile(*spList); }
 
 void frmCashbookList::cmdAdvn_Click() { PickEasyPeriod(this, DTPicker[0], DTPicker[1]); }

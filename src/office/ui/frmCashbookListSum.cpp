@@ -7,6 +7,7 @@
 #include "grid/print/cFpPreview.h"
 #include "office/CashBookReports.h"
 #include "office/ui/OfficeUi.h"
+#include "grid/print/modExcel_sp.h"
 #include "platform/os/Clock.h"
 #include "platform/spread/fpSpread.h"
 #include <QComboBox>
@@ -146,4 +147,4 @@ void frmCashbookListSum::btnPrint_Click()
                               0.2, 0.5, 0.5, true, 1, QString(), false, 16, true, true);
 }
 
-void frmCashbookListSum::btnExcel_Click() { ExportListToExcel(spList); }
+void frmCashbookListSum::btnExcel_Click() { ExportToExcelFile(*spList); }

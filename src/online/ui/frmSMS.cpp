@@ -27,7 +27,6 @@
 using namespace kw::online;
 
 namespace {
-QString S(const char* utf8) { return QString::fromUtf8(utf8); }
 const kw::spread::Color kTicked = 254 + 254 * 256 + 186 * 65536;
 const kw::spread::Color kWhite = 255 + 255 * 256 + 255 * 65536;
 } // namespace
@@ -199,7 +198,7 @@ frmSMS::frmSMS(QWidget* parent) : QWidget(parent, Qt::Window | Qt::WindowTitleHi
     });
     connect(spList, &kw::spread::fpSpread::buttonClicked, this, [this](int col, int row, int down) {
         if (col == 1 && row >= 1)
-            SetBlockBackColor(*spList, 1, row, spList->maxCols(), row, down ? kTicked : kWhite), updateCount();
+            paintTick(row, down != 0);
     });
     connect(spList, &kw::spread::fpSpread::blockSelected, this, [this](int, int row1, int col2, int row2) {
         for (int r = std::max(1, std::min(row1, row2)); r <= std::max(row1, row2) && r <= spList->maxRows(); ++r)
@@ -208,8 +207,6 @@ frmSMS::frmSMS(QWidget* parent) : QWidget(parent, Qt::Window | Qt::WindowTitleHi
     });
 
     InitFormStyle(this, true);
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
     m_loading = false;
     optSelect[0]->setChecked(true);
     chooseFilter(0, true);
@@ -250,10 +247,11 @@ void frmSMS::RefreshSMSList()
     CheckListSpreadDesign(*spList, 1, true, false);
     kw::ui::WaitCursor wait;
     spList->setReDraw(false);
-    const char* heads[] = {"", "S", "사원명", "전화번호", "비고"};
+    const QString heads[] = {QString(), QStringLiteral("S"), QStringLiteral("사원명"), QStringLiteral("전화번호"),
+                             QStringLiteral("비고")};
     const double widths[] = {0, 3.87, 11.58, 12.5, 20.12};
     for (int c = 1; c <= 4; ++c) {
-        spList->setText(c, 0, S(heads[c]));
+        spList->setText(c, 0, heads[c]);
         spList->setColWidth(c, widths[c]);
     }
     spList->setCursor(1, -1);
@@ -290,6 +288,11 @@ void frmSMS::RefreshSMSList()
 void frmSMS::setTick(int row, bool on)
 {
     spList->setText(1, row, on ? QStringLiteral("1") : QString());
+    paintTick(row, on);
+}
+
+void frmSMS::paintTick(int row, bool on)
+{
     SetBlockBackColor(*spList, 1, row, spList->maxCols(), row, on ? kTicked : kWhite);
     updateCount();
 }

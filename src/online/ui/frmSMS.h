@@ -36,6 +36,8 @@ protected:
 private:
     void chooseFilter(int index, bool query);
     void updateCount();
+    // The row colour and the count after the tick of a row changed.
+    void paintTick(int row, bool on);
 
     QPushButton* btnQuery = nullptr;
     QPushButton* btnSMS = nullptr;

@@ -62,7 +62,7 @@ bool InPayPickerMode()
 frmGejung::frmGejung(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmGejung"));
-    setWindowTitle(U("계정관리"));
+    setWindowTitle(QStringLiteral("계정관리"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
 
     htField = new HCText(this);
@@ -242,28 +242,28 @@ void frmGejung::RecDelete()
         for (long code : codes) {
             switch (kw::pay::CheckAccountDeletable(mainConnection(), code)) {
             case kw::pay::DeleteRefusal::NoSelection:
-                ShowInfo(U("삭제할 자료를 선택하세요."));
+                ShowInfo(QStringLiteral("삭제할 자료를 선택하세요."));
                 focusGrid();
                 return;
             case kw::pay::DeleteRefusal::Protected:
-                ShowInfo(U(" 삭제를 할수 없는 항목입니다.   "));
+                ShowInfo(QStringLiteral(" 삭제를 할수 없는 항목입니다.   "));
                 return;
             case kw::pay::DeleteRefusal::InUse:
-                ShowInfo(U("해당 데이터가 「급여내역」에서 사용중이기 때문에 삭제할 수 없습니다."));
+                ShowInfo(QStringLiteral("해당 데이터가 「급여내역」에서 사용중이기 때문에 삭제할 수 없습니다."));
                 return;
             default:
                 break;
             }
         }
-        if (AskYesNo(U("선택된 자료를 정말로 삭제 하시겠습니까?"), U("삭제"), true) != 6) {
+        if (AskYesNo(QStringLiteral("선택된 자료를 정말로 삭제 하시겠습니까?"), QStringLiteral("삭제"), true) != 6) {
             focusGrid();
             return;
         }
         const kw::pay::DeleteResult result = kw::pay::DeleteAccounts(mainConnection(), codes);
         if (result.refusal == kw::pay::DeleteRefusal::InUse) {
-            ShowInfo(U("해당 데이터가 「급여내역」에서 사용중이기 때문에 삭제할 수 없습니다."));
+            ShowInfo(QStringLiteral("해당 데이터가 「급여내역」에서 사용중이기 때문에 삭제할 수 없습니다."));
         } else if (result.refusal != kw::pay::DeleteRefusal::None) {
-            ShowWarning(U("코드[") + QString::number(result.refusedCode) + U("]에 해당하는 자료를 삭제할 수 없습니다."));
+            ShowWarning(QStringLiteral("코드[") + QString::number(result.refusedCode) + QStringLiteral("]에 해당하는 자료를 삭제할 수 없습니다."));
         } else {
             // Bottom-up, so the row numbers still to delete stay valid.
             for (int i = int(rows.size()) - 1; i >= 0; --i) {
@@ -271,7 +271,7 @@ void frmGejung::RecDelete()
                 DeleteSpreadRow(*spList, row, false, true);
             }
             spList->clearSelection();
-            ShowFloatMsg(U("자료를 삭제하였습니다."), 500);
+            ShowFloatMsg(QStringLiteral("자료를 삭제하였습니다."), 500);
         }
     } catch (const std::exception& e) {
         ShowProcError(e, QStringLiteral("RecDelete"), objectName(), QStringLiteral("Form"));
@@ -284,19 +284,19 @@ void frmGejung::RecEdit()
 {
     const long code = activeCode();
     if (code == 0) {
-        ShowInfo(U("먼저 그리드에서 수정할 자료를 선택하세요."));
+        ShowInfo(QStringLiteral("먼저 그리드에서 수정할 자료를 선택하세요."));
         focusGrid();
         return;
     }
     const int row = spList->activeRow();
     if (kw::text::Val(spList->cellText(ColSystem, row)) == 1) {
-        ShowInfo(U("기본공제는 적용률만 수정할수 있습니다.   "));
+        ShowInfo(QStringLiteral("기본공제는 적용률만 수정할수 있습니다.   "));
         if (kw::pay::InPayPickerMode()) {
-            ShowInfo(U("급여계산 중에 적용률을 수정할 수 없습니다.  "));
+            ShowInfo(QStringLiteral("급여계산 중에 적용률을 수정할 수 없습니다.  "));
             return;
         }
     } else if (code == kw::pay::kIncomeTaxAccount || code == kw::pay::kLocalTaxAccount) {
-        ShowInfo(U("수정할수 없는 항목입니다. "));
+        ShowInfo(QStringLiteral("수정할수 없는 항목입니다. "));
         return;
     }
     openEditor(2, code);
@@ -328,13 +328,13 @@ void frmGejung::UpdateGejung(frmGejung_sub* Frm, long& eUpdateMode, long& iTom)
     }
     if (r < 1) return;
     QString name = Frm->htField[0]->Text();
-    if (Frm->hcmbFree->ListIndex() == 1) name += U(" (비과세)");
+    if (Frm->hcmbFree->ListIndex() == 1) name += QStringLiteral(" (비과세)");
     spList->setText(ColName, r, name);
     spList->setText(ColMemo, r, Frm->htField[1]->Text());
     spList->setText(ColFreeTax, r, QString::number(Frm->hcmbFree->ListIndex()));
     spList->setText(ColCode, r, QString::number(iTom));
     if (kw::text::Val(spList->cellText(ColSystem, r)) == 1)
-        spList->setText(ColMemo, r, U("적용률 : ") + Frm->htPercent->Text() + QLatin1Char('%'));
+        spList->setText(ColMemo, r, QStringLiteral("적용률 : ") + Frm->htPercent->Text() + QLatin1Char('%'));
     spList->setText(ColSection, r, Frm->optGejung[1]->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
     spList->setActiveCell(spList->activeCol() < 1 ? ColName : spList->activeCol(), r);
 }
@@ -346,7 +346,7 @@ void frmGejung::PickGejungRow()
     const int row = spList->activeRow();
     if (row < 1 || row > spList->maxRows()) return;
     if (int(kw::text::Val(spList->cellText(ColSection, row))) != host->passCheck()) {
-        ShowInfo(U("수당과 공제 항목을 올바르게 선택하여 주십시요  "));
+        ShowInfo(QStringLiteral("수당과 공제 항목을 올바르게 선택하여 주십시요  "));
         return;
     }
     const RowAccount a = Row(row);
@@ -388,12 +388,12 @@ void frmGejung::onDblClick(int col, int row)
 void frmGejung::PrintList()
 {
     if (spList->maxRows() < 1) {
-        ShowInfo(U("프린트할 내용이 없습니다.   "));
+        ShowInfo(QStringLiteral("프린트할 내용이 없습니다.   "));
         return;
     }
     cFpPreview local;
     cFpPreview* preview = g_oPreview ? g_oPreview : &local;
     if (!g_oPreview) local.SetAppName(g_sAppTitle);
-    preview->SpreadPreview(spList, objectName(), U("계정 관리"), g_sCompanyName, QString(), 2, 0.3, 0.2, 0.5, 0.5, false, 1,
+    preview->SpreadPreview(spList, objectName(), QStringLiteral("계정 관리"), g_sCompanyName, QString(), 2, 0.3, 0.2, 0.5, 0.5, false, 1,
                            QString(), false, 16, true, true);
 }

@@ -40,7 +40,7 @@ void reportStatementError(const std::exception& ex)
     SetErr(ex);
     const auto* e = dynamic_cast<const kw::db::DbException*>(&ex);
     const QString text = (e && e->number() == kw::db::errFail && g_bReadOnlyDB)
-                             ? U("읽기전용으로 DB가 열렸기 때문에 쓰기를 할 수 없습니다.")
+                             ? QStringLiteral("읽기전용으로 DB가 열렸기 때문에 쓰기를 할 수 없습니다.")
                              : QStringLiteral("Error %1: %2").arg(Err().number).arg(Err().description);
     kw::ui::msgBox(text, kw::ui::Buttons::OK, kw::ui::Icon::None, QString());
 }
@@ -60,38 +60,38 @@ QString taxTypeHelp()
 {
     const QString lines[] = {
         QString(),
-        QString(49, QLatin1Char(' ')) + U("수당에 대한 세금 설정 "),
+        QString(49, QLatin1Char(' ')) + QStringLiteral("수당에 대한 세금 설정 "),
         QString(86, QLatin1Char('-')),
         QString(),
-        U("1.과세(4대보험,갑근세 적용) : "),
+        QStringLiteral("1.과세(4대보험,갑근세 적용) : "),
         QString(),
-        U(" -사원의 총급여에 4대보험 및 갑근세(지방소득세)의 세금을 적용한 금액입니다."),
-        QString(),
-        QString(),
-        U("2.비과세(4대보험,갑근세 미적용) : "),
-        QString(),
-        U(" -국민연금, 건강보험, 고용보험, 갑근세(지방소득세)에는 포함되지 않는 수당입니다.  "),
+        QStringLiteral(" -사원의 총급여에 4대보험 및 갑근세(지방소득세)의 세금을 적용한 금액입니다."),
         QString(),
         QString(),
-        U("3.미공제(세금과 무관하게 지급되는 급여) : "),
+        QStringLiteral("2.비과세(4대보험,갑근세 미적용) : "),
         QString(),
-        U(" -경비 또는 출장비 형태의 수당을 의미 합니다."),
-        QString(),
-        U(" -이금액은 과세대상에서 모두 면제입니다."),
+        QStringLiteral(" -국민연금, 건강보험, 고용보험, 갑근세(지방소득세)에는 포함되지 않는 수당입니다.  "),
         QString(),
         QString(),
-        U("4.갑근세,고용보험만 적용 :"),
+        QStringLiteral("3.미공제(세금과 무관하게 지급되는 급여) : "),
         QString(),
-        U(" -갑근세와 고용보험만 적용되는 수당입니다. "),
+        QStringLiteral(" -경비 또는 출장비 형태의 수당을 의미 합니다."),
         QString(),
-        U(" -즉, 국민연금 , 건강보험에는 포함되지 않는 수당입니다."),
+        QStringLiteral(" -이금액은 과세대상에서 모두 면제입니다."),
         QString(),
         QString(),
-        U("5.국민연금만 미적용 :"),
+        QStringLiteral("4.갑근세,고용보험만 적용 :"),
         QString(),
-        U(" -갑근세, 건강보험, 고용보험만 적용되는 수당입니다. "),
+        QStringLiteral(" -갑근세와 고용보험만 적용되는 수당입니다. "),
         QString(),
-        U(" -즉, 국민연금에는 포함되지 않는 수당입니다."),
+        QStringLiteral(" -즉, 국민연금 , 건강보험에는 포함되지 않는 수당입니다."),
+        QString(),
+        QString(),
+        QStringLiteral("5.국민연금만 미적용 :"),
+        QString(),
+        QStringLiteral(" -갑근세, 건강보험, 고용보험만 적용되는 수당입니다. "),
+        QString(),
+        QStringLiteral(" -즉, 국민연금에는 포함되지 않는 수당입니다."),
     };
     QStringList all;
     for (const QString& l : lines) all << l;
@@ -107,13 +107,13 @@ frmGejung_sub::frmGejung_sub(QWidget* parent) : QDialog(parent)
     pnlLabel[1] = caption(this, 1, " 구      분");
     pnlLabel[9] = caption(this, 9, " 계 정 명");
     pnlLabel[0] = caption(this, 0, " 비     고");
-    optGejung[0] = new QRadioButton(U("수당"), this);
-    optGejung[1] = new QRadioButton(U("공제"), this);
+    optGejung[0] = new QRadioButton(QStringLiteral("수당"), this);
+    optGejung[1] = new QRadioButton(QStringLiteral("공제"), this);
     for (int i = 0; i < 2; ++i) optGejung[i]->setObjectName(QStringLiteral("optGejung_%1").arg(i));
     hcmbFree = new HCCombo(this);
     hcmbFree->setObjectName(QStringLiteral("hcmbFree"));
     hcmbFree->setMinimumWidth(250);
-    labPercent = new QLabel(U("적용률(%)"), this);
+    labPercent = new QLabel(QStringLiteral("적용률(%)"), this);
     labPercent->setObjectName(QStringLiteral("labPercent"));
     htPercent = new HCText(this);
     htPercent->setObjectName(QStringLiteral("htPercent"));
@@ -129,17 +129,17 @@ frmGejung_sub::frmGejung_sub(QWidget* parent) : QDialog(parent)
     htField[1] = new HCText(this);
     htField[1]->setObjectName(QStringLiteral("htField_1"));
     htField[1]->setIMEMode(10);
-    chkSpecificationHiddin = new QCheckBox(U("산출식 숨김"), this);
+    chkSpecificationHiddin = new QCheckBox(QStringLiteral("산출식 숨김"), this);
     chkSpecificationHiddin->setObjectName(QStringLiteral("chkSpecificationHiddin"));
-    chkCun = new QCheckBox(U("계속 등록하기"), this);
+    chkCun = new QCheckBox(QStringLiteral("계속 등록하기"), this);
     chkCun->setObjectName(QStringLiteral("chkCun"));
     chkCun->setChecked(true);
-    chkRegularpay = new QCheckBox(U("통상시급에 수당포함"), this);
+    chkRegularpay = new QCheckBox(QStringLiteral("통상시급에 수당포함"), this);
     chkRegularpay->setObjectName(QStringLiteral("chkRegularpay"));
     chkRegularpay->setVisible(false);
-    btnSave = new QPushButton(U("저장 F2  "), this);
+    btnSave = new QPushButton(QStringLiteral("저장 F2  "), this);
     btnSave->setObjectName(QStringLiteral("btnSave"));
-    btnClose = new QPushButton(U("닫기 &C   "), this);
+    btnClose = new QPushButton(QStringLiteral("닫기 &C   "), this);
     btnClose->setObjectName(QStringLiteral("btnClose"));
     for (QPushButton* b : {btnAnswer, btnSave, btnClose}) b->setAutoDefault(false);
 
@@ -188,7 +188,7 @@ frmGejung_sub::frmGejung_sub(QWidget* parent) : QDialog(parent)
 
     // Load.
     m_loading = true;
-    setWindowTitle(U("거래내용등록"));
+    setWindowTitle(QStringLiteral("거래내용등록"));
     InitFormStyle(this, true);
     htField[0]->setText(QString());
     htField[1]->setText(QString());
@@ -323,11 +323,11 @@ bool frmGejung_sub::SaveGejungRec()
     in.specificationhidden = chkSpecificationHiddin->isChecked() ? 1 : 0;
     // The rate goes into the statement as the number it reads as, never as the typed text.
     if (!kw::pay::ParseRate(htPercent->Text(), &in.rate)) {
-        ShowInfo(U("적용률은 숫자로 입력하세요."));
+        ShowInfo(QStringLiteral("적용률은 숫자로 입력하세요."));
         SafeSetFocus(htPercent->hwnd());
         return false;
     }
-    const QString duplicate = U("계정명 [") + name + U("]는(은) 이미 등록되어있습니다.");
+    const QString duplicate = QStringLiteral("계정명 [") + name + QStringLiteral("]는(은) 이미 등록되어있습니다.");
     long changed = 0;
     try {
         if (m_mode == 1) {
@@ -354,7 +354,7 @@ bool frmGejung_sub::SaveGejungRec()
         changed = 0;
     }
     if (changed < 1) {
-        ShowInfo(U("수정된 내용이 없거나, 자료저장을 실패하였습니다."));
+        ShowInfo(QStringLiteral("수정된 내용이 없거나, 자료저장을 실패하였습니다."));
         return false;
     }
     return true;
@@ -363,7 +363,7 @@ bool frmGejung_sub::SaveGejungRec()
 bool frmGejung_sub::Save()
 {
     if (htField[0]->Text().isEmpty()) {
-        ShowInfo(U("계정명이 입력되지 않았습니다"));
+        ShowInfo(QStringLiteral("계정명이 입력되지 않았습니다"));
         SafeSetFocus(htField[0]->hwnd());
         return false;
     }
@@ -382,7 +382,7 @@ bool frmGejung_sub::Save()
         close();
         return true;
     }
-    ShowFloatMsg(U("자료가 저장되었습니다."), 500);
+    ShowFloatMsg(QStringLiteral("자료가 저장되었습니다."), 500);
     if (m_mode == 2 || !chkCun->isChecked()) {
         close();
         return true;

@@ -91,7 +91,7 @@ SSPanel* shown(QWidget* parent, SSPanel** slot, int index)
 frmPay::frmPay(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmPay"));
-    setWindowTitle(U("사원급여자료"));
+    setWindowTitle(QStringLiteral("사원급여자료"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setAttribute(Qt::WA_DeleteOnClose);
     m_rec.setPrompts({[this](const QString& text, const QString& title, bool yesDefault) {
@@ -105,7 +105,7 @@ frmPay::frmPay(QWidget* parent) : QDialog(parent)
     // The one company's extras: the pay with its non-taxable amounts and the Excel import.
     pnlName[7]->setVisible(m_rec.m_OneCompany);
     btnExcel->setVisible(m_rec.m_OneCompany);
-    if (!m_rec.m_OneCompany) pnlLabel[13]->setCaption(U(" 급      여"));
+    if (!m_rec.m_OneCompany) pnlLabel[13]->setCaption(QStringLiteral(" 급      여"));
     LoadFormIni(this);
     SetupPayGrids();
     ClearPayFields();
@@ -129,7 +129,7 @@ void frmPay::buildControls()
     hcmbSearch = new HCCombo(this);
     hcmbSearch->setObjectName(QStringLiteral("hcmbSearch"));
     hcmbSearch->setFixedWidth(90);
-    btnQuery = new QPushButton(U("조회 F5"), this);
+    btnQuery = new QPushButton(QStringLiteral("조회 F5"), this);
     btnQuery->setObjectName(QStringLiteral("btnQuery"));
     for (int i = 0; i < 2; ++i) {
         hcmbDay[i] = new HCCombo(this);
@@ -141,11 +141,11 @@ void frmPay::buildControls()
     top->addWidget(htField[0], 1);
     top->addWidget(btnQuery);
     top->addSpacing(16);
-    top->addWidget(new QLabel(U("급여년월"), this));
+    top->addWidget(new QLabel(QStringLiteral("급여년월"), this));
     top->addWidget(hcmbDay[0]);
-    top->addWidget(new QLabel(U("년"), this));
+    top->addWidget(new QLabel(QStringLiteral("년"), this));
     top->addWidget(hcmbDay[1]);
-    top->addWidget(new QLabel(U("월"), this));
+    top->addWidget(new QLabel(QStringLiteral("월"), this));
     top->addSpacing(16);
     top->addWidget(label(this, pnlLabel, 21, " 성      명", false));
     top->addWidget(shown(this, pnlName, 0), 1);
@@ -163,9 +163,9 @@ void frmPay::buildControls()
         v->setContentsMargins(4, 4, 4, 4);
         v->addWidget(spList[g], 1);
         if (g < 2) {
-            btnRecDel[g] = new QPushButton(U("삭제F4"), this);
+            btnRecDel[g] = new QPushButton(QStringLiteral("삭제F4"), this);
             btnRecDel[g]->setObjectName(QStringLiteral("btnRecDel_%1").arg(g));
-            btnGeDel[g] = new QPushButton(U("초기화"), this);
+            btnGeDel[g] = new QPushButton(QStringLiteral("초기화"), this);
             btnGeDel[g]->setObjectName(QStringLiteral("btnGeDel_%1").arg(g));
             auto* h = new QHBoxLayout;
             h->addStretch(1);
@@ -197,7 +197,7 @@ void frmPay::buildControls()
     });
 
     // Pay information.
-    auto* pay = new QGroupBox(U(" 급여정보 "), this);
+    auto* pay = new QGroupBox(QStringLiteral(" 급여정보 "), this);
     auto* pg = new QGridLayout(pay);
     pg->setVerticalSpacing(3);
     int r = 0;
@@ -215,7 +215,7 @@ void frmPay::buildControls()
     for (const Row& row : rows) {
         pg->addWidget(label(pay, pnlLabel, row.lab, row.caption), r, 0);
         if (row.field == 3) {
-            btnSaBigo = new QPushButton(U("메모"), pay);
+            btnSaBigo = new QPushButton(QStringLiteral("메모"), pay);
             btnSaBigo->setObjectName(QStringLiteral("btnSaBigo"));
             btnSaBigo->setFixedWidth(44);
             pg->addWidget(htField[3], r, 1);
@@ -226,14 +226,14 @@ void frmPay::buildControls()
     }
     hPayDate = new HCDate(pay);
     hPayDate->setObjectName(QStringLiteral("hPayDate"));
-    chkPayCheck = new QCheckBox(U("급여지급확인"), pay);
+    chkPayCheck = new QCheckBox(QStringLiteral("급여지급확인"), pay);
     chkPayCheck->setObjectName(QStringLiteral("chkPayCheck"));
     pg->addWidget(chkPayCheck, r, 0);
     pg->addWidget(hPayDate, r++, 1, 1, 2);
     pg->setColumnStretch(1, 1);
 
     // Employee information and working time below the grids.
-    auto* info = new QGroupBox(U(" 사원정보 "), this);
+    auto* info = new QGroupBox(QStringLiteral(" 사원정보 "), this);
     auto* ig = new QGridLayout(info);
     ig->setVerticalSpacing(3);
     struct Info { int panel, lab; const char* caption; };
@@ -246,7 +246,7 @@ void frmPay::buildControls()
         ig->addWidget(shown(info, pnlName, infos[i].panel), i % 6, (i / 6) * 2 + 1);
     }
     pnlLabel[45]->setFixedWidth(140);
-    auto* work = new QGroupBox(U(" 근로시간 "), this);
+    auto* work = new QGroupBox(QStringLiteral(" 근로시간 "), this);
     auto* wg = new QGridLayout(work);
     const Row works[] = {{13, 26, " 근로일수"}, {14, 29, " 총근로시간"}, {15, 30, " 연장근로시간수"},
                          {16, 31, " 야간근로시간수"}, {17, 32, " 휴일근로시간수"}};
@@ -259,22 +259,22 @@ void frmPay::buildControls()
     spList[2]->setMinimumWidth(190);
 
     // Bottom strip.
-    chkClose = new QCheckBox(U("저장후 닫기"), this);
-    chkGoManualCalYn = new QCheckBox(U("공제수동입력"), this);
-    chkPerCh = new QCheckBox(U("변경된        적용률적용"), this);
-    chkSuNotGoCal = new QCheckBox(U("공제계산안함"), this);
+    chkClose = new QCheckBox(QStringLiteral("저장후 닫기"), this);
+    chkGoManualCalYn = new QCheckBox(QStringLiteral("공제수동입력"), this);
+    chkPerCh = new QCheckBox(QStringLiteral("변경된        적용률적용"), this);
+    chkSuNotGoCal = new QCheckBox(QStringLiteral("공제계산안함"), this);
     chkSuNotGoCal->setVisible(false);
     chkClose->setObjectName(QStringLiteral("chkClose"));
     chkGoManualCalYn->setObjectName(QStringLiteral("chkGoManualCalYn"));
     chkPerCh->setObjectName(QStringLiteral("chkPerCh"));
     chkSuNotGoCal->setObjectName(QStringLiteral("chkSuNotGoCal"));
-    auto* stars = new QLabel(U("『*는 필수입력』"), this);
-    btnSave = new QPushButton(U("저장 F2"), this);
-    btnClose = new QPushButton(U("닫기 &C"), this);
-    btnDefalt = new QPushButton(U("급여초기화"), this);
-    btnFrePay = new QPushButton(U("전달급여가져오기"), this);
-    btnFrePaybach = new QPushButton(U("전달급여로일괄변경"), this);
-    btnExcel = new QPushButton(U("엑셀 가져오기"), this);
+    auto* stars = new QLabel(QStringLiteral("『*는 필수입력』"), this);
+    btnSave = new QPushButton(QStringLiteral("저장 F2"), this);
+    btnClose = new QPushButton(QStringLiteral("닫기 &C"), this);
+    btnDefalt = new QPushButton(QStringLiteral("급여초기화"), this);
+    btnFrePay = new QPushButton(QStringLiteral("전달급여가져오기"), this);
+    btnFrePaybach = new QPushButton(QStringLiteral("전달급여로일괄변경"), this);
+    btnExcel = new QPushButton(QStringLiteral("엑셀 가져오기"), this);
     const std::pair<QPushButton*, const char*> names[] = {{btnSave, "btnSave"},   {btnClose, "btnClose"},
                                                           {btnDefalt, "btnDefalt"}, {btnFrePay, "btnFrePay"},
                                                           {btnFrePaybach, "btnFrePaybach"}, {btnExcel, "btnExcel"}};
@@ -508,7 +508,7 @@ void frmPay::takeInputs()
 void frmPay::MarkBonusMemo()
 {
     const bool memo = !m_rec.field(12).isEmpty();
-    pnlLabel[2]->setCaption(memo ? U(" 상 여 금*") : U(" 상 여 금"));
+    pnlLabel[2]->setCaption(memo ? QStringLiteral(" 상 여 금*") : QStringLiteral(" 상 여 금"));
     QFont f = pnlLabel[2]->font();
     f.setBold(memo);
     pnlLabel[2]->setFont(f);
@@ -522,7 +522,7 @@ void frmPay::SetFormMode(long Mode, QWidget* Frm, long iParam)
     m_rec.m_FormMode = int(Mode);
     if (Frm) m_ParentForm = Frm;
     if (Mode == 1) {
-        setWindowTitle(U("사원급여 - 『급여등록』"));
+        setWindowTitle(QStringLiteral("사원급여 - 『급여등록』"));
         chkPayCheck->setChecked(true);
         hPayDate->setEnabled(true);
         SearchStaffList();
@@ -531,7 +531,7 @@ void frmPay::SetFormMode(long Mode, QWidget* Frm, long iParam)
         if (m_rec.m_PayCode == 0) m_rec.SetDefaultWorkdayAndPayDate(m_rec.year, m_rec.month, true);
         showRecord();
     } else if (Mode == 2) {
-        setWindowTitle(U("사원급여 - 『급여수정』"));
+        setWindowTitle(QStringLiteral("사원급여 - 『급여수정』"));
         SearchStaffList();
         m_rec.m_PayCode = iParam;
         DispRec(iParam);
@@ -562,11 +562,11 @@ void frmPay::SearchStaffList()
     QString sql = QStringLiteral(R"(SELECT s.code, s.sacode, s.hname, b.bname
                                     FROM staff AS s, bstation AS b
                                     WHERE s.code <> 1 AND s.hidden <> 1 AND b.code = s.f_station)");
-    sql += field == U("퇴사사원") ? QStringLiteral(" AND s.quitjob = 1") : QStringLiteral(" AND s.quitjob = 0");
+    sql += field == QStringLiteral("퇴사사원") ? QStringLiteral(" AND s.quitjob = 1") : QStringLiteral(" AND s.quitjob = 0");
     if (!text.isEmpty()) {
-        if (field == U("전체"))
+        if (field == QStringLiteral("전체"))
             sql += QStringLiteral(" AND (s.hname LIKE '%") + text + QStringLiteral("%' OR b.bname LIKE '%") + text + QStringLiteral("%')");
-        else if (field == U("부서"))
+        else if (field == QStringLiteral("부서"))
             sql += QStringLiteral(" AND b.bname LIKE '%") + text + QStringLiteral("%'");
         else
             sql += QStringLiteral(" AND s.hname LIKE '%") + text + QStringLiteral("%'");
@@ -585,7 +585,7 @@ void frmPay::SearchStaffList()
     CloseRecordset(rs);
     s->setReDraw(true);
     if (n <= 0) {
-        if (isVisible()) ShowFloatMsg(U("검색된 결과가 없습니다."), 500);
+        if (isVisible()) ShowFloatMsg(QStringLiteral("검색된 결과가 없습니다."), 500);
         return;
     }
     const int row = keepRow >= 1 && keepRow <= n ? keepRow : 1;
@@ -702,7 +702,7 @@ void frmPay::finishEdit(int g, int col, int row, QString text)
     if (row < 1 || row > m_rec.rowCount(g)) return;
     fpSpread* s = spList[g];
     if (g == PayRecord::Deductions && col == ColName && m_rec.line(g, row).isSystem == 1) {
-        ShowInfo(U(" 4대보험 및 소득세 , 지방소득세는 금액만 수정 할 수 있습니다. "));
+        ShowInfo(QStringLiteral(" 4대보험 및 소득세 , 지방소득세는 금액만 수정 할 수 있습니다. "));
         s->setText(col, row, m_sOldCellText);
         return;
     }
@@ -720,7 +720,7 @@ void frmPay::finishEdit(int g, int col, int row, QString text)
     case ColRate:
         if (g != PayRecord::Deductions) return;
         if (m_rec.options().totalsLocked()) {
-            ShowInfo(U("기본공제의 적용률 수정은 계정관리에서 수정하여 주십시요.   "));
+            ShowInfo(QStringLiteral("기본공제의 적용률 수정은 계정관리에서 수정하여 주십시요.   "));
             s->setText(col, row, m_sOldCellText);
             return;
         }
@@ -745,7 +745,7 @@ void frmPay::finishNameEdit(int g, int row, QString text)
     }
     for (int r = 1; r <= m_rec.rowCount(g); ++r) {
         if (r != row && !m_rec.line(g, r).blank && m_rec.line(g, r).name == picked) {
-            ShowInfo(U("이미등록된 계정명입니다.   "));
+            ShowInfo(QStringLiteral("이미등록된 계정명입니다.   "));
             s->setText(ColName, row, m_sOldCellText);
             s->setActiveCell(ColName, row);
             return;
@@ -779,7 +779,7 @@ void frmPay::recalcAfterEdit(int g, int row)
 
 void frmPay::PromptAccountNameFirst(int g, int row)
 {
-    ShowInfo(g == 0 ? U("우선 수당명을 입력하셔야 합니다.") : U("우선 공제명을 입력하셔야 합니다."));
+    ShowInfo(g == 0 ? QStringLiteral("우선 수당명을 입력하셔야 합니다.") : QStringLiteral("우선 공제명을 입력하셔야 합니다."));
     fpSpread* s = spList[g];
     s->setText(ColAmount, row, QString());
     s->setFocus();
@@ -815,11 +815,11 @@ QString frmPay::PickAccount(int section, const QString& name, int gridIndex)
     } else {
         bool create = true;
         if (!name.isEmpty())
-            create = AskYesNo(QLatin1Char('[') + name + U("]은(는) 등록된 계정명이 아닙니다.") + kCR
-                                  + U("입력하신 계정명을 추가하시겠습니까?"),
+            create = AskYesNo(QLatin1Char('[') + name + QStringLiteral("]은(는) 등록된 계정명이 아닙니다.") + kCR
+                                  + QStringLiteral("입력하신 계정명을 추가하시겠습니까?"),
                               QString(), true) == kw::ui::vbYes;
         else
-            ShowInfo(U("등록된 계정명이 없습니다."));
+            ShowInfo(QStringLiteral("등록된 계정명이 없습니다."));
         if (create) {
             QPointer<frmGejung_sub> ed = new frmGejung_sub;
             ed->SelectSection(gridIndex);
@@ -844,7 +844,7 @@ QString frmPay::PickAccount(int section, const QString& name, int gridIndex)
 
 bool frmPay::SaveButton()
 {
-    if (CheckRequired(htField[2], U("기본급"), false)) return false;
+    if (CheckRequired(htField[2], QStringLiteral("기본급"), false)) return false;
     takeInputs();
     const kw::pay::SaveResult res = m_rec.SavePayRecord();
     if (res.outcome != kw::pay::SaveResult::Saved) {
@@ -857,7 +857,7 @@ bool frmPay::SaveButton()
     // The pay record list that opened the window shows the saved record.
     if (m_ParentForm && m_ParentForm->objectName() == QStringLiteral("frmPaylist"))
         kw::reports::PaySavedInList(m_ParentForm, long(m_rec.m_FormMode), m_rec.m_PayCode, m_rec.m_StaffCode);
-    ShowFloatMsg(U("자료가 저장되었습니다."), 500);
+    ShowFloatMsg(QStringLiteral("자료가 저장되었습니다."), 500);
     if (chkClose->isChecked() && !m_bulk)
         close();
     else
@@ -874,14 +874,14 @@ void frmPay::DeleteLine(int g)
         spList[g]->setFocus();
         return;
     }
-    if (AskYesNo(U("선택된 자료를 정말로 삭제 하시겠습니까?"), U("삭제"), false) != kw::ui::vbYes) {
+    if (AskYesNo(QStringLiteral("선택된 자료를 정말로 삭제 하시겠습니까?"), QStringLiteral("삭제"), false) != kw::ui::vbYes) {
         spList[g]->setFocus();
         return;
     }
     takeInputs();
     m_rec.RemoveLine(g, row);
     showRecord();
-    ShowFloatMsg(U("자료를 삭제하였습니다."), 500);
+    ShowFloatMsg(QStringLiteral("자료를 삭제하였습니다."), 500);
 }
 
 void frmPay::ResetGridButton(int g)
@@ -893,14 +893,14 @@ void frmPay::ResetGridButton(int g)
     }
     QString question;
     if (g == 0)
-        question = m_rec.m_PayCode == 0 ? U("수당내역을 초기화 하시겠습니까?   ")
-                                        : U("급여계산이 된 자료 입니다.   ") + kCR + kCR + U(" 그래도 수당초기화를 하시겠습니까?   ");
+        question = m_rec.m_PayCode == 0 ? QStringLiteral("수당내역을 초기화 하시겠습니까?   ")
+                                        : QStringLiteral("급여계산이 된 자료 입니다.   ") + kCR + kCR + QStringLiteral(" 그래도 수당초기화를 하시겠습니까?   ");
     else
         question = m_rec.m_PayCode != 0
-                       ? U("급여계산이 된 자료 입니다.   ") + kCR + kCR + U(" 그래도 공제초기화를 하시겠습니까?   ")
-                       : U("공제 내역을 초기화 하시겠습니까?   ") + kCR + kCR
-                             + U(" 4대보험 및 소득세, 지방소득세를 제외한 모든 공제내역이 초기화 됩니다.   ");
-    if (AskYesNo(question, g == 0 ? U("수당초기화") : U("공제초기화"), false) != kw::ui::vbYes) {
+                       ? QStringLiteral("급여계산이 된 자료 입니다.   ") + kCR + kCR + QStringLiteral(" 그래도 공제초기화를 하시겠습니까?   ")
+                       : QStringLiteral("공제 내역을 초기화 하시겠습니까?   ") + kCR + kCR
+                             + QStringLiteral(" 4대보험 및 소득세, 지방소득세를 제외한 모든 공제내역이 초기화 됩니다.   ");
+    if (AskYesNo(question, g == 0 ? QStringLiteral("수당초기화") : QStringLiteral("공제초기화"), false) != kw::ui::vbYes) {
         spList[g]->setFocus();
         return;
     }
@@ -913,7 +913,7 @@ void frmPay::ResetPayButton()
 {
     takeInputs();
     if (m_rec.m_PayCode != 0) {
-        if (AskYesNo(U("급여계산이 된 자료 입니다.   ") + kCR + kCR + U("그래도 급여초기화를 하시겠습니까?   "), U("급여초기화"),
+        if (AskYesNo(QStringLiteral("급여계산이 된 자료 입니다.   ") + kCR + kCR + QStringLiteral("그래도 급여초기화를 하시겠습니까?   "), QStringLiteral("급여초기화"),
                      false) != kw::ui::vbYes)
             return;
         const long kept = m_rec.m_PayCode;
@@ -933,7 +933,7 @@ void frmPay::CopyPrevMonthButton()
 {
     takeInputs();
     if (spList[2]->maxRows() < 1) {
-        ShowInfo(U("사원을 선택하여 주십시요.   "));
+        ShowInfo(QStringLiteral("사원을 선택하여 주십시요.   "));
         return;
     }
     const kw::pay::CopyOutcome outcome = m_rec.CopyPrevMonthPay();
@@ -950,7 +950,7 @@ void frmPay::BulkCopyButton()
     const int n = spList[2]->maxRows();
     if (n < 1) return;
     const QString year = hcmbDay[0]->Text(), month = hcmbDay[1]->Text();
-    QProgressDialog progress(U("전달급여로 일괄변경 중입니다..."), U("취소"), 0, n, this);
+    QProgressDialog progress(QStringLiteral("전달급여로 일괄변경 중입니다..."), QStringLiteral("취소"), 0, n, this);
     progress.setWindowTitle(g_sAppTitle);
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(300);
@@ -975,9 +975,9 @@ void frmPay::BulkCopyButton()
 
 void frmPay::BonusMemoButton()
 {
-    const QString prompt = U("급여명세서 이메일 전송시 상여금 메모란에 표시됩니다.") + kCR + kCR
-                           + U("미 입력시 상여금 메모란은 표기되지 않습니다.") + kCR + kCR;
-    const QString memo = InputBox(prompt, U("상여금 메모"), m_rec.field(12));
+    const QString prompt = QStringLiteral("급여명세서 이메일 전송시 상여금 메모란에 표시됩니다.") + kCR + kCR
+                           + QStringLiteral("미 입력시 상여금 메모란은 표기되지 않습니다.") + kCR + kCR;
+    const QString memo = InputBox(prompt, QStringLiteral("상여금 메모"), m_rec.field(12));
     m_rec.setField(12, memo);
     htField[12]->setText(memo);
     MarkBonusMemo();
@@ -987,10 +987,10 @@ void frmPay::ImportPayFromExcel()
 {
     takeInputs();
     const QString year = hcmbDay[0]->Text(), month = hcmbDay[1]->Text();
-    const QString file = ShowOpenFileDialog(QString(), U("ExcelFiles (*.xls;*.xlsx)|*.xls;*.xlsx"), U("엑셀파일 선택"));
+    const QString file = ShowOpenFileDialog(QString(), QStringLiteral("ExcelFiles (*.xls;*.xlsx)|*.xls;*.xlsx"), QStringLiteral("엑셀파일 선택"));
     if (file.isEmpty()) return;
-    if (AskYesNo(U("엑셀파일을 ") + year + QLatin1Char('-') + month + U("월 급여로 가져오기 하시겠습니까?") + kCR + kCR
-                     + U("이미 입력된 급여자료는 초기화 됩니다."),
+    if (AskYesNo(QStringLiteral("엑셀파일을 ") + year + QLatin1Char('-') + month + QStringLiteral("월 급여로 가져오기 하시겠습니까?") + kCR + kCR
+                     + QStringLiteral("이미 입력된 급여자료는 초기화 됩니다."),
                  QString(), false) != 6)
         return;
 
@@ -1015,8 +1015,8 @@ void frmPay::ImportPayFromExcel()
     if (result.outcome == kw::pay::PayImportResult::Stopped) {
         QString text = result.message;
         if (result.imported > 0)
-            text += kCR + kCR + U("그 앞의 %1건은 가져왔습니다.").arg(result.imported);
-        if (!result.refused.isEmpty()) text += kCR + U("가져오지 못한 행:") + kCR + result.refused.join(kCR);
+            text += kCR + kCR + QStringLiteral("그 앞의 %1건은 가져왔습니다.").arg(result.imported);
+        if (!result.refused.isEmpty()) text += kCR + QStringLiteral("가져오지 못한 행:") + kCR + result.refused.join(kCR);
         ShowWarning(text);
     } else {
         bool warning = false;

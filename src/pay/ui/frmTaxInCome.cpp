@@ -42,11 +42,11 @@ constexpr int kCols = 22;
 frmTaxInCome::frmTaxInCome(QWidget* parent) : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("frmTaxInCome"));
-    setWindowTitle(U("근로소득간이세액표"));
+    setWindowTitle(QStringLiteral("근로소득간이세액표"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setAttribute(Qt::WA_DeleteOnClose);
 
-    auto* caption = new QLabel(U("검색조건"), this);
+    auto* caption = new QLabel(QStringLiteral("검색조건"), this);
     hcmbSelect = new HCCombo(this);
     hcmbSelect->setObjectName(QStringLiteral("hcmbSelect"));
     hcmbSelect->setFixedWidth(140);
@@ -55,7 +55,7 @@ frmTaxInCome::frmTaxInCome(QWidget* parent) : QWidget(parent, Qt::Window)
     htSelect->setAcceptType(HCText::AcceptNumber);
     htSelect->setShowSeparate(true);
     htSelect->setFixedWidth(90);
-    auto* unit = new QLabel(U("(천원)"), this);
+    auto* unit = new QLabel(QStringLiteral("(천원)"), this);
     lblDate = new QLabel(this);
     lblDate->setObjectName(QStringLiteral("lblDate"));
     lblDate->setStyleSheet(QStringLiteral("QLabel { color: blue; }"));
@@ -105,10 +105,10 @@ frmTaxInCome::frmTaxInCome(QWidget* parent) : QWidget(parent, Qt::Window)
 
     // Load.
     InitFormStyle(this, true);
-    lblDate->setText(U("(세액표 개정일 : ") + GetTaxTableDate() + QLatin1Char(')'));
+    lblDate->setText(QStringLiteral("(세액표 개정일 : ") + GetTaxTableDate() + QLatin1Char(')'));
     buildGrid();
-    hcmbSelect->AddItem(U("소득월액(이상)"), -1, QStringLiteral("0"));
-    hcmbSelect->AddItem(U("소득월액(미만)"), -1, QStringLiteral("1"));
+    hcmbSelect->AddItem(QStringLiteral("소득월액(이상)"), -1, QStringLiteral("0"));
+    hcmbSelect->AddItem(QStringLiteral("소득월액(미만)"), -1, QStringLiteral("1"));
     hcmbSelect->setListIndex(0);
     htSelect->setText(QStringLiteral("0"));
     Refresh_Sheet();
@@ -121,11 +121,11 @@ void frmTaxInCome::buildGrid()
     g.setColHeaderRows(3);
     g.setRowHeadersShow(false);
     CommonSpreadDesign(g, true, true, true, true, true);
-    g.setText(1, headerRow(0), U("월급여액(천원)"));
+    g.setText(1, headerRow(0), QStringLiteral("월급여액(천원)"));
     g.addCellSpan(1, headerRow(0), 2, 1);
-    g.setText(3, headerRow(0), U("공제대상가족의 수"));
+    g.setText(3, headerRow(0), QStringLiteral("공제대상가족의 수"));
     g.addCellSpan(3, headerRow(0), 20, 1);
-    g.setText(1, headerRow(1), U("[비과세 제외]"));
+    g.setText(1, headerRow(1), QStringLiteral("[비과세 제외]"));
     g.addCellSpan(1, headerRow(1), 2, 1);
     g.setText(3, headerRow(1), QStringLiteral("1"));
     g.addCellSpan(3, headerRow(1), 1, 2);
@@ -135,11 +135,11 @@ void frmTaxInCome::buildGrid()
         const int col = 5 + (members - 3) * 2;
         g.setText(col, headerRow(1), QString::number(members));
         g.addCellSpan(col, headerRow(1), 2, 1);
-        g.setText(col, headerRow(2), U("일반"));
-        g.setText(col + 1, headerRow(2), U("다자녀"));
+        g.setText(col, headerRow(2), QStringLiteral("일반"));
+        g.setText(col + 1, headerRow(2), QStringLiteral("다자녀"));
     }
-    g.setText(1, headerRow(2), U("이상"));
-    g.setText(2, headerRow(2), U("미만"));
+    g.setText(1, headerRow(2), QStringLiteral("이상"));
+    g.setText(2, headerRow(2), QStringLiteral("미만"));
     for (int c = 1; c <= kCols; ++c) {
         SetCellTypeNumber(g, c, 0, true, -1, true, false);
         g.setColWidth(c, c <= 2 ? 8 : 8.5);
@@ -156,7 +156,7 @@ void frmTaxInCome::Refresh_Sheet()
 {
     const double amount = kw::text::Val(htSelect->Text());
     if (amount > kw::pay::kTaxTableTopAmount) {
-        ShowInfo(kw::pay::TaxFormulaMessage(), U("근로소득 간이세액 기준"));
+        ShowInfo(kw::pay::TaxFormulaMessage(), QStringLiteral("근로소득 간이세액 기준"));
         return;
     }
     kw::ui::WaitCursor wait;
@@ -169,7 +169,7 @@ void frmTaxInCome::Refresh_Sheet()
     QVector<kw::pay::TaxBandRow> rows;
     try {
         if (!g_cnTax || !g_cnTax->isOpen())
-            throw kw::db::DbException(kw::db::errObjectNotSet, U("개체 변수가 설정되어 있지 않습니다."));
+            throw kw::db::DbException(kw::db::errObjectNotSet, QStringLiteral("개체 변수가 설정되어 있지 않습니다."));
         rows = kw::pay::ReadTaxTable(*g_cnTax, amount, filter);
     } catch (const kw::db::DbException& e) {
         // A failed query leaves an empty grid.
@@ -178,7 +178,7 @@ void frmTaxInCome::Refresh_Sheet()
     g.setMaxRows(int(rows.size()));
     for (int r = 1; r <= rows.size(); ++r)
         for (int c = 1; c <= kCols; ++c) g.setText(c, r, rows[r - 1][size_t(c - 1)]);
-    if (rows.isEmpty() && isVisible()) ShowFloatMsg(U("검색된 결과가 없습니다."), 500);
+    if (rows.isEmpty() && isVisible()) ShowFloatMsg(QStringLiteral("검색된 결과가 없습니다."), 500);
     const int col = oldCol < 1 ? 1 : oldCol;
     if (g.maxRows() < oldRow || oldRow < 1) {
         if (g.maxRows() > 0) g.setActiveCell(col, 1);
@@ -194,7 +194,7 @@ void frmTaxInCome::PrintList()
     cFpPreview local;
     cFpPreview* preview = g_oPreview ? g_oPreview : &local;
     if (!g_oPreview) local.SetAppName(g_sAppTitle);
-    preview->SpreadPreview(spList, objectName(), U("근로소득간이세액표"), g_sCompanyName, QString(), 1, 0.3, 0.2, 0.5, 0.5,
+    preview->SpreadPreview(spList, objectName(), QStringLiteral("근로소득간이세액표"), g_sCompanyName, QString(), 1, 0.3, 0.2, 0.5, 0.5,
                            false, 1, QString(), false, 16, true, true);
     SetSpreadRPTCol(this, spList, false);
 }

@@ -147,7 +147,7 @@ SmtpResult sendMail(const SmtpServer& server, const MailMessage& m)
                                .arg(server.ssl ? QStringLiteral("smtps") : QStringLiteral("smtp"), server.host.trimmed())
                                .arg(server.port)
                                .toUtf8();
-    const QByteArray user = server.user.toUtf8(), password = server.password.toUtf8(), ca = server.caFile.toUtf8();
+    const QByteArray user = server.user.toUtf8(), password = server.password.toUtf8();
     const QByteArray from = "<" + m.from.address.trimmed().toLatin1() + ">";
     curl_slist* rcpt = nullptr;
     for (const MailAddress& a : m.to + m.cc)
@@ -162,8 +162,6 @@ SmtpResult sendMail(const SmtpServer& server, const MailMessage& m)
         curl_easy_setopt(curl, CURLOPT_USERNAME, user.constData());
         curl_easy_setopt(curl, CURLOPT_PASSWORD, password.constData());
     }
-    if (!server.caFile.isEmpty())
-        curl_easy_setopt(curl, CURLOPT_CAINFO, ca.constData());
     curl_easy_setopt(curl, CURLOPT_MAIL_FROM, from.constData());
     curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, rcpt);
     curl_easy_setopt(curl, CURLOPT_READFUNCTION, onRead);

@@ -33,7 +33,6 @@ struct SmtpServer {
     bool ssl = false;              // TLS from the start (smtps); otherwise STARTTLS when offered
     int connectTimeoutSec = 10;
     int timeoutSec = 60;
-    QString caFile;                // trusted certificates ("" = the system's)
 };
 
 struct SmtpResult {

@@ -54,7 +54,7 @@ void WireListCommands(QWidget* form, kw::spread::fpSpread* grid, QPushButton* qu
                                       false, 1, QString(), false, 16, true, true);
     });
     QObject::connect(excel, &QPushButton::clicked, form,
-                     [grid] { ExportToExcelFile(*grid, QStringLiteral("Sheet1"), true, false, false, true, true, false); });
+                     [grid] { ExportToExcelFile(*grid); });
     QObject::connect(close, &QPushButton::clicked, form, [form] { kw::ui::UnloadForm(form); });
     QObject::connect(grid, &kw::spread::fpSpread::colWidthChange, form, [form, grid](int c1, int c2) {
         for (int c = c1; c <= c2; ++c) SaveSpreadIni(form, grid, c);
