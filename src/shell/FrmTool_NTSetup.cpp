@@ -188,7 +188,7 @@ void FrmTool_NTSetup::btnSave_Click()
         kw::settings::SaveSetting(g_sAppTitle, QStringLiteral("환경설정"), QStringLiteral("네트웍드라이브"), txtInput[1]->text());
         dataFolder = txtInput[1]->text() + QStringLiteral("\\DBS");
     } else {
-        dataFolder = kw::os::programDataFolder() + QStringLiteral("/DBS");
+        dataFolder = kw::os::defaultDataFolder();
     }
     SetDBPath(dataFolder);
     g_iCSType = client ? 1 : 0;

@@ -71,7 +71,7 @@ void FrmTool_UsbSetup::btnSave_Click()
     const int index = optCSType[1]->isChecked() ? 1 : 0;
     kw::settings::SaveSetting(g_sAppTitle, QStringLiteral("환경설정"), QStringLiteral("DB경로지정여부"), QString::number(index));
     kw::settings::SaveSetting(g_sAppTitle, QStringLiteral("환경설정"), QStringLiteral("DB지정경로"), txtInput->text());
-    SetDBPath(index != 0 ? txtInput->text() : kw::os::programDataFolder() + QStringLiteral("/DBS"));
+    SetDBPath(index != 0 ? txtInput->text() : kw::os::defaultDataFolder());
     ShowFloatMsg(QStringLiteral("설정이 저장되었습니다."), 500);
     ShowInfo(QStringLiteral("설정이 저장되었습니다.\r\n\r\n프로그램을 다시 시작해야 정상적으로 적용됩니다.\r\n\r\n프로그램을 종료후 다시 시작하세요."));
     close();

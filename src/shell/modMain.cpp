@@ -46,8 +46,6 @@ const QString kCommonApp = QStringLiteral("키웬공통");
 
 using kw::shell::S;
 
-QString defaultDataFolder() { return kw::os::joinPath(kw::os::programDataFolder(), QStringLiteral("DBS")); }
-
 // Folder tests treat an error while testing as "missing".
 bool folderExists(const QString& folder)
 {
@@ -64,7 +62,7 @@ bool fileExists(const QString& path)
 // The default data folder, set and tested; False after the message when it does not exist.
 bool useDefaultDataFolder()
 {
-    SetDBPath(defaultDataFolder());
+    SetDBPath(kw::os::defaultDataFolder());
     if (!folderExists(g_sDBPath)) {
         ShowInfo(QStringLiteral("데이터베이스 파일을 찾을수 없습니다.") + QStringLiteral("\r\n") + g_sDBPath);
         return false;
@@ -143,8 +141,8 @@ bool chooseDataFolder()
     }
 
     // Network client: the saved data folder on the mapped drive.
-    g_sDBPath = GetSetting(g_sAppTitle, QStringLiteral("Config"), QStringLiteral("DB경로"), defaultDataFolder());
-    if (g_sDBPath.isEmpty()) SetDBPath(defaultDataFolder());
+    g_sDBPath = GetSetting(g_sAppTitle, QStringLiteral("Config"), QStringLiteral("DB경로"), kw::os::defaultDataFolder());
+    if (g_sDBPath.isEmpty()) SetDBPath(kw::os::defaultDataFolder());
     if (folderExists(g_sDBPath)) return true;
 
     const QString netPath = GetSetting(g_sAppTitle, section, QStringLiteral("네트웍경로"), QString());

@@ -19,7 +19,7 @@ void report(const QString& what, const QString& procedure)
                    kw::ui::Buttons::OK, kw::ui::Icon::None);
 }
 
-QString backupFolder() { return kw::os::programDataFolder() + QStringLiteral("/DBS"); }
+QString backupFolder() { return kw::os::defaultDataFolder(); }
 } // namespace
 
 bool IsSecretSettingKey(const QString& key)

@@ -23,7 +23,7 @@ QString dataFolder()
     QString path = kw::settings::GetSetting(QStringLiteral("Backup"), QStringLiteral("DB경로"), QStringLiteral("경로"));
     path = kw::os::nativePath(path.trimmed());
     while (path.size() > 1 && (path.endsWith(QLatin1Char('/')) || path.endsWith(QLatin1Char('\\')))) path.chop(1);
-    if (path.isEmpty() || !QDir(path).exists()) path = kw::os::programDataFolder() + QStringLiteral("/DBS");
+    if (path.isEmpty() || !QDir(path).exists()) path = kw::os::defaultDataFolder();
     return path;
 }
 

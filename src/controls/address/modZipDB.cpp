@@ -129,7 +129,7 @@ int RegionIndexOfTag(const QString& tag)
 
 QString RegionDBFolder()
 {
-    return kw::os::nativePath(kw::os::joinPath(kw::os::programDataFolder(), QStringLiteral("DBS")));
+    return kw::os::nativePath(kw::os::defaultDataFolder());
 }
 
 QString RegionDBPath(const QString& tag)

@@ -13,7 +13,7 @@ QString& g_sTaxTableDate = kw::detail::theAppState.taxTableDate;
 
 bool DBTax_Open()
 {
-    const QString path = kw::os::nativePath(kw::os::programDataFolder() + QStringLiteral("/DBS/dbTaxList.mdb"));
+    const QString path = kw::os::nativePath(kw::os::defaultDataFolder() + QStringLiteral("/dbTaxList.mdb"));
     try {
         if (!QFileInfo(path).isFile()) {
             ShowWarning(QStringLiteral("간이 세액표 DB파일을 찾을 수 없습니다.") + QStringLiteral("\r\n") + path,

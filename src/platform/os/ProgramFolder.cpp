@@ -46,6 +46,8 @@ QString programDataFolder()
     return joinPath(stripTrailing(base), QString::fromLatin1(kUserDataFolderName));
 }
 
+QString defaultDataFolder() { return joinPath(programDataFolder(), QStringLiteral("DBS")); }
+
 namespace {
 // Copies one file unless the target is there; the copy appears under its name only when whole.
 bool copyMissing(const QString& from, const QString& to)

@@ -13,6 +13,8 @@ void setProgramFolder(const QString& folder);   // empty: back to the executable
 // the program folder itself when it can be written, otherwise "kwpay" in the user's data folder
 // ($XDG_DATA_HOME, by default ~/.local/share), as for a program installed system-wide.
 QString programDataFolder();
+// The data folder the program uses unless the clerk chose another one: "DBS" below programDataFolder().
+QString defaultDataFolder();
 // Name of that folder below the user's data folder.
 inline constexpr const char* kUserDataFolderName = "kwpay";
 
