@@ -1,7 +1,10 @@
 // A year of a company of 300 employees through the program's own paths, one phase after the other:
 //  1. every month's pay of every employee through the pay engine (the employee's settings and the
-//     new month loaded, computed, a bonus in June and December) and its save (record and lines in
-//     one transaction): 3,600 records;
+//     new month loaded, four allowance lines added, computed, a bonus in June and December) and its
+//     save (record and lines in one transaction): 3,600 records. Beside it, month by month, a bare
+//     SQLite program does the same reads and writes with prepared statements, one transaction per
+//     record, on a copy of the database: the CPU ratio of the two is the pay path's figure
+//     (target: <= 1.5);
 //  2. the year's pay ledger: the ledger window refreshed for each of the twelve months and printed
 //     to PDF by the grid's print engine;
 //  3. the year's pay statements (3,600) printed to one PDF in the current layout.
@@ -13,7 +16,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <sqlite3.h>
 #include <sys/resource.h>
+#include "BenchRatio.h"
+#include "core/text/modRound.h"
 #include "core/db/modMDB_Func.h"
 #include "core/db/modTaxDB.h"
 #include "core/modGlobal.h"
@@ -36,6 +42,16 @@
 namespace {
 
 constexpr int kYear = 2026;
+
+// The allowance lines every employee's month carries: code, name, tax type (1 non-taxable), amount.
+struct Allowance {
+    int code;
+    const char* name;
+    int taxType;
+    double amount;
+};
+constexpr Allowance kAllowances[] = {
+    {50, "식대", 1, 200'000}, {51, "직책수당", 0, 150'000}, {52, "가족수당", 0, 100'000}, {53, "연장수당", 0, 80'000}};
 
 double peakMiB()
 {
@@ -70,9 +86,128 @@ QVector<long> seedStaff(int employees)
                        .arg(i % 3));
         codes << GetIdentity();
     }
+    // The allowance accounts every record carries (the ledger builds a column for each).
+    for (const Allowance& a : kAllowances)
+        ExecuteSQL(QStringLiteral("INSERT INTO gejung (code, slist, isection, freetax, isystem) VALUES (%1, '%2', 0, %3, 0)")
+                       .arg(a.code)
+                       .arg(QString::fromUtf8(a.name))
+                       .arg(a.taxType));
     tx.commit();
     return codes;
 }
+
+// The bare program: the same reads and writes of one record through prepared statements on its own
+// connection, one transaction per record, the calculation on plain doubles.
+class BareProgram {
+public:
+    BareProgram(const QString& mainPath, const QString& taxPath)
+    {
+        sqlite3_open_v2(mainPath.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_open_v2(taxPath.toUtf8().constData(), &m_tax, SQLITE_OPEN_READONLY, nullptr);
+        prepare(m_db, &m_staff, "SELECT code, sacode, hname, staff_in, staff_out, paynum, payselect, bank, bankself, banknum, "
+                                "basicmon, gugnum, goyong, poptax, wife, children, family, f_promotion, f_gubun FROM staff WHERE code = ?");
+        prepare(m_db, &m_existing, "SELECT code FROM paylist WHERE scode = ? AND sdate = ?");
+        prepare(m_db, &m_accounts, "SELECT slist, code, freetax, ipercent FROM gejung WHERE isystem = 1 ORDER BY code");
+        prepare(m_tax, &m_taxRow, "SELECT taxn3 FROM incometax WHERE downcost > ? ORDER BY code LIMIT 1");
+        prepare(m_db, &m_insertPay, "INSERT INTO paylist (sdate, cost, workday, basicost, sacost, bocost, sucost, tocost, freecost, "
+                                    "bagocost, sugocost, gocost, comcost, recost, bigo, sa_bigo, scode, spaydate, paycheck, payselect, "
+                                    "working_days, working_times, extension_times, night_times, holiday_times) "
+                                    "VALUES (?, '', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, '', '', ?, ?, 1, ?, 0, 0, 0, 0, 0)");
+        prepare(m_db, &m_insertLine, "INSERT INTO gejunglist (sdate, gcode, scode, gcost, isection, freetax, paycode, listper) "
+                                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+        prepare(m_db, &m_begin, "BEGIN IMMEDIATE");
+        prepare(m_db, &m_commit, "COMMIT");
+    }
+    ~BareProgram()
+    {
+        for (sqlite3_stmt* st : {m_staff, m_existing, m_accounts, m_taxRow, m_insertPay, m_insertLine, m_begin, m_commit})
+            sqlite3_finalize(st);
+        sqlite3_close(m_tax);
+        sqlite3_close(m_db);
+    }
+
+    void payMonth(qint64 staffCode, const QByteArray& month, bool bonus)
+    {
+        sqlite3_bind_int64(m_staff, 1, staffCode);
+        if (sqlite3_step(m_staff) != SQLITE_ROW) {
+            sqlite3_reset(m_staff);
+            return;
+        }
+        const double basic = sqlite3_column_double(m_staff, 10), pensionBase = sqlite3_column_double(m_staff, 11);
+        const QByteArray payType(reinterpret_cast<const char*>(sqlite3_column_text(m_staff, 6)));
+        sqlite3_reset(m_staff);
+        sqlite3_bind_int64(m_existing, 1, staffCode);
+        sqlite3_bind_text(m_existing, 2, month.constData(), int(month.size()), SQLITE_STATIC);
+        const bool exists = sqlite3_step(m_existing) == SQLITE_ROW;
+        sqlite3_reset(m_existing);
+        if (exists) return;
+        double rates[8] = {};
+        while (sqlite3_step(m_accounts) == SQLITE_ROW) {
+            const int code = sqlite3_column_int(m_accounts, 1);
+            if (code >= 2 && code <= 7) rates[code] = sqlite3_column_double(m_accounts, 3);
+        }
+        sqlite3_reset(m_accounts);
+
+        // The calculation: allowances by tax type, premiums cut to 10 won, tax from the table.
+        const double bonusPay = bonus ? basic / 2 : 0;
+        double taxable = basic + bonusPay, free = 0;
+        for (const Allowance& a : kAllowances) (a.taxType == 1 ? free : taxable) += a.amount;
+        const double gross = taxable + free;
+        double ded[8] = {};
+        ded[2] = RoundDown(kw::pay::ClampPensionBase(RoundDown(pensionBase, -3)) * rates[2] / 100.0, -1);
+        ded[3] = RoundDown(taxable * rates[3] / 100.0, -1);
+        ded[7] = RoundDown(ded[3] * rates[7] / 100.0, -1);
+        ded[4] = RoundDown(taxable * rates[4] / 100.0, -1);
+        sqlite3_bind_double(m_taxRow, 1, RoundDown(taxable / 1000.0, 0));
+        ded[5] = sqlite3_step(m_taxRow) == SQLITE_ROW ? RoundDown(sqlite3_column_double(m_taxRow, 0), -1) : 0;
+        sqlite3_reset(m_taxRow);
+        ded[6] = RoundDown(ded[5] / 10.0, -1);
+        double deductions = 0;
+        for (double d : ded) deductions += d;
+        const double net = RoundDown(gross - deductions, -1);
+
+        sqlite3_step(m_begin);
+        sqlite3_reset(m_begin);
+        int i = 1;
+        sqlite3_bind_text(m_insertPay, i++, month.constData(), int(month.size()), SQLITE_STATIC);
+        for (double v : {30.0, basic, bonusPay, 0.0, taxable - basic - bonusPay, taxable, free, deductions, 0.0, deductions, net})
+            sqlite3_bind_double(m_insertPay, i++, v);
+        sqlite3_bind_int64(m_insertPay, i++, staffCode);
+        const QByteArray payDate = month + "-25";
+        sqlite3_bind_text(m_insertPay, i++, payDate.constData(), int(payDate.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(m_insertPay, i++, payType.constData(), int(payType.size()), SQLITE_TRANSIENT);
+        sqlite3_step(m_insertPay);
+        sqlite3_reset(m_insertPay);
+        const qint64 payCode = sqlite3_last_insert_rowid(m_db);
+        const auto line = [&](int gcode, double cost, int section, int taxType, double rate) {
+            sqlite3_bind_text(m_insertLine, 1, month.constData(), int(month.size()), SQLITE_STATIC);
+            sqlite3_bind_int(m_insertLine, 2, gcode);
+            sqlite3_bind_int64(m_insertLine, 3, staffCode);
+            sqlite3_bind_double(m_insertLine, 4, cost);
+            sqlite3_bind_int(m_insertLine, 5, section);
+            sqlite3_bind_int(m_insertLine, 6, taxType);
+            sqlite3_bind_int64(m_insertLine, 7, payCode);
+            sqlite3_bind_double(m_insertLine, 8, rate);
+            sqlite3_step(m_insertLine);
+            sqlite3_reset(m_insertLine);
+        };
+        for (const Allowance& a : kAllowances) line(a.code, a.amount, 0, a.taxType, 0);
+        for (int code : {2, 3, 7, 4, 5, 6}) line(code, ded[code], 1, 0, rates[code]);
+        sqlite3_step(m_commit);
+        sqlite3_reset(m_commit);
+    }
+
+private:
+    static void prepare(sqlite3* db, sqlite3_stmt** st, const char* sql)
+    {
+        if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, st, nullptr) != SQLITE_OK)
+            std::fprintf(stderr, "bare program: %s\n", sqlite3_errmsg(db));
+    }
+    sqlite3* m_db = nullptr;
+    sqlite3* m_tax = nullptr;
+    sqlite3_stmt *m_staff = nullptr, *m_existing = nullptr, *m_accounts = nullptr, *m_taxRow = nullptr, *m_insertPay = nullptr,
+                 *m_insertLine = nullptr, *m_begin = nullptr, *m_commit = nullptr;
+};
 
 } // namespace
 
@@ -103,31 +238,61 @@ int main(int argc, char** argv)
     std::printf("company of %d employees, year %d\n", employees, kYear);
     report("start (databases open, staff written)", 0, 0, "");
 
-    // 1. The engine and the save path.
+    // 1. The engine and the save path, month by month beside the bare program on a copy.
+    const QString bareMain = dir.filePath(QStringLiteral("bare.mdb"));
+    QFile::copy(prog + QStringLiteral("/DBS/dbMain.mdb"), bareMain);
+    BareProgram bare(bareMain, prog + QStringLiteral("/DBS/dbTaxList.mdb"));
     QElapsedTimer t;
     t.start();
     int saved = 0, failed = 0;
+    std::vector<double> subjectMs, floorMs, ratios;
+    double subjectWallMs = 0;
     for (int m = 1; m <= 12; ++m) {
-        for (long code : staff) {
-            kw::pay::PayRecord rec;
-            if (!rec.LoadStaffPaySettings(code)) {
-                ++failed;
-                continue;
-            }
-            rec.year = QString::number(kYear);
-            rec.month = QStringLiteral("%1").arg(m, 2, 10, QLatin1Char('0'));
-            rec.LoadPayMonth(0, 0);
-            rec.SetDefaultWorkdayAndPayDate(rec.year, rec.month, true);
-            if (m == 6 || m == 12) {
-                rec.setField(3, rec.V(2) / 2);
+        const QString month = QStringLiteral("%1").arg(m, 2, 10, QLatin1Char('0'));
+        const kwbench::Timing subject = kwbench::timeOnce([&] {
+            for (long code : staff) {
+                kw::pay::PayRecord rec;
+                if (!rec.LoadStaffPaySettings(code)) {
+                    ++failed;
+                    continue;
+                }
+                rec.year = QString::number(kYear);
+                rec.month = month;
+                rec.LoadPayMonth(0, 0);
+                rec.SetDefaultWorkdayAndPayDate(rec.year, rec.month, true);
+                QVector<kw::pay::PayLine>& lines = rec.grid(kw::pay::PayRecord::Allowances);
+                int at = int(lines.size());
+                if (at > 0 && lines.last().blank) --at;
+                for (const Allowance& a : kAllowances) {
+                    kw::pay::PayLine l;
+                    l.name = QString::fromUtf8(a.name);
+                    l.amount = a.amount;
+                    l.taxType = a.taxType;
+                    l.accountCode = a.code;
+                    lines.insert(at++, l);
+                }
+                rec.SumGridToFields(kw::pay::PayRecord::Allowances);
+                if (m == 6 || m == 12) rec.setField(3, rec.V(2) / 2);
                 rec.CalcPayFields(3);
+                if (rec.SavePayRecord().outcome == kw::pay::SaveResult::Saved) ++saved;
+                else ++failed;
             }
-            if (rec.SavePayRecord().outcome == kw::pay::SaveResult::Saved) ++saved;
-            else ++failed;
-        }
+        });
+        const QByteArray bareMonth = (QString::number(kYear) + QLatin1Char('-') + month).toUtf8();
+        const kwbench::Timing floor = kwbench::timeOnce([&] {
+            for (long code : staff) bare.payMonth(code, bareMonth, m == 6 || m == 12);
+        });
+        subjectWallMs += subject.wallMs;
+        subjectMs.push_back(subject.cpuMs);
+        floorMs.push_back(floor.cpuMs);
+        ratios.push_back(floor.cpuMs > 0 ? subject.cpuMs / floor.cpuMs : 0);
     }
-    report("1. pay engine and save, 12 months", t.elapsed(), saved, "records");
+    report("1. pay engine and save, 12 months", qint64(subjectWallMs), saved, "records");
     if (failed) std::printf("   %d records not saved\n", failed);
+    std::printf("   pay path CPU per record: program %.1f us, bare SQLite program %.1f us; ratio median %.2fx, min %.2fx"
+                " over 12 months (target <= 1.5x: %s)\n",
+                kwbench::median(subjectMs) * 1000.0 / staff.size(), kwbench::median(floorMs) * 1000.0 / staff.size(),
+                kwbench::median(ratios), kwbench::minimum(ratios), kwbench::median(ratios) <= 1.5 ? "met" : "NOT MET");
 
     // 2. The year's ledger, month by month, refreshed and printed.
     kw::os::setNowFunction([] { return QDateTime(QDate(kYear, 1, 20), QTime(10, 0)); });

@@ -55,16 +55,25 @@ CashEntry entryFromRow(const kw::db::RecordsetPtr& rs)
 
 QVector<CashEntry> ListEntries(kw::db::Connection& cn, const QString& from, const QString& to, long section, long ctype)
 {
-    QString sql = QStringLiteral(R"(SELECT c.code AS code, c.sDate AS sdate, c.ctype AS ctype, c.AcntName AS acntname,
-                                           c.detail AS detail, c.income AS income, c.outlay AS outlay,
-                                           s.`section` AS ssection, s.name AS name
-                                    FROM cashbook AS c INNER JOIN stltypes AS s ON c.ctype = s.code
-                                    WHERE c.sDate BETWEEN '%1' AND '%2')")
-                      .arg(SQLQuote(from), SQLQuote(to));
-    if (ctype > 0) sql += QStringLiteral(" AND c.ctype = ") + QString::number(ctype);
-    else if (section > 0) sql += QStringLiteral(" AND s.`section` = ") + QString::number(section);
-    sql += QStringLiteral(" ORDER BY c.sDate, c.code");
-    const auto rs = Query(cn, sql);
+    static const QString kHead = QStringLiteral(R"(SELECT c.code AS code, c.sDate AS sdate, c.ctype AS ctype, c.AcntName AS acntname,
+                                                      c.detail AS detail, c.income AS income, c.outlay AS outlay,
+                                                      s.`section` AS ssection, s.name AS name
+                                               FROM cashbook AS c INNER JOIN stltypes AS s ON c.ctype = s.code
+                                               WHERE c.sDate BETWEEN ? AND ?)");
+    static const QString kOrder = QStringLiteral(" ORDER BY c.sDate, c.code");
+    static const QString kAll = kHead + kOrder;
+    static const QString kOfType = kHead + QStringLiteral(" AND c.ctype = ?") + kOrder;
+    static const QString kOfSection = kHead + QStringLiteral(" AND s.`section` = ?") + kOrder;
+    QVariantList values{from, to};
+    const QString* sql = &kAll;
+    if (ctype > 0) {
+        sql = &kOfType;
+        values << qint64(ctype);
+    } else if (section > 0) {
+        sql = &kOfSection;
+        values << qint64(section);
+    }
+    const auto rs = Query(cn, *sql, values);
     QVector<CashEntry> out;
     out.reserve(int(rs->recordCount()));
     const int iSection = rs->fieldIndex(QStringLiteral("ssection"));
@@ -92,7 +101,8 @@ QVector<double> RunningBalances(double broughtForward, const QVector<CashEntry>&
 
 bool ReadEntry(kw::db::Connection& cn, long code, CashEntry* entry)
 {
-    const auto rs = Query(cn, QStringLiteral("SELECT * FROM cashbook WHERE code = ") + QString::number(code));
+    static const QString kSql = QStringLiteral("SELECT * FROM cashbook WHERE code = ?");
+    const auto rs = Query(cn, kSql, {qint64(code)});
     if (rs->eof()) return false;
     if (entry) *entry = entryFromRow(rs);
     return true;
@@ -117,8 +127,8 @@ long CashBookStore::InsertEntry(const QString& date, const QString& acntName, lo
 {
     CheckedMonthScope scope;
     kw::db::Transaction tx(m_cn);
-    const long n = Execute(m_cn, QStringLiteral("INSERT INTO cashbook (sDate, AcntName, ctype) VALUES ('%1', '%2', %3)")
-                                     .arg(SQLQuote(date), SQLQuote(acntName), QString::number(ctype)));
+    static const QString kSql = QStringLiteral("INSERT INTO cashbook (sDate, AcntName, ctype) VALUES (?, ?, ?)");
+    const long n = Execute(m_cn, kSql, {date, acntName, qint64(ctype)});
     if (n <= 0) throw kw::db::DbException(kw::db::errFail, QStringLiteral("no row inserted"));
     // The row just inserted on this connection, not the largest code: another PC may insert too.
     const long code = long(m_cn.lastInsertId());
@@ -134,33 +144,41 @@ bool CashBookStore::EditColumns(long code, const QVector<QPair<CashColumn, QVari
     kw::db::Transaction tx(m_cn);
     CashEntry old;
     if (!ReadEntry(m_cn, code, &old)) return false;
+    // Column names come from this list only; every value is bound.
     QStringList sets;
+    QVariantList bound;
     CashEntry now = old;
     for (const auto& [column, value] : values) {
         switch (column) {
         case CashColumn::Date:
             now.sDate = value.toString();
-            sets << QStringLiteral("sDate = '%1'").arg(SQLQuote(now.sDate));
+            sets << QStringLiteral("sDate = ?");
+            bound << now.sDate;
             break;
         case CashColumn::Type:
             now.ctype = long(value.toLongLong());
-            sets << QStringLiteral("ctype = ") + QString::number(now.ctype);
+            sets << QStringLiteral("ctype = ?");
+            bound << qint64(now.ctype);
             break;
         case CashColumn::Account:
             now.acntName = value.toString();
-            sets << QStringLiteral("AcntName = '%1'").arg(SQLQuote(now.acntName));
+            sets << QStringLiteral("AcntName = ?");
+            bound << now.acntName;
             break;
         case CashColumn::Detail:
             now.detail = value.toString();
-            sets << QStringLiteral("detail = '%1'").arg(SQLQuote(now.detail));
+            sets << QStringLiteral("detail = ?");
+            bound << now.detail;
             break;
         case CashColumn::Income:
             now.income = value.toDouble();
-            sets << QStringLiteral("income = ") + SqlNumber(now.income);
+            sets << QStringLiteral("income = ?");
+            bound << now.income;
             break;
         case CashColumn::Outlay:
             now.outlay = value.toDouble();
-            sets << QStringLiteral("outlay = ") + SqlNumber(now.outlay);
+            sets << QStringLiteral("outlay = ?");
+            bound << now.outlay;
             break;
         case CashColumn::Unknown:
             throw kw::db::DbException(kw::db::errUnknownColumn, QStringLiteral("unknown column"));
@@ -176,8 +194,8 @@ bool CashBookStore::EditColumns(long code, const QVector<QPair<CashColumn, QVari
     }
     const double change = AddAmount(now.net(), -old.net());
     if (change != 0) CalcPrevBaln(now.sDate, change);
-    if (Execute(m_cn, QStringLiteral("UPDATE cashbook SET %1 WHERE code = %2")
-                          .arg(sets.join(QStringLiteral(", ")), QString::number(code))) <= 0)
+    bound << qint64(code);
+    if (Execute(m_cn, QStringLiteral("UPDATE cashbook SET %1 WHERE code = ?").arg(sets.join(QStringLiteral(", "))), bound) <= 0)
         throw kw::db::DbException(kw::db::errFail, QStringLiteral("no row updated"));
     tx.commit();
     scope.state.commit();
@@ -190,7 +208,8 @@ bool CashBookStore::DeleteEntry(long code, CashEntry* deleted)
     kw::db::Transaction tx(m_cn);
     CashEntry old;
     if (!ReadEntry(m_cn, code, &old)) return false;
-    if (Execute(m_cn, QStringLiteral("DELETE FROM cashbook WHERE code = ") + QString::number(code)) <= 0) return false;
+    static const QString kSql = QStringLiteral("DELETE FROM cashbook WHERE code = ?");
+    if (Execute(m_cn, kSql, {qint64(code)}) <= 0) return false;
     CalcPrevBaln(old.sDate, -old.net());
     tx.commit();
     scope.state.commit();

@@ -45,6 +45,42 @@ long Execute(kw::db::Connection& cn, const QString& sql)
     return affected;
 }
 
+namespace {
+kw::db::Statement prepared(kw::db::Connection& cn, const QString& sql, const QVariantList& values)
+{
+    if (!cn.isOpen()) throw DbException(kw::db::errObjectNotSet, QStringLiteral("Object variable or With block variable not set"));
+    kw::db::Statement st = cn.prepare(sql);
+    for (int i = 0; i < int(values.size()); ++i) st.bind(i + 1, values[i]);
+    return st;
+}
+} // namespace
+
+kw::db::RecordsetPtr Query(kw::db::Connection& cn, const QString& sql, const QVariantList& values)
+{
+    const qint64 t0 = kw::os::tickMs();
+    try {
+        kw::db::RecordsetPtr rs = prepared(cn, sql, values).query();
+        logStatement(sql, QString::number(rs->recordCount()), seconds(t0));
+        return rs;
+    } catch (const DbException&) {
+        logStatement(sql, QStringLiteral("-1"), seconds(t0));
+        throw;
+    }
+}
+
+long Execute(kw::db::Connection& cn, const QString& sql, const QVariantList& values)
+{
+    const qint64 t0 = kw::os::tickMs();
+    try {
+        const long affected = prepared(cn, sql, values).execute();
+        logStatement(sql, QString::number(affected), seconds(t0));
+        return affected;
+    } catch (const DbException&) {
+        logStatement(sql, QStringLiteral("0"), seconds(t0));
+        throw;
+    }
+}
+
 QVariant Scalar(kw::db::Connection& cn, const QString& sql)
 {
     const kw::db::RecordsetPtr rs = Query(cn, sql);

@@ -4,6 +4,7 @@
 #include "platform/db/Connection.h"
 #include <QDate>
 #include <QString>
+#include <QVariantList>
 
 namespace kw::office {
 
@@ -11,6 +12,10 @@ namespace kw::office {
 kw::db::RecordsetPtr Query(kw::db::Connection& cn, const QString& sql);
 // Runs an action statement; returns the rows it changed. Throws DbException.
 long Execute(kw::db::Connection& cn, const QString& sql);
+// The same with values bound to the statement's "?" placeholders, in order: each text is prepared
+// once per connection and run again with new values. Throw DbException.
+kw::db::RecordsetPtr Query(kw::db::Connection& cn, const QString& sql, const QVariantList& values);
+long Execute(kw::db::Connection& cn, const QString& sql, const QVariantList& values);
 // First column of the first row; an invalid QVariant for no row or Null. Throws DbException.
 QVariant Scalar(kw::db::Connection& cn, const QString& sql);
 

@@ -1,5 +1,7 @@
 #include "online/PayStatementMailer.h"
 #include "core/db/modMDB_Func.h"
+#include "core/db/modSQLLog.h"
+#include "platform/db/Transaction.h"
 #include "core/modGlobal.h"
 #include "core/text/VbConv.h"
 #include "core/text/modCodec.h"
@@ -143,7 +145,7 @@ int PayStatementMailer::EMail_Info_Chk(QString* badNames, QStringList* notMade)
 
 int PayStatementMailer::Email_Sending(const std::function<void(const QString&)>& progress)
 {
-    int sent = 0;
+    QList<long> sentCodes;
     for (const MailItem& it : m_items) {
         if (progress)
             progress(QStringLiteral("[") + it.name + QStringLiteral("]") + QStringLiteral("님께 Email 발송중..."));
@@ -151,18 +153,47 @@ int PayStatementMailer::Email_Sending(const std::function<void(const QString&)>&
         const QString from = QStringLiteral("\"") + m_senderName + QStringLiteral("\" <") + m_senderAddress + QStringLiteral(">");
         const QString to = QStringLiteral("\"") + it.name + QStringLiteral("\" <") + it.address + QStringLiteral(">");
         if (CDOSendMail(to, from, subject, it.text, QString(), QString())) {
-            ++sent;
             m_bMailOK = true;
-            SetEmailDate(it.payCode);
+            sentCodes.push_back(it.payCode);
         }
     }
-    return sent;
+    // The run's marks are written together once the mails are out, so no write lock is held while
+    // the mail server answers.
+    SetEmailDates(sentCodes);
+    return int(sentCodes.size());
 }
 
-void PayStatementMailer::SetEmailDate(long payCode)
+void PayStatementMailer::SetEmailDate(long payCode) { SetEmailDates({payCode}); }
+
+int PayStatementMailer::SetEmailDates(const QList<long>& payCodes)
 {
-    ExecuteSQL(QStringLiteral("UPDATE paylist SET emaildate = '%1' WHERE code = %2")
-                   .arg(kw::os::today().toString(QStringLiteral("yyyy-MM-dd")), QString::number(payCode)));
+    if (payCodes.isEmpty())
+        return 0;
+    static const QString kSql = QStringLiteral("UPDATE paylist SET emaildate = ? WHERE code = ?");
+    const QString today = kw::os::today().toString(QStringLiteral("yyyy-MM-dd"));
+    int marked = 0;
+    try {
+        if (!g_cnMain || !g_cnMain->isOpen())
+            throw kw::db::DbException(kw::db::errObjectNotSet, QStringLiteral("데이터베이스가 열려 있지 않습니다."));
+        // One transaction for the run; each mark in its own savepoint, so a mark the database
+        // refuses leaves the others standing.
+        kw::db::Transaction run(*g_cnMain);
+        for (long code : payCodes) {
+            try {
+                kw::db::Transaction one(*g_cnMain);
+                g_cnMain->prepare(kSql).bind(1, today).bind(2, qint64(code)).execute();
+                one.commit();
+                ++marked;
+            } catch (const kw::db::DbException& ex) {
+                WriteSQLFullLog(kSql, QStringLiteral("-1 ") + ex.description(), 0, false);
+            }
+        }
+        run.commit();
+    } catch (const kw::db::DbException& ex) {
+        ShowOpenRecordsetError(ex.error(), kSql, true);
+        return 0;
+    }
+    return marked;
 }
 
 } // namespace kw::online

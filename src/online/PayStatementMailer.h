@@ -33,6 +33,10 @@ public:
     int Email_Sending(const std::function<void(const QString&)>& progress = {});
     // Marks one record as mailed today.
     static void SetEmailDate(long payCode);
+    // Marks the records as mailed today in one transaction, a savepoint per record: a record the
+    // database refuses stays unmarked alone. Returns the count marked; a database that refuses
+    // the transaction shows its box and marks none.
+    static int SetEmailDates(const QList<long>& payCodes);
 
     const QList<MailItem>& items() const { return m_items; }
     QString senderAddress() const { return m_senderAddress; }

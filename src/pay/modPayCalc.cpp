@@ -2,6 +2,8 @@
 #include "core/db/modTaxDB.h"
 #include "core/text/VbConv.h"
 #include "core/text/modRound.h"
+#include "platform/db/Connection.h"
+#include <array>
 
 namespace kw::pay {
 
@@ -41,18 +43,47 @@ double IncomeTaxTableKey(double base)
     return RoundDown(base / 1000.0, 0);
 }
 
+namespace {
+
+// The table part of the tax: the first band (in code order) whose upper bound lies above the key,
+// or, from the table's top on, the top row itself. One text per family column and form, so each is
+// prepared once per tax-table connection and run with its key bound.
+const QString& incomeTaxTableStatement(int familyCount, bool top)
+{
+    static const auto texts = [] {
+        std::array<std::array<QString, 2>, PayLimits::kMaxTaxFamily + 1> t;
+        for (int n = 1; n <= PayLimits::kMaxTaxFamily; ++n) {
+            const QString column = IncomeTaxColumn(n);
+            t[size_t(n)][0] = QStringLiteral("SELECT %1 FROM incometax WHERE downcost > ? ORDER BY code LIMIT 1").arg(column);
+            t[size_t(n)][1] = QStringLiteral("SELECT %1 FROM incometax WHERE upcost = ? ORDER BY code LIMIT 1").arg(column);
+        }
+        return t;
+    }();
+    if (familyCount < 1) familyCount = 1;
+    if (familyCount > PayLimits::kMaxTaxFamily) familyCount = PayLimits::kMaxTaxFamily;
+    return texts[size_t(familyCount)][top ? 1 : 0];
+}
+
+} // namespace
+
 QString IncomeTaxTableSql(double base, int familyCount)
 {
-    const QString key = PlainNumber(IncomeTaxTableKey(base));
-    const QString band = base < PayLimits::kTaxTableTop ? QStringLiteral("downcost > %1") : QStringLiteral("upcost = %1");
-    return QStringLiteral("SELECT TOP 1 %1 FROM incometax WHERE %2 ORDER BY code")
-        .arg(IncomeTaxColumn(familyCount), band.arg(key));
+    return incomeTaxTableStatement(familyCount, !(base < PayLimits::kTaxTableTop));
 }
 
 double LookupTableIncomeTax(double base, int familyCount)
 {
-    const QVariant v = GetTaxSQLValue(IncomeTaxTableSql(base, familyCount));
-    return kw::text::Val(v.toString()) + IncomeTaxBracketExtra(base);
+    if (!g_cnTax || !g_cnTax->isOpen())
+        throw kw::db::DbException(kw::db::errObjectNotSet, QStringLiteral("간이 세액표 DB가 열려 있지 않습니다."));
+    kw::db::Statement st = g_cnTax->prepare(IncomeTaxTableSql(base, familyCount));
+    st.bind(1, IncomeTaxTableKey(base));
+    const QVariant v = st.scalar();
+    double table = 0;
+    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int)
+        table = v.toDouble();
+    else if (v.isValid())
+        table = kw::text::Val(v.toString());
+    return table + IncomeTaxBracketExtra(base);
 }
 
 bool RoundNetPay(double net, int payUnit, double* rounded)

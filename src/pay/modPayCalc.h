@@ -50,14 +50,17 @@ double IncomeTaxBracketExtra(double base);
 int IncomeTaxFamilyCount(int wife, int family, int children);
 // The table column for a family count: "tax1", "tax2", "taxn3" .. "taxn11".
 QString IncomeTaxColumn(int familyCount);
-// The key of the table row for a pay below the top: the pay in thousand won, cut to whole thousands
-// of won, so a pay of 1,237,000 finds the band 1,235..1,240 thousand.
+// The key of the table row for a pay: the pay in thousand won, cut to whole thousands of won, so a
+// pay of 1,237,000 finds the band 1,235..1,240 thousand; from the table's top on, the top row's key.
 double IncomeTaxTableKey(double base);
-// The statement that reads the tax of a pay from the table (on the tax-table database).
+// The statement that reads the tax of a pay from the table (on the tax-table database), with one
+// placeholder for IncomeTaxTableKey(base).
 QString IncomeTaxTableSql(double base, int familyCount);
 // Monthly income tax of a taxable pay from the simplified table (plus the bracket amount above
-// its top), for a family count. A pay with no row in the table counts 0 for the table part.
-// Throws kw::db::DbException when the tax-table database can't answer.
+// its top), for a family count: the one look-up of the pay engine and the pay lists. A pay with
+// no row in the table counts 0 for the table part. The statement is prepared once per tax-table
+// connection and run with the key bound. Throws kw::db::DbException when the tax-table database
+// is not open or can't answer.
 double LookupTableIncomeTax(double base, int familyCount);
 
 // Net pay rounded by the pay-unit option (급여단위): 0 as it is, 1 up, 2 down, 3 half away from

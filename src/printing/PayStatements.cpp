@@ -62,67 +62,54 @@ QList<long> HandedCodes::codes() const
     return out;
 }
 
-QStringList PayCodeConditions(const HandedCodes& handed)
-{
-    const QList<long> codes = handed.codes();
-    if (codes.isEmpty())
-        return {QStringLiteral(" AND  p.code = 0")};
-    QStringList out;
-    for (int i = 0; i < codes.size(); i += kCodeChunk) {
-        QStringList part;
-        for (int k = i; k < codes.size() && k < i + kCodeChunk; ++k)
-            part << QString::number(codes[k]);
-        out << QStringLiteral(" AND p.code IN (") + part.join(u',') + QStringLiteral(")");
-    }
-    return out;
-}
+QString PayCodeCondition() { return QStringLiteral(" AND p.code IN (SELECT value FROM json_each(?))"); }
 
 bool QueryStatementRows(const HandedCodes& codes, const QString& month, int amountDecimals,
                         QList<StatementRow>* rows)
 {
     rows->clear();
     const QString pattern = amountPattern(amountDecimals);
-    for (const QString& condition : PayCodeConditions(codes)) {
-        QString sql = kStatementQuery + condition;
-        if (!month.isNull())
-            sql += QStringLiteral(" AND p.sdate = '") + SQLQuote(month) + QStringLiteral("'");
-        RecordsetPtr rs;
-        if (OpenRecordset(rs, sql, adOpenForwardOnly, adLockReadOnly, adCmdText) < 0)
-            return false;
-        for (; !rs->eof(); rs->moveNext()) {
-            StatementRow r;
-            const auto num = [&](const char* name) { return rs->value(QString::fromLatin1(name)).toDouble(); };
-            const auto txt = [&](const char* name) { return rs->text(QString::fromLatin1(name)); };
-            r.text[colDate] = txt("sdate");
-            r.text[colDept] = txt("bname");
-            r.text[colPosition] = txt("pname");
-            r.text[colName] = txt("hname");
-            r.text[colStaffNo] = txt("sacode");
-            r.text[colEntryDate] = txt("staff_in");
-            r.text[colAccount] = txt("banknum") + QStringLiteral("(") + txt("bank") + QStringLiteral(",") +
-                                 txt("bankself") + QStringLiteral(")");
-            r.text[colPayType] = txt("payselect");
-            const int payNum = int(num("paynum"));
-            if (payNum == 0 || payNum == 1)
-                r.text[colWorkDay] = plainNumber(num("workday")) + QStringLiteral("일");
-            else if (payNum == 2)
-                r.text[colWorkDay] = plainNumber(num("workday")) + QStringLiteral("시간");
-            const char* amounts[] = {"basicost", "sacost", "bocost", "tocost", "comcost", "gocost", "recost"};
-            for (int c = colBasic; c <= colNet; ++c) {
-                const double v = num(amounts[c - colBasic]);
-                r.text[c] = plainNumber(v);
-                r.shown[c] = kw::text::FormatNumber(v, pattern);
-            }
-            r.text[colPensionGrade] = plainNumber(num("gugmin")) + QStringLiteral("등급");
-            r.text[colEmploymentIns] = (qint64(num("goyong")) & 4) ? QStringLiteral("대상자") : QStringLiteral("비대상자");
-            r.text[colLocalTax] = qint64(num("poptax")) == 1 ? QStringLiteral("대상자") : QStringLiteral("비대상자");
-            r.text[colFamily] = plainNumber(num("wife") + num("family") + num("children") + 1) + QStringLiteral("명");
-            r.text[colMemo] = txt("bigo");
-            r.text[colPayCode] = plainNumber(rs->value(kPayCodeField).toDouble());
-            r.text[colBirth] = txt("birth");
-            r.text[colPayDate] = txt("spaydate");
-            rows->push_back(r);
+    static const QString kAnyMonth = kStatementQuery + PayCodeCondition();
+    static const QString kOneMonth = kAnyMonth + QStringLiteral(" AND p.sdate = ?");
+    QVariantList values{CodeSetValue(codes.codes())};
+    if (!month.isNull())
+        values << month;
+    RecordsetPtr rs;
+    if (OpenBoundRecordset(rs, month.isNull() ? kAnyMonth : kOneMonth, values) < 0)
+        return false;
+    for (; !rs->eof(); rs->moveNext()) {
+        StatementRow r;
+        const auto num = [&](const char* name) { return rs->value(QString::fromLatin1(name)).toDouble(); };
+        const auto txt = [&](const char* name) { return rs->text(QString::fromLatin1(name)); };
+        r.text[colDate] = txt("sdate");
+        r.text[colDept] = txt("bname");
+        r.text[colPosition] = txt("pname");
+        r.text[colName] = txt("hname");
+        r.text[colStaffNo] = txt("sacode");
+        r.text[colEntryDate] = txt("staff_in");
+        r.text[colAccount] = txt("banknum") + QStringLiteral("(") + txt("bank") + QStringLiteral(",") +
+                             txt("bankself") + QStringLiteral(")");
+        r.text[colPayType] = txt("payselect");
+        const int payNum = int(num("paynum"));
+        if (payNum == 0 || payNum == 1)
+            r.text[colWorkDay] = plainNumber(num("workday")) + QStringLiteral("일");
+        else if (payNum == 2)
+            r.text[colWorkDay] = plainNumber(num("workday")) + QStringLiteral("시간");
+        const char* amounts[] = {"basicost", "sacost", "bocost", "tocost", "comcost", "gocost", "recost"};
+        for (int c = colBasic; c <= colNet; ++c) {
+            const double v = num(amounts[c - colBasic]);
+            r.text[c] = plainNumber(v);
+            r.shown[c] = kw::text::FormatNumber(v, pattern);
         }
+        r.text[colPensionGrade] = plainNumber(num("gugmin")) + QStringLiteral("등급");
+        r.text[colEmploymentIns] = (qint64(num("goyong")) & 4) ? QStringLiteral("대상자") : QStringLiteral("비대상자");
+        r.text[colLocalTax] = qint64(num("poptax")) == 1 ? QStringLiteral("대상자") : QStringLiteral("비대상자");
+        r.text[colFamily] = plainNumber(num("wife") + num("family") + num("children") + 1) + QStringLiteral("명");
+        r.text[colMemo] = txt("bigo");
+        r.text[colPayCode] = plainNumber(rs->value(kPayCodeField).toDouble());
+        r.text[colBirth] = txt("birth");
+        r.text[colPayDate] = txt("spaydate");
+        rows->push_back(r);
     }
     return true;
 }

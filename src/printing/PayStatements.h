@@ -39,11 +39,9 @@ struct HandedCodes {
     QList<long> codes() const;   // the non-zero codes, in row order
 };
 
-// The codes of a query as "IN" lists of at most this many numbers; a longer list runs in chunks.
-constexpr int kCodeChunk = 400;
-// " AND p.code IN (c1,c2,...)" for each chunk of the non-zero codes; one " AND  p.code = 0" (no
-// record) when nothing was handed in.
-QStringList PayCodeConditions(const HandedCodes& codes);
+// The condition that keeps the handed-in records: " AND p.code IN (...)" over one bound value, the
+// set of the non-zero codes (CodeSetValue(codes.codes())); no code handed in keeps no record.
+QString PayCodeCondition();
 
 // The rows of the records handed in, restricted to one month ("YYYY-MM") unless month is empty.
 // Amounts carry their plain value in text and their separated form (amountDecimals) in shown.

@@ -73,15 +73,14 @@ constexpr int kClassicRows = 17;
 QList<PayLine> classicLines(const StatementRow& row)
 {
     QList<PayLine> out;
-    const QString sql = QStringLiteral(R"(SELECT l.gcost, g.slist, l.isection, l.freetax
-                                          FROM gejunglist AS l, gejung AS g
-                                          WHERE l.gcode = g.code AND g.specificationhidden = 0
-                                            AND sdate = '%1'
-                                            AND paycode = %2
-                                          ORDER BY l.isection, l.freetax, l.code)")
-                            .arg(SQLQuote(row.t(colDate)), QString::number(qint64(numberOf(row.t(colPayCode)))));
+    static const QString kSql = QStringLiteral(R"(SELECT l.gcost, g.slist, l.isection, l.freetax
+                                                  FROM gejunglist AS l, gejung AS g
+                                                  WHERE l.gcode = g.code AND g.specificationhidden = 0
+                                                    AND sdate = ?
+                                                    AND paycode = ?
+                                                  ORDER BY l.isection, l.freetax, l.code)");
     RecordsetPtr rs;
-    if (OpenRecordset(rs, sql, adOpenForwardOnly, adLockReadOnly, adCmdText) < 0)
+    if (OpenBoundRecordset(rs, kSql, {row.t(colDate), qint64(numberOf(row.t(colPayCode)))}) < 0)
         return out;
     for (; !rs->eof(); rs->moveNext()) {
         PayLine l;
@@ -236,20 +235,20 @@ bool printReturn(const QList<StatementRow>& rows, const StatementOptions& o)
     // The month's totals over the handed-in records: head count and gross pay, and the income tax
     // (account 5). Two plain sums, chunk by chunk, so no row of one can be taken for the other.
     double count = 0, gross = 0, tax = 0;
-    const QString month = SQLQuote(o.returnMonth);
-    for (const QString& cond : PayCodeConditions(o.codes)) {
-        RecordsetPtr t;
-        if (OpenRecordset(t, QStringLiteral(R"(SELECT count(p.code) AS Per, sum(p.tocost) AS sump
-                                               FROM paylist AS p
-                                               WHERE p.sdate = '%1')").arg(month) + cond) > 0) {
-            count += t->value(QStringLiteral("Per")).toDouble();
-            gross += t->value(QStringLiteral("sump")).toDouble();
-        }
-        if (OpenRecordset(t, QStringLiteral(R"(SELECT sum(g.gcost) AS sumg
-                                               FROM paylist AS p INNER JOIN gejunglist AS g ON p.code = g.paycode
-                                               WHERE p.sdate = '%1' AND g.gcode = 5)").arg(month) + cond) > 0)
-            tax += t->value(QStringLiteral("sumg")).toDouble();
+    static const QString kTotalsSql = QStringLiteral(R"(SELECT count(p.code) AS Per, sum(p.tocost) AS sump
+                                                        FROM paylist AS p
+                                                        WHERE p.sdate = ?)") + PayCodeCondition();
+    static const QString kTaxSql = QStringLiteral(R"(SELECT sum(g.gcost) AS sumg
+                                                     FROM paylist AS p INNER JOIN gejunglist AS g ON p.code = g.paycode
+                                                     WHERE p.sdate = ? AND g.gcode = 5)") + PayCodeCondition();
+    const QVariantList values{o.returnMonth, CodeSetValue(o.codes.codes())};
+    RecordsetPtr t;
+    if (OpenBoundRecordset(t, kTotalsSql, values) > 0) {
+        count = t->value(QStringLiteral("Per")).toDouble();
+        gross = t->value(QStringLiteral("sump")).toDouble();
     }
+    if (OpenBoundRecordset(t, kTaxSql, values) > 0)
+        tax = t->value(QStringLiteral("sumg")).toDouble();
     const QString per = QString::number(qint64(count));
     for (double y : {10.5, 16.0, 34.0}) {
         PrnText(Y0 + y, X0 + 31, LPad(per, 3, kBlank), 0, false);
@@ -280,23 +279,22 @@ CurrentRecord currentRecord(const StatementRow& row, bool taxOrder)
 {
     CurrentRecord rec;
     // The record's lines with their account, the record and the employee.
-    const QString sql = QStringLiteral(R"(SELECT l.gcost, g.slist, l.isection, l.freetax,
-                                                 p.working_days, p.working_times, p.extension_times, p.night_times,
-                                                 p.holiday_times, p.spaydate, g.bigo AS ge_bigo,
-                                                 s.basicyear, s.basicmon, s.basictime, s.paynum,
-                                                 s.regularpay AS s_regularpay, g.regularpay AS g_regularpay,
-                                                 g.specificationhidden
-                                          FROM gejunglist AS l, gejung AS g, paylist AS p, staff AS s
-                                          WHERE l.gcode = g.code
-                                            AND l.paycode = p.code
-                                            AND s.code = p.scode
-                                            AND l.sdate = '%1'
-                                            AND l.paycode = %2)")
-                            .arg(SQLQuote(row.t(colDate)), QString::number(qint64(numberOf(row.t(colPayCode))))) +
-                        (taxOrder ? QStringLiteral(" ORDER BY l.isection, l.freetax, l.code")
-                                  : QStringLiteral(" ORDER BY l.isection, l.code"));
+    static const QString kHead = QStringLiteral(R"(SELECT l.gcost, g.slist, l.isection, l.freetax,
+                                                   p.working_days, p.working_times, p.extension_times, p.night_times,
+                                                   p.holiday_times, p.spaydate, g.bigo AS ge_bigo,
+                                                   s.basicyear, s.basicmon, s.basictime, s.paynum,
+                                                   s.regularpay AS s_regularpay, g.regularpay AS g_regularpay,
+                                                   g.specificationhidden
+                                            FROM gejunglist AS l, gejung AS g, paylist AS p, staff AS s
+                                            WHERE l.gcode = g.code
+                                              AND l.paycode = p.code
+                                              AND s.code = p.scode
+                                              AND l.sdate = ?
+                                              AND l.paycode = ?)");
+    static const QString kTaxOrder = kHead + QStringLiteral(" ORDER BY l.isection, l.freetax, l.code");
+    static const QString kLineOrder = kHead + QStringLiteral(" ORDER BY l.isection, l.code");
     RecordsetPtr rs;
-    if (OpenRecordset(rs, sql, adOpenForwardOnly, adLockReadOnly, adCmdText) <= 0)
+    if (OpenBoundRecordset(rs, taxOrder ? kTaxOrder : kLineOrder, {row.t(colDate), qint64(numberOf(row.t(colPayCode)))}) <= 0)
         return rec;
     rec.hasTimes = true;
     const char* timeCols[] = {"working_days", "working_times", "extension_times", "night_times", "holiday_times"};

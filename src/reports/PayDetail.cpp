@@ -67,26 +67,25 @@ QHash<long, QVector<StatutoryLine>> LoadStatutoryLines(const QVector<PaylistReco
     QHash<long, QVector<StatutoryLine>> out;
     QHash<long, QString> month;
     for (const PaylistRecord& r : records) month.insert(r.payCode, r.sdate);
-    constexpr int kChunk = 500;
-    for (int start = 0; start < records.size(); start += kChunk) {
-        QStringList codes;
-        for (int i = start; i < qMin(int(records.size()), start + kChunk); ++i) codes << QString::number(records[i].payCode);
-        const QString sql = QStringLiteral(R"(SELECT l.paycode, l.code, l.gcost, g.slist, l.listper, l.sdate
-                                              FROM gejunglist AS l, gejung AS g
-                                              WHERE l.gcode = g.code
-                                                AND l.isection = 1 AND isystem = 1 AND paycode IN (%1)
-                                              ORDER BY l.paycode, l.code)")
-                                .arg(codes.join(QLatin1Char(',')));
-        RecordsetPtr rs;
-        if (OpenRecordset(rs, sql) < 0) continue;
-        for (; !rs->eof(); rs->moveNext()) {
-            const long pay = long(FieldNumber(*rs, 0));
-            // A line counts only in its record's own month.
-            if (FieldText(*rs, 5) != month.value(pay)) continue;
-            out[pay].push_back({long(FieldNumber(*rs, 1)), FieldNumber(*rs, 2), FieldText(*rs, 3), FieldNumber(*rs, 4)});
-        }
-        CloseRecordset(rs);
+    static const QString kSql = QStringLiteral(R"(SELECT l.paycode, l.code, l.gcost, g.slist, l.listper, l.sdate
+                                                  FROM gejunglist AS l, gejung AS g
+                                                  WHERE l.gcode = g.code
+                                                    AND l.isection = 1 AND isystem = 1
+                                                    AND l.paycode IN (SELECT value FROM json_each(?))
+                                                  ORDER BY l.paycode, l.code)");
+    if (records.isEmpty()) return out;
+    QList<long> codes;
+    codes.reserve(records.size());
+    for (const PaylistRecord& r : records) codes.push_back(r.payCode);
+    RecordsetPtr rs;
+    if (OpenBoundRecordset(rs, kSql, {CodeSetValue(codes)}) < 0) return out;
+    for (; !rs->eof(); rs->moveNext()) {
+        const long pay = long(FieldNumber(*rs, 0));
+        // A line counts only in its record's own month.
+        if (FieldText(*rs, 5) != month.value(pay)) continue;
+        out[pay].push_back({long(FieldNumber(*rs, 1)), FieldNumber(*rs, 2), FieldText(*rs, 3), FieldNumber(*rs, 4)});
     }
+    CloseRecordset(rs);
     return out;
 }
 

@@ -8,11 +8,12 @@ namespace kw::reports {
 
 namespace {
 
-QString codeList(const QVector<PaylistRecord>& records, int start, int end)
+QList<long> payCodesOf(const QVector<PaylistRecord>& records)
 {
-    QString list = QStringLiteral("0");
-    for (int i = start; i < end; ++i) list += QStringLiteral(",  ") + QString::number(records[i].payCode);
-    return list;
+    QList<long> codes;
+    codes.reserve(records.size());
+    for (const PaylistRecord& r : records) codes.push_back(r.payCode);
+    return codes;
 }
 
 } // namespace
@@ -22,20 +23,15 @@ QString BuildPayLedgerSql(const PayLedgerFilter& f) { return BuildPayRecordsSql(
 QVector<LedgerAccount> LoadLedgerAccounts(const QString& month, const QVector<PaylistRecord>& records)
 {
     QMap<long, QString> found;
-    const QString m = SQLQuote(month);
-    constexpr int kChunk = 500;
-    for (int start = 0; start < records.size(); start += kChunk) {
-        const int end = qMin(int(records.size()), start + kChunk);
-        const QString sql = QStringLiteral(R"(SELECT g.slist, g.code
-                                              FROM gejunglist AS l, gejung AS g
-                                              WHERE l.gcode = g.code
-                                                AND l.isection = 0 AND isystem = 0 AND l.sdate BETWEEN '%1' AND '%1'
-                                                AND paycode IN (%2)
-                                              GROUP BY g.code, g.slist
-                                              ORDER BY g.code)")
-                                .arg(m, codeList(records, start, end));
-        RecordsetPtr rs;
-        if (OpenRecordset(rs, sql) < 0) continue;
+    static const QString kSql = QStringLiteral(R"(SELECT g.slist, g.code
+                                                  FROM gejunglist AS l, gejung AS g
+                                                  WHERE l.gcode = g.code
+                                                    AND l.isection = 0 AND isystem = 0 AND l.sdate = ?
+                                                    AND l.paycode IN (SELECT value FROM json_each(?))
+                                                  GROUP BY g.code, g.slist
+                                                  ORDER BY g.code)");
+    RecordsetPtr rs;
+    if (!records.isEmpty() && OpenBoundRecordset(rs, kSql, {month, CodeSetValue(payCodesOf(records))}) >= 0) {
         for (; !rs->eof(); rs->moveNext()) found.insert(long(FieldNumber(rs->value(1))), rs->value(0).toString());
         CloseRecordset(rs);
     }
@@ -57,18 +53,13 @@ PayLedger BuildPayLedger(const QString& month, const QVector<PaylistRecord>& rec
         double gcost;
     };
     QHash<long, QVector<Line>> allowances;
-    const QString m = SQLQuote(month);
-    constexpr int kChunk = 500;
-    for (int start = 0; start < records.size(); start += kChunk) {
-        const int end = qMin(int(records.size()), start + kChunk);
-        const QString sql = QStringLiteral(R"(SELECT l.paycode, l.gcost, g.slist
-                                              FROM gejunglist AS l, gejung AS g
-                                              WHERE l.gcode = g.code AND l.isection = 0 AND isystem = 0
-                                                AND l.sdate BETWEEN '%1' AND '%1' AND paycode IN (%2)
-                                              ORDER BY l.paycode, g.code)")
-                                .arg(m, codeList(records, start, end));
-        RecordsetPtr rs;
-        if (OpenRecordset(rs, sql) < 0) continue;
+    static const QString kSql = QStringLiteral(R"(SELECT l.paycode, l.gcost, g.slist
+                                                  FROM gejunglist AS l, gejung AS g
+                                                  WHERE l.gcode = g.code AND l.isection = 0 AND isystem = 0
+                                                    AND l.sdate = ? AND l.paycode IN (SELECT value FROM json_each(?))
+                                                  ORDER BY l.paycode, g.code)");
+    RecordsetPtr rs;
+    if (!records.isEmpty() && OpenBoundRecordset(rs, kSql, {month, CodeSetValue(payCodesOf(records))}) >= 0) {
         for (; !rs->eof(); rs->moveNext())
             allowances[long(FieldNumber(rs->value(0)))].push_back({rs->value(2).toString(), FieldNumber(rs->value(1))});
         CloseRecordset(rs);

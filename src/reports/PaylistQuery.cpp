@@ -176,30 +176,25 @@ bool LoadPaylist(const QString& sql, QVector<PaylistRecord>& out)
 
 QHash<long, QVector<PayLine>> LoadPayLines(const QVector<long>& payCodes)
 {
+    static const QString kSql = QStringLiteral(R"(SELECT g.paycode, g.code, g.gcode, g.gcost, g.isection, g.freetax, n.slist
+                                                  FROM gejunglist AS g, gejung AS n
+                                                  WHERE g.gcode = n.code AND g.paycode IN (SELECT value FROM json_each(?))
+                                                  ORDER BY g.paycode, g.isection, g.freetax, g.code)");
     QHash<long, QVector<PayLine>> lines;
-    constexpr int kChunk = 500;
-    for (int start = 0; start < payCodes.size(); start += kChunk) {
-        QStringList codes;
-        for (int i = start; i < qMin(int(payCodes.size()), start + kChunk); ++i) codes << QString::number(payCodes[i]);
-        const QString sql = QStringLiteral(R"(SELECT g.paycode, g.code, g.gcode, g.gcost, g.isection, g.freetax, n.slist
-                                              FROM gejunglist AS g, gejung AS n
-                                              WHERE g.gcode = n.code AND g.paycode IN (%1)
-                                              ORDER BY g.paycode, g.isection, g.freetax, g.code)")
-                                .arg(codes.join(QLatin1Char(',')));
-        RecordsetPtr rs;
-        if (OpenRecordset(rs, sql) < 0) continue;   // the rows of this part keep an empty summary
-        for (; !rs->eof(); rs->moveNext()) {
-            PayLine l;
-            l.code = long(FieldNumber(*rs, 1));
-            l.gcode = long(FieldNumber(*rs, 2));
-            l.gcost = FieldNumber(*rs, 3);
-            l.isection = int(FieldNumber(*rs, 4));
-            l.freetax = int(FieldNumber(*rs, 5));
-            l.slist = FieldText(*rs, 6);
-            lines[long(FieldNumber(*rs, 0))].push_back(l);
-        }
-        CloseRecordset(rs);
+    if (payCodes.isEmpty()) return lines;
+    RecordsetPtr rs;
+    if (OpenBoundRecordset(rs, kSql, {CodeSetValue(payCodes)}) < 0) return lines;   // the rows keep an empty summary
+    for (; !rs->eof(); rs->moveNext()) {
+        PayLine l;
+        l.code = long(FieldNumber(*rs, 1));
+        l.gcode = long(FieldNumber(*rs, 2));
+        l.gcost = FieldNumber(*rs, 3);
+        l.isection = int(FieldNumber(*rs, 4));
+        l.freetax = int(FieldNumber(*rs, 5));
+        l.slist = FieldText(*rs, 6);
+        lines[long(FieldNumber(*rs, 0))].push_back(l);
     }
+    CloseRecordset(rs);
     return lines;
 }
 

@@ -19,21 +19,9 @@ QString FormatListAmount(double value, int decimals);
 // query answers False (after the data-access box).
 bool HasPrevMonthPay(long staffCode, const QString& payMonth, double amount);
 
-// The table key (thousand won) and the amount added above the table for a monthly taxable amount.
-struct IncomeTaxBracket {
-    double key = 0;        // RoundDown(amount / 1000, -1), 10000 from 10,000,000 won on
-    double extra = 0;      // the bracket amount above 10,000,000 won
-    bool byUpperBand = false;   // from 10,000,000 won on the row is found by its lower bound
-};
-IncomeTaxBracket IncomeTaxBracketOf(double amount);
-// The tax column for the family counts: "tax1", "tax2", "taxn3".."taxn11"; 1 + spouse + dependants
-// + 2 x children, at most 11 and at least 1.
-QString IncomeTaxColumn(int wife, int family, int children);
-// The SQL that reads the table part of the tax.
-QString IncomeTaxTableSql(double amount, const QString& column);
-
-// Monthly income tax of amount for one employee from the simplified table: 0 when the employee is
-// not subject to income tax; a missing table row counts as 0. Throws kw::db::DbException when the
+// Monthly income tax of amount for one employee from the simplified table, through the pay
+// engine's own look-up (kw::pay::LookupTableIncomeTax): 0 when the employee is not subject to income
+// tax; a missing table row, or no tax table, counts as 0 for the table part. Throws kw::db::DbException when the
 // employee row cannot be read.
 double RecalcBonusIncomeTax(double amount, long staffCode);
 

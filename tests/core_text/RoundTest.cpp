@@ -1,5 +1,10 @@
 #include "core/text/modRound.h"
+#include "core/text/VbConv.h"
+#include <QString>
 #include <cmath>
+#include <cstring>
+#include <random>
+#include <vector>
 #include "QtPrint.h"
 #include <gtest/gtest.h>
 
@@ -60,4 +65,49 @@ TEST(Rounding, WholeWonResultsAreExact)
     EXPECT_EQ(RoundUp(98761, -1), 98770.0);
     EXPECT_EQ(RoundOff(98765, -1), 98770.0);
     EXPECT_FALSE(std::signbit(RoundDown(-0.4, 0)));
+}
+
+// The 15-significant-digit normalisation is computed on the number itself; it must give exactly
+// the double that writing the value with 15 significant digits and reading it back gives.
+TEST(Rounding, FifteenDigitsAgreeWithTheTextForm)
+{
+    const auto byText = [](double v) { return QString::number(v, 'g', 15).toDouble(); };
+    const auto same = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    std::vector<double> values = {
+        100.99999999999999, 434.99999999999994, 127649.99999999999, 0.1 + 0.2, 1e15, 999999999999999.9,
+        99999999999999.95, 9999999999999.995, 1e14, 1e-8, 9.9999999999999995e-9, 123456789012345678.0, 5e-324,
+        1.7976931348623157e308, -0.0, 12345678901234.5, 2.384185791015625e-07,   // exact halves at the 16th digit
+        0.30000000000000004, 1234567.8900000001, 8.51, 4.35, 1.005,
+    };
+    std::mt19937_64 gen(20240501);
+    std::uniform_int_distribution<long long> money(0, 100'000'000);
+    std::uniform_int_distribution<int> rateBp(1, 5000), digits(-8, 16), bits(1, 60);
+    std::uniform_real_distribution<double> unit(1.0, 10.0);
+    for (int i = 0; i < 200'000; ++i) {
+        const double pay = double(money(gen));
+        const double rate = rateBp(gen) / 100.0;
+        values.push_back(pay * rate / 100.0);                      // premiums and taxes as the engine forms them
+        values.push_back(pay * (rate / 100.0));
+        values.push_back(-pay / 1000.0);
+        values.push_back(unit(gen) * std::pow(10.0, digits(gen)));   // any magnitude
+        // n + 1/2 scaled by a power of two: exact halves and near-halves at the 16th digit
+        const double half = (double(money(gen)) * 1'000'000 + 0.5) / std::ldexp(1.0, bits(gen) % 8);
+        values.push_back(half);
+        values.push_back(std::nextafter(half, 0.0));
+        values.push_back(std::nextafter(half, 1e300));
+        // next to a power of ten
+        const double p10 = std::pow(10.0, digits(gen));
+        values.push_back(std::nextafter(p10, 0.0));
+        values.push_back(std::nextafter(p10, 1e300));
+    }
+    int mismatches = 0;
+    for (double v : values) {
+        if (!same(kw::text::Round15(v), byText(v))) {
+            if (++mismatches <= 10)
+                ADD_FAILURE() << "Round15(" << QString::number(v, 'g', 17).toStdString() << ") = "
+                              << QString::number(kw::text::Round15(v), 'g', 17).toStdString() << ", the text form gives "
+                              << QString::number(byText(v), 'g', 17).toStdString();
+        }
+    }
+    EXPECT_EQ(mismatches, 0) << "of " << values.size();
 }

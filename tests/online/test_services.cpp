@@ -18,6 +18,7 @@
 #include "platform/settings/IniFile.h"
 #include "platform/settings/Registry.h"
 #include <QFile>
+#include <sqlite3.h>
 #include <gtest/gtest.h>
 
 using namespace kw::online;
@@ -283,6 +284,31 @@ TEST_F(MailedTest, ThreeTickedRecordsGiveThreeMailsAndARefusedOneStaysUnsent)
     EXPECT_EQ(kw::text::fromAnsi(QByteArray::fromBase64(b64)), MakePayStatementText(a).text);
     for (const std::string& l : smtp.dialogue())
         EXPECT_EQ(l.find("secret"), std::string::npos);
+}
+
+// The marks of a run are written in one transaction; a mark the database refuses stays unwritten
+// alone and the others stand.
+TEST_F(MailedTest, MarksOfARunAreOneTransactionAndARefusedMarkFailsAlone)
+{
+    const long kim = employee(QStringLiteral("김철수"), QStringLiteral("kim@example.com"));
+    const long a = record(kim), b = record(kim, QStringLiteral("2024-04")), c = record(kim, QStringLiteral("2024-03"));
+    const QByteArray trigger = QStringLiteral("CREATE TRIGGER refuse_mark BEFORE UPDATE OF emaildate ON paylist "
+                                              "WHEN NEW.code = %1 BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                                   .arg(b)
+                                   .toUtf8();
+    ASSERT_EQ(sqlite3_exec(g_cnMain->handle(), trigger.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+    int commits = 0;
+    sqlite3_commit_hook(g_cnMain->handle(), [](void* n) { ++*static_cast<int*>(n); return 0; }, &commits);
+    EXPECT_EQ(PayStatementMailer::SetEmailDates({a, b, c}), 2);
+    sqlite3_commit_hook(g_cnMain->handle(), nullptr, nullptr);
+    EXPECT_EQ(commits, 1);
+    const auto sentDate = [](long code) {
+        return GetSQLValue(QStringLiteral("SELECT emaildate FROM paylist WHERE code = %1").arg(code)).toString();
+    };
+    EXPECT_EQ(sentDate(a), QStringLiteral("2024-06-10"));
+    EXPECT_EQ(sentDate(b), QString());
+    EXPECT_EQ(sentDate(c), QStringLiteral("2024-06-10"));
+    EXPECT_EQ(PayStatementMailer::SetEmailDates({}), 0);
 }
 
 TEST_F(MailedTest, SettingsSayWhatIsMissing)

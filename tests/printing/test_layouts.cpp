@@ -6,6 +6,7 @@
 #include "platform/settings/Registry.h"
 #include "printing/PayStatements.h"
 #include "printing/modPrn.h"
+#include <QSet>
 #include <gtest/gtest.h>
 
 using namespace kw::printing;
@@ -132,6 +133,24 @@ TEST_F(LayoutTest, RowsCarryTheRecordsAndTheirEmployeesOfTheMonthAsked)
     none.payCodes = QVector<long>(3, 0);
     QueryStatementRows(none, QString(), 0, &rows);
     EXPECT_TRUE(rows.isEmpty());
+}
+
+// Many handed-in records (more than any list of codes written into a statement's text held) come
+// back whole, each once, also when a code is handed in twice.
+TEST_F(LayoutTest, RowsOfManyRecordsComeBackWhole)
+{
+    const long kim = employee(QStringLiteral("김철수"));
+    QList<long> codes;
+    for (int i = 0; i < 1200; ++i)
+        codes << record(kim, QStringLiteral("%1-%2").arg(1950 + i / 12).arg(i % 12 + 1, 2, 10, QLatin1Char('0')), 1000 + i, {});
+    codes << codes.first();
+    const QList<StatementRow> rows = rowsOf(codes);
+    ASSERT_EQ(rows.size(), 1200);
+    QSet<QString> seen;
+    for (const StatementRow& r : rows)
+        seen.insert(r.t(colPayCode));
+    EXPECT_EQ(seen.size(), 1200);
+    EXPECT_EQ(rowsOf(codes, QStringLiteral("2000-03")).size(), 1);
 }
 
 TEST_F(LayoutTest, ClassicStatementPrintsOnePagePerRecordWithTheRecordsLines)

@@ -1,6 +1,7 @@
 // Page printing functions, the multi-line text, and the small rules of the statements.
 #include "RecordingDevice.h"
 #include "TestEnv.h"
+#include "core/db/modMDB_Func.h"
 #include "printing/PayStatements.h"
 #include "printing/modPrn.h"
 #include <gtest/gtest.h>
@@ -126,30 +127,24 @@ TEST(StatementRules, PagesOfTheCurrentLayout)
         EXPECT_EQ(CurrentLayoutPages(c[0]), c[1]) << c[0];
 }
 
-TEST(StatementRules, CodeConditionsAreNumberListsInChunks)
+TEST(StatementRules, HandedCodesAreOneBoundSetOfTheNonZeroCodes)
 {
     HandedCodes none;
     none.payCodes = QVector<long>(6, 0);
-    EXPECT_EQ(PayCodeConditions(none), QStringList{QStringLiteral(" AND  p.code = 0")});
+    EXPECT_EQ(CodeSetValue(none.codes()), QStringLiteral("[]"));
     none.given = true;   // handed in, but all rows empty
-    EXPECT_EQ(PayCodeConditions(none), QStringList{QStringLiteral(" AND  p.code = 0")});
+    EXPECT_EQ(CodeSetValue(none.codes()), QStringLiteral("[]"));
 
     HandedCodes two;
     two.payCodes = QVector<long>(6, 0);
     two.payCodes[2] = 17;
     two.payCodes[5] = 4;
     two.given = true;
-    EXPECT_EQ(PayCodeConditions(two), QStringList{QStringLiteral(" AND p.code IN (17,4)")});
-
-    HandedCodes many;
-    many.given = true;
-    many.payCodes = QVector<long>(1001, 0);
-    for (int i = 1; i <= 1000; ++i)
-        many.payCodes[i] = i;
-    const QStringList chunks = PayCodeConditions(many);
-    ASSERT_EQ(chunks.size(), 3);
-    EXPECT_TRUE(chunks[2].endsWith(QStringLiteral("1000)")));
-    EXPECT_EQ(chunks[0].count(','), kCodeChunk - 1);
+    EXPECT_EQ(CodeSetValue(two.codes()), QStringLiteral("[17,4]"));
+    two.given = false;   // nothing handed in yet: no record, whatever the array holds
+    EXPECT_EQ(CodeSetValue(two.codes()), QStringLiteral("[]"));
+    // The codes travel as a bound value: the statement's text names no code.
+    EXPECT_FALSE(PayCodeCondition().contains(QLatin1Char('1')));
 }
 
 } // namespace

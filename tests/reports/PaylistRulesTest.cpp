@@ -6,6 +6,7 @@
 #include "core/db/modTaxDB.h"
 #include "reports/PaylistQuery.h"
 #include "reports/modPaylist.h"
+#include "pay/modPayCalc.h"
 #include "core/text/modRound.h"
 #include <QSet>
 #include <gtest/gtest.h>
@@ -278,56 +279,55 @@ TEST(PaylistShared, PreviousMonthPay)
     EXPECT_FALSE(HasPrevMonthPay(fx.kim, "2024-05", 2200000));   // no April record
 }
 
-TEST(PaylistShared, IncomeTaxBracketsAndColumns)
-{
-    struct Case {
-        double amount;
-        double key;
-        double extra;
-        bool upper;
-    };
-    const Case cases[] = {
-        {2345678, 2340, 0, false},
-        {9999999, 9990, 0, false},
-        {10000000, 10000, 0, true},
-        {10090000, 10000, 30870, true},   // 90,000 x 0.98 x 0.35 is 30,870 exactly, not 30,860
-        {14000000, 10000, 1372000, true},
-        {20000000, 10000, 2234400 + 1372000, true},
-        {28000000, 10000, 6585600, true},
-        {45000000, 10000, 13249600, true},
-        {50000000, 10000, 13249600 + 2058000, true},
-    };
-    for (const Case& c : cases) {
-        const IncomeTaxBracket b = IncomeTaxBracketOf(c.amount);
-        EXPECT_DOUBLE_EQ(b.key, c.key) << c.amount;
-        EXPECT_DOUBLE_EQ(b.extra, c.extra) << c.amount;
-        EXPECT_EQ(b.byUpperBand, c.upper) << c.amount;
-    }
-    EXPECT_EQ(IncomeTaxColumn(0, 0, 0), "tax1");
-    EXPECT_EQ(IncomeTaxColumn(1, 0, 0), "tax2");
-    EXPECT_EQ(IncomeTaxColumn(1, 2, 3), "taxn10");
-    EXPECT_EQ(IncomeTaxColumn(1, 2, 4), "taxn11");
-    EXPECT_EQ(IncomeTaxTableSql(2345678, "tax1"), " SELECT TOP 1 tax1 FROM incometax  WHERE downcost > 2340 ORDER BY code");
-    EXPECT_EQ(IncomeTaxTableSql(10000000, "taxn3"), " SELECT TOP 1 taxn3 FROM incometax  WHERE upcost = 10000 ORDER BY code");
-}
-
+// The pay details' bonus tax comes from the pay engine's own table look-up: the band of the
+// amount's whole thousands of won (not of its ten-thousands), the family column counting each
+// child twice, and the bracket amount above the table's top.
 TEST(PaylistShared, RecalcBonusIncomeTax)
 {
     TestEnv env(true);
     ASSERT_TRUE(env.openTaxDb());
     PaySeed::Staff s;
+    s.name = "독신";
+    const long single = PaySeed::staff(s);
     s.name = "과세";
     s.wife = 1;
     const long taxed = PaySeed::staff(s);
+    s.name = "대가족";
+    s.family = 2;
+    s.children = 4;
+    const long many = PaySeed::staff(s);
     s.name = "비과세";
     s.poptax = 0;
     const long free = PaySeed::staff(s);
-    EXPECT_EQ(RecalcBonusIncomeTax(3000000, free), 0);
-    const double table = GetTaxSQLValue(IncomeTaxTableSql(3000000, "tax2")).toDouble();
-    EXPECT_GT(table, 0);
-    EXPECT_DOUBLE_EQ(RecalcBonusIncomeTax(3000000, taxed), table);
-    const double top = GetTaxSQLValue(IncomeTaxTableSql(20000000, "tax2")).toDouble();
-    EXPECT_DOUBLE_EQ(RecalcBonusIncomeTax(20000000, taxed), top + 2234400 + 1372000);
+    const auto rowTax = [](int upcost, const char* column) {
+        return GetTaxSQLValue(QStringLiteral("SELECT %1 FROM incometax WHERE upcost = %2").arg(QLatin1String(column)).arg(upcost))
+            .toDouble();
+    };
+    ASSERT_EQ(rowTax(1235, "tax1"), 3480);   // the bands the cases below name
+    ASSERT_EQ(rowTax(1265, "tax1"), 4010);
+    const double top2 = rowTax(10000, "tax2");
+    EXPECT_GT(top2, 0);
+    const struct { double amount; const long* staff; double tax; } cases[] = {
+        {1'237'000, &single, 3480},   // band 1,235..1,240 thousand, not 1,230..1,235
+        {1'267'000, &single, 4010},   // band 1,265..1,270 thousand, not 1,260..1,265
+        {1'235'000, &single, 3480},   // a band's lower edge
+        {1'234'999, &single, 3410},
+        {3'000'000, &taxed, rowTax(3000, "tax2")},
+        {3'019'999, &taxed, rowTax(3000, "tax2")},
+        {3'000'000, &many, rowTax(3000, "taxn11")},   // 1 + 1 + 2 + 2 x 4 counted, at most 11
+        {10'000'000, &taxed, top2},
+        {10'090'000, &taxed, top2 + 30'870},   // 90,000 x 0.98 x 0.35 is 30,870 exactly
+        {20'000'000, &taxed, top2 + 2'234'400 + 1'372'000},
+        {50'000'000, &taxed, top2 + 13'249'600 + 2'058'000},
+        {3'000'000, &free, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_DOUBLE_EQ(RecalcBonusIncomeTax(c.amount, *c.staff), c.tax) << c.amount;
+        EXPECT_DOUBLE_EQ(RecalcBonusIncomeTax(c.amount, *c.staff), c.tax) << "again: " << c.amount;
+    }
+    // The engine's look-up gives the same figure for the same family count.
+    EXPECT_EQ(kw::pay::LookupTableIncomeTax(1'237'000, 1), 3480);
+    EXPECT_EQ(kw::pay::LookupTableIncomeTax(1'267'000, 1), 4010);
 }
 
 TEST(PaylistShared, NumberTexts)

@@ -182,6 +182,50 @@ long OpenRecordset(RecordsetPtr& rs, const QString& sql, int cursorType, int loc
     return kw::core::OpenRecordsetOn(g_cnMain, kw::core::DbKind::Main, rs, sql, writable, true);
 }
 
+long OpenBoundRecordset(RecordsetPtr& rs, const QString& sql, const QVariantList& values)
+{
+    CloseAdoObject(rs);
+    rs = std::make_shared<kw::db::Recordset>();
+    DbError e;
+    const qint64 t0 = kw::os::tickMs();
+    RecordsetPtr opened;
+    if (!g_cnMain || !g_cnMain->isOpen()) {
+        e = notOpen();
+    } else {
+        try {
+            kw::db::Statement st = g_cnMain->prepare(sql);
+            for (int i = 0; i < int(values.size()); ++i) st.bind(i + 1, values[i]);
+            opened = st.query();
+        } catch (const DbException& ex) {
+            e = ex.error();
+        }
+    }
+    const qint64 t1 = kw::os::tickMs();
+    long result = -1;
+    if (opened) {
+        rs = opened;
+        result = rs->recordCount();
+    } else {
+        if (!e.isError()) e = {kw::db::errFail, QStringLiteral("The statement failed.")};
+        ShowOpenRecordsetError(e, sql, true);
+    }
+    WriteSQLFullLog(sql, QString::number(result), elapsedSeconds(t0, t1), false);
+    return result;
+}
+
+QString CodeSetValue(const QList<long>& codes)
+{
+    QString s;
+    s.reserve(int(codes.size()) * 8 + 2);
+    s += u'[';
+    for (int i = 0; i < int(codes.size()); ++i) {
+        if (i) s += u',';
+        s += QString::number(codes[i]);
+    }
+    s += u']';
+    return s;
+}
+
 namespace {
 // The failure of a connection that is missing or closed, worded per database.
 DbError notOpenOn(const ConnectionPtr& cn, kw::core::DbKind kind)

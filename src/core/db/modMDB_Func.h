@@ -38,6 +38,13 @@ void ShowOpenRecordsetError(const kw::db::DbError& e, const QString& sql, bool m
 // Opens a fully fetched recordset; returns its record count, -1 on failure (after its box).
 long OpenRecordset(RecordsetPtr& rs, const QString& sql, int cursorType = adOpenForwardOnly,
                    int lockType = adLockReadOnly, int options = adCmdText);
+// The same with values bound to the statement's placeholders ("?", numbered from 1 in the order of
+// values): the statement is prepared once per connection and run again with new values, and no
+// value is written into its text. Returns the record count, -1 on failure (after its box).
+long OpenBoundRecordset(RecordsetPtr& rs, const QString& sql, const QVariantList& values);
+// A set of record codes as one bound value: a JSON array text that the statement reads back with
+// "IN (SELECT value FROM json_each(?))", so a list of any length is one statement and one join.
+QString CodeSetValue(const QList<long>& codes);
 // First column of the first row; "" for no row or Null. Throws kw::db::DbException.
 QVariant GetSQLValue(const QString& sql);
 // Last AutoNumber of the main connection. Throws kw::db::DbException.

@@ -62,10 +62,51 @@ bool IsNumericText(const QString& text, double* value)
     return ok;
 }
 
+namespace {
+
+// The exact powers of ten a double holds: 10^0 .. 10^22.
+constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                             1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The text round trip: the shortest correct form at 15 significant digits, read back.
+double round15ByText(double value) { return QString::number(value, 'g', 15).toDouble(); }
+
+} // namespace
+
 double Round15(double value)
 {
     if (!std::isfinite(value)) return value;
-    return QString::number(value, 'g', 15).toDouble();
+    if (value == 0) return 0.0;   // the text form of -0 reads back as 0
+    const double a = std::fabs(value);
+    // Money and rates lie far inside 1e-8 .. 1e15; outside that band the text form decides.
+    if (!(a >= 1e-8 && a < 1e15)) return round15ByText(value);
+    // Scale by 10^k so that the exact product has 15 digits before the point: 1e14 <= a x 10^k < 1e15.
+    int k = 14 - int(std::floor(std::log10(a)));
+    if (k < 0) k = 0;
+    if (k > 22) k = 22;
+    double p = a * kPow10[k];
+    double err = std::fma(a, kPow10[k], -p);   // a x 10^k == p + err exactly
+    // log10 can miss by one next to a power of ten: move the scale until the exact product fits.
+    while (k > 0 && (p > 1e15 || (p == 1e15 && err >= 0))) {
+        --k;
+        p = a * kPow10[k];
+        err = std::fma(a, kPow10[k], -p);
+    }
+    while (k < 22 && (p < 1e14 || (p == 1e14 && err < 0))) {
+        ++k;
+        p = a * kPow10[k];
+        err = std::fma(a, kPow10[k], -p);
+    }
+    if (!(p >= 1e14 && p <= 1e15)) return round15ByText(value);
+    // Round the exact product p + err to a whole number, a half going up as the decimal text
+    // form does. p's fraction is exact, and err is below half a unit of p's last place.
+    const double whole = std::floor(p);
+    const double above = (p - whole) - 0.5;
+    const double n = (above > 0 || (above == 0 && err >= 0)) ? whole + 1 : whole;
+    // n and 10^k are exact, so the quotient is the double nearest the 15-digit decimal, as reading
+    // the text back gives.
+    const double r = n / kPow10[k];
+    return value < 0 ? -r : r;
 }
 
 namespace {
