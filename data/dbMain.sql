@@ -1,4 +1,6 @@
--- The empty main database with its reserved rows, at schema version 15.
+-- The empty main database with its reserved rows, at schema version 16. Its indexes are not
+-- written here: the build adds them from the one list that the schema upgrade uses too
+-- (src/core/db/DBIndexes.h).
 --
 -- Conventions of every table:
 --   * text columns compare without case (COLLATE NOCASE), as the program expects;
@@ -17,7 +19,7 @@ CREATE TABLE options (
   optname TEXT COLLATE NOCASE,
   optvalue TEXT COLLATE NOCASE
 );
-INSERT INTO options (optname, optvalue) VALUES ('DBVer', '15');
+INSERT INTO options (optname, optvalue) VALUES ('DBVer', '16');
 
 -- National-pension grades; filled from taxlist.csv by the build.
 CREATE TABLE taxlist (

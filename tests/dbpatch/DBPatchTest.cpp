@@ -1,4 +1,4 @@
-// The schema upgrade to version 15: an old database comes out exactly as the template, the
+// The schema upgrade to version 16: an old database comes out exactly as the template, the
 // version decides which steps run, and a failed copy or statement changes nothing.
 #include "DbFixture.h"
 #include "TestEnv.h"
@@ -98,7 +98,7 @@ TEST_F(DBPatch, VersionZeroBecomesTheTemplate)
 // The template itself holds what the program relies on.
 TEST_F(DBPatch, TemplateHoldsTheReservedRows)
 {
-    EXPECT_EQ(dbVer(), "15");
+    EXPECT_EQ(dbVer(), "16");
     EXPECT_EQ(sqlValue("SELECT loginid FROM local_user WHERE code = 1"), "ADMIN");
     EXPECT_EQ(sqlValue("SELECT name FROM stltypes WHERE code = 1 AND `section` = 1"), "현금");
     EXPECT_EQ(sqlValue("SELECT COUNT(*) FROM userselect WHERE scode = 1"), "1");
@@ -119,8 +119,8 @@ TEST_F(DBPatch, TemplateHoldsTheReservedRows)
 // Which steps run is decided by the stored version alone.
 TEST_F(DBPatch, StoredVersionDecidesWhatRuns)
 {
-    // 15 and above: no copy, nothing changed.
-    for (const char* version : {"15", "16", "020"}) {
+    // 16 and above: no copy, nothing changed.
+    for (const char* version : {"16", "17", "020"}) {
         ExecuteSQL(QString("UPDATE options SET optvalue = '%1' WHERE optname = 'DBVer'").arg(version));
         copies = 0;
         EXPECT_TRUE(CheckDBPatch()) << version;
@@ -140,7 +140,7 @@ TEST_F(DBPatch, FromTwelveOnlyStepsThirteenToFifteenRun)
 
     EXPECT_TRUE(CheckDBPatch());
     EXPECT_EQ(copies, 1);
-    EXPECT_EQ(dbVer(), "15");
+    EXPECT_EQ(dbVer(), "16");
     EXPECT_EQ(sqlValue("SELECT bigo FROM gejung WHERE code = 2"), "own rule");
     EXPECT_EQ(sqlValue("SELECT slist FROM gejung WHERE code = 6"), "주민세");
     EXPECT_EQ(sqlValue("SELECT COUNT(*) FROM gejung"), "7");
@@ -357,6 +357,92 @@ TEST_F(DBPatch, UpgradeThatCannotBeginItsTransactionDoesNotStart)
     g_cnMain->setBusyTimeout(kw::db::Connection::kBusyTimeoutMs);
     env.boxes().clear();
     EXPECT_TRUE(CheckDBPatch()) << boxTexts().toStdString();
-    EXPECT_EQ(dbVer(), "15");
+    EXPECT_EQ(dbVer(), "16");
     EXPECT_NE(ColumnInfo(dbPath(), "staff", "thismonthtotal"), "");
+}
+
+namespace {
+QStringList IndexNames(const QString& path)
+{
+    RawDb db(path, true);
+    return db.column("SELECT name FROM sqlite_master WHERE type = 'index' AND name LIKE 'idx_%' ORDER BY name");
+}
+QString PatchLog(const TestEnv& env)
+{
+    QFile f(env.programFolder() + "/log/DBPatch.log");
+    if (!f.open(QIODevice::ReadOnly)) return QString();
+    return QString::fromUtf8(f.readAll());
+}
+} // namespace
+
+// Step 16 adds the indexes. A unique index whose key the rows already hold twice is left out and
+// those rows go to the upgrade's log; the upgrade still succeeds and the other indexes are made.
+// Employees without a number never count as duplicates.
+TEST_F(DBPatch, VersionSixteenAddsIndexesWhereTheDataAllows)
+{
+    const QStringList all = {"idx_gejunglist_paycode", "idx_paylist_scode_sdate", "idx_paylist_sdate", "idx_staff_sacode"};
+    EXPECT_EQ(IndexNames(dbPath()), all);   // the template has them
+
+    struct Case {
+        const char* name;
+        const char* rows;             // data of the version-15 database
+        QStringList expected;         // indexes after the upgrade
+        QStringList logged;           // texts the log holds
+    };
+    const Case cases[] = {
+        {"clean", "INSERT INTO staff (sacode) VALUES ('A1'), (''), ('');"
+                  "INSERT INTO paylist (scode, sdate) VALUES (2, '2026-07'), (2, '2026-08'), (3, '2026-08');",
+         all, {}},
+        {"pay month twice", "INSERT INTO staff (sacode) VALUES ('A1'), ('A2');"
+                            "INSERT INTO paylist (scode, sdate) VALUES (2, '2026-08'), (3, '2026-08'), (2, '2026-08');",
+         {"idx_gejunglist_paycode", "idx_paylist_sdate", "idx_staff_sacode"},
+         {"idx_paylist_scode_sdate", "(2, 2026-08) 중복 2건, code 1,3"}},
+        {"number twice, case apart", "INSERT INTO staff (sacode) VALUES ('a1'), ('A1'), ('');"
+                                     "INSERT INTO paylist (scode, sdate) VALUES (2, '2026-08');",
+         {"idx_gejunglist_paycode", "idx_paylist_scode_sdate", "idx_paylist_sdate"},
+         {"idx_staff_sacode", "중복 2건, code 2,3"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        env.closeDatabases();
+        QFile::remove(dbPath());
+        QFile::remove(env.programFolder() + "/log/DBPatch.log");
+        ASSERT_TRUE(QFile::copy(TestEnv::templateFolder() + "/dbMain.mdb", dbPath()));
+        QFile(dbPath()).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        MakeOldVersion(dbPath(), 15);
+        {
+            RawDb db(dbPath());
+            db.exec(c.rows);
+        }
+        ASSERT_TRUE(env.openMainDb());
+        env.boxes().clear();
+        copies = 0;
+
+        EXPECT_TRUE(CheckDBPatch());
+        EXPECT_EQ(copies, 1);
+        EXPECT_EQ(dbVer(), "16");
+        EXPECT_EQ(env.boxes().count(), 0) << boxTexts().toStdString();
+        EXPECT_EQ(IndexNames(dbPath()), c.expected);
+        const QString log = PatchLog(env);
+        if (c.logged.isEmpty()) EXPECT_TRUE(log.isEmpty()) << log.toStdString();
+        for (const QString& text : c.logged) EXPECT_TRUE(log.contains(text)) << log.toStdString();
+    }
+}
+
+// With the indexes in place the database itself refuses a second pay record of an employee and
+// month and a second employee number, whatever wrote it.
+TEST_F(DBPatch, UniqueIndexesRefuseASecondRow)
+{
+    ASSERT_EQ(ExecuteSQL("INSERT INTO paylist (scode, sdate) VALUES (2, '2026-08')"), 1);
+    kw::db::DbError err;
+    long affected = 0;
+    EXPECT_FALSE(g_cnMain->execute("INSERT INTO paylist (scode, sdate) VALUES (2, '2026-08')", &affected, &err));
+    EXPECT_EQ(err.number, kw::db::errIntegrity);
+    EXPECT_TRUE(g_cnMain->execute("INSERT INTO paylist (scode, sdate) VALUES (2, '2026-09')", &affected, &err));
+
+    EXPECT_TRUE(g_cnMain->execute("INSERT INTO staff (sacode) VALUES ('K7')", &affected, &err));
+    EXPECT_FALSE(g_cnMain->execute("INSERT INTO staff (sacode) VALUES ('k7')", &affected, &err));
+    EXPECT_EQ(err.number, kw::db::errIntegrity);
+    EXPECT_TRUE(g_cnMain->execute("INSERT INTO staff (sacode) VALUES ('')", &affected, &err));
+    EXPECT_TRUE(g_cnMain->execute("INSERT INTO staff (sacode) VALUES ('')", &affected, &err));
 }

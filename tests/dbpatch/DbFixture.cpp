@@ -1,4 +1,5 @@
 #include "DbFixture.h"
+#include "core/db/DBIndexes.h"
 
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -151,12 +152,17 @@ const std::map<QString, QStringList>& UpgradeColumns(int fromVersion)
         {QStringLiteral("staff"), {"regularpay", "thismonthyn", "thismonthtotal"}},
         {QStringLiteral("gejung"), {"regularpay", "specificationhidden"}},
     };
+    static const std::map<QString, QStringList> none;
+    if (fromVersion >= 15) return none;
     return fromVersion >= 12 ? from12 : all;
 }
 
 void MakeOldVersion(const QString& path, int version)
 {
     RawDb db(path);
+    // The indexes came with version 16.
+    for (const auto& index : kw::dbindex::kMainIndexes)
+        ASSERT_TRUE(db.exec(QStringLiteral("DROP INDEX IF EXISTS %1").arg(QString::fromUtf8(index.name))));
     for (const auto& [table, columns] : UpgradeColumns(version)) ASSERT_TRUE(db.dropColumns(table, columns));
     if (version >= 12) {
         ASSERT_TRUE(db.exec(QStringLiteral("UPDATE options SET optvalue = '%1' WHERE optname = 'DBVer'").arg(version)));

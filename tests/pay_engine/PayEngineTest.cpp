@@ -31,14 +31,15 @@ const char* payselectOf(int paynum) { return paynum == 0 ? "연봉" : paynum == 
 
 long addEmployee(const Emp& e)
 {
+    static int number = 0;   // employee numbers are unique
     const QString sql = QStringLiteral(
         "INSERT INTO staff (sacode, hname, paynum, payselect, basicmon, basicyear, payyear, basictime, paytime,"
-        " gugmin, gugnum, goyong, poptax, wife, children, family, suendday, staff_in) VALUES ('S1', '%1', %2, '%3',"
+        " gugmin, gugnum, goyong, poptax, wife, children, family, suendday, staff_in) VALUES ('S%18', '%1', %2, '%3',"
         " %4, %5, %6, %7, %8, %9, %10, %11, %12, %13, %14, %15, '%16', '%17')")
         .arg(e.name).arg(e.paynum).arg(QString::fromUtf8(payselectOf(e.paynum)))
         .arg(e.basicmon, 0, 'f', 0).arg(e.basicyear, 0, 'f', 0).arg(e.payyear, 0, 'f', 0)
         .arg(e.basictime, 0, 'f', 2).arg(e.paytime, 0, 'f', 2).arg(e.gugmin).arg(e.gugnum, 0, 'f', 0)
-        .arg(e.goyong).arg(e.poptax).arg(e.wife).arg(e.children).arg(e.family).arg(e.suendday).arg(e.staffIn);
+        .arg(e.goyong).arg(e.poptax).arg(e.wife).arg(e.children).arg(e.family).arg(e.suendday).arg(e.staffIn).arg(++number);
     EXPECT_EQ(ExecuteSQL(sql), 1);
     return GetIdentity();
 }

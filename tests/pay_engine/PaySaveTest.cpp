@@ -16,7 +16,7 @@ long addMonthly(const QString& name, double pay, int goyong = 7, const QString& 
                 const QString& suendday = QString())
 {
     EXPECT_EQ(ExecuteSQL(QStringLiteral("INSERT INTO staff (sacode, hname, paynum, payselect, basicmon, gugnum, goyong, staff_in, suendday)"
-                                        " VALUES ('S', '%1', 1, '월급', %2, %2, %3, '%4', '%5')")
+                                        " VALUES ('S%1', '%1', 1, '월급', %2, %2, %3, '%4', '%5')")
                              .arg(name).arg(pay, 0, 'f', 0).arg(goyong).arg(staffIn, suendday)),
               1);
     return GetIdentity();

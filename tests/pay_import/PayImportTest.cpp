@@ -84,7 +84,7 @@ protected:
     }
     long addStaff(const QString& name)
     {
-        EXPECT_EQ(ExecuteSQL(QStringLiteral("INSERT INTO staff (sacode, hname, paynum, payselect, basicmon) VALUES ('S', '%1', 1, '월급', 2000000)").arg(name)), 1);
+        EXPECT_EQ(ExecuteSQL(QStringLiteral("INSERT INTO staff (sacode, hname, paynum, payselect, basicmon) VALUES ('S%1', '%1', 1, '월급', 2000000)").arg(name)), 1);
         return GetIdentity();
     }
     long account(const char* name) { return long(num(QStringLiteral("SELECT code FROM gejung WHERE slist = '%1'").arg(QString::fromUtf8(name)))); }

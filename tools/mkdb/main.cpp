@@ -1,6 +1,9 @@
 // Build-time tool: creates a database file from SQL scripts and CSV files, applied in order.
-//   kwmkdb <out.db> sql:<file.sql> csv:<table>:<file.csv> ...
+//   kwmkdb <out.db> sql:<file.sql> csv:<table>:<file.csv> indexes:main ...
+// "indexes:main" makes the indexes of the main database (core/db/DBIndexes.h), the same list the
+// schema upgrade adds to an older database.
 // The CSV's first line names the columns; values that read as numbers are stored as numbers.
+#include "core/db/DBIndexes.h"
 #include <sqlite3.h>
 #include <cstdio>
 #include <cstdlib>
@@ -99,6 +102,12 @@ int main(int argc, char** argv)
                 sqlite3_reset(st);
             }
             sqlite3_finalize(st);
+        } else if (arg == "indexes:main") {
+            for (const auto& index : kw::dbindex::kMainIndexes) {
+                const std::string sql = kw::dbindex::CreateIndexSql(index);
+                if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK)
+                    die(sql + ": " + (err ? err : "?"));
+            }
         } else {
             die("bad argument " + arg);
         }

@@ -1,5 +1,7 @@
 #include "core/db/modDBPatch.h"
 #include "core/AppState.h"
+#include "core/db/DBIndexes.h"
+#include "core/db/modSQLLog.h"
 
 #include "core/db/modMDB_Func.h"
 #include "core/db/modMainMy_Function.h"
@@ -8,6 +10,10 @@
 #include "platform/db/AccessSql.h"
 #include "platform/db/DbError.h"
 #include "platform/msg/MsgBox.h"
+#include "platform/os/Clock.h"
+
+#include <QDir>
+#include <QFile>
 
 #include <QTextStream>
 #include <cmath>
@@ -136,6 +142,63 @@ void InsertAccountOnce(const QString& name, const QString& rule)
         QStringLiteral("INSERT INTO gejung (slist, bigo) VALUES ('%1', '%2')").arg(SQLQuote(name), SQLQuote(rule)));
 }
 
+// Appends lines to the upgrade's log (<log folder>/DBPatch.log), each with the time of the run.
+// A log that can't be written costs nothing but the log.
+void WritePatchLog(const QStringList& lines)
+{
+    if (lines.isEmpty()) return;
+    QDir().mkpath(SQLLogFolder());
+    QFile f(QDir(SQLLogFolder()).filePath(QStringLiteral("DBPatch.log")));
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text)) return;
+    QTextStream out(&f);
+    const QString stamp = kw::os::now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const QString file = g_cnMain ? g_cnMain->path() : QString();
+    for (const QString& line : lines) out << stamp << QLatin1Char('\t') << file << QLatin1Char('\t') << line << '\n';
+}
+
+// A failure of a statement the upgrade runs itself, counted as ExecuteSQL counts its own.
+void RecordPatchFailure(const kw::db::DbError& e, const QString& sql)
+{
+    if (s_patchFailures) {
+        QTextStream(s_patchFailures) << e.number << '\t' << QString(e.description).replace(QLatin1Char('\n'), QLatin1Char(' '))
+                                     << '\t' << QString(sql).replace(QLatin1Char('\n'), QLatin1Char(' ')) << '\n';
+    }
+}
+
+// Step 16: the indexes of the main database. A unique index whose key the rows hold more than
+// once is left out, and those rows go to the upgrade's log; the saves refuse a second record
+// themselves, so the database works the same without it.
+void AddIndexes()
+{
+    QStringList log;
+    for (const kw::dbindex::IndexDef& index : kw::dbindex::kMainIndexes) {
+        const QString name = QString::fromUtf8(index.name);
+        if (index.unique && g_cnMain) {
+            const QString sql = QString::fromStdString(kw::dbindex::DuplicateKeysSql(index));
+            kw::db::DbError err;
+            const RecordsetPtr rs = g_cnMain->query(sql, &err);
+            if (!rs) {
+                RecordPatchFailure(err, sql);
+                continue;
+            }
+            if (!rs->eof()) {
+                const QStringList columns = QString::fromUtf8(index.columns).split(QStringLiteral(", "));
+                for (; !rs->eof(); rs->moveNext()) {
+                    QStringList key;
+                    for (const QString& c : columns) key << rs->text(c);
+                    log << QStringLiteral("고유 색인 %1 생략: %2 (%3) = (%4) 중복 %5건, code %6")
+                               .arg(name, QString::fromUtf8(index.table), columns.join(QStringLiteral(", ")),
+                                    key.join(QStringLiteral(", ")), rs->text(QStringLiteral("n")),
+                                    rs->text(QStringLiteral("codes")));
+                }
+                continue;
+            }
+        }
+        RunPatchSQL(QString::fromStdString(kw::dbindex::CreateIndexSql(index)));
+    }
+    WritePatchLog(log);
+}
+
 void AddColumn(const QString& table, const QString& column, long typeNo, const QString& followUp,
                long size = 0, QVariant defaultValue = 0)
 {
@@ -225,6 +288,9 @@ void RunSteps(short from)
         AddColumn(QStringLiteral("staff"), QStringLiteral("thismonthyn"), dbColTinyInt, defUpdate);
         AddColumn(QStringLiteral("staff"), QStringLiteral("thismonthtotal"), dbColDouble, defUpdate);
     }
+    // 16: indexes (one pay record per employee and month, one employee per number, the lines of
+    // a record by its code, the pay lists by month).
+    if (from < 16) AddIndexes();
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 #pragma once
-// Schema upgrade of the main database to version 15. The installation supplies the database; the
+// Schema upgrade of the main database to version 16. The installation supplies the database; the
 // program never creates tables, it only brings older databases up to date: it adds and widens
-// columns, fills them, corrects flags and rule texts and inserts a few pay accounts.
+// columns, fills them, corrects flags and rule texts, inserts a few pay accounts and adds the
+// indexes of core/db/DBIndexes.h.
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -13,9 +14,9 @@
 extern std::function<bool(QString&)>& g_fnAutoCopyOldVerDB;
 
 // The schema version the program needs.
-constexpr int kDBVersion = 15;
+constexpr int kDBVersion = 16;
 
-// True when the database is at version 15 or above, already or after the upgrade; False when the
+// True when the database is at version 16 or above, already or after the upgrade; False when the
 // copy or the upgrade failed ("DBVer" then keeps its old value and nothing of the upgrade stays).
 bool CheckDBPatch();
 
