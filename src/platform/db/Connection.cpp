@@ -382,8 +382,10 @@ int Connection::fetchRows(sqlite3_stmt* st, Recordset& out, int first)
 Statement Connection::prepare(const QString& sql)
 {
     if (!m_db) throw DbException(errObjectNotSet, QStringLiteral("Object variable or With block variable not set"));
+    // Texts are told apart by length and hash before they are compared.
+    const size_t hash = qHash(sql);
     for (auto it = m_cache.begin(); it != m_cache.end(); ++it) {
-        if (it->sql == sql) {
+        if (it->hash == hash && it->sql.size() == sql.size() && it->sql == sql) {
             sqlite3_stmt* st = it->stmt;
             m_cache.erase(it);
             return Statement(this, st, sql);
@@ -413,7 +415,7 @@ void Connection::giveBack(const QString& sql, sqlite3_stmt* st)
         sqlite3_finalize(st);
         return;
     }
-    m_cache.push_front({sql, st});
+    m_cache.push_front({sql, qHash(sql), st});
     while (int(m_cache.size()) > kStatementCacheSize) {
         sqlite3_finalize(m_cache.back().stmt);
         m_cache.pop_back();

@@ -67,6 +67,7 @@ private:
     friend class Statement;
     struct CachedStatement {
         QString sql;
+        size_t hash;
         sqlite3_stmt* stmt;
     };
     std::list<CachedStatement> m_cache;   // most recently used first

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <sqlite3.h>
+#include <cmath>
 
 namespace kw::db {
 
@@ -144,10 +145,38 @@ RecordsetPtr Statement::query()
 
 QVariant Statement::scalar()
 {
-    const RecordsetPtr rs = query();
-    if (rs->eof() || rs->fieldCount() == 0) return QVariant();
-    const QVariant v = rs->value(0);
-    return (v.isValid() && !v.isNull()) ? v : QVariant();
+    if (!m_stmt) throw DbException(errObjectNotSet, QStringLiteral("Object variable or With block variable not set"));
+    // Read straight from the first row, as a fetched recordset would hold it, without fetching the rest.
+    sqlite3_reset(m_stmt);
+    const int rc = sqlite3_step(m_stmt);
+    QVariant v;
+    if (rc == SQLITE_ROW && sqlite3_column_count(m_stmt) > 0) {
+        switch (sqlite3_column_type(m_stmt, 0)) {
+        case SQLITE_INTEGER: v = QVariant(qlonglong(sqlite3_column_int64(m_stmt, 0))); break;
+        case SQLITE_FLOAT: {
+            // Whole numbers read as integers, as in a recordset.
+            const double d = sqlite3_column_double(m_stmt, 0);
+            v = (std::floor(d) == d && std::fabs(d) < 9.0e15) ? QVariant(qlonglong(d)) : QVariant(d);
+            break;
+        }
+        case SQLITE_TEXT: {
+            const char* p = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, 0));
+            v = QVariant(QString::fromUtf8(p, sqlite3_column_bytes(m_stmt, 0)));
+            break;
+        }
+        case SQLITE_BLOB: {
+            const char* p = static_cast<const char*>(sqlite3_column_blob(m_stmt, 0));
+            v = QVariant(QByteArray(p, sqlite3_column_bytes(m_stmt, 0)));
+            break;
+        }
+        default: break;
+        }
+    } else if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+        check(rc);
+    }
+    if (m_connection) m_connection->m_lastInsertId = sqlite3_last_insert_rowid(sqlite3_db_handle(m_stmt));
+    sqlite3_reset(m_stmt);
+    return v;
 }
 
 } // namespace kw::db

@@ -60,6 +60,18 @@ struct SpreadPrint::Impl {
     QVector<PrintPage> pages;
     QVector<int> firstBandBreaks;
 
+    // The font and text colour the painter holds from the last cell: cells of one style share them,
+    // so they are handed to the painter only when a cell differs (each change costs the PDF engine
+    // a state change in the page's stream).
+    struct CellPaintState {
+        bool fontSet = false, penSet = false;
+        QString family;
+        double size = 0;
+        bool bold = false, italic = false, underline = false;
+        QColor pen;
+    };
+    mutable CellPaintState cellState;
+
     Impl(SpreadSheet& s, const QSizeF& p) : sheet(s), paperPortrait(p) {}
 
     void run();
@@ -194,9 +206,14 @@ void SpreadPrint::Impl::paintCell(QPainter* p, const QRectF& r, const CellStyle&
                                   int row, bool header) const
 {
     const bool fill = header ? ps.shadows : (ps.color && st.backColorSet);
-    if (fill && st.backColor != rgb(255, 255, 255))
-        p->fillRect(r, ps.color ? toQColor(st.backColor) : toGray(st.backColor));
+    if (fill) {
+        // A cell of the page's own colour needs no fill.
+        const QColor back = ps.color ? toQColor(st.backColor) : toGray(st.backColor);
+        if (back.rgb() != QColor(Qt::white).rgb())
+            p->fillRect(r, back);
+    }
     const QColor fore = ps.color ? toQColor(st.foreColor) : QColor(Qt::black);
+    CellPaintState& cs = cellState;
 
     if (!header && st.type == CellType::CheckBox) {
         const double box = std::min({150.0, r.height() - 40, r.width() - 40});
@@ -208,6 +225,7 @@ void SpreadPrint::Impl::paintCell(QPainter* p, const QRectF& r, const CellStyle&
         else if (st.hAlign == HAlign::Right)
             x = r.right() - kPadX - box;
         const QRectF b(x, r.center().y() - box / 2, box, box);
+        cs.penSet = false;
         p->setPen(QPen(fore, kLineWidth));
         p->setBrush(Qt::NoBrush);
         p->drawRect(b);
@@ -223,6 +241,7 @@ void SpreadPrint::Impl::paintCell(QPainter* p, const QRectF& r, const CellStyle&
     }
     QString t = text;
     if (!header && st.type == CellType::Button) {
+        cs.penSet = false;
         p->setPen(QPen(QColor(128, 128, 128), kLineWidth));
         p->setBrush(Qt::NoBrush);
         p->drawRect(r.adjusted(20, 20, -20, -20));
@@ -233,11 +252,23 @@ void SpreadPrint::Impl::paintCell(QPainter* p, const QRectF& r, const CellStyle&
         return;
     if (t.isEmpty())
         return;
-    const QFont f = twipsFont(st.fontName.isEmpty() ? SpreadSheet::defaultFontName() : st.fontName,
-                              st.fontSize > 0 ? st.fontSize : SpreadSheet::defaultFontSize(), st.fontBold,
-                              st.fontItalic, st.fontUnderline);
-    p->setFont(f);
-    p->setPen(fore);
+    const QString& family = st.fontName.isEmpty() ? SpreadSheet::defaultFontName() : st.fontName;
+    const double size = st.fontSize > 0 ? st.fontSize : SpreadSheet::defaultFontSize();
+    if (!cs.fontSet || cs.size != size || cs.bold != st.fontBold || cs.italic != st.fontItalic
+        || cs.underline != st.fontUnderline || cs.family != family) {
+        p->setFont(twipsFont(family, size, st.fontBold, st.fontItalic, st.fontUnderline));
+        cs.fontSet = true;
+        cs.family = family;
+        cs.size = size;
+        cs.bold = st.fontBold;
+        cs.italic = st.fontItalic;
+        cs.underline = st.fontUnderline;
+    }
+    if (!cs.penSet || cs.pen != fore) {
+        p->setPen(fore);
+        cs.penSet = true;
+        cs.pen = fore;
+    }
     const QRectF tr = r.adjusted(kPadX, 0, -kPadX, 0);
     int flags = alignFlags(st);
     if (st.wordWrap)
@@ -260,6 +291,7 @@ void SpreadPrint::Impl::paint(QPainter* p, const PrintPage& page) const
 
     p->translate(content.left(), sheetTop);
     p->scale(scale, scale);
+    cellState = CellPaintState();   // the header and footer left their own font and pen
 
     // Positions of the page's columns and rows (after the row headers and the header rows).
     const int nc = page.cols.size(), nr = page.rows.size();
