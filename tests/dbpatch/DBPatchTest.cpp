@@ -380,7 +380,8 @@ QString PatchLog(const TestEnv& env)
 // Employees without a number never count as duplicates.
 TEST_F(DBPatch, VersionSixteenAddsIndexesWhereTheDataAllows)
 {
-    const QStringList all = {"idx_gejunglist_paycode", "idx_paylist_scode_sdate", "idx_paylist_sdate", "idx_staff_sacode"};
+    const QStringList all = {"idx_cashbook_sdate", "idx_gejunglist_paycode", "idx_paylist_scode_sdate", "idx_paylist_sdate",
+                             "idx_staff_sacode"};
     EXPECT_EQ(IndexNames(dbPath()), all);   // the template has them
 
     struct Case {
@@ -395,11 +396,11 @@ TEST_F(DBPatch, VersionSixteenAddsIndexesWhereTheDataAllows)
          all, {}},
         {"pay month twice", "INSERT INTO staff (sacode) VALUES ('A1'), ('A2');"
                             "INSERT INTO paylist (scode, sdate) VALUES (2, '2026-08'), (3, '2026-08'), (2, '2026-08');",
-         {"idx_gejunglist_paycode", "idx_paylist_sdate", "idx_staff_sacode"},
+         {"idx_cashbook_sdate", "idx_gejunglist_paycode", "idx_paylist_sdate", "idx_staff_sacode"},
          {"idx_paylist_scode_sdate", "(2, 2026-08) 중복 2건, code 1,3"}},
         {"number twice, case apart", "INSERT INTO staff (sacode) VALUES ('a1'), ('A1'), ('');"
                                      "INSERT INTO paylist (scode, sdate) VALUES (2, '2026-08');",
-         {"idx_gejunglist_paycode", "idx_paylist_scode_sdate", "idx_paylist_sdate"},
+         {"idx_cashbook_sdate", "idx_gejunglist_paycode", "idx_paylist_scode_sdate", "idx_paylist_sdate"},
          {"idx_staff_sacode", "중복 2건, code 2,3"}},
     };
     for (const Case& c : cases) {

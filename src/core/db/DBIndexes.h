@@ -25,6 +25,8 @@ inline constexpr IndexDef kMainIndexes[] = {
     {"idx_paylist_scode_sdate", "paylist", "scode, sdate", true, ""},
     // The pay lists select a period of months.
     {"idx_paylist_sdate", "paylist", "sdate", false, ""},
+    // The cash book lists, and sums the balance brought forward, by a period of dates.
+    {"idx_cashbook_sdate", "cashbook", "sDate", false, ""},
     // One employee per employee number; employees without a number are not compared.
     {"idx_staff_sacode", "staff", "sacode", true, "sacode <> ''"},
 };
