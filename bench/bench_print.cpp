@@ -113,6 +113,11 @@ int main(int argc, char** argv)
     kw::ui::installFontSubstitutes();
     const int rounds = kwbench::roundsFromArgs(argc, argv);
     QTemporaryDir dir;
+    // KW_BENCH_KEEP=1 keeps the written files for a look (the folder is printed).
+    if (qEnvironmentVariableIsSet("KW_BENCH_KEEP")) {
+        dir.setAutoRemove(false);
+        std::printf("files in %s\n", qPrintable(dir.path()));
+    }
     kwbench::printHeader();
 
     {
@@ -134,7 +139,7 @@ int main(int argc, char** argv)
                 engine.print(printer);
             },
             [&] { barePrint(dir.filePath(QStringLiteral("bare.pdf")), kRows, kCols, std::max(pages, 1)); });
-        kwbench::printPair(QStringLiteral("print 5,000 rows to PDF (%1 p.)").arg(pages).toStdString(), pair);
+        kwbench::printPair(QStringLiteral("print 5,000 rows to PDF (%1 p.)").arg(pages).toStdString(), pair, 1.5);
     }
     {
         constexpr int kRows = 10000, kCols = 20;

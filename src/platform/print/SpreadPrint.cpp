@@ -78,6 +78,8 @@ struct SpreadPrint::Impl {
     void paint(QPainter* p, const PrintPage& page) const;
     void paintCell(QPainter* p, const QRectF& r, const CellStyle& st, const QString& text, int col, int row,
                    bool header) const;
+    // The fill of a cell, false for none (a cell of the page's own colour needs none).
+    bool cellFill(const CellStyle& st, bool header, QColor* fill) const;
 };
 
 void SpreadPrint::Impl::run()
@@ -202,16 +204,17 @@ void SpreadPrint::Impl::run()
     firstBandBreaks.push_back(-1);
 }
 
+bool SpreadPrint::Impl::cellFill(const CellStyle& st, bool header, QColor* fill) const
+{
+    if (!(header ? ps.shadows : (ps.color && st.backColorSet)))
+        return false;
+    *fill = ps.color ? toQColor(st.backColor) : toGray(st.backColor);
+    return fill->rgb() != QColor(Qt::white).rgb();
+}
+
 void SpreadPrint::Impl::paintCell(QPainter* p, const QRectF& r, const CellStyle& st, const QString& text, int col,
                                   int row, bool header) const
 {
-    const bool fill = header ? ps.shadows : (ps.color && st.backColorSet);
-    if (fill) {
-        // A cell of the page's own colour needs no fill.
-        const QColor back = ps.color ? toQColor(st.backColor) : toGray(st.backColor);
-        if (back.rgb() != QColor(Qt::white).rgb())
-            p->fillRect(r, back);
-    }
     const QColor fore = ps.color ? toQColor(st.foreColor) : QColor(Qt::black);
     CellPaintState& cs = cellState;
 
@@ -328,6 +331,34 @@ void SpreadPrint::Impl::paint(QPainter* p, const PrintPage& page) const
     QVector<QRectF> headerCells;
     cells.reserve(nc * nr);
 
+    // The page's cells are drawn in two layers: first every fill, one path per colour, then the
+    // texts and marks. Cells never overlap and a text stays inside its cell, so the page looks the
+    // same as cell by cell, while the page's stream holds one fill operation per colour instead of
+    // a fill with its own graphics state per cell.
+    struct QueuedCell {
+        QRectF rect;
+        CellStyle style;
+        QString text;
+        int col, row;
+        bool header;
+    };
+    QVector<QueuedCell> queued;
+    queued.reserve(nc * nr + nc * headerRows);
+    QVector<QPair<QRgb, QVector<QRectF>>> fills;
+    auto queue = [&](const QRectF& r, const CellStyle& st, const QString& text, int col, int row, bool header) {
+        QColor fill;
+        if (cellFill(st, header, &fill)) {
+            const QRgb key = fill.rgba();
+            auto it = std::find_if(fills.begin(), fills.end(), [&](const auto& f) { return f.first == key; });
+            if (it == fills.end()) {
+                fills.push_back({key, {}});
+                it = fills.end() - 1;
+            }
+            it->second.push_back(r);
+        }
+        queued.push_back({r, st, text, col, row, header});
+    };
+
     // Column headers, repeated on every page.
     if (headerRows > 0) {
         QVector<double> hy(headerRows + 1);
@@ -345,7 +376,7 @@ void SpreadPrint::Impl::paint(QPainter* p, const PrintPage& page) const
                 }
                 if (hTop == h) {
                     const QRectF r(0, hy[h], rowHdrW, hy[hBot + 1] - hy[h]);
-                    paintCell(p, r, sheet.headerCellStyle(0, h), sheet.headerText(0, h), 0, headerRow(h), true);
+                    queue(r, sheet.headerCellStyle(0, h), sheet.headerText(0, h), 0, headerRow(h), true);
                     headerCells.push_back(r);
                 }
             }
@@ -365,7 +396,7 @@ void SpreadPrint::Impl::paint(QPainter* p, const PrintPage& page) const
                         continue;   // drawn with its first visible cell
                 }
                 const QRectF r(xs[ci1], hy[hTop], xs[ci2 + 1] - xs[ci1], hy[hBot + 1] - hy[hTop]);
-                paintCell(p, r, sheet.headerCellStyle(anchorCol, anchorH), sheet.headerText(anchorCol, anchorH),
+                queue(r, sheet.headerCellStyle(anchorCol, anchorH), sheet.headerText(anchorCol, anchorH),
                           anchorCol, headerRow(anchorH), true);
                 headerCells.push_back(r);
             }
@@ -377,7 +408,7 @@ void SpreadPrint::Impl::paint(QPainter* p, const PrintPage& page) const
         const int r = page.rows[j];
         if (rowHdrW > 0) {
             const QRectF rr(0, ys[j], rowHdrW, ys[j + 1] - ys[j]);
-            paintCell(p, rr, sheet.cellStyle(0, r), sheet.rowHeaderText(r), 0, r, true);
+            queue(rr, sheet.cellStyle(0, r), sheet.rowHeaderText(r), 0, r, true);
             headerCells.push_back(rr);
         }
         for (int i = 0; i < nc; ++i) {
@@ -391,10 +422,22 @@ void SpreadPrint::Impl::paint(QPainter* p, const PrintPage& page) const
                     continue;   // drawn with the span's first cell on this page
             }
             const QRectF rect(xs[ci1], ys[rj1], xs[ci2 + 1] - xs[ci1], ys[rj2 + 1] - ys[rj1]);
-            paintCell(p, rect, sheet.cellStyle(s.col, s.row), sheet.displayText(s.col, s.row), s.col, s.row, false);
+            queue(rect, sheet.cellStyle(s.col, s.row), sheet.displayText(s.col, s.row), s.col, s.row, false);
             cells.push_back(rect);
         }
     }
+
+    if (!fills.isEmpty()) {
+        p->setPen(Qt::NoPen);
+        for (const auto& f : std::as_const(fills)) {
+            p->setBrush(QColor::fromRgba(f.first));
+            p->drawRects(f.second);
+        }
+        p->setBrush(Qt::NoBrush);
+    }
+    cellState = CellPaintState();
+    for (const QueuedCell& c : std::as_const(queued))
+        paintCell(p, c.rect, c.style, c.text, c.col, c.row, c.header);
 
     // Grid lines over the cells, then the header outlines and the border.
     if (ps.gridLines && (sheet.gridShowHoriz() || sheet.gridShowVert())) {
