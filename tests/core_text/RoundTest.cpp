@@ -111,3 +111,30 @@ TEST(Rounding, FifteenDigitsAgreeWithTheTextForm)
     }
     EXPECT_EQ(mismatches, 0) << "of " << values.size();
 }
+
+// The lenient number reader gives, for a plain number text, exactly the double the platform's text
+// conversion gives, and keeps its lenient rules for the rest.
+TEST(NumberReading, ValAgreesWithTheTextConversion)
+{
+    const struct { const char* text; double value; } cases[] = {
+        {"1234560.05", 1234560.05}, {" 1 234 ", 1234}, {"-20", -20}, {"+7.5", 7.5}, {".5", 0.5}, {"5.", 5},
+        {"1.5e3", 1500}, {"2D2", 200}, {"3e", 3}, {"12abc", 12}, {"&H1f", 31}, {"&O17", 15}, {"&X1", 0},
+        {"", 0}, {"-", 0}, {"1e999", 0}, {"1\t2\n3", 123}, {"１２", 0}, {"12원", 12},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(kw::text::Val(QString::fromUtf8(c.text)), c.value) << c.text;
+
+    std::mt19937_64 gen(7);
+    std::uniform_int_distribution<long long> whole(-100'000'000'000LL, 100'000'000'000LL);
+    std::uniform_int_distribution<int> frac(0, 999'999), places(0, 6), exp(-30, 30);
+    int mismatches = 0;
+    for (int i = 0; i < 100'000; ++i) {
+        QString t = QString::number(whole(gen));
+        const int p = places(gen);
+        if (p > 0) t += QLatin1Char('.') + QString::number(frac(gen)).rightJustified(6, QLatin1Char('0')).left(p);
+        if (i % 5 == 0) t += QStringLiteral("e%1").arg(exp(gen));
+        const double v = kw::text::Val(t), expected = t.toDouble();
+        if (std::memcmp(&v, &expected, sizeof v) != 0 && ++mismatches <= 5) ADD_FAILURE() << t.toStdString();
+    }
+    EXPECT_EQ(mismatches, 0);
+}

@@ -1,26 +1,32 @@
 #include "core/text/VbConv.h"
 #include <QRegularExpression>
 #include <algorithm>
+#include <charconv>
+#include <string>
 #include <cmath>
 
 namespace kw::text {
 
 double Val(const QString& text)
 {
-    QString s;
-    s.reserve(text.size());
-    for (QChar c : text)
-        if (c != u' ' && c != u'\t' && c != u'\n' && c != u'\r') s += c;
-    if (s.startsWith(u'&') && s.size() > 1) {
-        const QChar k = s[1].toUpper();
-        const int base = k == u'H' ? 16 : k == u'O' ? 8 : 0;
+    // The characters that count, blanks removed; anything beyond ASCII stops the number where it stands.
+    std::string s;
+    s.reserve(size_t(text.size()));
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == u' ' || u == u'\t' || u == u'\n' || u == u'\r') continue;
+        s += u < 0x80 ? char(u) : '\x01';
+    }
+    const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; };
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    if (s.size() > 1 && s[0] == '&') {
+        const char k = upper(s[1]);
+        const int base = k == 'H' ? 16 : k == 'O' ? 8 : 0;
         if (base) {
             qint64 v = 0;
-            for (int i = 2; i < s.size(); ++i) {
-                const int d = s[i].isDigit() ? s[i].digitValue()
-                              : (base == 16 && s[i].toUpper() >= u'A' && s[i].toUpper() <= u'F')
-                                  ? s[i].toUpper().unicode() - 'A' + 10
-                                  : -1;
+            for (size_t i = 2; i < s.size(); ++i) {
+                const char ch = upper(s[i]);
+                const int d = isDigit(ch) ? ch - '0' : (base == 16 && ch >= 'A' && ch <= 'F') ? ch - 'A' + 10 : -1;
                 if (d < 0 || d >= base) break;
                 v = v * base + d;
             }
@@ -28,27 +34,32 @@ double Val(const QString& text)
         }
         return 0;
     }
-    int i = 0;
-    QString num;
-    if (i < s.size() && (s[i] == u'+' || s[i] == u'-')) num += s[i++];
+    // sign, digits, a decimal point with digits, an exponent (E or D) with digits
+    std::string num;
+    num.reserve(s.size());
+    size_t i = 0;
+    bool negative = false;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
     bool digits = false;
-    while (i < s.size() && s[i] >= u'0' && s[i] <= u'9') { num += s[i++]; digits = true; }
-    if (i < s.size() && s[i] == u'.') {
+    while (i < s.size() && isDigit(s[i])) { num += s[i++]; digits = true; }
+    if (i < s.size() && s[i] == '.') {
         num += s[i++];
-        while (i < s.size() && s[i] >= u'0' && s[i] <= u'9') { num += s[i++]; digits = true; }
+        while (i < s.size() && isDigit(s[i])) { num += s[i++]; digits = true; }
     }
     if (!digits) return 0;
-    if (i < s.size() && (s[i].toUpper() == u'E' || s[i].toUpper() == u'D')) {
-        int j = i + 1;
-        QString e = QStringLiteral("e");
-        if (j < s.size() && (s[j] == u'+' || s[j] == u'-')) e += s[j++];
+    if (i < s.size() && (upper(s[i]) == 'E' || upper(s[i]) == 'D')) {
+        size_t j = i + 1;
+        std::string e = "e";
+        if (j < s.size() && (s[j] == '+' || s[j] == '-')) e += s[j++];
         bool expDigits = false;
-        while (j < s.size() && s[j] >= u'0' && s[j] <= u'9') { e += s[j++]; expDigits = true; }
+        while (j < s.size() && isDigit(s[j])) { e += s[j++]; expDigits = true; }
         if (expDigits) num += e;
     }
-    bool ok = false;
-    const double v = num.toDouble(&ok);
-    return ok ? v : 0;
+    // Correctly rounded, as the text conversion of the platform reads it; out of range gives 0.
+    double v = 0;
+    const auto r = std::from_chars(num.data(), num.data() + num.size(), v, std::chars_format::general);
+    if (r.ec != std::errc() || !std::isfinite(v)) return 0;
+    return negative ? -v : v;
 }
 
 bool IsNumericText(const QString& text, double* value)

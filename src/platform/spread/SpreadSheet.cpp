@@ -285,18 +285,22 @@ public:
         const PropEntry* e = resolve(c, r, id);
         return e ? e->v : defaultOf(id);
     }
+    // An int property read in place, without copying its value out.
+    int intProp(int c, int r, int id, int fallback) const
+    {
+        const PropEntry* e = resolve(c, r, id);
+        return e ? e->v.toInt() : fallback;
+    }
     CellType typeAt(int c, int r) const
     {
+        const CellType t = CellType(intProp(c, r, P_CellType, int(CellType::Edit)));
         if (c == 0 || isHeaderRowAddress(r))
-            return CellType(prop(c, r, P_CellType).toInt()) == CellType::StaticText ? CellType::StaticText : CellType::Edit;
-        return CellType(prop(c, r, P_CellType).toInt());
+            return t == CellType::StaticText ? CellType::StaticText : CellType::Edit;
+        return t;
     }
-    int decAt(int c, int r) const
-    {
-        if (typeAt(c, r) == CellType::Integer)
-            return 0;
-        return prop(c, r, P_DecPlaces).toInt();
-    }
+    // Decimals of a cell of a known type.
+    int decOf(int c, int r, CellType t) const { return t == CellType::Integer ? 0 : intProp(c, r, P_DecPlaces, 2); }
+    int decAt(int c, int r) const { return decOf(c, r, typeAt(c, r)); }
 
     // Property read through the cursor.
     QVariant cursorProp(int id) const
@@ -579,7 +583,7 @@ public:
                 return false;
         }
         if (isNumberType(t))
-            v = roundToDecimals(v, decAt(c, r));
+            v = roundToDecimals(v, decOf(c, r, t));
         *out = v;
         return true;
     }
@@ -605,7 +609,8 @@ public:
             if (!isNum)
                 return raw;
         }
-        return formatNumber(v, decAt(c, r), prop(c, r, P_ShowSep).toBool());
+        const PropEntry* sep = resolve(c, r, P_ShowSep);
+        return formatNumber(v, decOf(c, r, t), sep ? sep->v.toBool() : false);
     }
     bool checkedAt(int c, int r) const { return rawText(c, r).trimmed() == QLatin1String("1"); }
 
