@@ -16,7 +16,7 @@
 using namespace kw::spread;
 
 namespace {
-constexpr int kRows = 10000;
+int kRows = 10000;   // rows of the run (10,000, then 100,000)
 constexpr int kTextCols = 10;
 constexpr int kCols = 20;
 
@@ -119,25 +119,33 @@ int main(int argc, char** argv)
     const int rounds = kwbench::roundsFromArgs(argc, argv);
 
     // Time: each round builds an empty shown window (not timed), fills it and lets it paint.
-    std::vector<double> subjectMs, floorMs, ratio;
-    for (int i = -1; i < rounds; ++i) {
-        Subject s;
-        Floor f;
-        s.make();
-        f.make();
-        auto runS = [&] { return kwbench::timeOnce([&] { fillGrid(*s.grid); QApplication::processEvents(); }); };
-        auto runF = [&] { return kwbench::timeOnce([&] { fillFloor(*f.model); QApplication::processEvents(); }); };
-        kwbench::Timing ts, tf;
-        if (i % 2 == 0) { ts = runS(); tf = runF(); } else { tf = runF(); ts = runS(); }
-        if (i < 0) continue;   // warm-up
-        subjectMs.push_back(ts.cpuMs);
-        floorMs.push_back(tf.cpuMs);
-        ratio.push_back(ts.cpuMs / tf.cpuMs);
-        if (qEnvironmentVariableIsSet("KW_BENCH_VERBOSE")) std::printf("round %d: %.1f / %.1f ms\n", i, ts.cpuMs, tf.cpuMs);
-    }
-    kwbench::PairResult pair{subjectMs, floorMs, ratio};
+    const auto timeFill = [](int rows, int roundCount, double target, const char* name) {
+        kRows = rows;
+        std::vector<double> subjectMs, floorMs, ratio;
+        for (int i = -1; i < roundCount; ++i) {
+            Subject s;
+            Floor f;
+            s.make();
+            f.make();
+            auto runS = [&] { return kwbench::timeOnce([&] { fillGrid(*s.grid); QApplication::processEvents(); }); };
+            auto runF = [&] { return kwbench::timeOnce([&] { fillFloor(*f.model); QApplication::processEvents(); }); };
+            kwbench::Timing ts, tf;
+            if (i % 2 == 0) { ts = runS(); tf = runF(); } else { tf = runF(); ts = runS(); }
+            if (i < 0) continue;   // warm-up
+            subjectMs.push_back(ts.cpuMs);
+            floorMs.push_back(tf.cpuMs);
+            ratio.push_back(ts.cpuMs / tf.cpuMs);
+            if (qEnvironmentVariableIsSet("KW_BENCH_VERBOSE")) std::printf("round %d: %.1f / %.1f ms\n", i, ts.cpuMs, tf.cpuMs);
+        }
+        kwbench::PairResult pair{subjectMs, floorMs, ratio};
+        kwbench::printPair(name, pair, target);
+        std::printf("%-42s %30s %8.2fx   (target: every round <= %.2fx: %s)\n", "", "max", *std::max_element(ratio.begin(), ratio.end()),
+                    target, *std::max_element(ratio.begin(), ratio.end()) <= target ? "met" : "NOT MET");
+    };
     kwbench::printHeader();
-    kwbench::printPair("grid fill + totals, shown / vector", pair, 1.5);
+    timeFill(10000, rounds, 1.5, "grid fill + totals 10,000 rows");
+    timeFill(100000, std::max(3, rounds / 3), 2.0, "grid fill + totals 100,000 rows");
+    kRows = 10000;
 
     // Memory: heap held by the filled grid over its empty shown window, against the same for the floor.
     double subjectBytes = 0, floorBytes = 0;

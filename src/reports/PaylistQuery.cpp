@@ -251,15 +251,17 @@ PayDeleteResult DeletePayRecords(const QVector<long>& payCodes)
 {
     PayDeleteResult result;
     if (!g_cnMain) throw kw::db::DbException(kw::db::errObjectNotSet, QStringLiteral("데이터베이스가 열려 있지 않습니다."));
+    static const QString kDeleteRecord = QStringLiteral("DELETE FROM paylist WHERE code = ?");
+    static const QString kDeleteLines = QStringLiteral("DELETE FROM gejunglist WHERE paycode = ?");
     kw::db::Transaction tx(*g_cnMain);
     for (long code : payCodes) {
         if (code == 0) continue;
-        const long n = ExecuteSQL(QStringLiteral("DELETE FROM paylist where code = %1").arg(code), false, true);
+        const long n = g_cnMain->prepare(kDeleteRecord).bind(1, qint64(code)).execute();
         if (n == 0) {
             result.missing.push_back(code);
             continue;
         }
-        ExecuteSQL(QStringLiteral("DELETE FROM gejunglist WHERE paycode = %1").arg(code), false, true);
+        g_cnMain->prepare(kDeleteLines).bind(1, qint64(code)).execute();
         result.deleted.push_back(code);
     }
     tx.commit();

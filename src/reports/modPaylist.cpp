@@ -36,13 +36,12 @@ bool HasPrevMonthPay(long staffCode, const QString& payMonth, double amount)
     if (!first.isValid()) return false;
     const QDate prev = first.addMonths(-1);
     if (prev.month() == 12) return true;
-    const QString sql = QStringLiteral(R"(SELECT s.code, p.sdate, p.tocost
-                                          FROM staff AS s, paylist AS p
-                                          WHERE s.CODE = p.sCode AND s.code = %1 AND p.sdate = '%2'
-                                            AND (p.basicost + p.freecost) = %3)")
-                            .arg(QString::number(staffCode), prev.toString(QStringLiteral("yyyy-MM")), SqlNumber(amount));
+    static const QString kSql = QStringLiteral(R"(SELECT s.code, p.sdate, p.tocost
+                                                  FROM staff AS s, paylist AS p
+                                                  WHERE s.CODE = p.sCode AND s.code = ? AND p.sdate = ?
+                                                    AND (p.basicost + p.freecost) = ?)");
     RecordsetPtr rs;
-    const long n = OpenRecordset(rs, sql);
+    const long n = OpenBoundRecordset(rs, kSql, {qint64(staffCode), prev.toString(QStringLiteral("yyyy-MM")), kw::text::Round15(amount)});
     CloseRecordset(rs);
     return n > 0;
 }
