@@ -275,6 +275,32 @@ public:
         }
         return best;
     }
+    // resolve() of several properties in one walk over the cell's, row's, column's and sheet's settings.
+    template <size_t N>
+    void resolveMany(int c, int r, const int (&ids)[N], const PropEntry* (&out)[N]) const
+    {
+        for (auto& o : out)
+            o = nullptr;
+        auto consider = [&](const PropSet* ps) {
+            if (!ps)
+                return;
+            for (const PropEntry& e : ps->e)
+                for (size_t k = 0; k < N; ++k)
+                    if (e.id == ids[k] && (!out[k] || e.stamp > out[k]->stamp))
+                        out[k] = &e;
+        };
+        const bool header = isHeaderRowAddress(r);
+        if (const RowRec* rr = rowAny(r)) {
+            if (c >= 0 && c < int(rr->cells.size()) && rr->cells[c].props)
+                consider(rr->cells[c].props.get());
+            consider(&rr->props);
+        }
+        if (!header) {
+            if (c >= 0 && c < int(cols.size()))
+                consider(&cols[c].props);
+            consider(&sheet);
+        }
+    }
     const PropEntry* resolveCellOnly(int c, int r, int id) const
     {
         const Cell* cell = cellAt(c, r);
@@ -563,8 +589,19 @@ public:
     // The number plainValue() gives as text, for formula and number cells; false for the rest.
     bool plainNumber(int c, int r, double* out) const
     {
-        const QString f = formulaText(c, r);
-        const CellType t = (c >= 1 && !isHeaderRowAddress(r)) ? typeAt(c, r) : CellType::Edit;
+        // The formula, type and decimals settings in one walk (formulaText, typeAt and decAt each).
+        static constexpr int kIds[] = {P_Formula, P_CellType, P_DecPlaces};
+        const PropEntry* found[3];
+        const bool data = c >= 1 && !isHeaderRowAddress(r);
+        if (data && r >= 1) {
+            resolveMany(c, r, kIds, found);
+        } else {
+            found[0] = nullptr;   // no formula outside the data rows
+            found[1] = data ? resolve(c, r, P_CellType) : nullptr;
+            found[2] = data ? resolve(c, r, P_DecPlaces) : nullptr;
+        }
+        const QString f = found[0] ? found[0]->v.toString() : QString();
+        const CellType t = data ? CellType(found[1] ? found[1]->v.toInt() : int(CellType::Edit)) : CellType::Edit;
         double v = 0;
         if (!f.isEmpty()) {
             bool ok = false;
@@ -583,7 +620,7 @@ public:
                 return false;
         }
         if (isNumberType(t))
-            v = roundToDecimals(v, decOf(c, r, t));
+            v = roundToDecimals(v, t == CellType::Integer ? 0 : (found[2] ? found[2]->v.toInt() : 2));
         *out = v;
         return true;
     }
