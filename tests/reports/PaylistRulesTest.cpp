@@ -9,6 +9,7 @@
 #include "pay/modPayCalc.h"
 #include "core/text/modRound.h"
 #include <QSet>
+#include <sqlite3.h>
 #include <gtest/gtest.h>
 
 using namespace kw::reports;
@@ -328,6 +329,23 @@ TEST(PaylistShared, RecalcBonusIncomeTax)
     // The engine's look-up gives the same figure for the same family count.
     EXPECT_EQ(kw::pay::LookupTableIncomeTax(1'237'000, 1), 3480);
     EXPECT_EQ(kw::pay::LookupTableIncomeTax(1'267'000, 1), 4010);
+
+    // Each form of the look-up is prepared once on the tax-table connection and run again with the
+    // next key: a thousand more look-ups leave the connection with the statements it had.
+    const auto statements = [] {
+        int n = 0;
+        for (sqlite3_stmt* st = sqlite3_next_stmt(g_cnTax->handle(), nullptr); st; st = sqlite3_next_stmt(g_cnTax->handle(), st)) ++n;
+        return n;
+    };
+    const auto thousand = [] {
+        for (int i = 0; i < 1000; ++i) kw::pay::LookupTableIncomeTax(1'000'000 + 10'000 * i, 1 + i % 2);
+    };
+    thousand();
+    const int before = statements();
+    EXPECT_GE(before, 2);   // kept for the next look-up: family counts 1 and 2 at least
+    EXPECT_LE(before, 6);   // family counts 1, 2 and 11, below and from the table's top
+    thousand();
+    EXPECT_EQ(statements(), before);
 }
 
 TEST(PaylistShared, NumberTexts)
