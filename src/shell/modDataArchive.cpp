@@ -1,17 +1,53 @@
 #include "shell/modDataArchive.h"
+#include "core/db/modDBPatch.h"
 #include "platform/zip/ZipArchive.h"
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLockFile>
+#include <QSet>
+#include <cstdio>
+#include <fcntl.h>
+#include <list>
+#include <memory>
 #include <sqlite3.h>
+#include <unistd.h>
 #include <zip.h>
 
 namespace kw::backup {
 namespace {
 
-const char* const kMainDatabase = "dbMain.mdb";
+const QString kMainDatabase = QStringLiteral("dbMain.mdb");
+const QString kTaxDatabase = QStringLiteral("dbTaxList.mdb");
+const QString kTaxTable = QStringLiteral("incometax");
+
+// The files SQLite keeps beside a database while it works on it.
+const QLatin1String kJournalSuffixes[] = {QLatin1String("-journal"), QLatin1String("-wal"), QLatin1String("-shm")};
+
+// The tables of the main database that the program opens.
+const char* const kMainTables[] = {"options",   "taxlist",   "local_user",    "bstation",      "promotion", "gubun",
+                                   "staff",     "gejung",    "paylist",       "gejunglist",    "userselect", "family",
+                                   "officialorder", "career", "certification", "school",       "education", "speak",
+                                   "reward",    "cashbook",  "transfer",      "accounts",      "stltypes",  "schedules"};
+
+// Names beside the data folder <name>: the swap marker, the lock of a restore, its folders.
+const QLatin1String kMarkerSuffix(".restore-swap");
+const QLatin1String kLockSuffix(".restore-lock");
+const QLatin1String kStagingInfix(".restore-staging-");
+const QLatin1String kAsideInfix(".restore-aside-");
+// The backup folder's lock and the snapshots of a backup: ".<archive name>.snapshots".
+const QLatin1String kBackupLock(".backup-lock");
+const QLatin1String kSnapshotSuffix(".snapshots");
+
+constexpr QFileDevice::Permissions kOwnerFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+constexpr QFileDevice::Permissions kOwnerFolder = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+// The read and write permissions a data file keeps through a restore.
+constexpr QFileDevice::Permissions kFileModes = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                                                QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
 
 bool isDatabase(const QString& path)
 {
@@ -28,18 +64,522 @@ bool isSettingsBackup(const QFileInfo& fi)
            !isDatabase(fi.absoluteFilePath());
 }
 
+// A database of the data folder: a SQLite file, or a file named .mdb that is not a settings backup.
+bool isDatabaseEntry(const QFileInfo& fi)
+{
+    if (isDatabase(fi.absoluteFilePath())) return true;
+    return fi.suffix().compare(QLatin1String("mdb"), Qt::CaseInsensitive) == 0 && !isSettingsBackup(fi);
+}
+
+// The database name a journal, WAL or shared-memory file belongs to; empty for any other name.
+QString journalBase(const QString& name)
+{
+    for (const QLatin1String& suffix : kJournalSuffixes)
+        if (name.size() > suffix.size() && name.endsWith(suffix, Qt::CaseInsensitive)) return name.chopped(suffix.size());
+    return QString();
+}
+
 bool keepGoing(const Progress& progress, int done, int total) { return !progress || progress(done, total); }
 
 QString sqliteError(sqlite3* db) { return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory"); }
 
-// A folder beside `folder` named after it with a suffix, not yet existing.
-QString siblingFolder(const QString& folder, const QString& suffix)
+bool pathExists(const QString& path)
 {
-    const QFileInfo fi(folder);
-    QString path = fi.absolutePath() + QLatin1Char('/') + fi.fileName() + suffix;
-    for (int n = 2; QFileInfo::exists(path); ++n)
-        path = fi.absolutePath() + QLatin1Char('/') + fi.fileName() + suffix + QLatin1Char('_') + QString::number(n);
+    const QFileInfo fi(path);
+    return fi.exists() || fi.isSymLink();
+}
+
+// A rename that is one step on disk (never a copy): the file is either here or there.
+bool moveFile(const QString& from, const QString& to)
+{
+    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+// Writes what the system holds of a file or folder to the disk, so that a rename or a write made
+// before stays after a power cut.
+void syncPath(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+bool makeOwnerFolder(const QString& path)
+{
+    if (!QDir().mkdir(path)) return false;
+    return QFile::setPermissions(path, kOwnerFolder);
+}
+
+QString cleanFolder(const QString& folder) { return QDir::cleanPath(QFileInfo(folder).absoluteFilePath()); }
+QString parentOf(const QString& folder) { return QFileInfo(folder).absolutePath(); }
+QString besideFolder(const QString& folder, const QString& suffix)
+{
+    return parentOf(folder) + QLatin1Char('/') + QFileInfo(folder).fileName() + suffix;
+}
+
+// A folder beside `folder` named after it with an infix and a stamp, not yet existing.
+QString siblingFolder(const QString& folder, const QLatin1String& infix)
+{
+    const QString base = besideFolder(folder, infix + QString::number(QDateTime::currentMSecsSinceEpoch()));
+    QString path = base;
+    for (int n = 2; pathExists(path); ++n) path = base + QLatin1Char('_') + QString::number(n);
     return path;
+}
+
+// ---- databases --------------------------------------------------------------------------------
+
+// One SQLite handle, closed with the object.
+class Db {
+public:
+    Db() = default;
+    Db(const Db&) = delete;
+    Db& operator=(const Db&) = delete;
+    ~Db() { close(); }
+    bool open(const QString& path, int flags)
+    {
+        close();
+        return sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, flags, nullptr) == SQLITE_OK;
+    }
+    void close()
+    {
+        if (m_db) sqlite3_close_v2(m_db);
+        m_db = nullptr;
+    }
+    sqlite3* handle() const { return m_db; }
+    QString error() const { return sqliteError(m_db); }
+    int exec(const char* sql) { return sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr); }
+    // The first column of each row of a statement with at most one text parameter.
+    bool rows(const char* sql, QStringList* out, const QString& parameter = QString())
+    {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(m_db, sql, -1, &st, nullptr) != SQLITE_OK) return false;
+        if (!parameter.isNull()) {
+            const QByteArray p = parameter.toUtf8();
+            sqlite3_bind_text(st, 1, p.constData(), int(p.size()), SQLITE_TRANSIENT);
+        }
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+            *out << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        sqlite3_finalize(st);
+        return rc == SQLITE_DONE;
+    }
+
+private:
+    sqlite3* m_db = nullptr;
+};
+
+// Opens a database read-only for a check; why says the problem of a file that is no database.
+bool openForCheck(Db& db, const QString& path, QString* why)
+{
+    const QFileInfo fi(path);
+    if (fi.isFile() && fi.size() == 0) {
+        if (why) *why = QStringLiteral("비어 있는 파일입니다.");
+        return false;
+    }
+    if (!isDatabase(path)) {
+        if (why) *why = QStringLiteral("데이터베이스 파일이 아닙니다.");
+        return false;
+    }
+    if (!db.open(path, SQLITE_OPEN_READONLY)) {
+        if (why) *why = db.error();
+        return false;
+    }
+    return true;
+}
+
+QSet<QString> tablesOf(Db& db, bool* ok)
+{
+    QStringList names;
+    *ok = db.rows("SELECT name FROM sqlite_master WHERE type = 'table'", &names);
+    QSet<QString> out;
+    for (const QString& n : names) out.insert(n.toLower());
+    return out;
+}
+
+// Takes the database at `path` for the swap: other connections must have ended their work within
+// the time-out, and none can start until the lock ends. A database in WAL mode first goes back to
+// a rollback journal, so that no WAL file of it stays beside the file that replaces it. A hot
+// journal left by a writer that died is rolled back into this file by SQLite on the first read.
+class ExclusiveLock {
+public:
+    bool take(const QString& path, int timeoutMs, QString* why)
+    {
+        if (!m_db.open(path, SQLITE_OPEN_READWRITE)) {
+            *why = m_db.error();
+            return false;
+        }
+        sqlite3_busy_timeout(m_db.handle(), timeoutMs);
+        QStringList mode;
+        if (!m_db.rows("PRAGMA journal_mode", &mode)) {
+            *why = m_db.error();
+            return false;
+        }
+        if (mode.value(0).compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0) {
+            mode.clear();
+            if (!m_db.rows("PRAGMA journal_mode = DELETE", &mode) ||
+                mode.value(0).compare(QLatin1String("delete"), Qt::CaseInsensitive) != 0) {
+                *why = m_db.error();
+                return false;
+            }
+        }
+        if (m_db.exec("BEGIN EXCLUSIVE") != SQLITE_OK) {
+            *why = m_db.error();
+            return false;
+        }
+        m_held = true;
+        return true;
+    }
+    ~ExclusiveLock()
+    {
+        if (m_held) m_db.exec("ROLLBACK");
+    }
+
+private:
+    Db m_db;
+    bool m_held = false;
+};
+
+// A staged database brought to rest: its own journal or WAL (packed beside it) is played back or
+// checkpointed by its first read, and it is left in rollback-journal mode. What is still beside it
+// then holds nothing SQLite would use (a journal that is not hot) and is removed.
+bool settleDatabase(const QString& path, QString* why)
+{
+    {
+        Db db;
+        QStringList rows;
+        if (!db.open(path, SQLITE_OPEN_READWRITE) || !db.rows("SELECT count(*) FROM sqlite_master", &rows) ||
+            !db.rows("PRAGMA journal_mode = DELETE", &rows)) {
+            *why = db.error();
+            return false;
+        }
+    }
+    const QFileInfo fi(path);
+    for (const QString& n : fi.dir().entryList(QDir::Files | QDir::Hidden | QDir::System))
+        if (journalBase(n) == fi.fileName()) QFile::remove(fi.dir().filePath(n));
+    return true;
+}
+
+// ---- the swap ---------------------------------------------------------------------------------
+
+struct SwapEntry {
+    QString name;                                 // file name in the staging and the data folder
+    bool hadOld = false;                          // the data folder had a file of that name
+    QFileDevice::Permissions mode = kOwnerFile;   // the old file's permissions, which the new one takes
+};
+
+struct Swap {
+    QString dataFolder;
+    QString staging;
+    QString aside;
+    bool undo = false;   // the swap is being undone (a rename failed), not finished
+    QList<SwapEntry> entries;
+};
+
+bool writeMarker(const Swap& s, QString* why)
+{
+    QJsonArray entries;
+    for (const SwapEntry& e : s.entries)
+        entries.append(QJsonObject{{QStringLiteral("name"), e.name},
+                                   {QStringLiteral("old"), e.hadOld},
+                                   {QStringLiteral("mode"), int(e.mode.toInt())}});
+    const QJsonObject root{{QStringLiteral("dataFolder"), s.dataFolder},
+                           {QStringLiteral("staging"), QFileInfo(s.staging).fileName()},
+                           {QStringLiteral("aside"), QFileInfo(s.aside).fileName()},
+                           {QStringLiteral("direction"), s.undo ? QStringLiteral("undo") : QStringLiteral("finish")},
+                           {QStringLiteral("entries"), entries}};
+    const QString path = SwapMarkerPath(s.dataFolder);
+    const QString temp = path + QStringLiteral(".new");
+    QFile::remove(temp);
+    QFile f(temp);
+    bool ok = f.open(QIODevice::WriteOnly | QIODevice::NewOnly) && f.setPermissions(kOwnerFile);
+    ok = ok && f.write(QJsonDocument(root).toJson()) > 0 && f.flush() && ::fsync(f.handle()) == 0;
+    f.close();
+    ok = ok && moveFile(temp, path);
+    if (!ok) {
+        QFile::remove(temp);
+        *why = QStringLiteral("복구 기록 파일을 쓸 수 없습니다.\r\n") + path;
+        return false;
+    }
+    syncPath(parentOf(path));
+    return true;
+}
+
+bool plainName(const QString& name)
+{
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") && !name.contains(QLatin1Char('/')) &&
+           !name.contains(QLatin1Char('\\'));
+}
+
+bool readMarker(const QString& dataFolder, Swap* s, QString* why)
+{
+    const QString path = SwapMarkerPath(dataFolder);
+    QFile f(path);
+    QJsonParseError error;
+    const QJsonDocument doc = f.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(f.readAll(), &error) : QJsonDocument();
+    const QJsonObject root = doc.object();
+    const QString name = QFileInfo(dataFolder).fileName();
+    const QString staging = root.value(QStringLiteral("staging")).toString();
+    const QString aside = root.value(QStringLiteral("aside")).toString();
+    // Only folders of this data folder's restores are touched, whatever the file says.
+    bool ok = doc.isObject() && plainName(staging) && plainName(aside) && staging.startsWith(name + kStagingInfix) &&
+              aside.startsWith(name + kAsideInfix);
+    s->dataFolder = dataFolder;
+    s->staging = parentOf(dataFolder) + QLatin1Char('/') + staging;
+    s->aside = parentOf(dataFolder) + QLatin1Char('/') + aside;
+    s->undo = root.value(QStringLiteral("direction")).toString() == QLatin1String("undo");
+    s->entries.clear();
+    for (const QJsonValue& v : root.value(QStringLiteral("entries")).toArray()) {
+        const QJsonObject o = v.toObject();
+        SwapEntry e;
+        e.name = o.value(QStringLiteral("name")).toString();
+        e.hadOld = o.value(QStringLiteral("old")).toBool();
+        e.mode = QFileDevice::Permissions::fromInt(o.value(QStringLiteral("mode")).toInt(int(kOwnerFile.toInt()))) & kFileModes;
+        if (!(e.mode & QFileDevice::ReadOwner)) e.mode |= kOwnerFile;
+        ok = ok && plainName(e.name);
+        s->entries << e;
+    }
+    if (!ok || s->entries.isEmpty()) {
+        *why = QStringLiteral("복구 기록 파일을 읽을 수 없습니다.\r\n") + path;
+        return false;
+    }
+    return true;
+}
+
+// The journal files of `name` in `folder` (names compared without case).
+QStringList journalsOf(const QString& folder, const QString& name)
+{
+    QStringList out;
+    for (const QString& file : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System))
+        if (journalBase(file).compare(name, Qt::CaseInsensitive) == 0) out << file;
+    return out;
+}
+
+enum class Run { Done, Stopped, Failed };
+
+// Puts the archive's files in place, entry by entry: the old file's journals and the old file move
+// aside, the new file moves in. Each state between two renames is one the same run continues
+// from, so a cut-off swap is finished by running this again. afterStep returns true to stop.
+Run finishSwap(const Swap& s, const std::function<bool()>& afterStep, QString* why)
+{
+    const QDir data(s.dataFolder), staging(s.staging), aside(s.aside);
+    if (!QFileInfo(s.aside).isDir() && !makeOwnerFolder(s.aside)) {
+        *why = s.aside;
+        return Run::Failed;
+    }
+    const auto stop = [&] { return afterStep && afterStep(); };
+    for (const SwapEntry& e : s.entries) {
+        const QString staged = staging.filePath(e.name), target = data.filePath(e.name), old = aside.filePath(e.name);
+        if (!pathExists(staged)) {
+            if (pathExists(target)) continue;   // in place already
+            *why = staged;
+            return Run::Failed;
+        }
+        // No journal or WAL of the old file may stay beside the new one.
+        for (const QString& journal : journalsOf(s.dataFolder, e.name)) {
+            QFile::remove(aside.filePath(journal));
+            if (!moveFile(data.filePath(journal), aside.filePath(journal))) {
+                *why = data.filePath(journal);
+                return Run::Failed;
+            }
+            QFile::setPermissions(aside.filePath(journal), kOwnerFile);
+            if (stop()) return Run::Stopped;
+        }
+        if (pathExists(target)) {
+            if (pathExists(old) || !moveFile(target, old)) {
+                *why = target;
+                return Run::Failed;
+            }
+            QFile::setPermissions(old, kOwnerFile);
+            if (stop()) return Run::Stopped;
+        }
+        QFile::setPermissions(staged, e.mode);
+        if (!moveFile(staged, target)) {
+            *why = target;
+            return Run::Failed;
+        }
+        if (stop()) return Run::Stopped;
+    }
+    syncPath(s.dataFolder);
+    syncPath(s.aside);
+    return Run::Done;
+}
+
+// Puts the old files back: the archive's files return to the staging folder, the old files and
+// their journals to the data folder. Like finishSwap, it continues from any state between renames.
+Run undoSwap(const Swap& s, QString* why)
+{
+    const QDir data(s.dataFolder), staging(s.staging), aside(s.aside);
+    for (qsizetype i = s.entries.size() - 1; i >= 0; --i) {
+        const SwapEntry& e = s.entries[i];
+        const QString staged = staging.filePath(e.name), target = data.filePath(e.name), old = aside.filePath(e.name);
+        if (!pathExists(staged) && pathExists(target)) {
+            if (!QFileInfo(s.staging).isDir() && !makeOwnerFolder(s.staging)) {
+                *why = s.staging;
+                return Run::Failed;
+            }
+            if (!moveFile(target, staged)) {
+                *why = target;
+                return Run::Failed;
+            }
+        }
+        if (pathExists(old)) {
+            QFile::setPermissions(old, e.mode);
+            if (pathExists(target) || !moveFile(old, target)) {
+                *why = target;
+                return Run::Failed;
+            }
+        }
+        for (const QString& journal : journalsOf(s.aside, e.name)) {
+            if (pathExists(data.filePath(journal))) continue;
+            QFile::setPermissions(aside.filePath(journal), e.mode);
+            if (!moveFile(aside.filePath(journal), data.filePath(journal))) {
+                *why = data.filePath(journal);
+                return Run::Failed;
+            }
+        }
+    }
+    syncPath(s.dataFolder);
+    return Run::Done;
+}
+
+// The staging and aside folders of earlier restores of this data folder.
+QStringList leftoverFolders(const QString& dataFolder)
+{
+    const QString name = QFileInfo(dataFolder).fileName();
+    QStringList out;
+    const QDir parent(parentOf(dataFolder));
+    for (const QString& entry : parent.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks))
+        if (entry.startsWith(name + kStagingInfix) || entry.startsWith(name + kAsideInfix)) out << parent.filePath(entry);
+    return out;
+}
+
+// The swap's end: its folders go, then the marker.
+void endSwap(const Swap& s)
+{
+    QDir(s.staging).removeRecursively();
+    QDir(s.aside).removeRecursively();
+    QFile::remove(SwapMarkerPath(s.dataFolder));
+    syncPath(parentOf(s.dataFolder));
+}
+
+// RecoverDataFolder's work with the restore lock held.
+RecoveryResult recoverLocked(const QString& folder)
+{
+    RecoveryResult res;
+    res.dataFolder = folder;
+    if (pathExists(SwapMarkerPath(folder))) {
+        Swap s;
+        if (!readMarker(folder, &s, &res.error)) {
+            res.what = Recovery::Failed;
+            return res;
+        }
+        QString why;
+        Run run = Run::Failed;
+        if (!s.undo) {
+            run = finishSwap(s, {}, &why);
+            if (run == Run::Done) res.what = Recovery::Finished;
+        }
+        if (run != Run::Done) {
+            // A swap that can't go on is undone; the marker says so first, in case this stops too.
+            s.undo = true;
+            if (writeMarker(s, &why) && undoSwap(s, &why) == Run::Done) {
+                run = Run::Done;
+                res.what = Recovery::Undone;
+            }
+        }
+        if (run != Run::Done) {
+            res.what = Recovery::Failed;
+            res.error = why;
+            return res;
+        }
+        endSwap(s);
+    }
+    const QStringList left = leftoverFolders(folder);
+    if (res.what == Recovery::Nothing && !left.isEmpty()) res.what = Recovery::Cleared;
+    for (const QString& f : left) QDir(f).removeRecursively();
+    QFile::remove(SwapMarkerPath(folder) + QStringLiteral(".new"));
+    return res;
+}
+
+std::unique_ptr<QLockFile> restoreLock(const QString& folder)
+{
+    auto lock = std::make_unique<QLockFile>(besideFolder(folder, kLockSuffix));
+    lock->setStaleLockTime(0);   // stale only when the process that took it is gone
+    return lock;
+}
+
+// The checks of the unpacked archive; false with *why for the message.
+bool checkStaged(const QString& staging, QStringList* names, QString* why)
+{
+    const QDir dir(staging);
+    if (!dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System).isEmpty()) {
+        *why = QStringLiteral("급여관리 데이터의 백업 파일이 아닙니다. (폴더가 들어 있습니다)");
+        return false;
+    }
+    *names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    QSet<QString> seen;
+    for (const QString& n : *names) {
+        if (seen.contains(n.toLower())) {
+            *why = QStringLiteral("같은 이름의 파일이 두 번 들어 있습니다: ") + n;
+            return false;
+        }
+        seen.insert(n.toLower());
+    }
+    if (!seen.contains(kMainDatabase.toLower())) {
+        *why = QStringLiteral("급여관리 데이터의 백업 파일이 아닙니다. (") + kMainDatabase + QStringLiteral("이 없습니다)");
+        return false;
+    }
+    // A journal belongs beside its own database only: put beside another file, SQLite would play
+    // it back into that file.
+    for (const QString& n : *names) {
+        const QString base = journalBase(n);
+        if (!base.isEmpty() && !seen.contains(base.toLower())) {
+            *why = QStringLiteral("백업 파일에 들어 있지 않은 데이터베이스의 작업 파일이 들어 있습니다: ") + n;
+            return false;
+        }
+    }
+    // The databases come to rest with their own journals, then pass their checks.
+    for (const QString& n : *names) {
+        const QFileInfo fi(dir.filePath(n));
+        if (!journalBase(n).isEmpty() || !isDatabaseEntry(fi)) continue;
+        QString problem;
+        if (fi.size() > 0 && (!settleDatabase(fi.absoluteFilePath(), &problem) || !CheckDatabaseFile(fi.absoluteFilePath(), &problem))) {
+            *why = QStringLiteral("백업 파일의 데이터가 손상되었습니다.\r\n") + n + QStringLiteral(": ") + problem;
+            return false;
+        }
+    }
+    for (const QString& n : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (n.endsWith(QLatin1String("-shm"), Qt::CaseInsensitive) && QFile::remove(dir.filePath(n))) continue;
+        if (!journalBase(n).isEmpty()) {
+            *why = QStringLiteral("백업 파일의 작업 파일을 정리할 수 없습니다: ") + n;
+            return false;
+        }
+    }
+    *names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QString& n : *names) {
+        QString problem;
+        if (n.compare(kMainDatabase, Qt::CaseInsensitive) == 0 && !CheckMainDatabase(dir.filePath(n), &problem)) {
+            *why = QStringLiteral("백업 파일의 ") + n + QStringLiteral("은(는) 복구할 수 없습니다.\r\n") + problem;
+            return false;
+        }
+        if (n.compare(kTaxDatabase, Qt::CaseInsensitive) == 0 && !CheckTaxDatabase(dir.filePath(n), &problem)) {
+            *why = QStringLiteral("백업 파일의 ") + n + QStringLiteral("은(는) 복구할 수 없습니다.\r\n") + problem;
+            return false;
+        }
+    }
+    return true;
+}
+
+// The name a staged file takes in the data folder: the spelling of the file it replaces there
+// ("DBS" folders compare names without case), else the program's spelling of its databases.
+QString targetName(const QString& dataFolder, const QString& name)
+{
+    for (const QString& existing : QDir(dataFolder).entryList(QDir::Files | QDir::Hidden | QDir::System))
+        if (existing.compare(name, Qt::CaseInsensitive) == 0) return existing;
+    for (const QString& known : {kMainDatabase, kTaxDatabase})
+        if (known.compare(name, Qt::CaseInsensitive) == 0) return known;
+    return name;
 }
 } // namespace
 
@@ -47,6 +587,8 @@ QString ArchiveFileName(const QString& stamp, const QString& prefix)
 {
     return prefix + QStringLiteral("KW급여관리_") + stamp + QStringLiteral(".zip");
 }
+
+QString SwapMarkerPath(const QString& dataFolder) { return besideFolder(cleanFolder(dataFolder), kMarkerSuffix); }
 
 bool CheckDatabaseFile(const QString& path, QString* why)
 {
@@ -70,6 +612,66 @@ bool CheckDatabaseFile(const QString& path, QString* why)
     sqlite3_close(db);
     if (why) *why = problem;
     return problem.isEmpty();
+}
+
+bool CheckMainDatabase(const QString& path, QString* why)
+{
+    Db db;
+    if (!openForCheck(db, path, why)) return false;
+    bool ok = false;
+    const QSet<QString> tables = tablesOf(db, &ok);
+    if (!ok) {
+        if (why) *why = db.error();
+        return false;
+    }
+    QStringList missing;
+    for (const char* t : kMainTables)
+        if (!tables.contains(QString::fromLatin1(t))) missing << QString::fromLatin1(t);
+    if (!missing.isEmpty()) {
+        if (why)
+            *why = QStringLiteral("급여관리 데이터베이스가 아닙니다. (없는 테이블: ") + missing.join(QStringLiteral(", ")) +
+                   QLatin1Char(')');
+        return false;
+    }
+    // The schema version: the program reads it from the options and upgrades any older version;
+    // a database without it counts as the oldest.
+    QStringList version;
+    if (!db.rows("SELECT optvalue FROM options WHERE optname = ?1 COLLATE NOCASE", &version, QStringLiteral("DBVer"))) {
+        if (why) *why = db.error();
+        return false;
+    }
+    const QString text = version.value(0, QStringLiteral("0")).trimmed();
+    bool number = false;
+    const int v = text.toInt(&number);
+    if (!number || v < 0) {
+        if (why) *why = QStringLiteral("데이터베이스의 버전을 읽을 수 없습니다. (") + text + QLatin1Char(')');
+        return false;
+    }
+    if (v > kDBVersion) {
+        if (why)
+            *why = QStringLiteral("이 프로그램보다 새 버전(%1)의 데이터입니다. 프로그램을 최신 버전으로 바꾼 뒤 복구하세요.").arg(v);
+        return false;
+    }
+    return true;
+}
+
+bool CheckTaxDatabase(const QString& path, QString* why)
+{
+    Db db;
+    if (!openForCheck(db, path, why)) return false;
+    bool ok = false;
+    const QSet<QString> tables = tablesOf(db, &ok);
+    QStringList count;
+    if (ok && tables.contains(kTaxTable)) ok = db.rows("SELECT COUNT(*) FROM incometax", &count);
+    if (!ok) {
+        if (why) *why = db.error();
+        return false;
+    }
+    if (count.value(0).toLongLong() <= 0) {
+        if (why) *why = QStringLiteral("소득세 간이세액표(") + kTaxTable + QStringLiteral(")가 없습니다.");
+        return false;
+    }
+    return true;
 }
 
 bool CopyDatabase(const QString& source, const QString& target, QString* why)
@@ -112,22 +714,48 @@ ArchiveResult BackupDataFolder(const QString& dataFolder, const QString& targetF
         r.error = QStringLiteral("데이터 폴더를 찾을 수 없습니다.\n") + dataFolder;
         return r;
     }
-    if (!QDir().mkpath(targetFolder)) {
+    // The backups hold resident numbers: the folder and every file in it are the owner's only.
+    if (!QDir().mkpath(targetFolder) || !QFile::setPermissions(targetFolder, kOwnerFolder)) {
         r.error = QStringLiteral("백업 폴더를 만들 수 없습니다.\n") + targetFolder;
         return r;
     }
-    r.archive = QDir(targetFolder).filePath(ArchiveFileName(stamp, prefix));
+    const QDir target(targetFolder);
+    // What a killed backup left (unfinished archives, libzip's temporary files, snapshots) goes,
+    // unless another backup into this folder runs right now.
+    QLockFile lock(target.filePath(kBackupLock));
+    lock.setStaleLockTime(0);
+    if (lock.tryLock(0)) {
+        for (const QString& n : target.entryList({QStringLiteral("*.zip.part"), QStringLiteral("*.zip.part.*")},
+                                                 QDir::Files | QDir::Hidden | QDir::System))
+            QFile::remove(target.filePath(n));
+        for (const QString& n : target.entryList({QStringLiteral(".*.zip") + kSnapshotSuffix}, QDir::Dirs | QDir::Hidden))
+            QDir(target.filePath(n)).removeRecursively();
+    }
+    r.archive = target.filePath(ArchiveFileName(stamp, prefix));
     const QString part = r.archive + QStringLiteral(".part");
     QFile::remove(part);
-    QTemporaryDir copies;   // database snapshots; libzip reads them when the archive is closed
-    const QFileInfoList files = data.entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDir::Name);
+    // Database snapshots; libzip reads them when the archive is closed.
+    const QString copies = target.filePath(QLatin1Char('.') + QFileInfo(r.archive).fileName() + kSnapshotSuffix);
+    QDir(copies).removeRecursively();
+    struct RemoveCopies {
+        QString path;
+        ~RemoveCopies() { QDir(path).removeRecursively(); }
+    } removeCopies{copies};
+    const QFileInfoList all = data.entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDir::Name);
+    // A database's journal is not packed: the snapshot is the database's committed state, and the
+    // journal beside it would be played back into it after a restore.
+    QFileInfoList files;
+    for (const QFileInfo& fi : all) {
+        const QString base = journalBase(fi.fileName());
+        if (!base.isEmpty() && (!data.exists(base) || isDatabase(data.filePath(base)))) continue;
+        files << fi;
+    }
     const int total = int(files.size()) + 1;
 
     int code = 0;
-    zip_t* za = zip_open(QFile::encodeName(part).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
-    if (!za || !copies.isValid()) {
+    zip_t* za = makeOwnerFolder(copies) ? zip_open(QFile::encodeName(part).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code) : nullptr;
+    if (!za) {
         r.error = QStringLiteral("백업 파일을 만들 수 없습니다.\n") + r.archive;
-        if (za) zip_discard(za);
         return r;
     }
     auto fail = [&](const QString& why, bool cancelled = false) {
@@ -144,7 +772,12 @@ ArchiveResult BackupDataFolder(const QString& dataFolder, const QString& targetF
         if (!keepGoing(progress, done, total)) return fail(QStringLiteral("백업이 취소되었습니다."), true);
         QString source = fi.absoluteFilePath();
         if (isDatabase(source)) {
-            const QString snapshot = copies.filePath(QString::number(done) + QStringLiteral(".db"));
+            const QString snapshot = QDir(copies).filePath(QString::number(done) + QStringLiteral(".db"));
+            // Made owner-only before SQLite writes it; its journal takes the same permissions.
+            QFile made(snapshot);
+            if (!made.open(QIODevice::WriteOnly | QIODevice::NewOnly) || !made.setPermissions(kOwnerFile))
+                return fail(fi.fileName() + QStringLiteral(": ") + made.errorString());
+            made.close();
             QString why;
             if (!CopyDatabase(source, snapshot, &why)) return fail(fi.fileName() + QStringLiteral(": ") + why);
             source = snapshot;
@@ -168,12 +801,13 @@ ArchiveResult BackupDataFolder(const QString& dataFolder, const QString& targetF
         return r;
     }
     QFile::remove(r.archive);
-    if (!QFile::rename(part, r.archive)) {
+    if (!QFile::setPermissions(part, kOwnerFile) || !moveFile(part, r.archive)) {
         QFile::remove(part);
         r.files.clear();
         r.error = QStringLiteral("백업 파일을 만들 수 없습니다.\n") + r.archive;
         return r;
     }
+    syncPath(targetFolder);
     keepGoing(progress, total, total);
     r.ok = true;
     return r;
@@ -181,101 +815,167 @@ ArchiveResult BackupDataFolder(const QString& dataFolder, const QString& targetF
 
 ArchiveResult RestoreDataFolder(const QString& archive, const QString& dataFolder, const Progress& progress)
 {
+    return RestoreDataFolder(archive, dataFolder, progress, RestoreOptions{});
+}
+
+ArchiveResult RestoreDataFolder(const QString& archive, const QString& dataFolder, const Progress& progress,
+                                const RestoreOptions& options)
+{
     ArchiveResult r;
     r.archive = archive;
     if (!QFileInfo(archive).isFile()) {
         r.error = QStringLiteral("백업 파일을 찾을 수 없습니다.\n") + archive;
         return r;
     }
-    if (!QDir().mkpath(dataFolder)) {
-        r.error = QStringLiteral("데이터 폴더를 만들 수 없습니다.\n") + dataFolder;
+    const QString folder = cleanFolder(dataFolder);
+    if (!QDir().mkpath(folder)) {
+        r.error = QStringLiteral("데이터 폴더를 만들 수 없습니다.\n") + folder;
         return r;
     }
-    const QString stamp = QString::number(QDateTime::currentMSecsSinceEpoch());
-    const QString staging = siblingFolder(dataFolder, QStringLiteral(".restore_") + stamp);
-    const QString aside = siblingFolder(dataFolder, QStringLiteral(".before_restore_") + stamp);
-    auto cleanUp = [&] {
+    // One restore of a data folder at a time; the start of the program waits for it too.
+    const std::unique_ptr<QLockFile> lock = restoreLock(folder);
+    if (!lock->tryLock(0)) {
+        r.error = lock->error() == QLockFile::LockFailedError
+                      ? QStringLiteral("이 데이터 폴더에 다른 복구가 진행 중입니다.\n") + folder
+                      : QStringLiteral("복구 작업 파일을 만들 수 없습니다.\n") + besideFolder(folder, kLockSuffix);
+        return r;
+    }
+    // A restore cut off earlier is finished first, and its leftovers go.
+    const RecoveryResult before = recoverLocked(folder);
+    if (before.what == Recovery::Failed) {
+        r.error = before.message();
+        return r;
+    }
+
+    const QString staging = siblingFolder(folder, kStagingInfix);
+    auto refuse = [&](const QString& why, bool cancelled = false) {
         QDir(staging).removeRecursively();
-        QDir(aside).removeRecursively();
+        r.cancelled = cancelled;
+        r.error = why;
+        return r;
     };
-    if (!QDir().mkpath(staging)) {
-        r.error = QStringLiteral("복구 작업 폴더를 만들 수 없습니다.\n") + staging;
-        return r;
-    }
-    if (!keepGoing(progress, 0, 3)) {
-        cleanUp();
-        r.cancelled = true;
-        r.error = QStringLiteral("복구가 취소되었습니다.");
-        return r;
-    }
+    if (!makeOwnerFolder(staging)) return refuse(QStringLiteral("복구 작업 폴더를 만들 수 없습니다.\n") + staging);
+    if (!keepGoing(progress, 0, 3)) return refuse(QStringLiteral("복구가 취소되었습니다."), true);
     QString why;
     QStringList written;
-    if (!kw::zip::ExtractAll(archive, staging, &why, &written)) {
-        cleanUp();
-        r.error = QStringLiteral("백업 파일이 손상되었습니다.\n") + why;
-        return r;
+    if (!kw::zip::ExtractAll(archive, staging, &why, &written))
+        return refuse(QStringLiteral("백업 파일이 손상되었습니다.\n") + why);
+    for (const QString& f : written) QFile::setPermissions(f, kOwnerFile);
+    QStringList names;
+    if (!checkStaged(staging, &names, &why)) return refuse(why);
+    if (!keepGoing(progress, 1, 3)) return refuse(QStringLiteral("복구가 취소되었습니다."), true);
+
+    // The swap's entries, each under the name it takes in the data folder.
+    Swap swap;
+    swap.dataFolder = folder;
+    swap.staging = staging;
+    const QDir data(folder);
+    for (const QString& n : names) {
+        SwapEntry e;
+        e.name = targetName(folder, n);
+        if (e.name != n && !moveFile(QDir(staging).filePath(n), QDir(staging).filePath(e.name)))
+            return refuse(QStringLiteral("복구 작업 폴더에 쓸 수 없습니다.\n") + staging);
+        e.hadOld = pathExists(data.filePath(e.name));
+        if (e.hadOld) e.mode = QFileInfo(data.filePath(e.name)).permissions() & kFileModes;
+        if (!(e.mode & QFileDevice::ReadOwner)) e.mode |= kOwnerFile;
+        syncPath(QDir(staging).filePath(e.name));
+        swap.entries << e;
+        r.files << e.name;
     }
-    // Only plain files directly in the data folder, and the main database among them.
-    const QFileInfoList staged = QDir(staging).entryInfoList(QDir::Files | QDir::Hidden, QDir::Name);
-    const QFileInfoList folders = QDir(staging).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
-    bool hasMain = false;
-    for (const QFileInfo& fi : staged)
-        if (fi.fileName().compare(QLatin1String(kMainDatabase), Qt::CaseInsensitive) == 0) hasMain = true;
-    if (!folders.isEmpty() || !hasMain) {
-        cleanUp();
-        r.error = QStringLiteral("급여관리 데이터의 백업 파일이 아닙니다.\n") + archive;
-        return r;
-    }
-    for (const QFileInfo& fi : staged) {
-        if (!isDatabase(fi.absoluteFilePath()) && fi.suffix().compare(QLatin1String("mdb"), Qt::CaseInsensitive) != 0)
-            continue;
-        if (isSettingsBackup(fi)) continue;
-        if (!CheckDatabaseFile(fi.absoluteFilePath(), &why)) {
-            cleanUp();
-            r.error = QStringLiteral("백업 파일의 데이터가 손상되었습니다.\n") + fi.fileName() + QStringLiteral(": ") + why;
-            return r;
-        }
-    }
-    if (!keepGoing(progress, 1, 3)) {
-        cleanUp();
-        r.cancelled = true;
-        r.error = QStringLiteral("복구가 취소되었습니다.");
-        return r;
-    }
-    // Replace: each target moves aside first; on any failure everything moved goes back.
-    QDir().mkpath(aside);
-    const QDir data(dataFolder);
-    QStringList movedAside, placed;
-    bool failed = false;
-    for (const QFileInfo& fi : staged) {
-        const QString target = data.filePath(fi.fileName());
-        if (QFileInfo::exists(target)) {
-            if (!QFile::rename(target, QDir(aside).filePath(fi.fileName()))) {
-                failed = true;
-                why = target;
-                break;
+    syncPath(staging);
+
+    // The current databases, and the archive's, are locked for the whole swap: nobody is working
+    // in the old files when they go, and nobody opens the new ones before the swap is complete.
+    std::list<ExclusiveLock> locks;
+    for (const SwapEntry& e : swap.entries) {
+        for (const QString& file : {data.filePath(e.name), QDir(staging).filePath(e.name)}) {
+            if (!QFileInfo(file).isFile() || !isDatabase(file)) continue;
+            if (!locks.emplace_back().take(file, options.busyTimeoutMs, &why)) {
+                locks.clear();
+                return refuse(QStringLiteral("다른 프로그램이나 다른 PC에서 데이터를 사용하고 있어 복구할 수 없습니다.\n") +
+                              QStringLiteral("급여관리 프로그램을 모두 종료한 뒤 다시 복구하세요.\n\n") + file +
+                              QStringLiteral("\n(") + why + QLatin1Char(')'));
             }
-            movedAside << fi.fileName();
         }
-        if (!QFile::rename(fi.absoluteFilePath(), target)) {
-            failed = true;
-            why = target;
-            break;
-        }
-        placed << fi.fileName();
     }
-    if (failed) {
-        for (const QString& name : placed) QFile::remove(data.filePath(name));
-        for (const QString& name : movedAside) QFile::rename(QDir(aside).filePath(name), data.filePath(name));
-        cleanUp();
-        r.error = QStringLiteral("데이터 파일을 바꿀 수 없습니다.\n") + why;
+
+    swap.aside = siblingFolder(folder, kAsideInfix);
+    if (!makeOwnerFolder(swap.aside)) return refuse(QStringLiteral("복구 작업 폴더를 만들 수 없습니다.\n") + swap.aside);
+    if (!writeMarker(swap, &why)) {
+        QDir(swap.aside).removeRecursively();
+        return refuse(why);
+    }
+    int step = 0;
+    const auto afterStep = [&] { return options.stopAfterStep && options.stopAfterStep(++step); };
+    const auto stopped = [&] {
+        r.files.clear();
+        r.error = QStringLiteral("복구가 중간에 멈췄습니다.");
+        return r;
+    };
+    if (afterStep()) return stopped();
+    const Run run = finishSwap(swap, afterStep, &why);
+    if (run == Run::Stopped) return stopped();
+    if (run == Run::Failed) {
+        r.files.clear();
+        QString undoWhy;
+        swap.undo = true;
+        if (writeMarker(swap, &undoWhy) && undoSwap(swap, &undoWhy) == Run::Done) {
+            endSwap(swap);
+            r.error = QStringLiteral("데이터 파일을 바꿀 수 없습니다.\n") + why;
+        } else {
+            // The marker stays: the next start of the program puts the old data back.
+            r.error = QStringLiteral("데이터 파일을 바꿀 수 없었고, 복구 전 데이터로 되돌리지도 못했습니다.\n") +
+                      QStringLiteral("다음에 프로그램을 시작하면 다시 되돌립니다.\n\n") + why + QLatin1Char('\n') + undoWhy;
+        }
         return r;
     }
-    cleanUp();
+    endSwap(swap);
     keepGoing(progress, 3, 3);
-    r.files = placed;
     r.ok = true;
     return r;
+}
+
+RecoveryResult RecoverDataFolder(const QString& dataFolder)
+{
+    const QString folder = cleanFolder(dataFolder);
+    RecoveryResult res;
+    res.dataFolder = folder;
+    if (!pathExists(SwapMarkerPath(folder)) && leftoverFolders(folder).isEmpty()) return res;
+    const std::unique_ptr<QLockFile> lock = restoreLock(folder);
+    if (!lock->tryLock(0)) {
+        // A restore runs now: its folders are not leftovers. A swap that runs must not be opened.
+        if (pathExists(SwapMarkerPath(folder))) {
+            res.what = lock->error() == QLockFile::LockFailedError ? Recovery::Busy : Recovery::Failed;
+            res.error = besideFolder(folder, kLockSuffix);
+        }
+        return res;
+    }
+    return recoverLocked(folder);
+}
+
+QString RecoveryResult::message() const
+{
+    const QString nl = QStringLiteral("\r\n");
+    switch (what) {
+    case Recovery::Nothing: return QString();
+    case Recovery::Finished:
+        return QStringLiteral("지난번 데이터 복구가 중간에 멈춰 있어 이어서 마쳤습니다.") + nl +
+               QStringLiteral("데이터 폴더에는 백업 파일의 데이터가 들어 있습니다.") + nl + nl + dataFolder;
+    case Recovery::Undone:
+        return QStringLiteral("지난번 데이터 복구가 중간에 멈춰 있어 복구하기 전으로 되돌렸습니다.") + nl +
+               QStringLiteral("데이터 폴더에는 복구하기 전의 데이터가 들어 있습니다.") + nl + nl + dataFolder;
+    case Recovery::Cleared:
+        return QStringLiteral("지난번 데이터 복구는 데이터를 바꾸기 전에 멈췄습니다.") + nl +
+               QStringLiteral("데이터 폴더에는 복구하기 전의 데이터가 그대로 있습니다.") + nl + nl + dataFolder;
+    case Recovery::Busy:
+        return QStringLiteral("데이터압축 프로그램이 이 데이터 폴더에 데이터를 복구하는 중입니다.") + nl +
+               QStringLiteral("복구가 끝난 뒤 다시 시작하세요.") + nl + nl + dataFolder;
+    case Recovery::Failed:
+        return QStringLiteral("지난번에 중간에 멈춘 데이터 복구를 마치지도 되돌리지도 못했습니다.") + nl +
+               QStringLiteral("데이터 폴더와 그 옆 폴더의 쓰기 권한과 빈 공간을 확인한 뒤 다시 시작하세요.") + nl + nl +
+               dataFolder + nl + error;
+    }
+    return QString();
 }
 
 } // namespace kw::backup

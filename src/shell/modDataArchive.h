@@ -1,17 +1,25 @@
 #pragma once
 // The data backup tool's work: a data folder packed into one dated zip archive, and an archive
 // restored into a data folder. Used by the backup program (데이터압축) that the program hands its
-// backups to; no widgets here.
+// backups to, and by the program's start-up, which finishes a restore that was cut off; no widgets.
 //
-// Backup: every file of the data folder goes into the archive; a database is copied through
-// SQLite's online backup first, so a database that is open (also in another program) is taken as
-// one consistent state. The archive is written under a temporary name and renamed only when it is
-// complete: a failed or cancelled backup leaves no archive behind.
+// Backup: every file of the data folder goes into the archive (the journals of databases excepted);
+// a database is copied through SQLite's online backup first, so a database that is open (also in
+// another program) is taken as one consistent state. The archive is written under a temporary name
+// and renamed only when it is complete: a failed or cancelled backup leaves no archive behind.
+// Archives, the backup folder and the database snapshots are for the owner only (0600 / 0700);
+// what a killed backup left in the backup folder is removed by the next backup.
 //
-// Restore: the archive is unpacked into a staging folder beside the data folder; every database in
-// it must open and pass the integrity check; only then are the data folder's files replaced. The
-// files replaced are moved aside into a folder next to the data folder first and put back if the
-// replacement fails; that folder is removed when the restore has finished.
+// Restore: the archive is unpacked into a staging folder beside the data folder and checked (its
+// main database must be this program's, its tax database must hold the tax table, a journal must
+// belong to a database of the archive). The current databases are then locked exclusively for the
+// whole swap; a program that keeps them busy longer than the busy time-out stops the restore with
+// the data folder untouched. The swap is recorded first in a marker file beside the data folder
+// that names the staging and aside folders; each current file (with any journal of it) moves into
+// the aside folder and the archive's file takes its place; the marker goes last. A swap cut off
+// half-way (the machine off, the tool killed) is finished from the marker by the next start of the
+// program or of the backup program (RecoverDataFolder), so the data folder is always either all
+// old or all new. Staging and aside copies are for the owner only.
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -29,6 +37,14 @@ struct ArchiveResult {
     QStringList files;      // the files packed or restored (names within the data folder)
 };
 
+struct RestoreOptions {
+    // How long the restore waits for other programs to let go of the current databases.
+    int busyTimeoutMs = 30000;
+    // Test seam: called after each step of the swap (1: the marker written, then each rename);
+    // returning true stops the restore there as a crash would, leaving marker and folders behind.
+    std::function<bool(int step)> stopAfterStep;
+};
+
 // Archive name for a backup made at `stamp` ("yyyyMMdd_HHmmss"): "KW급여관리_<stamp>.zip".
 QString ArchiveFileName(const QString& stamp, const QString& prefix = QString());
 
@@ -38,6 +54,38 @@ ArchiveResult BackupDataFolder(const QString& dataFolder, const QString& targetF
 
 // Replaces the files of dataFolder by the archive's. Entries must be plain file names (no folders).
 ArchiveResult RestoreDataFolder(const QString& archive, const QString& dataFolder, const Progress& progress = {});
+ArchiveResult RestoreDataFolder(const QString& archive, const QString& dataFolder, const Progress& progress,
+                                const RestoreOptions& options);
+
+// What RecoverDataFolder found and did.
+enum class Recovery {
+    Nothing,    // no restore was cut off
+    Finished,   // a swap was cut off and has been finished: the data folder holds the archive's data
+    Undone,     // a swap was cut off while being undone and has been undone: the old data is back
+    Cleared,    // a restore stopped before it changed anything; its work folders were removed
+    Busy,       // another program is restoring into the folder right now
+    Failed      // a cut-off swap could not be finished nor undone; the folder must not be used
+};
+struct RecoveryResult {
+    Recovery what = Recovery::Nothing;
+    QString dataFolder;
+    QString error;
+    // The message for the clerk (empty for Nothing).
+    QString message() const;
+};
+
+// Finishes (or undoes) a restore of dataFolder that was cut off, and removes what an interrupted
+// restore left beside the folder. Run before anything opens the folder's databases.
+RecoveryResult RecoverDataFolder(const QString& dataFolder);
+
+// The marker file of a swap in progress, beside the data folder.
+QString SwapMarkerPath(const QString& dataFolder);
+
+// The main database's check: a database with every table the program opens and a schema version
+// the program can read or upgrade. *why says what is wrong otherwise.
+bool CheckMainDatabase(const QString& path, QString* why = nullptr);
+// The tax database's check: the income-tax table with rows.
+bool CheckTaxDatabase(const QString& path, QString* why = nullptr);
 
 // True when the file is a database that opens and passes PRAGMA integrity_check; *why otherwise.
 bool CheckDatabaseFile(const QString& path, QString* why = nullptr);

@@ -22,6 +22,7 @@
 #include "shell/frmMain.h"
 #include "shell/frmPWDInput.h"
 #include "shell/modBackUp.h"
+#include "shell/modDataArchive.h"
 #include "shell/modNTDrv.h"
 #include "shell/modSettingsCheck.h"
 #include "shell/modWinver.h"
@@ -81,6 +82,44 @@ bool dataFileWritable()
                 QStringLiteral("파일의 읽기 전용 속성을 해제하거나, 파일과 그 폴더에 쓰기 권한을 준 뒤 다시 시작하세요.") + QStringLiteral("\r\n") +
                 QStringLiteral("데이터는 바뀌지 않았습니다.") + QStringLiteral("\r\n\r\n") + file);
     return false;
+}
+
+// A restore of the backup program that was cut off in `folder` is finished or undone before the
+// program opens anything there, and the clerk is told which. False: the folder must not be used
+// (the restore runs right now, or it could not be finished); the message was shown.
+bool recoverRestore(const QString& folder)
+{
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) return true;
+    const kw::backup::RecoveryResult r = kw::backup::RecoverDataFolder(folder);
+    switch (r.what) {
+    case kw::backup::Recovery::Nothing: return true;
+    case kw::backup::Recovery::Finished:
+    case kw::backup::Recovery::Undone:
+    case kw::backup::Recovery::Cleared: ShowInfo(r.message()); return true;
+    case kw::backup::Recovery::Busy:
+    case kw::backup::Recovery::Failed: ShowWarning(r.message()); return false;
+    }
+    return false;
+}
+
+// Every folder the program may take its data from: the default one, the configured one, the one
+// saved last and the one handed to the backup program.
+bool recoverRestores()
+{
+    const QString app = QString::fromUtf8(kAppTitleUtf8);
+    QStringList seen;
+    for (QString folder : {kw::os::defaultDataFolder(), GetSetting(app, QStringLiteral("환경설정"), QStringLiteral("DB지정경로")),
+                           GetSetting(app, QStringLiteral("Config"), QStringLiteral("DB경로")),
+                           GetSetting(QStringLiteral("Backup"), QStringLiteral("DB경로"), QStringLiteral("경로"))}) {
+        folder = kw::os::nativePath(folder.trimmed());
+        while (folder.size() > 1 && (folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\')))) folder.chop(1);
+        if (folder.isEmpty() || !QFileInfo(folder).isDir()) continue;
+        const QString key = QFileInfo(folder).canonicalFilePath();
+        if (seen.contains(key)) continue;
+        seen << key;
+        if (!recoverRestore(folder)) return false;
+    }
+    return true;
 }
 
 QString serverChecklist()
@@ -169,6 +208,8 @@ QString InstanceLockPath()
     return QDir(kw::settings::registryFolder()).filePath(g_sAppTitle + QStringLiteral(".lock"));
 }
 
+QString BackupToolName() { return QStringLiteral("데이터압축"); }
+
 bool AcquireSingleInstance()
 {
     if (g_instanceLock) return true;
@@ -196,7 +237,13 @@ bool AcquireSingleInstance()
         g_instanceLock = std::move(lock);
         return true;
     }
-    if (lock->error() == QLockFile::LockFailedError) {
+    qint64 holderPid = 0;
+    QString holderHost, holderApp;
+    if (lock->error() == QLockFile::LockFailedError && lock->getLockInfo(&holderPid, &holderHost, &holderApp) &&
+        holderApp == BackupToolName()) {
+        ShowInfo(QStringLiteral("데이터압축 프로그램이 데이터를 복구하는 중입니다.") + QStringLiteral("\r\n") +
+                 QStringLiteral("복구가 끝난 뒤 다시 시작하세요."));
+    } else if (lock->error() == QLockFile::LockFailedError) {
         ShowInfo(QStringLiteral("이미 프로그램이 실행 중입니다."));
     } else {
         // Not a second copy: the lock file itself could not be made (a folder without the right
@@ -237,6 +284,10 @@ bool Main()
     // reported from here on.
     InstallSettingsReport();
     if (!CheckSettingsFiles()) return false;
+
+    // A restore of the backup program that was cut off is finished or undone before anything
+    // opens or fills a data folder.
+    if (!recoverRestores()) return false;
 
     // The writable folders of a program folder that can't be written live in the user's data folder,
     // filled from the program folder's templates on first start.
@@ -323,6 +374,8 @@ bool InitApp()
     });
 
     if (!chooseDataFolder()) return result;
+    // A network client's folder is reachable only now that its drive is mapped.
+    if (!recoverRestore(kw::os::nativePath(g_sDBPath))) return result;
     if (!dataFileWritable()) return result;
 
     if (!DBConnect(kw::os::nativePath(kw::os::joinPath(g_sDBPath, QStringLiteral("dbMain.mdb"))), DBPassword(), false, 0,
@@ -350,7 +403,7 @@ bool ReadOptions()
         SetErr(e);
         kw::ui::msgBox(QStringLiteral("회사 설정을 읽을 수 없어 프로그램을 시작할 수 없습니다.") + QStringLiteral("\r\n") +
                            QStringLiteral("다른 PC가 데이터를 사용 중이거나 파일이 손상되었을 수 있습니다.") +
-                           QStringLiteral("\r\n") + QStringLiteral("데이터는 바뀌지 않았습니다.") + QStringLiteral("\r\n\r\n") +
+                           QStringLiteral("\r\n\r\n") +
                            (g_cnMain ? g_cnMain->path() : QString()),
                        kw::ui::Buttons::OK, kw::ui::Icon::Exclamation, g_sAppTitle);
     } catch (const kw::opt::ConversionError& e) {

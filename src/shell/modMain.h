@@ -26,6 +26,9 @@ bool AdminPWDConfirm();
 bool AcquireSingleInstance();
 void ReleaseSingleInstance();
 QString InstanceLockPath();
+// The backup program's application name. It holds the second-copy lock while it restores, so that
+// the program does not start on a data folder being replaced; the start-up then says so.
+QString BackupToolName();
 
 // The server directory of the online services, which the start-up refreshes and whose hosts it copies
 // into config.ini. Empty functions (the default): the start-up goes on without the directory.

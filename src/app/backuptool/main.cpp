@@ -3,6 +3,8 @@
 // A/S archive is named for the support request); "UNZIP" restores an archive the user picks. The
 // data folder is the one the payroll program wrote under "Backup"/"DB경로"/"경로", else the DBS
 // folder beside this program. The payroll program has ended before this program works.
+// Before anything else a restore that was cut off (the machine off, this program killed) is finished
+// or undone, and the user is told which; every file this program writes is for its owner only.
 #include "core/modGlobal.h"
 #include "platform/os/Clock.h"
 #include "platform/os/ProgramFolder.h"
@@ -10,11 +12,14 @@
 #include "platform/ui/Desktop.h"
 #include "platform/ui/Fonts.h"
 #include "shell/modDataArchive.h"
+#include "shell/modMain.h"
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QLockFile>
 #include <QMessageBox>
 #include <QProgressDialog>
+#include <sys/stat.h>
 
 namespace {
 
@@ -40,7 +45,10 @@ kw::backup::Progress progressOf(QProgressDialog& dialog)
 
 int main(int argc, char** argv)
 {
+    // Archives, snapshots and restore copies hold resident numbers: nobody else may read them.
+    ::umask(0077);
     QApplication app(argc, argv);
+    app.setApplicationName(BackupToolName());
     kw::ui::installFontSubstitutes();
     kw::ui::installQtKoreanTexts();
     kw::ui::installUiFont();
@@ -48,6 +56,16 @@ int main(int argc, char** argv)
     const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]).trimmed().toUpper() : QString();
     const QString data = dataFolder();
     const QString target = kw::os::programDrive() + QStringLiteral("/백업");
+
+    const kw::backup::RecoveryResult recovered = kw::backup::RecoverDataFolder(data);
+    switch (recovered.what) {
+    case kw::backup::Recovery::Nothing: break;
+    case kw::backup::Recovery::Finished:
+    case kw::backup::Recovery::Undone:
+    case kw::backup::Recovery::Cleared: QMessageBox::information(nullptr, title, recovered.message()); break;
+    case kw::backup::Recovery::Busy:
+    case kw::backup::Recovery::Failed: QMessageBox::warning(nullptr, title, recovered.message()); return 1;
+    }
 
     QProgressDialog progress(mode == QLatin1String("UNZIP") ? QStringLiteral("데이터를 복구하는 중입니다...") : QStringLiteral("데이터를 백업하는 중입니다..."),
                              QStringLiteral("취소"), 0, 1);
@@ -64,7 +82,22 @@ int main(int argc, char** argv)
                                       QStringLiteral("\n\n계속하시겠습니까?")) != QMessageBox::Yes)
             return 0;
         progress.show();
-        const kw::backup::ArchiveResult r = kw::backup::RestoreDataFolder(archive, data, progressOf(progress));
+        QApplication::processEvents();
+        // The payroll program was told to end when it started this program; the restore waits for
+        // it to be gone (its open database could still write beside the new one), and holds its
+        // second-copy lock so that it does not start again before the restore has finished.
+        const kw::backup::RestoreOptions options;
+        QDir().mkpath(kw::settings::registryFolder());
+        QLockFile program(InstanceLockPath());
+        program.setStaleLockTime(0);
+        if (!program.tryLock(options.busyTimeoutMs) && program.error() == QLockFile::LockFailedError) {
+            progress.close();
+            QMessageBox::warning(nullptr, title,
+                                 QStringLiteral("급여관리 프로그램이 아직 실행 중이라 복구할 수 없습니다.\n") +
+                                     QStringLiteral("프로그램을 종료한 뒤 다시 복구하세요. 현재 데이터는 그대로입니다."));
+            return 1;
+        }
+        const kw::backup::ArchiveResult r = kw::backup::RestoreDataFolder(archive, data, progressOf(progress), options);
         progress.close();
         if (r.ok) QMessageBox::information(nullptr, title, QStringLiteral("복구가 완료되었습니다.\n프로그램을 다시 시작하세요."));
         else if (!r.cancelled) QMessageBox::warning(nullptr, title, QStringLiteral("복구하지 못했습니다. 현재 데이터는 그대로입니다.\n\n") + r.error);

@@ -1,0 +1,498 @@
+// A restore never mixes, loses or exposes the data folder: archives that are no backup of this
+// program are refused with the folder byte for byte as it was; another program working in the
+// databases (a real second process) stops the restore or is waited for; a swap cut off after any
+// of its steps is finished by the next start, which tells the clerk; every copy is owner-only.
+#include "ShellFixture.h"
+#include "builders/StaffBuilders.h"
+#include "core/db/modDBPatch.h"
+#include "shell/modDataArchive.h"
+#include <QCryptographicHash>
+#include <QDir>
+#include <QLockFile>
+#include <QFile>
+#include <QMap>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <csignal>
+#include <sqlite3.h>
+#include <zip.h>
+
+using namespace kw::backup;
+
+namespace {
+
+using Tree = QMap<QString, QByteArray>;
+
+constexpr QFileDevice::Permissions kModeBits =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+    QFileDevice::WriteGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+constexpr QFileDevice::Permissions kOwnerFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+constexpr QFileDevice::Permissions kOwnerFolder = kOwnerFile | QFileDevice::ExeOwner;
+
+QFileDevice::Permissions modeOf(const QString& path) { return QFileInfo(path).permissions() & kModeBits; }
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Every file of a folder by name, with the hash of its bytes.
+Tree treeOf(const QString& folder)
+{
+    Tree t;
+    for (const QString& n : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System))
+        t[n] = QCryptographicHash::hash(readAll(QDir(folder).filePath(n)), QCryptographicHash::Sha256);
+    return t;
+}
+
+// What restores leave beside the data folder <name>: "<name>.restore-..." entries.
+QStringList besideData(const QString& dataFolder)
+{
+    const QFileInfo fi(dataFolder);
+    QStringList out;
+    for (const QString& n : QDir(fi.absolutePath()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+        if (n.startsWith(fi.fileName() + ".restore")) out << n;
+    return out;
+}
+
+void writeZip(const QString& path, const QList<std::pair<QString, QByteArray>>& files)
+{
+    int err = 0;
+    zip_t* za = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    ASSERT_NE(za, nullptr);
+    for (const auto& [name, bytes] : files) {
+        zip_source_t* src = zip_source_buffer(za, bytes.constData(), zip_uint64_t(bytes.size()), 0);
+        ASSERT_GE(zip_file_add(za, name.toUtf8().constData(), src, ZIP_FL_ENC_UTF_8), 0);
+    }
+    ASSERT_EQ(zip_close(za), 0);
+}
+
+void execOn(const QString& path, const QString& sql)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr), SQLITE_OK);
+    char* error = nullptr;
+    const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error);
+    EXPECT_EQ(rc, SQLITE_OK) << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
+}
+
+// The bytes of a database: a copy of `from` (empty: a new database) after `sql`.
+QByteArray databaseBytes(const QString& from, const QString& sql)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("x.db");
+    if (!from.isEmpty()) QFile::copy(from, path);
+    QFile::setPermissions(path, kOwnerFile);
+    if (!sql.isEmpty()) execOn(path, sql);
+    return readAll(path);
+}
+
+// The names of the staff register, in order, read straight from a database file.
+QString staffOf(const QString& database)
+{
+    sqlite3* db = nullptr;
+    QString out;
+    if (sqlite3_open_v2(QFile::encodeName(database).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT group_concat(hname, ',') FROM (SELECT hname FROM staff WHERE hname <> '' ORDER BY hname)", -1, &st,
+                               nullptr) == SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW && sqlite3_column_text(st, 0))
+            out = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return out;
+}
+
+void copyFolder(const QString& from, const QString& to)
+{
+    QDir().mkpath(to);
+    for (const QFileInfo& fi : QDir(from).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        const QString target = QDir(to).filePath(fi.fileName());
+        if (fi.isDir()) copyFolder(fi.absoluteFilePath(), target);
+        else QFile::copy(fi.absoluteFilePath(), target);
+        QFile::setPermissions(target, fi.permissions());
+    }
+}
+
+void emptyFolder(const QString& folder)
+{
+    for (const QString& n : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System)) QFile::remove(QDir(folder).filePath(n));
+}
+
+// Another program on the main database (see DbHolder.cpp), started and holding it.
+class Holder {
+public:
+    Holder(const QString& database, const char* mode, int holdMs = 0, const QString& program = QStringLiteral(KW_DBHOLDER_EXE))
+    {
+        m_process.start(program, {database, QString::fromLatin1(mode), QString::number(holdMs)});
+        EXPECT_TRUE(m_process.waitForStarted());
+        EXPECT_TRUE(m_process.waitForReadyRead(10000)) << m_process.readAllStandardError().toStdString();
+        EXPECT_EQ(m_process.readLine().trimmed(), "ready");
+    }
+    ~Holder() { kill(); }
+    // kill -9: the process dies in the middle of its work.
+    void kill()
+    {
+        if (m_process.state() == QProcess::NotRunning) return;
+        ::kill(pid_t(m_process.processId()), SIGKILL);
+        m_process.waitForFinished();
+    }
+    bool waitForEnd() { return m_process.waitForFinished(20000) && m_process.exitCode() == 0; }
+
+private:
+    QProcess m_process;
+};
+
+class RestoreTest : public ShellTest {
+protected:
+    QTemporaryDir backups;
+
+    QString main() const { return env->dataFolder() + "/dbMain.mdb"; }
+
+    // The archive holds the staff 가, 나; the data folder is then changed to 다, 라, 마.
+    QString archiveThenChange()
+    {
+        Seed::employee({.name = U("가")});
+        Seed::employee({.name = U("나")});
+        const ArchiveResult b = BackupDataFolder(env->dataFolder(), backups.path(), "20261214_101500");
+        EXPECT_TRUE(b.ok) << b.error.toStdString();
+        ExecuteSQL("DELETE FROM staff");
+        for (const char* n : {"다", "라", "마"}) Seed::employee({.name = U(n)});
+        env->closeDatabases();
+        return b.archive;
+    }
+    static QString newStaff() { return U("가,나"); }
+    static QString oldStaff() { return U("다,라,마"); }
+
+    QStringList boxTexts() const
+    {
+        QStringList out;
+        for (const ShownBox& b : env->boxes().shown()) out << b.text;
+        return out;
+    }
+    // A start of the program up to its login window.
+    bool start()
+    {
+        kw::settings::SaveSetting(U("키웬공통"), "MDAC_Check", "CHECK_VALUE", "YES");
+        return Main();
+    }
+    void endProgram()
+    {
+        DestroyApp();
+        closeAllWindows();
+        ReleaseSingleInstance();
+    }
+};
+
+// Archives that are no backup of this program, each refused with the data folder untouched.
+TEST_F(RestoreTest, ArchivesThatAreNoBackupOfThisProgramAreRefusedAndTheFolderStays)
+{
+    const QString tmain = TestEnv::templateFolder() + "/dbMain.mdb";
+    const QString ttax = TestEnv::templateFolder() + "/dbTaxList.mdb";
+    const QByteArray goodMain = databaseBytes(tmain, "");
+    const QByteArray goodTax = databaseBytes(ttax, "");
+    const QString newer = QString::number(kDBVersion + 1);
+    struct Case {
+        const char* name;
+        QList<std::pair<QString, QByteArray>> files;
+        const char* says;   // a part of the message
+    };
+    const QList<Case> cases = {
+        {"journal beside a database the archive does not hold",
+         {{"dbMain.mdb", goodMain}, {"dbTaxList.mdb-journal", QByteArray(4096, '\x01')}},
+         "dbTaxList.mdb-journal"},
+        {"WAL file beside a database the archive does not hold",
+         {{"dbMain.mdb", goodMain}, {"dbPost_Seoul.mdb-wal", QByteArray(4096, '\x01')}},
+         "dbPost_Seoul.mdb-wal"},
+        {"empty main database", {{"dbMain.mdb", QByteArray()}, {"dbTaxList.mdb", goodTax}}, "비어 있는"},
+        {"another program's database",
+         {{"dbMain.mdb", databaseBytes("", "CREATE TABLE foo (x); INSERT INTO foo VALUES (1);")}},
+         "급여관리 데이터베이스가 아닙니다"},
+        {"main database without one of its tables",
+         {{"dbMain.mdb", databaseBytes(tmain, "DROP TABLE schedules;")}},
+         "schedules"},
+        {"main database of a newer program",
+         {{"dbMain.mdb", databaseBytes(tmain, "UPDATE options SET optvalue = '" + newer + "' WHERE optname = 'DBVer';")}},
+         "새 버전"},
+        {"main database whose version can't be read",
+         {{"dbMain.mdb", databaseBytes(tmain, "UPDATE options SET optvalue = 'x15' WHERE optname = 'DBVer';")}},
+         "버전을 읽을 수 없습니다"},
+        {"main database that is not a database",
+         {{"dbMain.mdb", QByteArray("SQLite format 3\0", 16) + QByteArray(5000, 'x')}},
+         "손상"},
+        {"tax database without the tax table",
+         {{"dbMain.mdb", goodMain}, {"dbTaxList.mdb", databaseBytes(ttax, "DROP TABLE incometax;")}},
+         "incometax"},
+        {"tax database with an empty tax table",
+         {{"dbMain.mdb", goodMain}, {"dbTaxList.mdb", databaseBytes(ttax, "DELETE FROM incometax;")}},
+         "incometax"},
+        {"no main database", {{"dbTaxList.mdb", goodTax}}, "dbMain.mdb"},
+        {"the main database twice", {{"dbMain.mdb", goodMain}, {"DBMAIN.MDB", goodMain}}, "두 번"},
+    };
+    Seed::employee({.name = U("다")});
+    env->closeDatabases();
+    QFile::setPermissions(main(), kOwnerFile | QFileDevice::ReadGroup);
+    const Tree before = treeOf(env->dataFolder());
+    const QFileDevice::Permissions mainMode = modeOf(main());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString archive = backups.filePath("crafted.zip");
+        writeZip(archive, c.files);
+        const ArchiveResult r = RestoreDataFolder(archive, env->dataFolder());
+        EXPECT_FALSE(r.ok);
+        EXPECT_TRUE(r.error.contains(U(c.says))) << r.error.toStdString();
+        EXPECT_EQ(treeOf(env->dataFolder()), before);
+        EXPECT_EQ(modeOf(main()), mainMode);
+        EXPECT_EQ(besideData(env->dataFolder()), QStringList());
+    }
+}
+
+// A journal packed beside its own database, and older schema versions, are no reason to refuse;
+// the restored folder has no journal beside its databases.
+TEST_F(RestoreTest, OwnJournalsAndOlderVersionsRestore)
+{
+    const QString tmain = TestEnv::templateFolder() + "/dbMain.mdb";
+    for (const int version : {kDBVersion, kDBVersion - 3, 0}) {
+        SCOPED_TRACE(version);
+        const QByteArray db = databaseBytes(
+            tmain, QStringLiteral("UPDATE options SET optvalue = '%1' WHERE optname = 'DBVer'; INSERT INTO staff (hname) VALUES ('v%1');")
+                       .arg(version));
+        const QString archive = backups.filePath("own.zip");
+        writeZip(archive, {{"dbMain.mdb", db}, {"dbMain.mdb-journal", QByteArray(2048, '\0')}, {"memo.txt", "m"}});
+        env->closeDatabases();
+        const ArchiveResult r = RestoreDataFolder(archive, env->dataFolder());
+        ASSERT_TRUE(r.ok) << r.error.toStdString();
+        EXPECT_EQ(staffOf(main()), QStringLiteral("v%1").arg(version));
+        EXPECT_FALSE(QFile::exists(main() + "-journal"));
+        EXPECT_TRUE(CheckDatabaseFile(main()));
+        EXPECT_EQ(readAll(env->dataFolder() + "/memo.txt"), "m");
+    }
+}
+
+// Another process in a write transaction: its journal is beside the old file. The restore is
+// refused without a change; once that process died, its hot journal is rolled back into the old
+// file (never into the new one), and the restore then gives a whole new database.
+TEST_F(RestoreTest, AWriterInAnotherProcessStopsTheRestoreAndItsJournalNeverReachesTheNewFile)
+{
+    const QString archive = archiveThenChange();
+    RestoreOptions quick;
+    quick.busyTimeoutMs = 300;
+    {
+        Holder writer(main(), "write");
+        ASSERT_TRUE(QFile::exists(main() + "-journal"));
+        const Tree before = treeOf(env->dataFolder());
+        const ArchiveResult r = RestoreDataFolder(archive, env->dataFolder(), {}, quick);
+        EXPECT_FALSE(r.ok);
+        EXPECT_TRUE(r.error.startsWith(U("다른 프로그램이나 다른 PC에서 데이터를 사용하고 있어 복구할 수 없습니다."))) << r.error.toStdString();
+        EXPECT_EQ(treeOf(env->dataFolder()), before);
+        EXPECT_EQ(besideData(env->dataFolder()), QStringList());
+        writer.kill();
+    }
+    ASSERT_TRUE(QFile::exists(main() + "-journal"));   // hot: the writer died in the middle
+
+    const ArchiveResult r = RestoreDataFolder(archive, env->dataFolder(), {}, quick);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    for (const char* suffix : {"-journal", "-wal", "-shm"}) EXPECT_FALSE(QFile::exists(main() + suffix)) << suffix;
+    EXPECT_TRUE(CheckDatabaseFile(main()));
+    EXPECT_EQ(staffOf(main()), newStaff());
+    ASSERT_TRUE(env->openMainDb());
+    EXPECT_EQ(GetRecordCount("options", "optname LIKE 'holder%'"), 0);
+}
+
+// A process that only reads: the restore waits for its read to end within the busy time-out and
+// then swaps; a read that outlasts the time-out stops the restore with nothing changed. Either way
+// the data is whole once the reader has gone.
+TEST_F(RestoreTest, AReaderInAnotherProcessIsWaitedForWithinTheTimeOut)
+{
+    const QString archive = archiveThenChange();
+    {
+        Holder reader(main(), "read");
+        const Tree before = treeOf(env->dataFolder());
+        RestoreOptions quick;
+        quick.busyTimeoutMs = 300;
+        const ArchiveResult r = RestoreDataFolder(archive, env->dataFolder(), {}, quick);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(treeOf(env->dataFolder()), before);
+        reader.kill();
+    }
+    EXPECT_EQ(staffOf(main()), oldStaff());
+
+    Holder reader(main(), "read", 700);
+    RestoreOptions patient;
+    patient.busyTimeoutMs = 20000;
+    const ArchiveResult r = RestoreDataFolder(archive, env->dataFolder(), {}, patient);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_TRUE(reader.waitForEnd());
+    EXPECT_TRUE(CheckDatabaseFile(main()));
+    EXPECT_EQ(staffOf(main()), newStaff());
+}
+
+// The old database in WAL mode, its -wal holding a committed change of a process that died: the
+// change reaches the old file, and neither -wal nor -shm stays beside the new one.
+TEST_F(RestoreTest, AnOldDatabaseInWalModeLeavesNoWalBesideTheNewOne)
+{
+    const QString archive = archiveThenChange();
+    {
+        Holder wal(main(), "wal");
+        wal.kill();
+    }
+    ASSERT_TRUE(QFile::exists(main() + "-wal"));
+    const ArchiveResult r = RestoreDataFolder(archive, env->dataFolder());
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_FALSE(QFile::exists(main() + "-wal"));
+    EXPECT_FALSE(QFile::exists(main() + "-shm"));
+    EXPECT_TRUE(CheckDatabaseFile(main()));
+    EXPECT_EQ(staffOf(main()), newStaff());
+}
+
+// The swap cut off after each of its steps; the next start of the program finishes it (or undoes
+// it, when it was being undone) before it opens anything, and tells the clerk which.
+TEST_F(RestoreTest, ASwapCutOffAfterAnyStepIsFinishedOrUndoneByTheNextStart)
+{
+    const QString archive = archiveThenChange();
+    QFile::setPermissions(main(), kOwnerFile | QFileDevice::ReadGroup);
+    QTemporaryDir saved;
+    copyFolder(env->dataFolder(), saved.filePath("old"));
+    const Tree oldTree = treeOf(env->dataFolder());
+
+    // The whole restore once, for the new folder and the number of steps.
+    int steps = 0;
+    RestoreOptions counting;
+    counting.stopAfterStep = [&](int step) {
+        steps = step;
+        return false;
+    };
+    ASSERT_TRUE(RestoreDataFolder(archive, env->dataFolder(), {}, counting).ok);
+    const Tree newTree = treeOf(env->dataFolder());
+    EXPECT_EQ(modeOf(main()), kOwnerFile | QFileDevice::ReadGroup);   // the old file's permissions
+    ASSERT_GE(steps, 5);   // the marker, then for each file its old copy aside and the new one in
+
+    const QString finished = U("지난번 데이터 복구가 중간에 멈춰 있어 이어서 마쳤습니다.");
+    const QString undone = U("지난번 데이터 복구가 중간에 멈춰 있어 복구하기 전으로 되돌렸습니다.");
+    for (const bool undo : {false, true}) {
+        for (int stopAt = 1; stopAt <= steps; ++stopAt) {
+            SCOPED_TRACE(QStringLiteral("%1 after step %2").arg(undo ? "undone" : "finished").arg(stopAt).toStdString());
+            emptyFolder(env->dataFolder());
+            copyFolder(saved.filePath("old"), env->dataFolder());
+            env->boxes().clear();
+            RestoreOptions cut;
+            cut.stopAfterStep = [&](int step) {
+                if (step != stopAt) return false;
+                // The marker, the staging and the aside folder are the owner's only.
+                EXPECT_EQ(modeOf(SwapMarkerPath(env->dataFolder())), kOwnerFile);
+                for (const QString& n : besideData(env->dataFolder())) {
+                    const QString path = QFileInfo(env->dataFolder()).absolutePath() + "/" + n;
+                    if (!QFileInfo(path).isDir()) continue;
+                    EXPECT_EQ(modeOf(path), kOwnerFolder) << n.toStdString();
+                    for (const QString& f : QDir(path).entryList(QDir::Files)) EXPECT_EQ(modeOf(path + "/" + f), kOwnerFile) << f.toStdString();
+                }
+                return true;
+            };
+            const ArchiveResult r = RestoreDataFolder(archive, env->dataFolder(), {}, cut);
+            ASSERT_FALSE(r.ok);
+            const QString marker = SwapMarkerPath(env->dataFolder());
+            ASSERT_TRUE(QFile::exists(marker));
+            if (undo) {
+                // A rename failed and the swap was being undone when it stopped.
+                QByteArray text = readAll(marker);
+                text.replace("\"finish\"", "\"undo\"");
+                QFile f(marker);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                f.write(text);
+            }
+            // The folder as the stop left it, recovered on its own: byte for byte old or new.
+            QTemporaryDir copy;
+            copyFolder(QFileInfo(env->dataFolder()).absolutePath(), copy.filePath("p"));
+            const RecoveryResult alone = RecoverDataFolder(copy.filePath("p/DBS"));
+            EXPECT_EQ(alone.what, undo ? Recovery::Undone : Recovery::Finished);
+            EXPECT_EQ(treeOf(copy.filePath("p/DBS")), undo ? oldTree : newTree);
+            EXPECT_EQ(besideData(copy.filePath("p/DBS")), QStringList());
+
+            ASSERT_TRUE(start());
+            ASSERT_GE(env->boxes().count(), 1);
+            EXPECT_TRUE(boxTexts().first().startsWith(undo ? undone : finished)) << boxTexts().join("|").toStdString();
+            EXPECT_EQ(staffOf(main()), undo ? oldStaff() : newStaff());
+            EXPECT_EQ(besideData(env->dataFolder()), QStringList());
+            EXPECT_EQ(modeOf(main()), kOwnerFile | QFileDevice::ReadGroup);
+            endProgram();
+        }
+    }
+}
+
+// A restore killed before its swap left only its staging folder: the next start removes it and
+// says that the data is as it was.
+TEST_F(RestoreTest, ARestoreStoppedBeforeItsSwapLeavesTheOldDataAndTheStartSaysSo)
+{
+    Seed::employee({.name = U("다")});
+    env->closeDatabases();
+    const QString staging = env->dataFolder() + ".restore-staging-1";
+    QDir().mkpath(staging);
+    QFile::copy(TestEnv::templateFolder() + "/dbMain.mdb", staging + "/dbMain.mdb");
+    ASSERT_TRUE(start());
+    EXPECT_TRUE(boxTexts().value(0).startsWith(U("지난번 데이터 복구는 데이터를 바꾸기 전에 멈췄습니다."))) << boxTexts().join("|").toStdString();
+    EXPECT_FALSE(QFileInfo::exists(staging));
+    endProgram();
+    EXPECT_EQ(staffOf(main()), U("다"));
+}
+
+// While the backup program restores, the program does not start: the backup program holds the
+// program's second-copy lock, and a swap in progress holds the restore's lock; either way the start
+// says that a restore runs (not that the program runs) and opens nothing.
+TEST_F(RestoreTest, AStartDuringARestoreSaysThatTheRestoreRuns)
+{
+    const QString archive = archiveThenChange();
+    {
+        QDir().mkpath(kw::settings::registryFolder());
+        QTemporaryDir bin;
+        const QString tool = bin.filePath(BackupToolName());
+        ASSERT_TRUE(QFile::copy(QStringLiteral(KW_DBHOLDER_EXE), tool));
+        QFile::setPermissions(tool, kOwnerFolder);
+        Holder restoring(InstanceLockPath(), "lock", 0, tool);
+        EXPECT_FALSE(start());
+        EXPECT_EQ(boxTexts(), QStringList{U("데이터압축 프로그램이 데이터를 복구하는 중입니다.\r\n복구가 끝난 뒤 다시 시작하세요.")});
+    }
+    env->boxes().clear();
+    RestoreOptions cut;
+    cut.stopAfterStep = [](int step) { return step == 2; };
+    ASSERT_FALSE(RestoreDataFolder(archive, env->dataFolder(), {}, cut).ok);
+    QLockFile restoring(env->dataFolder() + ".restore-lock");
+    ASSERT_TRUE(restoring.tryLock(0));
+    EXPECT_FALSE(start());
+    ASSERT_EQ(env->boxes().count(), 1);
+    EXPECT_TRUE(boxTexts().first().startsWith(U("데이터압축 프로그램이 이 데이터 폴더에 데이터를 복구하는 중입니다.")));
+    EXPECT_FALSE(g_cnMain);
+    EXPECT_TRUE(QFile::exists(SwapMarkerPath(env->dataFolder())));
+}
+
+// A backup's archive and folder are the owner's; a killed backup's leftovers go with the next one,
+// and a database's journal is not packed.
+TEST_F(RestoreTest, BackupsAreOwnerOnlyAndTheLeftoversOfAKilledOneGo)
+{
+    const QString target = backups.filePath(U("백업"));
+    QDir().mkpath(target + "/.KW급여관리_1.zip.snapshots");
+    QFile::setPermissions(target, kOwnerFolder | QFileDevice::ReadOther | QFileDevice::ExeOther);
+    for (const QString& n : {U("KW급여관리_1.zip.part"), U("KW급여관리_1.zip.part.Ab12Cd"), U(".KW급여관리_1.zip.snapshots/0.db")}) {
+        QFile f(target + "/" + n);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("left");
+    }
+    QFile journal(main() + "-journal");
+    ASSERT_TRUE(journal.open(QIODevice::WriteOnly));
+    journal.write(QByteArray(512, '\0'));
+    journal.close();
+
+    const ArchiveResult b = BackupDataFolder(env->dataFolder(), target, "20261214_120000");
+    ASSERT_TRUE(b.ok) << b.error.toStdString();
+    EXPECT_FALSE(b.files.contains("dbMain.mdb-journal"));
+    EXPECT_EQ(modeOf(target), kOwnerFolder);
+    EXPECT_EQ(modeOf(b.archive), kOwnerFile);
+    QStringList left = QDir(target).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    left.removeAll(".backup-lock");
+    EXPECT_EQ(left, QStringList{QFileInfo(b.archive).fileName()});
+}
+
+} // namespace
