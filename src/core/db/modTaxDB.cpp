@@ -28,6 +28,9 @@ bool DBTax_Open()
                            kw::ui::Icon::Exclamation, QStringLiteral("오류"));
             return false;
         }
+        // Nothing writes the tax table while the program runs: the connection keeps its shared lock
+        // from the first read on instead of taking and giving it back around every look-up.
+        g_cnTax->execute(QStringLiteral("PRAGMA locking_mode = EXCLUSIVE"));
         g_sTaxTableDate = GetTaxSQLValue(QStringLiteral("SELECT sdate FROM updateinfo")).toString();
         return true;
     } catch (const std::exception& ex) {
