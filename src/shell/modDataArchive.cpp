@@ -268,11 +268,16 @@ struct SwapEntry {
     QFileDevice::Permissions mode = kOwnerFile;   // the old file's permissions, which the new one takes
 };
 
+// Where a swap is going. The marker says it at every moment: finishing (the first marker),
+// undoing (a rename failed), or its renames are all done and only its folders are left to remove.
+enum class Direction { Finish, Undo, Finished, Undone };
+const char* const kDirectionNames[] = {"finish", "undo", "finished", "undone"};
+
 struct Swap {
     QString dataFolder;
     QString staging;
     QString aside;
-    bool undo = false;   // the swap is being undone (a rename failed), not finished
+    Direction direction = Direction::Finish;
     QList<SwapEntry> entries;
 };
 
@@ -286,7 +291,7 @@ bool writeMarker(const Swap& s, QString* why)
     const QJsonObject root{{QStringLiteral("dataFolder"), s.dataFolder},
                            {QStringLiteral("staging"), QFileInfo(s.staging).fileName()},
                            {QStringLiteral("aside"), QFileInfo(s.aside).fileName()},
-                           {QStringLiteral("direction"), s.undo ? QStringLiteral("undo") : QStringLiteral("finish")},
+                           {QStringLiteral("direction"), QString::fromLatin1(kDirectionNames[int(s.direction)])},
                            {QStringLiteral("entries"), entries}};
     const QString path = SwapMarkerPath(s.dataFolder);
     const QString temp = path + QStringLiteral(".new");
@@ -327,7 +332,13 @@ bool readMarker(const QString& dataFolder, Swap* s, QString* why)
     s->dataFolder = dataFolder;
     s->staging = parentOf(dataFolder) + QLatin1Char('/') + staging;
     s->aside = parentOf(dataFolder) + QLatin1Char('/') + aside;
-    s->undo = root.value(QStringLiteral("direction")).toString() == QLatin1String("undo");
+    const QString direction = root.value(QStringLiteral("direction")).toString();
+    bool known = false;
+    for (int d = 0; d < 4; ++d)
+        if (direction == QLatin1String(kDirectionNames[d])) {
+            s->direction = Direction(d);
+            known = true;
+        }
     s->entries.clear();
     for (const QJsonValue& v : root.value(QStringLiteral("entries")).toArray()) {
         const QJsonObject o = v.toObject();
@@ -339,7 +350,7 @@ bool readMarker(const QString& dataFolder, Swap* s, QString* why)
         ok = ok && plainName(e.name);
         s->entries << e;
     }
-    if (!ok || s->entries.isEmpty()) {
+    if (!ok || !known || s->entries.isEmpty()) {
         *why = QStringLiteral("복구 기록 파일을 읽을 수 없습니다.\r\n") + path;
         return false;
     }
@@ -357,6 +368,14 @@ QStringList journalsOf(const QString& folder, const QString& name)
 
 enum class Run { Done, Stopped, Failed };
 
+// The archive's file of the entry is in the data folder: it left the staging folder, and the old
+// file it replaced (if there was one) is in the aside folder.
+bool placed(const Swap& s, const SwapEntry& e)
+{
+    return !pathExists(QDir(s.staging).filePath(e.name)) && pathExists(QDir(s.dataFolder).filePath(e.name)) &&
+           (!e.hadOld || pathExists(QDir(s.aside).filePath(e.name)));
+}
+
 // Puts the archive's files in place, entry by entry: the old file's journals and the old file move
 // aside, the new file moves in. Each state between two renames is one the same run continues
 // from, so a cut-off swap is finished by running this again. afterStep returns true to stop.
@@ -370,8 +389,8 @@ Run finishSwap(const Swap& s, const std::function<bool()>& afterStep, QString* w
     const auto stop = [&] { return afterStep && afterStep(); };
     for (const SwapEntry& e : s.entries) {
         const QString staged = staging.filePath(e.name), target = data.filePath(e.name), old = aside.filePath(e.name);
+        if (placed(s, e)) continue;
         if (!pathExists(staged)) {
-            if (pathExists(target)) continue;   // in place already
             *why = staged;
             return Run::Failed;
         }
@@ -413,7 +432,7 @@ Run undoSwap(const Swap& s, QString* why)
     for (qsizetype i = s.entries.size() - 1; i >= 0; --i) {
         const SwapEntry& e = s.entries[i];
         const QString staged = staging.filePath(e.name), target = data.filePath(e.name), old = aside.filePath(e.name);
-        if (!pathExists(staged) && pathExists(target)) {
+        if (placed(s, e)) {
             if (!QFileInfo(s.staging).isDir() && !makeOwnerFolder(s.staging)) {
                 *why = s.staging;
                 return Run::Failed;
@@ -423,9 +442,11 @@ Run undoSwap(const Swap& s, QString* why)
                 return Run::Failed;
             }
         }
-        if (pathExists(old)) {
+        // With the archive's file gone back, a file still in the data folder is the old one, never
+        // moved; whatever lies under its name in the aside folder then is no copy of it.
+        if (pathExists(old) && !pathExists(target)) {
             QFile::setPermissions(old, e.mode);
-            if (pathExists(target) || !moveFile(old, target)) {
+            if (!moveFile(old, target)) {
                 *why = target;
                 return Run::Failed;
             }
@@ -454,13 +475,20 @@ QStringList leftoverFolders(const QString& dataFolder)
     return out;
 }
 
-// The swap's end: its folders go, then the marker.
-void endSwap(const Swap& s)
+// The swap's end, after its last rename: the marker says that the renames are done, the folders
+// go, then the marker. Without that word in the marker the folders stay, so that a cut-off end
+// never leaves a marker whose aside copies are half removed. afterStep as for finishSwap.
+Run endSwap(Swap s, bool finished, const std::function<bool()>& afterStep = {})
 {
+    s.direction = finished ? Direction::Finished : Direction::Undone;
+    QString why;
+    if (!writeMarker(s, &why)) return Run::Failed;
+    if (afterStep && afterStep()) return Run::Stopped;
     QDir(s.staging).removeRecursively();
     QDir(s.aside).removeRecursively();
     QFile::remove(SwapMarkerPath(s.dataFolder));
     syncPath(parentOf(s.dataFolder));
+    return Run::Done;
 }
 
 // RecoverDataFolder's work with the restore lock held.
@@ -476,24 +504,29 @@ RecoveryResult recoverLocked(const QString& folder)
         }
         QString why;
         Run run = Run::Failed;
-        if (!s.undo) {
+        switch (s.direction) {
+        case Direction::Finished: run = Run::Done; res.what = Recovery::Finished; break;
+        case Direction::Undone: run = Run::Done; res.what = Recovery::Undone; break;
+        case Direction::Finish:
             run = finishSwap(s, {}, &why);
             if (run == Run::Done) res.what = Recovery::Finished;
+            break;
+        case Direction::Undo: break;
         }
         if (run != Run::Done) {
             // A swap that can't go on is undone; the marker says so first, in case this stops too.
-            s.undo = true;
+            s.direction = Direction::Undo;
             if (writeMarker(s, &why) && undoSwap(s, &why) == Run::Done) {
                 run = Run::Done;
                 res.what = Recovery::Undone;
             }
         }
+        if (run == Run::Done) run = endSwap(s, res.what == Recovery::Finished);
         if (run != Run::Done) {
             res.what = Recovery::Failed;
             res.error = why;
             return res;
         }
-        endSwap(s);
     }
     const QStringList left = leftoverFolders(folder);
     if (res.what == Recovery::Nothing && !left.isEmpty()) res.what = Recovery::Cleared;
@@ -823,6 +856,7 @@ ArchiveResult RestoreDataFolder(const QString& archive, const QString& dataFolde
 {
     ArchiveResult r;
     r.archive = archive;
+    r.folderUntouched = true;
     if (!QFileInfo(archive).isFile()) {
         r.error = QStringLiteral("백업 파일을 찾을 수 없습니다.\n") + archive;
         return r;
@@ -843,6 +877,7 @@ ArchiveResult RestoreDataFolder(const QString& archive, const QString& dataFolde
     // A restore cut off earlier is finished first, and its leftovers go.
     const RecoveryResult before = recoverLocked(folder);
     if (before.what == Recovery::Failed) {
+        r.folderUntouched = false;
         r.error = before.message();
         return r;
     }
@@ -905,6 +940,7 @@ ArchiveResult RestoreDataFolder(const QString& archive, const QString& dataFolde
         QDir(swap.aside).removeRecursively();
         return refuse(why);
     }
+    r.folderUntouched = false;
     int step = 0;
     const auto afterStep = [&] { return options.stopAfterStep && options.stopAfterStep(++step); };
     const auto stopped = [&] {
@@ -918,9 +954,11 @@ ArchiveResult RestoreDataFolder(const QString& archive, const QString& dataFolde
     if (run == Run::Failed) {
         r.files.clear();
         QString undoWhy;
-        swap.undo = true;
+        swap.direction = Direction::Undo;
         if (writeMarker(swap, &undoWhy) && undoSwap(swap, &undoWhy) == Run::Done) {
-            endSwap(swap);
+            // The old data is back; a marker that could not be rewritten stays for the next start.
+            endSwap(swap, false);
+            r.folderUntouched = true;
             r.error = QStringLiteral("데이터 파일을 바꿀 수 없습니다.\n") + why;
         } else {
             // The marker stays: the next start of the program puts the old data back.
@@ -929,7 +967,10 @@ ArchiveResult RestoreDataFolder(const QString& archive, const QString& dataFolde
         }
         return r;
     }
-    endSwap(swap);
+    const Run end = endSwap(swap, true, afterStep);
+    if (end == Run::Stopped) return stopped();
+    // The new data is in place; a marker that could not be rewritten stays, and the next start
+    // finishes the swap's end.
     keepGoing(progress, 3, 3);
     r.ok = true;
     return r;

@@ -35,6 +35,9 @@ struct ArchiveResult {
     QString archive;        // the archive written (backup) or read (restore)
     QString error;          // why it failed, for the message box
     QStringList files;      // the files packed or restored (names within the data folder)
+    // A restore that failed: true when the data folder holds its old data (refused before the
+    // swap, or the swap undone); false when the swap stopped half-way and waits for the next start.
+    bool folderUntouched = false;
 };
 
 struct RestoreOptions {

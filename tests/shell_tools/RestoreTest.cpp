@@ -369,7 +369,7 @@ TEST_F(RestoreTest, ASwapCutOffAfterAnyStepIsFinishedOrUndoneByTheNextStart)
     ASSERT_TRUE(RestoreDataFolder(archive, env->dataFolder(), {}, counting).ok);
     const Tree newTree = treeOf(env->dataFolder());
     EXPECT_EQ(modeOf(main()), kOwnerFile | QFileDevice::ReadGroup);   // the old file's permissions
-    ASSERT_GE(steps, 5);   // the marker, then for each file its old copy aside and the new one in
+    ASSERT_GE(steps, 6);   // the marker, for each file its old copy aside and the new one in, the marker's "done"
 
     const QString finished = U("지난번 데이터 복구가 중간에 멈춰 있어 이어서 마쳤습니다.");
     const QString undone = U("지난번 데이터 복구가 중간에 멈춰 있어 복구하기 전으로 되돌렸습니다.");
@@ -396,9 +396,11 @@ TEST_F(RestoreTest, ASwapCutOffAfterAnyStepIsFinishedOrUndoneByTheNextStart)
             ASSERT_FALSE(r.ok);
             const QString marker = SwapMarkerPath(env->dataFolder());
             ASSERT_TRUE(QFile::exists(marker));
-            if (undo) {
-                // A rename failed and the swap was being undone when it stopped.
-                QByteArray text = readAll(marker);
+            // A rename failed and the swap was being undone when it stopped (unless all its
+            // renames were done already).
+            QByteArray text = readAll(marker);
+            const bool undoing = undo && text.contains("\"finish\"");
+            if (undoing) {
                 text.replace("\"finish\"", "\"undo\"");
                 QFile f(marker);
                 ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -408,19 +410,41 @@ TEST_F(RestoreTest, ASwapCutOffAfterAnyStepIsFinishedOrUndoneByTheNextStart)
             QTemporaryDir copy;
             copyFolder(QFileInfo(env->dataFolder()).absolutePath(), copy.filePath("p"));
             const RecoveryResult alone = RecoverDataFolder(copy.filePath("p/DBS"));
-            EXPECT_EQ(alone.what, undo ? Recovery::Undone : Recovery::Finished);
-            EXPECT_EQ(treeOf(copy.filePath("p/DBS")), undo ? oldTree : newTree);
+            EXPECT_EQ(alone.what, undoing ? Recovery::Undone : Recovery::Finished);
+            EXPECT_EQ(treeOf(copy.filePath("p/DBS")), undoing ? oldTree : newTree);
             EXPECT_EQ(besideData(copy.filePath("p/DBS")), QStringList());
 
             ASSERT_TRUE(start());
             ASSERT_GE(env->boxes().count(), 1);
-            EXPECT_TRUE(boxTexts().first().startsWith(undo ? undone : finished)) << boxTexts().join("|").toStdString();
-            EXPECT_EQ(staffOf(main()), undo ? oldStaff() : newStaff());
+            EXPECT_TRUE(boxTexts().first().startsWith(undoing ? undone : finished)) << boxTexts().join("|").toStdString();
+            EXPECT_EQ(staffOf(main()), undoing ? oldStaff() : newStaff());
             EXPECT_EQ(besideData(env->dataFolder()), QStringList());
             EXPECT_EQ(modeOf(main()), kOwnerFile | QFileDevice::ReadGroup);
             endProgram();
         }
     }
+}
+
+// A rename that fails in the middle of the swap: the swap is undone at once, and the data folder is
+// the old one, with nothing left beside it.
+TEST_F(RestoreTest, ARenameThatFailsMidwayUndoesTheSwap)
+{
+    const QString archive = archiveThenChange();
+    const Tree before = treeOf(env->dataFolder());
+    RestoreOptions blocked;
+    blocked.stopAfterStep = [&](int step) {
+        // Once the main database is in, something takes the tax database's place in the aside folder.
+        if (step == 3)
+            for (const QString& n : besideData(env->dataFolder()))
+                if (n.contains("aside")) QFile(QFileInfo(env->dataFolder()).absolutePath() + "/" + n + "/dbTaxList.mdb").open(QIODevice::WriteOnly);
+        return false;
+    };
+    const ArchiveResult r = RestoreDataFolder(archive, env->dataFolder(), {}, blocked);
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.folderUntouched);
+    EXPECT_TRUE(r.error.startsWith(U("데이터 파일을 바꿀 수 없습니다."))) << r.error.toStdString();
+    EXPECT_EQ(treeOf(env->dataFolder()), before);
+    EXPECT_EQ(besideData(env->dataFolder()), QStringList());
 }
 
 // A restore killed before its swap left only its staging folder: the next start removes it and

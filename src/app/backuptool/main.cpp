@@ -100,7 +100,10 @@ int main(int argc, char** argv)
         const kw::backup::ArchiveResult r = kw::backup::RestoreDataFolder(archive, data, progressOf(progress), options);
         progress.close();
         if (r.ok) QMessageBox::information(nullptr, title, QStringLiteral("복구가 완료되었습니다.\n프로그램을 다시 시작하세요."));
-        else if (!r.cancelled) QMessageBox::warning(nullptr, title, QStringLiteral("복구하지 못했습니다. 현재 데이터는 그대로입니다.\n\n") + r.error);
+        else if (!r.cancelled)
+            QMessageBox::warning(nullptr, title,
+                                 (r.folderUntouched ? QStringLiteral("복구하지 못했습니다. 현재 데이터는 그대로입니다.\n\n")
+                                                    : QStringLiteral("복구하지 못했습니다.\n\n")) + r.error);
         return r.ok ? 0 : 1;
     }
 
