@@ -81,14 +81,15 @@ void ShowSpreadFind(kw::spread::SpreadSheet& grid, int minCol = -1, int maxCol =
 // ---- Grand totals, totals grid, locks ------------------------------------------------------------
 
 // Adds the grand-total row (row -1: at the end; else inserted at row) with caption in column col,
-// coloured, locked and marked "gndtot".
+// coloured, locked and marked "gndtot"; its tick-box and button cells become plain cells.
 void InsertGrandTotalRow(kw::spread::SpreadSheet& grid, int col, bool bold, const QString& caption, Color backColor,
                          int row = -1);
 // Puts the total of column col into the total row (-1: the last row): with byValue a number
 // (SetColSumFormula2), else a SUM formula over the other rows.
 void SetColSumFormula(kw::spread::SpreadSheet& grid, int col, bool byValue, int row = -1);
 // Writes the total of column col as a number, leaving out subtotal rows (and grand-total rows when
-// the total row is not the last row).
+// the total row is not the last row). The column is widened where the total (or the largest or
+// smallest amount of the column) would not show whole.
 void SetColSumFormula2(kw::spread::SpreadSheet& grid, int col, int row = -1);
 // Sets up a one-row totals grid under a list grid, with the list's columns.
 void InitSumSpread(kw::spread::SpreadSheet& sumGrid, const kw::spread::SpreadSheet& mainGrid, int captionCol);
@@ -98,6 +99,18 @@ bool IsSubTotalRow(kw::spread::SpreadSheet& grid, int row);
 // Applies the kit's default font size and row height; no default is ever set, so it leaves the
 // grid as it is.
 void ApplySpreadFontSize(kw::spread::SpreadSheet& grid);
+
+// ---- Column widths that show their figures ----------------------------------------------------------
+
+// Widens column col (never narrows it) so that the text of the given rows shows whole in each
+// cell's own font. A width changed here is not a user's change: it raises no event and is not
+// saved in the layout file.
+void WidenColToRows(kw::spread::SpreadSheet& grid, int col, const QVector<int>& rows);
+// Widens column col so that every text it shows from firstRow to lastRow (-1: the last row) shows
+// whole: for columns of formatted texts (dates, telephone, resident and account numbers).
+void FitColWidthToText(kw::spread::SpreadSheet& grid, int col, int firstRow = 1, int lastRow = -1);
+// A total or subtotal row carries no tick box or button: such cells of the row become plain text.
+void ClearRowControls(kw::spread::SpreadSheet& grid, int row);
 
 // ---- Group subtotals ------------------------------------------------------------------------------
 
@@ -141,7 +154,8 @@ struct SubTotalOptions {
     bool allGroups = false;         // normal mode: a block also for groups of one row
 };
 void InsertSubTotal(kw::spread::SpreadSheet& grid, const SubTotalOptions& options);
-// Inserts (unless noInsert) and formats one subtotal block of count + 1 rows at row.
+// Inserts (unless noInsert) and formats one subtotal block of count + 1 rows at row; the block's
+// tick-box and button cells become plain cells.
 void InsertSubTotalRows(kw::spread::SpreadSheet& grid, int row, bool bold, bool noInsert, bool colorRows, short count);
 
 // ---- Grid options popup menu ----------------------------------------------------------------------

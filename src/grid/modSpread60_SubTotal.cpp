@@ -86,6 +86,7 @@ void InsertSubTotalRows(SpreadSheet& grid, int row, bool bold, bool noInsert, bo
         grid.setRow(r);
         grid.setCellTag(kSubTotalMark);
         SetRowLock(grid, r, true, true);
+        ClearRowControls(grid, r);
         if (bold) {
             kw::grid::SetRowBold(grid, r);
             grid.setRowHeight(r, h);

@@ -46,6 +46,7 @@ void InsertGrandTotalRow(SpreadSheet& grid, int col, bool bold, const QString& c
     grid.setCol(0);
     grid.setRow(r);
     grid.setCellTag(kGrandTotalMark);
+    ClearRowControls(grid, r);
 
     if (bold) kw::grid::SetRowBold(grid, r);
 
@@ -96,6 +97,8 @@ void SetColSumFormula2(SpreadSheet& grid, int col, int row)
         const bool totalIsLast = r == maxRows;
         const int lastRead = totalIsLast ? maxRows - 1 : maxRows;
         double sum = 0;
+        int largest = 0, smallest = 0;   // rows of the largest and smallest amount, for the width
+        double largestValue = 0, smallestValue = 0;
         for (int i = 1; i <= lastRead; ++i) {
             const QString mark = grid.cellTagAt(0, i);
             if (mark == kSubTotalMark) continue;
@@ -103,6 +106,8 @@ void SetColSumFormula2(SpreadSheet& grid, int col, int row)
             double v = 0;
             if (!grid.cellNumber(col, i, &v)) v = kw::grid::CellNumber(grid.cellText(col, i));
             sum = kw::grid::AddCarried(sum, v);
+            if (largest == 0 || v > largestValue) largest = i, largestValue = v;
+            if (smallest == 0 || v < smallestValue) smallest = i, smallestValue = v;
         }
         // The property cursor ends on the last row read, as a scan through it leaves it.
         if (lastRead >= 1) {
@@ -110,6 +115,11 @@ void SetColSumFormula2(SpreadSheet& grid, int col, int row)
             grid.setRow(lastRead);
         }
         grid.setText(col, r, sum);
+        // The property cursor stays where the scan left it.
+        const int cursorCol = grid.col(), cursorRow = grid.row();
+        WidenColToRows(grid, col, {r, largest, smallest});
+        grid.setCol(cursorCol);
+        grid.setRow(cursorRow);
     } catch (const std::exception& e) {
         ShowProcError(e, QStringLiteral("SetColSumFormula2"), QStringLiteral("modSpread60"));
     }

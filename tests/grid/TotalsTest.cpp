@@ -6,6 +6,9 @@
 #include "grid/GridSum.h"
 #include "grid/modSpread60.h"
 #include "platform/spread/SpreadModel.h"
+#include <QFont>
+#include <QFontMetrics>
+#include <vector>
 
 using namespace kw::spread;
 using gridtest::column;
@@ -202,4 +205,95 @@ TEST(TotalsGrid, FollowsTheListGridsColumns)
     EXPECT_DOUBLE_EQ(sums.colWidth(0), 5);
     EXPECT_EQ(sums.rowHeaderText(1), QStringLiteral(" "));
     EXPECT_EQ(sums.maxRows(), 1);
+}
+
+namespace {
+// Pixels the grid needs for a text in its default font: the advance plus the cell's inner padding.
+int neededPixels(const QString& text, bool bold)
+{
+    QFont f(SpreadSheet::defaultFontName());
+    f.setPointSizeF(SpreadSheet::defaultFontSize());
+    f.setBold(bold);
+    return QFontMetrics(f).horizontalAdvance(text) + 5;
+}
+int shownPixels(const SpreadSheet& g, int col) { return SpreadSheet::colWidthToPixels(g.colWidth(col)); }
+} // namespace
+
+// An amount column is wide enough for its total row (bold) and for its largest and smallest amount;
+// a column already wide enough keeps its width.
+TEST(ColumnSums, AmountColumnIsWideEnoughForItsFigures)
+{
+    TestEnv env;
+    struct Case {
+        const char* name;
+        double width;
+        std::vector<double> amounts;
+        const char* widest;   // the text that must show whole
+        bool bold;
+        bool widened;
+    };
+    const Case cases[] = {
+        {"total of two amounts", 8.5, {6100000, 6100000}, "12,200,000", true, true},
+        {"a negative amount wider than the total", 8.5, {-10000000, 10000001}, "-10,000,000", false, true},
+        {"a column already wide enough", 20, {6100000, 6100000}, "12,200,000", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SpreadModel g;
+        g.setMaxCols(2);
+        g.setMaxRows(int(c.amounts.size()));
+        g.setColWidth(2, c.width);
+        SetCellTypeNumber(g, 2, 0, true, -1, true, false);
+        for (int r = 1; r <= int(c.amounts.size()); ++r) g.setText(2, r, c.amounts[r - 1]);
+        InsertGrandTotalRow(g, 1, true, QStringLiteral("[합 계]"), kTotalBack, -1);
+        g.setCol(1);
+        g.setRow(1);
+        SetColSumFormula(g, 2, true, -1);
+        EXPECT_GE(shownPixels(g, 2), neededPixels(QString::fromUtf8(c.widest), c.bold));
+        if (!c.widened) EXPECT_EQ(g.colWidth(2), c.width);
+        EXPECT_EQ(g.row(), int(c.amounts.size())) << "the cursor ends on the last row read";
+    }
+}
+
+// A column of formatted texts widens to its widest text, measured among all its rows; it never narrows.
+TEST(ColumnWidths, FormattedTextsShowWhole)
+{
+    TestEnv env;
+    SpreadModel g;
+    fill(g, {{"김", "02-123-4567", "900101-1234567", "x"},
+             {"이", "010-1234-5678", "", "y"},
+             {"박", "", "800202-2345678", "z"}});
+    g.setColWidth(2, 11.83);
+    g.setColWidth(3, 12.75);
+    g.setColWidth(4, 30);
+    for (int c = 2; c <= 4; ++c) FitColWidthToText(g, c);
+    EXPECT_GE(shownPixels(g, 2), neededPixels(QStringLiteral("010-1234-5678"), false));
+    EXPECT_GE(shownPixels(g, 3), neededPixels(QStringLiteral("900101-1234567"), false));
+    EXPECT_EQ(g.colWidth(4), 30.0);
+}
+
+// Tick boxes and buttons belong to record rows: the total and subtotal rows show plain cells there.
+TEST(GrandTotalRow, TotalAndSubtotalRowsCarryNoTicksOrButtons)
+{
+    TestEnv env;
+    SpreadModel g;
+    fill(g, {{"A", "10"}, {"A", "20"}, {"B", "5"}, {"B", "7"}});
+    g.setMaxCols(4);
+    g.setCursor(3, -1);
+    g.setCellType(CellType::CheckBox);
+    g.setCursor(4, -1);
+    g.setCellType(CellType::Button);
+    g.setTypeButtonText(QStringLiteral("명세서"));
+    InsertGrandTotalRow(g, 1, true, QStringLiteral("[합 계]"), kTotalBack, -1);
+    SetColSumFormula(g, 2, true, -1);
+    InsertSubTotal(g, 1, {2}, 0, 1);
+    ASSERT_EQ(gridtest::marks(g), QStringList({"", "", "subtot", "", "", "subtot", "gndtot"}));
+    for (int r = 1; r <= g.maxRows(); ++r) {
+        SCOPED_TRACE(r);
+        const bool record = g.cellTagAt(0, r).isEmpty();
+        g.setCursor(3, r);
+        EXPECT_EQ(g.cellType() == CellType::CheckBox, record);
+        g.setCursor(4, r);
+        EXPECT_EQ(g.cellType() == CellType::Button, record);
+    }
 }

@@ -12,6 +12,7 @@
 #include "pay/ui/frmPay.h"
 #include "platform/settings/Registry.h"
 #include "platform/spread/fpSpread.h"
+#include "WindowFit.h"
 #include <QApplication>
 #include <QCheckBox>
 #include <QPushButton>
@@ -206,5 +207,22 @@ TEST_F(PayEntry, PreviousMonthCopy)
     EXPECT_TRUE(w->SaveButton());
     EXPECT_EQ(GetRecordCount(QStringLiteral("paylist"), QStringLiteral("sdate = '2024-05'")), 1);
     EXPECT_EQ(GetRecordCount(QStringLiteral("paylist")), 2);
+    delete w;
+}
+
+// The employee panels show the account and mobile numbers whole at the window's own size.
+TEST_F(PayEntry, AccountAndMobilePanelsShowTheirNumbersWhole)
+{
+    ExecuteSQL(QStringLiteral("UPDATE staff SET bank = '국민은행', banknum = '123456-01-234567', bankself = '김철수',"
+                              " hp = '010-1234-5678' WHERE code = %1").arg(staff));
+    frmPay* w = openNew();
+    for (int panel : {3, 6}) {
+        kw::ui::SSPanel* p = w->pnlName[panel];
+        SCOPED_TRACE(p->Caption().toStdString());
+        ASSERT_FALSE(p->Caption().isEmpty());
+        int needed = 0, room = 0;
+        ASSERT_TRUE(kwtest::textRoom(p, &needed, &room));
+        EXPECT_LE(needed, room);
+    }
     delete w;
 }

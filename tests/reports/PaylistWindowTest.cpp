@@ -201,11 +201,19 @@ TEST(PaylistWindow, TicksAndHandOffs)
     g.setText(17, 2, "0");   // "0" reads as not ticked: a click ticks it
     emit g.click(17, 2);
     EXPECT_EQ(win.cell(17, 2), "1");
-    // A block over rows 3 and 4 (March's subtotal) toggles both; ticked subtotal and total rows
-    // are counted but never handed over.
+    // A block over rows 3 and 4 (March's subtotal) ticks the record row only; the subtotal and
+    // total rows carry no tick box, and a click there ticks nothing.
     emit g.blockSelected(-1, 3, -1, 4);
     emit g.click(17, 9);
-    EXPECT_EQ(win.w->lblCountRec->text(), "4");
+    EXPECT_EQ(win.w->lblCountRec->text(), "2");
+    EXPECT_EQ(win.cell(17, 4), "");
+    EXPECT_EQ(win.cell(17, 9), "");
+    for (int r : {4, 9}) {
+        g.setCursor(17, r);
+        EXPECT_NE(g.cellType(), kw::spread::CellType::CheckBox) << r;
+        g.setCursor(16, r);
+        EXPECT_NE(g.cellType(), kw::spread::CellType::Button) << r;
+    }
     EXPECT_EQ(win.w->TickedRecordRows(), QVector<int>({2, 3}));
     const QString expected = win.cell(19, 2) + "," + win.cell(20, 2) + ";" + win.cell(19, 3) + "," + win.cell(20, 3);
     EXPECT_EQ(win.w->TickedPayCodes(), expected);
@@ -223,7 +231,7 @@ TEST(PaylistWindow, TicksAndHandOffs)
     EXPECT_EQ(win.w->lblCountRec->text(), "");
     EXPECT_EQ(win.cell(17, 2), "");
 
-    // Only the total row ticked: nothing to hand over, so the commands refuse.
+    // A click on the total row ticks nothing: nothing to hand over, so the commands refuse.
     emit g.click(17, 9);
     mailed.clear();
     win.w->btnEmail->click();

@@ -379,3 +379,28 @@ TEST_F(StaffWindows, RegisterAddsRenamesAndDeletesByKeyboard)
     EXPECT_TRUE(reg->isVisible());
     reg->close();
 }
+
+// The list shows its figures whole: the [합 계] under 월급여 (12,200,000, bold), the telephone and the
+// resident numbers, each in the cell the clerk sees.
+TEST_F(StaffWindows, ListShowsTotalsTelephoneAndResidentNumbersWhole)
+{
+    for (const char* name : {"Kim", "Lee"})
+        Seed::employee({.name = QString::fromUtf8(name), .basicmon = 6100000, .staffId = QStringLiteral("900101-1234567"),
+                        .hp = QStringLiteral("010-1234-5678")});
+    frmStaff list;
+    list.show();
+    pump();
+    fpSpread* g = list.spList;
+    ASSERT_EQ(g->maxRows(), 3);
+    ASSERT_EQ(g->displayText(frmStaff::ColPay, 3), QStringLiteral("12,200,000"));
+    struct Cell { int col, row; };
+    for (const Cell& c : {Cell{frmStaff::ColPay, 3}, Cell{frmStaff::ColHp, 1}, Cell{frmStaff::ColId, 2},
+                          Cell{frmStaff::ColIn, 1}}) {
+        SCOPED_TRACE(g->displayText(c.col, c.row).toStdString());
+        g->setLeftCol(c.col);
+        pump();
+        const QRect cell = g->cellRect(c.col, c.row);
+        ASSERT_FALSE(cell.isNull());
+        EXPECT_GE(cell.width(), kw::spread::cellTextPixels(*g, c.col, c.row));
+    }
+}

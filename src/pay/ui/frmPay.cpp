@@ -26,6 +26,7 @@
 #include "platform/ui/MsgBox.h"
 #include "reports/ui/PaylistSeams.h"
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -246,6 +247,10 @@ void frmPay::buildControls()
         ig->addWidget(shown(info, pnlName, infos[i].panel), i % 6, (i / 6) * 2 + 1);
     }
     pnlLabel[45]->setFixedWidth(140);
+    // The account and mobile numbers show whole: their panels are as wide as the longest such number.
+    const QFontMetrics digits(info->font());
+    pnlName[3]->setMinimumWidth(digits.horizontalAdvance(QStringLiteral("0000-0000-0000-00")) + 12);
+    pnlName[6]->setMinimumWidth(digits.horizontalAdvance(QStringLiteral("000-0000-0000")) + 12);
     auto* work = new QGroupBox(QStringLiteral(" 근로시간 "), this);
     auto* wg = new QGridLayout(work);
     const Row works[] = {{13, 26, " 근로일수"}, {14, 29, " 총근로시간"}, {15, 30, " 연장근로시간수"},

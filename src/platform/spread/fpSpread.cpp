@@ -1,5 +1,7 @@
 #include "platform/spread/fpSpread.h"
 #include <QApplication>
+#include <QFontMetrics>
+#include <cmath>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDate>
@@ -1294,5 +1296,33 @@ bool fpSpread::cellAt(const QPoint& pos, int* col, int* row) const
 
 QTableView* fpSpread::view() const { return p->view; }
 SpreadItemModel* fpSpread::itemModel() const { return p->model; }
+
+int cellTextPixels(const SpreadSheet& sheet, int col, int row)
+{
+    const CellStyle s = sheet.cellStyle(col, row);
+    if (s.type == CellType::CheckBox || s.type == CellType::Button) return 0;
+    const QString text = sheet.displayText(col, row);
+    if (text.isEmpty()) return 0;
+    // The painter draws the text inside the cell less 2 pixels on the left and 3 on the right.
+    int widest = 0;
+    const QFontMetrics fm(cellFont(s));
+    for (const QString& line : text.split(QLatin1Char('\n'))) widest = std::max(widest, fm.horizontalAdvance(line));
+    return widest + 5;
+}
+
+int headerTextPixels(const SpreadSheet& sheet, int col, int h)
+{
+    const QString text = sheet.headerText(col, h);
+    if (text.isEmpty()) return 0;
+    return QFontMetrics(cellFont(sheet.headerCellStyle(col, h))).horizontalAdvance(text) + 5;
+}
+
+double colWidthForPixels(int px)
+{
+    if (px <= 5) return 0.0;
+    double w = std::ceil((px - 5) / 7.0 * 100.0) / 100.0;
+    while (SpreadSheet::colWidthToPixels(w) < px) w += 0.01;
+    return w;
+}
 
 } // namespace kw::spread

@@ -110,4 +110,13 @@ private:
     std::unique_ptr<Private> p;
 };
 
+// Pixels a column needs to show the cell's text (as shown, in the cell's font) whole: the text's
+// advance plus the cell's inner padding. 0 for an empty cell and for check-box and button cells.
+int cellTextPixels(const SpreadSheet& sheet, int col, int row);
+// Pixels a column needs to show its header text of header row h (0-based) on one line.
+int headerTextPixels(const SpreadSheet& sheet, int col, int h);
+// The column width (character units) of a column that is px pixels wide, rounded up so that the
+// column is at least px pixels wide.
+double colWidthForPixels(int px);
+
 } // namespace kw::spread

@@ -545,7 +545,8 @@ QString frmPaylist::TickedPayCodes()
 
 void frmPaylist::spList_Click(int col, int row)
 {
-    if (row < 1) return;
+    // Subtotal and total rows carry no tick and no statement button.
+    if (row < 1 || !spList->cellTagAt(0, row).isEmpty()) return;
     if (col == kColTick) {
         const bool ticked = GetCellText(*spList, kColTick, row) == QStringLiteral("1");
         spList->setText(kColTick, row, ticked ? QString() : QStringLiteral("1"));
@@ -557,6 +558,7 @@ void frmPaylist::spList_Click(int col, int row)
 void frmPaylist::spList_BlockSelected(int, int row, int, int row2)
 {
     for (int r = row; r <= row2; ++r) {
+        if (!spList->cellTagAt(0, r).isEmpty()) continue;   // subtotal and total rows carry no tick
         const bool ticked = GetCellText(*spList, kColTick, r) == QStringLiteral("1");
         spList->setText(kColTick, r, ticked ? QString() : QStringLiteral("1"));
     }

@@ -376,6 +376,8 @@ void frmStaff::SearchStaff()
             paintThisMonth(r);
         }
     }
+    // Dates, telephone and resident numbers show whole, whatever the font makes of the designed widths.
+    for (int c : {ColIn, ColHp, ColId, ColOut}) FitColWidthToText(*spList, c);
     if (r > 0) {
         InsertGrandTotalRow(*spList, ColDept, true, QStringLiteral("[합 계]"), rgb(224, 240, 224), -1);
         const int total = spList->maxRows();
