@@ -256,3 +256,25 @@ TEST(PayStatsWindows, MenuItemsAreRegistered)
         EXPECT_TRUE(HasMainMenuAction(item)) << item;
     EXPECT_TRUE(bool(kw::reports::TotalsOpenerFn()));
 }
+
+// The chart window opens without a placeholder count, and the query dialog over it leaves the
+// chart's toolbar free: it stands inside the chart's drawing area.
+TEST(PayStatsWindows, GraphDialogStandsClearOfTheChartsToolbar)
+{
+    TestEnv env(true);
+    auto* dialog = new FrmGraph1;
+    dialog->show();
+    QApplication::processEvents();
+    FrmZIVizer* chart = dialog->chart();
+    ASSERT_NE(chart, nullptr);
+    EXPECT_EQ(chart->lblDataCnt->text(), QString());
+    auto* toolbar = chart->findChild<QWidget*>("pnlTop");
+    ASSERT_NE(toolbar, nullptr);
+    const QRect bar(toolbar->mapToGlobal(QPoint(0, 0)), toolbar->size());
+    const QRect board(chart->picBoard->mapToGlobal(QPoint(0, 0)), chart->picBoard->size());
+    EXPECT_FALSE(dialog->frameGeometry().intersects(bar)) << "dialog at " << dialog->frameGeometry().y() << ", toolbar to "
+                                                          << bar.bottom();
+    EXPECT_TRUE(board.contains(dialog->frameGeometry().topLeft()));
+    dialog->close();
+    QApplication::processEvents();
+}

@@ -7,6 +7,10 @@
 #include "platform/db/DbError.h"
 #include <QGuiApplication>
 #include <QHash>
+#include <QMdiSubWindow>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
+#include <exception>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
@@ -58,40 +62,11 @@ QString controlBaseName(const QWidget* w)
     static const QRegularExpression element(QStringLiteral("_\\d+$"));
     return QString(w->objectName()).remove(element);
 }
-} // namespace
 
-void InitFormStyle(QWidget* form, bool setIcon)
+// Dresses the themed caption panels and the standard buttons; a button whose picture the main
+// window's image list lacks stops the dressing with error 35601.
+void dressTheme(QWidget* form, MainWindowBase* main)
 {
-    if (!form) return;
-    MainWindowBase* main = EnsureMainWindow();
-
-    if (StartUpPosition(form) == 0) {
-        if (IsMDIChild(form) && main && main != form) {
-            AttachMdiChild(form);
-            MoveForm(form, (main->ScaleWidth() - FormWidth(form)) / 2, 0);
-        } else {
-            // A window whose controls need more room than its set size opens at the size they
-            // need; it is centred by that size and kept on the screen (its top left corner never
-            // above or left of the screen's free area), so no part of it opens out of reach.
-            if (form->layout()) form->resize(form->size().expandedTo(form->minimumSizeHint()));
-            QScreen* screen = form->screen() ? form->screen() : QGuiApplication::primaryScreen();
-            const QRect s = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
-            const QRect free = screen ? screen->availableGeometry() : s;
-            double left = (pxToTwips(s.width()) - FormWidth(form)) / 2 + pxToTwips(s.x());
-            double top = (pxToTwips(s.height()) - FormHeight(form)) / 2 + pxToTwips(s.y());
-            left = std::max(std::min(left, pxToTwips(free.x() + free.width()) - FormWidth(form)), pxToTwips(free.x()));
-            top = std::max(std::min(top, pxToTwips(free.y() + free.height()) - FormHeight(form)), pxToTwips(free.y()));
-            MoveForm(form, left, top);
-        }
-    }
-
-    if (setIcon && main && main != form) {
-        form->setWindowIcon(main->windowIcon());
-        if (QWidget* frame = FormFrame(form); frame != form) frame->setWindowIcon(main->windowIcon());
-    }
-
-    if (!g_bColorTheme) return;
-
     for (QWidget* w : form->findChildren<QWidget*>()) {
         if (auto* panel = qobject_cast<SSPanel*>(w)) {
             const long back = panel->BackColor();
@@ -108,6 +83,75 @@ void InitFormStyle(QWidget* form, bool setIcon)
             button->setIcon(main->imageListIcon(key));
         }
     }
+}
+
+// A window whose controls need more room than its set size opens at the size they need (a window
+// of fixed size keeps a fixed size, the larger one). A child window's size is its outer size, so its
+// frame is added to what its controls need.
+void growToContents(QWidget* form)
+{
+    if (!form->layout()) return;
+    // What the controls need, and never less than the window's own minimum (its size, when fixed).
+    const QSize need = form->minimumSizeHint().expandedTo(form->minimumSize());
+    if (!need.isValid()) return;
+    QSize extra(0, 0);
+    if (QMdiSubWindow* sub = MdiFrame(form)) {
+        const int frame = sub->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, sub);
+        QStyleOptionTitleBar title;
+        title.initFrom(sub);
+        extra = QSize(2 * frame, frame + sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &title, sub));
+    }
+    QWidget* outer = FormFrame(form);
+    const QSize grown = outer->size().expandedTo(need + extra);
+    if (grown == outer->size()) return;
+    if (form->minimumSize() == form->maximumSize()) form->setFixedSize(grown - extra);
+    else if (form->maximumWidth() < grown.width() - extra.width() || form->maximumHeight() < grown.height() - extra.height())
+        form->setMaximumSize(form->maximumSize().expandedTo(grown - extra));
+    outer->resize(grown);
+}
+} // namespace
+
+void InitFormStyle(QWidget* form, bool setIcon)
+{
+    if (!form) return;
+    MainWindowBase* main = EnsureMainWindow();
+
+    // The theme first: the pictures it puts on buttons widen them, and the opening size below makes
+    // room for them. A missing picture is reported once the window is placed.
+    std::exception_ptr dressFailure;
+    if (g_bColorTheme) {
+        try {
+            dressTheme(form, main);
+        } catch (...) {
+            dressFailure = std::current_exception();
+        }
+    }
+
+    if (StartUpPosition(form) == 0) {
+        if (IsMDIChild(form) && main && main != form) {
+            AttachMdiChild(form);
+            growToContents(form);
+            MoveForm(form, (main->ScaleWidth() - FormWidth(form)) / 2, 0);
+        } else {
+            // Centred by its (grown) size and kept on the screen: its top left corner never above or
+            // left of the screen's free area, so no part of it opens out of reach.
+            growToContents(form);
+            QScreen* screen = form->screen() ? form->screen() : QGuiApplication::primaryScreen();
+            const QRect s = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
+            const QRect free = screen ? screen->availableGeometry() : s;
+            double left = (pxToTwips(s.width()) - FormWidth(form)) / 2 + pxToTwips(s.x());
+            double top = (pxToTwips(s.height()) - FormHeight(form)) / 2 + pxToTwips(s.y());
+            left = std::max(std::min(left, pxToTwips(free.x() + free.width()) - FormWidth(form)), pxToTwips(free.x()));
+            top = std::max(std::min(top, pxToTwips(free.y() + free.height()) - FormHeight(form)), pxToTwips(free.y()));
+            MoveForm(form, left, top);
+        }
+    }
+
+    if (setIcon && main && main != form) {
+        form->setWindowIcon(main->windowIcon());
+        if (QWidget* frame = FormFrame(form); frame != form) frame->setWindowIcon(main->windowIcon());
+    }
+    if (dressFailure) std::rethrow_exception(dressFailure);
 }
 
 void SetupForm(QWidget* form, bool setIcon) { InitFormStyle(form, setIcon); }

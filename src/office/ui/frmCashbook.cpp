@@ -101,8 +101,9 @@ frmCashbook::frmCashbook(QWidget* parent) : QWidget(parent)
     l1->setContentsMargins(3, 3, 3, 3);
     l1->addWidget(period);
     l1->addStretch(1);
+    // The buttons keep their designed size and grow where their picture and caption need more.
     for (QPushButton* b : {btnAccount, btnPrint, btnExcel, btnClose}) {
-        b->setFixedSize(twipsToPx(1125), twipsToPx(375));
+        b->setMinimumSize(twipsToPx(1125), twipsToPx(375));
         l1->addWidget(b);
     }
 
@@ -134,7 +135,7 @@ frmCashbook::frmCashbook(QWidget* parent) : QWidget(parent)
     l2->addWidget(filter);
     l2->addStretch(1);
     for (QPushButton* b : {btnView, btnSel, btnSelSum, btnRecCal}) {
-        b->setFixedSize(twipsToPx(1125), twipsToPx(375));
+        b->setMinimumSize(twipsToPx(1125), twipsToPx(375));
         l2->addWidget(b);
     }
 

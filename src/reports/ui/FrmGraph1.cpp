@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 using namespace kw::reports;
@@ -188,6 +189,23 @@ void FrmGraph1::QueryGraph()
         if (points.isEmpty() && isVisible()) ShowFloatMsg(QStringLiteral("검색된 결과가 없습니다."), 500);
     }
     m_chart->ReDrawGraph();
+}
+
+void FrmGraph1::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    placeOverChartArea();
+}
+
+void FrmGraph1::placeOverChartArea()
+{
+    if (!m_chart || !m_chart->picBoard) return;
+    const QWidget* board = m_chart->picBoard;
+    QRect area(board->mapToGlobal(QPoint(0, 0)), board->size());
+    if (QScreen* screen = m_chart->screen()) area &= screen->availableGeometry();
+    constexpr int margin = 8;
+    const QSize frame = frameGeometry().size();
+    move(qMax(area.left() + margin, area.right() - frame.width() - margin), area.top() + margin);
 }
 
 void FrmGraph1::closeEvent(QCloseEvent* e)

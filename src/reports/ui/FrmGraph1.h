@@ -33,8 +33,11 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
+    // Stands in the top right corner of the chart's drawing area, clear of the chart's toolbar.
+    void placeOverChartArea();
     int selectedIndex(QPushButton* const* options, int n) const;
     QPointer<FrmZIVizer> m_chart;
     bool m_listChanging = false;

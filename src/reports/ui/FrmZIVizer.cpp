@@ -49,6 +49,7 @@ FrmZIVizer::FrmZIVizer(QWidget* parent) : QWidget(parent)
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(2, 2, 2, 2);
     auto* top = new QFrame(this);
+    top->setObjectName(QStringLiteral("pnlTop"));
     top->setFrameStyle(QFrame::Panel | QFrame::Raised);
     auto* rows = new QVBoxLayout(top);
     rows->setContentsMargins(4, 3, 4, 3);
@@ -64,7 +65,8 @@ FrmZIVizer::FrmZIVizer(QWidget* parent) : QWidget(parent)
     lblPage = MakeLabel(QStringLiteral("01/01"), top);
     lblPage->setObjectName(QStringLiteral("lblPage"));
     t->addWidget(lblPage);
-    lblDataCnt = MakeLabel(QStringLiteral("총n건"), top);
+    // The count shows once the first query has drawn the chart.
+    lblDataCnt = MakeLabel(QString(), top);
     lblDataCnt->setObjectName(QStringLiteral("lblDataCnt"));
     t->addWidget(lblDataCnt);
     t->addWidget(MakeLabel(QStringLiteral("하단여백:"), top));

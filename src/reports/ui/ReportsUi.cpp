@@ -1,4 +1,5 @@
 #include "reports/ui/ReportsUi.h"
+#include "core/ui/CaptionButton.h"
 #include "core/text/VbConv.h"
 #include "core/modGlobal.h"
 #include "core/modMsgBox.h"
@@ -20,7 +21,8 @@ namespace kw::reports {
 
 QPushButton* MakeButton(const QString& name, const QString& caption, QWidget* parent)
 {
-    auto* b = new QPushButton(caption, parent);
+    // Captions end in blanks the design kept beside them; the button takes no room for those.
+    auto* b = new kw::ui::CaptionButton(caption, parent);
     b->setObjectName(name);
     b->setAutoDefault(false);
     return b;

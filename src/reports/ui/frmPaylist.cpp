@@ -228,6 +228,12 @@ bool frmPaylist::special() const { return IsSpecialBizNo(g_sBizNo); }
 
 void frmPaylist::Form_Load()
 {
+    // The one company's controls show before the window takes its opening size, which makes room for them.
+    if (special()) {
+        Check1[2]->show();
+        btnExcel_Pay->show();
+        Check1[3]->show();
+    }
     resize(kw::ui::twipsToPx(15300), kw::ui::twipsToPx(9195));
     try {
         InitFormStyle(this, true);
@@ -254,11 +260,6 @@ void frmPaylist::Form_Load()
     htDate->setText1(today.addMonths(-2).toString(QStringLiteral("yyyy-MM-dd")));
     htDate->setText2(today.toString(QStringLiteral("yyyy-MM-dd")));
 
-    if (special()) {
-        Check1[2]->show();
-        btnExcel_Pay->show();
-        Check1[3]->show();
-    }
     UpdateSeamButtons();
     optSelect[0]->setChecked(true);   // runs the first query
     m_lastSortClick = 0;

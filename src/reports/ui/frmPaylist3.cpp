@@ -32,6 +32,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QTableView>
 #include <QVBoxLayout>
 
 using namespace kw::reports;
@@ -166,7 +168,8 @@ void frmPaylist3::RefreshPayLedger()
             g.addCellSpan(3, h0, n + 3, 1);
             g.addCellSpan(n + 6, h0, 8, 1);
             g.addCellSpan(n + 14, h0, 1, 2);
-            for (int c = 3; c <= n + 15; ++c) g.setColWidth(c, 10);
+            // Amount columns start as wide as their heading and widen to their figures below.
+            for (int c = 3; c <= n + 15; ++c) g.setColWidth(c, kw::spread::colWidthForPixels(kw::spread::headerTextPixels(g, c, 1)));
 
             const PayLedger ledger = BuildPayLedger(f.month, records, accounts, chkVat->isChecked());
             for (int i = 0; i < ledger.rows.size(); ++i) {
@@ -181,6 +184,7 @@ void frmPaylist3::RefreshPayLedger()
                 SetColSumFormula(g, c, true);
                 SetCellTypeNumber(g, c, g_lAmountDecimals, true, -1, true, false);
             }
+            for (int c = 3; c <= n + 14; ++c) FitColWidthToText(g, c);
             g.setCursor(n + 15, -1);
             g.setColHidden(true);
             SetBlockForeColor(g, n + 14, -1, n + 14, -1, rgb(0, 0, 255));
@@ -190,6 +194,30 @@ void frmPaylist3::RefreshPayLedger()
     }
     RestoreActiveCell(g, activeCol, activeRow);
     g.setReDraw(true);
+    widenToColumns();
+}
+
+void frmPaylist3::widenToColumns()
+{
+    // A month with many accounts needs more width than the window opened with: a window in its
+    // normal state widens so that every column shows, as far as the screen's free area allows.
+    if (!isVisible() || isMaximized() || isMinimized() || isFullScreen()) return;
+    const fpSpread& g = *spList;
+    int needed = g.rowHeadersShow() ? fpSpread::colWidthToPixels(g.colWidth(0)) : 0;
+    for (int c = 1; c <= g.maxCols(); ++c)
+        if (!g.isColHidden(c)) needed += fpSpread::colWidthToPixels(g.colWidth(c));
+    const int shortBy = needed - g.view()->viewport()->width();
+    if (shortBy <= 0) return;
+    QScreen* s = screen();
+    if (!s) return;
+    const QRect free = s->availableGeometry();
+    const QRect frame = frameGeometry();
+    const int frameExtra = frame.width() - width();
+    const int newWidth = std::min(width() + shortBy, free.width() - frameExtra);
+    if (newWidth <= width()) return;
+    resize(newWidth, height());
+    const int left = std::max(free.left(), std::min(frame.left(), free.right() + 1 - (newWidth + frameExtra)));
+    move(left, pos().y());
 }
 
 void frmPaylist3::cmdMoveMon_Click(int index)

@@ -30,4 +30,6 @@ protected:
 
 private:
     void setDesignedHeaders();
+    // Widens the window (in its normal state, within the screen) until every column shows.
+    void widenToColumns();
 };

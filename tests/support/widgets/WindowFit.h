@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -39,6 +40,8 @@ inline QRect visiblePartOf(const QWidget* window)
             const QWidget* vp = area->viewport();
             part &= QRect(window->mapFrom(vp, QPoint(0, 0)), vp->size());
         }
+        // Inside the child window's frame: below its title bar, within its borders.
+        if (QLayout* frame = sub->layout()) part &= frame->contentsRect().translated(-window->pos());
     } else if (QScreen* screen = window->screen()) {
         const QRect avail = screen->availableGeometry();
         part &= QRect(window->mapFromGlobal(avail.topLeft()), avail.size());

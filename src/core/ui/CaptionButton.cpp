@@ -1,0 +1,51 @@
+#include "core/ui/CaptionButton.h"
+#include <QStyleOptionButton>
+#include <QStylePainter>
+#include <algorithm>
+
+namespace kw::ui {
+
+QString CaptionButton::shownText() const
+{
+    QString t = text();
+    int end = int(t.size());
+    while (end > 0 && t.at(end - 1).isSpace()) --end;
+    t.truncate(end);
+    return t;
+}
+
+QSize CaptionButton::sizeHint() const
+{
+    ensurePolished();
+    QStyleOptionButton opt;
+    initStyleOption(&opt);
+    int w = 0, h = 0;
+    if (!icon().isNull()) {
+        w += iconSize().width() + 4;
+        h = std::max(h, iconSize().height());
+    }
+    QString s = shownText();
+    if (s.isEmpty() && icon().isNull()) s = QStringLiteral("XXXX");
+    if (!s.isEmpty()) {
+        const QSize sz = fontMetrics().size(Qt::TextShowMnemonic, s);
+        w += sz.width();
+        h = std::max(h, sz.height());
+    }
+    opt.rect.setSize(QSize(w, h));
+    opt.text = shownText();
+    if (menu()) w += style()->pixelMetric(QStyle::PM_MenuButtonIndicator, &opt, this);
+    return style()->sizeFromContents(QStyle::CT_PushButton, &opt, QSize(w, h), this);
+}
+
+QSize CaptionButton::minimumSizeHint() const { return sizeHint(); }
+
+void CaptionButton::paintEvent(QPaintEvent*)
+{
+    QStylePainter p(this);
+    QStyleOptionButton opt;
+    initStyleOption(&opt);
+    opt.text = shownText();
+    p.drawControl(QStyle::CE_PushButton, opt);
+}
+
+} // namespace kw::ui

@@ -1,0 +1,175 @@
+// Every window of the main menu, opened by its menu item at the program's own size on a 1280 x 1024
+// screen (the main window maximised, the windows at the size they open with): no control lies
+// outside what can be seen of its window, and no caption or shown text is cut.
+#include "E2EFixture.h"
+#include "WindowFit.h"
+#include "builders/PayListBuilders.h"
+#include "platform/spread/fpSpread.h"
+#include "platform/ui/Desktop.h"
+#include "reports/ui/frmPaylist3.h"
+#include <QPushButton>
+#include <QTableView>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+
+namespace {
+using kwe2e::ModalWatcher;
+
+struct FitCase {
+    const char* item;
+    bool modal;                 // the item runs a modal dialog (checked while it shows)
+    const char* windows[2];     // the windows the item opens (classes)
+};
+
+void PrintTo(const FitCase& c, std::ostream* os) { *os << c.item; }
+
+const FitCase kFitCases[] = {
+    {"mnuFile_Delte", true, {"FrmTool_ClearAll"}},
+    {"mnuFile_Exit", true, {"frmMsgBackUp"}},
+    {"mnuBasic_Station", true, {"frmStation"}},
+    {"mnuBasic_Promotion", true, {"frmPromotion"}},
+    {"mnuBasic_Gubun", true, {"frmGubun"}},
+    {"mnuBasic_Staff", false, {"frmStaff"}},
+    {"mnuBasic_Gejung", true, {"frmGejung"}},
+    {"mnuBasic_Option", true, {"frmOption"}},
+    {"mnuPays_InComeTax", false, {"frmTaxInCome"}},
+    {"mnuPays_Count", false, {"frmPay"}},
+    {"mnuPays_List", false, {"frmPaylist"}},
+    {"mnuPays_List3", false, {"frmPaylist3"}},
+    {"mnuPays_Total", false, {"frmTotalList"}},
+    {"mnuPays_List2", false, {"frmPaylist2"}},
+    {"mnuGraph", false, {"FrmGraph1", "FrmZIVizer"}},
+    {"mnuSchedule", false, {"FrmTool_SCED"}},
+    {"mnuCashbook", false, {"frmCashbook"}},
+    {"mnuSMS", false, {"frmSMS"}},
+    {"mnuRegister_NetWorkOption", true, {"FrmTool_NTSetup"}},
+    {"mnuRegister_Usb", true, {"FrmTool_UsbSetup"}},
+    {"mnuHelpDesk_AS", false, {"frmKiwen119"}},
+};
+
+class WindowFitBase : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        kw::ui::installUiFont();   // the program's own font, as its start-up sets it
+        kwe2e::installAll();
+    }
+    // The main window of a company, maximised as the program opens it.
+    void start(const QString& bizNo)
+    {
+        g_sCompanyName = U("한빛상사");
+        g_sBizNo = bizNo;
+        ShowMainWindow();
+        main = MainForm();
+        ASSERT_NE(main, nullptr);
+        kwtest::pump();
+    }
+    void click(QAction* item)
+    {
+        QMenu* menu = nullptr;
+        for (QMenu* m : main->menuBar()->findChildren<QMenu*>())
+            if (m->actions().contains(item)) menu = m;
+        ASSERT_NE(menu, nullptr);
+        menu->popup(QPoint(0, 0));
+        kwtest::pump();
+        menu->setActiveAction(item);
+        QTest::keyClick(menu, Qt::Key_Return);
+    }
+    QPointer<frmMain> main;
+};
+
+class WindowFitTest : public WindowFitBase, public ::testing::WithParamInterface<FitCase> {};
+class LedgerFitTest : public WindowFitBase {};
+
+TEST(WindowFitScreen, IsTheSizeTheTestsAssume)
+{
+    // The test's platform is given a 1280 x 1024 screen (see the test's environment).
+    EXPECT_EQ(QGuiApplication::primaryScreen()->geometry().size(), QSize(1280, 1024));
+}
+
+TEST_P(WindowFitTest, EveryControlShowsWhole)
+{
+    const FitCase& c = GetParam();
+    // An ordinary company; the data folder item shows only for the one company that has it.
+    start(std::string(c.item) == "mnuRegister_Usb" ? QStringLiteral("000-00-00000") : QStringLiteral("123-45-67890"));
+    QAction* item = main->menuItem(c.item);
+    ASSERT_NE(item, nullptr);
+    for (int i = 0; i < 3; ++i) env->boxes().queue(kw::ui::vbNo);
+
+    QStringList faults;
+    QStringList seen;
+    auto check = [&](QWidget* w) {
+        seen << kwe2e::shortClassName(w);
+        for (const QString& f : kwtest::windowFitFaults(w)) faults << kwe2e::shortClassName(w) + U(": ") + f;
+    };
+    {
+        ModalWatcher modals([&](QWidget* w) {
+            check(w);
+            w->close();
+        });
+        click(item);
+        kwtest::pump();
+        if (!c.modal)
+            for (const char* cls : c.windows) {
+                if (!cls) continue;
+                QWidget* w = kwe2e::visibleWindow(U(cls));
+                ASSERT_NE(w, nullptr) << cls;
+                if (auto* sub = qobject_cast<QMdiSubWindow*>(w)) w = sub->widget();
+                check(w);
+            }
+    }
+    if (c.modal) EXPECT_TRUE(seen.contains(U(c.windows[0]))) << seen.join(',').toStdString();
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+}
+
+// The pay ledger of a month with three allowance accounts: after its query, every column down to
+// 공제합계 and 실지급액 is in view at the size the window opens with.
+TEST_F(LedgerFitTest, LedgerShowsItsLastColumnsAfterAQuery)
+{
+    start(QStringLiteral("123-45-67890"));
+    env->setToday(QDate(2024, 3, 5));
+    QVector<long> accounts;
+    for (const char* name : {"직책수당", "가족수당", "자격수당"}) accounts << PaySeed::account(U(name), 0, 0);
+    for (const char* name : {"김철수", "이영희", "박민수"}) {
+        PaySeed::Pay p;
+        p.staffCode = PaySeed::staff(U(name));
+        p.sdate = QStringLiteral("2024-03");
+        p.basicost = 12000000;
+        p.sucost = 300000;
+        p.tocost = p.basicost + p.sucost;
+        p.gocost = 1300000;
+        p.recost = p.tocost - p.gocost;
+        for (long a : accounts) p.lines << PaySeed::Line{a, 100000, 0, 0};
+        p.lines << PaySeed::Line{2, 540000, 1, 0, 4.5} << PaySeed::Line{5, 760000, 1, 0};
+        PaySeed::pay(p);
+    }
+    main->menuItem(QStringLiteral("mnuPays_List3"))->trigger();
+    kwtest::pump();
+    auto* ledger = qobject_cast<frmPaylist3*>(kwe2e::visibleWindow(QStringLiteral("frmPaylist3")));
+    ASSERT_NE(ledger, nullptr);
+    ledger->btnQuery->click();
+    kwtest::pump();
+    kw::spread::fpSpread& g = *ledger->spList;
+    const int n = 3;
+    ASSERT_EQ(g.maxCols(), n + 15);
+    ASSERT_EQ(g.headerText(n + 13, 1), U("공제합계"));
+    QWidget* viewport = g.view()->viewport();
+    const QRect view(viewport->mapTo(&g, QPoint(0, 0)), viewport->size());
+    for (int col : {n + 13, n + 14}) {
+        const QRect cell = g.cellRect(col, g.maxRows());
+        EXPECT_FALSE(cell.isNull()) << col;
+        EXPECT_TRUE(view.contains(cell)) << col;
+        EXPECT_GE(cell.width(), kw::spread::cellTextPixels(g, col, g.maxRows())) << col;
+    }
+    const QStringList faults = kwtest::windowFitFaults(ledger);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(MainMenu, WindowFitTest, ::testing::ValuesIn(kFitCases),
+                         [](const ::testing::TestParamInfo<FitCase>& info) { return std::string(info.param.item); });
+
+} // namespace
