@@ -16,6 +16,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace kw::reports;
@@ -128,6 +129,9 @@ FrmGraph1::FrmGraph1(bool maximiseChart) : QDialog(nullptr)
         m_chart->show();
     setParent(m_chart, windowFlags() | Qt::Dialog);
     connect(m_chart, &QObject::destroyed, this, [this] { m_chart = nullptr; });
+    // The chart window takes its maximised size once the window system has shown it; the dialog
+    // follows into the corner of its drawing area then, and whenever the chart window is resized.
+    m_chart->installEventFilter(this);
 }
 
 FrmGraph1::~FrmGraph1() = default;
@@ -195,6 +199,14 @@ void FrmGraph1::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
     placeOverChartArea();
+}
+
+bool FrmGraph1::eventFilter(QObject* watched, QEvent* event)
+{
+    // Placed once the chart's panels have taken their new places.
+    if (watched == m_chart && event->type() == QEvent::Resize && isVisible())
+        QTimer::singleShot(0, this, &FrmGraph1::placeOverChartArea);
+    return QDialog::eventFilter(watched, event);
 }
 
 void FrmGraph1::placeOverChartArea()

@@ -34,6 +34,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* e) override;
     void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // Stands in the top right corner of the chart's drawing area, clear of the chart's toolbar.
