@@ -10,6 +10,7 @@
 //  3. the year's pay statements (3,600) printed to one PDF in the current layout.
 // Reports each phase's time and the process's peak memory (high-water mark of the resident set)
 // after it. Run by hand: ./build/bench/bench_month [--employees N]
+#include <algorithm>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -154,7 +155,7 @@ public:
         for (const Allowance& a : kAllowances) (a.taxType == 1 ? free : taxable) += a.amount;
         const double gross = taxable + free;
         double ded[8] = {};
-        ded[2] = RoundDown(kw::pay::ClampPensionBase(RoundDown(pensionBase, -3)) * rates[2] / 100.0, -1);
+        ded[2] = RoundDown(std::clamp(RoundDown(pensionBase, -3), 410'000.0, 6'590'000.0) * rates[2] / 100.0, -1);
         ded[3] = RoundDown(taxable * rates[3] / 100.0, -1);
         ded[7] = RoundDown(ded[3] * rates[7] / 100.0, -1);
         ded[4] = RoundDown(taxable * rates[4] / 100.0, -1);

@@ -1,6 +1,7 @@
 // The pay calculation from the database: 1,000 employees' saved months loaded and recomputed
 // (target: under 1 s), one full recalculation of a loaded month (target: under 1 ms), and the
 // previous-month copy of 500 employees, each saved in its own transaction (target: under 3 s).
+#include <algorithm>
 #include "core/db/modMDB_Func.h"
 #include "core/db/modTaxDB.h"
 #include "core/modGlobal.h"
@@ -133,7 +134,7 @@ double plainRecalc(const PlainMonth& m, sqlite3_stmt* taxQuery)
     double taxable = m.basic, free = 0;
     for (int i = 0; i < 2; ++i) (m.taxType[i] == 1 ? free : taxable) += m.lines[i];
     const double gross = taxable + free;
-    const double pension = RoundDown(kw::pay::ClampPensionBase(m.pensionBase) * m.rates[0] / 100.0, -1);
+    const double pension = RoundDown(std::clamp(m.pensionBase, 410'000.0, 6'590'000.0) * m.rates[0] / 100.0, -1);
     const double health = RoundDown(taxable * m.rates[1] / 100.0, -1);
     const double care = RoundDown(health * m.rates[2] / 100.0, -1);
     const double employment = RoundDown(taxable * m.rates[3] / 100.0, -1);

@@ -1,13 +1,15 @@
 # Stages the program folder: DBS/, log/, FormIni/, ExpExcel/, Image/ and the database templates.
-# A database already present is left as it is.
+# The main database already present is left as it is; the statutory tables (dbTaxList.mdb), which
+# the program only reads, are renewed when the build made a newer file.
 foreach(dir DBS log FormIni ExpExcel Image)
   file(MAKE_DIRECTORY ${BIN}/${dir})
 endforeach()
-foreach(db dbMain.mdb dbTaxList.mdb)
-  if(NOT EXISTS ${BIN}/DBS/${db})
-    file(COPY ${TEMPLATES}/${db} DESTINATION ${BIN}/DBS)
-  endif()
-endforeach()
+if(NOT EXISTS ${BIN}/DBS/dbMain.mdb)
+  file(COPY ${TEMPLATES}/dbMain.mdb DESTINATION ${BIN}/DBS)
+endif()
+if(NOT EXISTS ${BIN}/DBS/dbTaxList.mdb OR ${TEMPLATES}/dbTaxList.mdb IS_NEWER_THAN ${BIN}/DBS/dbTaxList.mdb)
+  file(COPY ${TEMPLATES}/dbTaxList.mdb DESTINATION ${BIN}/DBS)
+endif()
 if(EXISTS ${SRC}/data/program)
   file(GLOB_RECURSE extra RELATIVE ${SRC}/data/program ${SRC}/data/program/*)
   foreach(f ${extra})

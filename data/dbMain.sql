@@ -153,7 +153,8 @@ CREATE TABLE staff (
 INSERT INTO staff (code, payselect, hidden) VALUES (1, '연봉', 1);
 
 -- Pay accounts. Codes 2 to 6 and "요양보험" are the statutory deductions (isystem 1), in the
--- order of the default deduction lines (iord).
+-- order of the default deduction lines (iord). A new database starts with the rates in force in
+-- 2026; a clerk's database keeps its own (the upgrade never changes a rate).
 CREATE TABLE gejung (
   code INTEGER PRIMARY KEY AUTOINCREMENT,
   slist VARCHAR(50) COLLATE NOCASE NOT NULL DEFAULT '',
@@ -168,12 +169,12 @@ CREATE TABLE gejung (
 );
 INSERT INTO gejung (code, slist, bigo, isection, ipercent, isystem, iord) VALUES
   (1, '기본급', '', 0, 0, 1, 0),
-  (2, '국민연금', '기준소득월액*4.5%', 1, 4.5, 1, 1),
-  (3, '건강보험', '과세임금*3.43%', 1, 3.43, 1, 2),
-  (4, '고용보험', '과세임금*0.8%', 1, 0.8, 1, 4),
+  (2, '국민연금', '기준소득월액*4.75%', 1, 4.75, 1, 1),
+  (3, '건강보험', '과세임금*3.595%', 1, 3.595, 1, 2),
+  (4, '고용보험', '과세임금*0.9%', 1, 0.9, 1, 4),
   (5, '소득세', '간이세액표 기준', 1, 0, 1, 5),
   (6, '지방소득세', '근로소득세*10%', 1, 10, 1, 6),
-  (7, '요양보험', '건강보험*11.52%', 1, 11.52, 1, 3);
+  (7, '요양보험', '건강보험*13.14%', 1, 13.14, 1, 3);
 INSERT INTO gejung (code, slist, bigo) VALUES
   (8, '연장근로수당', '연장근로시간수*통상시급*1.5'),
   (9, '야간근로가산수당', '야간근로시간수*통상시급*0.5'),

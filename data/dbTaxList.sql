@@ -12,6 +12,14 @@ CREATE TABLE incometax (
   taxc6 DOUBLE NOT NULL DEFAULT 0, taxc7 DOUBLE NOT NULL DEFAULT 0, taxc8 DOUBLE NOT NULL DEFAULT 0,
   taxc9 DOUBLE NOT NULL DEFAULT 0, taxc10 DOUBLE NOT NULL DEFAULT 0, taxc11 DOUBLE NOT NULL DEFAULT 0
 );
+-- The national-pension base range (standard monthly income, won), one row per pay month from
+-- which it is in force ("YYYY-MM"); a pay month uses the last row that starts at or before it,
+-- and a month before the first row the first row.
+CREATE TABLE pensionbound (
+  frommonth VARCHAR(7) COLLATE NOCASE NOT NULL PRIMARY KEY,
+  lowcost DOUBLE NOT NULL DEFAULT 0,
+  highcost DOUBLE NOT NULL DEFAULT 0
+);
 CREATE TABLE updateinfo (
   sdate TEXT COLLATE NOCASE NOT NULL DEFAULT ''
 );

@@ -183,18 +183,18 @@ double PayRecord::CalcNationalPension()
     bool hasB1 = false;
     if (m_options.pensionFollowsPay) {
         b1 = V(2) + V(3) + V(4) + V(5) - (m_OneCompany ? V(3) : 0);
-        b0 = ClampPensionBase(b1 - tag5);
+        b0 = ClampPensionBase(b1 - tag5, payMonth());
         hasB1 = true;
         pnlName[pnlPensionBase] = kw::text::FormatNumber(b0, QStringLiteral("###,##0"));
     } else {
         // The stored base may be the pay itself (the staff editor takes the monthly pay): above the
-        // statutory upper bound the premium is computed on the bound.
-        b0 = std::min(m_PensionBase, PayLimits::kPensionBaseMax);
+        // upper bound of the pay month the premium is computed on the bound.
+        b0 = std::min(m_PensionBase, PensionBoundsOf(payMonth()).upper);
     }
     const double p0 = RD(RoundDown(b0, -3) * m_RatePension);
     if (hasB1 && b1 != 0) {
         // The premium the type-4 allowances would add is paid out with the pay (field 9), once.
-        const double p1 = RD(RoundDown(ClampPensionBase(b1), -3) * m_RatePension);
+        const double p1 = RD(RoundDown(ClampPensionBase(b1, payMonth()), -3) * m_RatePension);
         const double d = p1 - p0;
         if (d != 0 || m_PensionDiff != 0) {
             setField(9, V(9) - m_PensionDiff + d);

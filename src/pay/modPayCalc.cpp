@@ -7,10 +7,38 @@
 
 namespace kw::pay {
 
-double ClampPensionBase(double amount)
+namespace {
+
+// The row in force from a month on, else (a month before the table) the first row.
+const QString kBoundsOfMonthSql = QStringLiteral(R"(
+    SELECT lowcost, highcost FROM pensionbound WHERE frommonth <= ? ORDER BY frommonth DESC LIMIT 1)");
+const QString kFirstBoundsSql = QStringLiteral(R"(
+    SELECT lowcost, highcost FROM pensionbound ORDER BY frommonth LIMIT 1)");
+
+} // namespace
+
+PensionBounds PensionBoundsOf(const QString& payMonth)
 {
-    if (amount > PayLimits::kPensionBaseMax) return PayLimits::kPensionBaseMax;
-    if (amount < PayLimits::kPensionBaseMin) return PayLimits::kPensionBaseMin;
+    if (!g_cnTax || !g_cnTax->isOpen())
+        throw kw::db::DbException(kw::db::errObjectNotSet, QStringLiteral("간이 세액표 DB가 열려 있지 않습니다."));
+    kw::db::Statement st = g_cnTax->prepare(kBoundsOfMonthSql);
+    st.bind(1, payMonth);
+    RecordsetPtr rs = st.query();
+    if (!rs || rs->eof()) rs = g_cnTax->prepare(kFirstBoundsSql).query();
+    if (!rs || rs->eof())
+        throw kw::db::DbException(kw::db::errFail,
+                                  QStringLiteral("간이 세액표 DB에 국민연금 기준소득월액 상·하한이 없습니다."));
+    PensionBounds b;
+    b.lower = rs->value(QStringLiteral("lowcost")).toDouble();
+    b.upper = rs->value(QStringLiteral("highcost")).toDouble();
+    return b;
+}
+
+double ClampPensionBase(double amount, const QString& payMonth)
+{
+    const PensionBounds b = PensionBoundsOf(payMonth);
+    if (amount > b.upper) return b.upper;
+    if (amount < b.lower) return b.lower;
     return amount;
 }
 

@@ -8,10 +8,6 @@
 namespace kw::pay {
 
 struct PayLimits {
-    // The standard monthly income the national pension is computed on stays inside this range.
-    static constexpr double kPensionBaseMin = 320'000;
-    static constexpr double kPensionBaseMax = 5'030'000;
-
     // The simplified withholding table ends at this monthly pay (won); its last row (upcost 10000,
     // in thousand won) holds the tax of exactly this pay, and higher pay adds a bracket amount.
     static constexpr double kTaxTableTop = 10'000'000;
@@ -39,8 +35,18 @@ struct PayLimits {
     static constexpr double kLocalTaxShare = 0.1;
 };
 
-// The national-pension base kept inside the range; both bounds pass unchanged.
-double ClampPensionBase(double amount);
+// The range of the standard monthly income the national pension is computed on, in won.
+struct PensionBounds {
+    double lower = 0;
+    double upper = 0;
+};
+// The range in force in a pay month ("YYYY-MM"): the row of the statutory table `pensionbound`
+// (tax-table database) that starts last at or before the month; a month before the first row uses
+// the first row. The range changes every July, so a new statutory file renews it. Throws
+// kw::db::DbException when the tax-table database is not open or holds no range.
+PensionBounds PensionBoundsOf(const QString& payMonth);
+// The national-pension base kept inside the range of the pay month; both bounds pass unchanged.
+double ClampPensionBase(double amount, const QString& payMonth);
 
 // The amount a monthly taxable pay above the table's top adds to the top row's tax; 0 up to the top.
 double IncomeTaxBracketExtra(double base);

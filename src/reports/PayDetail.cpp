@@ -128,7 +128,7 @@ PayDetailRow ComputePayDetailRow(const PaylistRecord& r, const QVector<Statutory
             const double rate = l.listper / 100.0;
             switch (col) {
             case 11: {
-                double v = RoundDown(kw::pay::ClampPensionBase(base), -3) * rate;
+                double v = RoundDown(kw::pay::ClampPensionBase(base, r.sdate), -3) * rate;
                 switch (o.payUnit) {
                 case 1: v = RoundUp(v, -1); break;
                 case 2: v = RoundDown(v, -1); break;

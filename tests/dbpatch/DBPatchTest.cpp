@@ -72,8 +72,9 @@ void ExpectSameDatabase(const DbSnapshot& expected, const DbSnapshot& actual)
 } // namespace
 
 // A database of version 0 (no "DBVer" row) is copied once and then upgraded through all fifteen
-// steps to exactly the schema and rows of the template: the long-term-care account is the one
-// difference, because the upgrade inserts it with the rate 4.05 of its time.
+// steps to exactly the schema and rows of the template: the long-term-care account and the remarks
+// of the statutory accounts differ, because the upgrade inserts the account with the rate 4.05 of
+// its time and writes the remarks of its time.
 TEST_F(DBPatch, VersionZeroBecomesTheTemplate)
 {
     prepareVersion(0);
@@ -91,6 +92,8 @@ TEST_F(DBPatch, VersionZeroBecomesTheTemplate)
     {
         RawDb expected(expectedPath);
         expected.exec("UPDATE gejung SET ipercent = 4.05 WHERE slist = '요양보험'");
+        // The upgrade writes the remarks of the rates of its time; a new database says its own.
+        for (const QString& sql : StatutoryRemarkStatements(false)) expected.exec(sql);
     }
     ExpectSameDatabase(TakeSnapshot(expectedPath), TakeSnapshot(dbPath()));
 }
@@ -110,7 +113,12 @@ TEST_F(DBPatch, TemplateHoldsTheReservedRows)
     ASSERT_EQ(OpenRecordset(rs, "SELECT slist, ipercent FROM gejung WHERE isystem = 1 AND code > 1 ORDER BY iord"), 6);
     QStringList lines;
     for (; !rs->eof(); rs->moveNext()) lines << rs->text("slist") + " " + rs->text("ipercent");
-    EXPECT_EQ(lines.join(", "), "국민연금 4.5, 건강보험 3.43, 요양보험 11.52, 고용보험 0.8, 소득세 0, 지방소득세 10");
+    // A new database starts with the rates in force in 2026, and its remarks say them.
+    EXPECT_EQ(lines.join(", "), "국민연금 4.75, 건강보험 3.595, 요양보험 13.14, 고용보험 0.9, 소득세 0, 지방소득세 10");
+    EXPECT_EQ(sqlValue("SELECT bigo FROM gejung WHERE code = 2"), "기준소득월액*4.75%");
+    EXPECT_EQ(sqlValue("SELECT bigo FROM gejung WHERE code = 3"), "과세임금*3.595%");
+    EXPECT_EQ(sqlValue("SELECT bigo FROM gejung WHERE code = 4"), "과세임금*0.9%");
+    EXPECT_EQ(sqlValue("SELECT bigo FROM gejung WHERE slist = '요양보험'"), "건강보험*13.14%");
     // Text compares without case; an unset text is '' and never Null.
     ExecuteSQL("INSERT INTO staff (sacode, hname) VALUES ('a01', 'Kim')");
     EXPECT_EQ(sqlValue("SELECT COUNT(*) FROM staff WHERE sacode = 'A01' AND staff_out = '' AND email = ''"), "1");

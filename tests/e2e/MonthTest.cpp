@@ -413,9 +413,12 @@ void ClerksMonth::enterPay()
     }
     pay->close();
     kwtest::pump();
-    // The flat rate was used for its employee only; the pension stops at its upper bound.
+    // The flat rate was used for its employee only; the pension base stays within the bounds of
+    // the pay month, at the account's rate.
     EXPECT_EQ(staff[1].incomeTax, std::floor(staff[1].gross * staff[1].flatRate / 100 / 10) * 10);
-    EXPECT_EQ(staff[2].pension, std::floor(kw::pay::PayLimits::kPensionBaseMax * 0.045 / 10) * 10);
+    const double pensionRate = GetSQLValue("SELECT ipercent FROM gejung WHERE code = 2").toDouble() / 100;
+    const double pensionBase = std::min(6'500'000.0, kw::pay::PensionBoundsOf(month()).upper);
+    EXPECT_EQ(staff[2].pension, std::floor(pensionBase * pensionRate / 10) * 10);
 }
 
 ClerksMonth::ListFigures ClerksMonth::readPayList()

@@ -167,6 +167,12 @@ protected:
     void SetUp() override
     {
         env.setToday(QDate(2024, 6, 10));
+        // The rates and remarks of the worked examples (a new database starts with later ones).
+        for (const char* sql : {"UPDATE gejung SET ipercent = 4.5, bigo = '기준소득월액*4.5%' WHERE code = 2",
+                                "UPDATE gejung SET ipercent = 3.43, bigo = '과세임금*3.43%' WHERE code = 3",
+                                "UPDATE gejung SET ipercent = 0.8, bigo = '과세임금*0.8%' WHERE code = 4",
+                                "UPDATE gejung SET ipercent = 11.52, bigo = '건강보험*11.52%' WHERE slist = '요양보험'"})
+            ExecuteSQL(QString::fromUtf8(sql));
         Seed::Company co;
         co.words = QStringLiteral("수고하셨습니다.");
         Seed::company(co);

@@ -13,6 +13,7 @@ QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
 class AccountsRules : public ::testing::Test {
 protected:
+    void SetUp() override { Seed::exampleRates(); }
     TestEnv env{true};
     kw::db::Connection& cn = *g_cnMain;
 

@@ -66,6 +66,7 @@ public:
 
 class RegisterTest : public ::testing::Test {
 protected:
+    void SetUp() override { Seed::exampleRates(); }
     TestEnv env{true};
 
     QString cell(frmGejung& g, int col, int row) { return g.spList->cellText(col, row); }

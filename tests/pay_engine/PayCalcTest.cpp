@@ -7,13 +7,41 @@
 
 using namespace kw::pay;
 
+// The range of the worked examples (2020-07 to 2021-06): both bounds pass unchanged.
 TEST(PayCalc, ClampPensionBaseKeepsTheRange)
 {
+    TestEnv env(true);
     const struct { double in, out; } cases[] = {
         {250'000, 320'000}, {319'999, 320'000}, {320'000, 320'000}, {2'000'000, 2'000'000},
         {5'030'000, 5'030'000}, {5'030'001, 5'030'000}, {6'000'000, 5'030'000}, {-5, 320'000},
     };
-    for (const auto& c : cases) EXPECT_EQ(ClampPensionBase(c.in), c.out) << c.in;
+    for (const char* month : {"2020-07", "2021-06"})
+        for (const auto& c : cases) EXPECT_EQ(ClampPensionBase(c.in, QString::fromUtf8(month)), c.out) << month << " " << c.in;
+}
+
+// The range changes every July: each month on both sides of each change, and months before the
+// table's first row, which use that row.
+TEST(PayCalc, PensionBoundsByPayMonth)
+{
+    TestEnv env(true);
+    const struct { const char* month; double lower, upper; } cases[] = {
+        {"2008-07", 320'000, 5'030'000}, {"2020-06", 320'000, 5'030'000}, {"2020-07", 320'000, 5'030'000},
+        {"2021-06", 320'000, 5'030'000}, {"2021-07", 330'000, 5'240'000}, {"2022-06", 330'000, 5'240'000},
+        {"2022-07", 350'000, 5'530'000}, {"2023-06", 350'000, 5'530'000}, {"2023-07", 370'000, 5'900'000},
+        {"2024-06", 370'000, 5'900'000}, {"2024-07", 390'000, 6'170'000}, {"2025-06", 390'000, 6'170'000},
+        {"2025-07", 400'000, 6'370'000}, {"2026-06", 400'000, 6'370'000}, {"2026-07", 410'000, 6'590'000},
+        {"2030-01", 410'000, 6'590'000},
+    };
+    for (const auto& c : cases) {
+        const PensionBounds b = PensionBoundsOf(QString::fromUtf8(c.month));
+        EXPECT_EQ(b.lower, c.lower) << c.month;
+        EXPECT_EQ(b.upper, c.upper) << c.month;
+        EXPECT_EQ(ClampPensionBase(c.upper + 1, QString::fromUtf8(c.month)), c.upper) << c.month;
+        EXPECT_EQ(ClampPensionBase(c.lower - 1, QString::fromUtf8(c.month)), c.lower) << c.month;
+    }
+    // Without the tax-table database there is no range to clamp to.
+    env.closeDatabases();
+    EXPECT_THROW(PensionBoundsOf(QStringLiteral("2026-08")), kw::db::DbException);
 }
 
 TEST(PayCalc, BracketAmountAboveTheTable)

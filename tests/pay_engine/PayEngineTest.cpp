@@ -1,5 +1,6 @@
 // The pay record model: loading an employee's month, the calculation and the line sums, headless.
 #include "TestEnv.h"
+#include "builders/AccountBuilders.h"
 #include "builders/PayBuilders.h"
 #include "core/db/modMDB_Func.h"
 #include "core/db/modTaxDB.h"
@@ -66,7 +67,11 @@ struct Asked {
 
 class PayEngine : public ::testing::Test {
 protected:
-    void SetUp() override { addAllowanceAccounts(); }
+    void SetUp() override
+    {
+        addAllowanceAccounts();
+        Seed::exampleRates();
+    }
 
     PayOptions opts(bool insurance, bool incomeTax, bool followPay = false, int payUnit = 0)
     {
@@ -164,8 +169,9 @@ TEST_F(PayEngine, PensionFollowingThePay)
     const struct { double pay, premium; const char* shown; } cases[] = {
         {250'000, 14'400, "320,000"}, {2'345'678, 105'520, "2,345,678"}, {6'000'000, 226'350, "5,030,000"},
     };
+    // The worked examples hold for a pay month of their bounds (2020-07 to 2021-06).
     for (const auto& c : cases) {
-        auto r = open(kim, opts(true, false, true));
+        auto r = open(kim, opts(true, false, true), QStringLiteral("2021-03"));
         r->setField(2, c.pay);
         r->CalcPayFields(2);
         EXPECT_EQ(amount(*r, r->m_RowPension), c.premium) << c.pay;
@@ -183,12 +189,32 @@ TEST_F(PayEngine, PensionFollowingThePay)
 // pays the premium of the bound; the bound itself passes unchanged.
 TEST_F(PayEngine, StoredPensionBaseAboveTheUpperBound)
 {
-    for (const double base : {6'500'000.0, PayLimits::kPensionBaseMax}) {
+    for (const double base : {6'500'000.0, 5'030'000.0}) {
         const long kim = addEmployee({.basicmon = base, .gugnum = base, .goyong = 1});
-        auto r = open(kim, opts(true, false, false));
+        auto r = open(kim, opts(true, false, false), QStringLiteral("2021-03"));
         r->setField(2, base);
         r->CalcPayFields(2);
         EXPECT_EQ(amount(*r, r->m_RowPension), 226'350) << base;
+    }
+}
+
+// The bounds are those of the record's pay month: 6,500,000 won at 4.5 % lies below the bound of
+// 2026-07 on (6,590,000) and above that of 2025-07 to 2026-06 (6,370,000), whether the base follows
+// the pay or is the stored standard monthly income.
+TEST_F(PayEngine, PensionBoundsOfThePayMonth)
+{
+    const long kim = addEmployee({.basicmon = 6'500'000, .gugnum = 6'500'000, .goyong = 1});
+    const struct { const char* month; bool followPay; double premium; const char* shown; } cases[] = {
+        {"2026-08", true, 292'500, "6,500,000"}, {"2026-05", true, 286'650, "6,370,000"},
+        {"2026-08", false, 292'500, nullptr},    {"2026-05", false, 286'650, nullptr},
+        {"2020-03", true, 226'350, "5,030,000"},   // before the table: its first row
+    };
+    for (const auto& c : cases) {
+        auto r = open(kim, opts(true, false, c.followPay), QString::fromUtf8(c.month));
+        r->setField(2, 6'500'000);
+        r->CalcPayFields(2);
+        EXPECT_EQ(amount(*r, r->m_RowPension), c.premium) << c.month << " " << c.followPay;
+        if (c.shown) EXPECT_EQ(r->pnlName[PayRecord::pnlPensionBase], QString::fromUtf8(c.shown)) << c.month;
     }
 }
 

@@ -1,6 +1,7 @@
 // Saving a pay record with its lines in one transaction, the line operations and the
 // previous-month copy, on the model.
 #include "TestEnv.h"
+#include "builders/AccountBuilders.h"
 #include "builders/PayBuilders.h"
 #include "core/db/modMDB_Func.h"
 #include "core/text/VbConv.h"
@@ -38,6 +39,7 @@ class PaySave : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        Seed::exampleRates();
         ASSERT_EQ(ExecuteSQL(QStringLiteral("INSERT INTO gejung (code, slist, isection, freetax) VALUES (20, '직책수당', 0, 0)")), 1);
         ASSERT_EQ(ExecuteSQL(QStringLiteral("INSERT INTO gejung (code, slist, isection, freetax) VALUES (21, '식대', 0, 1)")), 1);
         ASSERT_EQ(ExecuteSQL(QStringLiteral("INSERT INTO gejung (code, slist, isection, freetax) VALUES (30, '가불금', 1, 0)")), 1);

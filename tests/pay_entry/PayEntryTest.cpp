@@ -1,6 +1,7 @@
 // The pay entry window driven by the keyboard: lines typed into the grids, totals on screen, save,
 // reopen, line protection, bonus memo, manual deductions and the previous-month copy.
 #include "TestEnv.h"
+#include "builders/AccountBuilders.h"
 #include "builders/PayBuilders.h"
 #include "controls/HCCombo.h"
 #include "controls/HCText.h"
@@ -30,6 +31,7 @@ class PayEntry : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        Seed::exampleRates();
         env.setToday(QDate(2024, 5, 20));
         g_iInsuranceAuto = 1;
         g_bIncomeTaxAuto = false;

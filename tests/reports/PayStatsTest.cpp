@@ -152,10 +152,12 @@ TEST(PayDetail, BonusRecompute)
     const PayDetailRow jan = ComputePayDetailRow(records[3], lines.value(records[3].payCode), o, tax);
     EXPECT_EQ(*jan.at(11), 94500);
     EXPECT_EQ(*jan.at(18), records[3].gocost);
-    // A base above the pension's upper bound is recomputed on the bound.
+    // A base above the pension's upper bound is recomputed on the bound of the record's pay month.
     PaylistRecord big = kimMarch;
     big.tocost += 5000000;
-    EXPECT_DOUBLE_EQ(*ComputePayDetailRow(big, lines.value(big.payCode), o, tax).at(11), 226350);   // 5,030,000 x 4.5 %
+    EXPECT_DOUBLE_EQ(*ComputePayDetailRow(big, lines.value(big.payCode), o, tax).at(11), 265500);   // 2024-03: 5,900,000 x 4.5 %
+    big.sdate = QStringLiteral("2021-03");
+    EXPECT_DOUBLE_EQ(*ComputePayDetailRow(big, lines.value(big.payCode), o, tax).at(11), 226350);   // 2021-03: 5,030,000 x 4.5 %
 }
 
 TEST(PayDetail, FiltersAndSorts)

@@ -14,6 +14,29 @@ long account(const AccountSpec& s)
     return GetIdentity();
 }
 
+void statutoryRates(double pension, double health, double care, double employment)
+{
+    const auto set = [](const QString& where, double rate) {
+        ExecuteSQL(QStringLiteral("UPDATE gejung SET ipercent = %1 WHERE isystem = 1 AND %2")
+                       .arg(QString::number(rate, 'g', 15), where),
+                   false, true);
+    };
+    set(QStringLiteral("code = 2"), pension);
+    set(QStringLiteral("code = 3"), health);
+    set(QStringLiteral("slist = '요양보험'"), care);
+    set(QStringLiteral("code = 4"), employment);
+}
+
+void exampleRates()
+{
+    statutoryRates(4.5, 3.43, 11.52, 0.8);
+    for (const auto& [where, remark] : {std::pair{"code = 2", "기준소득월액*4.5%"}, std::pair{"code = 3", "과세임금*3.43%"},
+                                        std::pair{"code = 4", "과세임금*0.8%"}, std::pair{"slist = '요양보험'", "건강보험*11.52%"}})
+        ExecuteSQL(QStringLiteral("UPDATE gejung SET bigo = '%1' WHERE isystem = 1 AND %2")
+                       .arg(QString::fromUtf8(remark), QString::fromUtf8(where)),
+                   false, true);
+}
+
 long allowance(const QString& name, int freetax, const QString& remark)
 {
     AccountSpec s;

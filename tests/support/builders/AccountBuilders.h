@@ -20,6 +20,13 @@ struct AccountSpec {
 long account(const AccountSpec& spec);
 long allowance(const QString& name, int freetax = 0, const QString& remark = QString());
 long deduction(const QString& name, const QString& remark = QString());
+// Sets the rates (percent) of the statutory insurance accounts: national pension, health
+// insurance, long-term care (a share of the health premium) and employment insurance.
+void statutoryRates(double pension, double health, double care, double employment);
+// The rates the worked examples of the pay calculation use: 4.5 %, 3.43 %, 11.52 %, 0.8 %, with
+// the remarks that say them.
+void exampleRates();
+
 // A pay line of pay record paycode (employee 1, month "2026-01" unless given) on account gcode;
 // returns the line's code.
 long accountLine(long gcode, double amount, long paycode = 1, const QString& month = QStringLiteral("2026-01"));
