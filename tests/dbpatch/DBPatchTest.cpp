@@ -2,6 +2,7 @@
 // version decides which steps run, and a failed copy or statement changes nothing.
 #include "DbFixture.h"
 #include "TestEnv.h"
+#include "core/db/DBIndexes.h"
 #include "core/db/modDBPatch.h"
 #include "core/db/modMDB_Func.h"
 #include "core/db/modMainMy_Function.h"
@@ -388,28 +389,27 @@ QString PatchLog(const TestEnv& env)
 // Employees without a number never count as duplicates.
 TEST_F(DBPatch, VersionSixteenAddsIndexesWhereTheDataAllows)
 {
-    const QStringList all = {"idx_cashbook_sdate", "idx_gejunglist_paycode", "idx_paylist_scode_sdate", "idx_paylist_sdate",
-                             "idx_staff_sacode"};
+    QStringList all;
+    for (const auto& index : kw::dbindex::kMainIndexes) all << QString::fromUtf8(index.name);
+    all.sort();
     EXPECT_EQ(IndexNames(dbPath()), all);   // the template has them
 
     struct Case {
         const char* name;
         const char* rows;             // data of the version-15 database
-        QStringList expected;         // indexes after the upgrade
+        QString leftOut;              // the unique index the rows keep out
         QStringList logged;           // texts the log holds
     };
     const Case cases[] = {
         {"clean", "INSERT INTO staff (sacode) VALUES ('A1'), (''), ('');"
                   "INSERT INTO paylist (scode, sdate) VALUES (2, '2026-07'), (2, '2026-08'), (3, '2026-08');",
-         all, {}},
+         QString(), {}},
         {"pay month twice", "INSERT INTO staff (sacode) VALUES ('A1'), ('A2');"
                             "INSERT INTO paylist (scode, sdate) VALUES (2, '2026-08'), (3, '2026-08'), (2, '2026-08');",
-         {"idx_cashbook_sdate", "idx_gejunglist_paycode", "idx_paylist_sdate", "idx_staff_sacode"},
-         {"idx_paylist_scode_sdate", "(2, 2026-08) 중복 2건, code 1,3"}},
+         "idx_paylist_scode_sdate", {"idx_paylist_scode_sdate", "(2, 2026-08) 중복 2건, code 1,3"}},
         {"number twice, case apart", "INSERT INTO staff (sacode) VALUES ('a1'), ('A1'), ('');"
                                      "INSERT INTO paylist (scode, sdate) VALUES (2, '2026-08');",
-         {"idx_cashbook_sdate", "idx_gejunglist_paycode", "idx_paylist_scode_sdate", "idx_paylist_sdate"},
-         {"idx_staff_sacode", "중복 2건, code 2,3"}},
+         "idx_staff_sacode", {"idx_staff_sacode", "중복 2건, code 2,3"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -431,7 +431,9 @@ TEST_F(DBPatch, VersionSixteenAddsIndexesWhereTheDataAllows)
         EXPECT_EQ(copies, 1);
         EXPECT_EQ(dbVer(), "16");
         EXPECT_EQ(env.boxes().count(), 0) << boxTexts().toStdString();
-        EXPECT_EQ(IndexNames(dbPath()), c.expected);
+        QStringList expected = all;
+        expected.removeAll(c.leftOut);
+        EXPECT_EQ(IndexNames(dbPath()), expected);
         const QString log = PatchLog(env);
         if (c.logged.isEmpty()) EXPECT_TRUE(log.isEmpty()) << log.toStdString();
         for (const QString& text : c.logged) EXPECT_TRUE(log.contains(text)) << log.toStdString();
