@@ -94,6 +94,19 @@ TEST_F(MainWindowFixture, ChildWindowIsCentredInTheClientWidthAtTheTop)
     EXPECT_NEAR(FormLeft(wide), -1250, 15);
 }
 
+// A child window wider than the client area as it stands (the main window not yet maximised) but
+// narrower than the screen opens at the client area's left edge, so no scroll bar appears.
+TEST_F(MainWindowFixture, ChildWindowThatFitsTheScreenOpensNoFurtherLeftThanTheClientArea)
+{
+    auto* main = new WideMain;
+    const int screenWidth = QGuiApplication::primaryScreen()->availableGeometry().width();
+    main->scale = (screenWidth - 200) * 15.0;
+    auto* list = new frmList("frmNarrowClient");
+    list->resize(screenWidth - 100, 400);
+    InitFormStyle(list, true);
+    EXPECT_EQ(FormLeft(list), 0);
+}
+
 TEST_F(MainWindowFixture, OtherWindowsAreCentredOnTheScreenUnlessPlacedByThePlatform)
 {
     new frmMainStandIn;

@@ -7,6 +7,10 @@
 #include "platform/spread/fpSpread.h"
 #include "platform/ui/Desktop.h"
 #include "reports/ui/frmPaylist3.h"
+#include "pay/ui/frmGejung_sub.h"
+#include "shell/FrmLogin.h"
+#include "shell/frmOption.h"
+#include <QWindow>
 #include <QPushButton>
 #include <QTableView>
 #include <QMdiArea>
@@ -167,6 +171,29 @@ TEST_F(LedgerFitTest, LedgerShowsItsLastColumnsAfterAQuery)
     }
     const QStringList faults = kwtest::windowFitFaults(ledger);
     EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+}
+
+// The dialogs of fixed size (login, options, account editor) ask the window system for a dialog
+// frame with a close button only, at one size.
+TEST_F(LedgerFitTest, FixedDialogsAskForNoMinimiseOrMaximise)
+{
+    std::vector<std::unique_ptr<QWidget>> dialogs;
+    dialogs.emplace_back(new FrmLogin);
+    dialogs.emplace_back(new frmOption);
+    dialogs.emplace_back(new frmGejung_sub);
+    for (const auto& d : dialogs) {
+        SCOPED_TRACE(d->objectName().toStdString());
+        d->show();
+        kwtest::pump();
+        ASSERT_NE(d->windowHandle(), nullptr);
+        const Qt::WindowFlags flags = d->windowHandle()->flags();
+        EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Dialog);
+        EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
+        EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+        EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+        EXPECT_EQ(d->minimumSize(), d->maximumSize());
+        d->hide();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(MainMenu, WindowFitTest, ::testing::ValuesIn(kFitCases),

@@ -131,7 +131,14 @@ void InitFormStyle(QWidget* form, bool setIcon)
         if (IsMDIChild(form) && main && main != form) {
             AttachMdiChild(form);
             growToContents(form);
-            MoveForm(form, (main->ScaleWidth() - FormWidth(form)) / 2, 0);
+            double left = (main->ScaleWidth() - FormWidth(form)) / 2;
+            // A window that fits the screen opens no further left than the client area's edge: the
+            // main window may still be on its way to its maximised size, and a window beyond the
+            // edge would leave the client area with a scroll bar.
+            if (QScreen* screen = main->screen(); left < 0 && screen &&
+                                                  FormWidth(form) <= pxToTwips(screen->availableGeometry().width()))
+                left = 0;
+            MoveForm(form, left, 0);
         } else {
             // Centred by its (grown) size and kept on the screen: its top left corner never above or
             // left of the screen's free area, so no part of it opens out of reach.
