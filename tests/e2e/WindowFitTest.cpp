@@ -26,6 +26,7 @@ struct FitCase {
     const char* item;
     bool modal;                 // the item runs a modal dialog (checked while it shows)
     const char* windows[2];     // the windows the item opens (classes)
+    bool oneCompany = false;    // opened for the one company with its own controls
 };
 
 void PrintTo(const FitCase& c, std::ostream* os) { *os << c.item; }
@@ -42,6 +43,7 @@ const FitCase kFitCases[] = {
     {"mnuPays_InComeTax", false, {"frmTaxInCome"}},
     {"mnuPays_Count", false, {"frmPay"}},
     {"mnuPays_List", false, {"frmPaylist"}},
+    {"mnuPays_List", false, {"frmPaylist"}, true},
     {"mnuPays_List3", false, {"frmPaylist3"}},
     {"mnuPays_Total", false, {"frmTotalList"}},
     {"mnuPays_List2", false, {"frmPaylist2"}},
@@ -99,7 +101,8 @@ TEST_P(WindowFitTest, EveryControlShowsWhole)
 {
     const FitCase& c = GetParam();
     // An ordinary company; the data folder item shows only for the one company that has it.
-    start(std::string(c.item) == "mnuRegister_Usb" ? QStringLiteral("000-00-00000") : QStringLiteral("123-45-67890"));
+    const bool oneCompany = c.oneCompany || std::string(c.item) == "mnuRegister_Usb";
+    start(oneCompany ? QStringLiteral("000-00-00000") : QStringLiteral("123-45-67890"));
     QAction* item = main->menuItem(c.item);
     ASSERT_NE(item, nullptr);
     for (int i = 0; i < 3; ++i) env->boxes().queue(kw::ui::vbNo);
@@ -197,6 +200,8 @@ TEST_F(LedgerFitTest, FixedDialogsAskForNoMinimiseOrMaximise)
 }
 
 INSTANTIATE_TEST_SUITE_P(MainMenu, WindowFitTest, ::testing::ValuesIn(kFitCases),
-                         [](const ::testing::TestParamInfo<FitCase>& info) { return std::string(info.param.item); });
+                         [](const ::testing::TestParamInfo<FitCase>& info) {
+                             return std::string(info.param.item) + (info.param.oneCompany ? "_OneCompany" : "");
+                         });
 
 } // namespace

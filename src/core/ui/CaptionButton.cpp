@@ -34,7 +34,13 @@ QSize CaptionButton::sizeHint() const
     opt.rect.setSize(QSize(w, h));
     opt.text = shownText();
     if (menu()) w += style()->pixelMetric(QStyle::PM_MenuButtonIndicator, &opt, this);
-    return style()->sizeFromContents(QStyle::CT_PushButton, &opt, QSize(w, h), this);
+    QSize size = style()->sizeFromContents(QStyle::CT_PushButton, &opt, QSize(w, h), this);
+    // Some styles give every captioned button a width of at least 80 pixels; a strip of short
+    // captions needs less, down to a common 60.
+    const int frame = style()->pixelMetric(QStyle::PM_ButtonMargin, &opt, this) +
+                      style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, this);
+    size.setWidth(std::min(size.width(), std::max(w + 2 * frame, 60)));
+    return size;
 }
 
 QSize CaptionButton::minimumSizeHint() const { return sizeHint(); }

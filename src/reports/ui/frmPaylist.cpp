@@ -117,7 +117,6 @@ void frmPaylist::buildUi()
     hcmbUnit->setMinimumWidth(kw::ui::twipsToPx(800));
     top->addWidget(hcmbUnit);
     top->addWidget(Check1[2]);
-    top->addWidget(Check1[3]);
     Check1[2]->hide();
     Check1[3]->hide();
     top->addStretch(1);
@@ -152,6 +151,9 @@ void frmPaylist::buildUi()
     chkOutStaff = MakeCheck(QStringLiteral("chkOutStaff"), QStringLiteral("퇴사자 제외"), pnlBottom);
     bottom->addWidget(chkHStaffShow);
     bottom->addWidget(chkOutStaff);
+    // The one company's bonus filter stands in this strip: the top strip has no room left for it.
+    Check1[3]->setParent(pnlBottom);
+    bottom->addWidget(Check1[3]);
     cmbDate = MakeCombo(QStringLiteral("cmbDate"), 1200, pnlBottom);
     bottom->addWidget(cmbDate);
     htDate = new HCTerm(pnlBottom);
