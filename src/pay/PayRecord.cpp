@@ -353,8 +353,24 @@ void PayRecord::LoadPayMonth(int mode, long code)
     CloseRecordset(rs);
 
     rateChanged = changed;
-    SumGridToFields(Allowances);
-    SumGridToFields(Deductions);
+    if (m_FormMode == 2) {
+        // A saved record shows what was stored: its totals and net pay stay as saved (the net pay
+        // rounded by 급여단위, field 9 with the pension difference of the type-4 allowances), so
+        // saving it again unchanged stores the same. Only the side values come from the lines.
+        double f9 = 0;
+        tag5 = tag7 = 0;
+        for (const PayLine& l : std::as_const(m_allowances)) {
+            if (l.taxType == 3) tag7 += l.amount;
+            else if (l.taxType == 4) tag5 += l.amount;
+            else if (l.taxType == 2) f9 += l.amount;
+        }
+        // What field 9 holds beyond its lines is the engine's pension difference; the next
+        // calculation replaces it with its own.
+        if (!m_allowances.isEmpty() && m_options.insuranceAuto) m_PensionDiff = V(9) - f9;
+    } else {
+        SumGridToFields(Allowances);
+        SumGridToFields(Deductions);
+    }
     AddEmptyGridRow(Allowances);
     AddEmptyGridRow(Deductions);
     m_Loading = false;

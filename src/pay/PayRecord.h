@@ -45,7 +45,9 @@ struct PayPrompts {
 // What a save did. The record and its lines are written in one transaction: on Failed nothing was
 // written and the model is as it was before the save.
 struct SaveResult {
-    enum Outcome { Saved, BeforeHireMonth, NoEmployee, Failed } outcome = Saved;
+    // MonthTaken: the employee's month already has another record (saved from another window or
+    // PC); the message names the employee and the month.
+    enum Outcome { Saved, BeforeHireMonth, NoEmployee, MonthTaken, Failed } outcome = Saved;
     QString message;     // the box to show for every outcome but Saved
 };
 
@@ -171,8 +173,12 @@ public:
     // False (with the box's text) when there is nothing to reset.
     bool CanResetGrid(int g, QString* refusal) const;
     void ResetGrid(int g);
-    // Copies the previous month's saved record of the employee into the pay month shown.
-    CopyOutcome CopyPrevMonthPay();
+    // Copies the previous month's saved record of the employee into the pay month shown and
+    // calculates it for that month. overwriteConfirmed: the clerk already agreed to replace a saved
+    // record of the month (the whole-staff copy asks once), so the copy does not ask again.
+    CopyOutcome CopyPrevMonthPay(bool overwriteConfirmed = false);
+    // The refusal of a save whose employee and month already have another record.
+    QString MonthTakenMessage() const;
     // The refusal of a pay month before the hire month ("" when the month may be computed).
     QString HireMonthRefusal() const;
 

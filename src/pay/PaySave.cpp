@@ -42,6 +42,13 @@ long run(kw::db::Connection& cn, const QString& sql, bool needRow = true)
     return affected;
 }
 
+// Another record of the employee and month than the one being saved (code 0 for a new record).
+const QString kOtherRecordOfMonth = QStringLiteral(R"(
+    SELECT code FROM paylist WHERE scode = ? AND sdate = ? AND code <> ? LIMIT 1)");
+
+// The month already has a record of the employee: the save stops, nothing is written.
+struct MonthAlreadySaved {};
+
 const QString kInsertLine = QStringLiteral(R"(
     INSERT INTO gejunglist (sdate, gcode, scode, gcost, isection, freetax, paycode, listper)
     VALUES (%1, %2, %3, %4, %5, %6, %7, %8))");
@@ -54,6 +61,14 @@ QString PayRecord::HireMonthRefusal() const
     if (hire.trimmed().isEmpty() || yearMonthOf(hire) <= payMonth()) return QString();
     return QLatin1Char('[') + pnlName[pnlStaffName] + QStringLiteral("]") + QStringLiteral("님의 입사일보다 이전급여년월 입니다.   ")
            + kCR + QStringLiteral("급여를 계산할 수 없습니다. ");
+}
+
+QString PayRecord::MonthTakenMessage() const
+{
+    return QLatin1Char('[') + pnlName[pnlStaffName] + QStringLiteral("]님의 ") + year + QStringLiteral("년 ") + month
+           + QStringLiteral("월 급여자료가 이미 저장되어 있습니다.") + kCR
+           + QStringLiteral("다른 창이나 다른 PC에서 먼저 저장한 자료입니다. 이 화면의 자료는 저장하지 않았습니다.") + kCR + kCR
+           + QStringLiteral("급여 목록에서 그 자료를 열어 수정하세요.");
 }
 
 SaveResult PayRecord::SavePayRecord()
@@ -81,6 +96,13 @@ SaveResult PayRecord::SavePayRecord()
     try {
         kw::db::Connection& cn = mainConnection();
         kw::db::Transaction tx(cn);
+        // One record per employee and month: another window or PC may have saved the month since
+        // this one was loaded. The transaction holds the write lock, so nobody saves in between.
+        {
+            kw::db::Statement other = cn.prepare(kOtherRecordOfMonth);
+            other.bind(1, qlonglong(m_StaffCode)).bind(2, ym).bind(3, qlonglong(insert ? 0 : payCode));
+            if (other.scalar().isValid()) throw MonthAlreadySaved{};
+        }
         if (insert) {
             run(cn, QStringLiteral(R"(INSERT INTO paylist (sdate, cost, workday, basicost, sacost, bocost, sucost, tocost,
                                                           freecost, bagocost, sugocost, gocost, comcost, recost, bigo,
@@ -134,6 +156,10 @@ SaveResult PayRecord::SavePayRecord()
             }
         }
         tx.commit();
+    } catch (const MonthAlreadySaved&) {
+        result.outcome = SaveResult::MonthTaken;
+        result.message = MonthTakenMessage();
+        return result;
     } catch (const std::exception& e) {
         result.outcome = SaveResult::Failed;
         result.message = QStringLiteral("급여계산의 ") + QStringLiteral("수정된 내용이 없거나, 자료저장을 실패하였습니다.");
@@ -272,7 +298,7 @@ void PayRecord::ResetGrid(int g)
 // ---------------------------------------------------------------------------------------------
 // The previous month's pay
 
-CopyOutcome PayRecord::CopyPrevMonthPay()
+CopyOutcome PayRecord::CopyPrevMonthPay(bool overwriteConfirmed)
 {
     m_RewriteLines = false;
     const QString name = pnlName[pnlStaffName];
@@ -282,7 +308,7 @@ CopyOutcome PayRecord::CopyPrevMonthPay()
     }
     const long kept = m_PayCode;
     if (kept != 0) {
-        if (!ask(name + QStringLiteral("님은 급여계산이 된 자료 입니다.   ") + kCR + kCR
+        if (!overwriteConfirmed && !ask(name + QStringLiteral("님은 급여계산이 된 자료 입니다.   ") + kCR + kCR
                      + QStringLiteral("그래도 전달급여를 가져오시겠습니까 ?   "),
                  QStringLiteral("전달급여가져오기"), false))
             return CopyOutcome::Stopped;
@@ -345,6 +371,9 @@ CopyOutcome PayRecord::CopyPrevMonthPay()
         payDate = kw::os::today().toString(QStringLiteral("yyyy-MM-dd"));
     }
     m_Loading = false;
+    // The copied record is calculated for the chosen month (its worked days, the pension range of
+    // that month, a bonus left behind), so that saving it stores what a save of that month would.
+    if (outcome == CopyOutcome::Copied) CalcPayFields(2);
     return outcome;
 }
 

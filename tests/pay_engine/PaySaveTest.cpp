@@ -6,6 +6,8 @@
 #include "core/db/modMDB_Func.h"
 #include "core/text/VbConv.h"
 #include "pay/PayRecord.h"
+#include "platform/db/Connection.h"
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -295,4 +297,177 @@ TEST_F(PaySave, PreviousMonthCopy)
     auto hired = open(lee, QStringLiteral("2024-07"));
     EXPECT_EQ(hired->CopyPrevMonthPay(), CopyOutcome::MovedToHireMonth);
     EXPECT_EQ(hired->payMonth(), QStringLiteral("2024-07"));
+}
+
+namespace {
+
+// A pay record as stored: the paylist row without its key and the lines without their keys,
+// sorted, so that two saves can be compared column by column.
+QStringList StoredRecord(long payCode, bool withEmployee = true)
+{
+    QStringList out;
+    RecordsetPtr rs;
+    if (OpenRecordset(rs, QStringLiteral("SELECT * FROM paylist WHERE code = %1").arg(payCode)) != 1) return {"no record"};
+    for (int c = 0; c < rs->fieldCount(); ++c) {
+        const QString name = rs->fieldName(c);
+        if (name == QLatin1String("code") || (!withEmployee && name == QLatin1String("scode"))) continue;
+        out << name + QLatin1Char('=') + rs->value(c).toString();
+    }
+    CloseRecordset(rs);
+    QStringList lines;
+    RecordsetPtr ls;
+    if (OpenRecordset(ls, QStringLiteral("SELECT sdate, gcode, gcost, isection, freetax, listper, scode FROM gejunglist "
+                                         "WHERE paycode = %1").arg(payCode)) > 0)
+        for (; !ls->eof(); ls->moveNext()) {
+            QStringList l;
+            for (int c = 0; c < (withEmployee ? 7 : 6); ++c) l << ls->value(c).toString();
+            lines << l.join(QLatin1Char('|'));
+        }
+    CloseRecordset(ls);
+    lines.sort();
+    return out + lines;
+}
+
+} // namespace
+
+// Opened and saved again, a record stores exactly what was stored; the stored figures are the
+// engine's; a copied month stores what a fresh save of that month stores. Over the options that
+// shape the figures: the pension base following the pay (with its difference for type-4
+// allowances), the net-pay unit, a bonus, the income tax, typed premiums.
+TEST_F(PaySave, SavedOpenedAndCopiedRecordsStoreTheEngineFigures)
+{
+    ASSERT_EQ(ExecuteSQL(QStringLiteral("INSERT INTO gejung (code, slist, isection, freetax) VALUES (22, '미공제', 0, 2)")), 1);
+    ASSERT_EQ(ExecuteSQL(QStringLiteral("INSERT INTO gejung (code, slist, isection, freetax) VALUES (24, '연금제외', 0, 4)")), 1);
+    struct Case {
+        const char* name;
+        bool followPay;
+        int payUnit;
+        double bonus, type4;
+        bool incomeTax, manual;
+        double comcost, recost;   // expected figures where given (0: not checked)
+    };
+    const Case cases[] = {
+        {"follow pay, unit 2, type 4", true, 2, 0, 300'000, false, false, 43'500, 0},
+        {"stored base, unit 0", false, 0, 0, 300'000, false, false, 0, 0},
+        {"follow pay, unit 1, bonus", true, 1, 500'000, 300'000, true, false, 0, 0},
+        {"unit 3, income tax", false, 3, 0, 0, true, false, 0, 0},
+        {"typed premiums", true, 2, 0, 300'000, true, true, 0, 0},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PayOptions o;
+        o.insuranceAuto = true;
+        o.incomeTaxAuto = c.incomeTax;
+        o.pensionFollowsPay = c.followPay;
+        o.payUnit = c.payUnit;
+        o.payDay = QStringLiteral("말일");
+        const auto openWith = [&](long staff, const QString& ym) {
+            auto r = std::make_unique<PayRecord>(o);
+            r->year = ym.left(4);
+            r->month = ym.mid(5, 2);
+            r->manualDeductions = c.manual;
+            EXPECT_TRUE(r->LoadStaffPaySettings(staff));
+            r->LoadPayMonth(0, 0);
+            if (r->m_FormMode == 1) r->SetDefaultWorkdayAndPayDate(r->year, r->month, true);
+            return r;
+        };
+        // The clerk's entries of a month.
+        const auto enter = [&](PayRecord& r) {
+            typeLine(r, PayRecord::Allowances, 22, 2, 30'000);
+            if (c.type4 > 0) typeLine(r, PayRecord::Allowances, 24, 4, c.type4);
+            typeLine(r, PayRecord::Allowances, 20, 0, 100'005);
+            if (c.bonus > 0) {
+                r.setField(3, c.bonus);
+                r.CalcPayFields(3);
+            }
+            if (c.manual) {
+                r.line(PayRecord::Deductions, r.m_RowPension).amount = 77'777;
+                r.SumGridToFields(PayRecord::Deductions);
+                r.CalcPayFields(2);
+            }
+        };
+        ++n;
+        const long kim = addMonthly(QStringLiteral("김%1").arg(n), 2'000'000);
+        const long lee = addMonthly(QStringLiteral("이%1").arg(n), 2'000'000);
+
+        auto r = openWith(kim, QStringLiteral("2024-05"));
+        enter(*r);
+        const double gross = r->V(6), deductions = r->V(8), outside = r->V(9), net = r->V(10), base = r->m_BaseDeduction;
+        ASSERT_EQ(r->SavePayRecord().outcome, SaveResult::Saved);
+        const long may = r->m_PayCode;
+        EXPECT_EQ(value(QStringLiteral("SELECT tocost FROM paylist WHERE code = %1").arg(may)), gross);
+        EXPECT_EQ(value(QStringLiteral("SELECT gocost FROM paylist WHERE code = %1").arg(may)), deductions);
+        EXPECT_EQ(value(QStringLiteral("SELECT comcost FROM paylist WHERE code = %1").arg(may)), outside);
+        EXPECT_EQ(value(QStringLiteral("SELECT recost FROM paylist WHERE code = %1").arg(may)), net);
+        EXPECT_EQ(value(QStringLiteral("SELECT bagocost FROM paylist WHERE code = %1").arg(may)), base);
+        if (c.comcost > 0) EXPECT_EQ(outside, c.comcost);
+        if (c.recost > 0) EXPECT_EQ(net, c.recost);
+        const QStringList saved = StoredRecord(may);
+
+        // Opened and saved without a change: the same rows; with a new memo: only the memo differs.
+        auto opened = openWith(kim, QStringLiteral("2024-05"));
+        ASSERT_EQ(opened->m_PayCode, may);
+        ASSERT_EQ(opened->SavePayRecord().outcome, SaveResult::Saved);
+        EXPECT_EQ(StoredRecord(may), saved);
+        auto memo = openWith(kim, QStringLiteral("2024-05"));
+        memo->setField(11, QStringLiteral("메모만 바꿈"));
+        ASSERT_EQ(memo->SavePayRecord().outcome, SaveResult::Saved);
+        QStringList withMemo = saved;
+        withMemo.replaceInStrings(QRegularExpression(QStringLiteral("^bigo=.*$")), QStringLiteral("bigo=메모만 바꿈"));
+        EXPECT_EQ(StoredRecord(may), withMemo);
+        // A recalculation of the unchanged record computes what was stored.
+        auto recalc = openWith(kim, QStringLiteral("2024-05"));
+        recalc->CalcPayFields(2);
+        EXPECT_EQ(recalc->V(9), outside);
+        EXPECT_EQ(recalc->V(10), net);
+
+        // The previous month copied into June equals a fresh save of June with the same entries.
+        auto june = openWith(kim, QStringLiteral("2024-06"));
+        ASSERT_EQ(june->CopyPrevMonthPay(), CopyOutcome::Copied);
+        ASSERT_EQ(june->SavePayRecord().outcome, SaveResult::Saved);
+        auto fresh = openWith(lee, QStringLiteral("2024-06"));
+        enter(*fresh);
+        fresh->setField(11, QStringLiteral("메모만 바꿈"));
+        ASSERT_EQ(fresh->SavePayRecord().outcome, SaveResult::Saved);
+        EXPECT_EQ(StoredRecord(june->m_PayCode, false), StoredRecord(fresh->m_PayCode, false));
+    }
+}
+
+// Two windows (two PCs) that both prepared the same new month: the first save stores the record,
+// the second is refused with a message that names the employee and the month, and nothing of it
+// is written; an update that would move a record onto a month that has one is refused the same.
+TEST_F(PaySave, TwoWindowsSavingTheSameNewMonth)
+{
+    const long kim = addMonthly(QStringLiteral("김철수"), 2'000'000);
+    auto first = open(kim, QStringLiteral("2024-08"));
+    auto second = open(kim, QStringLiteral("2024-08"));
+    typeLine(*second, PayRecord::Allowances, 20, 0, 50'000);
+    ASSERT_EQ(first->m_FormMode, 1);
+    ASSERT_EQ(second->m_FormMode, 1);
+
+    // The other PC's save runs on a connection of its own to the same file.
+    {
+        auto otherPc = std::make_shared<kw::db::Connection>();
+        ASSERT_TRUE(otherPc->open(g_cnMain->path(), false));
+        const ConnectionPtr mine = g_cnMain;
+        g_cnMain = otherPc;
+        EXPECT_EQ(first->SavePayRecord().outcome, SaveResult::Saved);
+        g_cnMain = mine;
+    }
+    const long lines = count(QStringLiteral("gejunglist"), QString());
+    const SaveResult res = second->SavePayRecord();
+    EXPECT_EQ(res.outcome, SaveResult::MonthTaken);
+    EXPECT_TRUE(res.message.startsWith(QStringLiteral("[김철수]님의 2024년 08월 급여자료가 이미 저장되어 있습니다."))) << res.message.toStdString();
+    EXPECT_EQ(count(QStringLiteral("paylist"), QStringLiteral("scode = %1 AND sdate = '2024-08'").arg(kim)), 1);
+    EXPECT_EQ(count(QStringLiteral("gejunglist"), QString()), lines);
+    EXPECT_EQ(second->m_FormMode, 1);
+    EXPECT_EQ(second->m_PayCode, 0);
+
+    // A saved September moved onto August by its month boxes is refused too.
+    auto sep = open(kim, QStringLiteral("2024-09"));
+    ASSERT_EQ(sep->SavePayRecord().outcome, SaveResult::Saved);
+    sep->month = QStringLiteral("08");
+    EXPECT_EQ(sep->SavePayRecord().outcome, SaveResult::MonthTaken);
+    EXPECT_EQ(count(QStringLiteral("paylist"), QStringLiteral("scode = %1 AND sdate = '2024-09'").arg(kim)), 1);
 }

@@ -19,6 +19,7 @@
 #include "pay/PayExcelImport.h"
 #include "pay/ui/frmGejung.h"
 #include "pay/ui/frmGejung_sub.h"
+#include "platform/db/Transaction.h"
 #include "platform/os/Clock.h"
 #include "platform/settings/Registry.h"
 #include "platform/spread/fpSpread.h"
@@ -38,6 +39,7 @@
 #include <QShortcut>
 #include <QAbstractItemView>
 #include <QTimer>
+#include <optional>
 #include <QVBoxLayout>
 
 using kw::pay::PayLine;
@@ -941,7 +943,7 @@ void frmPay::CopyPrevMonthButton()
         ShowInfo(QStringLiteral("사원을 선택하여 주십시요.   "));
         return;
     }
-    const kw::pay::CopyOutcome outcome = m_rec.CopyPrevMonthPay();
+    const kw::pay::CopyOutcome outcome = m_rec.CopyPrevMonthPay(m_bulkReplace);
     if (outcome == kw::pay::CopyOutcome::MovedToHireMonth) {
         setCombos(m_rec.year, m_rec.month);
         loadChosenMonth();
@@ -955,15 +957,53 @@ void frmPay::BulkCopyButton()
     const int n = spList[2]->maxRows();
     if (n < 1) return;
     const QString year = hcmbDay[0]->Text(), month = hcmbDay[1]->Text();
+    const QString ym = year + QLatin1Char('-') + month;
+    if (!g_cnMain || !g_cnMain->isOpen()) return;
+
+    // The month may already hold pay records of the listed employees: one stray click must not
+    // replace them, so the run asks first, "No" preselected.
+    int saved = 0;
+    try {
+        for (int row = 1; row <= n; ++row) {
+            kw::db::Statement st = g_cnMain->prepare(QStringLiteral("SELECT COUNT(*) FROM paylist WHERE scode = ? AND sdate = ?"));
+            st.bind(1, qlonglong(kw::text::Val(spList[2]->cellText(ColStaffCode, row)))).bind(2, ym);
+            if (st.scalar().toLongLong() > 0) ++saved;
+        }
+    } catch (const std::exception& e) {
+        ShowInfo(QString::fromUtf8(e.what()));
+        return;
+    }
+    if (saved > 0
+        && AskYesNo(year + QStringLiteral("년 ") + month + QStringLiteral("월에 급여자료가 이미 있는 사원이 ")
+                        + QString::number(saved) + QStringLiteral("명 있습니다.   ") + kCR + kCR
+                        + QStringLiteral("그 자료를 전달급여로 모두 바꾸시겠습니까?   "),
+                    QStringLiteral("전달급여로일괄변경"), false)
+               != kw::ui::vbYes)
+        return;
+
+    // The whole run is one transaction, each employee a savepoint of it (the save's own): a cancel
+    // or a failure of the run leaves the month as it was.
+    std::optional<kw::db::Transaction> run;
+    try {
+        run.emplace(*g_cnMain);
+    } catch (const std::exception& e) {
+        ShowInfo(QString::fromUtf8(e.what()));
+        return;
+    }
     QProgressDialog progress(QStringLiteral("전달급여로 일괄변경 중입니다..."), QStringLiteral("취소"), 0, n, this);
     progress.setWindowTitle(g_sAppTitle);
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(300);
     m_bulk = true;
+    m_bulkReplace = true;
+    bool cancelled = false;
     for (int row = 1; row <= n; ++row) {
         progress.setValue(row - 1);
         QCoreApplication::processEvents();
-        if (progress.wasCanceled()) break;
+        if (progress.wasCanceled()) {
+            cancelled = true;
+            break;
+        }
         setCombos(year, month);
         spList[2]->setActiveCell(ColStaffName, row);
         PickStaffRow(row);
@@ -975,7 +1015,24 @@ void frmPay::BulkCopyButton()
     }
     progress.setValue(n);
     m_bulk = false;
+    m_bulkReplace = false;
+    bool committed = false;
+    if (!cancelled) {
+        try {
+            run->commit();
+            committed = true;
+        } catch (const std::exception& e) {
+            ShowInfo(QStringLiteral("전달급여로 일괄변경한 자료를 저장하지 못했습니다. 데이터는 바뀌지 않았습니다.") + kCR + kCR
+                     + QString::fromUtf8(e.what()));
+        }
+    }
+    if (!committed) run->rollback();
     setCombos(year, month);
+    // After an undone run the window shows the month as the database holds it again.
+    if (!committed) {
+        const int row = spList[2]->activeRow();
+        if (row >= 1) PickStaffRow(row);
+    }
 }
 
 void frmPay::BonusMemoButton()

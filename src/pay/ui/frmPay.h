@@ -123,4 +123,5 @@ private:
     int m_FocusGrid = 0;
     bool m_quiet = false;     // the window itself is setting controls: their events do nothing
     bool m_bulk = false;      // the bulk previous-month copy is running
+    bool m_bulkReplace = false;   // the bulk copy may replace saved records (asked once before the run)
 };
