@@ -46,10 +46,10 @@ frmKiwen119::frmKiwen119(QWidget* parent) : QWidget(parent, Qt::Window)
     layout->addLayout(strip);
     setFixedSize(520, 320);
 
-    connect(Picture1, &QPushButton::clicked, this, [] { OpenWebPage(MakerWebHost() + QStringLiteral("/html/kiwen119_01.php")); });
+    connect(Picture1, &QPushButton::clicked, this, [] { OpenMakerPage(QStringLiteral("/html/kiwen119_01.php")); });
     connect(btnInstall, &QPushButton::clicked, this, [] {
         if (AskYesNo(QStringLiteral("'키웬119'를 설치 하시겠습니까?"), g_sAppTitle) == kw::ui::vbYes)
-            OpenWebPage(MakerWebHost() + QStringLiteral("/download/kiwen119.exe"));
+            OpenMakerPage(QStringLiteral("/download/kiwen119.exe"));
     });
     connect(Check1, &QCheckBox::clicked, this, [this] {
         kw::settings::SaveSetting(g_sAppTitle, QStringLiteral("Config"), QStringLiteral("NoMsg키웬119"), QStringLiteral("1"));

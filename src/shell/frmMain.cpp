@@ -11,6 +11,7 @@
 #include "shell/modCompileEnv.h"
 #include "shell/modBackUp.h"
 #include "shell/modSession.h"
+#include "shell/modSupport.h"
 #include "shell/modRegedit.h"
 #include <QAction>
 #include <QApplication>
@@ -42,7 +43,6 @@ const char* kMaker = "키웬";
 const int kVersionMajor = 1;
 const int kVersionMinor = 45;
 const int kVersionRevision = 410;
-const char* kMakerWebAddress = "www.kiwensoft.com";
 // The business number of the one company whose windows offer more (the per-company features).
 const char* kSpecialBizNo = "000-00-00000";
 
@@ -135,9 +135,12 @@ bool isBuiltIn(const QString& name) { return name == QLatin1String("mnuFile_Exit
 
 QString MainWindowCaption()
 {
-    return S(kMaker) + QStringLiteral("  KW급여관리") + QStringLiteral(" Ver.") + QString::number(kVersionMajor) +
-           u'.' + QString::number(kVersionMinor) + u'.' + QString::number(kVersionRevision) +
-           QStringLiteral("           홈페이지 - ") + S(kMakerWebAddress);
+    QString caption = S(kMaker) + QStringLiteral("  KW급여관리") + QStringLiteral(" Ver.") + QString::number(kVersionMajor) +
+           u'.' + QString::number(kVersionMinor) + u'.' + QString::number(kVersionRevision);
+    // The maker's address comes from config.ini only; without one the caption names none.
+    const QString web = MakerWebAddress();
+    if (!web.isEmpty()) caption += QStringLiteral("           홈페이지 - ") + web;
+    return caption;
 }
 
 bool IsSpecialBizNo(const QString& bizNo) { return bizNo == S(kSpecialBizNo); }

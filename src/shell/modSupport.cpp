@@ -12,21 +12,62 @@
 #include <QWidget>
 
 
-QString MakerWebHost()
+QString MakerWebAddress()
 {
     QString host = kw::settings::IniRead(kw::os::programDataFolder() + QStringLiteral("/config.ini"), QStringLiteral("web"),
-                                         QStringLiteral("host"));
-    if (host.isEmpty()) host = QStringLiteral("http://www.kiwensoft.com");
-    if (!host.contains(QStringLiteral("://"))) host = QStringLiteral("http://") + host;
+                                         QStringLiteral("host"))
+                       .trimmed();
+    const qsizetype scheme = host.indexOf(QStringLiteral("://"));
+    if (scheme >= 0) {
+        const QString name = host.left(scheme).toLower();
+        // Only web pages are opened from this address: another scheme (file:, a program's own) is no address.
+        if (name != QLatin1String("http") && name != QLatin1String("https")) return {};
+    }
     while (host.endsWith(QLatin1Char('/'))) host.chop(1);
+    if (host.isEmpty() || (scheme >= 0 && host.size() <= scheme + 3)) return {};
+    for (const QChar c : host)
+        if (c.isSpace() || c.category() == QChar::Other_Control) return {};
     return host;
+}
+
+QString MakerWebHost()
+{
+    const QString host = MakerWebAddress();
+    if (host.isEmpty() || host.contains(QStringLiteral("://"))) return host;
+    return QStringLiteral("https://") + host;
+}
+
+void ShowNoSupportAddress()
+{
+    ShowInfo(QStringLiteral("원격지원 주소가 설정되어 있지 않습니다.") + QStringLiteral("\r\n") +
+                 QStringLiteral("config.ini 파일의 [web] 항목에 host 주소를 입력하세요."),
+             g_sAppTitle);
+}
+
+bool OpenMakerPage(const QString& path)
+{
+    const QString host = MakerWebHost();
+    if (host.isEmpty()) {
+        ShowNoSupportAddress();
+        return false;
+    }
+    if (!kw::os::openDocument(host + path).started) {
+        ShowWarning(QStringLiteral("웹 브라우저를 실행할 수 없습니다.") + QStringLiteral("\r\n") + host + path, g_sAppTitle);
+        return false;
+    }
+    return true;
 }
 
 void GoSupportURL()
 {
+    if (MakerWebHost().isEmpty()) {
+        ShowNoSupportAddress();
+        return;
+    }
     if (AskYesNo(QStringLiteral("원격지원서비스를 실행하시겠습니까?"), g_sAppTitle) != kw::ui::vbYes) return;
+    // The window goes down only once the page is on its way: otherwise the program would seem to vanish.
+    if (!OpenMakerPage(QStringLiteral("/support.php"))) return;
     if (QWidget* main = kw::ui::MainWindow()) main->showMinimized();
-    kw::os::openDocument(MakerWebHost() + QStringLiteral("/support.php"));
 }
 
 void SaveHelpDeskInfo(const QString& program, const QString& regiProgram, const QString& setupFile,

@@ -1,6 +1,7 @@
 // Every item of the main window's menu, after the start-up's installs: enabled, and its click opens
 // its window, runs its dialog or hands over to its outside program (recorded, not started).
 #include "E2EFixture.h"
+#include "platform/settings/IniFile.h"
 #include "shell/modBackUp.h"
 #include <QFile>
 #include <QMenu>
@@ -60,6 +61,8 @@ protected:
         g_sCompanyName = U("한빛상사");
         // The data folder item shows for the one company that has it; the others are always shown.
         g_sBizNo = QStringLiteral("000-00-00000");
+        // The maker's web address as the installation's config.ini gives it.
+        kw::settings::IniWrite(kw::os::programDataFolder() + "/config.ini", "web", "host", "support.example.org");
         // The outside programs lie in the program folder.
         for (const QString& tool : {BackupToolPath(), kw::os::programFolder() + U("/헬프데스크")}) {
             QFile f(tool);

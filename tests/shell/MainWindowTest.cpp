@@ -126,7 +126,8 @@ TEST_F(MainWindowTest, LoadSetsCaptionPanelsAndOpensTheStaffRegister)
     registerAction("mnuBasic_Staff", [&](frmMain&) { ++staffOpened; });
     g_sCompanyName = U("A&B 상사");
     frmMain* form = load();
-    EXPECT_EQ(form->windowTitle(), U("키웬  KW급여관리 Ver.1.45.410           홈페이지 - www.kiwensoft.com"));
+    // No [web] host in config.ini: the caption names no web address.
+    EXPECT_EQ(form->windowTitle(), U("키웬  KW급여관리 Ver.1.45.410"));
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(staffOpened, 1);
     auto* panel = form->findChild<QLabel*>("pnlUserName");

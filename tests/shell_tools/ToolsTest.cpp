@@ -3,7 +3,9 @@
 #include "ShellFixture.h"
 #include "controls/HCText.h"
 #include "core/text/modCodec.h"
+#include "core/ui/MainWindowAccess.h"
 #include "platform/netdrive/NetMounts.h"
+#include "platform/settings/IniFile.h"
 #include "platform/os/Clock.h"
 #include "platform/ui/DialogService.h"
 #include "shell/FrmTool_ClearAll.h"
@@ -36,6 +38,10 @@ protected:
     {
         ExecuteSQL("INSERT INTO paylist (scode, sdate) VALUES (1, '2026-01')");
         ExecuteSQL("INSERT INTO gejunglist (paycode, scode, gcode) VALUES (1, 1, 8)");
+    }
+    void setWebHost(const char* host)
+    {
+        kw::settings::IniWrite(kw::os::programDataFolder() + "/config.ini", "web", "host", U(host));
     }
     QStringList backupFiles() { return QDir(env->dataFolder()).entryList({U("환경설정*.mdb")}, QDir::Files, QDir::Name); }
 };
@@ -259,6 +265,67 @@ TEST_F(ToolsTest, NetworkSetupFindsTheServersShareAmongTheMountsAndMapsIt)
     g_iCSType = 0;
 }
 
+TEST_F(ToolsTest, TheMakersAddressComesOnlyFromConfigIniAndOpensOverHttpsWithoutAScheme)
+{
+    struct Case {
+        const char* host;
+        const char* caption;   // the address the caption shows, "" none
+        const char* opened;    // the support page opened, "" none
+    } cases[] = {
+        {"", "", ""},
+        {"  www.example.co.kr  ", "www.example.co.kr", "https://www.example.co.kr/support.php"},
+        {"http://intranet.example/", "http://intranet.example", "http://intranet.example/support.php"},
+        {"HTTPS://example.org", "HTTPS://example.org", "HTTPS://example.org/support.php"},
+        {"file:///etc/passwd", "", ""},
+        {"https://", "", ""},
+        {"exa mple.org", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.host);
+        setWebHost(c.host);
+        launches.clear();
+        const QString caption = MainWindowCaption();
+        if (*c.caption) EXPECT_EQ(caption, U("키웬  KW급여관리 Ver.1.45.410           홈페이지 - ") + U(c.caption));
+        else EXPECT_EQ(caption, U("키웬  KW급여관리 Ver.1.45.410"));
+        if (*c.opened) env->boxes().queue(kw::ui::vbYes);
+        GoSupportURL();
+        if (*c.opened) {
+            ASSERT_EQ(launches.size(), 1u);
+            EXPECT_EQ(launches[0].program, U(c.opened));
+        } else {
+            EXPECT_TRUE(launches.empty());
+            EXPECT_TRUE(env->boxes().last().text.startsWith(U("원격지원 주소가 설정되어 있지 않습니다.")));
+        }
+    }
+}
+
+TEST_F(ToolsTest, RemoteSupportMinimisesTheMainWindowOnlyOnceABrowserStarted)
+{
+    setWebHost("www.example.co.kr");
+    struct Main : kw::ui::MainWindowBase {
+        QMdiArea* mdiArea() const override { return nullptr; }
+        QIcon imageListIcon(const QString&) const override { return {}; }
+    } main;
+    main.show();
+    kw::os::setLaunchHandler([this](const kw::os::LaunchRequest& r) {
+        launches.push_back(r);
+        return kw::os::LaunchResult{false, -1, 0};
+    });
+    env->boxes().queue(kw::ui::vbYes);
+    GoSupportURL();
+    ASSERT_EQ(launches.size(), 1u);
+    EXPECT_FALSE(main.isMinimized());
+    EXPECT_EQ(env->boxes().last().text, U("웹 브라우저를 실행할 수 없습니다.\r\nhttps://www.example.co.kr/support.php"));
+
+    kw::os::setLaunchHandler([this](const kw::os::LaunchRequest& r) {
+        launches.push_back(r);
+        return kw::os::LaunchResult{true, 0, 1};
+    });
+    env->boxes().queue(kw::ui::vbYes);
+    GoSupportURL();
+    EXPECT_TRUE(main.isMinimized());
+}
+
 TEST_F(ToolsTest, SupportHandOffsAndTheMenuItems)
 {
     RunHelpDesk();
@@ -269,11 +336,17 @@ TEST_F(ToolsTest, SupportHandOffsAndTheMenuItems)
     EXPECT_FALSE(GoReInst("DBS", "kiwenpay.exe"));
     EXPECT_TRUE(launches.empty());
 
+    // Without a [web] host nothing is opened and nothing asked: the box says no address is set.
+    GoSupportURL();
+    EXPECT_TRUE(launches.empty());
+    EXPECT_TRUE(env->boxes().last().text.startsWith(U("원격지원 주소가 설정되어 있지 않습니다.")));
+
+    setWebHost("support.example.org/");
     env->boxes().queue(kw::ui::vbYes);
     GoSupportURL();
     ASSERT_EQ(launches.size(), 1u);
     EXPECT_EQ(launches[0].kind, kw::os::LaunchKind::Document);
-    EXPECT_TRUE(launches[0].program.endsWith("/support.php"));
+    EXPECT_EQ(launches[0].program, "https://support.example.org/support.php");
 
     kw::shell::install();
     for (const char* item : {"mnuFile_BackUp", "mnuFile_Restore", "mnuFile_DBAS", "mnuFile_Delte", "mnuBasic_Option",
