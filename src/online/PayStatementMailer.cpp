@@ -3,11 +3,13 @@
 #include "core/db/modSQLLog.h"
 #include "platform/db/Transaction.h"
 #include "core/modGlobal.h"
+#include "core/modMailSecret.h"
 #include "core/text/VbConv.h"
 #include "core/text/modCodec.h"
 #include "core/ui/modMsgBox.h"
 #include "online/modEMail_CDO.h"
 #include "online/modPayStatementText.h"
+#include "platform/net/SmtpClient.h"
 #include "platform/os/Clock.h"
 #include "platform/settings/Registry.h"
 #include "platform/ui/MsgBox.h"
@@ -39,7 +41,7 @@ struct Relay {
 Relay relay()
 {
     return {config(QStringLiteral("SMTP_RELAY_HOST")), config(QStringLiteral("SMTP_RELAY_PORT"), QStringLiteral("25")),
-            config(QStringLiteral("SMTP_RELAY_ID")), DecodeStr(config(QStringLiteral("SMTP_RELAY_PWD"))),
+            config(QStringLiteral("SMTP_RELAY_ID")), ReadMailPassword(QStringLiteral("SMTP_RELAY_PWD")),
             config(QStringLiteral("SMTP_RELAY_EMAIL"))};
 }
 
@@ -80,7 +82,7 @@ bool PayStatementMailer::Email_Setting()
         const QString account = config(QStringLiteral("SMTP_ID"));
         const bool ssl = kw::text::Val(config(QStringLiteral("SMTP_SSL"), QStringLiteral("0"))) != 0;
         const QString server = config(QStringLiteral("SMTP_URL"));
-        const QString password = config(QStringLiteral("SMTP_PWD"));
+        const QString password = ReadMailPassword(QStringLiteral("SMTP_PWD"));
         const QString missing = password.isEmpty()         ? QStringLiteral(" 환경설정에서 비밀번호를 입력 하십시요.")
                                 : m_senderAddress.isEmpty() ? QStringLiteral(" 환경설정에서 사용자 메일 주소를 입력 하십시요. ")
                                 : m_senderName.isEmpty()    ? QStringLiteral(" 환경설정에서 대표자를 입력 하십시요.")
@@ -91,7 +93,7 @@ bool PayStatementMailer::Email_Setting()
             plainBox(missing);
             return false;
         }
-        CDOSetServer(server, account, DecodeStr(password), port, ssl ? 1 : 0);
+        CDOSetServer(server, account, password, port, ssl ? 1 : 0);
         return true;
     }
     m_senderName = representative();
@@ -127,7 +129,8 @@ int PayStatementMailer::EMail_Info_Chk(QString* badNames, QStringList* notMade)
             continue;
         const QString email = rs->text(QStringLiteral("email")).trimmed();
         const QString name = rs->text(QStringLiteral("hname"));
-        if (email.isEmpty() || !email.contains(u'@') || !email.contains(u'.')) {
+        // Only a plain local@domain is used: anything more could add to the SMTP commands.
+        if (email.isEmpty() || !email.contains(u'.') || !kw::net::isPlainMailAddress(email)) {
             if (!badNames->isEmpty())
                 *badNames += QStringLiteral(", ");
             *badNames += name;

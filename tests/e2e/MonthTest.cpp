@@ -242,7 +242,7 @@ protected:
     std::vector<Employee> staff;
     QPointer<frmMain> main;
     QString pdf;
-    SmtpRecorder smtp;         // the office's mail server
+    SmtpRecorder smtp;         // the mail server the maker's relay setting names
     ListFigures listed;        // the pay record list as it stood before the backup
     QString excelFiles[2];     // the bank sheet and the list's export
 };
@@ -256,6 +256,10 @@ QString won(double v) { return QLocale(QLocale::English).toString(qint64(v)); }
 // the insurances computed with the pay.
 void ClerksMonth::setUpCompany()
 {
+    // The maker's relay as the installation sets it: the test's mail server, without a login.
+    for (auto [key, value] : {std::pair{"SMTP_RELAY_HOST", QString("127.0.0.1")}, {"SMTP_RELAY_PORT", QString::number(smtp.port())},
+                              {"SMTP_RELAY_EMAIL", QString("boss@hanbit.example")}})
+        kw::settings::SaveSetting(g_sAppTitle, "Config", key, value);
     inModal<frmOption>([this](frmOption* w) {
         typeInto(w->htUser[0], U("한빛상사"));
         typeInto(w->htUser[1], U("홍대표"));
@@ -265,27 +269,19 @@ void ClerksMonth::setUpCompany()
         kwtest::pump();
         if (!w->chkGoAuto->isChecked()) QTest::mouseClick(w->chkGoAuto, Qt::LeftButton, {}, QPoint(4, w->chkGoAuto->height() / 2));
         EXPECT_TRUE(w->chkGoAuto->isChecked());
-        // The mail page: the office's own mail server (the test's, without TLS).
+        // The mail page: the maker's relay, which takes mail without a login (the test's server speaks
+        // no TLS, and a login goes out only over an encrypted connection).
         w->stOptions->setCurrentIndex(3);
         kwtest::pump();
-        QTest::mouseClick(w->optMailType[1], Qt::LeftButton, {}, QPoint(4, w->optMailType[1]->height() / 2));
-        ASSERT_TRUE(w->fraServer->isVisible());
-        const QString port = QString::number(smtp.port());
-        for (auto [box, text] : {std::pair{0, QString("127.0.0.1")}, {1, port}, {2, QString("boss")},
-                                 {3, QString("secret")}, {4, QString("boss@hanbit.example")}}) {
-            QLineEdit* t = w->txtSetup[box];
-            QApplication::setActiveWindow(w);
-            t->setFocus();
-            t->selectAll();
-            kwtest::typeText(t, text);
-        }
+        QTest::mouseClick(w->optMailType[0], Qt::LeftButton, {}, QPoint(4, w->optMailType[0]->height() / 2));
+        ASSERT_FALSE(w->fraServer->isVisible());
         QTest::mouseClick(w->btnOK, Qt::LeftButton);
     });
     menu("mnuBasic_Option");
     EXPECT_EQ(g_sCompanyName, U("한빛상사"));
     EXPECT_EQ(g_sBizNo, "000-00-00000");
     EXPECT_EQ(g_iInsuranceAuto, 1);
-    EXPECT_EQ(kw::settings::GetSetting(g_sAppTitle, "Config", "SMTP_PORT"), QString::number(smtp.port()));
+    EXPECT_NE(kw::settings::GetSetting(g_sAppTitle, "Config", "SMTP_TYPE"), "1");   // the relay stays chosen
 }
 
 // 부서등록: two departments typed into the register's entry row.
@@ -523,7 +519,7 @@ void ClerksMonth::printStatementsAndReturn()
 }
 
 // The list's e-mail button with the same three ticks: the e-mail window sends each employee's
-// statement to the address of the staff register through the office's mail server, and each mail
+// statement to the address of the staff register through the maker's relay, and each mail
 // shows the employee's gross, deductions and net pay.
 void ClerksMonth::emailStatements()
 {
@@ -580,14 +576,24 @@ void ClerksMonth::writeBankSheetAndExport()
     ASSERT_TRUE(exported) << error.toStdString();
     auto bank = kw::workbook::WorkbookReader::open(excelFiles[1], &error);
     ASSERT_TRUE(bank) << error.toStdString();
+    // The rows of each workbook's first sheet, read in order.
+    const auto rowsOf = [](const kw::workbook::WorkbookReader& book, int lastCol) {
+        QVector<QVector<kw::workbook::WorkbookCell>> rows;
+        QString why;
+        EXPECT_TRUE(book.readRows(0, lastCol, [&rows](int, const QVector<kw::workbook::WorkbookCell>& cells, double) {
+            rows.push_back(cells);
+            return true;
+        }, &why)) << why.toStdString();
+        return rows;
+    };
+    const auto exportedRows = rowsOf(*exported, 22), bankRows = rowsOf(*bank, 3);
     // The export's row of each employee carries the net pay; the bank sheet's row, found by the
     // account number, the amount to transfer.
     for (const Employee& e : staff) {
         bool inExport = false, inSheet = false;
-        for (int r = 1; r <= exported->lastRow(0); ++r) {
+        for (const auto& row : exportedRows) {
             bool named = false, paid = false;
-            for (int c = 1; c <= 22; ++c) {
-                const auto cell = exported->cell(0, r, c);
+            for (const auto& cell : row) {
                 named = named || cell.displayText() == U(e.name);
                 paid = paid || (cell.type == kw::workbook::WorkbookCell::Number && cell.number == e.net);
             }
@@ -595,11 +601,11 @@ void ClerksMonth::writeBankSheetAndExport()
         }
         QString digits = QString::fromLatin1(e.account);
         digits.remove('-');
-        for (int r = 1; r <= bank->lastRow(0); ++r)
-            if (bank->cell(0, r, 2).displayText() == digits) {
+        for (const auto& row : bankRows)
+            if (row[1].displayText() == digits) {
                 inSheet = true;
-                EXPECT_EQ(Val(bank->cell(0, r, 3).displayText()), e.net) << e.name;
-                EXPECT_EQ(bank->cell(0, r, 1).displayText(), U(e.bank));
+                EXPECT_EQ(Val(row[2].displayText()), e.net) << e.name;
+                EXPECT_EQ(row[0].displayText(), U(e.bank));
             }
         EXPECT_TRUE(inExport) << e.name;
         EXPECT_TRUE(inSheet) << e.name;

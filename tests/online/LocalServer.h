@@ -94,6 +94,7 @@ public:
         std::string data;
     };
     bool offerStartTls = false;
+    bool refuseStartTls = false;        // answer STARTTLS with "454 TLS not available" and go on
     std::vector<std::string> refused;   // addresses answered with 550
 
     SmtpRecorder() : m_server([this](int fd) { session(fd); }) {}
@@ -130,6 +131,8 @@ private:
                                            "250 AUTH PLAIN LOGIN\r\n");
             } else if (up.rfind("HELO", 0) == 0) {
                 LocalServer::write(fd, "250 localhost\r\n");
+            } else if (up.rfind("STARTTLS", 0) == 0 && refuseStartTls) {
+                LocalServer::write(fd, "454 TLS not available\r\n");
             } else if (up.rfind("STARTTLS", 0) == 0) {
                 LocalServer::write(fd, "220 go ahead\r\n");
                 return;   // no TLS here: the client must not go on in the clear

@@ -18,6 +18,7 @@
 #include "platform/settings/IniFile.h"
 #include "platform/settings/Registry.h"
 #include <QFile>
+#include <QRegularExpression>
 #include <sqlite3.h>
 #include <gtest/gtest.h>
 
@@ -121,38 +122,151 @@ TEST(Mail, CharsetFollowsTheServerName)
     EXPECT_EQ(MailBodyCharset(QStringLiteral("SMTP.DAUM.NET")), QByteArray("ks_c_5601-1987"));
 }
 
-TEST(Mail, SendsOverSmtpWithLoginAndNeverLogsInTheClearBeforeStartTls)
+TEST(Mail, EveryMailHasAMessageIdAndEncodedWordsStayWithin75Characters)
+{
+    kw::net::MailMessage m;
+    m.from = {QStringLiteral("홍대표"), QStringLiteral("boss@example.com")};
+    m.to = {{QStringLiteral("가나다라마바사아자차카타파하") + QStringLiteral("😀") + QStringLiteral("가나다라마바사아자차카타파하"),
+             QStringLiteral("kim@example.com")}};
+    m.subject = QString(40, QChar(u'급'));
+    const QByteArray msg = kw::net::buildMailMessage(m, QDateTime(QDate(2024, 6, 10), QTime(9, 0)));
+    const QByteArray again = kw::net::buildMailMessage(m, QDateTime(QDate(2024, 6, 10), QTime(9, 0)));
+    const QRegularExpression id(QStringLiteral("\r\nMessage-ID: <[^<>@\\s]+@example\\.com>\r\n"));
+    const QRegularExpressionMatch a = id.match(QString::fromLatin1(msg)), b = id.match(QString::fromLatin1(again));
+    ASSERT_TRUE(a.hasMatch());
+    ASSERT_TRUE(b.hasMatch());
+    EXPECT_NE(a.captured(), b.captured());   // two mails of the same second differ
+
+    // Each encoded word within 75 characters, folded onto continuation lines; decoded together
+    // they give the text back, no character split between two words.
+    const auto decoded = [](const QByteArray& field) {
+        QString text;
+        const QRegularExpression word(QStringLiteral("=\\?UTF-8\\?B\\?([A-Za-z0-9+/=]*)\\?="));
+        for (auto it = word.globalMatch(QString::fromLatin1(field)); it.hasNext();) {
+            const auto w = it.next();
+            EXPECT_LE(w.capturedLength(), 75);
+            const QByteArray bytes = QByteArray::fromBase64(w.captured(1).toLatin1());
+            EXPECT_EQ(QString::fromUtf8(bytes).toUtf8(), bytes);   // whole characters only
+            text += QString::fromUtf8(bytes);
+        }
+        return text;
+    };
+    const qsizetype subject = msg.indexOf("Subject: "), to = msg.indexOf("To: ");
+    for (const QByteArray& line : msg.mid(subject, msg.indexOf("\r\nMessage-ID") - subject).split('\n'))
+        EXPECT_LE(line.trimmed().size(), 76) << line.constData();
+    EXPECT_EQ(decoded(msg.mid(subject, msg.indexOf("\r\nMessage-ID") - subject)), m.subject);
+    EXPECT_EQ(decoded(msg.mid(to, msg.indexOf("<kim@") - to)), m.to[0].name);
+    EXPECT_EQ(kw::net::encodeHeaderText(QStringLiteral("Pay 2024-05")), QByteArray("Pay 2024-05"));
+}
+
+TEST(Mail, OnlyPlainAddressesAreUsedAndOthersAreRefusedBeforeConnecting)
+{
+    struct Case {
+        const char* address;
+        bool plain;
+    } cases[] = {
+        {"kim@example.com", true},
+        {"k.im+pay@mail.example.co.kr", true},
+        {"kim@example.com> NOTIFY=SUCCESS ORCPT=rfc822;x", false},
+        {"kim@example.com>", false},
+        {"<kim@example.com>", false},
+        {"kim @example.com", false},
+        {"\"kim\"@example.com", false},
+        {"kim@example.com,lee@example.com", false},
+        {"kim@exa\tmple.com", false},
+        {"kim@@example.com", false},
+        {"kim@", false},
+        {"@example.com", false},
+        {"kim@example..com", false},
+        {"kim@-example.com", false},
+        {"김@example.com", false},
+        {"kim", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(kw::net::isPlainMailAddress(QString::fromUtf8(c.address)), c.plain) << c.address;
+
+    SmtpRecorder smtp;
+    kw::net::MailMessage m;
+    m.from = {QString(), QStringLiteral("boss@example.com")};
+    m.to = {{QString(), QStringLiteral("kim@example.com> NOTIFY=SUCCESS ORCPT=rfc822;x")}};
+    m.subject = QStringLiteral("s");
+    const kw::net::SmtpResult r = kw::net::sendMail({QStringLiteral("127.0.0.1"), smtp.port()}, m);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.code, -1);
+    EXPECT_TRUE(smtp.dialogue().empty());
+}
+
+// The send of CDOSendMail against a recording server: the lines it got, whether any began "AUTH".
+struct MailRun {
+    bool sent = false;
+    bool auth = false;
+    bool mailFrom = false;
+    bool password = false;
+};
+MailRun sendThrough(SmtpRecorder& smtp, const QString& account)
+{
+    CDOSetServer(QStringLiteral("127.0.0.1"), account, QStringLiteral("secret"), QString::number(smtp.port()), 0);
+    MailRun run;
+    run.sent = CDOSendMail(QStringLiteral("\"김(철수)\" <kim@example.com>"), QStringLiteral("\"회사\" <boss@example.com>"),
+                           QStringLiteral("제목"), QStringLiteral("본문"), QString(), QString());
+    for (const std::string& l : smtp.dialogue()) {
+        std::string up = l;
+        for (char& c : up)
+            c = char(toupper(c));
+        run.auth = run.auth || up.rfind("AUTH", 0) == 0;
+        run.mailFrom = run.mailFrom || up.rfind("MAIL FROM", 0) == 0;
+        run.password = run.password || l.find("secret") != std::string::npos || l.find("c2VjcmV0") != std::string::npos;
+    }
+    return run;
+}
+
+TEST(Mail, WithALoginTheConnectionMustBeEncryptedElseNothingGoesOut)
 {
     TestEnv env;
-    SmtpRecorder smtp;
-    CDOSetServer(QStringLiteral("127.0.0.1"), QStringLiteral("user"), QStringLiteral("secret"), QString::number(smtp.port()), 0);
-    EXPECT_TRUE(CDOSendMail(QStringLiteral("\"김(철수)\" <kim@example.com>"), QStringLiteral("\"회사\" <boss@example.com>"),
-                            QStringLiteral("제목"), QStringLiteral("본문"), QString(), QString()));
-    ASSERT_EQ(smtp.mails().size(), 1u);
-    EXPECT_EQ(smtp.mails()[0].to[0], "<kim@example.com>");
-    EXPECT_NE(smtp.mails()[0].data.find("charset=\"ks_c_5601-1987\""), std::string::npos);
-    bool auth = false;
-    for (const std::string& l : smtp.dialogue())
-        auth = auth || l.rfind("AUTH", 0) == 0;
-    EXPECT_TRUE(auth);
-    EXPECT_EQ(env.boxes().count(), 0);
+    struct Case {
+        const char* what;
+        bool offerStartTls, refuseStartTls;
+    } cases[] = {
+        {"no STARTTLS offered", false, false},
+        {"STARTTLS answered 454", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SmtpRecorder smtp;
+        smtp.offerStartTls = c.offerStartTls;
+        smtp.refuseStartTls = c.refuseStartTls;
+        const int boxes = env.boxes().count();
+        const MailRun run = sendThrough(smtp, QStringLiteral("user"));
+        EXPECT_FALSE(run.sent);
+        EXPECT_FALSE(run.auth);
+        EXPECT_FALSE(run.mailFrom);
+        EXPECT_FALSE(run.password);
+        EXPECT_TRUE(smtp.mails().empty());
+        ASSERT_EQ(env.boxes().count(), boxes + 1);
+        EXPECT_TRUE(env.boxes().last().text.contains(QStringLiteral("암호화 연결")));
+        EXPECT_FALSE(env.boxes().last().text.contains(QStringLiteral("secret")));
+    }
 
-    // A server that offers STARTTLS gets no login before the TLS handshake.
+    // A server that offers STARTTLS gets no login before the TLS handshake (this one then hangs up).
     SmtpRecorder tls;
     tls.offerStartTls = true;
-    CDOSetServer(QStringLiteral("127.0.0.1"), QStringLiteral("user"), QStringLiteral("secret"), QString::number(tls.port()), 0);
-    EXPECT_FALSE(CDOSendMail(QStringLiteral("<kim@example.com>"), QStringLiteral("<boss@example.com>"), QStringLiteral("s"),
-                             QStringLiteral("b"), QString(), QString()));
+    const MailRun handshake = sendThrough(tls, QStringLiteral("user"));
+    EXPECT_FALSE(handshake.sent);
+    EXPECT_FALSE(handshake.auth);
+    EXPECT_FALSE(handshake.password);
     bool startTls = false;
-    for (const std::string& l : tls.dialogue()) {
+    for (const std::string& l : tls.dialogue())
         startTls = startTls || l == "STARTTLS";
-        EXPECT_NE(l.rfind("AUTH", 0), 0u) << l;
-        EXPECT_EQ(l.find("secret"), std::string::npos);
-    }
     EXPECT_TRUE(startTls);
-    ASSERT_EQ(env.boxes().count(), 1);
-    EXPECT_TRUE(env.boxes().last().text.startsWith(QStringLiteral("오류가 발생하였습니다.")));
-    EXPECT_FALSE(env.boxes().last().text.contains(QStringLiteral("secret")));
+
+    // Without a login a plain server may be used.
+    SmtpRecorder plain;
+    const MailRun open = sendThrough(plain, QString());
+    EXPECT_TRUE(open.sent);
+    EXPECT_FALSE(open.auth);
+    ASSERT_EQ(plain.mails().size(), 1u);
+    EXPECT_EQ(plain.mails()[0].to[0], "<kim@example.com>");
+    EXPECT_NE(plain.mails()[0].data.find("charset=\"ks_c_5601-1987\""), std::string::npos);
 
     // No "@": refused before any connection.
     EXPECT_FALSE(CDOSendMail(QStringLiteral("\"김철수\""), QStringLiteral("<boss@example.com>"), QStringLiteral("s"),
@@ -245,25 +359,27 @@ TEST_F(MailedTest, ThreeTickedRecordsGiveThreeMailsAndARefusedOneStaysUnsent)
     const auto set = [](const char* key, const QString& v) {
         kw::settings::SaveSetting(g_sAppTitle, QStringLiteral("Config"), QString::fromLatin1(key), v);
     };
-    set("SMTP_TYPE", QStringLiteral("1"));
-    set("SMTP_EMAIL", QStringLiteral("boss@example.com"));
-    set("SMTP_URL", QStringLiteral("127.0.0.1"));
-    set("SMTP_PORT", QString::number(smtp.port()));
-    set("SMTP_ID", QStringLiteral("boss"));
-    set("SMTP_PWD", QStringLiteral("c2VjcmV0"));   // "secret"
+    // The relay without a login: the test server speaks no TLS, and a login needs it.
+    set("SMTP_TYPE", QStringLiteral("0"));
+    set("SMTP_RELAY_HOST", QStringLiteral("127.0.0.1"));
+    set("SMTP_RELAY_PORT", QString::number(smtp.port()));
+    set("SMTP_RELAY_EMAIL", QStringLiteral("boss@example.com"));
     const long kim = employee(QStringLiteral("김철수"), QStringLiteral("kim@example.com"));
     const long lee = employee(QStringLiteral("이영희"), QStringLiteral("lee@example.com"));
     const long park = employee(QStringLiteral("박민수"), QStringLiteral("park@example.com"));
     const long nomail = employee(QStringLiteral("주소없음"), QStringLiteral("nomail"));
-    const long a = record(kim), b = record(lee), c = record(park, QStringLiteral("2024-04")), d = record(nomail);
+    const long smuggler = employee(QStringLiteral("최추가"), QStringLiteral("choi@example.com> NOTIFY=SUCCESS ORCPT=rfc822;x"));
+    const long a = record(kim), b = record(lee), c = record(park, QStringLiteral("2024-04")), d = record(nomail),
+               e = record(smuggler);
 
     PayStatementMailer m;
-    m.setPayCode(QStringLiteral("%1,%2;%3,%4;%5,%6;%7,%8;9999,9999").arg(a).arg(kim).arg(b).arg(lee).arg(c).arg(park).arg(d).arg(nomail));
+    m.setPayCode(QStringLiteral("%1,%2;%3,%4;%5,%6;%7,%8;%9,%10;9999,9999")
+                     .arg(a).arg(kim).arg(b).arg(lee).arg(c).arg(park).arg(d).arg(nomail).arg(e).arg(smuggler));
     ASSERT_TRUE(m.Email_Setting());
     QString bad;
     QStringList notMade;
     EXPECT_EQ(m.EMail_Info_Chk(&bad, &notMade), 3);
-    EXPECT_EQ(bad, QStringLiteral("주소없음"));
+    EXPECT_EQ(bad, QStringLiteral("주소없음, 최추가"));
     EXPECT_EQ(m.Email_Sending(), 2);
     EXPECT_TRUE(m.m_bMailOK);
     const auto sentDate = [](long code) {

@@ -65,12 +65,11 @@ TEST(EmailWindow, TickedRecordsAreMailedThroughTheListsHandOver)
     const auto set = [](const char* key, const QString& v) {
         kw::settings::SaveSetting(g_sAppTitle, QStringLiteral("Config"), QString::fromLatin1(key), v);
     };
-    set("SMTP_TYPE", QStringLiteral("1"));
-    set("SMTP_EMAIL", QStringLiteral("boss@example.com"));
-    set("SMTP_URL", QStringLiteral("127.0.0.1"));
-    set("SMTP_PORT", QString::number(smtp.port()));
-    set("SMTP_ID", QStringLiteral("boss"));
-    set("SMTP_PWD", QStringLiteral("c2VjcmV0"));
+    // The relay without a login: the test's server speaks no TLS, and a login needs it.
+    set("SMTP_TYPE", QStringLiteral("0"));
+    set("SMTP_RELAY_HOST", QStringLiteral("127.0.0.1"));
+    set("SMTP_RELAY_PORT", QString::number(smtp.port()));
+    set("SMTP_RELAY_EMAIL", QStringLiteral("boss@example.com"));
     install();
     ASSERT_TRUE(bool(kw::reports::EmailOpenerFn()));
     QStringList items;

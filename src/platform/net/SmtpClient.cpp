@@ -1,5 +1,7 @@
 #include "platform/net/SmtpClient.h"
 #include <QLocale>
+#include <QRandomGenerator>
+#include <algorithm>
 #include <QRegularExpression>
 #include <curl/curl.h>
 #include <mutex>
@@ -13,18 +15,6 @@ void globalInit()
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-// RFC 2047 encoded word for a header text that is not plain ASCII.
-QByteArray headerText(const QString& text)
-{
-    bool ascii = true;
-    for (QChar c : text)
-        if (c.unicode() > 126 || c.unicode() < 32)
-            ascii = false;
-    if (ascii)
-        return text.toLatin1();
-    return "=?UTF-8?B?" + text.toUtf8().toBase64() + "?=";
-}
-
 QByteArray addressField(const MailAddress& a)
 {
     const QByteArray addr = "<" + a.address.trimmed().toLatin1() + ">";
@@ -33,14 +23,24 @@ QByteArray addressField(const MailAddress& a)
     const QString name = a.name.trimmed();
     bool ascii = true;
     for (QChar c : name)
-        if (c.unicode() > 126)
+        if (c.unicode() > 126 || c.unicode() < 32)
             ascii = false;
     if (ascii) {
         QString quoted = name;
         quoted.replace(QStringLiteral("\\"), QStringLiteral("\\\\")).replace(QStringLiteral("\""), QStringLiteral("\\\""));
         return "\"" + quoted.toLatin1() + "\" " + addr;
     }
-    return headerText(name) + " " + addr;
+    return encodeHeaderText(name, 4) + " " + addr;
+}
+
+// The domain of an address, for the Message-ID; "localhost" when none.
+QByteArray messageIdDomain(const MailMessage& m)
+{
+    const QString a = m.from.address.trimmed();
+    const qsizetype at = a.lastIndexOf(u'@');
+    if (at < 0 || !isPlainMailAddress(a))
+        return "localhost";
+    return a.mid(at + 1).toLatin1();
 }
 
 QByteArray encodeBody(const MailMessage& m)
@@ -95,6 +95,68 @@ bool isUnsafeHeaderValue(const QString& value)
     return value.contains(u'\r') || value.contains(u'\n') || value.contains(QChar(0));
 }
 
+bool isPlainMailAddress(const QString& address)
+{
+    if (address.size() > 254)
+        return false;
+    const qsizetype at = address.indexOf(u'@');
+    if (at <= 0 || at != address.lastIndexOf(u'@') || at == address.size() - 1)
+        return false;
+    for (const QChar c : address) {
+        const char16_t u = c.unicode();
+        if (u <= 32 || u >= 127)
+            return false;
+        if (QStringView(u"<>\"',;:()[]\\").contains(c))
+            return false;
+    }
+    const QString domain = address.mid(at + 1);
+    for (const QString& label : domain.split(u'.')) {
+        if (label.isEmpty() || label.startsWith(u'-') || label.endsWith(u'-'))
+            return false;
+        for (const QChar c : label)
+            if (!c.isLetterOrNumber() && c != u'-')
+                return false;
+    }
+    return true;
+}
+
+QByteArray encodeHeaderText(const QString& text, int used)
+{
+    bool ascii = true;
+    for (QChar c : text)
+        if (c.unicode() > 126 || c.unicode() < 32)
+            ascii = false;
+    if (ascii)
+        return text.toLatin1();
+    // "=?UTF-8?B?" + base64 + "?=" within 75 characters leaves 63 for the base64, which holds 45
+    // bytes; the first word also leaves room for what precedes it on its line (lines of encoded
+    // words stay within 76). A word ends before a character that would not fit whole.
+    const auto bytesFor = [](int room) { return qsizetype(std::max(1, (std::min(room, 75) - 12) / 4) * 3); };
+    qsizetype maxBytes = bytesFor(76 - used);
+    QByteArrayList words;
+    QByteArray chunk;
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype n = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const QByteArray bytes = text.mid(i, n).toUtf8();
+        if (!chunk.isEmpty() && chunk.size() + bytes.size() > maxBytes) {
+            maxBytes = bytesFor(75);
+            words << "=?UTF-8?B?" + chunk.toBase64() + "?=";
+            chunk.clear();
+        }
+        chunk += bytes;
+        i += n;
+    }
+    if (!chunk.isEmpty())
+        words << "=?UTF-8?B?" + chunk.toBase64() + "?=";
+    return words.join("\r\n ");
+}
+
+QString noEncryptionMessage()
+{
+    return QStringLiteral("메일 서버가 암호화 연결(SSL/TLS, STARTTLS)을 제공하지 않아 로그인하지 않았습니다.") + QStringLiteral("\n") +
+           QStringLiteral("비밀번호가 암호화되지 않은 채 전송되는 것을 막기 위해 메일을 보내지 않았습니다. 환경설정에서 SSL을 사용하거나 암호화를 지원하는 메일 서버를 지정하세요.");
+}
+
 QByteArray buildMailMessage(const MailMessage& m, const QDateTime& date)
 {
     QByteArrayList to, cc;
@@ -108,7 +170,9 @@ QByteArray buildMailMessage(const MailMessage& m, const QDateTime& date)
     out += "To: " + to.join(", ") + "\r\n";
     if (!cc.isEmpty())
         out += "Cc: " + cc.join(", ") + "\r\n";
-    out += "Subject: " + headerText(m.subject) + "\r\n";
+    out += "Subject: " + encodeHeaderText(m.subject, 9) + "\r\n";
+    out += "Message-ID: <" + date.toUTC().toString(QStringLiteral("yyyyMMddHHmmsszzz")).toLatin1() + "." +
+           QByteArray::number(QRandomGenerator::system()->generate64(), 36) + "@" + messageIdDomain(m) + ">\r\n";
     out += "MIME-Version: 1.0\r\n";
     out += "Content-Type: text/plain; charset=\"" + m.charset + "\"\r\n";
     out += "Content-Transfer-Encoding: base64\r\n";
@@ -136,6 +200,12 @@ SmtpResult sendMail(const SmtpServer& server, const MailMessage& m)
         result.error = QStringLiteral("No recipient.");
         return result;
     }
+    for (const MailAddress& a : QList<MailAddress>{m.from} + m.to + m.cc)
+        if (!isPlainMailAddress(a.address.trimmed())) {
+            result.code = -1;
+            result.error = QStringLiteral("메일 주소가 올바르지 않습니다: ") + a.address;
+            return result;
+        }
     globalInit();
     CURL* curl = curl_easy_init();
     if (!curl) {
@@ -157,7 +227,10 @@ SmtpResult sendMail(const SmtpServer& server, const MailMessage& m)
 
     curl_easy_setopt(curl, CURLOPT_URL, url.constData());
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
-    curl_easy_setopt(curl, CURLOPT_USE_SSL, server.ssl ? long(CURLUSESSL_ALL) : long(CURLUSESSL_TRY));
+    // A login goes out only over an encrypted connection: with one, STARTTLS is required and libcurl
+    // stops before AUTH when the server offers none or refuses it.
+    const bool login = !server.user.isEmpty();
+    curl_easy_setopt(curl, CURLOPT_USE_SSL, server.ssl || login ? long(CURLUSESSL_ALL) : long(CURLUSESSL_TRY));
     if (!server.user.isEmpty()) {
         curl_easy_setopt(curl, CURLOPT_USERNAME, user.constData());
         curl_easy_setopt(curl, CURLOPT_PASSWORD, password.constData());
@@ -176,8 +249,13 @@ SmtpResult sendMail(const SmtpServer& server, const MailMessage& m)
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.response);
     result.code = int(rc);
     result.ok = rc == CURLE_OK;
-    if (!result.ok)
+    if (!result.ok) {
         result.error = QString::fromUtf8(errbuf[0] ? errbuf : curl_easy_strerror(rc));
+        if (rc == CURLE_USE_SSL_FAILED && login && !server.ssl) {
+            result.noEncryption = true;
+            result.error = noEncryptionMessage();
+        }
+    }
     curl_slist_free_all(rcpt);
     curl_easy_cleanup(curl);
     return result;

@@ -1,6 +1,7 @@
 #pragma once
-// Sending one mail over SMTP with libcurl: plain SMTP that switches to TLS whenever the server offers
-// STARTTLS (so a login never goes out in the clear to such a server), or TLS from the start (smtps).
+// Sending one mail over SMTP with libcurl: TLS from the start (smtps), or plain SMTP that switches to
+// TLS with STARTTLS. With a login STARTTLS is required: a server that offers no encryption, or refuses
+// STARTTLS, gets no AUTH and no mail. Without a login a plain server may be used.
 // The message is built here: headers with Korean display names and subject encoded as RFC 2047, the
 // body base64 in the given character set, CR LF line ends. No header value can add a header line.
 #include <QByteArray>
@@ -40,15 +41,27 @@ struct SmtpResult {
     int code = 0;                  // libcurl's code (0 when sent, -1 for a refused message)
     long response = 0;             // last SMTP reply code
     QString error;                 // why it failed (never holds the password)
+    bool noEncryption = false;     // a login was set and the server offered no encryption: nothing was sent
 };
+
+// The message of a send stopped before the login because the server offers no encryption.
+QString noEncryptionMessage();
 
 // "name <address>" and similar forms into name and address ("" address when none is found).
 MailAddress parseMailAddress(const QString& text);
 // A header value that would break the header (CR, LF or NUL).
 bool isUnsafeHeaderValue(const QString& value);
+// A plain address local@domain: ASCII, one "@" with text on both sides, a domain of dot-separated
+// labels, and no blanks, angle brackets, quotes, commas, semicolons, brackets, backslashes or control
+// characters, so that it can add nothing to the SMTP commands or the headers.
+bool isPlainMailAddress(const QString& address);
+// A header text as RFC 2047 encoded words of at most 75 characters each, folded onto continuation
+// lines; plain printable ASCII stays as it is. `used`: the characters before it on its first line.
+QByteArray encodeHeaderText(const QString& text, int used = 0);
 // The complete message text as it goes to the server.
 QByteArray buildMailMessage(const MailMessage& message, const QDateTime& date);
-// Sends one mail. A message whose header values hold line breaks is refused without a connection.
+// Sends one mail. A message whose header values hold line breaks, or whose addresses are not plain,
+// is refused without a connection.
 SmtpResult sendMail(const SmtpServer& server, const MailMessage& message);
 
 } // namespace kw::net
