@@ -3,11 +3,12 @@
 #include "core/db/modMDB_Func.h"
 #include "core/modGlobal.h"
 #include "core/text/VbConv.h"
-#include "pay/modPayCalc.h"
 #include "platform/db/Transaction.h"
-#include <optional>
 #include <QDate>
 #include <QHash>
+#include <QRegularExpression>
+#include <cmath>
+#include <optional>
 
 namespace kw::pay {
 
@@ -20,6 +21,8 @@ const QString kCRLF = QStringLiteral("\r\n");
 constexpr int kHeadingRow = 5;
 constexpr int kFirstDataRow = 6;
 constexpr int kFirstCol = 2, kLastCol = 60;
+// An amount is below 100,000,000,000 won and has at most 15 significant digits.
+constexpr double kAmountLimit = 1e11;
 
 // The columns looked for, in this order.
 enum Col {
@@ -37,55 +40,291 @@ struct Account {
     long code = 0;
 };
 
-QString num(double v) { return PlainNumber(v); }
+// A whole amount binds as an integer, as the statements of the pay window write it.
+QVariant amountValue(double v)
+{
+    if (v == std::floor(v) && std::fabs(v) < 1e15) return QVariant(qint64(v));
+    return QVariant(v);
+}
 
-// Column of the heading that begins with caption, 0 when none.
-int findHeadingColumn(const WorkbookReader& book, int sheet, int row, const QString& caption)
+// Column of the heading that begins with caption, 0 when none; row 5's cells, row 4's below an
+// empty row-5 cell.
+int findHeadingColumn(const QVector<WorkbookCell>& row5, const QVector<WorkbookCell>& row4, const QString& caption)
 {
     for (int n = kFirstCol; n <= kLastCol; ++n) {
-        QString h = CleanHeadingText(book.cell(sheet, row, n).displayText()).left(caption.size());
-        if (h.isEmpty()) h = CleanHeadingText(book.cell(sheet, row - 1, n).displayText()).left(caption.size());
+        QString h = CleanHeadingText(row5.value(n - 1).displayText()).left(caption.size());
+        if (h.isEmpty()) h = CleanHeadingText(row4.value(n - 1).displayText()).left(caption.size());
         if (h == caption) return n;
     }
     return 0;
 }
 
-// The amount of a cell: a number cell as it is, an empty cell 0, a text that is a plain number
-// (blanks and thousands separators allowed) as that number. Anything else is no amount.
-bool readAmount(const WorkbookCell& c, double* value)
+// A number a person would write as an amount: digits with thousands separators in their places
+// (1,234,567) or none, an optional sign and decimals.
+const QRegularExpression& amountPattern()
 {
+    static const QRegularExpression re(QStringLiteral(R"(^[+-]?(\d{1,3}(,\d{3})+|\d+)(\.\d+)?$)"));
+    return re;
+}
+
+// The amount of a cell: a number cell as it is, an empty cell 0, a text that is a plain number as
+// that number. Anything else, or a number out of reason, is no amount: false with why.
+bool readAmount(const WorkbookCell& c, double* value, QString* why)
+{
+    double v = 0;
     switch (c.type) {
     case WorkbookCell::Empty: *value = 0; return true;
-    case WorkbookCell::Number: *value = c.number; return true;
+    case WorkbookCell::Number: v = c.number; break;
+    case WorkbookCell::Formula:
+        *why = QStringLiteral("수식의 계산 결과가 파일에 저장되어 있지 않습니다 (") + c.text + QStringLiteral(")");
+        return false;
+    case WorkbookCell::Error: *why = QStringLiteral("오류 값입니다 (") + c.text + QStringLiteral(")"); return false;
     case WorkbookCell::Text: {
         QString t = c.text.trimmed();
         if (t.isEmpty()) {
             *value = 0;
             return true;
         }
+        if (!amountPattern().match(t).hasMatch()) {
+            *why = QStringLiteral("숫자가 아닙니다 (") + c.text + QStringLiteral(")");
+            return false;
+        }
         t.remove(QLatin1Char(','));
         bool ok = false;
-        *value = t.toDouble(&ok);
-        return ok;
+        v = t.toDouble(&ok);
+        if (!ok) {
+            *why = QStringLiteral("숫자가 아닙니다 (") + c.text + QStringLiteral(")");
+            return false;
+        }
+        break;
     }
-    default: return false;
     }
+    // Finite, below the limit, and no more digits than a double holds exactly.
+    if (!std::isfinite(v) || std::fabs(v) >= kAmountLimit || QString::number(v, 'g', 15).toDouble() != v) {
+        *why = QStringLiteral("금액이 허용 범위(1,000억원 미만, 15자리 이내)를 벗어났습니다 (") + c.displayText() + QStringLiteral(")");
+        return false;
+    }
+    // The import writes lines only for amounts above 0 and takes the totals as given: a negative
+    // amount could not be stored as the sheet shows it.
+    if (v < 0) {
+        *why = QStringLiteral("음수 금액은 가져올 수 없습니다 (") + c.displayText() + QStringLiteral(")");
+        return false;
+    }
+    *value = v == 0 ? 0 : v;   // no -0
+    return true;
 }
 
-long accountCode(kw::db::Connection& cn, const QString& name, int section)
-{
-    auto rs = cn.query(QStringLiteral("SELECT code FROM gejung WHERE slist = '%1' AND isection = %2")
-                           .arg(SQLQuote(name), QString::number(section)));
-    if (!rs || rs->eof()) return 0;
-    return long(kw::text::Val(rs->value(0).toString()));
-}
+// The import of one sheet: the rows come in order from the workbook, and the work of each employee
+// is a savepoint of the caller's transaction.
+class SheetImport {
+public:
+    SheetImport(kw::db::Connection& cn, const QString& year, const QString& month, const QVector<PayImportStaff>& staff,
+                const PayImportProgress& progress)
+        : m_cn(cn), m_staff(staff), m_progress(progress)
+    {
+        m_ym = year + QLatin1Char('-') + month;
+        const int monthNo = month.toInt();
+        m_sheetName = QString::number(monthNo) + QStringLiteral("월");
+        const QDate first(year.toInt(), monthNo, 1);
+        m_payDate = first.isValid() ? first.addMonths(1).addDays(-1).toString(QStringLiteral("yyyy-MM-dd")) : QString();
+        for (int i = staff.size() - 1; i >= 0; --i) m_pickerRow.insert(staff[i].name, i);
+        m_marked.fill(false, staff.size());
+    }
 
-void run(kw::db::Connection& cn, const QString& sql, long* affected = nullptr)
+    const QString& sheetName() const { return m_sheetName; }
+    PayImportResult& result() { return m_res; }
+    bool cancelled() const { return m_cancelled; }
+    bool stopped() const { return m_res.outcome == PayImportResult::Stopped; }
+
+    // One row of the sheet; false ends the reading.
+    bool row(int r, const QVector<WorkbookCell>& cells, double done)
+    {
+        if (r < kHeadingRow - 1) return true;
+        if (r == kHeadingRow - 1) {
+            m_row4 = cells;
+            return true;
+        }
+        if (r == kHeadingRow) {
+            m_row5 = cells;
+            return true;
+        }
+        if (!m_ready && !prepare()) return false;
+        // A row the file leaves out is an empty row: its empty name ends the sheet.
+        if (r != m_nextRow) return false;
+        ++m_nextRow;
+        if (!employee(r, cells)) return false;
+        if (m_progress && !m_progress(done, m_res.imported)) {
+            m_cancelled = true;
+            return false;
+        }
+        return true;
+    }
+
+    // After the last row: what rests to be said.
+    void finish()
+    {
+        if (!m_ready && !stopped() && !prepare()) return;
+        for (int i = 0; i < m_staff.size(); ++i)
+            if (!m_marked[i]) m_res.missing << m_staff[i].name;
+    }
+
+private:
+    bool stop(const QString& message)
+    {
+        m_res.outcome = PayImportResult::Stopped;
+        m_res.message = message;
+        return false;
+    }
+
+    // The headings, the accounts and the statements, once before the first employee row.
+    bool prepare()
+    {
+        for (int i = 0; i < ColCount; ++i) {
+            const QString caption = QString::fromUtf8(kHeadings[i]);
+            m_col[i] = findHeadingColumn(m_row5, m_row4, caption);
+            if (m_col[i] == 0)
+                return stop(QStringLiteral("엑셀 서식에서 [") + caption + QStringLiteral("]을 찾을 수 없습니다.(검색어: ") + caption +
+                            QStringLiteral(")"));
+        }
+        try {
+            kw::db::Statement find = m_cn.prepare(QStringLiteral("SELECT code FROM gejung WHERE slist = ? AND isection = ?"));
+            for (Account& a : m_accounts) {
+                find.bind(1, QString::fromUtf8(a.name)).bind(2, a.section);
+                a.code = long(kw::text::Val(find.scalar().toString()));
+                if (a.code == 0)
+                    return stop(QStringLiteral("급여관리DB에서 '") + QString::fromUtf8(a.name) + QStringLiteral("' 을(를) 찾을 수 없습니다."));
+            }
+            // Each statement of the rows is prepared once here and bound per row.
+            m_findPay = m_cn.prepare(QStringLiteral("SELECT code FROM paylist WHERE sdate = ? AND scode = ?"));
+            m_updatePay = m_cn.prepare(QStringLiteral(
+                "UPDATE paylist SET basicost = ?, sacost = ?, bocost = 0, sucost = ?, tocost = ?, bagocost = ?, sugocost = 0,"
+                " gocost = ?, freecost = ?, comcost = 0, recost = ? WHERE code = ?"));
+            m_insertPay = m_cn.prepare(QStringLiteral(
+                "INSERT INTO paylist (sdate, cost, workday, basicost, sacost, bocost, sucost, tocost, freecost, bagocost, sugocost,"
+                " gocost, comcost, recost, bigo, sa_bigo, scode, spaydate, paycheck, payselect)"
+                " VALUES (?, '', 30, ?, ?, 0, ?, ?, ?, ?, 0, ?, 0, ?, '', '', ?, ?, 1, '')"));
+            m_deleteLines = m_cn.prepare(QStringLiteral("DELETE FROM gejunglist WHERE paycode = ?"));
+            m_insertLine = m_cn.prepare(QStringLiteral(
+                "INSERT INTO gejunglist (sdate, gcode, scode, gcost, isection, freetax, paycode, listper) VALUES (?, ?, ?, ?, ?, ?, ?, 0)"));
+        } catch (const kw::db::DbException& e) {
+            return stop(e.error().description);
+        }
+        m_ready = true;
+        return true;
+    }
+
+    QString where(int r, int c) const
+    {
+        return QStringLiteral("[%1] 시트 %2행 %3열(%4)")
+            .arg(m_sheetName)
+            .arg(r)
+            .arg(kw::workbook::ColumnLetters(m_col[c]), QString::fromUtf8(kHeadings[c]));
+    }
+
+    // One employee row; false ends the sheet (an empty name, an unknown employee).
+    bool employee(int r, const QVector<WorkbookCell>& cells)
+    {
+        const auto cell = [&cells, this](int c) { return cells.value(m_col[c] - 1); };
+        const WorkbookCell nameCell = cell(cName);
+        if (nameCell.type == WorkbookCell::Formula) {
+            m_res.refused << where(r, cName) + QStringLiteral(": 성명이 수식이고 그 결과가 파일에 저장되어 있지 않습니다 (") + nameCell.text +
+                                 QStringLiteral(")");
+            return true;
+        }
+        const QString name = nameCell.displayText();
+        if (name.isEmpty()) return false;
+        if (nameCell.type == WorkbookCell::Error) {
+            m_res.refused << where(r, cName) + QStringLiteral(": 성명을 읽을 수 없습니다 (") + nameCell.text + QStringLiteral(")");
+            return true;
+        }
+        // A name listed twice: the later row would overwrite the earlier one's record.
+        const auto seen = m_seen.constFind(name);
+        if (seen != m_seen.constEnd()) {
+            m_res.refused << QStringLiteral("%1 - [%2] 시트 %3행: %4행에 이미 있는 이름입니다. 한 사람은 한 행에만 적으세요 (%3행은 가져오지 않았습니다)")
+                                 .arg(name, m_sheetName)
+                                 .arg(r)
+                                 .arg(*seen);
+            return true;
+        }
+        m_seen.insert(name, r);
+        const auto it = m_pickerRow.constFind(name);
+        if (it == m_pickerRow.constEnd())
+            return stop(QStringLiteral("엑셀파일의 [") + name + QStringLiteral("]는 급여관리에 미등록 된 사원이거나 퇴사자입니다."));
+        const long staffCode = m_staff[*it].code;
+        m_marked[*it] = true;
+
+        double v[ColCount] = {};
+        QStringList bad;
+        for (int c = cBase; c < ColCount; ++c) {
+            QString why;
+            if (!readAmount(cell(c), &v[c], &why)) bad << where(r, c) + QStringLiteral(": ") + why;
+        }
+        if (!bad.isEmpty()) {
+            for (const QString& b : bad) m_res.refused << name + QStringLiteral(" - ") + b;
+            return true;
+        }
+        const double freePay = v[cCar] + v[cChildCare];
+
+        try {
+            kw::db::Transaction tx(m_cn);
+            long code = long(kw::text::Val(m_findPay.bind(1, m_ym).bind(2, qint64(staffCode)).scalar().toString()));
+            if (code != 0) {
+                m_updatePay.bind(1, amountValue(v[cBase])).bind(2, amountValue(v[cBonus])).bind(3, amountValue(v[cPerformance]));
+                m_updatePay.bind(4, amountValue(v[cGross])).bind(5, amountValue(v[cDeductions])).bind(6, amountValue(v[cDeductions]));
+                m_updatePay.bind(7, amountValue(freePay)).bind(8, amountValue(v[cNet])).bind(9, qint64(code));
+                if (m_updatePay.execute() == 0) throw kw::db::DbException(0, QStringLiteral("저장된 행이 없습니다."));
+                m_deleteLines.bind(1, qint64(code)).execute();
+            } else {
+                m_insertPay.bind(1, m_ym).bind(2, amountValue(v[cBase])).bind(3, amountValue(v[cBonus]));
+                m_insertPay.bind(4, amountValue(v[cPerformance])).bind(5, amountValue(v[cGross])).bind(6, amountValue(freePay));
+                m_insertPay.bind(7, amountValue(v[cDeductions])).bind(8, amountValue(v[cDeductions])).bind(9, amountValue(v[cNet]));
+                m_insertPay.bind(10, qint64(staffCode)).bind(11, m_payDate);
+                if (m_insertPay.execute() == 0) throw kw::db::DbException(0, QStringLiteral("저장된 행이 없습니다."));
+                code = long(m_cn.lastInsertId());
+            }
+            for (const Account& a : m_accounts) {
+                const double amount = v[a.col];
+                if (amount <= 0) continue;
+                const int freetax = a.section == 0 && QString::fromUtf8(a.name).contains(QStringLiteral("비과세")) ? 1 : 0;
+                m_insertLine.bind(1, m_ym).bind(2, qint64(a.code)).bind(3, qint64(staffCode)).bind(4, amountValue(amount));
+                m_insertLine.bind(5, a.section).bind(6, freetax).bind(7, qint64(code));
+                m_insertLine.execute();
+            }
+            tx.commit();
+        } catch (const kw::db::DbException& e) {
+            m_res.refused << name + QStringLiteral(" 직원의 급여 가져오기 실패! ") + e.error().description;
+            return true;
+        }
+        ++m_res.imported;
+        m_res.importedNames << name;
+        return true;
+    }
+
+    kw::db::Connection& m_cn;
+    const QVector<PayImportStaff>& m_staff;
+    const PayImportProgress& m_progress;
+    QString m_ym, m_sheetName, m_payDate;
+    QVector<WorkbookCell> m_row4, m_row5;
+    int m_col[ColCount] = {};
+    Account m_accounts[9] = {{"교통비(비과세)", 0, cCar},  {"육아수당(비과세)", 0, cChildCare}, {"전월실적수당", 0, cPerformance},
+                             {"고용보험", 1, cEmployment}, {"건강보험", 1, cHealth},           {"요양보험", 1, cCare},
+                             {"국민연금", 1, cPension},    {"소득세", 1, cIncomeTax},          {"지방소득세", 1, cLocalTax}};
+    kw::db::Statement m_findPay, m_updatePay, m_insertPay, m_deleteLines, m_insertLine;
+    QHash<QString, int> m_pickerRow;   // the first picker row of each name
+    QHash<QString, int> m_seen;        // the sheet row of each name met so far
+    QVector<bool> m_marked;
+    PayImportResult m_res;
+    int m_nextRow = kFirstDataRow;
+    bool m_ready = false;
+    bool m_cancelled = false;
+};
+
+PayImportResult stopped(const QString& message)
 {
-    kw::db::DbError err;
-    long n = 0;
-    if (!cn.execute(sql, &n, &err)) throw kw::db::DbException(err);
-    if (affected) *affected = n;
+    PayImportResult res;
+    res.outcome = PayImportResult::Stopped;
+    res.message = message;
+    return res;
 }
 
 } // namespace
@@ -98,171 +337,46 @@ QString CleanHeadingText(const QString& text)
     return s;
 }
 
-namespace {
-
-PayImportResult stopped(const QString& message)
-{
-    PayImportResult res;
-    res.outcome = PayImportResult::Stopped;
-    res.message = message;
-    return res;
-}
-
-// The rows of the month's sheet, each employee's record and lines in a savepoint of the caller's
-// transaction: a refused employee leaves nothing of itself behind.
-PayImportResult importSheet(kw::db::Connection& cn, const WorkbookReader& book, const QString& year, const QString& month,
-                            const QVector<PayImportStaff>& staff)
-{
-    PayImportResult res;
-    auto stop = [&res](const QString& message) {
-        res.outcome = PayImportResult::Stopped;
-        res.message = message;
-        return res;
-    };
-
-    const int monthNo = month.toInt();
-    const QString ym = year + QLatin1Char('-') + month;
-    const QString sheetName = QString::number(monthNo) + QStringLiteral("월");
-    const int sheet = book.sheetIndex(sheetName);
-    if (sheet < 0) return stop(QStringLiteral("엑셀파일에서 [") + sheetName + QStringLiteral("] 시트를 찾을 수 없습니다."));
-
-    int col[ColCount];
-    for (int i = 0; i < ColCount; ++i) {
-        const QString caption = QString::fromUtf8(kHeadings[i]);
-        col[i] = findHeadingColumn(book, sheet, kHeadingRow, caption);
-        if (col[i] == 0)
-            return stop(QStringLiteral("엑셀 서식에서 [") + caption + QStringLiteral("]을 찾을 수 없습니다.(검색어: ") + caption +
-                        QStringLiteral(")"));
-    }
-
-    Account accounts[] = {{"교통비(비과세)", 0, cCar},  {"육아수당(비과세)", 0, cChildCare}, {"전월실적수당", 0, cPerformance},
-                          {"고용보험", 1, cEmployment}, {"건강보험", 1, cHealth},           {"요양보험", 1, cCare},
-                          {"국민연금", 1, cPension},    {"소득세", 1, cIncomeTax},          {"지방소득세", 1, cLocalTax}};
-    try {
-        for (Account& a : accounts) {
-            a.code = accountCode(cn, QString::fromUtf8(a.name), a.section);
-            if (a.code == 0)
-                return stop(QStringLiteral("급여관리DB에서 '") + QString::fromUtf8(a.name) + QStringLiteral("' 을(를) 찾을 수 없습니다."));
-        }
-    } catch (const kw::db::DbException& e) {
-        return stop(e.error().description);
-    }
-
-    QHash<QString, int> pickerRow;   // the first picker row of each name
-    for (int i = staff.size() - 1; i >= 0; --i) pickerRow.insert(staff[i].name, i);
-    QVector<bool> marked(staff.size(), false);
-
-    QDate last(year.toInt(), monthNo, 1);
-    const QString payDate = last.isValid() ? last.addMonths(1).addDays(-1).toString(QStringLiteral("yyyy-MM-dd")) : QString();
-
-    for (int r = kFirstDataRow;; ++r) {
-        const WorkbookCell nameCell = book.cell(sheet, r, col[cName]);
-        const QString name = nameCell.displayText();
-        if (name.isEmpty()) break;
-        const auto where = [&](int c) {
-            return QStringLiteral("[%1] 시트 %2행 %3열(%4)")
-                .arg(sheetName)
-                .arg(r)
-                .arg(kw::workbook::ColumnLetters(col[c]), QString::fromUtf8(kHeadings[c]));
-        };
-        if (nameCell.type == WorkbookCell::Error) {
-            res.refused << where(cName) + QStringLiteral(": 성명을 읽을 수 없습니다 (") + nameCell.text + QStringLiteral(")");
-            continue;
-        }
-        const auto it = pickerRow.constFind(name);
-        if (it == pickerRow.constEnd())
-            return stop(QStringLiteral("엑셀파일의 [") + name + QStringLiteral("]는 급여관리에 미등록 된 사원이거나 퇴사자입니다."));
-        const long staffCode = staff[*it].code;
-        marked[*it] = true;
-
-        double v[ColCount] = {};
-        QStringList bad;
-        for (int c = cBase; c < ColCount; ++c) {
-            const WorkbookCell cell = book.cell(sheet, r, col[c]);
-            if (!readAmount(cell, &v[c]))
-                bad << where(c) + QStringLiteral(": 숫자가 아닙니다 (") + cell.displayText() + QStringLiteral(")");
-        }
-        if (!bad.isEmpty()) {
-            for (const QString& b : bad) res.refused << name + QStringLiteral(" - ") + b;
-            continue;
-        }
-        const double freePay = v[cCar] + v[cChildCare];
-
-        try {
-            kw::db::Transaction tx(cn);
-            long code = 0;
-            {
-                auto rs = cn.query(QStringLiteral("SELECT code FROM paylist WHERE sdate = '%1' AND scode = %2")
-                                       .arg(SQLQuote(ym), QString::number(staffCode)));
-                if (rs && !rs->eof()) code = long(kw::text::Val(rs->value(0).toString()));
-            }
-            long n = 0;
-            if (code != 0) {
-                run(cn,
-                    QStringLiteral(R"(UPDATE paylist
-                                      SET basicost = %1, sacost = %2, bocost = 0, sucost = %3, tocost = %4,
-                                          bagocost = %5, sugocost = 0, gocost = %5, freecost = %6, comcost = 0, recost = %7
-                                      WHERE code = %8)")
-                        .arg(num(v[cBase]), num(v[cBonus]), num(v[cPerformance]), num(v[cGross]), num(v[cDeductions]),
-                             num(freePay), num(v[cNet]), QString::number(code)),
-                    &n);
-                if (n == 0) throw kw::db::DbException(0, QStringLiteral("저장된 행이 없습니다."));
-                run(cn, QStringLiteral("DELETE FROM gejunglist WHERE paycode = %1").arg(code));
-            } else {
-                run(cn,
-                    QStringLiteral(R"(INSERT INTO paylist (sdate, cost, workday, basicost, sacost, bocost, sucost, tocost,
-                                                          freecost, bagocost, sugocost, gocost, comcost, recost, bigo,
-                                                          sa_bigo, scode, spaydate, paycheck, payselect)
-                                      VALUES ('%1', '', 30, %2, %3, 0, %4, %5, %6, %7, 0, %7, 0, %8, '', '', %9, '%10', 1, ''))")
-                        .arg(SQLQuote(ym), num(v[cBase]), num(v[cBonus]), num(v[cPerformance]), num(v[cGross]),
-                             num(freePay), num(v[cDeductions]), num(v[cNet]), QString::number(staffCode), payDate),
-                    &n);
-                if (n == 0) throw kw::db::DbException(0, QStringLiteral("저장된 행이 없습니다."));
-                code = long(cn.lastInsertId());
-            }
-            for (const Account& a : accounts) {
-                const double amount = v[a.col];
-                if (amount <= 0) continue;
-                const int freetax = a.section == 0 && QString::fromUtf8(a.name).contains(QStringLiteral("비과세")) ? 1 : 0;
-                run(cn, QStringLiteral(R"(INSERT INTO gejunglist (sdate, gcode, scode, gcost, isection, freetax, paycode, listper)
-                                          VALUES ('%1', %2, %3, %4, %5, %6, %7, 0))")
-                            .arg(SQLQuote(ym), QString::number(a.code), QString::number(staffCode), num(amount),
-                                 QString::number(a.section), QString::number(freetax), QString::number(code)));
-            }
-            tx.commit();
-        } catch (const kw::db::DbException& e) {
-            res.refused << name + QStringLiteral(" 직원의 급여 가져오기 실패! ") + e.error().description;
-            continue;
-        }
-        ++res.imported;
-        res.importedNames << name;
-    }
-    for (int i = 0; i < staff.size(); ++i)
-        if (!marked[i]) res.missing << staff[i].name;
-    return res;
-}
-
-} // namespace
-
 PayImportResult ImportPayFromWorkbook(const WorkbookReader& book, const QString& year, const QString& month,
-                                      const QVector<PayImportStaff>& staff)
+                                      const QVector<PayImportStaff>& staff, const PayImportProgress& progress)
 {
     if (!g_cnMain || !g_cnMain->isOpen()) return stopped(QStringLiteral("급여관리DB가 열려 있지 않습니다."));
     kw::db::Connection& cn = *g_cnMain;
-    // The whole import reaches the disk in one commit (one sync instead of one per employee); the
-    // rows imported before a stop are kept, as they would be row by row.
+    std::optional<SheetImport> import;
+    import.emplace(cn, year, month, staff, progress);
+    const int sheet = book.sheetIndex(import->sheetName());
+    if (sheet < 0)
+        return stopped(QStringLiteral("엑셀파일에서 [") + import->sheetName() + QStringLiteral("] 시트를 찾을 수 없습니다."));
+
+    // The whole import is one transaction: it reaches the disk in one commit, a cancel or a
+    // workbook that breaks off leaves nothing, and the rows imported before a stop are kept.
     std::optional<kw::db::Transaction> all;
     try {
         all.emplace(cn);
     } catch (const kw::db::DbException& e) {
         return stopped(e.error().description);
     }
-    PayImportResult res = importSheet(cn, book, year, month, staff);
+    QString readError;
+    const bool read = book.readRows(
+        sheet, kLastCol, [&import](int r, const QVector<WorkbookCell>& cells, double done) { return import->row(r, cells, done); },
+        &readError);
+    if (import->cancelled()) {
+        all->rollback();
+        PayImportResult res;
+        res.outcome = PayImportResult::Cancelled;
+        res.message = QStringLiteral("급여 가져오기를 취소하였습니다. 바뀐 급여자료는 없습니다.");
+        return res;
+    }
+    if (!read) {
+        all->rollback();
+        return stopped(readError + kCRLF + QStringLiteral("가져온 급여자료는 없습니다."));
+    }
+    import->finish();
+    PayImportResult res = import->result();
     try {
         all->commit();
     } catch (const kw::db::DbException& e) {
-        return stopped(QStringLiteral("가져온 급여를 저장하지 못했습니다. 데이터는 바뀌지 않았습니다.") + QStringLiteral("\r\n") +
-                       e.error().description);
+        return stopped(QStringLiteral("가져온 급여를 저장하지 못했습니다. 데이터는 바뀌지 않았습니다.") + kCRLF + e.error().description);
     }
     return res;
 }

@@ -3,11 +3,14 @@
 // number and "월" (3월), the headings on row 5 (row 4 where the row-5 cell is empty), one employee
 // per row from row 6 down to the first row without a name. Each employee of the sheet gets one
 // paylist record of the month with its allowance and deduction lines, written as the workbook gives
-// the amounts (no recalculation), each employee in a transaction of its own.
+// the amounts (no recalculation). The sheet is streamed row by row; the whole import is one
+// transaction, each employee a savepoint of it: a refused employee leaves nothing of itself, and a
+// cancel leaves nothing at all.
 #include "platform/workbook/WorkbookReader.h"
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <functional>
 
 namespace kw::pay {
 
@@ -21,6 +24,7 @@ struct PayImportResult {
     enum Outcome {
         Finished,        // the sheet was read to its end; imported/refused/missing say what happened
         Stopped,         // the import stopped before or at a row; message says why
+        Cancelled,       // the clerk cancelled: nothing was written
     } outcome = Finished;
     QString message;               // the reason of a stop (Korean, for a box)
     int imported = 0;              // rows imported
@@ -32,10 +36,19 @@ struct PayImportResult {
 // The heading text without line feeds and blanks.
 QString CleanHeadingText(const QString& text);
 
-// Imports the sheet of month ("YYYY", "MM") for the employees of `staff`. Database failures of
-// one employee leave that employee unchanged and are listed in refused; nothing is thrown.
+// Called after each employee row with the share of the sheet read (0..1) and the rows imported so
+// far; false cancels the import.
+using PayImportProgress = std::function<bool(double done, int imported)>;
+
+// Imports the sheet of month ("YYYY", "MM") for the employees of `staff`. A row whose amounts are
+// not plain amounts (a formula without a stored result, an error, a text that is no number, a value
+// beyond 100,000,000,000 won or 15 digits, a negative amount) or whose name came earlier in the sheet
+// is refused with its place and the others go on; database failures of one employee leave that
+// employee unchanged and are listed in refused. A workbook that cannot be read to the end leaves
+// nothing written. Nothing is thrown.
 PayImportResult ImportPayFromWorkbook(const kw::workbook::WorkbookReader& book, const QString& year,
-                                      const QString& month, const QVector<PayImportStaff>& staff);
+                                      const QString& month, const QVector<PayImportStaff>& staff,
+                                      const PayImportProgress& progress = {});
 
 // The closing box of a finished import: its text, and whether it is a warning (something was
 // refused or missing) rather than information.

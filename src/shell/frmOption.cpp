@@ -1,4 +1,5 @@
 #include "shell/frmOption.h"
+#include "core/modMailSecret.h"
 #include "controls/HCCombo.h"
 #include "controls/HCText.h"
 #include "controls/address/modZipcode.h"
@@ -239,6 +240,12 @@ void frmOption::buildPages()
         chkSSL = new QCheckBox(QStringLiteral("보안 암호 인증(SSL)"), fraServer);
         chkSSL->setObjectName(QStringLiteral("chkSSL"));
         g->addWidget(chkSSL, 5, 1);
+        lblSecretStore = new QLabel(QStringLiteral("비밀번호 보관함(키링)을 쓸 수 없어 메일 암호는 이 사용자만 읽을 수 있는 설정 파일에 저장됩니다."),
+                                    fraServer);
+        lblSecretStore->setObjectName(QStringLiteral("lblSecretStore"));
+        lblSecretStore->setWordWrap(true);
+        lblSecretStore->hide();
+        g->addWidget(lblSecretStore, 6, 0, 1, 2);
         v->addWidget(typeBox);
         v->addWidget(fraServer);
         v->addStretch(1);
@@ -333,6 +340,7 @@ void frmOption::LoadOptionForm()
     optMailType[type == 1 ? 1 : 0]->setChecked(true);
     fraServer->setVisible(type == 1);
     txtSetup[3]->clear();
+    lblSecretStore->setVisible(!MailSecretStoreAnswers());
     const QString payDay = GetOption(QStringLiteral("급여날짜1"), QStringLiteral("말일"));
     if (hcmbPayDate->FindCODE(payDay, true) < 0) hcmbPayDate->setText(payDay);
     stOptions->setCurrentIndex(0);
@@ -502,7 +510,10 @@ bool frmOption::saveMail()
     saveMailSetting("SMTP_URL", txtSetup[0]->text());
     saveMailSetting("SMTP_PORT", txtSetup[1]->text());
     saveMailSetting("SMTP_ID", txtSetup[2]->text());
-    if (!txtSetup[3]->text().isEmpty()) saveMailSetting("SMTP_PWD", EncodeStr(txtSetup[3]->text()));
+    // The password goes to the desktop's secret store (a value the settings file still holds moves
+    // there too); without one it stays in the owner-only settings file and the page says so.
+    lblSecretStore->setVisible(SaveMailPassword(QStringLiteral("SMTP_PWD"), txtSetup[3]->text()) ==
+                               MailPasswordPlace::SettingsFile);
     saveMailSetting("SMTP_SSL", chkSSL->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
     const QString address = txtSetup[4]->text();
     if (address.isEmpty() || !address.contains(QLatin1Char('@')) || !address.contains(QLatin1Char('.'))) {

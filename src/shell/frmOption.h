@@ -8,6 +8,7 @@
 class HCCombo;
 class HCText;
 class QCheckBox;
+class QLabel;
 class QComboBox;
 class QFrame;
 class QGroupBox;
@@ -42,6 +43,7 @@ public:
     QGroupBox* fraServer = nullptr;
     QLineEdit* txtSetup[5] = {};
     QCheckBox* chkSSL = nullptr;
+    QLabel* lblSecretStore = nullptr;   // shown when no secret store answers: where the password is kept
     QPushButton* btnOK = nullptr;
     QPushButton* btnCancel = nullptr;
     QPushButton* cmdApply = nullptr;

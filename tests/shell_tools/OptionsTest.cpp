@@ -3,13 +3,17 @@
 #include "ShellFixture.h"
 #include "controls/HCCombo.h"
 #include "controls/HCText.h"
+#include "FakeSecretStore.h"
 #include "core/db/modMainMy_Function.h"
+#include "core/modMailSecret.h"
 #include "core/text/modCodec.h"
 #include "shell/frmOption.h"
 #include "shell/modPassword.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -168,5 +172,49 @@ TEST_F(OptionsTest, MailSettingsOfTheOwnServerNeedAProperSenderAddress)
     EXPECT_EQ(setting("Config", "SMTP_TYPE"), "0");
     EXPECT_EQ(setting("Config", "SMTP_URL"), "smtp.example.com");
     EXPECT_EQ(DecodeStr(setting("Config", "SMTP_PWD")), "secret");
+}
+
+TEST_F(OptionsTest, TheMailPasswordGoesToTheSecretStoreAndAStoredBase64ValueMovesThereAtTheNextSave)
+{
+    saveSetting("Config", "SMTP_TYPE", "1");
+    saveSetting("Config", "SMTP_EMAIL", "kim@example.com");
+    saveSetting("Config", "SMTP_PWD", EncodeStr("old-secret"));   // as earlier versions stored it
+
+    // No keyring: the page says where the password is kept, and a new one stays in the owner-only file.
+    {
+        frmOption w;
+        w.show();
+        w.stOptions->setCurrentIndex(3);
+        EXPECT_TRUE(w.findChild<QLabel*>("lblSecretStore")->isVisible());
+        QTest::keyClicks(w.findChild<QLineEdit*>("txtSetup_3"), "secret2");
+        QTest::mouseClick(w.cmdApply, Qt::LeftButton);
+        EXPECT_FALSE(w.cmdApply->isEnabled());
+        EXPECT_EQ(DecodeStr(setting("Config", "SMTP_PWD")), "secret2");
+        EXPECT_EQ(ReadMailPassword("SMTP_PWD"), "secret2");
+    }
+
+    auto store = std::make_shared<FakeSecretStore>(true);
+    kw::secret::setSecretStore(store);
+    EXPECT_EQ(ReadMailPassword("SMTP_PWD"), "secret2");   // still in the file until the next save
+    {
+        frmOption w;
+        w.show();
+        w.stOptions->setCurrentIndex(3);
+        EXPECT_FALSE(w.findChild<QLabel*>("lblSecretStore")->isVisible());
+        // A save of the mail page without a new password moves the stored one.
+        QTest::keyClicks(w.findChild<QLineEdit*>("txtSetup_1"), "587");
+        QTest::mouseClick(w.cmdApply, Qt::LeftButton);
+        EXPECT_FALSE(kw::settings::SettingExists(g_sAppTitle, "Config", "SMTP_PWD"));
+        EXPECT_EQ(store->entries.value(g_sAppTitle + "/SMTP_PWD"), "secret2");
+        EXPECT_EQ(ReadMailPassword("SMTP_PWD"), "secret2");
+
+        QTest::keyClicks(w.findChild<QLineEdit*>("txtSetup_3"), "third");
+        QTest::mouseClick(w.cmdApply, Qt::LeftButton);
+        EXPECT_EQ(store->entries.value(g_sAppTitle + "/SMTP_PWD"), "third");
+        EXPECT_FALSE(kw::settings::SettingExists(g_sAppTitle, "Config", "SMTP_PWD"));
+        QFile file(kw::settings::RegistryFile(g_sAppTitle));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_FALSE(file.readAll().contains(EncodeStr("third").toLatin1()));
+    }
 }
 } // namespace

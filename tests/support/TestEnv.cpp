@@ -1,4 +1,5 @@
 #include "TestEnv.h"
+#include "FakeSecretStore.h"
 #include "core/db/modMDB_Func.h"
 #include "core/db/modTaxDB.h"
 #include "core/AppState.h"
@@ -55,6 +56,8 @@ TestEnv::TestEnv(bool openDatabases)
     m_now = QDateTime(QDate(2026, 12, 14), QTime(10, 0, 0));
     kw::os::setNowFunction([this] { return m_now; });
     kw::os::setTickFunction([this] { return m_tick; });
+    // No desktop keyring in a test: the settings-file fallback unless a test installs a store.
+    kw::secret::setSecretStore(std::make_shared<FakeSecretStore>(false));
     if (openDatabases) {
         openMainDb();
         openTaxDb();
@@ -71,6 +74,7 @@ TestEnv::~TestEnv()
     kw::os::setProgramFolder(QString());
     kw::os::setProgramDrive(QString());
     kw::settings::setRegistryFolder(QString());
+    kw::secret::setSecretStore(std::make_shared<FakeSecretStore>(false));
 }
 
 QString TestEnv::programFolder() const { return m_dir.path() + "/program"; }

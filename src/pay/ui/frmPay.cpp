@@ -34,7 +34,9 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QElapsedTimer>
 #include <QProgressDialog>
+#include <algorithm>
 #include <QPushButton>
 #include <QShortcut>
 #include <QAbstractItemView>
@@ -1067,14 +1069,36 @@ void frmPay::ImportPayFromExcel()
             for (int row = 1; row <= spList[2]->maxRows(); ++row)
                 staff.push_back({spList[2]->cellText(ColStaffName, row),
                                  long(kw::text::Val(spList[2]->cellText(ColStaffCode, row)))});
-            result = kw::pay::ImportPayFromWorkbook(*book, year, month, staff);
+            // A long import shows how far it is and can be cancelled; a cancel leaves nothing written.
+            QProgressDialog progress(QStringLiteral("엑셀파일의 급여를 가져오는 중입니다..."), QStringLiteral("취소"), 0, 1000, this);
+            progress.setObjectName(QStringLiteral("prgImport"));
+            progress.setWindowTitle(g_sAppTitle);
+            progress.setWindowModality(Qt::WindowModal);
+            progress.setMinimumDuration(400);
+            progress.setAutoClose(false);
+            progress.setAutoReset(false);
+            progress.setValue(0);
+            QElapsedTimer paced;
+            paced.start();
+            result = kw::pay::ImportPayFromWorkbook(*book, year, month, staff, [&progress, &paced](double done, int imported) {
+                // The box is brought up to date a few times a second, not after every row.
+                if (paced.elapsed() >= 50) {
+                    paced.restart();
+                    progress.setLabelText(QStringLiteral("엑셀파일의 급여를 가져오는 중입니다... (%1건)").arg(imported));
+                    progress.setValue(std::clamp(int(done * 1000), 0, 999));
+                    QCoreApplication::processEvents();
+                }
+                return !progress.wasCanceled();
+            });
         }
     }
     if (!book) {
         ShowWarning(error);
         return;
     }
-    if (result.outcome == kw::pay::PayImportResult::Stopped) {
+    if (result.outcome == kw::pay::PayImportResult::Cancelled) {
+        ShowInfo(result.message);
+    } else if (result.outcome == kw::pay::PayImportResult::Stopped) {
         QString text = result.message;
         if (result.imported > 0)
             text += kCR + kCR + QStringLiteral("그 앞의 %1건은 가져왔습니다.").arg(result.imported);

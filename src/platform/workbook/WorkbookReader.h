@@ -1,48 +1,67 @@
 #pragma once
 // Reads the cells of a workbook: .xlsx (Office Open XML, unpacked with libzip and read as XML) and
-// legacy .xls (FreeXL). The whole workbook is read at open and kept in memory, only for reading;
-// the file is never written. Rows and columns count from 1, as a worksheet shows them.
-#include <QHash>
+// legacy .xls (FreeXL), only for reading; the file is never written. Rows and columns count from 1,
+// as a worksheet shows them.
+//
+// Opening reads only the list of sheets. The rows of one sheet are then streamed in order: of an
+// .xlsx only that sheet's part and the shared strings it refers to are unpacked, each within the
+// unpacked-size and ratio limits of the backup archives and no further than its declared size, and
+// no row is kept after its handler returned. An .xls (at most 65,536 rows) is read by FreeXL whole.
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <functional>
 #include <memory>
 
 namespace kw::workbook {
 
 struct WorkbookCell {
-    enum Type { Empty, Number, Text, Error };
+    enum Type {
+        Empty,
+        Number,
+        Text,
+        Error,
+        Formula,   // a formula whose result the file does not hold (written by a generator, never calculated)
+    };
     Type type = Empty;
     double number = 0;
-    QString text;          // the text of a text cell, the error code (#N/A) of an error cell
+    QString text;          // the text of a text cell, the error code (#N/A) of an error cell, the formula
 
-    // The value as a worksheet shows it in plain form: numbers without grouping, texts as they are.
+    // The value as a worksheet shows it in plain form: numbers without grouping, texts as they are;
+    // "" for a formula without a result.
     QString displayText() const;
 };
 
 class WorkbookReader {
 public:
-    // Reads the workbook; returns null with a reason (Korean, for the clerk) in *error when the file
-    // is missing, damaged, protected by a password or no workbook of a known format.
+    // Reads the list of sheets; returns null with a reason (Korean, for the clerk) in *error when the
+    // file is missing, damaged, protected by a password or no workbook of a known format.
     static std::unique_ptr<WorkbookReader> open(const QString& path, QString* error);
+    ~WorkbookReader();
 
     int sheetCount() const { return int(m_sheets.size()); }
     QString sheetName(int index) const { return m_sheets[index].name; }   // index from 0
     int sheetIndex(const QString& name) const;                            // -1 when none
-    // The cell of a sheet (index from 0), Empty outside the used range.
-    WorkbookCell cell(int sheet, int row, int col) const;
-    // The last used row of a sheet, 0 for an empty sheet.
-    int lastRow(int sheet) const { return m_sheets[sheet].lastRow; }
 
-    struct Sheet {
+    // One row of a sheet: its number and its cells of columns 1..lastCol (cells[0] is column 1);
+    // `done` is the share of the sheet read so far (0..1). Returns false to stop reading.
+    using RowHandler = std::function<bool(int row, const QVector<WorkbookCell>& cells, double done)>;
+    // Streams the rows of the sheet that hold a cell, in ascending order, columns beyond lastCol
+    // left out. False with a reason in *error when the sheet cannot be read whole (damaged, beyond
+    // the limits); rows already handed over stay handed over. A handler's stop is no failure.
+    bool readRows(int sheet, int lastCol, const RowHandler& onRow, QString* error) const;
+
+    struct SheetRef {
         QString name;
-        QHash<quint64, WorkbookCell> cells;
-        int lastRow = 0;
-        void put(int row, int col, WorkbookCell c);
+        QString part;       // .xlsx: the sheet's part in the archive
+        int index = 0;      // .xls: the sheet's number
     };
 
 private:
-    QVector<Sheet> m_sheets;
+    WorkbookReader() = default;
+    QString m_path;
+    bool m_xls = false;
+    QVector<SheetRef> m_sheets;
     friend class WorkbookLoader;
 };
 

@@ -36,13 +36,13 @@ QString zipErrorText(int code)
     return text;
 }
 
-// Limits against archives that unpack far beyond what they weigh.
-constexpr zip_uint64_t kMaxEntryBytes = zip_uint64_t(2) * 1024 * 1024 * 1024;   // one file
-constexpr zip_uint64_t kMaxTotalBytes = zip_uint64_t(4) * 1024 * 1024 * 1024;   // all files
-constexpr zip_uint64_t kRatioCheckedFrom = 1024 * 1024;                          // smaller files pass
-constexpr zip_uint64_t kMaxRatio = 200;                                          // unpacked : packed
-
 } // namespace
+
+bool WithinUnpackLimits(quint64 size, quint64 packed, quint64 total)
+{
+    return size <= kMaxEntryBytes && total <= kMaxTotalBytes &&
+           (size < kRatioCheckedFrom || (packed != 0 && size / packed <= kMaxRatio));
+}
 
 bool IsSafeEntryName(const QString& name)
 {
@@ -113,8 +113,7 @@ bool ExtractAll(const QString& zipPath, const QString& folder, QString* error, Q
         const zip_uint64_t size = (st.valid & ZIP_STAT_SIZE) ? st.size : 0;
         const zip_uint64_t packed = (st.valid & ZIP_STAT_COMP_SIZE) ? st.comp_size : 0;
         total += size;
-        if (size > kMaxEntryBytes || total > kMaxTotalBytes ||
-            (size >= kRatioCheckedFrom && (packed == 0 || size / packed > kMaxRatio))) {
+        if (!WithinUnpackLimits(size, packed, total)) {
             zip_discard(za);
             return fail(QStringLiteral("Entry \"%1\" of %2 unpacks beyond the limits").arg(name, zipPath));
         }

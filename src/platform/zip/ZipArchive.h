@@ -1,10 +1,20 @@
 #pragma once
 // Unpacking of zip archives over libzip.
 #include <QString>
+#include <QtGlobal>
 #include <QStringList>
 #include <functional>
 
 namespace kw::zip {
+
+// Limits against archives that unpack far beyond what they weigh (the backup archives, workbooks).
+constexpr quint64 kMaxEntryBytes = quint64(2) * 1024 * 1024 * 1024;   // one entry unpacked
+constexpr quint64 kMaxTotalBytes = quint64(4) * 1024 * 1024 * 1024;   // all entries unpacked
+constexpr quint64 kRatioCheckedFrom = 1024 * 1024;                     // smaller entries pass
+constexpr quint64 kMaxRatio = 200;                                     // unpacked : packed
+// True when an entry of `size` bytes unpacked and `packed` bytes packed stays within the limits,
+// `total` being the unpacked bytes of every entry so far, this one included.
+bool WithinUnpackLimits(quint64 size, quint64 packed, quint64 total);
 
 // True when an entry name stays inside the folder it is unpacked into: not empty, not absolute
 // ("/x", "\x", "C:x"), and no part is "..". Backslashes count as separators.
