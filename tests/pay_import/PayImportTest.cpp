@@ -13,14 +13,18 @@
 #include <sqlite3.h>
 #include <variant>
 #include <xlsxwriter.h>
+#include <zip.h>
 
 using namespace kw::pay;
 using kw::workbook::WorkbookReader;
 
 namespace {
 
-// A cell to write: a number, a text, or nothing.
-using Value = std::variant<std::monostate, double, const char*>;
+// A cell to write: a number, a text, or nothing; a Formula writes "=1+1" with the given stored result.
+struct Formula {
+    double result;
+};
+using Value = std::variant<std::monostate, double, const char*, Formula>;
 struct SheetSpec {
     const char* name;
     std::vector<std::vector<Value>> rows;   // from row 1, column A
@@ -36,9 +40,39 @@ void writeXlsx(const QString& path, const std::vector<SheetSpec>& sheets)
                 const Value& v = s.rows[r][c];
                 if (auto d = std::get_if<double>(&v)) worksheet_write_number(ws, lxw_row_t(r), lxw_col_t(c), *d, nullptr);
                 else if (auto t = std::get_if<const char*>(&v)) worksheet_write_string(ws, lxw_row_t(r), lxw_col_t(c), *t, nullptr);
+                else if (auto f = std::get_if<Formula>(&v))
+                    worksheet_write_formula_num(ws, lxw_row_t(r), lxw_col_t(c), "=1+1", nullptr, f->result);
             }
     }
     ASSERT_EQ(workbook_close(wb), LXW_NO_ERROR);
+}
+
+// Replaces the text `from` by `to` in one entry of a written workbook (as other generators write
+// what libxlsxwriter does not); false when the entry does not hold it.
+bool patchEntry(const QString& path, const char* entry, const QByteArray& from, const QByteArray& to)
+{
+    int err = 0;
+    zip_t* z = zip_open(QFile::encodeName(path).constData(), 0, &err);
+    if (!z) return false;
+    zip_stat_t st;
+    zip_file_t* f = zip_stat(z, entry, 0, &st) == 0 ? zip_fopen(z, entry, 0) : nullptr;
+    if (!f) {
+        zip_discard(z);
+        return false;
+    }
+    QByteArray data(qsizetype(st.size), Qt::Uninitialized);
+    zip_fread(f, data.data(), st.size);
+    zip_fclose(f);
+    if (!data.contains(from)) {
+        zip_discard(z);
+        return false;
+    }
+    data.replace(from, to);
+    // libzip reads the buffer at zip_close: it must live until then.
+    zip_source_t* src = zip_source_buffer(z, data.constData(), zip_uint64_t(data.size()), 0);
+    const bool ok = src && zip_file_add(z, entry, src, ZIP_FL_OVERWRITE) >= 0 && zip_close(z) == 0;
+    if (!ok) zip_discard(z);
+    return ok;
 }
 
 // Headings as a clerk's workbook has them: row 4 carries 장기요양보험 above an empty row-5 cell,
@@ -97,6 +131,34 @@ protected:
         EXPECT_TRUE(book) << error.toStdString();
         if (!book) return {};
         return ImportPayFromWorkbook(*book, QStringLiteral("2024"), month, picker);
+    }
+    PayImportResult importFile(const QString& path, const PayImportProgress& progress = {})
+    {
+        QString error;
+        auto book = WorkbookReader::open(path, &error);
+        EXPECT_TRUE(book) << error.toStdString();
+        if (!book) return {};
+        return ImportPayFromWorkbook(*book, QStringLiteral("2024"), QStringLiteral("03"), picker, progress);
+    }
+    // 이영희's March record as it stood before the import: a record and one line.
+    long seedLee()
+    {
+        EXPECT_EQ(ExecuteSQL(QStringLiteral("INSERT INTO paylist (scode, sdate, basicost, recost) VALUES (%1, '2024-03', 1, 1)").arg(lee)), 1);
+        const long code = GetIdentity();
+        EXPECT_EQ(ExecuteSQL(QStringLiteral("INSERT INTO gejunglist (paycode, scode, sdate, gcode, gcost, isection) VALUES (%1, %2, '2024-03', 2, 999, 1)")
+                                 .arg(code)
+                                 .arg(lee)),
+                  1);
+        return code;
+    }
+    // Everything stored of 이영희's March: unchanged for a refused row.
+    QString leeState()
+    {
+        return GetSQLValue(QStringLiteral("SELECT group_concat(x, '|') FROM (SELECT code || ',' || basicost || ',' || recost AS x FROM paylist"
+                                          " WHERE scode = %1 UNION ALL SELECT paycode || ',' || gcode || ',' || gcost FROM gejunglist"
+                                          " WHERE scode = %1)")
+                               .arg(lee))
+            .toString();
     }
     long payCount() { return GetRecordCount(QStringLiteral("paylist"), QString()); }
     long lineCount() { return GetRecordCount(QStringLiteral("gejunglist"), QString()); }
@@ -288,6 +350,170 @@ TEST_F(PayImport, UnreadableWorkbooksAreRefusedWithAMessage)
     EXPECT_FALSE(WorkbookReader::open(dir.filePath(QStringLiteral("none.xlsx")), &error));
     EXPECT_TRUE(error.startsWith(QStringLiteral("엑셀파일을 찾을 수 없습니다."))) << error.toStdString();
     EXPECT_EQ(payCount(), 0);
+}
+
+// Amounts that are no plain amount refuse their row, naming sheet, row and column, and leave what
+// the database held for that employee as it was; the rows around it are imported.
+TEST_F(PayImport, CellsThatAreNoPlainAmountRefuseTheirRowAndLeaveTheDatabaseAsItWas)
+{
+    struct Case {
+        const char* what;
+        Value value;            // 이영희's base pay as written
+        const char* xmlFrom;    // then this text of the sheet replaced by xmlTo
+        const char* xmlTo;
+        const char* why;        // part of the reason, null when the row is imported
+        double stored;          // the base pay stored then
+    } cases[] = {
+        {"formula without a stored result", Formula{777777}, "<v>777777</v>", "", "수식의 계산 결과", 0},
+        {"formula with an empty result", Formula{777777}, "<v>777777</v>", "<v></v>", "수식의 계산 결과", 0},
+        {"formula with its result", Formula{2500000}, nullptr, nullptr, nullptr, 2500000},
+        {"1e20", 777777.0, "<v>777777</v>", "<v>1E+20</v>", "허용 범위", 0},
+        {"1e308", 777777.0, "<v>777777</v>", "<v>1E+308</v>", "허용 범위", 0},
+        {"infinity", 777777.0, "<v>777777</v>", "<v>INF</v>", "", 0},
+        {"not a number", 777777.0, "<v>777777</v>", "<v>NaN</v>", "", 0},
+        {"16 significant digits", 777777.0, "<v>777777</v>", "<v>1234567890.123456</v>", "허용 범위", 0},
+        {"100,000,000,000 won", 1e11, nullptr, nullptr, "허용 범위", 0},
+        {"just below the limit", 99999999999.0, nullptr, nullptr, nullptr, 99999999999.0},
+        {"negative base pay", -100.0, nullptr, nullptr, "음수", 0},
+        {"error value", 777777.0, "<c r=\"C7\"><v>777777</v></c>", "<c r=\"C7\" t=\"e\"><v>#N/A</v></c>", "오류 값", 0},
+        {"text NaN", "NaN", nullptr, nullptr, "숫자가 아닙니다", 0},
+        {"text inf", "inf", nullptr, nullptr, "숫자가 아닙니다", 0},
+        {"separators out of place", "1,2,3", nullptr, nullptr, "숫자가 아닙니다", 0},
+        {"separators of four digits", "12,3456", nullptr, nullptr, "숫자가 아닙니다", 0},
+        {"separators in place", " 1,234,567 ", nullptr, nullptr, nullptr, 1234567},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ExecuteSQL(QStringLiteral("DELETE FROM gejunglist"));
+        ExecuteSQL(QStringLiteral("DELETE FROM paylist"));
+        const long leeCode = seedLee();
+        const QString before = leeState();
+        const QString path = dir.filePath(QStringLiteral("case.xlsx"));
+        writeXlsx(path, {march({payRow("김철수", {100.0}), payRow("이영희", {c.value, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, 5.0}),
+                                payRow("박민수", {300.0})})});
+        if (c.xmlFrom) ASSERT_TRUE(patchEntry(path, "xl/worksheets/sheet1.xml", c.xmlFrom, c.xmlTo));
+        const PayImportResult r = importFile(path);
+        ASSERT_EQ(r.outcome, PayImportResult::Finished) << r.message.toStdString();
+        EXPECT_EQ(num(QStringLiteral("SELECT basicost FROM paylist WHERE scode = %1").arg(kim)), 100);
+        EXPECT_EQ(num(QStringLiteral("SELECT basicost FROM paylist WHERE scode = %1").arg(park)), 300);
+        if (c.why) {
+            EXPECT_EQ(r.imported, 2);
+            ASSERT_EQ(r.refused.size(), 1);
+            EXPECT_TRUE(r.refused[0].startsWith(QStringLiteral("이영희 - [3월] 시트 7행 C열(기본급): "))) << r.refused[0].toStdString();
+            EXPECT_TRUE(r.refused[0].contains(QString::fromUtf8(c.why))) << r.refused[0].toStdString();
+            EXPECT_EQ(leeState(), before);
+        } else {
+            EXPECT_EQ(r.imported, 3);
+            EXPECT_TRUE(r.refused.isEmpty()) << r.refused.join('\n').toStdString();
+            EXPECT_EQ(num(QStringLiteral("SELECT basicost FROM paylist WHERE code = %1").arg(leeCode)), c.stored);
+            EXPECT_EQ(num(QStringLiteral("SELECT recost FROM paylist WHERE code = %1").arg(leeCode)), 5);
+        }
+    }
+}
+
+TEST_F(PayImport, AFormulaWithoutResultInTheNameColumnRefusesThatRowAndTheSheetGoesOn)
+{
+    seedLee();
+    const QString before = leeState();
+    const QString path = dir.filePath(QStringLiteral("name.xlsx"));
+    writeXlsx(path, {march({payRow("김철수", {100.0}), {1.0, Formula{777777}, 200.0}, payRow("박민수", {300.0})})});
+    ASSERT_TRUE(patchEntry(path, "xl/worksheets/sheet1.xml", "<v>777777</v>", ""));
+    const PayImportResult r = importFile(path);
+    ASSERT_EQ(r.outcome, PayImportResult::Finished) << r.message.toStdString();
+    EXPECT_EQ(r.imported, 2);
+    ASSERT_EQ(r.refused.size(), 1);
+    EXPECT_TRUE(r.refused[0].startsWith(QStringLiteral("[3월] 시트 7행 B열(성명): 성명이 수식이고"))) << r.refused[0].toStdString();
+    EXPECT_EQ(num(QStringLiteral("SELECT basicost FROM paylist WHERE scode = %1").arg(park)), 300);
+    EXPECT_EQ(leeState(), before);
+    bool warning = false;
+    PayImportSummary(r, &warning);
+    EXPECT_TRUE(warning);   // never "completed with nobody missing"
+}
+
+TEST_F(PayImport, ANameListedTwiceRefusesTheSecondRowNamingBoth)
+{
+    const PayImportResult r = import({march({payRow("김철수", {100.0}), payRow("이영희", {200.0}), payRow("김철수", {999.0}),
+                                             payRow("박민수", {300.0})})});
+    ASSERT_EQ(r.outcome, PayImportResult::Finished);
+    EXPECT_EQ(r.imported, 3);
+    ASSERT_EQ(r.refused.size(), 1);
+    EXPECT_TRUE(r.refused[0].startsWith(QStringLiteral("김철수 - [3월] 시트 8행: 6행에 이미 있는 이름입니다."))) << r.refused[0].toStdString();
+    EXPECT_EQ(num(QStringLiteral("SELECT basicost FROM paylist WHERE scode = %1").arg(kim)), 100);
+    EXPECT_EQ(payCount(), 3);
+}
+
+// A sheet that unpacks far beyond what it weighs is refused before a row is written; other sheets
+// and their parts are never unpacked.
+TEST_F(PayImport, EntriesBeyondTheUnpackLimitsAreRefusedAndNothingIsWritten)
+{
+    struct Case {
+        const char* what;
+        const char* entry;
+        const char* from;
+        QByteArray to;
+    } cases[] = {
+        {"the month's sheet", "xl/worksheets/sheet2.xml", "</worksheet>", QByteArray(8 * 1024 * 1024, ' ') + "</worksheet>"},
+        {"the shared strings", "xl/sharedStrings.xml", "</sst>", QByteArray(8 * 1024 * 1024, ' ') + "</sst>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = dir.filePath(QStringLiteral("bomb.xlsx"));
+        writeXlsx(path, {{"1월", {{"x"}}}, march({payRow("김철수", {100.0})})});
+        ASSERT_TRUE(patchEntry(path, c.entry, c.from, c.to));
+        const PayImportResult r = importFile(path);
+        EXPECT_EQ(r.outcome, PayImportResult::Stopped);
+        EXPECT_TRUE(r.message.contains(QStringLiteral("지나치게 커지는"))) << r.message.toStdString();
+        EXPECT_EQ(payCount(), 0);
+    }
+    // Another month's sheet is not read: a bomb there does not stop March.
+    const QString path = dir.filePath(QStringLiteral("other.xlsx"));
+    writeXlsx(path, {{"1월", {{1.0}}}, march({payRow("김철수", {100.0})})});
+    ASSERT_TRUE(patchEntry(path, "xl/worksheets/sheet1.xml", "</worksheet>", QByteArray(8 * 1024 * 1024, ' ') + "</worksheet>"));
+    const PayImportResult r = importFile(path);
+    EXPECT_EQ(r.outcome, PayImportResult::Finished) << r.message.toStdString();
+    EXPECT_EQ(r.imported, 1);
+}
+
+TEST_F(PayImport, ManySharedStringsAreReadAndTheSheetImports)
+{
+    const QString path = dir.filePath(QStringLiteral("strings.xlsx"));
+    lxw_workbook* wb = workbook_new(QFile::encodeName(path).constData());
+    lxw_worksheet* ws = workbook_add_worksheet(wb, "3월");
+    SheetSpec m = march({payRow("김철수", {100.0}), payRow("이영희", {"2,000"})});
+    for (size_t r = 0; r < m.rows.size(); ++r)
+        for (size_t c = 0; c < m.rows[r].size(); ++c) {
+            if (auto d = std::get_if<double>(&m.rows[r][c])) worksheet_write_number(ws, lxw_row_t(r), lxw_col_t(c), *d, nullptr);
+            else if (auto t = std::get_if<const char*>(&m.rows[r][c])) worksheet_write_string(ws, lxw_row_t(r), lxw_col_t(c), *t, nullptr);
+        }
+    // 200,000 tiny strings in a column the import does not read.
+    for (int i = 0; i < 200000; ++i)
+        worksheet_write_string(ws, lxw_row_t(8 + i), 70, QByteArray::number(i, 36).constData(), nullptr);
+    ASSERT_EQ(workbook_close(wb), LXW_NO_ERROR);
+    const PayImportResult r = importFile(path);
+    ASSERT_EQ(r.outcome, PayImportResult::Finished) << r.message.toStdString();
+    EXPECT_EQ(r.imported, 2);
+    EXPECT_EQ(num(QStringLiteral("SELECT basicost FROM paylist WHERE scode = %1").arg(lee)), 2000);
+}
+
+// A cancel through the progress callback leaves nothing, not even the rows before it.
+TEST_F(PayImport, ACancelLeavesNothingWritten)
+{
+    const long leeCode = seedLee();
+    const QString before = leeState();
+    const QString path = dir.filePath(QStringLiteral("cancel.xlsx"));
+    writeXlsx(path, {march({payRow("김철수", {100.0}), payRow("이영희", {200.0}), payRow("박민수", {300.0})})});
+    int calls = 0;
+    const PayImportResult r = importFile(path, [&calls](double done, int imported) {
+        EXPECT_GT(done, 0.0);
+        EXPECT_LE(done, 1.0);
+        EXPECT_EQ(imported, calls + 1);
+        return ++calls < 2;
+    });
+    EXPECT_EQ(r.outcome, PayImportResult::Cancelled);
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(leeState(), before);
+    EXPECT_EQ(payCount(), 1);
+    EXPECT_EQ(num(QStringLiteral("SELECT basicost FROM paylist WHERE code = %1").arg(leeCode)), 1);
 }
 
 } // namespace

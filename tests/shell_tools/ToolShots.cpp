@@ -2,6 +2,7 @@
 // names a folder; under Xvfb:
 //   KW_SHOT_DIR=/tmp/shots xvfb-run -a -s "-screen 0 1280x1024x24" test_shell_tools --gtest_filter='Shots.*'
 #include "TestEnv.h"
+#include "core/modGlobal.h"
 #include "shell/FrmTool_ClearAll.h"
 #include "shell/FrmTool_NTSetup.h"
 #include "shell/FrmTool_UsbSetup.h"
@@ -9,6 +10,7 @@
 #include "shell/frmKiwen119.h"
 #include "shell/frmMsgBackUp.h"
 #include "shell/frmOption.h"
+#include "platform/settings/Registry.h"
 #include "platform/ui/Fonts.h"
 #include <QApplication>
 #include <QCheckBox>
@@ -41,6 +43,9 @@ TEST(Shots, ShellToolWindows)
     TestEnv env(true);
     kw::ui::installFontSubstitutes();
     {
+        // The mail page with the office's own server (and, without a keyring, the line saying where
+        // the password is kept).
+        kw::settings::SaveSetting(g_sAppTitle, QStringLiteral("Config"), QStringLiteral("SMTP_TYPE"), QStringLiteral("1"));
         frmOption w;
         for (int page = 0; page < 4; ++page) {
             w.stOptions->setCurrentIndex(page);
