@@ -192,17 +192,34 @@ long SaveStaffRecord(StaffRecord& r, bool insert)
         for (const auto& p : pairs) sets << p.first + QStringLiteral(" = ") + p.second;
         sql = QStringLiteral("UPDATE staff SET %1 WHERE code = %2").arg(sets.join(QStringLiteral(", ")), SqlNumber(r.code));
     }
+    // Two PCs may add an employee with the same number at the same moment: the check and the write
+    // run in one write transaction, so the second sees the first's row.
+    kw::db::Transaction tx(db::Main());
+    if (!insert) {
+        // A row gone meanwhile (deleted on another PC) is not written: nothing to compare.
+        kw::db::Statement exists = db::Main().prepare(QStringLiteral("SELECT COUNT(*) FROM staff WHERE code = ?"));
+        exists.bind(1, qlonglong(r.code));
+        if (exists.scalar().toLongLong() == 0) return 0;
+    }
+    if (!r.sacode.isEmpty() && StaffNumberTaken(r.sacode, insert ? 0 : r.code)) throw StaffNumberTakenError{r.sacode};
     const long n = db::Exec(sql);
-    if (insert && n > 0) r.code = GetIdentity();
+    const long code = insert && n > 0 ? GetIdentity() : r.code;
+    tx.commit();
+    r.code = code;
     r.payselect = PaySelectWord(r.paynum);
     return n;
 }
 
+QString StaffNumberTakenError::message() const
+{
+    return QStringLiteral("『%1』는 이미 등록된 사원코드입니다.").arg(sacode);
+}
+
 bool StaffNumberTaken(const QString& sacode, long exceptCode)
 {
-    const QVariant v = db::Scalar(QStringLiteral("SELECT COUNT(*) FROM staff WHERE sacode = %1 AND code <> %2")
-                                      .arg(SqlText(sacode), SqlNumber(exceptCode)));
-    return v.toLongLong() > 0;
+    kw::db::Statement st = db::Main().prepare(QStringLiteral("SELECT COUNT(*) FROM staff WHERE sacode = ? AND code <> ?"));
+    st.bind(1, sacode).bind(2, qlonglong(exceptCode));
+    return st.scalar().toLongLong() > 0;
 }
 
 long SetStaffHidden(long code, bool hidden)

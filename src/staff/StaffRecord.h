@@ -67,9 +67,18 @@ QString PaySelectWord(int paynum);
 // Loads the employee; false (record untouched) when no row has the code.
 bool LoadStaffRecord(long code, StaffRecord& rec);
 
+// The employee number of a save is held by another employee (saved from another PC meanwhile).
+struct StaffNumberTakenError {
+    QString sacode;
+    // "『<number>』는 이미 등록된 사원코드입니다."
+    QString message() const;
+};
+
 // Writes the record: an INSERT when insert is true (rec.code then receives the new code), else an
 // UPDATE of the row rec.code. payselect is written as the word of paynum. Returns the number of
-// rows written (0: the row to update is gone). Every text goes through SQLQuote.
+// rows written (0: the row to update is gone). Every text goes through SQLQuote. Inside its write
+// transaction it checks that no other employee holds the employee number (an empty number is not
+// compared) and throws StaffNumberTakenError when one does, writing nothing.
 long SaveStaffRecord(StaffRecord& rec, bool insert);
 
 // True when another employee (code other than exceptCode) has this employee number.

@@ -323,6 +323,41 @@ TEST_F(StaffDbTest, ACodeTakenByAnotherPCMeanwhileGoesToTheNextCode)
     EXPECT_EQ(env.boxes().count(), 0);
 }
 
+// Two PCs adding an employee with the same number: the other PC saved first, so this PC's save is
+// refused with the number's message and writes nothing, also in a database whose duplicates kept
+// the unique index out. An employee without a number is never compared.
+TEST_F(StaffDbTest, AnEmployeeNumberSavedByAnotherPCMeanwhileIsRefused)
+{
+    for (const bool withIndex : {true, false}) {
+        SCOPED_TRACE(withIndex ? "with the unique index" : "without it");
+        if (!withIndex) ASSERT_GE(ExecuteSQL(QStringLiteral("DROP INDEX idx_staff_sacode")), 0);
+        const QString number = withIndex ? QStringLiteral("K-01") : QStringLiteral("K-02");
+        StaffRecord mine;
+        mine.sacode = number;
+        mine.hname = QStringLiteral("내PC");
+        {
+            sqlite3* other = nullptr;
+            ASSERT_EQ(sqlite3_open((env.dataFolder() + QStringLiteral("/dbMain.mdb")).toUtf8().constData(), &other), SQLITE_OK);
+            const QByteArray sql = QStringLiteral("INSERT INTO staff (sacode, hname) VALUES ('%1', '다른PC')").arg(number.toLower()).toUtf8();
+            EXPECT_EQ(sqlite3_exec(other, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+            sqlite3_close(other);
+        }
+        try {
+            SaveStaffRecord(mine, true);
+            ADD_FAILURE() << "saved a second employee with the number";
+        } catch (const StaffNumberTakenError& e) {
+            EXPECT_EQ(e.message(), QStringLiteral("『%1』는 이미 등록된 사원코드입니다.").arg(number));
+        }
+        EXPECT_EQ(GetRecordCount(QStringLiteral("staff"), QStringLiteral("sacode = '%1'").arg(number)), 1);
+        EXPECT_EQ(GetRecordCount(QStringLiteral("staff"), QStringLiteral("hname = '내PC'")), 0);
+    }
+    StaffRecord a, b;
+    a.hname = QStringLiteral("번호없음1");
+    b.hname = QStringLiteral("번호없음2");
+    EXPECT_EQ(SaveStaffRecord(a, true), 1);
+    EXPECT_EQ(SaveStaffRecord(b, true), 1);
+}
+
 TEST_F(StaffDbTest, CodeTablesAddRenameDeleteAndGuard)
 {
     for (const CodeTableDef* def : {&StationTable(), &PromotionTable(), &GubunTable()}) {

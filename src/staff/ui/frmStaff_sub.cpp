@@ -662,6 +662,11 @@ bool frmStaff_sub::SaveStaffRec()
     long n = 0;
     try {
         n = SaveStaffRecord(r, insert);
+    } catch (const StaffNumberTakenError& taken) {
+        // Another PC saved an employee with this number meanwhile.
+        ShowInfo(taken.message());
+        SafeSetFocus(htField[1]);
+        return false;
     } catch (const std::exception& e) {
         kw::staff::ui::ShowDbError(e);
         n = 0;
