@@ -26,7 +26,7 @@ QString padLeft(const QString& text, int width)
     return LPad(text, width, QStringLiteral(" "));
 }
 
-// The record with its employee, department, position and lines; %1 is the record's code.
+// The record with its employee, department, position and lines; the one value is the record's code.
 const QString kStatementSql = QStringLiteral(R"(
     SELECT s.hname, s.staff_in, s.f_station, s.f_promotion, s.paynum, s.payselect, s.payyear, s.yeardiv,
            s.basicyear, s.basicmon, s.paytime, s.basictime, s.email, s.in_retire_pay,
@@ -43,7 +43,7 @@ const QString kStatementSql = QStringLiteral(R"(
            INNER JOIN gejung AS g1 ON g.gcode = g1.code)
            LEFT JOIN bstation AS b ON s.f_station = b.code)
            LEFT JOIN promotion AS m ON s.f_promotion = m.code
-    WHERE p.code = %1
+    WHERE p.code = ?
     ORDER BY g.code)");
 
 } // namespace
@@ -151,7 +151,7 @@ QStringList BuildPayStatementLines(const StatementData& d, bool special)
 bool LoadStatementData(long payCode, StatementData& d)
 {
     RecordsetPtr rs;
-    const long n = OpenRecordset(rs, kStatementSql.arg(payCode));
+    const long n = OpenBoundRecordset(rs, kStatementSql, {qint64(payCode)});
     if (n < 0) throw kw::db::DbException(kw::db::errFail, QStringLiteral("명세서 자료를 읽을 수 없습니다."));
     if (n == 0) {
         CloseRecordset(rs);

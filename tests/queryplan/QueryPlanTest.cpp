@@ -16,6 +16,7 @@
 #include "printing/modPrn.h"
 #include "reports/PayDetail.h"
 #include "reports/PayLedger.h"
+#include "reports/PayStatementText.h"
 #include "reports/PaylistQuery.h"
 #include "reports/modPaylist.h"
 #include <QRegularExpression>
@@ -232,6 +233,8 @@ TEST_F(QueryPlanTest, StatementsPrintedAndMailed)
         kw::printing::PrintPayStatements(rows, o);
     }
     EXPECT_TRUE(kw::online::MakePayStatementText(records.last()).ok());
+    kw::reports::StatementData text;
+    EXPECT_TRUE(kw::reports::LoadStatementData(records.last(), text));
     EXPECT_EQ(kw::online::PayStatementMailer::SetEmailDates({records.last()}), 1);
     kw::printing::SetPrnDevice(nullptr);
     expectKeyedPlans(caught, "statements");
