@@ -30,6 +30,33 @@ QString rtrimBlanks(const QString& s)
 bool isAsciiLetter(int k) { return (k >= 'A' && k <= 'Z') || (k >= 'a' && k <= 'z'); }
 bool isAsciiDigit(int k) { return k >= '0' && k <= '9'; }
 
+int countDigits(const QString& s)
+{
+    return int(std::count_if(s.begin(), s.end(), [](QChar c) { return c.isDigit(); }));
+}
+
+// Where the caret goes when a number box rewrites `text` (caret at q) as `nt`: behind as many
+// decimals as stood before it when the point stood before it; otherwise in front of as many integer
+// digits as stood after it. So separators coming and going, a zero put in front of the point or a
+// point removed never move the caret away from the digit it stood at.
+int caretAfterRewrite(const QString& text, int q, const QString& nt, int decimals)
+{
+    const int dot = int(text.indexOf(QLatin1Char('.')));
+    const int ntDot = int(nt.indexOf(QLatin1Char('.')));
+    const int ntIntEnd = ntDot >= 0 ? ntDot : int(nt.size());
+    if (dot >= 0 && dot < q) {
+        if (ntDot < 0) return ntIntEnd;
+        return ntDot + 1 + qMin(countDigits(text.mid(dot + 1, q - dot - 1)), decimals);
+    }
+    int after = countDigits(text.mid(q, (dot >= 0 ? dot : int(text.size())) - q));
+    int pos = ntIntEnd;
+    while (after > 0 && pos > 0) {
+        --pos;
+        if (nt[pos].isDigit()) --after;
+    }
+    return pos;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -501,12 +528,8 @@ bool HCText::keyDownRules(short& code, short& shift)
 {
     if (code == 40 && m_autoTab) sendTabKey(true);
     else if (code == 38 && m_autoTab) sendTabKey(false);
-    if (code == 46 && isNumberBox() && m_decPlace > 0) {
-        const QString t = txtBox->text();
-        const int p = caretStart();
-        if (p < t.size() && t[p] == QLatin1Char('.')) return false;   // the point stays
-    }
-    if ((code == 110 || code == 190) && m_decPlace > 0) {
+    if ((code == 110 || code == 190) && m_decPlace > 0 && !pointIsTyped()) {
+        // The text keeps its point: the key jumps into the decimals.
         const int dot = int(txtBox->text().indexOf(QLatin1Char('.')));
         txtBox->setCursorPosition(dot >= 0 ? dot + 1 : 0);
     }
@@ -517,11 +540,7 @@ bool HCText::keyDownRules(short& code, short& shift)
 short HCText::keyPressRules(short k)
 {
     emit KeyPress(k);
-    if (k == 8 && isNumberBox() && m_decPlace > 0) {
-        const int p = caretStart();
-        if (p > 0 && txtBox->text().at(p - 1) == QLatin1Char('.')) return 0;   // no beep
-    }
-    const bool free = k == 8 || k == 13 || (k == 45 && isNumberBox());
+    const bool free = k == 8 || k == 13 || (k == 45 && isNumberBox()) || (k == 46 && pointIsTyped());
     const int type = m_acceptType;
     if (type == AcceptLetters) {
         if (!free && !isAsciiLetter(k)) {
@@ -555,6 +574,16 @@ short HCText::keyPressRules(short k)
         return 0;
     }
     return k;
+}
+
+bool HCText::pointIsTyped() const
+{
+    // A number box with decimals takes the point as typed when the text would then hold exactly
+    // one: typed over a selection that holds the point, or into a text without one.
+    if (!isNumberBox() || m_decPlace <= 0) return false;
+    QString rest = txtBox->text();
+    if (txtBox->hasSelectedText()) rest.remove(txtBox->selectionStart(), txtBox->selectedText().size());
+    return !rest.contains(QLatin1Char('.'));
 }
 
 void HCText::keyUpRules(short& code, short& shift)
@@ -606,10 +635,7 @@ void HCText::onTextChanged()
         else nt = FormatNumberText(text, m_decPlace, true);
         if (nt.contains(QLatin1Char('-'))) nt = QLatin1Char('-') + QString(nt).remove(QLatin1Char('-'));
         if (nt != text) {
-            int b;
-            if (nt.size() > text.size()) b = (dot < 0 && m_decPlace > 0) ? q : q + 1;
-            else if (nt.size() == text.size()) b = q;
-            else b = s > 0 ? q : qMax(0, q - 1);
+            const int b = caretAfterRewrite(text, q, nt, m_decPlace);
             m_rewriting = true;
             txtBox->setText(nt);
             m_rewriting = false;

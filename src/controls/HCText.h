@@ -144,6 +144,7 @@ private:
     // Key handling of the inner box; each returns false when the key is dropped.
     bool keyDownRules(short& code, short& shift);
     short keyPressRules(short k);
+    bool pointIsTyped() const;
     void keyUpRules(short& code, short& shift);
     QString filterCommitted(const QString& text);
     void applyByteCut();

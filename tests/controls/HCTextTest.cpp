@@ -78,12 +78,6 @@ TEST_F(HCTextTest, AmountBoxWithDecimals)
     box()->setCursorPosition(4);
     typeText(box(), "9");   // a third decimal is cut at once
     EXPECT_EQ(box()->text(), "5.25");
-    box()->setCursorPosition(2);
-    key(box(), Qt::Key_Backspace);   // right after the point: nothing
-    EXPECT_EQ(box()->text(), "5.25");
-    box()->setCursorPosition(1);
-    key(box(), Qt::Key_Delete);      // right before the point: nothing
-    EXPECT_EQ(box()->text(), "5.25");
     EXPECT_EQ(ht->Text(), "5.25");
     box()->setSelection(0, 2);       // "5." selected: the caret is where the selection begins
     EXPECT_EQ(ht->SelStart(), 0);
@@ -93,6 +87,67 @@ TEST_F(HCTextTest, AmountBoxWithDecimals)
     ht->setText("1234.567");   // surplus decimals are cut, not rounded
     EXPECT_EQ(box()->text(), "1,234.56");
     EXPECT_EQ(ht->Text(), "1234.56");
+}
+
+// What a clerk types into a number box is what it holds: typed over a selection the keys give
+// exactly the typed number, and Backspace and Delete take a point away like any other character.
+// Keys: characters are typed, [BS] Backspace, [DEL] Delete.
+TEST_F(HCTextTest, NumberBoxKeySequences)
+{
+    struct Case {
+        const char* what;
+        int decPlace;
+        bool separators;
+        const char* start;
+        int selStart;   // -1: the whole text selected
+        int selLength;  // 0: only the caret at selStart
+        const char* keys;
+        const char* shown;
+        int caret;      // -1: not checked
+    };
+    const Case cases[] = {
+        {"rate typed over a selected rate", 3, false, "11.52", -1, 0, "12.95", "12.95", 5},
+        {"amount typed over a selected amount", 2, true, "11.52", -1, 0, "12.95", "12.95", 5},
+        {"a whole number over a selected amount", 2, true, "1,234.50", -1, 0, "7", "7.00", 1},
+        {"point first over a selection", 2, true, "0.00", -1, 0, ".5", "0.50", 3},
+        {"point first into an empty rate", 3, false, "", 0, 0, ".5", ".5", 2},
+        {"point typed after whole digits", 2, false, "12", 2, 0, ".5", "12.5", 4},
+        {"point over a selected part with the point", 2, true, "11.52", 1, 3, ".7", "1.72", 3},
+        {"point where the text has one jumps into the decimals", 2, true, "5.25", 1, 0, ".7", "5.72", 3},
+        {"point over a selected digit jumps, never a second point", 2, true, "5.25", 2, 1, ".9", "5.92", 3},
+        {"point refused in a whole-number box", 0, true, "1,234", -1, 0, "12.95", "1,295", 5},
+        {"Backspace takes the decimals and the point", 3, false, "11.52", 5, 0, "[BS][BS][BS]", "11", 2},
+        {"Backspace behind the point", 2, true, "12.95", 3, 0, "[BS]", "1,295.00", 3},
+        {"Delete before the point", 2, true, "12.95", 2, 0, "[DEL]", "1,295.00", 3},
+        {"Delete before the point of a rate", 3, false, "11.52", 2, 0, "[DEL]", "1152", 2},
+        {"point typed back where Backspace took it", 3, false, "11.52", 3, 0, "[BS].", "11.52", 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ht->setAcceptType(HCText::AcceptNumber);
+        ht->setShowSeparate(c.separators);
+        ht->setDecPlace(short(c.decPlace));
+        box()->setText(QString::fromLatin1(c.start));
+        ASSERT_EQ(box()->text(), QString::fromLatin1(c.start));
+        if (c.selStart < 0) box()->selectAll();
+        else if (c.selLength > 0) box()->setSelection(c.selStart, c.selLength);
+        else box()->setCursorPosition(c.selStart);
+        QString keys = QString::fromLatin1(c.keys);
+        while (!keys.isEmpty()) {
+            if (keys.startsWith("[BS]")) {
+                key(box(), Qt::Key_Backspace);
+                keys.remove(0, 4);
+            } else if (keys.startsWith("[DEL]")) {
+                key(box(), Qt::Key_Delete);
+                keys.remove(0, 5);
+            } else {
+                typeText(box(), keys.left(1));
+                keys.remove(0, 1);
+            }
+        }
+        EXPECT_EQ(box()->text(), QString::fromLatin1(c.shown));
+        if (c.caret >= 0) EXPECT_EQ(box()->cursorPosition(), c.caret);
+    }
 }
 
 TEST_F(HCTextTest, MinusInAmountBox)

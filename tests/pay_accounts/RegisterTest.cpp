@@ -26,6 +26,7 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <string>
 #include <gtest/gtest.h>
 
 namespace {
@@ -196,6 +197,25 @@ TEST_F(RegisterTest, StatutoryRowsOnlyChangeTheirRateAndIncomeTaxRowsAreRefused)
     g.RecEdit();
     ASSERT_EQ(env.boxes().count(), 2);
     EXPECT_EQ(lastBox().text, U("급여계산 중에 적용률을 수정할 수 없습니다.  "));
+}
+
+TEST_F(RegisterTest, ARateTypedOverTheSelectedRateIsStoredAsTyped)
+{
+    const long code = Seed::account({.name = U("산재보험"), .section = 1, .rate = 11.52, .isystem = 1});
+    frmGejung g;
+    g.SelectSection(1);
+    frmGejung_sub ed;
+    ed.SetFormMode(2, &g, QString::number(code));
+    ed.show();
+    QApplication::setActiveWindow(&ed);
+    ASSERT_TRUE(ed.htPercent->isVisible());
+    ed.htPercent->SetFocus();   // arriving selects the whole rate
+    QApplication::processEvents();
+    ASSERT_EQ(ed.htPercent->txtBox->selectedText(), "11.52");
+    for (char c : std::string("12.95")) QTest::keyClick(ed.htPercent->txtBox, c);
+    EXPECT_EQ(ed.htPercent->txtBox->text(), "12.95");
+    QTest::keyClick(ed.htPercent->txtBox, Qt::Key_F2);
+    EXPECT_EQ(sql(QStringLiteral("SELECT ipercent FROM gejung WHERE code = %1").arg(code)).toDouble(), 12.95);
 }
 
 TEST_F(RegisterTest, ANewNonTaxableAllowanceBecomesTheLastRowWithItsMark)
