@@ -88,6 +88,10 @@ void DateMaskBox::focusInEvent(QFocusEvent* e)
     QLineEdit::focusInEvent(e);
     if (!m_focus.arrives(e)) return;
     emit entered();
+    // Arriving by Tab, Shift+Tab or Enter selects the date (also the one just filled in), so the
+    // digits typed next replace it instead of landing behind its last digit.
+    const Qt::FocusReason r = e->reason();
+    if (r == Qt::TabFocusReason || r == Qt::BacktabFocusReason || r == Qt::ShortcutFocusReason) selectAll();
 }
 
 void DateMaskBox::focusOutEvent(QFocusEvent* e)

@@ -129,6 +129,48 @@ TEST_F(HCDateTest, TypedDigitReplacesTheDigitUnderTheCaret)
     EXPECT_EQ(hd->meDate->displayText(), "2024-15-15");
 }
 
+// Arriving by keyboard (Enter, Tab, Up from the next box) selects the whole date, the one filled in
+// on arrival too, so the digits typed next are the date; a click keeps the caret where it lands.
+TEST_F(HCDateTest, ArrivingByKeySelectsTheDateSoTypedDigitsReplaceIt)
+{
+    struct Case {
+        const char* what;
+        Qt::Key arrival;
+        const char* start;
+        const char* typed;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"Enter into an empty box", Qt::Key_Return, "", "20240301", "2024-03-01"},
+        {"Tab onto a date", Qt::Key_Tab, "2023-12-31", "20220715", "2022-07-15"},
+        {"Up onto a date", Qt::Key_Up, "2023-12-31", "20240229", "2024-02-29"},
+        {"Tab, then only a year", Qt::Key_Tab, "2023-12-31", "2022", "2022-__-__"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        hd->setText(QString::fromLatin1(c.start));
+        next->SetFocus();
+        pump();
+        key(next->txtBox, c.arrival);   // the host window's Tab chain runs from the last box to the first
+        pump();
+        ASSERT_TRUE(hd->meDate->hasFocus());
+        EXPECT_EQ(hd->meDate->selectedText(), c.start[0] ? QString::fromLatin1(c.start) : QStringLiteral("2024-05-15"));
+        typeText(hd->meDate, QString::fromLatin1(c.typed));
+        EXPECT_EQ(hd->meDate->displayText(), QString::fromLatin1(c.shown));
+        hd->setText(QStringLiteral("2024-01-01"));   // a date, so leaving asks nothing
+    }
+    EXPECT_EQ(env.boxes().count(), 0);
+
+    // A click puts the caret where it lands: nothing is selected.
+    hd->setText("2023-12-31");
+    next->SetFocus();
+    pump();
+    QTest::mouseClick(hd->meDate, Qt::LeftButton, {}, QPoint(2, hd->meDate->height() / 2));
+    pump();
+    ASSERT_TRUE(hd->meDate->hasFocus());
+    EXPECT_FALSE(hd->meDate->hasSelectedText());
+}
+
 TEST_F(HCDateTest, KeysMoveTheFocusAndTheHostCanStopIt)
 {
     enter();
