@@ -4,6 +4,7 @@
 #include "shell/ShellText.h"
 #include <QEvent>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -49,6 +50,10 @@ frmMsgBackUp::frmMsgBackUp(QWidget* parent) : QDialog(parent)
         });
     }
     cmdResult[1]->setDefault(true);
+    // Tab follows the row on the screen.
+    setTabOrder(cmdResult[0], cmdResult[1]);
+    setTabOrder(cmdResult[1], cmdResult[3]);
+    setTabOrder(cmdResult[3], cmdResult[2]);
     Web1 = new QLabel(this);
     Web1->setObjectName(QStringLiteral("Web1"));
     Web1->setWordWrap(true);
@@ -69,6 +74,28 @@ frmMsgBackUp::frmMsgBackUp(QWidget* parent) : QDialog(parent)
     layout->setSizeConstraint(QLayout::SetFixedSize);
     InitFormStyle(this, false);
     m_bHdPage = false;
+}
+
+void frmMsgBackUp::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // The dialog opens on the default button, so Enter at once starts the local backup.
+    cmdResult[1]->setFocus(Qt::OtherFocusReason);
+}
+
+void frmMsgBackUp::keyPressEvent(QKeyEvent* event)
+{
+    // Enter presses the button that has the focus; the default button answers only when none has.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        for (QPushButton* b : cmdResult)
+            if (b == focusWidget()) {
+                b->click();
+                return;
+            }
+        cmdResult[1]->click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void frmMsgBackUp::setPicture(const QPixmap& picture)

@@ -26,6 +26,9 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTest>
+#include <optional>
+#include <vector>
 
 namespace {
 using kw::settings::GetSetting;
@@ -188,6 +191,51 @@ TEST_F(ToolsTest, RestoreLeavesTheHandOffValueAndTheExitQuestionCanCancel)
     EXPECT_TRUE(ExecBackUpAuto(QString(), "/data/"));
     ASSERT_EQ(launches.size(), 1u);
     EXPECT_TRUE(launches[0].arguments.isEmpty());
+    g_bBackupStarted = false;
+}
+
+// The exit question by keyboard: Enter presses the button that has the focus. It opens on 하드백업;
+// Tab and Shift+Tab walk the row as it stands on the screen.
+TEST_F(ToolsTest, ExitQuestionEnterPressesTheFocusedButton)
+{
+    QFile tool(BackupToolPath());
+    ASSERT_TRUE(tool.open(QIODevice::WriteOnly));
+    tool.close();
+    struct Case {
+        const char* what;
+        std::vector<Qt::Key> moves;
+        const char* focused;
+        bool closes;
+        std::optional<QStringList> launched;   // the tool's arguments; none when nothing starts
+    };
+    const Case cases[] = {
+        {"Enter at once", {}, "cmdResult_1", true, QStringList{}},
+        {"Tab to 취 소", {Qt::Key_Tab}, "cmdResult_3", false, std::nullopt},
+        {"Tab twice to 종 료", {Qt::Key_Tab, Qt::Key_Tab}, "cmdResult_2", true, std::nullopt},
+        {"Shift+Tab to 서버백업", {Qt::Key_Backtab}, "cmdResult_0", true, QStringList{"SERVERUP"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_bBackupStarted = false;
+        launches.clear();
+        QString focused;
+        QTimer::singleShot(0, [&] {
+            auto* d = qobject_cast<frmMsgBackUp*>(QApplication::activeModalWidget());
+            ASSERT_NE(d, nullptr);
+            QApplication::setActiveWindow(d);
+            for (Qt::Key k : c.moves) QTest::keyClick(QApplication::focusWidget(), k);
+            focused = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        });
+        EXPECT_EQ(ExecBackUpAuto(QString(), "/data/"), c.closes);
+        EXPECT_EQ(focused, QString::fromLatin1(c.focused));
+        if (c.launched) {
+            ASSERT_EQ(launches.size(), 1u);
+            EXPECT_EQ(launches[0].arguments, *c.launched);
+        } else {
+            EXPECT_TRUE(launches.empty());
+        }
+    }
     g_bBackupStarted = false;
 }
 
