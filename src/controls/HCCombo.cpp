@@ -22,6 +22,24 @@ HCComboList::HCComboList(HCCombo* owner) : QComboBox(owner), m_owner(owner)
 {
     setObjectName(QStringLiteral("cmbMain"));
     setEditable(false);
+    view()->installEventFilter(this);
+}
+
+bool HCComboList::eventFilter(QObject* watched, QEvent* event)
+{
+    // Tab and Shift+Tab in the open list take the highlighted row, close the list and move on, as
+    // they do from the closed list; the open list does not keep the focus to itself.
+    if (watched == view() && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+            const QModelIndex current = view()->currentIndex();
+            if (current.isValid()) setCurrentIndex(current.row());
+            hidePopup();
+            sendTabKey(key == Qt::Key_Tab && !(static_cast<QKeyEvent*>(event)->modifiers() & Qt::ShiftModifier));
+            return true;
+        }
+    }
+    return QComboBox::eventFilter(watched, event);
 }
 
 void HCComboList::keyPressEvent(QKeyEvent* e)

@@ -49,6 +49,11 @@ int AskYesNo(const QString& message, const QString& caption, bool yesDefault)
     return showKeepingFocus({message, caption, ui::Buttons::YesNo, ui::Icon::Question, yesDefault ? 1 : 2, nullptr, true});
 }
 
+bool AskCloseWithoutSaving()
+{
+    return AskYesNo(QStringLiteral("저장하지 않은 입력 내용은 없어집니다.\r\n창을 닫으시겠습니까?"), QString(), false) == 6;
+}
+
 int AskYesNoCancel(const QString& message, const QString& caption, int extraStyle)
 {
     const int def = (extraStyle & 512) ? 3 : (extraStyle & 256) ? 2 : 1;

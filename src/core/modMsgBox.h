@@ -9,6 +9,9 @@ void ShowInfo(const QString& message, const QString& caption = QString());
 void ShowWarning(const QString& message, const QString& caption = QString());
 // Returns 6 (Yes) or 7 (No).
 int AskYesNo(const QString& message, const QString& caption = QString(), bool yesDefault = true);
+// The question of Esc on a window holding entries that are not saved: true for Yes (close and drop
+// them); No, the default, keeps the window.
+bool AskCloseWithoutSaving();
 // Returns 6 (Yes), 7 (No) or 2 (Cancel). Extra style 256 makes No the default, 512 Cancel.
 int AskYesNoCancel(const QString& message, const QString& caption = QString(), int extraStyle = 0);
 // Reports the current error (see Err()) under the caller's context text, titled "오류".

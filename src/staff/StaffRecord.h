@@ -59,6 +59,8 @@ struct StaffRecord {
     // Read only here: written by the staff list.
     int hidden = 0;
     double thismonthtotal = 0;
+
+    bool operator==(const StaffRecord&) const = default;
 };
 
 // The word stored in payselect for a pay type, "" for another number.

@@ -12,6 +12,7 @@
 #include "grid/InputBox.h"
 #include "pay/ui/frmPay.h"
 #include "platform/settings/Registry.h"
+#include "platform/ui/MsgBox.h"
 #include "platform/spread/fpSpread.h"
 #include "WindowFit.h"
 #include <QApplication>
@@ -192,6 +193,29 @@ TEST_F(PayEntry, BonusMemoAndManualDeductions)
     EXPECT_EQ(w->spList[1]->cellText(2, 3), QStringLiteral("11520"));
     w->chkGoManualCalYn->click();
     EXPECT_EQ(w->spList[1]->cellText(2, 2), QStringLiteral("68600"));
+    delete w;
+}
+
+// Esc would drop a typed bonus: the window asks first. No keeps it with the bonus, Yes closes it
+// and nothing is stored.
+TEST_F(PayEntry, EscAsksBeforeDroppingTypedEntries)
+{
+    frmPay* w = openNew();
+    w->htField[3]->SetFocus();
+    QApplication::processEvents();
+    type(QStringLiteral("500000"));
+    env.boxes().queue(kw::ui::vbNo);
+    key(Qt::Key_Escape);
+    ASSERT_EQ(env.boxes().count(), 1);
+    EXPECT_EQ(env.boxes().last().text, QStringLiteral("저장하지 않은 입력 내용은 없어집니다.\r\n창을 닫으시겠습니까?"));
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->htField[3]->Text(), QStringLiteral("500000"));
+
+    env.boxes().queue(kw::ui::vbYes);
+    key(Qt::Key_Escape);
+    EXPECT_EQ(env.boxes().count(), 2);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(GetRecordCount(QStringLiteral("paylist")), 0);
     delete w;
 }
 

@@ -1117,7 +1117,8 @@ void frmPay::ImportPayFromExcel()
 void frmPay::keyPressEvent(QKeyEvent* e)
 {
     if (e->key() == Qt::Key_Escape) {
-        close();
+        // Esc would drop what is typed and not saved: the clerk is asked, No keeps the window.
+        if (AskCloseWithoutSaving()) close();
         return;
     }
     QDialog::keyPressEvent(e);

@@ -42,6 +42,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <vector>
 
 using namespace kw::staff;
 using kw::text::Val;
@@ -138,9 +139,14 @@ frmStaff_sub::frmStaff_sub(QWidget* parent) : QDialog(parent)
         htField[25]->setVisible(false);
         pnlLabel_15->setText(QStringLiteral(" 급      여"));
     }
+    rememberShownRecord();
 }
 
 frmStaff_sub::~frmStaff_sub() = default;
+
+void frmStaff_sub::rememberShownRecord() { m_shownRecord = recordFromControls(); }
+
+bool frmStaff_sub::holdsUnsavedEntries() const { return !(recordFromControls() == m_shownRecord); }
 
 QString frmStaff_sub::settingKey(const char* suffix) const
 {
@@ -180,6 +186,8 @@ void frmStaff_sub::buildUi()
     cmbSex = hcombo("cmbSex");
     cmbBlood = hcombo("cmbBlood");
     cmbMarry = hcombo("cmbMarry");
+    // The lists open on F4, Alt+Down or a click, not by themselves when the focus passes through.
+    for (HCCombo* c : {cmbStyle, cmbSex, cmbBlood, cmbMarry}) c->setAutoShowItem(false);
     auto combo = [this](const char* name) {
         auto* c = new QComboBox(this);
         c->setObjectName(QLatin1String(name));
@@ -449,6 +457,27 @@ void frmStaff_sub::buildUi()
     btnClose = Button(QStringLiteral("btnClose"), QStringLiteral("닫기 &C"), this);
     for (QPushButton* b : {btnDetail, btnVector[0], btnVector[1], btnSave, btnClose}) strip->addWidget(b);
     root->addLayout(strip);
+    setScreenTabOrder();
+}
+
+void frmStaff_sub::setScreenTabOrder()
+{
+    // Tab walks the window as it stands on the screen: the left column, the middle column and the
+    // pay block from top to bottom, each row from left to right, then the bottom strip.
+    const std::vector<QWidget*> order = {
+        htField[1], chkAuto, htField[2], htField[3], htField[4], htField[5], htField[6], htField[7], htField[8],
+        htField[12], htField[9], btnCharge[4], htField[10], htField[11], htField[13], htField[14],
+        hdDay[0], hdDay[1], chkQuitJob, hdDay[2], hdDay[3], btnOX[0], hdDay[5], btnOX[1], hdDay[4], btnOX[2],
+        cmbStyle, cmbGubun, btnCharge[2], cmbStation, btnCharge[0], cmbPromotion, btnCharge[1], cmbSex, cmbBlood,
+        cmbMarry, btnPic, btnPicDel,
+        optPay[0], optPay[1], optPay[2], bntHelpmark, htField[24], htField[25], htField[26], btnNoTax, chkGugChange,
+        htField[30], htField[31], htField[32], htField[33], htField[27], htField[28], htField[29],
+        htField[15], btnSelect, htField[20], chk4Bohum[0], chk4Bohum[1], chk4Bohum[2], optPopTax[0], optPopTax[1],
+        htField[17], htField[18], optWife[0], optWife[1], htField[16], htField[19], htField[21], htField[22],
+        htField[23],
+        chkCun, chkClose, chkRegularpay, chkThismonthyn, chkInRetirePay, btnDetail, btnVector[0], btnVector[1],
+        btnSave, btnClose};
+    for (size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 }
 
 void frmStaff_sub::InitStaffFormControls()
@@ -702,6 +731,9 @@ void frmStaff_sub::btnSave_Click()
         if (auto* host = listHost()) host->UpdateStaff(this, int(m_FormMode), long(Val(htField[0]->Text())));
     ShowFloatMsg(QStringLiteral("자료가 저장되었습니다."), 500);
     if (chkCun->isVisible() && chkCun->isChecked()) {
+        // The focus leaves the box it is in before the boxes are emptied: an entry date emptied
+        // under the focus would refuse to be left, with a date message about nothing typed.
+        SafeSetFocus(htField[2]);
         ClearStaffForm();
         if (m_FormMode == 1) htField[25]->setText(m_OneCompany ? QStringLiteral("1") : QStringLiteral("12"));
         SafeSetFocus(htField[2]);
@@ -710,6 +742,7 @@ void frmStaff_sub::btnSave_Click()
         btnVector[0]->setVisible(true);
         btnVector[1]->setVisible(true);
     }
+    rememberShownRecord();
     if (m_FormMode == 2 && chkClose->isChecked()) close();
 }
 
@@ -743,6 +776,7 @@ void frmStaff_sub::SetFormMode(long Mode, QWidget* Frm, long iParam)
             chkClose->setVisible(true);
         SafeSetFocus(htField[2]);
     }
+    rememberShownRecord();
 }
 
 void frmStaff_sub::btnVector_Click(int index)
@@ -773,7 +807,10 @@ void frmStaff_sub::btnVector_Click(int index)
 void frmStaff_sub::keyPressEvent(QKeyEvent* e)
 {
     switch (e->key()) {
-    case Qt::Key_Escape: close(); return;
+    case Qt::Key_Escape:
+        // Esc drops what is typed: with unsaved entries the clerk is asked first, No keeps the window.
+        if (!holdsUnsavedEntries() || AskCloseWithoutSaving()) close();
+        return;
     case Qt::Key_F2: btnSave_Click(); return;
     case Qt::Key_F11:
         if (btnVector[0]->isVisible()) btnVector_Click(0);

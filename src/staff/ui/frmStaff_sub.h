@@ -6,7 +6,7 @@
 // the dash into the resident number and takes the sex from it, works out the monthly base of an
 // annual salary, the pension grade and base and the insurance and income-tax marks, the
 // dependants' total and the length of service. F2 saves, F11 / F12 walk the staff list, Esc
-// closes.
+// closes (asking first when typed entries would be lost).
 #include "core/ui/RecordMapper.h"
 #include "staff/StaffPayRules.h"
 #include "staff/StaffRecord.h"
@@ -102,6 +102,10 @@ protected:
 
 private:
     void buildUi();
+    void setScreenTabOrder();
+    // The record as shown after loading, clearing or saving; Esc asks before dropping changes to it.
+    void rememberShownRecord();
+    bool holdsUnsavedEntries() const;
     void bindFields();
     void wireRules();
     void InitStaffFormTooltip();
@@ -131,6 +135,7 @@ private:
     bool m_OneCompany = false;
     QString m_picPath;
     long m_lastSaved = 0;
+    kw::staff::StaffRecord m_shownRecord;
     QButtonGroup* m_payGroup = nullptr;
     std::unique_ptr<cTTips> m_tips;
     // The record's fields and their boxes, in the order a record is loaded.

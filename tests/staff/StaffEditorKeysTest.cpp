@@ -1,0 +1,256 @@
+// The staff record editor worked by keyboard alone: Tab walks the window in screen order, a date
+// reached by Enter takes the digits typed over it, the lists open only when asked and let go of
+// Tab and Esc, Esc asks before typed entries are dropped, and a good save shows no date message.
+#include "TestEnv.h"
+#include "builders/StaffBuilders.h"
+#include "controls/HCCombo.h"
+#include "controls/HCDate.h"
+#include "controls/HCText.h"
+#include "core/db/modMDB_Func.h"
+#include "platform/ui/MsgBox.h"
+#include "staff/ui/frmStaff.h"
+#include "staff/ui/frmStaff_sub.h"
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+void pump()
+{
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+}
+
+void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier)
+{
+    QWidget* target = QApplication::focusWidget();
+    ASSERT_NE(target, nullptr);
+    QTest::keyClick(target, k, m);
+    pump();
+}
+
+void type(const QString& text)
+{
+    for (QChar c : text) {
+        QWidget* target = QApplication::focusWidget();
+        ASSERT_NE(target, nullptr);
+        QTest::keyClick(target, c.toLatin1());
+    }
+    pump();
+}
+
+// The editor's control that holds the focus: a box's inner part is named by its box, a radio
+// button by its group ("optPay_2" as "optPay").
+QString focusedControl()
+{
+    for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget()) {
+        const QString n = w->objectName();
+        if (n.isEmpty() || n == QLatin1String("txtBox") || n == QLatin1String("meDate") || n == QLatin1String("cmbMain"))
+            continue;
+        if (qobject_cast<QRadioButton*>(w)) return n.section(QLatin1Char('_'), 0, 0);
+        return n;
+    }
+    return QString();
+}
+
+QString value(const QString& sql) { return GetSQLValue(sql).toString(); }
+
+class StaffEditorKeys : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        env.setToday(QDate(2026, 12, 14));
+        list = new frmStaff;
+        list->show();
+        ed = new frmStaff_sub;
+        ed->SetFormMode(1, list, 0);
+        ed->show();
+        QApplication::setActiveWindow(ed);
+        pump();
+        ed->htField[2]->SetFocus();
+        pump();
+    }
+    void TearDown() override
+    {
+        delete ed.data();
+        delete list;
+    }
+    bool dateMessageShown()
+    {
+        for (const ShownBox& b : env.boxes().shown())
+            if (b.title == QStringLiteral("날짜입력 확인")) return true;
+        return false;
+    }
+
+    TestEnv env{true};
+    frmStaff* list = nullptr;
+    QPointer<frmStaff_sub> ed;
+};
+
+} // namespace
+
+TEST_F(StaffEditorKeys, TabWalksEveryControlInScreenOrder)
+{
+    // New record with automatic numbering: the number box is locked and out of the walk; the
+    // monthly and hourly boxes are hidden with their frames; the one-company extras are hidden.
+    const QStringList screen = {
+        // left column
+        "htField_3", "htField_4", "htField_5", "htField_6", "htField_7", "htField_8", "htField_12", "htField_9",
+        "btnCharge_4", "htField_10", "htField_11", "htField_13", "htField_14",
+        // middle column: dates, lists, photo
+        "hdDay_0", "hdDay_1", "chkQuitJob", "hdDay_2", "hdDay_3", "btnOX_0", "hdDay_5", "btnOX_1", "hdDay_4",
+        "btnOX_2", "cmbStyle", "cmbGubun", "btnCharge_2", "cmbStation", "btnCharge_0", "cmbPromotion", "btnCharge_1",
+        "cmbSex", "cmbBlood", "cmbMarry", "btnPic", "btnPicDel",
+        // pay block
+        "optPay", "bntHelpmark", "htField_24", "htField_25", "htField_26", "chkGugChange", "htField_15", "btnSelect",
+        "htField_20", "chk4Bohum_0", "chk4Bohum_1", "chk4Bohum_2", "optPopTax", "htField_17", "htField_18", "optWife",
+        "htField_16", "htField_19", "htField_21", "htField_22", "htField_23",
+        // bottom strip, then round to the top
+        "chkCun", "chkRegularpay", "btnSave", "btnClose", "chkAuto", "htField_2"};
+    ASSERT_EQ(focusedControl(), QStringLiteral("htField_2"));
+    QStringList walked;
+    for (int i = 0; i < 2 * screen.size() && (walked.isEmpty() || walked.last() != QLatin1String("htField_2")); ++i) {
+        key(Qt::Key_Tab);
+        const QString now = focusedControl();
+        if (walked.isEmpty() || walked.last() != now) walked << now;   // a group's buttons count once
+    }
+    EXPECT_EQ(walked, screen);
+
+    // 부서명 is a few Tabs below 고용형태, and Shift+Tab walks back the same way.
+    ed->cmbStyle->SetFocus();
+    pump();
+    for (int i = 0; i < 3; ++i) key(Qt::Key_Tab);
+    EXPECT_EQ(focusedControl(), QStringLiteral("cmbStation"));
+    key(Qt::Key_Backtab);
+    EXPECT_EQ(focusedControl(), QStringLiteral("btnCharge_2"));
+}
+
+TEST_F(StaffEditorKeys, EntryDateReachedByEnterTakesTheTypedDateAndTheSaveShowsNoDateMessage)
+{
+    type(QStringLiteral("Park"));
+    ed->htField[14]->SetFocus();
+    pump();
+    key(Qt::Key_Return);   // on to 입사일자, which fills in today, selected
+    ASSERT_EQ(focusedControl(), QStringLiteral("hdDay_0"));
+    EXPECT_EQ(ed->hdDay[0]->meDate->selectedText(), QStringLiteral("2026-12-14"));
+    type(QStringLiteral("20240315"));
+    EXPECT_EQ(ed->hdDay[0]->Text(), QStringLiteral("2024-03-15"));
+    key(Qt::Key_F2);
+    pump();
+    EXPECT_EQ(value(QStringLiteral("SELECT staff_in FROM staff WHERE hname = 'Park'")), QStringLiteral("2024-03-15"));
+    // Cleared for the next employee: no false date message, the focus in the name box.
+    EXPECT_FALSE(dateMessageShown());
+    EXPECT_EQ(ed->hdDay[0]->Text(), QString());
+    EXPECT_EQ(focusedControl(), QStringLiteral("htField_2"));
+
+    // The next one, saved from the entry date reached by Tab.
+    type(QStringLiteral("Choi"));
+    ed->htField[14]->SetFocus();
+    pump();
+    key(Qt::Key_Tab);
+    type(QStringLiteral("20250102"));
+    key(Qt::Key_F2);
+    pump();
+    EXPECT_EQ(value(QStringLiteral("SELECT staff_in FROM staff WHERE hname = 'Choi'")), QStringLiteral("2025-01-02"));
+    EXPECT_FALSE(dateMessageShown());
+}
+
+TEST_F(StaffEditorKeys, ListsOpenOnlyWhenAskedAndLetGoOfTabAndEsc)
+{
+    // Passing through: no list opens, Tab moves on.
+    ed->hdDay[4]->setText(QStringLiteral("2010-05-05"));
+    ed->btnOX[2]->setFocus();
+    pump();
+    key(Qt::Key_Tab);
+    ASSERT_EQ(focusedControl(), QStringLiteral("cmbStyle"));
+    EXPECT_FALSE(ed->cmbStyle->cmbMain->view()->isVisible());
+    key(Qt::Key_Tab);
+    EXPECT_EQ(focusedControl(), QStringLiteral("cmbGubun"));
+
+    // Opened with F4, a row picked with Down, Tab takes it and moves on.
+    ed->cmbSex->SetFocus();
+    pump();
+    EXPECT_FALSE(ed->cmbSex->cmbMain->view()->isVisible());
+    key(Qt::Key_F4);
+    ASSERT_TRUE(ed->cmbSex->cmbMain->view()->isVisible());
+    QTest::keyClick(ed->cmbSex->cmbMain->view(), Qt::Key_Down);
+    QTest::keyClick(ed->cmbSex->cmbMain->view(), Qt::Key_Tab);
+    pump();
+    EXPECT_FALSE(ed->cmbSex->cmbMain->view()->isVisible());
+    EXPECT_EQ(ed->cmbSex->Text(), QStringLiteral("남"));
+    EXPECT_EQ(focusedControl(), QStringLiteral("cmbBlood"));
+
+    // Esc with the list open closes only the list: no question, the window and the focus stay.
+    key(Qt::Key_F4);
+    ASSERT_TRUE(ed->cmbBlood->cmbMain->view()->isVisible());
+    QTest::keyClick(ed->cmbBlood->cmbMain->view(), Qt::Key_Escape);
+    pump();
+    EXPECT_FALSE(ed->cmbBlood->cmbMain->view()->isVisible());
+    EXPECT_TRUE(ed->isVisible());
+    EXPECT_EQ(env.boxes().count(), 0);
+    EXPECT_EQ(focusedControl(), QStringLiteral("cmbBlood"));
+}
+
+TEST_F(StaffEditorKeys, EscAsksBeforeDroppingTypedEntries)
+{
+    // Nothing typed: Esc closes without a question.
+    {
+        auto* blank = new frmStaff_sub;
+        QPointer<frmStaff_sub> guard(blank);
+        blank->SetFormMode(1, list, 0);
+        blank->show();
+        QApplication::setActiveWindow(blank);
+        blank->htField[2]->SetFocus();
+        pump();
+        key(Qt::Key_Escape);
+        EXPECT_TRUE(guard.isNull() || !guard->isVisible());
+        EXPECT_EQ(env.boxes().count(), 0);
+        delete guard.data();
+    }
+    QApplication::setActiveWindow(ed);
+    ed->htField[2]->SetFocus();
+    pump();
+
+    // A typed name: Esc asks; No keeps the window and the name, Yes closes it and stores nothing.
+    type(QStringLiteral("Lee"));
+    env.boxes().queue(kw::ui::vbNo);
+    key(Qt::Key_Escape);
+    ASSERT_EQ(env.boxes().count(), 1);
+    EXPECT_EQ(env.boxes().last().text, QStringLiteral("저장하지 않은 입력 내용은 없어집니다.\r\n창을 닫으시겠습니까?"));
+    ASSERT_FALSE(ed.isNull());
+    EXPECT_TRUE(ed->isVisible());
+    EXPECT_EQ(ed->htField[2]->Text(), QStringLiteral("Lee"));
+
+    // Saved: nothing is left to drop, Esc closes at once.
+    key(Qt::Key_F2);
+    EXPECT_EQ(GetRecordCount(QStringLiteral("staff"), QStringLiteral("hname = 'Lee'")), 1);
+    key(Qt::Key_Escape);
+    EXPECT_EQ(env.boxes().count(), 1);
+    EXPECT_TRUE(ed.isNull() || !ed->isVisible());
+}
+
+TEST_F(StaffEditorKeys, EscOnAnEditedEmployeeAsksAndYesDropsTheChange)
+{
+    const long kim = Seed::employee({.name = QStringLiteral("Kim")});
+    auto* edit = new frmStaff_sub;
+    QPointer<frmStaff_sub> guard(edit);
+    edit->SetFormMode(2, list, kim);
+    edit->show();
+    QApplication::setActiveWindow(edit);
+    pump();
+    edit->htField[13]->SetFocus();
+    pump();
+    type(QStringLiteral("memo"));
+    env.boxes().queue(kw::ui::vbYes);
+    key(Qt::Key_Escape);
+    EXPECT_EQ(env.boxes().count(), 1);
+    EXPECT_TRUE(guard.isNull() || !guard->isVisible());
+    EXPECT_EQ(value(QStringLiteral("SELECT bigo FROM staff WHERE code = %1").arg(kim)), QString());
+    delete guard.data();
+}
