@@ -15,8 +15,14 @@ namespace {
 
 const QString kCR = QStringLiteral("\r\n");
 
-QString txt(const QString& s) { return QLatin1Char('\'') + SQLQuote(s) + QLatin1Char('\''); }
-QString num(double v) { return PlainNumber(v); }
+// A text as the save stores it: up to its first NUL, as SQLQuote cuts it.
+QVariant txt(const QString& s)
+{
+    const qsizetype z = s.indexOf(QChar(0));
+    return z < 0 ? s : s.left(z);
+}
+// An amount as the save stores it: normalised to 15 significant digits, as its plain text is.
+QVariant num(double v) { return kw::text::Round15(v); }
 
 // A stored date text as "YYYY-MM" (the text itself when it is no date).
 QString yearMonthOf(const QString& text)
@@ -32,15 +38,33 @@ kw::db::Connection& mainConnection()
     return *g_cnMain;
 }
 
-// Runs one statement of the save; a failure or a statement that changed no row ends the save.
-long run(kw::db::Connection& cn, const QString& sql, bool needRow = true)
+// Runs one statement of the save with its values bound (each text prepared once per connection);
+// a failure or a statement that changed no row ends the save.
+long run(kw::db::Connection& cn, const QString& sql, const QVariantList& values, bool needRow = true)
 {
-    long affected = 0;
-    kw::db::DbError err;
-    if (!cn.execute(sql, &affected, &err)) throw kw::db::DbException(err);
+    kw::db::Statement st = cn.prepare(sql);
+    for (int i = 0; i < int(values.size()); ++i) st.bind(i + 1, values[i]);
+    const long affected = st.execute();
     if (needRow && affected < 1) throw kw::db::DbException(kw::db::errFail, QStringLiteral("no row changed"));
     return affected;
 }
+
+const QString kInsertRecord = QStringLiteral(R"(
+    INSERT INTO paylist (sdate, cost, workday, basicost, sacost, bocost, sucost, tocost, freecost, bagocost, sugocost,
+                         gocost, comcost, recost, bigo, sa_bigo, scode, spaydate, paycheck, payselect, working_days,
+                         working_times, extension_times, night_times, holiday_times)
+    VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?))");
+
+const QString kUpdateRecord = QStringLiteral(R"(
+    UPDATE paylist
+    SET sdate = ?, cost = ?, workday = ?, basicost = ?, sacost = ?, bocost = ?, sucost = ?, tocost = ?, bagocost = ?,
+        sugocost = ?, gocost = ?, freecost = ?, comcost = ?, recost = ?, bigo = ?, sa_bigo = ?, spaydate = ?,
+        paycheck = ?, payselect = ?, emaildate = '', working_days = ?, working_times = ?, extension_times = ?,
+        night_times = ?, holiday_times = ?
+    WHERE code = ?)");
+
+const QString kDeleteLines = QStringLiteral("DELETE FROM gejunglist WHERE paycode = ?");
+const QString kUpdateLine = QStringLiteral("UPDATE gejunglist SET gcode = ?, freetax = ?, gcost = ?, listper = ? WHERE code = ?");
 
 // Another record of the employee and month than the one being saved (code 0 for a new record).
 const QString kOtherRecordOfMonth = QStringLiteral(R"(
@@ -51,7 +75,7 @@ struct MonthAlreadySaved {};
 
 const QString kInsertLine = QStringLiteral(R"(
     INSERT INTO gejunglist (sdate, gcode, scode, gcost, isection, freetax, paycode, listper)
-    VALUES (%1, %2, %3, %4, %5, %6, %7, %8))");
+    VALUES (?, ?, ?, ?, ?, ?, ?, ?))");
 
 } // namespace
 
@@ -104,34 +128,19 @@ SaveResult PayRecord::SavePayRecord()
             if (other.scalar().isValid()) throw MonthAlreadySaved{};
         }
         if (insert) {
-            run(cn, QStringLiteral(R"(INSERT INTO paylist (sdate, cost, workday, basicost, sacost, bocost, sucost, tocost,
-                                                          freecost, bagocost, sugocost, gocost, comcost, recost, bigo,
-                                                          sa_bigo, scode, spaydate, paycheck, payselect, working_days,
-                                                          working_times, extension_times, night_times, holiday_times)
-                                      VALUES (%1, %2, %3, %4, %5, %6, %7, %8, %9, %10, %11, %12, %13, %14, %15, %16, %17,
-                                              %18, %19, %20, %21, %22, %23, %24, %25))")
-                        .arg(txt(ym), txt(pnlName[pnlPayForm]), num(V(1)), num(V(2)), num(V(3)), num(V(4)), num(V(5)),
-                             num(V(6)), num(V(7)), num(m_BaseDeduction), num(m_OtherDeduction), num(V(8)), num(V(9)),
-                             num(V(10)), txt(field(11)), txt(field(12)), QString::number(m_StaffCode), txt(payDate),
-                             QString::number(payCheck ? 1 : 0), txt(pnlName[pnlPayType]), num(V(13)), num(V(14)),
-                             num(V(15)), num(V(16)), num(V(17))));
+            run(cn, kInsertRecord,
+                {txt(ym), txt(pnlName[pnlPayForm]), num(V(1)), num(V(2)), num(V(3)), num(V(4)), num(V(5)), num(V(6)),
+                 num(V(7)), num(m_BaseDeduction), num(m_OtherDeduction), num(V(8)), num(V(9)), num(V(10)), txt(field(11)),
+                 txt(field(12)), qlonglong(m_StaffCode), txt(payDate), payCheck ? 1 : 0, txt(pnlName[pnlPayType]),
+                 num(V(13)), num(V(14)), num(V(15)), num(V(16)), num(V(17))});
             payCode = long(cn.lastInsertId());
         } else {
-            run(cn, QStringLiteral(R"(UPDATE paylist
-                                      SET sdate = %1, cost = %2, workday = %3, basicost = %4, sacost = %5, bocost = %6,
-                                          sucost = %7, tocost = %8, bagocost = %9, sugocost = %10, gocost = %11,
-                                          freecost = %12, comcost = %13, recost = %14, bigo = %15, sa_bigo = %16,
-                                          spaydate = %17, paycheck = %18, payselect = %19, emaildate = '',
-                                          working_days = %20, working_times = %21, extension_times = %22,
-                                          night_times = %23, holiday_times = %24
-                                      WHERE code = %25)")
-                        .arg(txt(ym), txt(pnlName[pnlPayForm]), num(V(1)), num(V(2)), num(V(3)), num(V(4)), num(V(5)),
-                             num(V(6)), num(m_BaseDeduction), num(m_OtherDeduction), num(V(8)), num(V(7)), num(V(9)),
-                             num(V(10)), txt(field(11)), txt(field(12)), txt(payDate), QString::number(payCheck ? 1 : 0),
-                             txt(pnlName[pnlPayType]), num(V(13)), num(V(14)), num(V(15)), num(V(16)), num(V(17)),
-                             QString::number(payCode)));
-            if (m_RewriteLines)
-                run(cn, QStringLiteral("DELETE FROM gejunglist WHERE paycode = %1").arg(payCode), false);
+            run(cn, kUpdateRecord,
+                {txt(ym), txt(pnlName[pnlPayForm]), num(V(1)), num(V(2)), num(V(3)), num(V(4)), num(V(5)), num(V(6)),
+                 num(m_BaseDeduction), num(m_OtherDeduction), num(V(8)), num(V(7)), num(V(9)), num(V(10)), txt(field(11)),
+                 txt(field(12)), txt(payDate), payCheck ? 1 : 0, txt(pnlName[pnlPayType]), num(V(13)), num(V(14)),
+                 num(V(15)), num(V(16)), num(V(17)), qlonglong(payCode)});
+            if (m_RewriteLines) run(cn, kDeleteLines, {qlonglong(payCode)}, false);
         }
 
         for (int g = Allowances; g <= Deductions; ++g) {
@@ -144,13 +153,12 @@ SaveResult PayRecord::SavePayRecord()
                 if (l.blank || l.accountCode == 0) continue;
                 const double rate = g == Deductions ? l.ratePercent : 0;
                 if (!insert && !m_RewriteLines && l.lineCode != 0) {
-                    run(cn, QStringLiteral("UPDATE gejunglist SET gcode = %1, freetax = %2, gcost = %3, listper = %4 WHERE code = %5")
-                                .arg(QString::number(l.accountCode), QString::number(l.taxType), num(l.amount), num(rate),
-                                     QString::number(l.lineCode)));
+                    run(cn, kUpdateLine,
+                        {qlonglong(l.accountCode), l.taxType, num(l.amount), num(rate), qlonglong(l.lineCode)});
                 } else {
-                    run(cn, kInsertLine.arg(txt(ym), QString::number(l.accountCode), QString::number(m_StaffCode),
-                                            num(l.amount), QString::number(g), QString::number(l.taxType),
-                                            QString::number(payCode), num(rate)));
+                    run(cn, kInsertLine,
+                        {txt(ym), qlonglong(l.accountCode), qlonglong(m_StaffCode), num(l.amount), g, l.taxType,
+                         qlonglong(payCode), num(rate)});
                     codes[g][i] = long(cn.lastInsertId());
                 }
             }
@@ -189,8 +197,8 @@ SaveResult PayRecord::SavePayRecord()
                    g_sAppTitle, true)) {
             try {
                 kw::db::Transaction tx(mainConnection());
-                run(mainConnection(), QStringLiteral("UPDATE staff SET goyong = 7 WHERE code = ") + QString::number(m_StaffCode));
-                run(mainConnection(), QStringLiteral("UPDATE staff SET poptax = 1 WHERE code = ") + QString::number(m_StaffCode));
+                run(mainConnection(), QStringLiteral("UPDATE staff SET goyong = 7 WHERE code = ?"), {qlonglong(m_StaffCode)});
+                run(mainConnection(), QStringLiteral("UPDATE staff SET poptax = 1 WHERE code = ?"), {qlonglong(m_StaffCode)});
                 tx.commit();
                 m_Insure[0] = m_Insure[1] = m_Insure[2] = 1;
             } catch (const std::exception& e) {
@@ -332,9 +340,11 @@ CopyOutcome PayRecord::CopyPrevMonthPay(bool overwriteConfirmed)
         return CopyOutcome::MovedToHireMonth;
     }
 
-    const QString where = QStringLiteral(" scode = ") + QString::number(m_StaffCode) + QStringLiteral(" AND sdate = ")
-                          + txt(payMonth());
-    const QString cost = GetSQLValue(QStringLiteral("SELECT cost FROM paylist WHERE") + where).toString();
+    // The employee's record of the month shown, if there is one, and the pay form it was saved with.
+    static const QString kMonthRecord = QStringLiteral("SELECT cost FROM paylist WHERE scode = ? AND sdate = ?");
+    const RecordsetPtr saved = mainConnection().prepare(kMonthRecord).bind(1, qlonglong(m_StaffCode)).bind(2, payMonth()).query();
+    const bool monthSaved = !saved->eof();
+    const QString cost = monthSaved ? saved->value(0).toString() : QString();
     if (!cost.isEmpty() && m_PayType != 2 && cost != pnlTag[pnlPayForm]) {
         info(QLatin1Char('[') + name + QLatin1Char(']') + QStringLiteral("님은") + kCR
              + QStringLiteral("급여인상분으로 인해 전달급여 가져오기를 할 수 없습니다.   "));
@@ -344,7 +354,7 @@ CopyOutcome PayRecord::CopyPrevMonthPay(bool overwriteConfirmed)
     }
 
     CopyOutcome outcome = CopyOutcome::Copied;
-    if (GetRecordCount(QStringLiteral("paylist"), where) > 0) {
+    if (monthSaved) {
         m_AskBonus = m_OneCompany;
         LoadPayMonth(0, 0);
         m_AskBonus = false;
