@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -135,6 +136,56 @@ TEST_F(PayEntry, TypedLinesSavedAndReopened)
     EXPECT_EQ(again->spList[0]->maxRows(), 3);
     EXPECT_EQ(again->spList[1]->maxRows(), 8);
     delete again;
+}
+
+// With the pension base following the pay and the net pay cut to 10 won, a record with a type-4
+// allowance is saved through the window, opened again from the list, given only a memo and saved:
+// the stored record keeps its outside pay (with the pension difference) and its rounded net pay.
+TEST_F(PayEntry, ReopenedRecordSavedWithANewMemoKeepsItsFigures)
+{
+    g_bPensionOnPayChange = true;
+    g_lPayUnit = 2;
+    ExecuteSQL(QStringLiteral("INSERT INTO gejung (code, slist, bigo, isection, freetax) VALUES (22, '현금지급', 'OUT', 0, 2)"));
+    ExecuteSQL(QStringLiteral("INSERT INTO gejung (code, slist, bigo, isection, freetax) VALUES (24, '연금제외', 'NOPEN', 0, 4)"));
+    frmPay* w = openNew();
+    typeCell(w->spList[0], 1, 1, QStringLiteral("NOPEN"));
+    typeCell(w->spList[0], 2, 1, QStringLiteral("300000"));
+    typeCell(w->spList[0], 1, 2, QStringLiteral("OUT"));
+    typeCell(w->spList[0], 2, 2, QStringLiteral("30005"));
+    w->htField[11]->setFocus();
+    type(QStringLiteral("first"));
+    key(Qt::Key_F2);
+    ASSERT_EQ(GetRecordCount(QStringLiteral("paylist")), 1);
+    const long code = w->record().m_PayCode;
+    delete w;
+    const QString columns = QStringLiteral("sucost, tocost, freecost, bagocost, sugocost, gocost, comcost, recost");
+    const auto stored = [&] {
+        RecordsetPtr rs;
+        QStringList v;
+        if (OpenRecordset(rs, QStringLiteral("SELECT %1 FROM paylist WHERE code = %2").arg(columns).arg(code)) == 1)
+            for (int c = 0; c < rs->fieldCount(); ++c) v << rs->value(c).toString();
+        CloseRecordset(rs);
+        return v.join(QStringLiteral(", "));
+    };
+    const QString first = stored();
+    // 300,000 x 4.5 % of pension difference paid with the 30,005 outside pay; the net cut to 10 won.
+    EXPECT_EQ(value(QStringLiteral("SELECT comcost FROM paylist")), 30'005 + 13'500);
+    EXPECT_EQ(std::fmod(value(QStringLiteral("SELECT recost FROM paylist")), 10.0), 0.0);
+
+    auto* again = new frmPay;
+    again->setAttribute(Qt::WA_DeleteOnClose, false);
+    again->SetFormMode(2, nullptr, code);
+    again->show();
+    QApplication::setActiveWindow(again);
+    QApplication::processEvents();
+    again->htField[11]->setFocus();
+    type(QStringLiteral("-2"));
+    key(Qt::Key_F2);
+    EXPECT_EQ(GetSQLValue(QStringLiteral("SELECT bigo FROM paylist")).toString(), QStringLiteral("-2"));
+    EXPECT_EQ(stored(), first);
+    EXPECT_EQ(GetRecordCount(QStringLiteral("paylist")), 1);
+    delete again;
+    g_bPensionOnPayChange = false;
 }
 
 TEST_F(PayEntry, StatutoryLinesAreProtected)
