@@ -206,8 +206,8 @@ TEST_F(StaffEditorKeys, EscAsksBeforeDroppingTypedEntries)
         blank->SetFormMode(1, list, 0);
         blank->show();
         QApplication::setActiveWindow(blank);
-        blank->htField[2]->SetFocus();
         pump();
+        EXPECT_EQ(focusedControl(), QStringLiteral("htField_2"));   // a new record opens in the name box
         key(Qt::Key_Escape);
         EXPECT_TRUE(guard.isNull() || !guard->isVisible());
         EXPECT_EQ(env.boxes().count(), 0);

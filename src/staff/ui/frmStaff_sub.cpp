@@ -764,6 +764,8 @@ void frmStaff_sub::SetFormMode(long Mode, QWidget* Frm, long iParam)
         btnVector[0]->setVisible(false);
         btnVector[1]->setVisible(false);
         htField[25]->setText(m_OneCompany ? QStringLiteral("1") : QStringLiteral("12"));
+        // The window opens in the first box the clerk fills: the number when it is typed, else the name.
+        SafeSetFocus(chkAuto->isChecked() ? htField[2] : htField[1]);
     } else if (Mode == 2) {
         setWindowTitle(QStringLiteral("사원수정 - 『수정』"));
         chkAuto->setEnabled(false);
