@@ -14,6 +14,11 @@ void setInputBoxHandler(InputBoxHandler handler) { g_handler = std::move(handler
 
 QString InputBox(const QString& prompt, const QString& title, const QString& defaultText)
 {
+    return InputBoxAnswer(prompt, title, defaultText).value_or(QString());
+}
+
+std::optional<QString> InputBoxAnswer(const QString& prompt, const QString& title, const QString& defaultText)
+{
     const QString caption = title.isEmpty() ? g_sAppTitle : title;
     if (g_handler) return g_handler({prompt, caption, defaultText});
     QInputDialog dlg(QApplication::activeWindow());
@@ -24,6 +29,6 @@ QString InputBox(const QString& prompt, const QString& title, const QString& def
     dlg.setCancelButtonText(QStringLiteral("취소"));
     dlg.setTextValue(defaultText);
     dlg.setInputMode(QInputDialog::TextInput);
-    if (dlg.exec() != QDialog::Accepted) return QString();
+    if (dlg.exec() != QDialog::Accepted) return std::nullopt;
     return dlg.textValue();
 }

@@ -11,6 +11,7 @@
 #include "shell/NetResource.h"
 #include "shell/modMain.h"
 #include "shell/modNTDrv.h"
+#include "controls/PendingInput.h"
 #include <QApplication>
 #include <QCheckBox>
 #include <QFileInfo>
@@ -165,6 +166,7 @@ QString FrmTool_NTSetup::FindServerShare(const QString& shareName)
 
 void FrmTool_NTSetup::btnSave_Click()
 {
+    if (!kw::controls::EndPendingInput(this)) return;   // what is being typed, with its rules
     const QString shareName = QFileInfo(kw::os::programFolder()).fileName();
     QString dataFolder;
     const bool client = optCSType[1]->isChecked();

@@ -8,6 +8,7 @@
 #include "platform/settings/Registry.h"
 #include "platform/ui/DialogService.h"
 #include "shell/modMain.h"
+#include "controls/PendingInput.h"
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -68,6 +69,7 @@ void FrmTool_UsbSetup::applyChoice(int index)
 
 void FrmTool_UsbSetup::btnSave_Click()
 {
+    if (!kw::controls::EndPendingInput(this)) return;   // what is being typed, with its rules
     const int index = optCSType[1]->isChecked() ? 1 : 0;
     kw::settings::SaveSetting(g_sAppTitle, QStringLiteral("환경설정"), QStringLiteral("DB경로지정여부"), QString::number(index));
     kw::settings::SaveSetting(g_sAppTitle, QStringLiteral("환경설정"), QStringLiteral("DB지정경로"), txtInput->text());

@@ -19,6 +19,7 @@
 #include "shell/ShellText.h"
 #include "shell/modMain.h"
 #include "shell/modPassword.h"
+#include "controls/PendingInput.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -529,6 +530,7 @@ bool frmOption::saveMail()
 
 bool frmOption::Apply()
 {
+    if (!kw::controls::EndPendingInput(this)) return false;   // what is being typed, with its rules
     if (!cmdApply->isEnabled()) return true;
     if (pageMark(0) == QLatin1String("Y")) {
         if (!SaveCompanyInfo()) return false;

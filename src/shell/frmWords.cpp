@@ -3,6 +3,7 @@
 #include "core/text/AnsiText.h"
 #include "core/ui/modMsgBox.h"
 #include "core/ui/modmain.h"
+#include "controls/PendingInput.h"
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QShortcut>
@@ -121,6 +122,7 @@ void frmWords::limitText()
 
 void frmWords::btnRecAdd_Click()
 {
+    if (!kw::controls::EndPendingInput(this)) return;   // what is being typed, with its rules
     const long changed = ExecuteSQL(QStringLiteral("UPDATE local_user SET words = '%1' WHERE code = 1")
                                         .arg(SQLQuote(toStored(txtWords->toPlainText()))));
     if (changed > 0) ShowInfo(QStringLiteral("자료가 저장되었습니다."));

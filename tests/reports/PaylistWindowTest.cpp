@@ -17,6 +17,7 @@
 #include "reports/ui/PaylistSeams.h"
 #include "reports/ui/ReportsUi.h"
 #include "reports/ui/frmPaylist.h"
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -497,4 +498,63 @@ TEST(PaylistWindow, ExcelExportsOfTheListAndTheBankSheet)
         EXPECT_EQ(opened.size(), 2);
     }
     g_sBizNo = saved;
+}
+
+// By keyboard and mouse: Space ticks the record of the active row; subtotal and total rows take no
+// tick from Space, Shift+arrow or a click.
+TEST(PaylistWindow, SpaceTicksRecordRowsOnly)
+{
+    TestEnv env(true);
+    env.setToday(QDate(2024, 3, 20));
+    ListFixture fx;
+    Window win;
+    QApplication::setActiveWindow(win.w);
+    auto& g = win.grid();
+    ASSERT_EQ(g.maxRows(), 9);
+    ASSERT_TRUE(IsSubTotalRow(g, 4));
+    const auto pumpAll = [] {
+        for (int i = 0; i < 4; ++i) QApplication::processEvents();
+    };
+    const auto clickRow = [&](int col, int row) {
+        g.setLeftCol(col > 10 ? 10 : 1);
+        pumpAll();
+        const QRect r = g.cellRect(col, row);
+        ASSERT_FALSE(r.isNull());
+        QWidget* vp = g.view()->viewport();
+        QTest::mouseClick(vp, Qt::LeftButton, Qt::NoModifier, vp->mapFrom(&g, r.center()));
+        pumpAll();
+    };
+    const auto press = [&](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), k, m);
+        pumpAll();
+    };
+
+    clickRow(1, 2);
+    ASSERT_EQ(g.activeRow(), 2);
+    press(Qt::Key_Space);
+    EXPECT_EQ(win.cell(17, 2), "1");
+    EXPECT_EQ(win.w->lblCountRec->text(), "1");
+    press(Qt::Key_Space);
+    EXPECT_EQ(win.cell(17, 2), "");
+    EXPECT_EQ(win.w->lblCountRec->text(), "0");
+    press(Qt::Key_Space);
+    press(Qt::Key_Down);
+    press(Qt::Key_Space);
+    EXPECT_EQ(win.cell(17, 3), "1");
+    press(Qt::Key_Down);   // March's subtotal
+    ASSERT_EQ(g.activeRow(), 4);
+    press(Qt::Key_Space);
+    EXPECT_EQ(win.cell(17, 4), "");
+    EXPECT_EQ(win.w->lblCountRec->text(), "2");
+
+    // Shift+Down from February's subtotal over the total row ticks neither.
+    clickRow(1, 8);
+    press(Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(win.cell(17, 8), "");
+    EXPECT_EQ(win.cell(17, 9), "");
+    // A click on the total row's tick cell neither.
+    clickRow(17, 9);
+    EXPECT_EQ(win.cell(17, 9), "");
+    EXPECT_EQ(win.w->lblCountRec->text(), "2");
+    EXPECT_EQ(win.w->TickedRecordRows(), QVector<int>({2, 3}));
 }

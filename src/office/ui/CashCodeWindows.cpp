@@ -10,6 +10,7 @@
 #include "office/ui/OfficeUi.h"
 #include "platform/spread/SpreadKeys.h"
 #include "platform/spread/fpSpread.h"
+#include "controls/PendingInput.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -203,6 +204,7 @@ void CashCodeEditor::setCCode(long lCCode)
 
 bool CashCodeEditor::btnSave_Click()
 {
+    if (!kw::controls::EndPendingInput(this)) return false;   // what is being typed, with its rules
     if (CheckRequired(htField, m_texts.nameRequired, false)) return false;
     const QString name = htField->text();
     const int section = cmbGubun->currentIndex() + m_texts.sectionBase;

@@ -13,6 +13,7 @@
 #include "platform/os/Clock.h"
 #include "platform/spread/fpSpread.h"
 #include "platform/ui/MsgBox.h"
+#include "controls/PendingInput.h"
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QGroupBox>
@@ -289,6 +290,7 @@ void FrmTool_SCED_sub::btnNew_Click()
 
 bool FrmTool_SCED_sub::btnSave_Click()
 {
+    if (!kw::controls::EndPendingInput(this)) return false;   // what is being typed, with its rules
     const QString note = txtMemo->toPlainText().replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     if (note.trimmed().isEmpty()) {
         ShowInfo(QStringLiteral("내용이 입력되지 않았습니다."));

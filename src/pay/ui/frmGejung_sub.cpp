@@ -14,6 +14,7 @@
 #include "pay/ui/frmGejung.h"
 #include "platform/ui/MsgBox.h"
 #include "shell/frmAnswer.h"
+#include "controls/PendingInput.h"
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -362,6 +363,7 @@ bool frmGejung_sub::SaveGejungRec()
 
 bool frmGejung_sub::Save()
 {
+    if (!kw::controls::EndPendingInput(this)) return false;   // what is being typed, with its rules
     if (htField[0]->Text().isEmpty()) {
         ShowInfo(QStringLiteral("계정명이 입력되지 않았습니다"));
         SafeSetFocus(htField[0]->hwnd());

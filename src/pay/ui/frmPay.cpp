@@ -2,6 +2,7 @@
 #include "controls/HCCombo.h"
 #include "controls/HCDate.h"
 #include "controls/HCText.h"
+#include "controls/PendingInput.h"
 #include "core/db/modMDB_Func.h"
 #include "core/modGlobal.h"
 #include "core/text/VbConv.h"
@@ -22,6 +23,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/os/Clock.h"
 #include "platform/settings/Registry.h"
+#include "platform/spread/SpreadKeys.h"
 #include "platform/spread/fpSpread.h"
 #include "platform/workbook/WorkbookReader.h"
 #include "platform/ui/MsgBox.h"
@@ -183,10 +185,13 @@ void frmPay::buildControls()
             connect(spList[g], &fpSpread::editMode, this,
                     [this, gi](int col, int row, int mode, bool changed) { gridEditMode(gi, col, row, mode, changed); });
             connect(spList[g], &fpSpread::gotFocus, this, [this, gi] { m_FocusGrid = gi; });
+            // The grid reports the classic key codes (SpreadKeys.h), not Qt's.
             connect(spList[g], &fpSpread::keyDown, this, [this, gi](int& key, int shift) {
-                if (key == Qt::Key_Down) {
+                if (key == kw::spread::vbKeyDown) {
+                    // The grid's own move down then lands in the name column of the next row.
+                    if (spList[gi]->isEditing()) spList[gi]->setEditMode(false);
                     spList[gi]->setActiveCell(ColName, spList[gi]->activeRow());
-                } else if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                } else if (key == kw::spread::vbKeyReturn) {
                     m_bEnterKey = true;
                 } else {
                     SpreadShortcutKeyDown(*spList[gi], key, shift);
@@ -194,11 +199,22 @@ void frmPay::buildControls()
             });
         }
     }
+    // A row reached by the keyboard loads its employee as a click does. A click on another row moves
+    // the cursor there first: that move loads the employee, and the click of the same press does not
+    // load again (the hire-month refusal would show twice).
+    connect(spList[2], &fpSpread::mouseDown, this, [this](int button, int, int, int) {
+        m_pressPickRow = 0;
+        m_bStaffPress = button == 1;
+    });
+    connect(spList[2], &fpSpread::mouseUp, this, [this](int, int, int, int) { m_bStaffPress = false; });
     connect(spList[2], &fpSpread::click, this, [this](int, int row) {
-        if (row > 0) PickStaffRow(row);
+        if (row > 0 && row != m_pressPickRow) PickStaffRow(row);
+        m_pressPickRow = 0;
     });
     connect(spList[2], &fpSpread::leaveCell, this, [this](int, int, int, int newRow, bool&) {
-        if (newRow > 0) QTimer::singleShot(0, this, [this, newRow] { PickStaffRow(newRow); });
+        if (newRow <= 0) return;
+        if (m_bStaffPress) m_pressPickRow = newRow;
+        QTimer::singleShot(0, this, [this, newRow] { PickStaffRow(newRow); });
     });
 
     // Pay information.
@@ -298,6 +314,7 @@ void frmPay::buildControls()
     for (QPushButton* b : {btnDefalt, btnFrePay, btnFrePaybach, btnExcel, btnSave, btnClose}) bottom->addWidget(b);
 
     for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(false);
+    setupTabOrder();
 
     auto* middle = new QGridLayout;
     middle->addWidget(boxes[2], 0, 0, 2, 1);
@@ -325,11 +342,7 @@ void frmPay::buildControls()
         connect(sc, &QShortcut::activated, this, fn);
     };
     shortcut(Qt::Key_F5, [this] { SearchStaffList(); });
-    shortcut(Qt::Key_F2, [this] {
-        // The field being typed is taken before the save, as leaving it would.
-        if (QWidget* w = focusWidget(); w && !qobject_cast<QAbstractItemView*>(w)) w->clearFocus();
-        SaveButton();
-    });
+    shortcut(Qt::Key_F2, [this] { SaveButton(); });
     shortcut(Qt::Key_F4, [this] { DeleteLine(m_FocusGrid); });
 
     connect(btnQuery, &QPushButton::clicked, this, [this] { SearchStaffList(); });
@@ -357,6 +370,26 @@ void frmPay::buildControls()
         hPayDate->setText(on ? kw::os::today().toString(QStringLiteral("yyyy-MM-dd")) : QString());
     });
     connect(chkPerCh, &QCheckBox::clicked, this, [this](bool on) { perChClicked(on); });
+}
+
+// Tab walks the window as the screen reads: the search strip and the pay month, the staff picker,
+// the allowance and deduction grids with their buttons, the pay fields down the right with the paid
+// mark and pay date, the working time below the grids, then the bottom strip left to right.
+void frmPay::setupTabOrder()
+{
+    QList<QWidget*> order = {hcmbSearch, htField[0], btnQuery, hcmbDay[0], hcmbDay[1], spList[2]};
+    for (int g = 0; g < 2; ++g) order << spList[g] << btnRecDel[g] << btnGeDel[g];
+    for (int i : {1, 2, 3}) order << htField[i];
+    order << btnSaBigo;
+    for (int i : {4, 5, 7, 6, 8, 9, 10, 11}) order << htField[i];
+    order << chkPayCheck << hPayDate;
+    for (int i = 13; i <= 17; ++i) order << htField[i];
+    order << chkClose << chkGoManualCalYn << chkPerCh << btnDefalt << btnFrePay << btnFrePaybach << btnExcel << btnSave
+          << btnClose;
+    for (QWidget* w : order) w->setFocusPolicy(Qt::StrongFocus);
+    for (int i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
+    // The window opens in the search text, not in a list that would drop down by itself.
+    htField[0]->SetFocus();
 }
 
 void frmPay::SetupPayGrids()
@@ -698,12 +731,19 @@ void frmPay::gridEditMode(int g, int col, int row, int mode, bool changed)
     const bool blankEnter = text.isEmpty() && m_bEnterKey && col == ColName;
     if (!changed && !blankEnter) return;
     // The rest runs after the grid has finished the edit, so a look-up window never opens over a
-    // cell that is still being edited.
+    // cell that is still being edited. It is queued to the window, where a save finds it and runs it
+    // before saving (EndPendingInput).
     const QString old = m_sOldCellText;
-    QTimer::singleShot(0, this, [this, g, col, row, text, old] {
-        m_sOldCellText = old;
-        finishEdit(g, col, row, text);
-    });
+    const bool gridHadFocus = spList[g]->isAncestorOf(QApplication::focusWidget());
+    QMetaObject::invokeMethod(
+        this,
+        [this, g, col, row, text, old, gridHadFocus] {
+            m_sOldCellText = old;
+            m_bGridKeepsFocus = gridHadFocus;
+            finishEdit(g, col, row, text);
+            m_bGridKeepsFocus = true;
+        },
+        Qt::QueuedConnection);
 }
 
 void frmPay::finishEdit(int g, int col, int row, QString text)
@@ -746,7 +786,7 @@ void frmPay::finishNameEdit(int g, int row, QString text)
     fpSpread* s = spList[g];
     s->setActiveCell(ColName, row);
     const QString picked = PickAccount(g, text, g);
-    s->setFocus();
+    focusGridBack(g);
     if (picked.isEmpty()) {
         s->setText(ColName, row, m_sOldCellText);
         s->setActiveCell(ColName, row);
@@ -783,7 +823,14 @@ void frmPay::recalcAfterEdit(int g, int row)
     m_rec.SumGridToFields(g);
     m_rec.CalcPayFields(2);
     showRecord();
-    spList[g]->setFocus();
+    focusGridBack(g);
+}
+
+void frmPay::focusGridBack(int g)
+{
+    // An edit ended by a click on another control (the save button, a field) leaves the focus there:
+    // taking it back would swallow that click.
+    if (m_bGridKeepsFocus) spList[g]->setFocus();
 }
 
 void frmPay::PromptAccountNameFirst(int g, int row)
@@ -853,6 +900,8 @@ QString frmPay::PickAccount(int section, const QString& name, int gridIndex)
 
 bool frmPay::SaveButton()
 {
+    // The cell or field being typed is taken first, with its rules, as leaving it would.
+    if (!kw::controls::EndPendingInput(this)) return false;
     if (CheckRequired(htField[2], QStringLiteral("기본급"), false)) return false;
     takeInputs();
     const kw::pay::SaveResult res = m_rec.SavePayRecord();
@@ -1041,9 +1090,11 @@ void frmPay::BonusMemoButton()
 {
     const QString prompt = QStringLiteral("급여명세서 이메일 전송시 상여금 메모란에 표시됩니다.") + kCR + kCR
                            + QStringLiteral("미 입력시 상여금 메모란은 표기되지 않습니다.") + kCR + kCR;
-    const QString memo = InputBox(prompt, QStringLiteral("상여금 메모"), m_rec.field(12));
-    m_rec.setField(12, memo);
-    htField[12]->setText(memo);
+    // A cancelled box keeps the memo and its mark; a confirmed empty text clears them.
+    const std::optional<QString> memo = InputBoxAnswer(prompt, QStringLiteral("상여금 메모"), m_rec.field(12));
+    if (!memo) return;
+    m_rec.setField(12, *memo);
+    htField[12]->setText(*memo);
     MarkBonusMemo();
 }
 

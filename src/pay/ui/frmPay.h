@@ -96,6 +96,7 @@ protected:
 
 private:
     void buildControls();
+    void setupTabOrder();
     void SetupPayGrids();
     void SetupPayFields();
     void ClearPayFields();
@@ -112,6 +113,7 @@ private:
     void finishEdit(int g, int col, int row, QString text);
     void finishNameEdit(int g, int row, QString text);
     void recalcAfterEdit(int g, int row);
+    void focusGridBack(int g);
     void PromptAccountNameFirst(int g, int row);
     void perChClicked(bool on);
     bool isLastRow(int g, int row) const;
@@ -120,6 +122,9 @@ private:
     QPointer<QWidget> m_ParentForm;
     QString m_sOldCellText;
     bool m_bEnterKey = false;
+    bool m_bStaffPress = false;      // the left button is down on the staff picker
+    int m_pressPickRow = 0;          // staff row loaded by the move of that press
+    bool m_bGridKeepsFocus = true;   // the edit being finished ended with the focus in its grid
     int m_FocusGrid = 0;
     bool m_quiet = false;     // the window itself is setting controls: their events do nothing
     bool m_bulk = false;      // the bulk previous-month copy is running

@@ -8,6 +8,7 @@
 #include "platform/settings/Registry.h"
 #include "printing/PrintingText.h"
 #include "printing/ui/FrmPrn_selPRT.h"
+#include "controls/PendingInput.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -346,6 +347,7 @@ void frmBarCodePrintSet::noteChosen(int index)
 
 void frmBarCodePrintSet::btnSave_Click()
 {
+    if (!kw::controls::EndPendingInput(this)) return;   // what is being typed, with its rules
     kw::settings::SaveSetting(g_sAppTitle, QStringLiteral("Config"), QStringLiteral("바코드인쇄_폰트확대"),
                               chkFontZoom->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
     put(QStringLiteral("규격인쇄안함"), chkNormSkip->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));

@@ -21,6 +21,7 @@
 #include "platform/os/Clock.h"
 #include "platform/os/Launcher.h"
 #include "platform/settings/Registry.h"
+#include "platform/spread/SpreadKeys.h"
 #include "platform/spread/fpSpread.h"
 #include "reports/PayStatementText.h"
 #include "reports/modPaylist.h"
@@ -221,6 +222,7 @@ void frmPaylist::buildUi()
     connect(spList, &fpSpread::click, this, &frmPaylist::spList_Click);
     connect(spList, &fpSpread::dblClick, this, [this](int, int) { btnRecEdit_Click(); });
     connect(spList, &fpSpread::blockSelected, this, &frmPaylist::spList_BlockSelected);
+    connect(spList, &fpSpread::keyDown, this, &frmPaylist::spList_KeyDown);
     connect(spList, &fpSpread::buttonClicked, this, &frmPaylist::spList_ButtonClicked);
     connect(spList, &fpSpread::mouseDown, this, &frmPaylist::spList_MouseDown);
     connect(spList, &fpSpread::colWidthChange, this, &frmPaylist::spList_ColWidthChange);
@@ -546,25 +548,38 @@ QString frmPaylist::TickedPayCodes()
     return items.join(QLatin1Char(';'));
 }
 
+// Ticks belong to record rows: the subtotal and total rows (marked in their row header) carry no
+// tick box and are never ticked, by a click, Space or a block selection.
+void frmPaylist::toggleTick(int row)
+{
+    if (row < 1 || row > spList->maxRows() || !spList->cellTagAt(0, row).isEmpty()) return;
+    const bool ticked = GetCellText(*spList, kColTick, row) == QStringLiteral("1");
+    spList->setText(kColTick, row, ticked ? QString() : QStringLiteral("1"));
+}
+
 void frmPaylist::spList_Click(int col, int row)
 {
     // Subtotal and total rows carry no tick and no statement button.
     if (row < 1 || !spList->cellTagAt(0, row).isEmpty()) return;
     if (col == kColTick) {
-        const bool ticked = GetCellText(*spList, kColTick, row) == QStringLiteral("1");
-        spList->setText(kColTick, row, ticked ? QString() : QStringLiteral("1"));
+        toggleTick(row);
     } else if (col == kColButton) {
         WritePayStatementFile(col, row);
     }
 }
 
+void frmPaylist::spList_KeyDown(int& key, int shift)
+{
+    // Space ticks the record of the active row, as a click on its tick cell does.
+    if (key == kw::spread::vbKeySpace && shift == 0) {
+        key = 0;
+        toggleTick(spList->activeRow());
+    }
+}
+
 void frmPaylist::spList_BlockSelected(int, int row, int, int row2)
 {
-    for (int r = row; r <= row2; ++r) {
-        if (!spList->cellTagAt(0, r).isEmpty()) continue;   // subtotal and total rows carry no tick
-        const bool ticked = GetCellText(*spList, kColTick, r) == QStringLiteral("1");
-        spList->setText(kColTick, r, ticked ? QString() : QStringLiteral("1"));
-    }
+    for (int r = row; r <= row2; ++r) toggleTick(r);
     recountTicks();
 }
 

@@ -104,6 +104,8 @@ private:
     kw::reports::PaylistFilter currentFilter() const;
     void recountTicks();
     void spList_Click(int col, int row);
+    void spList_KeyDown(int& key, int shift);
+    void toggleTick(int row);
     void spList_BlockSelected(int col, int row, int col2, int row2);
     void spList_ButtonClicked(int col, int row, int down);
     void spList_MouseDown(int button, int shift, int x, int y);

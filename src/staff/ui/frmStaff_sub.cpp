@@ -26,6 +26,7 @@
 #include "staff/ui/StaffUi.h"
 #include "staff/ui/StaffWindows.h"
 #include "staff/ui/frmCodeRegister.h"
+#include "controls/PendingInput.h"
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -711,6 +712,7 @@ bool frmStaff_sub::SaveStaffRec()
 
 void frmStaff_sub::btnSave_Click()
 {
+    if (!kw::controls::EndPendingInput(this)) return;   // what is being typed, with its rules
     if (!chkAuto->isChecked() || m_FormMode == 2) {
         if (CheckRequired(htField[1], QStringLiteral("사원코드"), false)) return;
         try {

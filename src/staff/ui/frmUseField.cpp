@@ -5,6 +5,7 @@
 #include "staff/StaffDetail.h"
 #include "staff/ui/StaffUi.h"
 #include "staff/ui/frmStaffDetail.h"
+#include "controls/PendingInput.h"
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -57,6 +58,7 @@ void frmUseField::LoadCaptions()
 
 void frmUseField::Save()
 {
+    if (!kw::controls::EndPendingInput(this)) return;   // what is being typed, with its rules
     QStringList captions;
     for (auto* box : htUser) captions << box->Text();
     long n = 0;

@@ -1,0 +1,47 @@
+#include "controls/PendingInput.h"
+#include "controls/FocusValidation.h"
+#include "platform/spread/fpSpread.h"
+#include <QAbstractButton>
+#include <QApplication>
+#include <QPointer>
+#include <QWidget>
+
+namespace kw::controls {
+
+namespace {
+
+bool insideGrid(QWidget* w)
+{
+    for (QWidget* p = w; p; p = p->parentWidget())
+        if (qobject_cast<kw::spread::fpSpread*>(p)) return true;
+    return false;
+}
+
+} // namespace
+
+bool EndPendingInput(QWidget* window)
+{
+    if (!window) return true;
+    QPointer<QWidget> guard(window);
+
+    // A cell being edited: its text goes into the cell and the window's end-of-edit rules run.
+    for (kw::spread::fpSpread* grid : window->findChildren<kw::spread::fpSpread*>())
+        if (grid->isEditing()) grid->setEditMode(false);
+    if (!guard) return false;
+
+    // The focused box: leaving rules, then the focus back. Buttons and grids have none to run.
+    QPointer<QWidget> focused = QApplication::focusWidget();
+    if (focused && window->isAncestorOf(focused) && !qobject_cast<QAbstractButton*>(focused) && !insideGrid(focused)) {
+        focused->clearFocus();
+        if (guard && focused && !QApplication::focusWidget() && focused->isVisible() && focused->isEnabled()
+            && !FocusValidation::busy())
+            focused->setFocus(Qt::OtherFocusReason);
+    }
+    if (!guard) return false;
+
+    // What the rules left for the window to finish after the event.
+    QCoreApplication::sendPostedEvents(window, QEvent::MetaCall);
+    return guard && !FocusValidation::busy();
+}
+
+} // namespace kw::controls

@@ -1,0 +1,376 @@
+// The pay entry window as a clerk who types fast uses it: saving while a cell or a field is still
+// being typed, the bonus memo's cancel, the line grids' Enter and Down keys, the Tab order of the
+// window and a click on another employee.
+#include "TestEnv.h"
+#include "builders/PayBuilders.h"
+#include "controls/HCCombo.h"
+#include "controls/HCDate.h"
+#include "controls/HCText.h"
+#include "core/db/modMDB_Func.h"
+#include "core/modGlobal.h"
+#include "core/text/VbConv.h"
+#include "core/ui/SSPanel.h"
+#include "pay/ui/frmGejung.h"
+#include "pay/ui/frmGejung_sub.h"
+#include "pay/ui/frmPay.h"
+#include "platform/msg/MsgBox.h"
+#include "platform/spread/fpSpread.h"
+#include "WidgetTestUtil.h"
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using kw::spread::fpSpread;
+
+namespace {
+
+double value(const QString& sql) { return kw::text::Val(GetSQLValue(sql).toString()); }
+
+void pump()
+{
+    kwtest::pump();
+    QTest::qWait(5);
+    kwtest::pump();
+}
+
+void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier)
+{
+    QWidget* target = QApplication::focusWidget();
+    if (!target) target = QApplication::activeWindow();
+    ASSERT_NE(target, nullptr);
+    QTest::keyClick(target, k, m);
+    pump();
+}
+
+void type(const QString& text)
+{
+    for (QChar c : text) {
+        QWidget* target = QApplication::focusWidget();
+        ASSERT_NE(target, nullptr);
+        kwtest::typeText(target, QString(c));
+    }
+    pump();
+}
+
+// A click on a cell of a grid, as the mouse gives it.
+void clickCell(fpSpread* g, int col, int row)
+{
+    const QRect r = g->cellRect(col, row);
+    ASSERT_FALSE(r.isNull());
+    QWidget* vp = g->view()->viewport();
+    QTest::mouseClick(vp, Qt::LeftButton, Qt::NoModifier, vp->mapFrom(g, r.center()));
+    pump();
+}
+
+// A click as a person makes it: the button goes down, a moment passes, it comes up.
+void humanClick(QWidget* w)
+{
+    const QPoint c = w->rect().center();
+    QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, c);
+    QTest::qWait(60);
+    QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, c);
+    pump();
+}
+
+// The control a focus widget belongs to: the nearest named ancestor the window declares.
+QString controlOf(QWidget* w, QWidget* window)
+{
+    for (QWidget* p = w; p && p != window; p = p->parentWidget()) {
+        const QString n = p->objectName();
+        if (n.startsWith(QLatin1String("htField_")) || n.startsWith(QLatin1String("spList_")) ||
+            n.startsWith(QLatin1String("hcmb")) || n.startsWith(QLatin1String("btn")) ||
+            n.startsWith(QLatin1String("chk")) || n == QLatin1String("hPayDate"))
+            return n;
+    }
+    return QStringLiteral("?");
+}
+
+class PayKeys : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        env.setToday(QDate(2024, 5, 20));
+        g_iInsuranceAuto = 1;
+        g_bIncomeTaxAuto = false;
+        g_bPensionOnPayChange = false;
+        g_lPayUnit = 0;
+        g_sPayDay = QStringLiteral("말일");
+        ExecuteSQL(QStringLiteral("INSERT INTO gejung (code, slist, bigo, isection, freetax) VALUES (20, '직책수당', 'POS', 0, 0)"));
+        ExecuteSQL(QStringLiteral("INSERT INTO gejung (code, slist, bigo, isection, freetax) VALUES (21, '식대', 'MEAL', 0, 1)"));
+        ExecuteSQL(QStringLiteral("INSERT INTO staff (sacode, hname, paynum, payselect, basicmon, gugnum, goyong, staff_in)"
+                                  " VALUES ('S1', '김철수', 1, '월급', 2000000, 2000000, 7, '2020-01-01')"));
+        staff = GetIdentity();
+    }
+    void TearDown() override
+    {
+        g_iInsuranceAuto = 0;
+        g_bIncomeTaxAuto = true;
+        kwtest::pump();
+    }
+
+    frmPay* open(long mode = 1, long code = 0, const QString& name = QString())
+    {
+        auto* w = new frmPay;
+        w->setAttribute(Qt::WA_DeleteOnClose, false);
+        if (!name.isEmpty()) w->htField[0]->setText(name);
+        w->SetFormMode(mode, nullptr, code);
+        w->show();
+        QApplication::setActiveWindow(w);
+        w->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        pump();
+        return w;
+    }
+
+    // The allowance line "직책수당" typed into the entry row of the allowance grid.
+    static void typePositionLine(frmPay* w)
+    {
+        clickCell(w->spList[0], 1, 1);
+        type(QStringLiteral("POS"));
+        key(Qt::Key_Return);
+        ASSERT_EQ(w->spList[0]->cellText(1, 1), QStringLiteral("직책수당"));
+    }
+
+    TestEnv env{true};
+    long staff = 0;
+};
+
+} // namespace
+
+// F2 and the save button while an amount is still being typed in a line: the save takes it, with
+// its sums, as Enter would have. Also a typed field (the bonus) left by F2.
+TEST_F(PayKeys, SaveTakesTheCellOrFieldBeingTyped)
+{
+    enum class Save { F2, Button };
+    enum class Where { AmountCell, BonusField };
+    struct Case {
+        Save save;
+        Where where;
+        double sucost, sacost, tocost;
+    };
+    const Case cases[] = {
+        {Save::F2, Where::AmountCell, 300'000, 0, 2'300'000},
+        {Save::Button, Where::AmountCell, 300'000, 0, 2'300'000},
+        {Save::F2, Where::BonusField, 0, 150'000, 2'150'000},
+        {Save::Button, Where::BonusField, 0, 150'000, 2'150'000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "save " << int(c.save) << " where " << int(c.where));
+        ExecuteSQL(QStringLiteral("DELETE FROM paylist"));
+        ExecuteSQL(QStringLiteral("DELETE FROM gejunglist"));
+        frmPay* w = open();
+        if (c.where == Where::AmountCell) {
+            typePositionLine(w);
+            clickCell(w->spList[0], 2, 1);
+            type(QStringLiteral("300000"));
+            ASSERT_TRUE(w->spList[0]->isEditing());
+        } else {
+            w->htField[3]->SetFocus();
+            pump();
+            type(QStringLiteral("150000"));
+        }
+        if (c.save == Save::F2)
+            key(Qt::Key_F2);
+        else
+            humanClick(w->btnSave);
+
+        ASSERT_EQ(GetRecordCount(QStringLiteral("paylist")), 1);
+        EXPECT_EQ(value(QStringLiteral("SELECT sucost FROM paylist")), c.sucost);
+        EXPECT_EQ(value(QStringLiteral("SELECT sacost FROM paylist")), c.sacost);
+        EXPECT_EQ(value(QStringLiteral("SELECT tocost FROM paylist")), c.tocost);
+        EXPECT_EQ(w->htField[6]->Text(), QString::number(c.tocost, 'f', 0));
+        if (c.where == Where::AmountCell)
+            EXPECT_EQ(value(QStringLiteral("SELECT gcost FROM gejunglist WHERE gcode = 20")), 300'000);
+        delete w;
+        kwtest::pump();
+    }
+}
+
+// A saved record: an amount typed over the stored one and F2 stores the typed amount.
+TEST_F(PayKeys, SavedRecordTakesTheAmountTypedOver)
+{
+    const long code = Seed::payMonth({.staff = staff, .month = QStringLiteral("2024-05"), .workday = 31,
+                                      .basicost = 2'000'000,
+                                      .lines = QList<Seed::PayLineSeed>{Seed::allowance(20, 300'000)}
+                                               + Seed::statutoryDeductions(90'000, 70'900, 9'180, 18'000, 0, 0)});
+    ASSERT_GT(code, 0);
+    frmPay* w = open(2, code, QStringLiteral("김철수"));
+    ASSERT_EQ(w->spList[0]->cellText(2, 1), QStringLiteral("300000"));
+    clickCell(w->spList[0], 2, 1);
+    type(QStringLiteral("450000"));
+    key(Qt::Key_F2);
+    EXPECT_EQ(value(QStringLiteral("SELECT gcost FROM gejunglist WHERE gcode = 20")), 450'000);
+    EXPECT_EQ(value(QStringLiteral("SELECT sucost FROM paylist WHERE code = %1").arg(code)), 450'000);
+    EXPECT_EQ(value(QStringLiteral("SELECT tocost FROM paylist WHERE code = %1").arg(code)), 2'450'000);
+    delete w;
+}
+
+// The bonus memo box: a cancel keeps memo and mark, a confirmed empty text clears them.
+TEST_F(PayKeys, CancelledBonusMemoChangesNothing)
+{
+    frmPay* w = open();
+    // Answers the memo box with its own buttons: the text to confirm, or no text for 취소.
+    const auto answerMemo = [w](std::optional<QString> text) {
+        kwtest::onNextModal<QInputDialog>([text](QInputDialog* dlg) {
+            auto* box = dlg->findChild<QDialogButtonBox*>();
+            ASSERT_NE(box, nullptr);
+            if (text) {
+                auto* edit = dlg->findChild<QLineEdit*>();
+                ASSERT_NE(edit, nullptr);
+                edit->selectAll();
+                QTest::keyClick(edit, Qt::Key_Delete);
+                kwtest::typeText(edit, *text);
+            }
+            QPushButton* b = box->button(text ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel);
+            ASSERT_NE(b, nullptr);
+            QTest::mouseClick(b, Qt::LeftButton);
+        });
+        QTest::mouseClick(w->btnSaBigo, Qt::LeftButton);
+        pump();
+        // The window is active again once the box has gone, as the desktop makes it.
+        QApplication::setActiveWindow(w);
+        pump();
+    };
+    const auto stored = [] { return GetSQLValue(QStringLiteral("SELECT sa_bigo FROM paylist")).toString(); };
+
+    answerMemo(QStringLiteral("bonus 2024"));
+    EXPECT_EQ(w->pnlLabel[2]->Caption(), QStringLiteral(" 상 여 금*"));
+    key(Qt::Key_F2);
+    EXPECT_EQ(stored(), QStringLiteral("bonus 2024"));
+
+    answerMemo(std::nullopt);
+    EXPECT_EQ(w->pnlLabel[2]->Caption(), QStringLiteral(" 상 여 금*"));
+    EXPECT_TRUE(w->pnlLabel[2]->font().bold());
+    key(Qt::Key_F2);
+    EXPECT_EQ(stored(), QStringLiteral("bonus 2024"));
+
+    answerMemo(QString());
+    EXPECT_EQ(w->pnlLabel[2]->Caption(), QStringLiteral(" 상 여 금"));
+    EXPECT_FALSE(w->pnlLabel[2]->font().bold());
+    key(Qt::Key_F2);
+    EXPECT_EQ(stored(), QString());
+    delete w;
+}
+
+// Enter on the empty name cell of the entry row looks the account up with an empty name: the
+// register as a picker when the section has accounts, the message and the account editor when it
+// has none.
+TEST_F(PayKeys, EnterOnTheEmptyNameCellLooksTheAccountUp)
+{
+    struct Case {
+        bool accounts;
+        bool pickerShown, editorShown, messageShown;
+    };
+    for (const Case& c : {Case{true, true, false, false}, Case{false, false, true, true}}) {
+        SCOPED_TRACE(c.accounts ? "allowance accounts" : "no allowance accounts");
+        if (!c.accounts) ExecuteSQL(QStringLiteral("DELETE FROM gejung WHERE isection = 0 AND code <> 1"));
+        env.boxes().clear();
+        frmPay* w = open();
+        bool picker = false, editor = false;
+        kwtest::onNextModal<QDialog>([&](QDialog* dlg) {
+            picker = qobject_cast<frmGejung*>(dlg) != nullptr;
+            editor = qobject_cast<frmGejung_sub*>(dlg) != nullptr;
+            dlg->close();
+        });
+        clickCell(w->spList[0], 1, 1);
+        key(Qt::Key_Return);
+        QTest::qWait(30);
+        pump();
+        EXPECT_EQ(picker, c.pickerShown);
+        EXPECT_EQ(editor, c.editorShown);
+        bool message = false;
+        for (const ShownBox& b : env.boxes().shown())
+            if (b.text == QStringLiteral("등록된 계정명이 없습니다.")) message = true;
+        EXPECT_EQ(message, c.messageShown);
+        // Nothing chosen: the entry row stays empty.
+        EXPECT_EQ(w->spList[0]->cellText(1, 1), QString());
+        EXPECT_EQ(w->spList[0]->maxRows(), 1);
+        delete w;
+        kwtest::pump();
+    }
+}
+
+// Down from the amount column lands in the name column of the next row, the amount taken.
+TEST_F(PayKeys, DownFromTheAmountGoesToTheNextName)
+{
+    frmPay* w = open();
+    typePositionLine(w);
+    clickCell(w->spList[0], 2, 1);
+    type(QStringLiteral("300000"));
+    key(Qt::Key_Down);
+    EXPECT_EQ(w->spList[0]->activeRow(), 2);
+    EXPECT_EQ(w->spList[0]->activeCol(), 1);
+    EXPECT_EQ(w->spList[0]->cellText(2, 1), QStringLiteral("300000"));
+    EXPECT_EQ(w->htField[5]->Text(), QStringLiteral("300000"));
+    delete w;
+}
+
+// Tab walks the window the way the screen reads: the search strip and pay month, the staff picker,
+// the allowance and deduction grids with their buttons, the pay fields down the right (the computed
+// ones are shown, not typed, but can be reached), the working time below the grids, then the check
+// boxes and buttons of the bottom strip, and round to the search strip. (Each walk ends at a list,
+// whose own keys are the list's business.)
+TEST_F(PayKeys, TabFollowsTheScreen)
+{
+    frmPay* w = open();
+    // The window opens in the search text.
+    EXPECT_EQ(controlOf(QApplication::focusWidget(), w), QStringLiteral("htField_0"));
+    const auto walk = [w](const QString& stop) {
+        QStringList seen{controlOf(QApplication::focusWidget(), w)};
+        for (int i = 0; i < 200 && seen.last() != stop; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            pump();
+            const QString now = controlOf(QApplication::focusWidget(), w);
+            if (now != seen.last()) seen << now;
+        }
+        return seen.join(QLatin1Char(' ')).toStdString();
+    };
+    EXPECT_EQ(walk(QStringLiteral("hcmbDay_0")), "htField_0 btnQuery hcmbDay_0");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);   // the list that dropped
+    pump();
+    clickCell(w->spList[2], 1, 1);
+    EXPECT_EQ(walk(QStringLiteral("hcmbSearch")),
+              "spList_2 spList_0 btnRecDel_0 btnGeDel_0 spList_1 btnRecDel_1 btnGeDel_1 "
+              "htField_1 htField_2 htField_3 btnSaBigo htField_4 htField_5 htField_7 htField_6 htField_8 htField_9 "
+              "htField_10 htField_11 chkPayCheck hPayDate htField_13 htField_14 htField_15 htField_16 htField_17 "
+              "chkClose chkGoManualCalYn btnDefalt btnFrePay btnFrePaybach btnSave btnClose hcmbSearch");
+    delete w;
+}
+
+// One click on another employee loads that employee's month once: the hire-month refusal shows once.
+TEST_F(PayKeys, OneClickOnAnotherEmployeeLoadsOnce)
+{
+    ExecuteSQL(QStringLiteral("INSERT INTO staff (sacode, hname, paynum, payselect, basicmon, gugnum, goyong, staff_in)"
+                              " VALUES ('S2', '이영희', 1, '월급', 2500000, 2500000, 7, '2024-08-01')"));
+    frmPay* w = open();
+    ASSERT_EQ(w->spList[2]->maxRows(), 2);
+    // The boxes stay open a moment, as a modal box does while the clerk reads it.
+    int refusals = 0;
+    kw::ui::setMsgBoxHandler([&](const kw::ui::MsgBoxRequest& r) {
+        if (r.text.contains(QStringLiteral("님의 입사일보다 이전급여년월 입니다."))) ++refusals;
+        QTest::qWait(20);
+        return env.boxes().answer(r);
+    });
+    clickCell(w->spList[2], 2, 2);
+    QTest::qWait(30);
+    pump();
+    EXPECT_EQ(refusals, 1);
+    EXPECT_EQ(w->pnlName[0]->Caption(), QStringLiteral("이영희"));
+    EXPECT_EQ(w->hcmbDay[0]->Text(), QStringLiteral("2024"));
+    EXPECT_EQ(w->hcmbDay[1]->Text(), QStringLiteral("08"));
+
+    // A click on the row already chosen loads it again, once: now no refusal.
+    clickCell(w->spList[2], 2, 2);
+    QTest::qWait(30);
+    pump();
+    EXPECT_EQ(refusals, 1);
+    EXPECT_EQ(w->record().m_StaffCode, long(value(QStringLiteral("SELECT code FROM staff WHERE sacode = 'S2'"))));
+    kw::ui::setMsgBoxHandler([&](const kw::ui::MsgBoxRequest& r) { return env.boxes().answer(r); });
+    delete w;
+}

@@ -1,0 +1,71 @@
+// The staff editor saved right after the monthly pay is typed: F2 (no field left) and the save
+// button store the insurances and the income-tax mark that leaving the pay box sets.
+#include "TestEnv.h"
+#include "controls/HCText.h"
+#include "core/db/modMDB_Func.h"
+#include "staff/ui/frmStaff_sub.h"
+#include <QApplication>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+void pump()
+{
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+}
+
+void type(const QString& text)
+{
+    for (QChar c : text) {
+        QWidget* target = QApplication::focusWidget();
+        ASSERT_NE(target, nullptr);
+        QTest::keyClick(target, c.toLatin1());
+    }
+    pump();
+}
+
+QString value(const QString& sql) { return GetSQLValue(sql).toString(); }
+
+} // namespace
+
+TEST(StaffSaveKeys, SaveRightAfterTheMonthlyPayRunsItsRules)
+{
+    TestEnv env(true);
+    for (const bool byButton : {false, true}) {
+        SCOPED_TRACE(byButton ? "save button" : "F2");
+        const QString name = byButton ? QStringLiteral("Choi") : QStringLiteral("Park");
+        auto* ed = new frmStaff_sub;
+        ed->setAttribute(Qt::WA_DeleteOnClose, false);
+        ed->SetFormMode(1, nullptr, 0);
+        ed->show();
+        QApplication::setActiveWindow(ed);
+        pump();
+        ed->htField[2]->SetFocus();
+        pump();
+        type(name);
+        ed->optPay[1]->click();
+        ed->htField[27]->SetFocus();
+        pump();
+        type(QStringLiteral("2500000"));
+        if (byButton) {
+            const QPoint c = ed->btnSave->rect().center();
+            QTest::mousePress(ed->btnSave, Qt::LeftButton, Qt::NoModifier, c);
+            QTest::qWait(60);
+            QTest::mouseRelease(ed->btnSave, Qt::LeftButton, Qt::NoModifier, c);
+        } else {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+        }
+        pump();
+        const QString where = QStringLiteral(" FROM staff WHERE hname = '%1'").arg(name);
+        ASSERT_EQ(GetRecordCount(QStringLiteral("staff"), QStringLiteral("hname = '%1'").arg(name)), 1);
+        EXPECT_EQ(value(QStringLiteral("SELECT basicmon") + where), QStringLiteral("2500000"));
+        EXPECT_EQ(value(QStringLiteral("SELECT goyong") + where), QStringLiteral("7"));
+        EXPECT_EQ(value(QStringLiteral("SELECT poptax") + where), QStringLiteral("1"));
+        EXPECT_EQ(value(QStringLiteral("SELECT gugnum") + where), QStringLiteral("2500000"));
+        delete ed;
+        pump();
+    }
+}
