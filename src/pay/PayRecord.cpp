@@ -32,7 +32,7 @@ const char* const kCareAccountName = "요양보험";
 // The first pay month with a long-term-care premium.
 const char* const kCareFromMonth = "200807";
 
-// The employee's pay settings; %1 is the employee's code.
+// The employee's pay settings; the one value is the employee's code.
 const QString kStaffSql = QStringLiteral(R"(
     SELECT s.code, s.sacode, s.hname, s.staff_in, s.staff_out, s.paynum, s.payselect, s.bank, s.bankself,
            s.banknum, s.basicyear, s.yeardiv, s.basicmon, s.basictime, s.paytime, s.gugmin, s.gugnum, s.goyong,
@@ -41,7 +41,7 @@ const QString kStaffSql = QStringLiteral(R"(
            (SELECT pname FROM promotion WHERE code = s.f_promotion) AS position_name,
            (SELECT gname FROM gubun WHERE code = s.f_gubun) AS class_name
     FROM staff AS s
-    WHERE s.code = %1)");
+    WHERE s.code = ?)");
 
 const QString kRecordSql = QStringLiteral(R"(
     SELECT p.code, p.sdate, p.cost, p.workday, p.basicost, p.sacost, p.bocost, p.payselect,
@@ -54,7 +54,7 @@ const QString kRecordSql = QStringLiteral(R"(
 const QString kLinesSql = QStringLiteral(R"(
     SELECT g.code, g.gcode, g.gcost, g.isection, g.freetax, u.slist, s.code AS staffcode, g.listper, u.isystem
     FROM gejunglist AS g, gejung AS u, staff AS s
-    WHERE u.code = g.gcode AND s.code = g.scode AND g.scode = %1 AND g.paycode = %2
+    WHERE u.code = g.gcode AND s.code = g.scode AND g.scode = ? AND g.paycode = ?
     ORDER BY g.code)");
 
 const QString kDefaultDeductionsSql = QStringLiteral(R"(
@@ -123,7 +123,7 @@ bool PayRecord::LoadStaffPaySettings(long staffCode)
 {
     m_StaffCode = staffCode;
     RecordsetPtr rs;
-    if (OpenRecordset(rs, kStaffSql.arg(sqlNum(staffCode))) <= 0) {
+    if (OpenBoundRecordset(rs, kStaffSql, {qlonglong(staffCode)}) <= 0) {
         CloseRecordset(rs);
         return false;
     }
@@ -225,15 +225,12 @@ void PayRecord::LoadPayMonth(int mode, long code)
     tag5 = tag7 = tag9 = 0;
     m_PensionDiff = 0;
 
-    QString sql = kRecordSql;
-    if (mode == 0)
-        sql += QStringLiteral(" AND p.scode = ") + sqlNum(m_StaffCode) + QStringLiteral(" AND p.sdate = '")
-               + SQLQuote(payMonth()) + QLatin1Char('\'');
-    else
-        sql += QStringLiteral(" AND p.code = ") + sqlNum(code);
-
+    // The employee's record of the month (mode 0) or the record with that code.
+    static const QString kOfMonth = kRecordSql + QStringLiteral(" AND p.scode = ? AND p.sdate = ?");
+    static const QString kByCode = kRecordSql + QStringLiteral(" AND p.code = ?");
     RecordsetPtr rs;
-    const long n = OpenRecordset(rs, sql);
+    const long n = mode == 0 ? OpenBoundRecordset(rs, kOfMonth, {qlonglong(m_StaffCode), payMonth()})
+                             : OpenBoundRecordset(rs, kByCode, {qlonglong(code)});
     if (n < 0) {
         // The box was shown; nothing is read from a failed query.
         m_Loading = false;
@@ -297,7 +294,7 @@ void PayRecord::LoadPayMonth(int mode, long code)
         m_PayCode = long(num(rs, "code"));
 
         RecordsetPtr lines;
-        if (OpenRecordset(lines, kLinesSql.arg(sqlNum(m_StaffCode), sqlNum(m_PayCode))) > 0) {
+        if (OpenBoundRecordset(lines, kLinesSql, {qlonglong(m_StaffCode), qlonglong(m_PayCode)}) > 0) {
             for (; !lines->eof(); lines->moveNext()) {
                 const int section = inum(lines, "isection");
                 if (section != 0 && section != 1) continue;
