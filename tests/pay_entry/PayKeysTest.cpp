@@ -314,8 +314,7 @@ TEST_F(PayKeys, DownFromTheAmountGoesToTheNextName)
 // Tab walks the window the way the screen reads: the search strip and pay month, the staff picker,
 // the allowance and deduction grids with their buttons, the pay fields down the right (the computed
 // ones are shown, not typed, but can be reached), the working time below the grids, then the check
-// boxes and buttons of the bottom strip, and round to the search strip. (Each walk ends at a list,
-// whose own keys are the list's business.)
+// boxes and buttons of the bottom strip, and round to the search strip.
 TEST_F(PayKeys, TabFollowsTheScreen)
 {
     frmPay* w = open();
@@ -331,15 +330,13 @@ TEST_F(PayKeys, TabFollowsTheScreen)
         }
         return seen.join(QLatin1Char(' ')).toStdString();
     };
-    EXPECT_EQ(walk(QStringLiteral("hcmbDay_0")), "htField_0 btnQuery hcmbDay_0");
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);   // the list that dropped
-    pump();
-    clickCell(w->spList[2], 1, 1);
     EXPECT_EQ(walk(QStringLiteral("hcmbSearch")),
-              "spList_2 spList_0 btnRecDel_0 btnGeDel_0 spList_1 btnRecDel_1 btnGeDel_1 "
-              "htField_1 htField_2 htField_3 btnSaBigo htField_4 htField_5 htField_7 htField_6 htField_8 htField_9 "
-              "htField_10 htField_11 chkPayCheck hPayDate htField_13 htField_14 htField_15 htField_16 htField_17 "
-              "chkClose chkGoManualCalYn btnDefalt btnFrePay btnFrePaybach btnSave btnClose hcmbSearch");
+              "htField_0 btnQuery hcmbDay_0 hcmbDay_1 spList_2 spList_0 btnRecDel_0 btnGeDel_0 spList_1 btnRecDel_1 "
+              "btnGeDel_1 htField_1 htField_2 htField_3 btnSaBigo htField_4 htField_5 htField_7 htField_6 htField_8 "
+              "htField_9 htField_10 htField_11 chkPayCheck hPayDate htField_13 htField_14 htField_15 htField_16 "
+              "htField_17 chkClose chkGoManualCalYn btnDefalt btnFrePay btnFrePaybach btnSave btnClose hcmbSearch");
+    // The search field's list, dropped on arrival, is left by Tab too.
+    EXPECT_EQ(walk(QStringLiteral("htField_0")), "hcmbSearch htField_0");
     delete w;
 }
 
