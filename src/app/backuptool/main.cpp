@@ -19,6 +19,7 @@
 #include <QLockFile>
 #include <QMessageBox>
 #include <QProgressDialog>
+#include <optional>
 #include <sys/stat.h>
 
 namespace {
@@ -67,11 +68,20 @@ int main(int argc, char** argv)
     case kw::backup::Recovery::Failed: QMessageBox::warning(nullptr, title, recovered.message()); return 1;
     }
 
-    QProgressDialog progress(mode == QLatin1String("UNZIP") ? QStringLiteral("데이터를 복구하는 중입니다...") : QStringLiteral("데이터를 백업하는 중입니다..."),
-                             QStringLiteral("취소"), 0, 1);
-    progress.setWindowTitle(title);
-    progress.setMinimumDuration(0);
-    progress.setWindowModality(Qt::ApplicationModal);
+    // The progress window is made only when the work starts: made earlier, it shows itself after
+    // its minimum duration over the file dialog and the question, and, modal, blocks both.
+    std::optional<QProgressDialog> progressWindow;
+    const auto showProgress = [&]() -> QProgressDialog& {
+        QProgressDialog& progress = progressWindow.emplace(
+            mode == QLatin1String("UNZIP") ? QStringLiteral("데이터를 복구하는 중입니다...") : QStringLiteral("데이터를 백업하는 중입니다..."),
+            QStringLiteral("취소"), 0, 1);
+        progress.setWindowTitle(title);
+        progress.setMinimumDuration(0);
+        progress.setWindowModality(Qt::ApplicationModal);
+        progress.show();
+        QApplication::processEvents();
+        return progress;
+    };
 
     if (mode == QLatin1String("UNZIP")) {
         const QString archive = QFileDialog::getOpenFileName(nullptr, QStringLiteral("복구할 백업 파일을 선택하세요"), target,
@@ -81,8 +91,7 @@ int main(int argc, char** argv)
                                   QStringLiteral("현재 데이터를 선택한 백업 파일의 내용으로 바꿉니다.\n데이터 폴더: ") + data +
                                       QStringLiteral("\n\n계속하시겠습니까?")) != QMessageBox::Yes)
             return 0;
-        progress.show();
-        QApplication::processEvents();
+        QProgressDialog& progress = showProgress();
         // The payroll program was told to end when it started this program; the restore waits for
         // it to be gone (its open database could still write beside the new one), and holds its
         // second-copy lock so that it does not start again before the restore has finished.
@@ -109,7 +118,7 @@ int main(int argc, char** argv)
 
     const QString stamp = kw::os::now().toString(QStringLiteral("yyyyMMdd_HHmmss"));
     const QString prefix = mode == QLatin1String("AS") ? QStringLiteral("AS_") : QString();
-    progress.show();
+    QProgressDialog& progress = showProgress();
     const kw::backup::ArchiveResult r = kw::backup::BackupDataFolder(data, target, stamp, prefix, progressOf(progress));
     progress.close();
     if (r.ok) {
