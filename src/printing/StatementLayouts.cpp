@@ -117,8 +117,11 @@ void printClassic(const QList<StatementRow>& rows, const StatementOptions& o)
     const double Y0 = o.top + 7, X0 = o.left;
     const double T = Y0 + 16;   // the first row of the pay table
     for (int r = 0; r < rows.size(); ++r) {
+        // A cancel ends the document after the last whole statement, without a blank page.
         if (o.progress && !o.progress(r, int(rows.size())))
             break;
+        if (r > 0)
+            newPage();
         const StatementRow& row = rows[r];
         const QList<PayLine> lines = classicLines(row);
         QList<PayLine> allowances, deductions;
@@ -192,8 +195,6 @@ void printClassic(const QList<StatementRow>& rows, const StatementOptions& o)
             PrnText(T + 24 * kStep, X0 + 11, QStringLiteral("출력일자: ") + today(QStringLiteral("yyyy-MM-dd")), 0, false);
             PrnText(T + 24 * kStep, X0 + 102, QStringLiteral("(%1/%2)").arg(j).arg(pages) + QStringLiteral("쪽"), 0, false);
         }
-        if (r + 1 < rows.size())
-            newPage();
     }
 }
 
@@ -354,6 +355,8 @@ void printCurrent(const QList<StatementRow>& rows, const StatementOptions& o)
     for (int ri = 0; ri < rows.size(); ++ri) {
         if (o.progress && !o.progress(ri, int(rows.size())))
             break;
+        if (ri > 0)
+            newPage();
         const StatementRow& row = rows[ri];
         const CurrentRecord rec = currentRecord(row, o.taxOrder);
         const bool longForm = rec.deductions >= 9;
@@ -458,8 +461,6 @@ void printCurrent(const QList<StatementRow>& rows, const StatementOptions& o)
             PrnText(bodyRow(27.2), X0 + 11, QStringLiteral("출력일자: ") + today(QStringLiteral("yyyy-MM-dd")), 0, false);
             PrnText(bodyRow(27.2), X0 + 102, QStringLiteral("(%1/%2)").arg(j).arg(pages) + QStringLiteral("쪽"), 0, false);
         }
-        if (ri + 1 < rows.size())
-            newPage();
     }
 }
 

@@ -15,6 +15,7 @@
 #include "pay/ui/frmGejung_sub.h"
 #include "pay/ui/frmPay.h"
 #include "platform/print/Printer.h"
+#include "platform/ui/DialogService.h"
 #include "platform/spread/fpSpread.h"
 #include "printing/ui/frmPrintList.h"
 #include "online/ui/frmEmailLogin.h"
@@ -89,8 +90,18 @@ protected:
         QFile tool(BackupToolPath());
         ASSERT_TRUE(tool.open(QIODevice::WriteOnly));
         tool.close();
-        // The office printer prints into the PDF file the test names.
-        kw::print::setTestPrinters({{U("Office Laser"), QString(), QString(), false}}, [this](const QString&) { return pdf; });
+        // A PC without a printer: the PDF printer is the only one, and its file dialog is answered
+        // with the file the test names.
+        kw::print::setTestPrinters({}, [](const QString&) { return QString(); });
+        kw::ui::setDialogHandler([this](const kw::ui::DialogRequest& r) {
+            kw::ui::DialogResult res;
+            if (r.kind == kw::ui::DialogKind::SaveFile && r.title == kw::print::pdfPrinterName() && !pdf.isEmpty()) {
+                ++pdfAsked;
+                res.accepted = true;
+                res.path = pdf;
+            }
+            return res;
+        });
         staff = {
             Employee{"김철수", "영업부", 2'500'000, "국민", "123-45-678", "kim@hanbit.example", 500'000},
             Employee{"이영희", "관리부", 2'000'000, "신한", "110-222-333", "lee@hanbit.example", 0, 3},
@@ -100,6 +111,7 @@ protected:
     void TearDown() override
     {
         kw::print::setTestPrinters({}, {});
+        kw::ui::setDialogHandler({});
         g_bBackupStarted = false;
         ShellTest::TearDown();
     }
@@ -242,6 +254,7 @@ protected:
     std::vector<Employee> staff;
     QPointer<frmMain> main;
     QString pdf;
+    int pdfAsked = 0;
     SmtpRecorder smtp;         // the mail server the maker's relay setting names
     ListFigures listed;        // the pay record list as it stood before the backup
     QString excelFiles[2];     // the bank sheet and the list's export
@@ -489,12 +502,14 @@ void ClerksMonth::printStatementsAndReturn()
         year->setListIndex(year->cmbMain->findText(month().left(4)));
         layout->setListIndex(1);
         mon->setListIndex(mon->cmbMain->findText(month().right(2)));
+        QApplication::setActiveWindow(w);   // back from the first run's progress box
         press(Qt::Key_F7, w);
         QTest::mouseClick(w->findChild<QPushButton*>("btnClose"), Qt::LeftButton);
     });
     QTest::mouseClick(list->btnPayPrint, Qt::LeftButton);
     kwtest::pump();
 
+    EXPECT_EQ(pdfAsked, 2);
     ASSERT_EQ(kwtest::pdfPages(statements), 3);
     for (const Employee& e : staff) {
         QString page;

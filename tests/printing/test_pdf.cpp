@@ -5,6 +5,7 @@
 #include "controls/HCCombo.h"
 #include "core/modGlobal.h"
 #include "platform/print/Printer.h"
+#include "platform/ui/DialogService.h"
 #include "printing/PrintListSeam.h"
 #include "printing/ui/Install.h"
 #include "printing/ui/frmPrintList.h"
@@ -12,6 +13,8 @@
 #include "grid/modSpread60.h"
 #include "platform/spread/fpSpread.h"
 #include <QPushButton>
+#include <QProgressDialog>
+#include <QTest>
 #include <QApplication>
 #include <QFile>
 #include <QTimer>
@@ -232,6 +235,123 @@ TEST_F(PdfTest, RecordsTickedInThePayRecordListPrint)
         EXPECT_TRUE(text.contains(amount(Seed::net(code))));
     }
     EXPECT_TRUE(text.contains(QStringLiteral("94,500")));
+}
+
+// A PC without a printer: the PDF printer is the only one, and the clerk prints with 인쇄 F7.
+class PdfPrinterOnlyTest : public PdfTest {
+protected:
+    void SetUp() override
+    {
+        PdfTest::SetUp();
+        // No installed printer: the collection holds only the PDF printer, which asks for its file.
+        kw::print::setTestPrinters({}, [](const QString&) { return QString(); });
+        kw::ui::setDialogHandler([this](const kw::ui::DialogRequest& r) {
+            requests.push_back(r);
+            // The run's progress box is not there yet while the file is asked for.
+            for (auto* p : QApplication::allWidgets())
+                if (qobject_cast<QProgressDialog*>(p))
+                    progressOpenAtDialog = true;
+            kw::ui::DialogResult res;
+            res.accepted = !answer.isEmpty();
+            res.path = answer;
+            return res;
+        });
+    }
+    void TearDown() override
+    {
+        kw::ui::setDialogHandler({});
+        PdfTest::TearDown();
+    }
+    QList<long> threeRecords()
+    {
+        QList<long> codes;
+        for (const QString& name : {QStringLiteral("김철수"), QStringLiteral("이영희"), QStringLiteral("박민수")})
+            codes << record(employee(name), 2500000, {{5, 30000}});
+        return codes;
+    }
+    void clickPrint(frmPrintList& w)
+    {
+        QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("btnPrint")), Qt::LeftButton);
+    }
+    // Pages as the PDF holds them, blank ones included (pdftotext ends each page with a form feed).
+    static int pageCount(const QString& file) { return int(pdfText(file).count(QChar(u'\f'))); }
+
+    QList<kw::ui::DialogRequest> requests;
+    QString answer;
+    bool progressOpenAtDialog = false;
+};
+
+TEST_F(PdfPrinterOnlyTest, OneFileIsAskedForBeforeTheRunAndHoldsEveryStatement)
+{
+    for (const int layout : {2, 0}) {
+        SCOPED_TRACE(layout);
+        requests.clear();
+        answer = env.programFolder() + QStringLiteral("/layout%1").arg(layout);   // no suffix: .pdf is added
+        frmPrintList w(nullptr, 4);
+        hand(w, threeRecords());
+        w.findChild<HCCombo*>(QStringLiteral("hcmbPrint"))->setListIndex(layout);
+        w.show();
+        clickPrint(w);
+        ASSERT_EQ(requests.size(), 1);
+        EXPECT_EQ(requests[0].kind, kw::ui::DialogKind::SaveFile);
+        EXPECT_FALSE(progressOpenAtDialog);
+        const QString file = answer + QStringLiteral(".pdf");
+        ASSERT_TRUE(QFile::exists(file));
+        EXPECT_EQ(pageCount(file), 3);
+        const QStringList pages = pdfPages(file);
+        for (const QString& name : {QStringLiteral("김철수"), QStringLiteral("이영희"), QStringLiteral("박민수")})
+            EXPECT_EQ(pages.filter(name).size(), 1) << name.toStdString();
+        EXPECT_EQ(env.boxes().count(), 0);
+    }
+}
+
+TEST_F(PdfPrinterOnlyTest, CancelInTheProgressBoxEndsTheDocumentAfterTheLastWholeStatement)
+{
+    answer = env.programFolder() + QStringLiteral("/cancelled.pdf");
+    frmPrintList w(nullptr, 4);
+    hand(w, threeRecords());
+    w.show();
+    // The clerk clicks 취소 as soon as the box reports the first statement done.
+    bool clicked = false;
+    QTimer timer;
+    timer.setInterval(0);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        auto* box = w.findChild<QProgressDialog*>(QStringLiteral("PrintProgress"));
+        if (clicked || !box || !box->isVisible() || box->value() < 1)
+            return;
+        clicked = true;
+        QTest::mouseClick(box->findChild<QPushButton*>(), Qt::LeftButton);
+    });
+    timer.start();
+    clickPrint(w);
+    timer.stop();
+    ASSERT_TRUE(clicked);
+    ASSERT_TRUE(QFile::exists(answer));
+    EXPECT_EQ(pageCount(answer), 1);
+    const QString page = pdfText(answer);
+    int names = 0;
+    for (const QString& name : {QStringLiteral("김철수"), QStringLiteral("이영희"), QStringLiteral("박민수")})
+        names += page.contains(name) ? 1 : 0;
+    EXPECT_EQ(names, 1);
+}
+
+TEST_F(PdfPrinterOnlyTest, CancelledFileDialogPrintsNothingAndAFileThatCannotBeWrittenIsReported)
+{
+    frmPrintList w(nullptr, 4);
+    hand(w, threeRecords());
+    w.show();
+    answer.clear();
+    clickPrint(w);
+    EXPECT_EQ(requests.size(), 1);
+    EXPECT_EQ(w.findChild<QProgressDialog*>(QStringLiteral("PrintProgress")), nullptr);
+    EXPECT_EQ(env.boxes().count(), 0);
+
+    answer = env.programFolder() + QStringLiteral("/no such folder/statements.pdf");
+    clickPrint(w);
+    EXPECT_EQ(requests.size(), 2);
+    ASSERT_EQ(env.boxes().count(), 1);
+    EXPECT_TRUE(env.boxes().last().text.startsWith(QStringLiteral("인쇄를 시작할 수 없습니다.")));
+    EXPECT_TRUE(env.boxes().last().text.contains(answer));
 }
 
 } // namespace

@@ -139,6 +139,19 @@ QString choosePrinter(QWidget* parent, const QString& current)
     return dlg.combo->currentText();
 }
 
+QString askPdfFileName(QWidget* parent, const QString& docName)
+{
+    QString suggested = docName.isEmpty() ? QStringLiteral("인쇄") : docName;
+    suggested.replace(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|]")), QStringLiteral("_"));
+    QApplication::setOverrideCursor(Qt::ArrowCursor);   // a print may be asked for under the hourglass
+    QString file = kw::ui::getSaveFileName(parent, pdfPrinterName(), kw::os::programDrive(),
+                                           suggested + QStringLiteral(".pdf"), QStringLiteral("PDF (*.pdf)"));
+    QApplication::restoreOverrideCursor();
+    if (!file.isEmpty() && QFileInfo(file).suffix().isEmpty())
+        file += QStringLiteral(".pdf");
+    return file;
+}
+
 void setPrinterDialogHandler(PrinterDialogHandler handler) { g_dialogHandler = std::move(handler); }
 
 void setTestPrinters(const QList<PrinterInfo>& installed, std::function<QString(const QString&)> outputFor)
@@ -243,19 +256,12 @@ bool Printer::startDoc()
     if (d->info.isPdf) {
         file = d->outputFile;
         if (file.isEmpty()) {
-            QString suggested = d->docName.isEmpty() ? QStringLiteral("인쇄") : d->docName;
-            suggested.replace(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|]")), QStringLiteral("_"));
-            QApplication::setOverrideCursor(Qt::ArrowCursor);   // a print may run under the hourglass
-            file = kw::ui::getSaveFileName(d->dialogParent, pdfPrinterName(), kw::os::programDrive(),
-                                           suggested + QStringLiteral(".pdf"), QStringLiteral("PDF (*.pdf)"));
-            QApplication::restoreOverrideCursor();
+            file = askPdfFileName(d->dialogParent, d->docName);
             if (file.isEmpty()) {
                 d->cancelled = true;
                 d->printer.reset();
                 return false;
             }
-            if (QFileInfo(file).suffix().isEmpty())
-                file += QStringLiteral(".pdf");
         }
     } else if (g_testMode) {
         file = g_testOutput ? g_testOutput(d->info.deviceName) : QString();

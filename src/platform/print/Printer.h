@@ -46,6 +46,10 @@ void setDefaultPrinterName(const QString& deviceName);
 // printer and when the printer reports none.
 QSizeF paperSizeTwips(const QString& deviceName);
 
+// The file dialog of the PDF printer, offering "<docName>.pdf" in the program drive. Returns the
+// chosen path (".pdf" added when it has no suffix), or "" when the user cancelled.
+QString askPdfFileName(QWidget* parent, const QString& docName);
+
 // The printer dialog: lets the user pick a printer of the collection. Returns the chosen device
 // name, or "" when the user cancelled.
 QString choosePrinter(QWidget* parent, const QString& current);

@@ -26,6 +26,8 @@ bool PrinterDevice::ensureDoc()
         return m_job->isActive();
     if (m_failed)
         return false;
+    m_lastFailed = false;
+    m_error.clear();
     m_job = std::make_unique<kw::print::Printer>(currentPrinter());
     m_job->setDocName(m_docName.isEmpty() ? QStringLiteral("급여명세서") : m_docName);
     m_job->setDialogParent(m_parent);
@@ -79,6 +81,7 @@ void PrinterDevice::endDoc()
         m_job.reset();
     }
     m_outputFile.clear();
+    m_lastFailed = m_failed;
     m_failed = false;
 }
 

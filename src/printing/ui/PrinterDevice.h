@@ -27,7 +27,7 @@ public:
     int pages() const;
     QString lastOutputFile() const { return m_lastOutput; }
     // True when the last job could not start (cancelled PDF file dialog, device that failed).
-    bool failed() const { return m_failed; }
+    bool failed() const { return m_failed || m_lastFailed; }
     QString lastError() const { return m_error; }
 
     QStringList deviceNames() const override;
@@ -61,6 +61,7 @@ private:
     int m_copies = 1;
     double m_x = 0, m_y = 0;
     bool m_failed = false;   // the job of this document could not start: further output is dropped
+    bool m_lastFailed = false;   // the document ended last had failed, until the next one starts
 };
 
 } // namespace kw::printing

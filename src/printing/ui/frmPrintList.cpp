@@ -11,6 +11,7 @@
 #include "grid/modFloatMsg.h"
 #include "grid/modSpread60.h"
 #include "platform/os/Clock.h"
+#include "platform/print/Printer.h"
 #include "platform/settings/Registry.h"
 #include "platform/spread/fpSpread.h"
 #include "printing/modPrn.h"
@@ -349,19 +350,36 @@ void frmPrintList::PrintPayStatements()
     PrinterDevice& device = StatementPrinterDevice();
     StatementOptions o = printOptions();
     const QList<StatementRow> rows = gridRows();
-    kw::ui::WaitCursor wait;
-    QProgressDialog progress(QStringLiteral("급여명세서를 인쇄하고 있습니다..."), QStringLiteral("취소"), 0, int(rows.size()), this);
-    progress.setWindowTitle(windowTitle());
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(800);
-    o.progress = [&progress](int i, int n) {
-        progress.setValue(i);
-        return !progress.wasCanceled();
-    };
     device.setDialogParent(this);
     device.setDocName(QStringLiteral("급여명세서"));
+    // The PDF printer's file is asked for before the run and its progress box, so the file dialog
+    // never sits under the progress box; a cancel there prints nothing.
+    const QString stored = StatementPrinterName();
+    const QString runPrinter = device.deviceNames().contains(stored) ? stored : device.currentPrinter();
+    kw::print::PrinterInfo info;
+    if (!rows.isEmpty() && kw::print::findPrinter(runPrinter, &info) && info.isPdf) {
+        const QString file = kw::print::askPdfFileName(this, QStringLiteral("급여명세서"));
+        if (file.isEmpty())
+            return;
+        device.setOutputFile(file);
+    }
+    kw::ui::WaitCursor wait;
+    QProgressDialog progress(QStringLiteral("급여명세서를 인쇄하고 있습니다..."), QStringLiteral("취소"), 0, int(rows.size()), this);
+    progress.setObjectName(QStringLiteral("PrintProgress"));
+    progress.setWindowTitle(windowTitle());
+    progress.setWindowModality(Qt::WindowModal);
+    // The box opens at once and keeps the window's keys from starting a second run; between two
+    // statements it paints and takes the clerk's 취소.
+    progress.setMinimumDuration(0);
+    progress.show();
+    o.progress = [&progress](int i, int) {
+        progress.setValue(i);
+        QCoreApplication::processEvents();
+        return !progress.wasCanceled();
+    };
     kw::printing::PrintPayStatements(rows, o);
     progress.setValue(int(rows.size()));
+    device.setOutputFile(QString());
     if (device.failed() && !device.lastError().isEmpty())
         ShowWarning(QStringLiteral("인쇄를 시작할 수 없습니다.") + QStringLiteral("\n") + device.lastError());
 }
