@@ -40,6 +40,12 @@ MailPasswordPlace SaveMailPassword(const QString& key, const QString& value)
     return MailPasswordPlace::SettingsFile;
 }
 
+void RemoveMailPassword(const QString& key)
+{
+    kw::secret::secretStore().remove(g_sAppTitle, key);
+    if (!filed(key).isEmpty()) kw::settings::DeleteSetting(g_sAppTitle, kSection, key);
+}
+
 bool MailSecretStoreAnswers()
 {
     QString ignored;

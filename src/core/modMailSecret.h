@@ -15,5 +15,7 @@ QString ReadMailPassword(const QString& key);
 // Stores a new password (a non-empty value), or, for an empty value, keeps the stored one and moves a
 // value of the settings file into the secret store when that answers. Returns where it is kept.
 MailPasswordPlace SaveMailPassword(const QString& key, const QString& value);
+// Takes the stored password away: from the secret store and from the settings file.
+void RemoveMailPassword(const QString& key);
 // True when the desktop's secret store answers (it may hold nothing yet).
 bool MailSecretStoreAnswers();

@@ -150,10 +150,17 @@ void frmOption::buildPages()
             g->addWidget(caption(fraPage[1], captions[i]), i, 0);
             g->addWidget(htPwd[i], i, 1);
         }
+        // A blank pair keeps the stored password, so taking one away is its own choice.
+        const char* removeCaptions[] = {"로그인 암호 삭제 (암호 없이 로그인)", "관리자 암호 삭제"};
+        for (int i = 0; i < 2; ++i) {
+            chkPwdRemove[i] = new QCheckBox(S(removeCaptions[i]), fraPage[1]);
+            chkPwdRemove[i]->setObjectName(QStringLiteral("chkPwdRemove_%1").arg(i));
+            g->addWidget(chkPwdRemove[i], 4 + i, 1);
+        }
         auto* note = new QLabel(QStringLiteral("암호를 바꿀 때만 입력하세요. 비워 두면 저장된 암호가 그대로 유지됩니다."), fraPage[1]);
         note->setWordWrap(true);
-        g->addWidget(note, 4, 0, 1, 2);
-        g->setRowStretch(5, 1);
+        g->addWidget(note, 6, 0, 1, 2);
+        g->setRowStretch(7, 1);
     }
     // Page 2: pay options.
     {
@@ -238,15 +245,18 @@ void frmOption::buildPages()
         }
         txtSetup[3]->setEchoMode(QLineEdit::Password);
         txtSetup[3]->setPlaceholderText(QStringLiteral("바꿀 때만 입력"));
+        chkMailPwdRemove = new QCheckBox(QStringLiteral("저장된 암호 삭제"), fraServer);
+        chkMailPwdRemove->setObjectName(QStringLiteral("chkMailPwdRemove"));
+        g->addWidget(chkMailPwdRemove, 5, 1);
         chkSSL = new QCheckBox(QStringLiteral("보안 암호 인증(SSL)"), fraServer);
         chkSSL->setObjectName(QStringLiteral("chkSSL"));
-        g->addWidget(chkSSL, 5, 1);
+        g->addWidget(chkSSL, 6, 1);
         lblSecretStore = new QLabel(QStringLiteral("비밀번호 보관함(키링)을 쓸 수 없어 메일 암호는 이 사용자만 읽을 수 있는 설정 파일에 저장됩니다."),
                                     fraServer);
         lblSecretStore->setObjectName(QStringLiteral("lblSecretStore"));
         lblSecretStore->setWordWrap(true);
         lblSecretStore->hide();
-        g->addWidget(lblSecretStore, 6, 0, 1, 2);
+        g->addWidget(lblSecretStore, 7, 0, 1, 2);
         v->addWidget(typeBox);
         v->addWidget(fraServer);
         v->addStretch(1);
@@ -279,6 +289,19 @@ void frmOption::buildPages()
             mark(0);
         });
     for (HCText* t : htPwd) connect(t, &HCText::Change, this, [this] { mark(1); });
+    // A password to be removed takes no new one: its pair of boxes is emptied and locked.
+    for (int i = 0; i < 2; ++i) connect(chkPwdRemove[i], &QCheckBox::toggled, this, [this, i](bool on) {
+            for (HCText* t : {htPwd[2 * i], htPwd[2 * i + 1]}) {
+                if (on) t->setText(QString());
+                t->setEnabled(!on);
+            }
+            mark(1);
+        });
+    connect(chkMailPwdRemove, &QCheckBox::toggled, this, [this](bool on) {
+        if (on) txtSetup[3]->clear();
+        txtSetup[3]->setEnabled(!on);
+        mark(3);
+    });
     for (HCText* t : htField) connect(t, &HCText::Change, this, [this] { mark(2); });
     connect(hcmbPayDate, &HCCombo::Click, this, [this] { mark(2); });
     connect(cmbDecNum, qOverload<int>(&QComboBox::activated), this, [this] { mark(2); });
@@ -444,25 +467,30 @@ bool frmOption::SaveCompanyInfo()
 bool frmOption::savePasswords()
 {
     const QString again = QStringLiteral("\r\n") + QStringLiteral("다시 입력하여 주십시요.");
-    if (htPwd[0]->Text() != htPwd[1]->Text()) {
+    if (!chkPwdRemove[0]->isChecked() && htPwd[0]->Text() != htPwd[1]->Text()) {
         ShowInfo(QStringLiteral("로그인 암호와 재확인이 일치 하지 않습니다.") + again);
         stOptions->setCurrentIndex(1);
         SafeSetFocus(htPwd[0]->hwnd());
         return false;
     }
-    if (htPwd[2]->Text() != htPwd[3]->Text()) {
+    if (!chkPwdRemove[1]->isChecked() && htPwd[2]->Text() != htPwd[3]->Text()) {
         ShowInfo(QStringLiteral("관리자 암호와 재확인이 일치 하지 않습니다.") + again);
         stOptions->setCurrentIndex(1);
         SafeSetFocus(htPwd[2]->hwnd());
         return false;
     }
-    // Stored as salted hashes; a blank pair keeps the password that is stored.
-    if (!htPwd[0]->Text().isEmpty()) SetOption(QStringLiteral("로그인암호"), MakePasswordRecord(htPwd[0]->Text(), false));
-    if (!htPwd[2]->Text().isEmpty()) {
-        const QString record = MakePasswordRecord(htPwd[2]->Text(), true);
+    // Stored as salted hashes; a blank pair keeps the password that is stored, a ticked removal
+    // stores the empty value that means "no password".
+    if (chkPwdRemove[0]->isChecked())
+        SetOption(QStringLiteral("로그인암호"), QString());
+    else if (!htPwd[0]->Text().isEmpty())
+        SetOption(QStringLiteral("로그인암호"), MakePasswordRecord(htPwd[0]->Text(), false));
+    if (chkPwdRemove[1]->isChecked() || !htPwd[2]->Text().isEmpty()) {
+        const QString record = chkPwdRemove[1]->isChecked() ? QString() : MakePasswordRecord(htPwd[2]->Text(), true);
         SetOption(QStringLiteral("관리자암호"), record);
         g_sAdminPWD = record;
     }
+    for (QCheckBox* c : chkPwdRemove) c->setChecked(false);
     for (HCText* t : htPwd) t->setText(QString());
     fraPage[1]->setProperty("tag", QString());
     return true;
@@ -512,9 +540,15 @@ bool frmOption::saveMail()
     saveMailSetting("SMTP_PORT", txtSetup[1]->text());
     saveMailSetting("SMTP_ID", txtSetup[2]->text());
     // The password goes to the desktop's secret store (a value the settings file still holds moves
-    // there too); without one it stays in the owner-only settings file and the page says so.
-    lblSecretStore->setVisible(SaveMailPassword(QStringLiteral("SMTP_PWD"), txtSetup[3]->text()) ==
-                               MailPasswordPlace::SettingsFile);
+    // there too); without one it stays in the owner-only settings file and the page says so. A ticked
+    // removal takes it away from both.
+    if (chkMailPwdRemove->isChecked()) {
+        RemoveMailPassword(QStringLiteral("SMTP_PWD"));
+        chkMailPwdRemove->setChecked(false);
+    } else {
+        lblSecretStore->setVisible(SaveMailPassword(QStringLiteral("SMTP_PWD"), txtSetup[3]->text()) ==
+                                   MailPasswordPlace::SettingsFile);
+    }
     saveMailSetting("SMTP_SSL", chkSSL->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
     const QString address = txtSetup[4]->text();
     if (address.isEmpty() || !address.contains(QLatin1Char('@')) || !address.contains(QLatin1Char('.'))) {

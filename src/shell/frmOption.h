@@ -2,7 +2,8 @@
 // "환경설정": the company record, the login and administrator passwords, the pay options and the
 // mail settings on four pages. Each page marks itself when one of its controls changes; 적용 saves
 // the marked pages in page order. The password page opens only after the administrator password.
-// Password boxes start empty and show a mask; a blank pair leaves the stored password unchanged.
+// Password boxes start empty and show a mask; a blank pair leaves the stored password unchanged,
+// and a removal box takes the stored password away.
 #include <QDialog>
 
 class HCCombo;
@@ -32,6 +33,7 @@ public:
     HCText* htUser[10] = {};
     QPushButton* btnCharge = nullptr;
     HCText* htPwd[4] = {};
+    QCheckBox* chkPwdRemove[2] = {};   // remove the login / the administrator password
     HCText* htField[2] = {};
     HCCombo* hcmbPayDate = nullptr;
     QRadioButton* optUnit[4] = {};
@@ -42,6 +44,7 @@ public:
     QRadioButton* optMailType[2] = {};
     QGroupBox* fraServer = nullptr;
     QLineEdit* txtSetup[5] = {};
+    QCheckBox* chkMailPwdRemove = nullptr;   // remove the stored mail password
     QCheckBox* chkSSL = nullptr;
     QLabel* lblSecretStore = nullptr;   // shown when no secret store answers: where the password is kept
     QPushButton* btnOK = nullptr;

@@ -19,6 +19,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 class OptionsTest : public ShellTest {
@@ -30,6 +31,8 @@ protected:
         ExecuteSQL(U("UPDATE local_user SET company = '키웬상사', serial = '123-45-67890' WHERE code = 1"));
     }
     QString option(const char* name, const char* def = "") { return GetOption(U(name), U(def)); }
+    // A click on a check box's square.
+    static void tick(QCheckBox* box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2)); }
     QString company() { return sqlText("SELECT company || '|' || serial || '|' || add1 FROM local_user WHERE code = 1"); }
 };
 
@@ -217,4 +220,84 @@ TEST_F(OptionsTest, TheMailPasswordGoesToTheSecretStoreAndAStoredBase64ValueMove
         EXPECT_FALSE(file.readAll().contains(EncodeStr("third").toLatin1()));
     }
 }
+
+// Each stored password can be taken away through its removal box; the login and administrator
+// passwords only behind the administrator password, which the page asks for first.
+TEST_F(OptionsTest, EachPasswordCanBeRemovedExplicitly)
+{
+    SetOption(U("로그인암호"), MakePasswordRecord("login1", false));
+    g_sAdminPWD = MakePasswordRecord("Admin", true);
+    SetOption(U("관리자암호"), g_sAdminPWD);
+    saveSetting("Config", "SMTP_TYPE", "1");
+    saveSetting("Config", "SMTP_EMAIL", "kim@example.com");
+    saveSetting("Config", "SMTP_PWD", EncodeStr("mailpw"));
+
+    frmOption w;
+    w.show();
+    // The password page asks for the administrator password; the clerk types it.
+    int asked = 0;
+    QTimer::singleShot(0, [&] {
+        QWidget* dlg = QApplication::activeModalWidget();
+        ASSERT_TRUE(dlg && dlg->objectName() == U("frmPWDInput"));
+        ++asked;
+        QTest::keyClicks(dlg->findChild<QLineEdit*>("txtPWD"), "admin");
+        QTest::mouseClick(dlg->findChild<QPushButton*>("cmdOK"), Qt::LeftButton);
+    });
+    w.stOptions->setCurrentIndex(1);
+    ASSERT_EQ(asked, 1);
+    ASSERT_EQ(w.stOptions->currentIndex(), 1);
+    auto* removeLogin = w.findChild<QCheckBox*>("chkPwdRemove_0");
+    auto* removeAdmin = w.findChild<QCheckBox*>("chkPwdRemove_1");
+    ASSERT_TRUE(removeLogin && removeAdmin);
+
+    // Removing the login password: its pair is emptied and locked; a typed pair elsewhere still counts.
+    w.htPwd[0]->setText("typed");
+    tick(removeLogin);
+    EXPECT_EQ(w.htPwd[0]->Text(), "");
+    EXPECT_FALSE(w.htPwd[0]->Enabled());
+    EXPECT_TRUE(w.cmdApply->isEnabled());
+    QTest::mouseClick(w.cmdApply, Qt::LeftButton);
+    EXPECT_FALSE(w.cmdApply->isEnabled());
+    EXPECT_EQ(option("로그인암호"), "");
+    EXPECT_TRUE(PasswordMatches(g_sAdminPWD, "Admin", false));   // the other one stays
+    EXPECT_FALSE(removeLogin->isChecked());
+    EXPECT_TRUE(w.htPwd[0]->Enabled());
+
+    // Removing the administrator password: the page and the clear-all tool need none any more.
+    tick(removeAdmin);
+    QTest::mouseClick(w.cmdApply, Qt::LeftButton);
+    EXPECT_EQ(option("관리자암호"), "");
+    EXPECT_EQ(g_sAdminPWD, "");
+    EXPECT_TRUE(PasswordMatches(option("관리자암호"), "", false));
+
+    // The mail password on the mail page; the rest of the mail settings stay.
+    w.stOptions->setCurrentIndex(3);
+    auto* removeMail = w.findChild<QCheckBox*>("chkMailPwdRemove");
+    ASSERT_NE(removeMail, nullptr);
+    w.txtSetup[3]->setText("typed");
+    tick(removeMail);
+    EXPECT_EQ(w.txtSetup[3]->text(), "");
+    EXPECT_FALSE(w.txtSetup[3]->isEnabled());
+    QTest::mouseClick(w.cmdApply, Qt::LeftButton);
+    EXPECT_EQ(setting("Config", "SMTP_PWD"), "");
+    EXPECT_EQ(ReadMailPassword("SMTP_PWD"), "");
+    EXPECT_EQ(setting("Config", "SMTP_EMAIL"), "kim@example.com");
+    // Kept in the desktop's secret store, it goes from there.
+    auto store = std::make_shared<FakeSecretStore>(true);
+    kw::secret::setSecretStore(store);
+    QTest::keyClicks(w.txtSetup[3], "kept");
+    QTest::mouseClick(w.cmdApply, Qt::LeftButton);
+    ASSERT_EQ(ReadMailPassword("SMTP_PWD"), "kept");
+    tick(removeMail);
+    QTest::mouseClick(w.cmdApply, Qt::LeftButton);
+    EXPECT_EQ(ReadMailPassword("SMTP_PWD"), "");
+    EXPECT_TRUE(store->entries.isEmpty());
+
+    // The next opening asks for no administrator password.
+    frmOption again;
+    again.show();
+    again.stOptions->setCurrentIndex(1);
+    EXPECT_EQ(again.stOptions->currentIndex(), 1);
+}
+
 } // namespace
