@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <QTest>
 
 using kw::spread::fpSpread;
 using S = FrmTool_SCED_sub::Col;
@@ -223,6 +224,59 @@ TEST_F(Schedule, DayEditorAddsEditsMarksDoneAndDeletesByKeyboard)
     // The calendar redrew: the done entry is hidden, the moved monthly entry shows with its time.
     EXPECT_EQ(entryCell(cal, QDate(2024, 6, 15)), QStringLiteral("-07:59 월례 보고\r\n"));
     closeCalendar(&cal);
+}
+
+// The save makes the time two digits itself: the clerk types into a time box and saves with F2 or
+// a click without leaving the box first.
+TEST_F(Schedule, DayEditorSaveStoresTheTimeAsTwoDigitsWithoutLeavingTheBox)
+{
+    const struct {
+        const char* hour;
+        const char* minute;
+        int box;       // the box typed last, which keeps the focus
+        bool byF2;     // F2 in that box, else a click on 저장
+        const char* stored;
+    } cases[] = {
+        {"7", "17", 0, true, "07:17"},
+        {"", "17", 0, true, "00:17"},
+        {"9", "5", 1, false, "09:05"},
+        {"12", "", 1, false, "12:00"},
+        {"", "", 1, true, "00:00"},
+    };
+    FrmTool_SCED_sub d;
+    d.setDate(QDate(2024, 6, 15), true);
+    d.show();
+    QApplication::setActiveWindow(&d);
+    pump();
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        const QString note = QStringLiteral("시각 %1").arg(++n);
+        d.btnNew_Click();
+        d.txtMemo->setPlainText(note);
+        d.chkDate->setChecked(true);
+        for (int i = 0; i < 2; ++i) {
+            QLineEdit* box = d.TxtTime[i == 0 ? 1 - c.box : c.box];
+            box->setFocus();
+            box->selectAll();
+            QTest::keyClick(box, Qt::Key_Backspace);
+            QTest::keyClicks(box, QString::fromLatin1(box == d.TxtTime[0] ? c.hour : c.minute));
+        }
+        QLineEdit* last = d.TxtTime[c.box];
+        ASSERT_TRUE(last->hasFocus());
+        if (c.byF2)
+            QTest::keyClick(last, Qt::Key_F2);
+        else
+            QTest::mouseClick(d.btnSave, Qt::LeftButton);
+        EXPECT_EQ(GetSQLValue(QStringLiteral("SELECT stime FROM schedules WHERE `note` = '%1'").arg(note)).toString(),
+                  QString::fromLatin1(c.stored));
+        EXPECT_EQ(d.TxtTime[0]->text() + QStringLiteral(":") + d.TxtTime[1]->text(), QString::fromLatin1(c.stored));
+    }
+    // The day's entries list in the order of their times.
+    d.RefreshSheet();
+    QStringList times;
+    for (int r = 1; r <= d.spList->maxRows(); ++r) times << d.spList->cellText(S::colTime, r);
+    EXPECT_EQ(times, (QStringList{"00:00", "00:17", "07:17", "09:05", "12:00"}));
 }
 
 TEST_F(Schedule, DayEditorListsOnlyTheDaysOwnRepeats)

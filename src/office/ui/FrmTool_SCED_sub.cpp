@@ -37,6 +37,12 @@ using kw::ui::twipsToPx;
 namespace {
 const int kTimeMax[2] = {23, 59};
 QString two(int n) { return QString::number(n).rightJustified(2, QLatin1Char('0')); }
+// A time box's text as stored: empty becomes "00", a number two digits.
+QString twoDigitTime(const QString& text)
+{
+    const QString t = text.trimmed();
+    return t.isEmpty() ? QStringLiteral("00") : two(t.toInt());
+}
 } // namespace
 
 FrmTool_SCED_sub::FrmTool_SCED_sub(QWidget* parent) : QDialog(parent)
@@ -297,6 +303,10 @@ bool FrmTool_SCED_sub::btnSave_Click()
         txtMemo->setFocus();
         return false;
     }
+    // The boxes are made two digits here too: a save by F2 or a click need not take the focus
+    // from them, and "7:17" or ":17" would sort the day's entries wrongly.
+    for (QLineEdit* box : TxtTime)
+        box->setText(twoDigitTime(box->text()));
     const QDate day = DTPicker1->date();
     const QString time = chkDate->isChecked() ? TxtTime[0]->text() + QLatin1Char(':') + TxtTime[1]->text() : QString();
     int kind = 0;
@@ -422,8 +432,7 @@ bool FrmTool_SCED_sub::eventFilter(QObject* o, QEvent* e)
         } else if (e->type() == QEvent::FocusIn) {
             QTimer::singleShot(0, TxtTime[i], [this, i] { TxtTime[i]->selectAll(); });
         } else if (e->type() == QEvent::FocusOut) {
-            const QString t = TxtTime[i]->text().trimmed();
-            TxtTime[i]->setText(t.isEmpty() ? QStringLiteral("00") : two(t.toInt()));
+            TxtTime[i]->setText(twoDigitTime(TxtTime[i]->text()));
         }
     }
     return QDialog::eventFilter(o, e);
