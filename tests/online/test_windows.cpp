@@ -9,6 +9,7 @@
 #include "online/ui/Install.h"
 #include "online/ui/frmEmailLogin.h"
 #include "online/ui/frmSMS.h"
+#include "controls/HCText.h"
 #include "platform/settings/Registry.h"
 #include "reports/ui/PaylistSeams.h"
 #include "platform/spread/fpSpread.h"
@@ -18,6 +19,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTableView>
+#include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -129,6 +131,62 @@ TEST(SmsWindow, ListsTicksAndCounts)
     shot(w, "frmSMS");
     w.RefreshSMSList();
     EXPECT_EQ(w.selectedCount(), 0);
+}
+
+// A clerk types a search word or an amount and leaves the box: its filter is chosen, and 조회
+// searches for what was typed instead of listing the whole staff.
+TEST(SmsWindow, LeavingATypedSearchBoxChoosesItsFilter)
+{
+    TestEnv env(true);
+    env.setToday(QDate(2024, 5, 20));
+    const struct { const char* name; double basic; } staff[] = {{"김철수", 1500000}, {"이영희", 3500000}, {"박민수", 2500000}};
+    for (const auto& e : staff) {
+        Seed::PayRecord p;
+        p.staff = employee(QString::fromUtf8(e.name), QString());
+        p.month = QStringLiteral("2024-05");
+        p.basic = e.basic;
+        Seed::payRecord(p);
+    }
+    frmSMS w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    auto* grid = w.findChild<kw::spread::fpSpread*>(QStringLiteral("spList"));
+    auto* query = w.findChild<QPushButton*>(QStringLiteral("btnQuery"));
+    auto* word = w.findChild<HCText*>(QStringLiteral("htField_1"));
+    auto* amount = w.findChild<HCText*>(QStringLiteral("htField_2"));
+    ASSERT_EQ(grid->maxRows(), 3);
+    const auto names = [&] {
+        QStringList out;
+        for (int r = 1; r <= grid->maxRows(); ++r) out << GetCellText(*grid, 2, r);
+        return out;
+    };
+
+    // The search word, left with Tab.
+    word->hwnd()->setFocus();
+    for (QChar c : QStringLiteral("영희")) {   // Hangul has no key code: typed as text
+        QTest::sendKeyEvent(QTest::Press, word->hwnd(), Qt::Key_unknown, QString(c), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, word->hwnd(), Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+    QTest::keyClick(word->hwnd(), Qt::Key_Tab);
+    EXPECT_TRUE(w.findChild<QRadioButton*>(QStringLiteral("optSelect_2"))->isChecked());
+    QTest::mouseClick(query, Qt::LeftButton);
+    EXPECT_EQ(names(), QStringList{QStringLiteral("이영희")});
+
+    // A box left empty chooses nothing: 전체 stays chosen.
+    QTest::mouseClick(w.findChild<QRadioButton*>(QStringLiteral("optSelect_0")), Qt::LeftButton);
+    ASSERT_EQ(grid->maxRows(), 3);
+    amount->hwnd()->setFocus();
+    QTest::keyClick(amount->hwnd(), Qt::Key_Tab);
+    EXPECT_TRUE(w.findChild<QRadioButton*>(QStringLiteral("optSelect_0"))->isChecked());
+
+    // The amount (net pay of this month by default), left with Tab.
+    amount->hwnd()->setFocus();
+    QTest::keyClicks(amount->hwnd(), QStringLiteral("2000000"));
+    QTest::keyClick(amount->hwnd(), Qt::Key_Tab);
+    EXPECT_TRUE(w.findChild<QRadioButton*>(QStringLiteral("optSelect_4"))->isChecked());
+    QTest::mouseClick(query, Qt::LeftButton);
+    EXPECT_EQ(names(), (QStringList{QStringLiteral("이영희"), QStringLiteral("박민수")}));
 }
 
 } // namespace

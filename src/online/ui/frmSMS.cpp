@@ -180,6 +180,15 @@ frmSMS::frmSMS(QWidget* parent) : QWidget(parent, Qt::Window | Qt::WindowTitleHi
         chooseFilter(4, false);
         htField[2]->hwnd()->setFocus();
     });
+    // Leaving a search box with something in it chooses its filter, so 조회 searches for it.
+    connect(htField[1], &HCText::LostFocus, this, [this] {
+        if (!htField[1]->Text().isEmpty())
+            chooseFilter(2, false);
+    });
+    connect(htField[2], &HCText::LostFocus, this, [this] {
+        if (kw::text::Val(htField[2]->Text()) != 0)
+            chooseFilter(4, false);
+    });
     connect(btnDate, &QPushButton::clicked, this, [this] {
         chooseFilter(4, false);
         FrmCalendar cal(this);
