@@ -185,18 +185,27 @@ bool CashBookStore::EditColumns(long code, const QVector<QPair<CashColumn, QVari
         }
     }
     if (sets.isEmpty()) return true;
-    // The month-end balances move by what the entry adds to the cash book. A date moved to another
-    // month takes the old net out from the old month on and puts it in from the new month on; an
-    // amount change moves the rows from the entry's month on.
-    if (now.sDate.left(7) != old.sDate.left(7)) {
-        CalcPrevBaln(old.sDate, -old.net());
-        CalcPrevBaln(now.sDate, old.net());
-    }
+    const bool monthMoved = now.sDate.left(7) != old.sDate.left(7);
     const double change = AddAmount(now.net(), -old.net());
-    if (change != 0) CalcPrevBaln(now.sDate, change);
+    // Missing month rows are made while the entry still stands as it was, so each holds the balance
+    // before the change and the corrections below move it like every other row. (A row made after
+    // the entry moved would already count it, and the correction would count it again; a row made
+    // before the move but not corrected would keep it where it no longer is.)
+    if (monthMoved || change != 0) {
+        if (old.sDate.left(7) < CurrentMonth()) checkPrevBalanceNoTx(old.sDate);
+        if (now.sDate.left(7) < CurrentMonth()) checkPrevBalanceNoTx(now.sDate);
+    }
     bound << qint64(code);
     if (Execute(m_cn, QStringLiteral("UPDATE cashbook SET %1 WHERE code = ?").arg(sets.join(QStringLiteral(", "))), bound) <= 0)
         throw kw::db::DbException(kw::db::errFail, QStringLiteral("no row updated"));
+    // The month-end balances move by what the entry adds to the cash book. A date moved to another
+    // month takes the old net out from the old month on and puts it in from the new month on; an
+    // amount change moves the rows from the entry's month on.
+    if (monthMoved) {
+        moveMonthRows(old.sDate, -old.net());
+        moveMonthRows(now.sDate, old.net());
+    }
+    if (change != 0) moveMonthRows(now.sDate, change);
     tx.commit();
     scope.state.commit();
     return true;
@@ -243,8 +252,14 @@ void CashBookStore::CalcPrevBaln(const QString& date, double change)
 {
     if (!(date.left(7) < CurrentMonth())) return;
     checkPrevBalanceNoTx(date);
-    Execute(m_cn, QStringLiteral("UPDATE transfer SET amount = amount + %1 WHERE sMonth >= '%2'")
-                      .arg(SqlNumber(change), SQLQuote(date.left(7))));
+    moveMonthRows(date, change);
+}
+
+void CashBookStore::moveMonthRows(const QString& date, double change)
+{
+    if (!(date.left(7) < CurrentMonth())) return;
+    Execute(m_cn, QStringLiteral("UPDATE transfer SET amount = amount + ? WHERE sMonth >= ?"),
+            QVariantList{change, date.left(7)});
 }
 
 int CashBookStore::RebuildBalances()

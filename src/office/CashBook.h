@@ -78,6 +78,9 @@ public:
 
 private:
     void checkPrevBalanceNoTx(const QString& date);
+    // Adds `change` to the existing transfer rows from the date's month on, when the date is before
+    // the current month; creates no row.
+    void moveMonthRows(const QString& date, double change);
     kw::db::Connection& m_cn;
 };
 

@@ -9,6 +9,8 @@
 #include "office/CashCodes.h"
 #include "office/modCashBook.h"
 #include <gtest/gtest.h>
+#include <QMap>
+#include <cmath>
 #include <sqlite3.h>
 
 using namespace kw::office;
@@ -126,6 +128,69 @@ TEST_F(CashBookRules, EditsOfOldEntriesMoveTheMonthRowsFromTheirMonthOn)
     EXPECT_FALSE(store.DeleteEntry(nov));   // no such entry any more: nothing moves
     EXPECT_FALSE(store.EditColumn(nov, CashColumn::Income, 5));
     EXPECT_EQ(transfer(), (QStringList{"2026-08=0", "2026-10=0", "2026-11=0", "2026-12=0", "2027-01=0"}));
+}
+
+// Whatever the edit, every stored month-end balance is what the rebuild would write for its month:
+// the net of every entry dated in that month or before. Today is 2027-02-10.
+TEST_F(CashBookRules, StoredMonthEndBalancesEqualTheRebuildAfterEveryEdit)
+{
+    enum Op { Insert, Date, Income, Outlay, Delete, Rebuild };
+    const struct {
+        Op op;
+        char entry;          // entries are named by letters
+        const char* date;    // Insert, Date
+        double amount;       // Insert (net: income when positive, else outlay), Income, Outlay
+    } edits[] = {
+        {Insert, 'A', "2026-09-15", 1000},
+        {Insert, 'B', "2026-11-05", 500},
+        {Insert, 'C', "2027-02-03", 300},
+        {Income, 'A', nullptr, 1500},
+        {Date, 'B', "2027-01-10"},        // forward over a month whose row is missing
+        {Date, 'B', "2026-10-20"},        // back again
+        {Outlay, 'C', nullptr, 100},      // the current month
+        {Date, 'C', "2026-12-24"},        // from the current month into the past
+        {Date, 'A', "2026-09-30"},        // the same month
+        {Insert, 'D', "2026-12-31", -700},
+        {Delete, 'B'},
+        {Date, 'D', "2027-02-01"},        // from the past into the current month
+        {Date, 'A', "2027-01-05"},
+        {Rebuild},
+        {Date, 'C', "2026-07-01"},        // back over months without rows
+        {Insert, 'E', "2025-12-31", 250}, // the year before
+        {Date, 'E', "2026-08-15"},
+        {Outlay, 'E', nullptr, 50},
+        {Date, 'A', "2025-11-11"},
+        {Delete, 'C'},
+    };
+    QMap<char, long> codes;
+    int step = 0;
+    for (const auto& e : edits) {
+        SCOPED_TRACE(::testing::Message() << "edit " << ++step);
+        switch (e.op) {
+        case Insert:
+            codes[e.entry] = store.InsertEntry(QString::fromLatin1(e.date), QStringLiteral("매출"), 1);
+            store.EditColumn(codes[e.entry], e.amount >= 0 ? CashColumn::Income : CashColumn::Outlay, std::abs(e.amount));
+            break;
+        case Date: store.EditColumn(codes[e.entry], CashColumn::Date, QString::fromLatin1(e.date)); break;
+        case Income: store.EditColumn(codes[e.entry], CashColumn::Income, e.amount); break;
+        case Outlay: store.EditColumn(codes[e.entry], CashColumn::Outlay, e.amount); break;
+        case Delete: EXPECT_TRUE(store.DeleteEntry(codes[e.entry])); break;
+        case Rebuild: store.RebuildBalances(); break;
+        }
+        const QStringList rows = transfer();
+        for (const QString& row : rows) {
+            const QString month = row.section(u'=', 0, 0);
+            EXPECT_LT(month, QStringLiteral("2027-02")) << row.toStdString();
+            const double balance = GetSQLValue(QStringLiteral("SELECT SUM(income - outlay) FROM cashbook WHERE LEFT(sDate, 7) <= '%1'")
+                                                   .arg(month)).toDouble();
+            EXPECT_EQ(row.section(u'=', 1).toDouble(), balance) << row.toStdString();
+        }
+    }
+    // And the rebuild itself agrees on every month it writes that was stored.
+    const QStringList stored = transfer();
+    store.RebuildBalances();
+    for (const QString& row : transfer())
+        if (stored.filter(row.left(8)).size() == 1) EXPECT_TRUE(stored.contains(row)) << row.toStdString();
 }
 
 TEST_F(CashBookRules, InsertMakesTheRowOfTheMonthBeforeOnceAndReturnsItsOwnCode)
