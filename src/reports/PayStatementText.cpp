@@ -213,7 +213,7 @@ QByteArray StatementFileBytes(const QStringList& lines)
     for (const QString& line : lines) {
         QString text = line;
         text.replace(QLatin1Char(';'), QLatin1Char('\t'));
-        bytes += kw::text::toAnsi(text);
+        bytes += text.toUtf8();
         bytes += "\r\n";
     }
     return bytes;

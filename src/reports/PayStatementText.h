@@ -42,7 +42,9 @@ QStringList BuildPayStatementLines(const StatementData& d, bool special);
 // Throws kw::db::DbException when a query fails.
 bool LoadStatementData(long payCode, StatementData& d);
 
-// The file's bytes: every ";" a TAB, each line followed by CR LF, in code page 949.
+// The file's bytes: every ";" a TAB, each line followed by CR LF, in UTF-8 (which the editors of
+// the desktop read without asking). Columns are still padded by code-page widths, which are the
+// widths the characters take on screen.
 QByteArray StatementFileBytes(const QStringList& lines);
 
 // The statement file's path: "<program folder>/명세서.txt".

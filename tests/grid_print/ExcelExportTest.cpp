@@ -151,6 +151,24 @@ TEST(GridExcelExport, WorkbookHoldsHeaderRowsNumbersAndMerges)
     EXPECT_FALSE(e.grid.printSettings().rowHeaders);
 }
 
+// No program takes the workbook: the clerk is told where it was written instead of seeing nothing.
+TEST(GridExcelExport, AWorkbookNothingOpensIsReportedWithItsPlace)
+{
+    Export e;
+    kw::os::setLaunchHandler([&](const kw::os::LaunchRequest& r) {
+        e.opened << r.program;
+        return kw::os::LaunchResult{};   // not started
+    });
+    buildPayList(e.grid, 2);
+    e.env.boxes().queue(kw::ui::vbYes);
+    const QString path = ExportToExcelFile(e.grid);
+    ASSERT_FALSE(path.isEmpty());
+    ASSERT_EQ(e.opened, QStringList{path});
+    ASSERT_EQ(e.env.boxes().count(), 2);   // the question, then where the file is
+    EXPECT_TRUE(e.env.boxes().last().text.contains(QFileInfo(path).absoluteFilePath()));
+    EXPECT_TRUE(QFileInfo::exists(path));
+}
+
 TEST(GridExcelExport, TitleRowAndNamedFile)
 {
     Export e;

@@ -104,9 +104,10 @@ const QStringList kExpected = {
 TEST(PayStatement, GoldenBytes)
 {
     const QByteArray bytes = StatementFileBytes(BuildPayStatementLines(sample(), false));
-    // The first line byte by byte: Hangul in two bytes of code page 949, TAB, CR LF.
-    EXPECT_EQ(bytes.left(24).toHex(' '), "5b c8 ab b1 e6 b5 bf 5d 09 32 30 32 34 2d 30 33 b8 ed bc bc bc ad 0d 0a");
-    EXPECT_EQ(kw::text::fromAnsi(bytes), kExpected.join("\r\n") + "\r\n");
+    // The first line byte by byte: Hangul in UTF-8, TAB, CR LF.
+    EXPECT_EQ(bytes.left(30).toHex(' '),
+              "5b ed 99 8d ea b8 b8 eb 8f 99 5d 09 32 30 32 34 2d 30 33 eb aa 85 ec 84 b8 ec 84 9c 0d 0a");
+    EXPECT_EQ(QString::fromUtf8(bytes), kExpected.join("\r\n") + "\r\n");
     EXPECT_EQ(bytes.count("\r\n"), bytes.count('\n'));   // every line ends in CR LF
     EXPECT_EQ(bytes.count("\r\n"), kExpected.size());
 }
@@ -208,7 +209,7 @@ TEST(PayStatement, RecordQueryAndFile)
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray bytes = f.readAll();
-    EXPECT_TRUE(bytes.endsWith(kw::text::toAnsi("알림\t말") + "\r\n"));   // ";" in the notice splits it
+    EXPECT_TRUE(bytes.endsWith(QStringLiteral("알림\t말\r\n").toUtf8()));   // ";" in the notice splits it
 
     StatementData none;
     PaySeed::Pay bare;

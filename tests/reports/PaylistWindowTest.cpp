@@ -21,6 +21,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -339,13 +340,27 @@ TEST(PaylistWindow, StatementButtonWritesAndOpensTheFile)
     EXPECT_EQ(launched[0].program, PayStatementPath());
     QFile f(PayStatementPath());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(f.readAll().startsWith(kw::text::toAnsi("[김철수]\t2024-03명세서\r\n")));
+    EXPECT_TRUE(f.readAll().startsWith(QStringLiteral("[김철수]\t2024-03명세서\r\n").toUtf8()));
     g.setCursor(16, kimRow);
     EXPECT_EQ(g.typeButtonColor(), kw::spread::rgb(135, 206, 235));
     // A subtotal row has no record: nothing is written or opened.
     g.setActiveCell(16, 4);
     emit g.click(16, 4);
     EXPECT_EQ(launched.size(), 1);
+    EXPECT_EQ(env.boxes().count(), 0);
+
+    // Nothing on the PC opens text files: the clerk learns where the statement is.
+    kw::os::setLaunchHandler([&](const kw::os::LaunchRequest& r) {
+        launched << r;
+        return kw::os::LaunchResult{};
+    });
+    g.setActiveCell(16, kimRow);
+    emit g.click(16, kimRow);
+    ASSERT_EQ(launched.size(), 2);
+    ASSERT_EQ(env.boxes().count(), 1);
+    EXPECT_TRUE(env.boxes().last().text.contains(QFileInfo(PayStatementPath()).absoluteFilePath()));
+    EXPECT_TRUE(QFileInfo::exists(PayStatementPath()));
+    kw::os::setLaunchHandler({});
 }
 
 TEST(PaylistWindow, OneCompanyBankSheetAndMarks)

@@ -26,3 +26,8 @@ void ShellExecuteWait(const QString& file, QWidget* owner, const QStringList& pa
 // (blanks separate, double quotes group; no shell is involved).
 void ShellExecuteWait(const QString& file, QWidget* owner, const QString& parameters, const QString& folder,
                       bool hidden, bool minimised);
+
+// Opens a file the program wrote (a statement, an exported workbook) with the desktop's program
+// for it. When nothing takes it, the clerk is told where the file lies, so it can be opened by
+// hand. False when it was not opened.
+bool OpenDocumentOrShowPath(const QString& file);

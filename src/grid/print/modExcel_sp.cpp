@@ -1,4 +1,5 @@
 #include "grid/print/modExcel_sp.h"
+#include "core/ui/modSystem.h"
 #include <QDir>
 #include <QFileInfo>
 #include <exception>
@@ -134,7 +135,7 @@ QString ExportToExcelFile(SpreadSheet& grid, const QString& sheetName, bool, boo
     if (written) {
         result = workbook;
         if (openAfter)
-            step([&] { kw::os::openDocument(workbook); });
+            step([&] { OpenDocumentOrShowPath(workbook); });
     } else {
         kw::ui::msgBox(QStringLiteral("엑셀로 내보내기에 실패했습니다."), kw::ui::Buttons::OK, kw::ui::Icon::Exclamation, appTitle);
     }

@@ -1,4 +1,5 @@
 #include "reports/ui/frmPaylist.h"
+#include "core/ui/modSystem.h"
 #include "controls/HCCombo.h"
 #include "controls/HCTerm.h"
 #include "controls/HCText.h"
@@ -752,7 +753,7 @@ void frmPaylist::WritePayStatementFile(int col, int row)
     }
     spList->setCursor(col, row);
     spList->setTypeButtonColor(rgb(135, 206, 235));
-    kw::os::openDocument(path);
+    OpenDocumentOrShowPath(path);
 }
 
 void frmPaylist::closeEvent(QCloseEvent* e)
