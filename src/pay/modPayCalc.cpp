@@ -21,6 +21,12 @@ PensionBounds PensionBoundsOf(const QString& payMonth)
 {
     if (!g_cnTax || !g_cnTax->isOpen())
         throw kw::db::DbException(kw::db::errObjectNotSet, QStringLiteral("간이 세액표 DB가 열려 있지 않습니다."));
+    // The bounds of a month stay as they are while the tax-table database stays open: the last
+    // month asked is kept, so a recalculation of the same month reads them once.
+    static quint64 keptOpening = 0;
+    static QString keptMonth;
+    static PensionBounds kept;
+    if (keptOpening != 0 && keptOpening == TaxTableOpening() && keptMonth == payMonth) return kept;
     kw::db::Statement st = g_cnTax->prepare(kBoundsOfMonthSql);
     st.bind(1, payMonth);
     RecordsetPtr rs = st.query();
@@ -31,6 +37,9 @@ PensionBounds PensionBoundsOf(const QString& payMonth)
     PensionBounds b;
     b.lower = rs->value(QStringLiteral("lowcost")).toDouble();
     b.upper = rs->value(QStringLiteral("highcost")).toDouble();
+    keptOpening = TaxTableOpening();
+    keptMonth = payMonth;
+    kept = b;
     return b;
 }
 

@@ -11,8 +11,16 @@ using kw::db::DbException;
 ConnectionPtr& g_cnTax = kw::detail::theAppState.cnTax;
 QString& g_sTaxTableDate = kw::detail::theAppState.taxTableDate;
 
+namespace {
+quint64 s_taxOpening = 0;
+quint64 s_taxOpenings = 0;
+} // namespace
+
+quint64 TaxTableOpening() { return s_taxOpening; }
+
 bool DBTax_Open()
 {
+    s_taxOpening = 0;
     const QString path = kw::os::nativePath(kw::os::defaultDataFolder() + QStringLiteral("/dbTaxList.mdb"));
     try {
         if (!QFileInfo(path).isFile()) {
@@ -32,6 +40,7 @@ bool DBTax_Open()
         // from the first read on instead of taking and giving it back around every look-up.
         g_cnTax->execute(QStringLiteral("PRAGMA locking_mode = EXCLUSIVE"));
         g_sTaxTableDate = GetTaxSQLValue(QStringLiteral("SELECT sdate FROM updateinfo")).toString();
+        s_taxOpening = ++s_taxOpenings;
         return true;
     } catch (const std::exception& ex) {
         ShowProcError(ex, QStringLiteral("DBTax_Open"), QStringLiteral("modTaxDB"));
@@ -39,7 +48,11 @@ bool DBTax_Open()
     }
 }
 
-void DBTax_Close() { CloseAdoObject(g_cnTax); }
+void DBTax_Close()
+{
+    s_taxOpening = 0;
+    CloseAdoObject(g_cnTax);
+}
 
 QString GetTaxTableDate() { return g_sTaxTableDate; }
 
