@@ -41,20 +41,13 @@ void pump()
 
 void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier)
 {
-    QWidget* target = QApplication::focusWidget();
-    if (!target) target = QApplication::activeWindow();
-    ASSERT_NE(target, nullptr);
-    QTest::keyClick(target, k, m);
+    kwtest::pressKey(k, m);
     pump();
 }
 
 void type(const QString& text)
 {
-    for (QChar c : text) {
-        QWidget* target = QApplication::focusWidget();
-        ASSERT_NE(target, nullptr);
-        kwtest::typeText(target, QString(c));
-    }
+    kwtest::typeKeys(text);
     pump();
 }
 

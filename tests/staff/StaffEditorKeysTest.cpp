@@ -2,6 +2,7 @@
 // reached by Enter takes the digits typed over it, the lists open only when asked and let go of
 // Tab and Esc, Esc asks before typed entries are dropped, and a good save shows no date message.
 #include "TestEnv.h"
+#include "WidgetTestUtil.h"
 #include "builders/StaffBuilders.h"
 #include "controls/HCCombo.h"
 #include "controls/HCDate.h"
@@ -29,19 +30,13 @@ void pump()
 
 void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier)
 {
-    QWidget* target = QApplication::focusWidget();
-    ASSERT_NE(target, nullptr);
-    QTest::keyClick(target, k, m);
+    kwtest::pressKey(k, m);
     pump();
 }
 
 void type(const QString& text)
 {
-    for (QChar c : text) {
-        QWidget* target = QApplication::focusWidget();
-        ASSERT_NE(target, nullptr);
-        QTest::keyClick(target, c.toLatin1());
-    }
+    kwtest::typeKeys(text);
     pump();
 }
 

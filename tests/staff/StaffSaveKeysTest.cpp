@@ -1,6 +1,7 @@
 // The staff editor saved right after the monthly pay is typed: F2 (no field left) and the save
 // button store the insurances and the income-tax mark that leaving the pay box sets.
 #include "TestEnv.h"
+#include "WidgetTestUtil.h"
 #include "controls/HCText.h"
 #include "core/db/modMDB_Func.h"
 #include "staff/ui/frmStaff_sub.h"
@@ -19,11 +20,7 @@ void pump()
 
 void type(const QString& text)
 {
-    for (QChar c : text) {
-        QWidget* target = QApplication::focusWidget();
-        ASSERT_NE(target, nullptr);
-        QTest::keyClick(target, c.toLatin1());
-    }
+    kwtest::typeKeys(text);
     pump();
 }
 

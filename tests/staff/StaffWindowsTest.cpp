@@ -1,6 +1,7 @@
 // The staff register's windows through their widgets: the staff list, the editor's main path by
 // keyboard and the code registers' add, rename and delete.
 #include "TestEnv.h"
+#include "WidgetTestUtil.h"
 #include "builders/StaffBuilders.h"
 #include "controls/HCText.h"
 #include "core/db/modMDB_Func.h"
@@ -32,19 +33,13 @@ void pump()
 
 void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier)
 {
-    QWidget* target = QApplication::focusWidget();
-    ASSERT_NE(target, nullptr);
-    QTest::keyClick(target, k, m);
+    kwtest::pressKey(k, m);
     pump();
 }
 
 void type(const QString& text)
 {
-    for (QChar c : text) {
-        QWidget* target = QApplication::focusWidget();
-        ASSERT_NE(target, nullptr);
-        QTest::keyClick(target, c.toLatin1());
-    }
+    kwtest::typeKeys(text);
     pump();
 }
 

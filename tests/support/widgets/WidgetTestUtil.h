@@ -139,6 +139,28 @@ inline void typeText(QWidget* w, const QString& text)
 
 inline void key(QWidget* w, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::keyClick(w, k, m); }
 
+// Presses a key where the focus is (in the active window when no widget holds it), as a clerk at
+// the keyboard does, and lets its work run.
+inline void pressKey(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier)
+{
+    QWidget* target = QApplication::focusWidget();
+    if (!target) target = QApplication::activeWindow();
+    ASSERT_NE(target, nullptr);
+    QTest::keyClick(target, k, m);
+    pump();
+}
+
+// Types the text key by key into whatever holds the focus (a key may move it), then lets it work.
+inline void typeKeys(const QString& text)
+{
+    for (QChar c : text) {
+        QWidget* target = QApplication::focusWidget();
+        ASSERT_NE(target, nullptr);
+        typeText(target, QString(c));
+    }
+    pump();
+}
+
 // The standard output of a program run to its end (a minute at most).
 inline QString runProgram(const QString& program, const QStringList& args)
 {
