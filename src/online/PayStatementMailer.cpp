@@ -148,7 +148,7 @@ int PayStatementMailer::EMail_Info_Chk(QString* badNames, QStringList* notMade)
 
 int PayStatementMailer::Email_Sending(const std::function<void(const QString&)>& progress)
 {
-    QList<long> sentCodes;
+    int sent = 0;
     for (const MailItem& it : m_items) {
         if (progress)
             progress(QStringLiteral("[") + it.name + QStringLiteral("]") + QStringLiteral("님께 Email 발송중..."));
@@ -157,13 +157,13 @@ int PayStatementMailer::Email_Sending(const std::function<void(const QString&)>&
         const QString to = QStringLiteral("\"") + it.name + QStringLiteral("\" <") + it.address + QStringLiteral(">");
         if (CDOSendMail(to, from, subject, it.text, QString(), QString())) {
             m_bMailOK = true;
-            sentCodes.push_back(it.payCode);
+            ++sent;
+            // Marked at once, in a short write of its own: a run cut off later still shows which
+            // statements went out, and no write lock is held while the next mail is sent.
+            SetEmailDate(it.payCode);
         }
     }
-    // The run's marks are written together once the mails are out, so no write lock is held while
-    // the mail server answers.
-    SetEmailDates(sentCodes);
-    return int(sentCodes.size());
+    return sent;
 }
 
 void PayStatementMailer::SetEmailDate(long payCode) { SetEmailDates({payCode}); }

@@ -380,7 +380,13 @@ TEST_F(MailedTest, ThreeTickedRecordsGiveThreeMailsAndARefusedOneStaysUnsent)
     QStringList notMade;
     EXPECT_EQ(m.EMail_Info_Chk(&bad, &notMade), 3);
     EXPECT_EQ(bad, QStringLiteral("주소없음, 최추가"));
-    EXPECT_EQ(m.Email_Sending(), 2);
+    // Each mail is marked as soon as it is out: before each next mail the ones sent are marked.
+    QList<int> markedBefore;
+    EXPECT_EQ(m.Email_Sending([&](const QString&) {
+                  markedBefore << GetSQLValue(QStringLiteral("SELECT COUNT(*) FROM paylist WHERE emaildate <> ''")).toInt();
+              }),
+              2);
+    EXPECT_EQ(markedBefore, (QList<int>{0, 1, 1}));
     EXPECT_TRUE(m.m_bMailOK);
     const auto sentDate = [](long code) {
         return GetSQLValue(QStringLiteral("SELECT emaildate FROM paylist WHERE code = %1").arg(code)).toString();
