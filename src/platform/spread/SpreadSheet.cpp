@@ -252,27 +252,30 @@ public:
     int rowKey(int r) const { const int h = headerRowIndex(r); return h >= 0 ? h - headerCount() : r; }
     int rowFromKey(int k) const { return k < 0 ? headerRow(k + headerCount()) : k; }
 
-    const PropEntry* resolve(int c, int r, int id) const
+    // Calls consider() with each layer of settings that applies to the cell: its own, its row's and,
+    // outside the header rows, its column's and the sheet's.
+    template <typename F>
+    void forEachLayer(int c, int r, F&& consider) const
     {
-        const PropEntry* best = nullptr;
-        auto consider = [&](const PropSet* ps) {
-            if (!ps)
-                return;
-            const PropEntry* e = ps->find(id);
-            if (e && (!best || e->stamp > best->stamp))
-                best = e;
-        };
-        const bool header = isHeaderRowAddress(r);
         if (const RowRec* rr = rowAny(r)) {
             if (c >= 0 && c < int(rr->cells.size()) && rr->cells[c].props)
                 consider(rr->cells[c].props.get());
             consider(&rr->props);
         }
-        if (!header) {
+        if (!isHeaderRowAddress(r)) {
             if (c >= 0 && c < int(cols.size()))
                 consider(&cols[c].props);
             consider(&sheet);
         }
+    }
+    const PropEntry* resolve(int c, int r, int id) const
+    {
+        const PropEntry* best = nullptr;
+        forEachLayer(c, r, [&](const PropSet* ps) {
+            const PropEntry* e = ps->find(id);
+            if (e && (!best || e->stamp > best->stamp))
+                best = e;
+        });
         return best;
     }
     // resolve() of several properties in one walk over the cell's, row's, column's and sheet's settings.
@@ -281,25 +284,12 @@ public:
     {
         for (auto& o : out)
             o = nullptr;
-        auto consider = [&](const PropSet* ps) {
-            if (!ps)
-                return;
+        forEachLayer(c, r, [&](const PropSet* ps) {
             for (const PropEntry& e : ps->e)
                 for (size_t k = 0; k < N; ++k)
                     if (e.id == ids[k] && (!out[k] || e.stamp > out[k]->stamp))
                         out[k] = &e;
-        };
-        const bool header = isHeaderRowAddress(r);
-        if (const RowRec* rr = rowAny(r)) {
-            if (c >= 0 && c < int(rr->cells.size()) && rr->cells[c].props)
-                consider(rr->cells[c].props.get());
-            consider(&rr->props);
-        }
-        if (!header) {
-            if (c >= 0 && c < int(cols.size()))
-                consider(&cols[c].props);
-            consider(&sheet);
-        }
+        });
     }
     const PropEntry* resolveCellOnly(int c, int r, int id) const
     {
