@@ -14,8 +14,22 @@
 #include "core/modGlobal.h"
 #include "platform/os/ProgramFolder.h"
 #include "platform/settings/Registry.h"
+#include "platform/ui/Fonts.h"
+#include "platform/ui/MsgBox.h"
+#include <cstdio>
 
 namespace kwbench {
+
+// The program's fonts for the windows a benchmark draws, and its message boxes answered: a benchmark
+// has nobody to answer a box, so each is printed and answered with OK. Call after the application is made.
+inline void answerBoxesAndUseProgramFonts()
+{
+    kw::ui::installFontSubstitutes();
+    kw::ui::setMsgBoxHandler([](const kw::ui::MsgBoxRequest& r) {
+        std::fprintf(stderr, "box: %s\n", r.text.toUtf8().constData());
+        return int(kw::ui::vbOK);
+    });
+}
 
 // A program folder with the build's databases and the program's folders, opened as the start-up opens
 // them (the main and the tax database); false when a database does not open.

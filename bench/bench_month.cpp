@@ -216,12 +216,7 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    kw::ui::installFontSubstitutes();
-    // A benchmark has nobody to answer a box: it is printed and answered with its default.
-    kw::ui::setMsgBoxHandler([](const kw::ui::MsgBoxRequest& r) {
-        std::fprintf(stderr, "box: %s\n", r.text.toUtf8().constData());
-        return int(kw::ui::vbOK);
-    });
+    kwbench::answerBoxesAndUseProgramFonts();
     int employees = 300;
     for (int i = 1; i + 1 < argc; ++i)
         if (QByteArray(argv[i]) == "--employees") employees = std::max(1, QByteArray(argv[i + 1]).toInt());

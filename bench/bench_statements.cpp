@@ -7,6 +7,7 @@
 #include "core/db/modMDB_Func.h"
 #include "platform/os/ProgramFolder.h"
 #include "platform/print/Printer.h"
+#include "BenchProgram.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/MsgBox.h"
 #include <cstdio>
@@ -87,12 +88,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    kw::ui::installFontSubstitutes();
-    // A benchmark has nobody to answer a box: it is printed and answered with its default.
-    kw::ui::setMsgBoxHandler([](const kw::ui::MsgBoxRequest& r) {
-        std::fprintf(stderr, "box: %s\n", r.text.toUtf8().constData());
-        return int(kw::ui::vbOK);
-    });
+    kwbench::answerBoxesAndUseProgramFonts();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
