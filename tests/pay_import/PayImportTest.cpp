@@ -2,6 +2,7 @@
 // characters on row 5 or row 4, records written or overwritten with their lines, bad cells and
 // unknown employees refused, unreadable workbooks refused before anything is written.
 #include "TestEnv.h"
+#include "builders/PayWorkbookBuilders.h"
 #include "core/db/modMDB_Func.h"
 #include "core/modGlobal.h"
 #include "core/text/VbConv.h"
@@ -11,41 +12,13 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#include <variant>
-#include <xlsxwriter.h>
 #include <zip.h>
 
 using namespace kw::pay;
 using kw::workbook::WorkbookReader;
+using namespace PayWorkbook;
 
 namespace {
-
-// A cell to write: a number, a text, or nothing; a Formula writes "=1+1" with the given stored result.
-struct Formula {
-    double result;
-};
-using Value = std::variant<std::monostate, double, const char*, Formula>;
-struct SheetSpec {
-    const char* name;
-    std::vector<std::vector<Value>> rows;   // from row 1, column A
-};
-
-void writeXlsx(const QString& path, const std::vector<SheetSpec>& sheets)
-{
-    lxw_workbook* wb = workbook_new(QFile::encodeName(path).constData());
-    for (const SheetSpec& s : sheets) {
-        lxw_worksheet* ws = workbook_add_worksheet(wb, s.name);
-        for (size_t r = 0; r < s.rows.size(); ++r)
-            for (size_t c = 0; c < s.rows[r].size(); ++c) {
-                const Value& v = s.rows[r][c];
-                if (auto d = std::get_if<double>(&v)) worksheet_write_number(ws, lxw_row_t(r), lxw_col_t(c), *d, nullptr);
-                else if (auto t = std::get_if<const char*>(&v)) worksheet_write_string(ws, lxw_row_t(r), lxw_col_t(c), *t, nullptr);
-                else if (auto f = std::get_if<Formula>(&v))
-                    worksheet_write_formula_num(ws, lxw_row_t(r), lxw_col_t(c), "=1+1", nullptr, f->result);
-            }
-    }
-    ASSERT_EQ(workbook_close(wb), LXW_NO_ERROR);
-}
 
 // Replaces the text `from` by `to` in one entry of a written workbook (as other generators write
 // what libxlsxwriter does not); false when the entry does not hold it.
@@ -73,33 +46,6 @@ bool patchEntry(const QString& path, const char* entry, const QByteArray& from, 
     const bool ok = src && zip_file_add(z, entry, src, ZIP_FL_OVERWRITE) >= 0 && zip_close(z) == 0;
     if (!ok) zip_discard(z);
     return ok;
-}
-
-// Headings as a clerk's workbook has them: row 4 carries 장기요양보험 above an empty row-5 cell,
-// names written over two lines or with blanks, a longer heading (기본급여) for 기본급.
-std::vector<Value> row4()
-{
-    return {{}, {}, {}, {}, {}, {}, {}, {}, {}, {}, "장기요양보험"};
-}
-std::vector<Value> row5()
-{
-    return {"번호",   "성\n명",   "기 본 급여", "자가운전\n보조금", "육아수당", "성과급", "상여금(임금포함)", "인건비총계",
-            "고용보험", "건강보험", {},           "국민연금",          "근로소득세", "지방소득세", "공제계", "실지급액"};
-}
-// One employee row: name, base, car, child care, performance, bonus, gross, employment, health,
-// care, pension, income tax, local tax, deductions, net.
-std::vector<Value> payRow(const char* name, std::vector<Value> amounts)
-{
-    std::vector<Value> r{1.0, name};
-    r.insert(r.end(), amounts.begin(), amounts.end());
-    return r;
-}
-
-SheetSpec march(std::vector<std::vector<Value>> data)
-{
-    SheetSpec s{"3월", {{"급여대장"}, {}, {}, row4(), row5()}};
-    for (auto& r : data) s.rows.push_back(std::move(r));
-    return s;
 }
 
 double num(const QString& sql) { return kw::text::Val(GetSQLValue(sql).toString()); }

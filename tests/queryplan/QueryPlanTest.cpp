@@ -1,17 +1,21 @@
 // The statements the program runs on its busy paths (a pay record loaded and saved, the pay record
-// list, the per-employee details, the ledger, the statements, the e-mailed statement text and the
-// cash book) are caught as the main connection runs them on a small fixture, and each one's query
-// plan is asked for: none may read a table that grows with the years from end to end, nor build a
-// throw-away index over one, so their work follows what they show, not what is stored.
+// list, the per-employee details, the ledger, the statements, the e-mailed statement text, the pay
+// imported from a workbook and the cash book) are caught as the main connection runs them on a
+// small fixture, and each one's query plan is asked for: none may read a table that grows with the
+// years from end to end, nor build a throw-away index over one, so their work follows what they
+// show, not what is stored.
 #include "RecordingDevice.h"
 #include "TestEnv.h"
 #include "builders/CashBookBuilders.h"
 #include "builders/PayListBuilders.h"
+#include "builders/PayWorkbookBuilders.h"
 #include "core/db/modMDB_Func.h"
 #include "office/CashBook.h"
 #include "online/PayStatementMailer.h"
 #include "online/modPayStatementText.h"
+#include "pay/PayExcelImport.h"
 #include "pay/PayRecord.h"
+#include "platform/workbook/WorkbookReader.h"
 #include "printing/PayStatements.h"
 #include "printing/modPrn.h"
 #include "reports/PayDetail.h"
@@ -21,6 +25,7 @@
 #include "reports/modPaylist.h"
 #include <QRegularExpression>
 #include <QSet>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -252,6 +257,29 @@ TEST_F(QueryPlanTest, CashBookEntries)
     EXPECT_TRUE(store.EditColumn(code, kw::office::CashColumn::Date, QStringLiteral("2024-04-30")));
     EXPECT_TRUE(store.DeleteEntry(code));
     expectKeyedPlans(caught, "cash book");
+}
+
+TEST_F(QueryPlanTest, PayImportedFromAWorkbook)
+{
+    for (const char* a : {"교통비(비과세)", "육아수당(비과세)", "전월실적수당"}) PaySeed::account(QString::fromUtf8(a), 0);
+    const long newcomer = PaySeed::staff(QStringLiteral("신입"), dept, position);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("pay.xlsx"));
+    // 직원0's March is rewritten with its lines, 신입's is a new record.
+    const std::vector<PayWorkbook::Value> amounts = {2000000.0, 200000.0, 100000.0, 50000.0, 0.0,    2350000.0, 18000.0,
+                                                     70000.0,   9000.0,   90000.0,  40000.0, 4000.0, 231000.0,  2119000.0};
+    PayWorkbook::writeXlsx(path, {PayWorkbook::march({PayWorkbook::payRow("직원0", amounts), PayWorkbook::payRow("신입", amounts)})});
+    QString error;
+    const auto book = kw::workbook::WorkbookReader::open(path, &error);
+    ASSERT_TRUE(book) << error.toStdString();
+
+    StatementCatcher caught(g_cnMain->handle());
+    const auto r = kw::pay::ImportPayFromWorkbook(*book, QStringLiteral("2024"), QStringLiteral("03"),
+                                                  {{QStringLiteral("직원0"), staff[0]}, {QStringLiteral("신입"), newcomer}});
+    ASSERT_EQ(r.outcome, kw::pay::PayImportResult::Finished) << r.message.toStdString();
+    EXPECT_EQ(r.imported, 2) << r.refused.join(QLatin1Char('\n')).toStdString();
+    expectKeyedPlans(caught, "pay import");
 }
 
 // The check itself: a statement that reads a growing table whole is caught, a keyed one is not.
