@@ -1,6 +1,7 @@
 // Grid printing and Excel export against their floors, in one process, interleaved:
 //  - a 5,000-row list paginated and printed to PDF by the grid's print engine, beside a bare
-//    QPdfWriter loop that draws the same pages (title, column headers, cells, grid lines, page number);
+//    QPdfWriter loop that draws the same pages (title and header line, column headers, row numbers,
+//    shaded rows, cells, grid lines, border, footer);
 //  - a 10,000 x 20 grid exported to .xlsx, beside libxlsxwriter alone writing the same cells with one
 //    format per column.
 // Run: ./build/bench/bench_print [--rounds N]
@@ -13,6 +14,7 @@
 #include "platform/spread/SpreadModel.h"
 #include "platform/ui/Fonts.h"
 #include <QApplication>
+#include <QDate>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
@@ -45,7 +47,10 @@ void buildList(SpreadSheet& g, int rows, int cols)
     }
 }
 
-// The floor of the print: the same pages drawn straight onto a QPdfWriter.
+// The floor of the print: the same pages drawn straight onto a QPdfWriter, with what the engine
+// draws on them: the title, the header line (company, month), two column-header rows (the first
+// column's header spanning both), a row-header column of row numbers, every other row shaded, the
+// amounts with thousands separators, grid lines, the border and the footer (page and print date).
 void barePrint(const QString& file, int rows, int cols, int pages)
 {
     QPdfWriter pdf(file);
@@ -54,33 +59,62 @@ void barePrint(const QString& file, int rows, int cols, int pages)
     QPainter p(&pdf);
     QFont font(QStringLiteral("굴림체"));
     font.setPointSizeF(9);
+    QFont title = font;
+    title.setPointSizeF(16);
+    title.setBold(true);
     p.setFont(font);
     const QRect page = p.viewport();
     const int left = page.width() / 24, top = page.height() / 16;
-    const int rowH = int(p.fontMetrics().height() * 1.4), colW = (page.width() - 2 * left) / cols;
+    const int rowH = int(p.fontMetrics().height() * 1.4), hdrW = rowH * 2;
+    const int colW = (page.width() - 2 * left - hdrW) / cols;
     const int perPage = std::max(1, (rows + pages - 1) / pages);
-    const QLocale c = QLocale::c();
+    const QLocale en(QLocale::English);
+    const QColor headerFill(204, 226, 244), evenFill(243, 249, 251);
+    const QString date = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    const int width = page.width() - 2 * left;
     int r = 1;
     for (int pg = 1; pg <= pages; ++pg) {
         if (pg > 1) pdf.newPage();
-        p.drawText(QRect(left, top - 3 * rowH, page.width() - 2 * left, 2 * rowH), Qt::AlignCenter, QStringLiteral("급여대장"));
+        p.setFont(title);
+        p.drawText(QRect(left, top - 4 * rowH, width, 2 * rowH), Qt::AlignCenter, QStringLiteral("급여대장"));
+        p.setFont(font);
+        p.drawText(QRect(left, top - 2 * rowH, width, rowH), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("키웬상사"));
+        p.drawText(QRect(left, top - 2 * rowH, width, rowH), Qt::AlignCenter, QStringLiteral("12월"));
+        const int n = std::min(perPage, rows - r + 1);
+        const int bodyTop = top + 2 * rowH;
+        // Shading first (every other row and the headers), then texts, then the lines.
+        p.setPen(Qt::NoPen);
+        p.setBrush(headerFill);
+        p.drawRect(QRect(left, top, hdrW + cols * colW, 2 * rowH));
+        p.drawRect(QRect(left, bodyTop, hdrW, n * rowH));
+        p.setBrush(evenFill);
+        for (int i = 0; i < n; ++i)
+            if ((r + i) % 2 == 0) p.drawRect(QRect(left + hdrW, bodyTop + i * rowH, cols * colW, rowH));
+        p.setBrush(Qt::NoBrush);
+        p.setPen(Qt::black);
         int y = top;
         for (int h = 0; h < 2; ++h, y += rowH)
-            for (int col = 1; col <= cols; ++col) {
-                const QRect cell(left + (col - 1) * colW, y, colW, rowH);
-                p.fillRect(cell, QColor(212, 208, 200));
-                p.drawRect(cell);
+            for (int col = h == 0 ? 1 : 2; col <= cols; ++col) {
+                const QRect cell(left + hdrW + (col - 1) * colW, y, colW, col == 1 ? 2 * rowH : rowH);
                 p.drawText(cell, Qt::AlignCenter, QStringLiteral("%1%2").arg(h ? QStringLiteral("세부") : QStringLiteral("항목")).arg(col));
-            }
-        for (int i = 0; i < perPage && r <= rows; ++i, ++r, y += rowH)
-            for (int col = 1; col <= cols; ++col) {
-                const QRect cell(left + (col - 1) * colW, y, colW, rowH);
                 p.drawRect(cell);
-                const QString t = col == 1 ? deptOf(r) : col == 2 ? nameOf(r) : c.toString(qlonglong(amountOf(r, col)));
-                p.drawText(cell.adjusted(rowH / 5, 0, -rowH / 5, 0), (col > 2 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, t);
             }
-        p.drawText(QRect(left, page.height() - top, page.width() - 2 * left, rowH), Qt::AlignCenter,
-                   QStringLiteral("- %1 / %2 -").arg(pg).arg(pages));
+        for (int i = 0; i < n; ++i, ++r, y += rowH) {
+            const QRect rh(left, y, hdrW, rowH);
+            p.drawText(rh, Qt::AlignCenter, QString::number(r));
+            p.drawRect(rh);
+            for (int col = 1; col <= cols; ++col) {
+                const QRect cell(left + hdrW + (col - 1) * colW, y, colW, rowH);
+                const QString t = col == 1 ? deptOf(r) : col == 2 ? nameOf(r) : en.toString(qlonglong(amountOf(r, col)));
+                p.drawText(cell.adjusted(rowH / 5, 0, -rowH / 5, 0), (col > 2 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, t);
+                p.drawLine(cell.bottomLeft(), cell.bottomRight());
+                p.drawLine(cell.topRight(), cell.bottomRight());
+            }
+        }
+        p.drawRect(QRect(left, top, hdrW + cols * colW, y - top));
+        p.drawText(QRect(left, page.height() - top, width, rowH), Qt::AlignLeft | Qt::AlignVCenter,
+                   QStringLiteral("Page: %1/%2").arg(pg).arg(pages));
+        p.drawText(QRect(left, page.height() - top, width, rowH), Qt::AlignCenter, QStringLiteral("출력일:") + date);
     }
 }
 
