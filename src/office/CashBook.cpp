@@ -144,47 +144,20 @@ bool CashBookStore::EditColumns(long code, const QVector<QPair<CashColumn, QVari
     kw::db::Transaction tx(m_cn);
     CashEntry old;
     if (!ReadEntry(m_cn, code, &old)) return false;
-    // Column names come from this list only; every value is bound.
-    QStringList sets;
-    QVariantList bound;
     CashEntry now = old;
     for (const auto& [column, value] : values) {
         switch (column) {
-        case CashColumn::Date:
-            now.sDate = value.toString();
-            sets << QStringLiteral("sDate = ?");
-            bound << now.sDate;
-            break;
-        case CashColumn::Type:
-            now.ctype = long(value.toLongLong());
-            sets << QStringLiteral("ctype = ?");
-            bound << qint64(now.ctype);
-            break;
-        case CashColumn::Account:
-            now.acntName = value.toString();
-            sets << QStringLiteral("AcntName = ?");
-            bound << now.acntName;
-            break;
-        case CashColumn::Detail:
-            now.detail = value.toString();
-            sets << QStringLiteral("detail = ?");
-            bound << now.detail;
-            break;
-        case CashColumn::Income:
-            now.income = value.toDouble();
-            sets << QStringLiteral("income = ?");
-            bound << now.income;
-            break;
-        case CashColumn::Outlay:
-            now.outlay = value.toDouble();
-            sets << QStringLiteral("outlay = ?");
-            bound << now.outlay;
-            break;
+        case CashColumn::Date: now.sDate = value.toString(); break;
+        case CashColumn::Type: now.ctype = long(value.toLongLong()); break;
+        case CashColumn::Account: now.acntName = value.toString(); break;
+        case CashColumn::Detail: now.detail = value.toString(); break;
+        case CashColumn::Income: now.income = value.toDouble(); break;
+        case CashColumn::Outlay: now.outlay = value.toDouble(); break;
         case CashColumn::Unknown:
             throw kw::db::DbException(kw::db::errUnknownColumn, QStringLiteral("unknown column"));
         }
     }
-    if (sets.isEmpty()) return true;
+    if (values.isEmpty()) return true;
     const bool monthMoved = now.sDate.left(7) != old.sDate.left(7);
     const double change = AddAmount(now.net(), -old.net());
     // Missing month rows are made while the entry still stands as it was, so each holds the balance
@@ -195,8 +168,10 @@ bool CashBookStore::EditColumns(long code, const QVector<QPair<CashColumn, QVari
         if (old.sDate.left(7) < CurrentMonth()) checkPrevBalanceNoTx(old.sDate);
         if (now.sDate.left(7) < CurrentMonth()) checkPrevBalanceNoTx(now.sDate);
     }
-    bound << qint64(code);
-    if (Execute(m_cn, QStringLiteral("UPDATE cashbook SET %1 WHERE code = ?").arg(sets.join(QStringLiteral(", "))), bound) <= 0)
+    // The whole entry is written back: the columns not asked for keep the values just read.
+    const QVariantList bound{now.sDate, qint64(now.ctype), now.acntName, now.detail, now.income, now.outlay, qint64(code)};
+    if (Execute(m_cn, QStringLiteral(R"(UPDATE cashbook SET sDate = ?, ctype = ?, AcntName = ?, detail = ?, income = ?,
+                                        outlay = ? WHERE code = ?)"), bound) <= 0)
         throw kw::db::DbException(kw::db::errFail, QStringLiteral("no row updated"));
     // The month-end balances move by what the entry adds to the cash book. A date moved to another
     // month takes the old net out from the old month on and puts it in from the new month on; an
@@ -241,10 +216,10 @@ void CashBookStore::checkPrevBalanceNoTx(const QString& date)
     if (month.isEmpty() || month == lastChecked()) return;
     setLastChecked(month);
     if (!(month < CurrentMonth())) return;
-    const long count = long(Scalar(m_cn, QStringLiteral("SELECT COUNT(*) FROM transfer WHERE sMonth = '%1'").arg(month)).toLongLong());
-    if (count > 0) return;
+    if (!Query(m_cn, QStringLiteral("SELECT 1 FROM transfer WHERE sMonth = ?"), {month})->eof()) return;
     const double balance = GetCashBookPrevBaln(m_cn, date.left(7) + QStringLiteral("-01"), 0, 0);
-    if (Execute(m_cn, QStringLiteral("INSERT INTO transfer (sMonth, amount) VALUES ('%1', %2)").arg(month, SqlNumber(balance))) <= 0)
+    if (Execute(m_cn, QStringLiteral("INSERT INTO transfer (sMonth, amount) VALUES (?, ?)"),
+                {month, balance}) <= 0)
         throw kw::db::DbException(kw::db::errFail, QStringLiteral("no row inserted"));
 }
 
@@ -268,16 +243,16 @@ int CashBookStore::RebuildBalances()
     Execute(m_cn, QStringLiteral("DELETE FROM transfer"));
     const auto rs = Query(m_cn, QStringLiteral(R"(SELECT LEFT(sDate, 7), SUM(income - outlay)
                                                  FROM cashbook
-                                                 WHERE LEFT(sDate, 7) < '%1'
+                                                 WHERE LEFT(sDate, 7) < ?
                                                  GROUP BY LEFT(sDate, 7)
-                                                 ORDER BY LEFT(sDate, 7))")
-                                    .arg(CurrentMonth()));
+                                                 ORDER BY LEFT(sDate, 7))"),
+                    {CurrentMonth()});
     double running = 0;
     int months = 0;
     for (; !rs->eof(); rs->moveNext()) {
         running = AddAmount(running, rs->value(1).toDouble());
-        Execute(m_cn, QStringLiteral("INSERT INTO transfer (sMonth, amount) VALUES ('%1', %2)")
-                          .arg(SQLQuote(rs->value(0).toString()), SqlNumber(running)));
+        Execute(m_cn, QStringLiteral("INSERT INTO transfer (sMonth, amount) VALUES (?, ?)"),
+                {rs->value(0).toString(), running});
         ++months;
     }
     tx.commit();

@@ -3,7 +3,6 @@
 #include "core/text/VbConv.h"
 #include "core/text/modRound.h"
 #include "platform/db/Connection.h"
-#include <array>
 
 namespace kw::pay {
 
@@ -80,40 +79,29 @@ double IncomeTaxTableKey(double base)
     return RoundDown(base / 1000.0, 0);
 }
 
-namespace {
-
-// The table part of the tax: the first band (in code order) whose upper bound lies above the key,
-// or, from the table's top on, the top row itself. One text per family column and form, so each is
-// prepared once per tax-table connection and run with its key bound.
-const QString& incomeTaxTableStatement(int familyCount, bool top)
+QString IncomeTaxTableSql(double base)
 {
-    static const auto texts = [] {
-        std::array<std::array<QString, 2>, PayLimits::kMaxTaxFamily + 1> t;
-        for (int n = 1; n <= PayLimits::kMaxTaxFamily; ++n) {
-            const QString column = IncomeTaxColumn(n);
-            t[size_t(n)][0] = QStringLiteral("SELECT %1 FROM incometax WHERE downcost > ? ORDER BY code LIMIT 1").arg(column);
-            t[size_t(n)][1] = QStringLiteral("SELECT %1 FROM incometax WHERE upcost = ? ORDER BY code LIMIT 1").arg(column);
-        }
-        return t;
-    }();
-    if (familyCount < 1) familyCount = 1;
-    if (familyCount > PayLimits::kMaxTaxFamily) familyCount = PayLimits::kMaxTaxFamily;
-    return texts[size_t(familyCount)][top ? 1 : 0];
-}
-
-} // namespace
-
-QString IncomeTaxTableSql(double base, int familyCount)
-{
-    return incomeTaxTableStatement(familyCount, !(base < PayLimits::kTaxTableTop));
+    // The table part of the tax: the first band (in code order) whose upper bound lies above the
+    // key, or, from the table's top on, the top row itself. The family column is chosen by the
+    // first bound value, so the two texts are fixed and each is prepared once per connection.
+    if (base < PayLimits::kTaxTableTop)
+        return QStringLiteral(R"(SELECT CASE ? WHEN 1 THEN tax1 WHEN 2 THEN tax2 WHEN 3 THEN taxn3 WHEN 4 THEN taxn4
+                                        WHEN 5 THEN taxn5 WHEN 6 THEN taxn6 WHEN 7 THEN taxn7 WHEN 8 THEN taxn8
+                                        WHEN 9 THEN taxn9 WHEN 10 THEN taxn10 ELSE taxn11 END
+                                 FROM incometax WHERE downcost > ? ORDER BY code LIMIT 1)");
+    return QStringLiteral(R"(SELECT CASE ? WHEN 1 THEN tax1 WHEN 2 THEN tax2 WHEN 3 THEN taxn3 WHEN 4 THEN taxn4
+                                    WHEN 5 THEN taxn5 WHEN 6 THEN taxn6 WHEN 7 THEN taxn7 WHEN 8 THEN taxn8
+                                    WHEN 9 THEN taxn9 WHEN 10 THEN taxn10 ELSE taxn11 END
+                             FROM incometax WHERE upcost = ? ORDER BY code LIMIT 1)");
 }
 
 double LookupTableIncomeTax(double base, int familyCount)
 {
     if (!g_cnTax || !g_cnTax->isOpen())
         throw kw::db::DbException(kw::db::errObjectNotSet, QStringLiteral("간이 세액표 DB가 열려 있지 않습니다."));
-    kw::db::Statement st = g_cnTax->prepare(IncomeTaxTableSql(base, familyCount));
-    st.bind(1, IncomeTaxTableKey(base));
+    kw::db::Statement st = g_cnTax->prepare(IncomeTaxTableSql(base));
+    st.bind(1, qBound(1, familyCount, int(PayLimits::kMaxTaxFamily)));
+    st.bind(2, IncomeTaxTableKey(base));
     const QVariant v = st.scalar();
     double table = 0;
     if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int)

@@ -59,9 +59,9 @@ QString IncomeTaxColumn(int familyCount);
 // The key of the table row for a pay: the pay in thousand won, cut to whole thousands of won, so a
 // pay of 1,237,000 finds the band 1,235..1,240 thousand; from the table's top on, the top row's key.
 double IncomeTaxTableKey(double base);
-// The statement that reads the tax of a pay from the table (on the tax-table database), with one
-// placeholder for IncomeTaxTableKey(base).
-QString IncomeTaxTableSql(double base, int familyCount);
+// The statement that reads the tax of a pay from the table (on the tax-table database), with two
+// placeholders: the family count (1..11) and IncomeTaxTableKey(base).
+QString IncomeTaxTableSql(double base);
 // Monthly income tax of a taxable pay from the simplified table (plus the bracket amount above
 // its top), for a family count: the one look-up of the pay engine and the pay lists. A pay with
 // no row in the table counts 0 for the table part. The statement is prepared once per tax-table
