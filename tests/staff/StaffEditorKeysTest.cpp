@@ -28,18 +28,6 @@ void pump()
     for (int i = 0; i < 5; ++i) QApplication::processEvents();
 }
 
-void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier)
-{
-    kwtest::pressKey(k, m);
-    pump();
-}
-
-void type(const QString& text)
-{
-    kwtest::typeKeys(text);
-    pump();
-}
-
 // The editor's control that holds the focus: a box's inner part is named by its box, a radio
 // button by its group ("optPay_2" as "optPay").
 QString focusedControl()
@@ -111,7 +99,7 @@ TEST_F(StaffEditorKeys, TabWalksEveryControlInScreenOrder)
     ASSERT_EQ(focusedControl(), QStringLiteral("htField_2"));
     QStringList walked;
     for (int i = 0; i < 2 * screen.size() && (walked.isEmpty() || walked.last() != QLatin1String("htField_2")); ++i) {
-        key(Qt::Key_Tab);
+        kwtest::pressKey(Qt::Key_Tab);
         const QString now = focusedControl();
         if (walked.isEmpty() || walked.last() != now) walked << now;   // a group's buttons count once
     }
@@ -120,23 +108,23 @@ TEST_F(StaffEditorKeys, TabWalksEveryControlInScreenOrder)
     // 부서명 is a few Tabs below 고용형태, and Shift+Tab walks back the same way.
     ed->cmbStyle->SetFocus();
     pump();
-    for (int i = 0; i < 3; ++i) key(Qt::Key_Tab);
+    for (int i = 0; i < 3; ++i) kwtest::pressKey(Qt::Key_Tab);
     EXPECT_EQ(focusedControl(), QStringLiteral("cmbStation"));
-    key(Qt::Key_Backtab);
+    kwtest::pressKey(Qt::Key_Backtab);
     EXPECT_EQ(focusedControl(), QStringLiteral("btnCharge_2"));
 }
 
 TEST_F(StaffEditorKeys, EntryDateReachedByEnterTakesTheTypedDateAndTheSaveShowsNoDateMessage)
 {
-    type(QStringLiteral("Park"));
+    kwtest::typeKeys(QStringLiteral("Park"));
     ed->htField[14]->SetFocus();
     pump();
-    key(Qt::Key_Return);   // on to 입사일자, which fills in today, selected
+    kwtest::pressKey(Qt::Key_Return);   // on to 입사일자, which fills in today, selected
     ASSERT_EQ(focusedControl(), QStringLiteral("hdDay_0"));
     EXPECT_EQ(ed->hdDay[0]->meDate->selectedText(), QStringLiteral("2026-12-14"));
-    type(QStringLiteral("20240315"));
+    kwtest::typeKeys(QStringLiteral("20240315"));
     EXPECT_EQ(ed->hdDay[0]->Text(), QStringLiteral("2024-03-15"));
-    key(Qt::Key_F2);
+    kwtest::pressKey(Qt::Key_F2);
     pump();
     EXPECT_EQ(value(QStringLiteral("SELECT staff_in FROM staff WHERE hname = 'Park'")), QStringLiteral("2024-03-15"));
     // Cleared for the next employee: no false date message, the focus in the name box.
@@ -145,12 +133,12 @@ TEST_F(StaffEditorKeys, EntryDateReachedByEnterTakesTheTypedDateAndTheSaveShowsN
     EXPECT_EQ(focusedControl(), QStringLiteral("htField_2"));
 
     // The next one, saved from the entry date reached by Tab.
-    type(QStringLiteral("Choi"));
+    kwtest::typeKeys(QStringLiteral("Choi"));
     ed->htField[14]->SetFocus();
     pump();
-    key(Qt::Key_Tab);
-    type(QStringLiteral("20250102"));
-    key(Qt::Key_F2);
+    kwtest::pressKey(Qt::Key_Tab);
+    kwtest::typeKeys(QStringLiteral("20250102"));
+    kwtest::pressKey(Qt::Key_F2);
     pump();
     EXPECT_EQ(value(QStringLiteral("SELECT staff_in FROM staff WHERE hname = 'Choi'")), QStringLiteral("2025-01-02"));
     EXPECT_FALSE(dateMessageShown());
@@ -162,17 +150,17 @@ TEST_F(StaffEditorKeys, ListsOpenOnlyWhenAskedAndLetGoOfTabAndEsc)
     ed->hdDay[4]->setText(QStringLiteral("2010-05-05"));
     ed->btnOX[2]->setFocus();
     pump();
-    key(Qt::Key_Tab);
+    kwtest::pressKey(Qt::Key_Tab);
     ASSERT_EQ(focusedControl(), QStringLiteral("cmbStyle"));
     EXPECT_FALSE(ed->cmbStyle->cmbMain->view()->isVisible());
-    key(Qt::Key_Tab);
+    kwtest::pressKey(Qt::Key_Tab);
     EXPECT_EQ(focusedControl(), QStringLiteral("cmbGubun"));
 
     // Opened with F4, a row picked with Down, Tab takes it and moves on.
     ed->cmbSex->SetFocus();
     pump();
     EXPECT_FALSE(ed->cmbSex->cmbMain->view()->isVisible());
-    key(Qt::Key_F4);
+    kwtest::pressKey(Qt::Key_F4);
     ASSERT_TRUE(ed->cmbSex->cmbMain->view()->isVisible());
     QTest::keyClick(ed->cmbSex->cmbMain->view(), Qt::Key_Down);
     QTest::keyClick(ed->cmbSex->cmbMain->view(), Qt::Key_Tab);
@@ -182,7 +170,7 @@ TEST_F(StaffEditorKeys, ListsOpenOnlyWhenAskedAndLetGoOfTabAndEsc)
     EXPECT_EQ(focusedControl(), QStringLiteral("cmbBlood"));
 
     // Esc with the list open closes only the list: no question, the window and the focus stay.
-    key(Qt::Key_F4);
+    kwtest::pressKey(Qt::Key_F4);
     ASSERT_TRUE(ed->cmbBlood->cmbMain->view()->isVisible());
     QTest::keyClick(ed->cmbBlood->cmbMain->view(), Qt::Key_Escape);
     pump();
@@ -203,7 +191,7 @@ TEST_F(StaffEditorKeys, EscAsksBeforeDroppingTypedEntries)
         QApplication::setActiveWindow(blank);
         pump();
         EXPECT_EQ(focusedControl(), QStringLiteral("htField_2"));   // a new record opens in the name box
-        key(Qt::Key_Escape);
+        kwtest::pressKey(Qt::Key_Escape);
         EXPECT_TRUE(guard.isNull() || !guard->isVisible());
         EXPECT_EQ(env.boxes().count(), 0);
         delete guard.data();
@@ -213,9 +201,9 @@ TEST_F(StaffEditorKeys, EscAsksBeforeDroppingTypedEntries)
     pump();
 
     // A typed name: Esc asks; No keeps the window and the name, Yes closes it and stores nothing.
-    type(QStringLiteral("Lee"));
+    kwtest::typeKeys(QStringLiteral("Lee"));
     env.boxes().queue(kw::ui::vbNo);
-    key(Qt::Key_Escape);
+    kwtest::pressKey(Qt::Key_Escape);
     ASSERT_EQ(env.boxes().count(), 1);
     EXPECT_EQ(env.boxes().last().text, QStringLiteral("저장하지 않은 입력 내용은 없어집니다.\r\n창을 닫으시겠습니까?"));
     ASSERT_FALSE(ed.isNull());
@@ -223,9 +211,9 @@ TEST_F(StaffEditorKeys, EscAsksBeforeDroppingTypedEntries)
     EXPECT_EQ(ed->htField[2]->Text(), QStringLiteral("Lee"));
 
     // Saved: nothing is left to drop, Esc closes at once.
-    key(Qt::Key_F2);
+    kwtest::pressKey(Qt::Key_F2);
     EXPECT_EQ(GetRecordCount(QStringLiteral("staff"), QStringLiteral("hname = 'Lee'")), 1);
-    key(Qt::Key_Escape);
+    kwtest::pressKey(Qt::Key_Escape);
     EXPECT_EQ(env.boxes().count(), 1);
     EXPECT_TRUE(ed.isNull() || !ed->isVisible());
 }
@@ -241,9 +229,9 @@ TEST_F(StaffEditorKeys, EscOnAnEditedEmployeeAsksAndYesDropsTheChange)
     pump();
     edit->htField[13]->SetFocus();
     pump();
-    type(QStringLiteral("memo"));
+    kwtest::typeKeys(QStringLiteral("memo"));
     env.boxes().queue(kw::ui::vbYes);
-    key(Qt::Key_Escape);
+    kwtest::pressKey(Qt::Key_Escape);
     EXPECT_EQ(env.boxes().count(), 1);
     EXPECT_TRUE(guard.isNull() || !guard->isVisible());
     EXPECT_EQ(value(QStringLiteral("SELECT bigo FROM staff WHERE code = %1").arg(kim)), QString());

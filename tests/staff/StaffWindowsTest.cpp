@@ -31,18 +31,6 @@ void pump()
     for (int i = 0; i < 5; ++i) QApplication::processEvents();
 }
 
-void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier)
-{
-    kwtest::pressKey(k, m);
-    pump();
-}
-
-void type(const QString& text)
-{
-    kwtest::typeKeys(text);
-    pump();
-}
-
 void focus(HCText* box)
 {
     QApplication::setActiveWindow(box->window());
@@ -145,17 +133,17 @@ TEST_F(StaffWindows, EditorMainPathByKeyboard)
 
     // New: name, monthly pay (grade and marks follow when it is left), save with F2.
     focus(ed->htField[2]);
-    type(QStringLiteral("Park"));
+    kwtest::typeKeys(QStringLiteral("Park"));
     ed->optPay[1]->click();
     focus(ed->htField[27]);
-    type(QStringLiteral("2500000"));
+    kwtest::typeKeys(QStringLiteral("2500000"));
     focus(ed->htField[13]);
     EXPECT_FALSE(ed->htField[15]->Text().isEmpty());
     EXPECT_EQ(ed->htField[20]->Text(), QStringLiteral("2500000"));
     EXPECT_TRUE(ed->optPopTax[1]->isChecked());
     EXPECT_TRUE(ed->chk4Bohum[2]->isChecked());
     EXPECT_EQ(ed->htField[23]->Text(), QStringLiteral("Park"));   // account holder follows the name
-    key(Qt::Key_F2);
+    kwtest::pressKey(Qt::Key_F2);
     const long park = long(GetSQLValue(QStringLiteral("SELECT code FROM staff WHERE hname = 'Park'")).toDouble());
     ASSERT_GT(park, 1);
     EXPECT_EQ(value(QStringLiteral("SELECT sacode FROM staff WHERE code = %1").arg(park)), QStringLiteral("000001"));
@@ -169,9 +157,9 @@ TEST_F(StaffWindows, EditorMainPathByKeyboard)
     // Without "계속 등록하기" a second save updates the row it made.
     ed->chkCun->setChecked(false);
     focus(ed->htField[2]);
-    type(QStringLiteral("Choi"));
-    key(Qt::Key_F2);
-    key(Qt::Key_F2);
+    kwtest::typeKeys(QStringLiteral("Choi"));
+    kwtest::pressKey(Qt::Key_F2);
+    kwtest::pressKey(Qt::Key_F2);
     EXPECT_EQ(GetRecordCount(QStringLiteral("staff"), QStringLiteral("hname = 'Choi'")), 1);
     EXPECT_TRUE(ed->btnVector[1]->isVisible());
     ed->close();
@@ -190,21 +178,21 @@ TEST_F(StaffWindows, EditorMainPathByKeyboard)
     EXPECT_FALSE(ed2->chkCun->isVisible());
     EXPECT_EQ(ed2->htField[2]->Text(), QStringLiteral("Park"));   // numbers 000001, 000002 before S00001
     QApplication::setActiveWindow(ed2);
-    key(Qt::Key_F12);
+    kwtest::pressKey(Qt::Key_F12);
     EXPECT_EQ(list.spList->activeRow(), 2);
     EXPECT_EQ(ed2->htField[2]->Text(), QStringLiteral("Choi"));
-    key(Qt::Key_F12);
+    kwtest::pressKey(Qt::Key_F12);
     EXPECT_EQ(ed2->htField[2]->Text(), QStringLiteral("First"));
     EXPECT_FALSE(ed2->btnVector[1]->isEnabled());
-    key(Qt::Key_F12);   // the last data row: nothing
+    kwtest::pressKey(Qt::Key_F12);   // the last data row: nothing
     EXPECT_EQ(list.spList->activeRow(), 3);
-    key(Qt::Key_F11);
+    kwtest::pressKey(Qt::Key_F11);
     EXPECT_EQ(ed2->htField[2]->Text(), QStringLiteral("Choi"));
     // Edit and save; "저장후 닫기" closes the editor.
     const long choi = list.CodeFind(2);
     ed2->htField[13]->setText(QStringLiteral("it's"));
     QPointer<frmStaff_sub> guard(ed2);
-    key(Qt::Key_F2);
+    kwtest::pressKey(Qt::Key_F2);
     pump();
     EXPECT_EQ(value(QStringLiteral("SELECT bigo FROM staff WHERE code = %1").arg(choi)), QStringLiteral("it's"));
     EXPECT_TRUE(guard.isNull());
@@ -336,8 +324,8 @@ TEST_F(StaffWindows, RegisterAddsRenamesAndDeletesByKeyboard)
     g->setFocus();
     g->setActiveCell(1, 1);
     pump();
-    type(QStringLiteral("Sales"));
-    key(Qt::Key_Return);
+    kwtest::typeKeys(QStringLiteral("Sales"));
+    kwtest::pressKey(Qt::Key_Return);
     EXPECT_EQ(value(QStringLiteral("SELECT bname FROM bstation WHERE code = 2")), QStringLiteral("Sales"));
     EXPECT_EQ(g->maxRows(), 2);
     EXPECT_EQ(g->cellText(3, 1), QStringLiteral("2"));
@@ -345,16 +333,16 @@ TEST_F(StaffWindows, RegisterAddsRenamesAndDeletesByKeyboard)
     // A duplicate on the entry row is refused and emptied.
     g->setActiveCell(1, 2);
     pump();
-    type(QStringLiteral("sales"));
-    key(Qt::Key_Return);
+    kwtest::typeKeys(QStringLiteral("sales"));
+    kwtest::pressKey(Qt::Key_Return);
     EXPECT_EQ(env.boxes().last().text, QStringLiteral("부서명 [sales]는(은) 이미 등록되어있습니다."));
     EXPECT_EQ(GetRecordCount(QStringLiteral("bstation")), 2);
 
     // Rename row 1, only letter case: goes through.
     g->setActiveCell(1, 1);
     pump();
-    type(QStringLiteral("SALES"));
-    key(Qt::Key_Return);
+    kwtest::typeKeys(QStringLiteral("SALES"));
+    kwtest::pressKey(Qt::Key_Return);
     EXPECT_EQ(value(QStringLiteral("SELECT bname FROM bstation WHERE code = 2")), QStringLiteral("SALES"));
 
     // A plain c is a letter; F4 on a used department is refused, on a free one asked and done.
@@ -363,12 +351,12 @@ TEST_F(StaffWindows, RegisterAddsRenamesAndDeletesByKeyboard)
     reg->RefreshSheet();
     ASSERT_EQ(g->maxRows(), 3);
     g->setActiveCell(1, 2);
-    key(Qt::Key_F4);
+    kwtest::pressKey(Qt::Key_F4);
     EXPECT_EQ(env.boxes().last().text,
               QStringLiteral("해당 데이터가 「사원정보」에서 사용중이기 때문에 삭제할 수 없습니다."));
     g->setActiveCell(1, 1);
     env.boxes().queue(kw::ui::vbYes);
-    key(Qt::Key_F4);
+    kwtest::pressKey(Qt::Key_F4);
     EXPECT_EQ(GetRecordCount(QStringLiteral("bstation"), QStringLiteral("code = 2")), 0);
     EXPECT_EQ(g->maxRows(), 2);
     EXPECT_TRUE(reg->isVisible());
