@@ -38,6 +38,7 @@ struct Account {
     int section;
     Col col;
     long code = 0;
+    double rate = 0;   // percent; the rate a deduction line of the account carries
 };
 
 // A whole amount binds as an integer, as the statements of the pay window write it.
@@ -187,10 +188,16 @@ private:
                             QStringLiteral(")"));
         }
         try {
-            kw::db::Statement find = m_cn.prepare(QStringLiteral("SELECT code FROM gejung WHERE slist = ? AND isection = ?"));
+            // A deduction line carries its account's current rate, as the pay window writes a new
+            // month's statutory lines: a later calculation of the record (a field retyped, a copy
+            // of the month) takes each premium's rate from these lines. Allowance lines carry 0.
+            kw::db::Statement find =
+                m_cn.prepare(QStringLiteral("SELECT code, ipercent FROM gejung WHERE slist = ? AND isection = ? ORDER BY code LIMIT 1"));
             for (Account& a : m_accounts) {
                 find.bind(1, QString::fromUtf8(a.name)).bind(2, a.section);
-                a.code = long(kw::text::Val(find.scalar().toString()));
+                const kw::db::RecordsetPtr rs = find.query();
+                a.code = rs && !rs->eof() ? long(kw::text::Val(rs->text(QStringLiteral("code")))) : 0;
+                a.rate = a.code != 0 && a.section == 1 ? kw::text::Val(rs->text(QStringLiteral("ipercent"))) : 0;
                 if (a.code == 0)
                     return stop(QStringLiteral("급여관리DB에서 '") + QString::fromUtf8(a.name) + QStringLiteral("' 을(를) 찾을 수 없습니다."));
             }
@@ -205,7 +212,7 @@ private:
                 " VALUES (?, '', 30, ?, ?, 0, ?, ?, ?, ?, 0, ?, 0, ?, '', '', ?, ?, 1, '')"));
             m_deleteLines = m_cn.prepare(QStringLiteral("DELETE FROM gejunglist WHERE paycode = ?"));
             m_insertLine = m_cn.prepare(QStringLiteral(
-                "INSERT INTO gejunglist (sdate, gcode, scode, gcost, isection, freetax, paycode, listper) VALUES (?, ?, ?, ?, ?, ?, ?, 0)"));
+                "INSERT INTO gejunglist (sdate, gcode, scode, gcost, isection, freetax, paycode, listper) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
         } catch (const kw::db::DbException& e) {
             return stop(e.error().description);
         }
@@ -287,7 +294,7 @@ private:
                 if (amount <= 0) continue;
                 const int freetax = a.section == 0 && QString::fromUtf8(a.name).contains(QStringLiteral("비과세")) ? 1 : 0;
                 m_insertLine.bind(1, m_ym).bind(2, qint64(a.code)).bind(3, qint64(staffCode)).bind(4, amountValue(amount));
-                m_insertLine.bind(5, a.section).bind(6, freetax).bind(7, qint64(code));
+                m_insertLine.bind(5, a.section).bind(6, freetax).bind(7, qint64(code)).bind(8, kw::text::Round15(a.rate));
                 m_insertLine.execute();
             }
             tx.commit();

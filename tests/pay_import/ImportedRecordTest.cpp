@@ -1,0 +1,127 @@
+// A month imported from the pay workbook and then worked on in the pay entry window: a field
+// retyped and F2 give the premiums a fresh save of the same month gives.
+#include "TestEnv.h"
+#include "builders/AccountBuilders.h"
+#include "builders/PayWorkbookBuilders.h"
+#include "builders/StaffBuilders.h"
+#include "controls/HCText.h"
+#include "core/db/modMDB_Func.h"
+#include "core/modGlobal.h"
+#include "core/text/VbConv.h"
+#include "pay/ui/frmPay.h"
+#include "platform/ui/DialogService.h"
+#include "WidgetTestUtil.h"
+#include <QApplication>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace PayWorkbook;
+
+namespace {
+
+double value(const QString& sql) { return kw::text::Val(GetSQLValue(sql).toString()); }
+
+class ImportedRecord : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        env.setToday(QDate(2024, 3, 20));
+        g_sBizNo = QStringLiteral("000-00-00000");   // the one company: the window offers the import
+        g_iInsuranceAuto = 1;
+        g_bIncomeTaxAuto = true;
+        g_bPensionOnPayChange = false;
+        g_lPayUnit = 0;
+        g_sPayDay = QStringLiteral("말일");
+        Seed::statutoryRates(4.75, 3.595, 13.14, 0.9);
+        for (const char* a : {"교통비(비과세)", "육아수당(비과세)", "전월실적수당"}) Seed::allowance(QString::fromUtf8(a), 0);
+        Seed::Employee e;
+        e.name = QStringLiteral("김철수");
+        e.basicmon = 3'000'000;
+        e.gugnum = 3'000'000;
+        e.goyong = 7;
+        e.poptax = 1;
+        e.family = 1;
+        staff = Seed::employee(e);
+        ASSERT_GT(staff, 0);
+    }
+    void TearDown() override
+    {
+        kw::ui::setDialogHandler({});
+        g_sBizNo.clear();
+        g_iInsuranceAuto = 0;
+        kwtest::pump();
+    }
+
+    std::unique_ptr<frmPay> open(long mode, long code = 0)
+    {
+        auto w = std::make_unique<frmPay>();
+        w->setAttribute(Qt::WA_DeleteOnClose, false);
+        w->htField[0]->setText(QStringLiteral("김철수"));
+        w->SetFormMode(mode, nullptr, code);
+        w->show();
+        QApplication::setActiveWindow(w.get());
+        w->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        kwtest::pump();
+        return w;
+    }
+    // The stored March record: its deduction lines (account: amount @ rate) and its totals.
+    QString stored()
+    {
+        const QString lines = GetSQLValue(QStringLiteral("SELECT group_concat(x, ' ') FROM (SELECT gcode || ':' || gcost || '@' || listper AS x"
+                                                         " FROM gejunglist WHERE scode = %1 AND isection = 1 AND gcost <> 0 ORDER BY gcode)")
+                                              .arg(staff))
+                                  .toString();
+        return lines + QStringLiteral(" | ") +
+               GetSQLValue(QStringLiteral("SELECT tocost || ' ' || gocost || ' ' || recost FROM paylist WHERE scode = %1 AND sdate = '2024-03'")
+                               .arg(staff))
+                   .toString();
+    }
+
+    TestEnv env{true};
+    QTemporaryDir dir;
+    long staff = 0;
+};
+
+} // namespace
+
+// The workbook's premiums are the office's own (a won off here and there); the record keeps them
+// as given. Retyping the base pay recalculates it, and the premiums then come out at the rates of
+// the accounts, exactly as a fresh save of the month through the window stores them.
+TEST_F(ImportedRecord, RetypedAndSavedItEqualsAFreshSaveOfTheMonth)
+{
+    auto fresh = open(1);
+    kwtest::pressKey(Qt::Key_F2);
+    const QString expected = stored();
+    ASSERT_EQ(value(QStringLiteral("SELECT gcost FROM gejunglist WHERE gcode = 2")), 142'500) << expected.toStdString();
+    fresh.reset();
+    ExecuteSQL(QStringLiteral("DELETE FROM gejunglist"));
+    ExecuteSQL(QStringLiteral("DELETE FROM paylist"));
+
+    const QString book = dir.filePath(QStringLiteral("급여.xlsx"));
+    writeXlsx(book, {march({payRow("김철수", {3'000'000.0, {}, {}, {}, {}, 3'000'000.0, 27'001.0, 107'851.0, 14'171.0, 142'501.0,
+                                              74'351.0, 7'431.0, 373'306.0, 2'626'694.0})})});
+    auto w = open(1);
+    kw::ui::setDialogHandler([book](const kw::ui::DialogRequest&) { return kw::ui::DialogResult{true, book, {}}; });
+    env.boxes().queue(6);
+    w->btnExcel->click();
+    kwtest::pump();
+    ASSERT_EQ(env.boxes().last().text, QStringLiteral("1건의 급여가져오기가 완료되었습니다. (누락 직원 없음)"));
+    const long code = long(value(QStringLiteral("SELECT code FROM paylist WHERE scode = %1 AND sdate = '2024-03'").arg(staff)));
+    ASSERT_GT(code, 0);
+    EXPECT_EQ(value(QStringLiteral("SELECT gcost FROM gejunglist WHERE gcode = 2")), 142'501);   // as given
+    w.reset();
+
+    // Opened from the list: its rates are the accounts' rates, so the window offers no change of rates.
+    w = open(2, code);
+    EXPECT_FALSE(w->chkPerCh->isVisible());
+    w->htField[2]->txtBox->setFocus();
+    w->htField[2]->txtBox->selectAll();
+    kwtest::typeKeys(QStringLiteral("3000000"));
+    kwtest::pressKey(Qt::Key_Tab);
+    kwtest::pressKey(Qt::Key_F2);
+    EXPECT_EQ(stored().toStdString(), expected.toStdString());
+}
