@@ -707,6 +707,14 @@ bool CheckTaxDatabase(const QString& path, QString* why)
     return true;
 }
 
+int TaxDatabaseVersion(const QString& path)
+{
+    Db db;
+    QStringList version;
+    if (!openForCheck(db, path, nullptr) || !db.rows("PRAGMA user_version", &version)) return -1;
+    return version.value(0).toInt();
+}
+
 bool CopyDatabase(const QString& source, const QString& target, QString* why)
 {
     sqlite3* from = nullptr;
@@ -899,6 +907,17 @@ ArchiveResult RestoreDataFolder(const QString& archive, const QString& dataFolde
     QStringList names;
     if (!checkStaged(staging, &names, &why)) return refuse(why);
     if (!keepGoing(progress, 1, 3)) return refuse(QStringLiteral("복구가 취소되었습니다."), true);
+    // The statutory tax file is the program's, not the clerk's data: an archive's older copy would
+    // take away tables the program reads, so the data folder keeps the newer of the two.
+    for (const QString& n : QStringList(names)) {
+        if (n.compare(kTaxDatabase, Qt::CaseInsensitive) != 0) continue;
+        const QString current = QDir(folder).filePath(targetName(folder, n));
+        if (!QFileInfo(current).isFile() || !CheckTaxDatabase(current)) continue;
+        if (TaxDatabaseVersion(QDir(staging).filePath(n)) >= TaxDatabaseVersion(current)) continue;
+        if (!QFile::remove(QDir(staging).filePath(n))) return refuse(QStringLiteral("복구 작업 폴더에 쓸 수 없습니다.\n") + staging);
+        names.removeAll(n);
+        r.kept << targetName(folder, n);
+    }
 
     // The swap's entries, each under the name it takes in the data folder.
     Swap swap;

@@ -12,7 +12,9 @@
 //
 // Restore: the archive is unpacked into a staging folder beside the data folder and checked (its
 // main database must be this program's, its tax database must hold the tax table, a journal must
-// belong to a database of the archive). The current databases are then locked exclusively for the
+// belong to a database of the archive). The archive's tax database replaces the data folder's only
+// when it is not older (TaxDatabaseVersion): the program's statutory tables never go back to an
+// earlier version. The current databases are then locked exclusively for the
 // whole swap; a program that keeps them busy longer than the busy time-out stops the restore with
 // the data folder untouched. The swap is recorded first in a marker file beside the data folder
 // that names the staging and aside folders; each current file (with any journal of it) moves into
@@ -38,6 +40,9 @@ struct ArchiveResult {
     // A restore that failed: true when the data folder holds its old data (refused before the
     // swap, or the swap undone); false when the swap stopped half-way and waits for the next start.
     bool folderUntouched = false;
+    // A restore that succeeded: files of the archive the data folder kept its own, newer copy of
+    // (the statutory tax file).
+    QStringList kept;
 };
 
 struct RestoreOptions {
@@ -89,6 +94,9 @@ QString SwapMarkerPath(const QString& dataFolder);
 bool CheckMainDatabase(const QString& path, QString* why = nullptr);
 // The tax database's check: the income-tax table with rows.
 bool CheckTaxDatabase(const QString& path, QString* why = nullptr);
+// The version of the statutory tax file, kept in its PRAGMA user_version (a file without one reads
+// 0, the oldest); -1 when it is no database that opens.
+int TaxDatabaseVersion(const QString& path);
 
 // True when the file is a database that opens and passes PRAGMA integrity_check; *why otherwise.
 bool CheckDatabaseFile(const QString& path, QString* why = nullptr);

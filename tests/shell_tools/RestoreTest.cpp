@@ -519,4 +519,48 @@ TEST_F(RestoreTest, BackupsAreOwnerOnlyAndTheLeftoversOfAKilledOneGo)
     EXPECT_EQ(left, QStringList{QFileInfo(b.archive).fileName()});
 }
 
+// The statutory tax file of an archive made by an earlier version is older than the program's: the
+// restore keeps the data folder's own copy and restores everything else; an archive's copy that is
+// as new or newer comes in as always.
+TEST_F(RestoreTest, AnArchivesOlderStatutoryTaxFileNeverReplacesTheCurrentOne)
+{
+    const QString tmain = TestEnv::templateFolder() + "/dbMain.mdb";
+    const QString ttax = TestEnv::templateFolder() + "/dbTaxList.mdb";
+    const QString tax = env->dataFolder() + "/dbTaxList.mdb";
+    env->closeDatabases();
+    const auto versionOf = [](const QString& path) {
+        sqlite3* db = nullptr;
+        int v = -1;
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+            sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+            v = sqlite3_column_int(st, 0);
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+        return v;
+    };
+    struct Case {
+        int archived;   // the archive's tax file version (0: a file of a version that kept none)
+        int current;    // the data folder's
+        bool keeps;     // the data folder keeps its own
+    };
+    for (const Case c : {Case{0, 3, true}, Case{2, 3, true}, Case{3, 3, false}, Case{4, 3, false}, Case{2, 0, false}}) {
+        SCOPED_TRACE(QStringLiteral("archived %1, current %2").arg(c.archived).arg(c.current).toStdString());
+        QFile::remove(tax);
+        ASSERT_TRUE(QFile::copy(ttax, tax));
+        QFile::setPermissions(tax, kOwnerFile);
+        execOn(tax, QStringLiteral("PRAGMA user_version = %1;").arg(c.current));
+        const QString archive = backups.filePath("earlier.zip");
+        writeZip(archive, {{"dbMain.mdb", databaseBytes(tmain, "INSERT INTO staff (hname) VALUES ('가');")},
+                           {"dbTaxList.mdb", databaseBytes(ttax, QStringLiteral("PRAGMA user_version = %1;").arg(c.archived))}});
+        const ArchiveResult r = RestoreDataFolder(archive, env->dataFolder());
+        ASSERT_TRUE(r.ok) << r.error.toStdString();
+        EXPECT_EQ(versionOf(tax), c.keeps ? c.current : c.archived);
+        EXPECT_EQ(r.kept, c.keeps ? QStringList{"dbTaxList.mdb"} : QStringList());
+        EXPECT_EQ(staffOf(main()), U("가"));
+        EXPECT_TRUE(CheckTaxDatabase(tax));
+        EXPECT_EQ(besideData(env->dataFolder()), QStringList());
+    }
+}
+
 } // namespace

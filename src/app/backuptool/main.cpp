@@ -108,7 +108,13 @@ int main(int argc, char** argv)
         }
         const kw::backup::ArchiveResult r = kw::backup::RestoreDataFolder(archive, data, progressOf(progress), options);
         progress.close();
-        if (r.ok) QMessageBox::information(nullptr, title, QStringLiteral("복구가 완료되었습니다.\n프로그램을 다시 시작하세요."));
+        if (r.ok) {
+            QString text = QStringLiteral("복구가 완료되었습니다.\n프로그램을 다시 시작하세요.");
+            for (const QString& kept : r.kept)
+                text += QStringLiteral("\n\n") + kept +
+                        QStringLiteral("(간이세액표)은 지금 것이 백업 파일의 것보다 새 버전이라 그대로 두었습니다.");
+            QMessageBox::information(nullptr, title, text);
+        }
         else if (!r.cancelled)
             QMessageBox::warning(nullptr, title,
                                  (r.folderUntouched ? QStringLiteral("복구하지 못했습니다. 현재 데이터는 그대로입니다.\n\n")
