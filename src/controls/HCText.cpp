@@ -528,6 +528,13 @@ bool HCText::keyDownRules(short& code, short& shift)
 {
     if (code == 40 && m_autoTab) sendTabKey(true);
     else if (code == 38 && m_autoTab) sendTabKey(false);
+    if (code == 46 && isNumberBox() && m_decPlace > 0) {
+        // The point of a box with decimals stays where it is: Delete right before it does nothing,
+        // so a rate 13.14 can't become 1314 by one key.
+        const QString t = txtBox->text();
+        const int p = caretStart();
+        if (p < t.size() && t[p] == QLatin1Char('.')) return false;
+    }
     if ((code == 110 || code == 190) && m_decPlace > 0 && !pointIsTyped()) {
         // The text keeps its point: the key jumps into the decimals.
         const int dot = int(txtBox->text().indexOf(QLatin1Char('.')));
@@ -540,6 +547,11 @@ bool HCText::keyDownRules(short& code, short& shift)
 short HCText::keyPressRules(short k)
 {
     emit KeyPress(k);
+    if (k == 8 && isNumberBox() && m_decPlace > 0) {
+        // Backspace right after the point does nothing either (no beep).
+        const int p = caretStart();
+        if (p > 0 && txtBox->text().at(p - 1) == QLatin1Char('.')) return 0;
+    }
     const bool free = k == 8 || k == 13 || (k == 45 && isNumberBox()) || (k == 46 && pointIsTyped());
     const int type = m_acceptType;
     if (type == AcceptLetters) {

@@ -78,6 +78,12 @@ TEST_F(HCTextTest, AmountBoxWithDecimals)
     box()->setCursorPosition(4);
     typeText(box(), "9");   // a third decimal is cut at once
     EXPECT_EQ(box()->text(), "5.25");
+    box()->setCursorPosition(2);
+    key(box(), Qt::Key_Backspace);   // right after the point: nothing
+    EXPECT_EQ(box()->text(), "5.25");
+    box()->setCursorPosition(1);
+    key(box(), Qt::Key_Delete);      // right before the point: nothing
+    EXPECT_EQ(box()->text(), "5.25");
     EXPECT_EQ(ht->Text(), "5.25");
     box()->setSelection(0, 2);       // "5." selected: the caret is where the selection begins
     EXPECT_EQ(ht->SelStart(), 0);
@@ -90,7 +96,8 @@ TEST_F(HCTextTest, AmountBoxWithDecimals)
 }
 
 // What a clerk types into a number box is what it holds: typed over a selection the keys give
-// exactly the typed number, and Backspace and Delete take a point away like any other character.
+// exactly the typed number; the point itself stays put against Backspace right after it and Delete
+// right before it, so one key can't multiply a rate by a hundred.
 // Keys: characters are typed, [BS] Backspace, [DEL] Delete.
 TEST_F(HCTextTest, NumberBoxKeySequences)
 {
@@ -116,11 +123,13 @@ TEST_F(HCTextTest, NumberBoxKeySequences)
         {"point where the text has one jumps into the decimals", 2, true, "5.25", 1, 0, ".7", "5.72", 3},
         {"point over a selected digit jumps, never a second point", 2, true, "5.25", 2, 1, ".9", "5.92", 3},
         {"point refused in a whole-number box", 0, true, "1,234", -1, 0, "12.95", "1,295", 5},
-        {"Backspace takes the decimals and the point", 3, false, "11.52", 5, 0, "[BS][BS][BS]", "11", 2},
-        {"Backspace behind the point", 2, true, "12.95", 3, 0, "[BS]", "1,295.00", 3},
-        {"Delete before the point", 2, true, "12.95", 2, 0, "[DEL]", "1,295.00", 3},
-        {"Delete before the point of a rate", 3, false, "11.52", 2, 0, "[DEL]", "1152", 2},
-        {"point typed back where Backspace took it", 3, false, "11.52", 3, 0, "[BS].", "11.52", 3},
+        {"Backspace takes the decimals but not the point", 3, false, "11.52", 5, 0, "[BS][BS][BS]", "11.", 3},
+        {"Backspace right after the point does nothing", 2, true, "12.95", 3, 0, "[BS]", "12.95", 3},
+        {"Backspace right after the point of a rate does nothing", 3, false, "13.14", 3, 0, "[BS]", "13.14", 3},
+        {"Delete right before the point does nothing", 2, true, "12.95", 2, 0, "[DEL]", "12.95", 2},
+        {"Delete right before the point of a rate does nothing", 3, false, "11.52", 2, 0, "[DEL]", "11.52", 2},
+        {"a selection with the point is removed as a whole", 3, false, "13.14", 1, 3, "[BS]", "14", 1},
+        {"the point key after a refused Backspace stays in the decimals", 3, false, "11.52", 3, 0, "[BS].", "11.52", 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -218,6 +218,25 @@ TEST_F(RegisterTest, ARateTypedOverTheSelectedRateIsStoredAsTyped)
     EXPECT_EQ(sql(QStringLiteral("SELECT ipercent FROM gejung WHERE code = %1").arg(code)).toDouble(), 12.95);
 }
 
+TEST_F(RegisterTest, BackspaceRightAfterThePointOfARateKeepsTheRate)
+{
+    const long code = Seed::account({.name = U("산재보험"), .section = 1, .rate = 13.14, .isystem = 1});
+    frmGejung g;
+    g.SelectSection(1);
+    frmGejung_sub ed;
+    ed.SetFormMode(2, &g, QString::number(code));
+    ed.show();
+    QApplication::setActiveWindow(&ed);
+    ed.htPercent->SetFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(ed.htPercent->txtBox->text(), "13.14");
+    ed.htPercent->txtBox->setCursorPosition(3);   // right after the point
+    QTest::keyClick(ed.htPercent->txtBox, Qt::Key_Backspace);
+    EXPECT_EQ(ed.htPercent->txtBox->text(), "13.14");
+    QTest::keyClick(ed.htPercent->txtBox, Qt::Key_F2);
+    EXPECT_EQ(sql(QStringLiteral("SELECT ipercent FROM gejung WHERE code = %1").arg(code)).toDouble(), 13.14);
+}
+
 TEST_F(RegisterTest, ANewNonTaxableAllowanceBecomesTheLastRowWithItsMark)
 {
     frmGejung g;
