@@ -105,12 +105,6 @@ bool readAmount(const WorkbookCell& c, double* value, QString* why)
         *why = QStringLiteral("금액이 허용 범위(1,000억원 미만, 15자리 이내)를 벗어났습니다 (") + c.displayText() + QStringLiteral(")");
         return false;
     }
-    // The import writes lines only for amounts above 0 and takes the totals as given: a negative
-    // amount could not be stored as the sheet shows it.
-    if (v < 0) {
-        *why = QStringLiteral("음수 금액은 가져올 수 없습니다 (") + c.displayText() + QStringLiteral(")");
-        return false;
-    }
     *value = v == 0 ? 0 : v;   // no -0
     return true;
 }
@@ -266,6 +260,10 @@ private:
             QString why;
             if (!readAmount(cell(c), &v[c], &why)) bad << where(r, c) + QStringLiteral(": ") + why;
         }
+        // A refund month (year-end settlement) has negative taxes and totals, taken as given with no
+        // line for them; a base pay below 0 is no pay month.
+        if (v[cBase] < 0)
+            bad << where(r, cBase) + QStringLiteral(": 기본급은 음수일 수 없습니다 (") + cell(cBase).displayText() + QStringLiteral(")");
         if (!bad.isEmpty()) {
             for (const QString& b : bad) m_res.refused << name + QStringLiteral(" - ") + b;
             return true;

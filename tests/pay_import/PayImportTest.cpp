@@ -463,3 +463,32 @@ TEST_F(PayImport, ACancelLeavesNothingWritten)
 }
 
 } // namespace
+
+namespace {
+
+// A year-end settlement month: income tax and local income tax refunded (negative), a smaller
+// deductions total and a larger net pay. The totals are stored as given, the refunded taxes get
+// no line; a negative base pay alone refuses its row.
+TEST_F(PayImport, ARefundMonthIsTakenWithItsNegativeTaxesAndANegativeBasePayIsRefused)
+{
+    const PayImportResult r = import({march({payRow("김철수", {2000000.0, {}, {}, {}, {}, 2000000.0, 18000.0, 70000.0, 9000.0, 90000.0,
+                                                               -120000.0, "-12,000", 55000.0, 1945000.0}),
+                                             payRow("이영희", {-1.0, {}, {}, {}, {}, 0.0, {}, {}, {}, {}, {}, {}, {}, 0.0})})});
+    ASSERT_EQ(r.outcome, PayImportResult::Finished) << r.message.toStdString();
+    EXPECT_EQ(r.imported, 1);
+    ASSERT_EQ(r.refused.size(), 1);
+    EXPECT_TRUE(r.refused[0].startsWith(QStringLiteral("이영희 - [3월] 시트 7행 C열(기본급): 기본급은 음수일 수 없습니다 (-1)")))
+        << r.refused[0].toStdString();
+    EXPECT_EQ(GetRecordCount(QStringLiteral("paylist"), QStringLiteral("scode = %1").arg(lee)), 0);
+
+    const QString k = QStringLiteral(" FROM paylist WHERE scode = %1").arg(kim);
+    EXPECT_EQ(num("SELECT gocost" + k), 55000);
+    EXPECT_EQ(num("SELECT bagocost" + k), 55000);
+    EXPECT_EQ(num("SELECT recost" + k), 1945000);
+    const QString l = QStringLiteral(" FROM gejunglist WHERE scode = %1").arg(kim);
+    EXPECT_EQ(num("SELECT COUNT(*)" + l), 4);
+    EXPECT_EQ(num(QStringLiteral("SELECT COUNT(*)") + l + QStringLiteral(" AND gcode IN (%1, %2)").arg(account("소득세")).arg(account("지방소득세"))), 0);
+    EXPECT_EQ(num("SELECT MIN(gcost)" + l), 9000);
+}
+
+} // namespace
