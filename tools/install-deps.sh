@@ -11,6 +11,7 @@ packages=(
   libxlsxwriter-dev
   liborcus-dev libfreexl-dev
   libzip-dev
+  libsmbclient-dev samba
   qtkeychain-qt6-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-nanum fonts-nanum-coding fontconfig

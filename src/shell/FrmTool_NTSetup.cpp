@@ -137,7 +137,10 @@ void FrmTool_NTSetup::btnAutoNTDrv_Click()
 
 QString FrmTool_NTSetup::FindServerShare(const QString& shareName)
 {
-    // Breadth first over the tree; every provider of this computer's network is searched.
+    // Breadth first over the tree: the workgroups of the Windows network with their servers and
+    // shares, and the network file systems mounted here. A level that can't be listed (a server
+    // that does not answer within its time limit, a network without a browse service) simply has
+    // no entries.
     struct Entry {
         std::shared_ptr<NetResource> res;
         int parent;
@@ -150,9 +153,13 @@ QString FrmTool_NTSetup::FindServerShare(const QString& shareName)
         for (const auto& child : list[i].res->Children().items()) list.push_back({child, int(i)});
     }
     QStringList found;
-    for (const Entry& e : list)
-        if (e.res->ResourceType() == NetResource::Share && e.res->ShortName() == shareName && e.parent >= 0)
-            found << QStringLiteral("\\\\") + list[size_t(e.parent)].res->ShortName() + QLatin1Char('\\') + e.res->ShortName();
+    for (const Entry& e : list) {
+        if (e.res->ResourceType() != NetResource::Share || e.res->ShortName() != shareName || e.parent < 0) continue;
+        const QString path = QStringLiteral("\\\\") + list[size_t(e.parent)].res->ShortName() + QLatin1Char('\\') + e.res->ShortName();
+        // One server can be reached along two ways (a workgroup of the browse list and the shares
+        // mounted here): the same share counts once.
+        if (!found.contains(path, Qt::CaseInsensitive)) found << path;
+    }
     if (found.size() == 1) return found[0];
     if (found.isEmpty()) {
         ShowInfo(QStringLiteral("네트워크상에서 서버를 찾을 수 없습니다.\r\n먼저, 서버 컴퓨터의 해당 프로그램 폴더를 읽기/쓰기권한으로 공유하세요.\r\n\r\n찾을 공유명:") +

@@ -1,7 +1,8 @@
 #pragma once
 // "네트워크 설정": this PC as the server (data in its own DBS folder, the program folder shared) or
 // as a client (the server's shared program folder mapped to a drive letter, data in <drive>/DBS).
-// The share search finds the server's share among the network file systems mounted here.
+// The share search browses the Windows network (and the network file systems mounted here) for the
+// server's share.
 #include <QDialog>
 
 class QCheckBox;

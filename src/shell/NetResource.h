@@ -1,9 +1,11 @@
 #pragma once
-// The network neighbourhood as a tree whose nodes list their children on first use. On this
-// computer the network is what is mounted from it (see platform/netdrive/NetMounts.h): the root's
-// children are the providers ("Microsoft Windows 네트워크" for SMB shares, "NFS", "SSHFS"), a
-// provider's child is its workgroup, a workgroup's children are the servers ("\\server") and a
-// server's children its shares ("\\server\share").
+// The network neighbourhood as a tree whose nodes list their children on first use. The root's
+// children are the providers: the Windows network ("Microsoft Windows 네트워크", browsed over SMB)
+// and the other network file systems mounted here ("NFS", "SSHFS"). A Windows provider's children
+// are its workgroups, a workgroup's children its servers ("\\server") and a server's children its
+// disk shares followed by its print shares ("\\server\share"). Shares mounted on this computer stay
+// in the tree even where the browse service does not show them: their servers are found under the
+// workgroup "WORKGROUP", and such a share carries its mount point as LocalName.
 #include <QList>
 #include <QString>
 #include <memory>
@@ -26,26 +28,34 @@ private:
 
 class NetResource {
 public:
-    // Display types as the platform numbers them.
-    enum { Generic = 0, Domain = 1, Server = 2, Share = 3, Group = 5, Network = 6, Root = 7 };
+    // Display types as the platform numbers them; a print share reports PrinterType.
+    enum { Generic = 0, Domain = 1, Server = 2, Share = 3, Group = 5, Network = 6, Root = 7, PrinterType = 255 };
 
     NetResource() = default;   // the root of the network
-    NetResource(int displayType, const QString& remoteName, const QString& provider, const QString& localName = {});
+    NetResource(int displayType, const QString& remoteName, const QString& provider, const QString& localName = {},
+                const QString& comment = {});
 
+    // The children; the first access lists them. A listing the network refused leaves the node
+    // without children and is tried again at the next access.
     NetResources& Children();
     QString Comment() const { return m_comment; }
     QString LocalName() const { return m_localName; }
     QString Provider() const { return m_provider; }
     QString RemoteName() const { return m_remoteName; }
-    int ResourceType() const { return m_displayType; }
+    int ResourceType() const { return m_printer ? int(PrinterType) : m_displayType; }
     QString ResourceTypeName() const;
     QString ShortName() const;
+    void SetPrinter(bool printer) { m_printer = printer; }
 
 private:
     void enumerate();
     bool m_root = true;
     int m_displayType = Generic;
     QString m_remoteName, m_provider, m_localName, m_comment;
+    bool m_printer = false;
     bool m_enumerated = false;
     NetResources m_children;
 };
+
+// The provider name of the Windows network.
+QString WindowsNetworkName();

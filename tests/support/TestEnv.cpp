@@ -1,4 +1,5 @@
 #include "TestEnv.h"
+#include "FakeNetworkBrowser.h"
 #include "FakeSecretStore.h"
 #include "core/db/modMDB_Func.h"
 #include "core/db/modTaxDB.h"
@@ -58,6 +59,8 @@ TestEnv::TestEnv(bool openDatabases)
     kw::os::setTickFunction([this] { return m_tick; });
     // No desktop keyring in a test: the settings-file fallback unless a test installs a store.
     kw::secret::setSecretStore(std::make_shared<FakeSecretStore>(false));
+    // No network either: browsing a real one would broadcast beyond this computer.
+    kw::smb::setNetworkBrowser(std::make_shared<FakeNetworkBrowser>());
     if (openDatabases) {
         openMainDb();
         openTaxDb();
@@ -75,6 +78,7 @@ TestEnv::~TestEnv()
     kw::os::setProgramDrive(QString());
     kw::settings::setRegistryFolder(QString());
     kw::secret::setSecretStore(std::make_shared<FakeSecretStore>(false));
+    kw::smb::setNetworkBrowser(std::make_shared<FakeNetworkBrowser>());
 }
 
 QString TestEnv::programFolder() const { return m_dir.path() + "/program"; }
