@@ -279,6 +279,53 @@ TEST_F(Schedule, DayEditorSaveStoresTheTimeAsTwoDigitsWithoutLeavingTheBox)
     EXPECT_EQ(times, (QStringList{"00:00", "00:17", "07:17", "09:05", "12:00"}));
 }
 
+// An hour above 23 or a minute above 59 is refused with a message and the focus back in its box,
+// whether the clerk leaves the box or saves from it; nothing is stored until the time is one.
+TEST_F(Schedule, DayEditorRefusesATimeThatIsNoTimeOfDay)
+{
+    FrmTool_SCED_sub d;
+    d.setDate(QDate(2024, 6, 15), true);
+    d.show();
+    QApplication::setActiveWindow(&d);
+    pump();
+    d.btnNew_Click();
+    d.txtMemo->setPlainText(QStringLiteral("시각 확인"));
+    d.chkDate->setChecked(true);
+    const struct {
+        int box;
+        const char* typed;
+        bool save;   // F2 in the box, else Tab out of it
+        const char* message;
+    } cases[] = {
+        {0, "7:5", false, "시간은 00부터 23까지 입력하세요."},
+        {0, "24", true, "시간은 00부터 23까지 입력하세요."},
+        {1, "60", false, "분은 00부터 59까지 입력하세요."},
+        {1, "75", true, "분은 00부터 59까지 입력하세요."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        QLineEdit* other = d.TxtTime[1 - c.box];
+        other->setText(QStringLiteral("05"));
+        QLineEdit* box = d.TxtTime[c.box];
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, QString::fromLatin1(c.typed));
+        const int before = env.boxes().count();
+        if (c.save) QTest::keyClick(box, Qt::Key_F2);
+        else QTest::keyClick(box, Qt::Key_Tab);
+        pump();
+        ASSERT_EQ(env.boxes().count(), before + 1);
+        EXPECT_EQ(lastBox(), QString::fromUtf8(c.message));
+        EXPECT_TRUE(box->hasFocus());
+        EXPECT_EQ(count(), 0);
+    }
+    // Mended, the same entry is stored with its time.
+    d.TxtTime[0]->setText(QStringLiteral("07"));
+    d.TxtTime[1]->setText(QStringLiteral("05"));
+    QTest::keyClick(d.TxtTime[1], Qt::Key_F2);
+    EXPECT_EQ(GetSQLValue(QStringLiteral("SELECT stime FROM schedules")).toString(), QStringLiteral("07:05"));
+}
+
 TEST_F(Schedule, DayEditorListsOnlyTheDaysOwnRepeats)
 {
     add("2024-01-31", "", "말일", 1);

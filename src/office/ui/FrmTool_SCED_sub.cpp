@@ -43,6 +43,7 @@ QString twoDigitTime(const QString& text)
     const QString t = text.trimmed();
     return t.isEmpty() ? QStringLiteral("00") : two(t.toInt());
 }
+const char* const kTimeRangeMessage[2] = {"시간은 00부터 23까지 입력하세요.", "분은 00부터 59까지 입력하세요."};
 } // namespace
 
 FrmTool_SCED_sub::FrmTool_SCED_sub(QWidget* parent) : QDialog(parent)
@@ -307,6 +308,14 @@ bool FrmTool_SCED_sub::btnSave_Click()
     // from them, and "7:17" or ":17" would sort the day's entries wrongly.
     for (QLineEdit* box : TxtTime)
         box->setText(twoDigitTime(box->text()));
+    if (chkDate->isChecked()) {
+        // An hour above 23 or a minute above 59 is no time of day: never stored.
+        for (int i = 0; i < 2; ++i)
+            if (!timeBoxInRange(i)) {
+                refuseTimeBox(i);
+                return false;
+            }
+    }
     const QDate day = DTPicker1->date();
     const QString time = chkDate->isChecked() ? TxtTime[0]->text() + QLatin1Char(':') + TxtTime[1]->text() : QString();
     int kind = 0;
@@ -403,6 +412,20 @@ void FrmTool_SCED_sub::stepTime(int index, int step)
     TxtTime[index]->setText(two(next));
 }
 
+bool FrmTool_SCED_sub::timeBoxInRange(int index) const
+{
+    return twoDigitTime(TxtTime[index]->text()).toInt() <= kTimeMax[index];
+}
+
+void FrmTool_SCED_sub::refuseTimeBox(int index)
+{
+    m_bTimeRefusing = true;
+    ShowInfo(QString::fromUtf8(kTimeRangeMessage[index]));
+    m_bTimeRefusing = false;
+    TxtTime[index]->setFocus();
+    TxtTime[index]->selectAll();
+}
+
 void FrmTool_SCED_sub::keyPressEvent(QKeyEvent* e)
 {
     switch (e->key()) {
@@ -433,6 +456,12 @@ bool FrmTool_SCED_sub::eventFilter(QObject* o, QEvent* e)
             QTimer::singleShot(0, TxtTime[i], [this, i] { TxtTime[i]->selectAll(); });
         } else if (e->type() == QEvent::FocusOut) {
             TxtTime[i]->setText(twoDigitTime(TxtTime[i]->text()));
+            // Told once the focus has settled, so the box is not asked about while the focus moves
+            // (and not twice when a save refuses the same box).
+            if (!timeBoxInRange(i) && !m_bTimeRefusing)
+                QTimer::singleShot(0, this, [this, i] {
+                    if (isVisible() && !m_bTimeRefusing && !timeBoxInRange(i) && !TxtTime[i]->hasFocus()) refuseTimeBox(i);
+                });
         }
     }
     return QDialog::eventFilter(o, e);

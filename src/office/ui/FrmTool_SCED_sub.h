@@ -50,11 +50,16 @@ protected:
 private:
     void ClearMemo();
     void stepTime(int index, int step);
+    // A time box holds an hour 0..23 (index 0) or a minute 0..59 (index 1).
+    bool timeBoxInRange(int index) const;
+    // Says which range the box takes and puts the focus back into it.
+    void refuseTimeBox(int index);
     void timeEnabled();
     void doneToggled(int row, bool ticked);
 
     long m_lEntrySeq = 0;
     bool m_bFirstActivate = true;
     bool m_bFilling = false;
+    bool m_bTimeRefusing = false;   // a time box's range message is showing
     QString m_sCaption;
 };
