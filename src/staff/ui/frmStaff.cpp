@@ -387,6 +387,8 @@ void frmStaff::SearchStaff()
             spList->setCursor(ColSum, total);
             spList->setFormula(rowSumFormula());
             spList->setForeColor(rgb(0, 0, 255));
+            // The row formulas are no column sum: their column is widened to the total here.
+            FitColWidthToText(*spList, ColSum);
         } else {
             SetColSumFormula(*spList, ColSum, true);
         }
