@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTableView>
@@ -109,10 +110,31 @@ TEST(SpreadGrid, TypedEditInPermanentEditModeRaisesEventsInOrder)
     w.key(Qt::Key_Tab);
     EXPECT_EQ(log.without(QStringLiteral("key")),
               QStringList({"editMode 1,2 0 0", "leaveCell 1,2>2,2", "editMode 2,2 1 0"}));
-    // Esc restores the text of the edit.
+    // Esc ends the edit keeping what was typed, and the cell stays closed: the next Esc is the
+    // window's. A typed key opens the cell again.
+    bool windowSawEsc = false;
+    struct EscWatch : QObject {
+        bool* seen;
+        explicit EscWatch(bool* s) : seen(s) {}
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) *seen = true;
+            return false;
+        }
+    } watch(&windowSawEsc);
+    w.win.installEventFilter(&watch);
     w.type(QStringLiteral("zz"));
     w.key(Qt::Key_Escape);
-    EXPECT_EQ(g->cellText(2, 2), QString());
+    QApplication::processEvents();
+    EXPECT_EQ(g->cellText(2, 2), QStringLiteral("zz"));
+    EXPECT_FALSE(g->isEditing());
+    EXPECT_FALSE(windowSawEsc);
+    w.key(Qt::Key_Escape);
+    EXPECT_TRUE(windowSawEsc);
+    EXPECT_FALSE(g->isEditing());
+    w.type(QStringLiteral("y"));
+    EXPECT_TRUE(g->isEditing());
+    EXPECT_EQ(g->editText(), QStringLiteral("y"));
 }
 
 TEST(SpreadGrid, TypingStartsAnEditAndEnterMovesToTheNextCell)

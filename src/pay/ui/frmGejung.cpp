@@ -182,7 +182,16 @@ void frmGejung::Refresh_Sheet(QString& sText)
         spList->setText(ColCode, r, QString::number(a.code));
     }
     spList->setReDraw(true);
-    if (!rows.isEmpty()) spList->setActiveCell(ColName, 1);
+    if (!rows.isEmpty()) moveToRow(ColName, 1);
+}
+
+void frmGejung::moveToRow(int col, int row)
+{
+    // The highlighted row is the row that 수정, 삭제 and Enter act on: a move made for the clerk
+    // (a digit key, the wrap at the ends, a query) takes the highlight with it.
+    spList->setActiveCell(col, row);
+    spList->clearSelection();
+    if (row >= 1 && row <= spList->maxRows()) spList->setRowSelected(row, true);
 }
 
 void frmGejung::query()
@@ -336,7 +345,7 @@ void frmGejung::UpdateGejung(frmGejung_sub* Frm, long& eUpdateMode, long& iTom)
     if (kw::text::Val(spList->cellText(ColSystem, r)) == 1)
         spList->setText(ColMemo, r, QStringLiteral("적용률 : ") + Frm->htPercent->Text() + QLatin1Char('%'));
     spList->setText(ColSection, r, Frm->optGejung[1]->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
-    spList->setActiveCell(spList->activeCol() < 1 ? ColName : spList->activeCol(), r);
+    moveToRow(spList->activeCol() < 1 ? ColName : spList->activeCol(), r);
 }
 
 void frmGejung::PickGejungRow()
@@ -361,7 +370,7 @@ void frmGejung::onGridKeyPress(int& keyAscii)
 {
     if (keyAscii >= '1' && keyAscii <= '9') {
         const int row = keyAscii - '0';
-        if (row <= spList->maxRows()) spList->setActiveCell(ColName, row);
+        if (row <= spList->maxRows()) moveToRow(ColName, row);
         keyAscii = 0;
     } else if (keyAscii == 13 || keyAscii == 32) {
         keyAscii = 0;
@@ -373,8 +382,8 @@ void frmGejung::onLeaveCell(int col, int row, int newCol, int newRow, bool& canc
 {
     // Off the bottom continues at row 1, off the top at the last row.
     if (newRow != -1 || spList->maxRows() < 1) return;
-    if (row >= spList->maxRows()) spList->setActiveCell(col < 1 ? ColName : col, 1);
-    else if (row <= 1) spList->setActiveCell(col < 1 ? ColName : col, spList->maxRows());
+    if (row >= spList->maxRows()) moveToRow(col < 1 ? ColName : col, 1);
+    else if (row <= 1) moveToRow(col < 1 ? ColName : col, spList->maxRows());
     cancel = true;
 }
 

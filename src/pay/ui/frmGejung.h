@@ -71,6 +71,7 @@ private:
     void query();
     long activeCode() const;
     void focusGrid();
+    void moveToRow(int col, int row);
     void onGridKeyPress(int& keyAscii);
     void onLeaveCell(int col, int row, int newCol, int newRow, bool& cancel);
     void onDblClick(int col, int row);

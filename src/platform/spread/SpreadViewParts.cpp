@@ -439,6 +439,7 @@ void SpreadView::mousePressEvent(QMouseEvent* e)
     const QPoint op = p->toOwner(viewport(), pos);
     const int shift = vbShiftFromQt(e->modifiers());
     const int button = e->button() == Qt::LeftButton ? 1 : (e->button() == Qt::RightButton ? 2 : 4);
+    p->escParked = false;
     if (!hasFocus() && !(p->editor && p->editor->hasFocus()))
         setFocus(Qt::MouseFocusReason);
     emit p->q->mouseDown(button, shift, op.x(), op.y());
@@ -632,11 +633,10 @@ void SpreadView::scrollContentsBy(int dx, int dy)
 void SpreadView::focusInEvent(QFocusEvent* e)
 {
     QTableView::focusInEvent(e);
-    if (e->reason() != Qt::OtherFocusReason || !p->editing) {
-        // Focus coming back from our own editor is no new focus for the window.
-        QWidget* prev = QApplication::focusWidget();
-        Q_UNUSED(prev);
-    }
+    // Focus coming back from the grid's own editor keeps an Esc's closed cell closed; focus from
+    // another control opens the cell again.
+    if (e->reason() != Qt::OtherFocusReason)
+        p->escParked = false;
     p->schedulePermanentEditor();
 }
 

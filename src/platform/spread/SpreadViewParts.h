@@ -40,6 +40,9 @@ public:
     int editCol = 0, editRow = 0;
     QString editOrig;
     bool editing = false;
+    // Esc ended the edit of a grid in permanent edit mode: no editor opens again until the clerk
+    // moves, types or clicks, so that the next Esc reaches the window.
+    bool escParked = false;
 
     // Sync state
     bool layoutDirty = true;

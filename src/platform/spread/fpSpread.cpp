@@ -92,6 +92,7 @@ void fpSpread::Private::sheetActiveCellChanged(int col, int row)
 {
     if (editing && (col != editCol || row != editRow))
         endEdit(false);
+    escParked = false;
     if (!view)
         return;
     const QModelIndex idx = indexOf(col, row);
@@ -676,9 +677,9 @@ bool fpSpread::Private::handleKey(QKeyEvent* e, bool fromEditor)
                 return navigate(Nav::Right, false);
             return false;
         case vbKeyEscape: {
-            endEdit(false);
-            if (q->editModePermanent())
-                ensurePermanentEditor();
+            // Esc ends the edit keeping what was typed; a second Esc is the window's.
+            escParked = q->editModePermanent();
+            endEdit(true);
             return true;
         }
         default:
@@ -695,7 +696,10 @@ bool fpSpread::Private::handleKey(QKeyEvent* e, bool fromEditor)
         return false;   // the editor handles the key
     }
 
-    // Not editing.
+    // Not editing: Esc is no key of the grid's, it goes on to the window (which closes or asks).
+    if (vb == vbKeyEscape)
+        return false;
+    escParked = false;
     switch (vb) {
     case vbKeyUp: return navigate(Nav::Up, ext);
     case vbKeyDown: return navigate(Nav::Down, ext);
@@ -787,6 +791,7 @@ void fpSpread::Private::beginEdit(bool selectAll, const QString* initial)
 {
     if (editing)
         return;
+    escParked = false;
     const int c = q->activeCol(), r = q->activeRow();
     if (!editable(c, r) || !view)
         return;
@@ -910,7 +915,7 @@ void fpSpread::Private::endEdit(bool commit)
 
 void fpSpread::Private::ensurePermanentEditor()
 {
-    if (!q->editModePermanent() || editing || !view)
+    if (!q->editModePermanent() || editing || escParked || !view)
         return;
     if (!(view->hasFocus() || q->isAncestorOf(QApplication::focusWidget())))
         return;
