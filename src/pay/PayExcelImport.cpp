@@ -80,6 +80,7 @@ bool readAmount(const WorkbookCell& c, double* value, QString* why)
         *why = QStringLiteral("수식의 계산 결과가 파일에 저장되어 있지 않습니다 (") + c.text + QStringLiteral(")");
         return false;
     case WorkbookCell::Error: *why = QStringLiteral("오류 값입니다 (") + c.text + QStringLiteral(")"); return false;
+    case WorkbookCell::Boolean: *why = QStringLiteral("숫자가 아닙니다 (") + c.text + QStringLiteral(")"); return false;
     case WorkbookCell::Text: {
         QString t = c.text.trimmed();
         if (t.isEmpty()) {

@@ -322,6 +322,7 @@ TEST_F(PayImport, CellsThatAreNoPlainAmountRefuseTheirRowAndLeaveTheDatabaseAsIt
         {"just below the limit", 99999999999.0, nullptr, nullptr, nullptr, 99999999999.0},
         {"negative base pay", -100.0, nullptr, nullptr, "음수", 0},
         {"error value", 777777.0, "<c r=\"C7\"><v>777777</v></c>", "<c r=\"C7\" t=\"e\"><v>#N/A</v></c>", "오류 값", 0},
+        {"boolean TRUE", 777777.0, "<c r=\"C7\"><v>777777</v></c>", "<c r=\"C7\" t=\"b\"><v>1</v></c>", "숫자가 아닙니다 (TRUE)", 0},
         {"text NaN", "NaN", nullptr, nullptr, "숫자가 아닙니다", 0},
         {"text inf", "inf", nullptr, nullptr, "숫자가 아닙니다", 0},
         {"separators out of place", "1,2,3", nullptr, nullptr, "숫자가 아닙니다", 0},

@@ -258,7 +258,10 @@ WorkbookCell readCell(QXmlStreamReader& x, const SharedStrings& strings, bool* d
     } else if (t == u"e") {
         c.type = WorkbookCell::Error;
         c.text = v;
-    } else {   // n, b, d or no type: a number (a date cell written as text stays text)
+    } else if (t == u"b") {
+        c.type = WorkbookCell::Boolean;
+        c.text = v.trimmed() == u"0" ? QStringLiteral("FALSE") : QStringLiteral("TRUE");
+    } else {   // n, d or no type: a number (a date cell written as text stays text)
         bool ok = false;
         const double d = v.toDouble(&ok);
         if (ok) {
@@ -418,7 +421,8 @@ QString WorkbookCell::displayText() const
     switch (type) {
     case Number: return QString::number(number, 'g', 15);
     case Text:
-    case Error: return text;
+    case Error:
+    case Boolean: return text;
     default: return {};
     }
 }

@@ -21,11 +21,13 @@ struct WorkbookCell {
         Number,
         Text,
         Error,
+        Boolean,   // TRUE or FALSE: no number, whatever Excel stores for it
         Formula,   // a formula whose result the file does not hold (written by a generator, never calculated)
     };
     Type type = Empty;
     double number = 0;
-    QString text;          // the text of a text cell, the error code (#N/A) of an error cell, the formula
+    QString text;          // the text of a text cell, the error code (#N/A) of an error cell, TRUE or FALSE,
+                           // the formula
 
     // The value as a worksheet shows it in plain form: numbers without grouping, texts as they are;
     // "" for a formula without a result.
