@@ -8,7 +8,10 @@
 #include "platform/settings/Registry.h"
 #include "platform/ui/MsgBox.h"
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QThread>
 #include <QWidget>
 
 
@@ -92,14 +95,85 @@ void RunHelpDesk()
     kw::os::startDetached(tool, {}, kw::os::programFolder());
 }
 
+namespace {
+QString& installedFolderOverride()
+{
+    static QString folder;
+    return folder;
+}
+
+QString installedProgramFolder()
+{
+    const QString& o = installedFolderOverride();
+    return o.isEmpty() ? QStringLiteral(KW_INSTALLED_PROGRAM_FOLDER) : o;
+}
+
+bool sameFolder(const QString& a, const QString& b)
+{
+    const QString ca = QFileInfo(a).canonicalFilePath(), cb = QFileInfo(b).canonicalFilePath();
+    return !ca.isEmpty() && ca == cb;
+}
+
+// A file step of the reinstall that failed: the box names it and the work goes on.
+void reportReInstError(const QString& description)
+{
+    SetErr(75, description);
+    ShowProcError(QStringLiteral("GoReInst"), QStringLiteral("modReInst"));
+}
+
+// Copies the file into the folder, replacing an older copy; the copy keeps the file's permissions.
+void copyReplacing(const QString& file, const QString& folder)
+{
+    const QString target = kw::os::joinPath(folder, QFileInfo(file).fileName());
+    if (QFileInfo::exists(target) && !QFile::remove(target)) {
+        reportReInstError(QStringLiteral("Path/File access error: ") + target);
+        return;
+    }
+    if (!QFile::copy(file, target)) reportReInstError(QStringLiteral("Path/File access error: ") + target);
+}
+} // namespace
+
+void SetInstalledProgramFolder(const QString& folder) { installedFolderOverride() = folder; }
+
 bool GoReInst(const QString& dbFolder, const QString& setupFile)
 {
-    // The reinstall manager deletes the program folder's files and installs the setup anew; on this
-    // system the program is installed by the system's package tools, so nothing is deleted here.
-    Q_UNUSED(dbFolder);
-    Q_UNUSED(setupFile);
-    kw::ui::msgBox(QStringLiteral("이 컴퓨터에서는 프로그램이 시스템의 설치 도구로 설치되어 재설치관리자를 사용하지 않습니다.") +
-                       QStringLiteral("\r\n") + QStringLiteral("최신 버전은 시스템의 업데이트로 설치하세요. 아무 파일도 삭제하지 않았습니다."),
-                   kw::ui::Buttons::OK, kw::ui::Icon::Information, g_sAppTitle);
-    return false;
+    const QString program = kw::os::programFolder();
+    const QString manager = kw::os::joinPath(program, QStringLiteral("RuVodiZured"));
+    const QString library = kw::os::joinPath(program, QStringLiteral("libmySQL.so"));
+    if (!QFileInfo(manager).isFile()) {
+        kw::ui::msgBox(QStringLiteral("재설치관리자(RuVodiZured.exe)를 찾을 수 없습니다."), kw::ui::Buttons::OK,
+                       kw::ui::Icon::None, g_sAppTitle);
+        return false;
+    }
+    if (!QFileInfo(library).isFile()) {
+        kw::ui::msgBox(QStringLiteral("DB라이브러리(libmySQL.dll)를 찾을 수 없습니다."), kw::ui::Buttons::OK,
+                       kw::ui::Icon::None, g_sAppTitle);
+        return false;
+    }
+    // The installed program folder needs no question; a program run from a build tree or a copy
+    // would lose its files (sources beside it included) without one.
+    if (!sameFolder(program, installedProgramFolder())) {
+        const QString nl = QStringLiteral("\r\n");
+        const QString question = QStringLiteral("정말 재설치 하시겠습니까?") + nl + QStringLiteral("[") + program +
+                                 QStringLiteral("]경로내 모든 파일 삭제됨(DB제외)") + nl + nl +
+                                 QStringLiteral("※ 개발자는 소스삭제 주의요함");
+        if (AskYesNo(question, g_sAppTitle, false) != kw::ui::vbYes) return false;
+    }
+    const QString kwsoft = kw::os::joinPath(kw::os::programDrive(), QStringLiteral("KWSoft"));
+    if (!QDir().mkpath(kwsoft)) reportReInstError(QStringLiteral("Path/File access error: ") + kwsoft);
+    copyReplacing(manager, kwsoft);
+    copyReplacing(library, kwsoft);
+    const QString app = QStringLiteral("RuVodiZured"), section = QStringLiteral("Config");
+    kw::settings::SaveSetting(app, section, QStringLiteral("FileURL"), setupFile);
+    kw::settings::SaveSetting(app, section, QStringLiteral("DestAppPath"), program);
+    kw::settings::SaveSetting(app, section, QStringLiteral("DBFoldName"), dbFolder);
+    QThread::msleep(1000);   // the copies settle before the manager starts
+    const QString copy = kw::os::joinPath(kwsoft, QStringLiteral("RuVodiZured"));
+    if (!kw::os::startDetached(copy, {}, kwsoft).started) {
+        // The program would end with nothing to reinstall it: it stays open instead.
+        kw::ui::msgBox(QStringLiteral("재설치관리자(RuVodiZured.exe)를 실행할 수 없습니다.") + QStringLiteral("\r\n") + copy,
+                       kw::ui::Buttons::OK, kw::ui::Icon::None, g_sAppTitle);
+        return false;
+    }
+    return true;
 }

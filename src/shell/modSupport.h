@@ -23,6 +23,11 @@ void SaveHelpDeskInfo(const QString& program, const QString& regiProgram, const 
                       const QString& dbPath, const QString& dbTable, const QString& dbFolder, const QString& dbName);
 // Starts <program folder>/헬프데스크 when it is there.
 void RunHelpDesk();
-// The reinstall manager: on this system nothing is deleted or reinstalled by the program; the
-// clerk is told so and false comes back.
+// Hands the program folder to the reinstall manager: with RuVodiZured and libmySQL.so in the program
+// folder, copies both to <program drive>/KWSoft, writes "RuVodiZured"/"Config" (FileURL = setupFile,
+// DestAppPath = the program folder, DBFoldName = dbFolder) and starts the copy there. True when the
+// manager started; the caller then ends the program. The manager deletes the program folder's files
+// (not the data) and installs anew, so outside the installed program folder the clerk is asked first.
 bool GoReInst(const QString& dbFolder, const QString& setupFile);
+// Test seam: the folder that counts as the installed program folder (empty: the one of the build).
+void SetInstalledProgramFolder(const QString& folder);

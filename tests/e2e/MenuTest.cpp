@@ -44,7 +44,7 @@ const ItemCase kItems[] = {
     {"mnuSMS", Opens::Window, "frmSMS"},
     {"mnuRegister_NetWorkOption", Opens::Modal, "FrmTool_NTSetup"},
     {"mnuRegister_Usb", Opens::Modal, "FrmTool_UsbSetup"},
-    {"mnuRegister_Update", Opens::Box, "아무 파일도 삭제하지 않았습니다."},
+    {"mnuRegister_Update", Opens::Launch, "KWSoft/RuVodiZured|"},
     {"mnuSupport", Opens::Launch, "support.php|"},
     {"mnuHelpDeskSub", Opens::Launch, "헬프데스크|"},
     {"mnuHelpDesk_AS", Opens::Window, "frmKiwen119"},
@@ -64,7 +64,8 @@ protected:
         // The maker's web address as the installation's config.ini gives it.
         kw::settings::IniWrite(kw::os::programDataFolder() + "/config.ini", "web", "host", "support.example.org");
         // The outside programs lie in the program folder.
-        for (const QString& tool : {BackupToolPath(), kw::os::programFolder() + U("/헬프데스크")}) {
+        for (const QString& tool : {BackupToolPath(), kw::os::programFolder() + U("/헬프데스크"),
+                                    kw::os::programFolder() + U("/RuVodiZured"), kw::os::programFolder() + U("/libmySQL.so")}) {
             QFile f(tool);
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         }
