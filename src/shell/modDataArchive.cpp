@@ -1,5 +1,6 @@
 #include "shell/modDataArchive.h"
 #include "core/db/modDBPatch.h"
+#include "platform/db/Connection.h"
 #include "platform/zip/ZipArchive.h"
 #include <QDateTime>
 #include <QDir>
@@ -10,7 +11,9 @@
 #include <QJsonObject>
 #include <QLockFile>
 #include <QSet>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <list>
 #include <memory>
@@ -39,6 +42,9 @@ const QLatin1String kMarkerSuffix(".restore-swap");
 const QLatin1String kLockSuffix(".restore-lock");
 const QLatin1String kStagingInfix(".restore-staging-");
 const QLatin1String kAsideInfix(".restore-aside-");
+// Room a swap keeps on the disk for the marker files of its end (see reserveRoom).
+const QLatin1String kRoomSuffix(".restore-room");
+constexpr qint64 kRoomBytes = 256 * 1024;
 // The backup folder's lock and the snapshots of a backup: ".<archive name>.snapshots".
 const QLatin1String kBackupLock(".backup-lock");
 const QLatin1String kSnapshotSuffix(".snapshots");
@@ -82,6 +88,29 @@ QString journalBase(const QString& name)
 bool keepGoing(const Progress& progress, int done, int total) { return !progress || progress(done, total); }
 
 QString sqliteError(sqlite3* db) { return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory"); }
+
+bool diskFull(int error) { return error == ENOSPC || error == EDQUOT; }
+QString systemText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+// Writes a whole new file and syncs it; 0, or the errno of the step that failed (the file is then
+// removed). `fault` is the test seam of RestoreOptions::writeFault.
+int writeNewFile(const QString& path, const QByteArray& bytes, const WriteFault& fault)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) return errno;
+    int error = fault ? fault(path, bytes.size()) : 0;
+    qint64 done = 0;
+    while (!error && done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) error = n < 0 ? errno : EIO;
+        else done += n;
+    }
+    if (!error && ::fsync(fd) != 0) error = errno;
+    ::close(fd);
+    if (error) QFile::remove(path);
+    return error;
+}
 
 bool pathExists(const QString& path)
 {
@@ -243,7 +272,7 @@ private:
 // A staged database brought to rest: its own journal or WAL (packed beside it) is played back or
 // checkpointed by its first read, and it is left in rollback-journal mode. What is still beside it
 // then holds nothing SQLite would use (a journal that is not hot) and is removed.
-bool settleDatabase(const QString& path, QString* why)
+bool settleDatabase(const QString& path, QString* why, int* code)
 {
     {
         Db db;
@@ -251,6 +280,7 @@ bool settleDatabase(const QString& path, QString* why)
         if (!db.open(path, SQLITE_OPEN_READWRITE) || !db.rows("SELECT count(*) FROM sqlite_master", &rows) ||
             !db.rows("PRAGMA journal_mode = DELETE", &rows)) {
             *why = db.error();
+            *code = db.handle() ? sqlite3_extended_errcode(db.handle()) : SQLITE_NOMEM;
             return false;
         }
     }
@@ -279,9 +309,10 @@ struct Swap {
     QString aside;
     Direction direction = Direction::Finish;
     QList<SwapEntry> entries;
+    WriteFault writeFault;   // the restore's test seam; none in a recovery
 };
 
-bool writeMarker(const Swap& s, QString* why)
+QByteArray markerBytes(const Swap& s)
 {
     QJsonArray entries;
     for (const SwapEntry& e : s.entries)
@@ -293,22 +324,43 @@ bool writeMarker(const Swap& s, QString* why)
                            {QStringLiteral("aside"), QFileInfo(s.aside).fileName()},
                            {QStringLiteral("direction"), QString::fromLatin1(kDirectionNames[int(s.direction)])},
                            {QStringLiteral("entries"), entries}};
+    return QJsonDocument(root).toJson();
+}
+
+bool writeMarker(const Swap& s, QString* why)
+{
     const QString path = SwapMarkerPath(s.dataFolder);
     const QString temp = path + QStringLiteral(".new");
     QFile::remove(temp);
-    QFile f(temp);
-    bool ok = f.open(QIODevice::WriteOnly | QIODevice::NewOnly) && f.setPermissions(kOwnerFile);
-    ok = ok && f.write(QJsonDocument(root).toJson()) > 0 && f.flush() && ::fsync(f.handle()) == 0;
-    f.close();
-    ok = ok && moveFile(temp, path);
-    if (!ok) {
+    int error = writeNewFile(temp, markerBytes(s), s.writeFault);
+    if (!error && !moveFile(temp, path)) error = errno;
+    if (error) {
         QFile::remove(temp);
-        *why = QStringLiteral("복구 기록 파일을 쓸 수 없습니다.\r\n") + path;
+        *why = (diskFull(error) ? QStringLiteral("디스크 공간이 부족하여 복구 기록 파일을 쓸 수 없습니다.")
+                                : QStringLiteral("복구 기록 파일을 쓸 수 없습니다.")) +
+               QStringLiteral("\r\n") + path + QStringLiteral("\r\n(") + systemText(error) + QLatin1Char(')');
         return false;
     }
     syncPath(parentOf(path));
     return true;
 }
+
+// The room a swap needs for its marker files, taken on the disk before the swap starts. A disk that
+// fills up meanwhile (another program writing) can't stop the swap half-way: its undo and its end
+// free this room first, then write their marker into it.
+bool reserveRoom(const Swap& s, QString* why)
+{
+    const QString path = besideFolder(s.dataFolder, kRoomSuffix);
+    QFile::remove(path);
+    const int error = writeNewFile(path, QByteArray(qMax(kRoomBytes, 4 * qint64(markerBytes(s).size())), '\0'), s.writeFault);
+    if (!error) return true;
+    *why = (diskFull(error) ? QStringLiteral("디스크 공간이 부족하여 복구할 수 없습니다.\r\n") +
+                                  QStringLiteral("데이터 폴더가 있는 디스크에 빈 공간을 만든 뒤 다시 복구하세요.")
+                            : QStringLiteral("복구 작업 파일을 만들 수 없습니다.")) +
+           QStringLiteral("\r\n") + path + QStringLiteral("\r\n(") + systemText(error) + QLatin1Char(')');
+    return false;
+}
+void freeRoom(const QString& dataFolder) { QFile::remove(besideFolder(dataFolder, kRoomSuffix)); }
 
 bool plainName(const QString& name)
 {
@@ -478,11 +530,15 @@ QStringList leftoverFolders(const QString& dataFolder)
 // The swap's end, after its last rename: the marker says that the renames are done, the folders
 // go, then the marker. Without that word in the marker the folders stay, so that a cut-off end
 // never leaves a marker whose aside copies are half removed. afterStep as for finishSwap.
-Run endSwap(Swap s, bool finished, const std::function<bool()>& afterStep = {})
+Run endSwap(Swap s, bool finished, const std::function<bool()>& afterStep = {}, QString* why = nullptr)
 {
     s.direction = finished ? Direction::Finished : Direction::Undone;
-    QString why;
-    if (!writeMarker(s, &why)) return Run::Failed;
+    freeRoom(s.dataFolder);
+    QString problem;
+    if (!writeMarker(s, &problem)) {
+        if (why) *why = problem;
+        return Run::Failed;
+    }
     if (afterStep && afterStep()) return Run::Stopped;
     QDir(s.staging).removeRecursively();
     QDir(s.aside).removeRecursively();
@@ -504,6 +560,7 @@ RecoveryResult recoverLocked(const QString& folder)
         }
         QString why;
         Run run = Run::Failed;
+        freeRoom(folder);
         switch (s.direction) {
         case Direction::Finished: run = Run::Done; res.what = Recovery::Finished; break;
         case Direction::Undone: run = Run::Done; res.what = Recovery::Undone; break;
@@ -521,7 +578,11 @@ RecoveryResult recoverLocked(const QString& folder)
                 res.what = Recovery::Undone;
             }
         }
-        if (run == Run::Done) run = endSwap(s, res.what == Recovery::Finished);
+        if (run == Run::Done) {
+            run = endSwap(s, res.what == Recovery::Finished, {}, &why);
+            // The renames are all done: the data folder is whole, only the swap's end is not written.
+            res.dataWhole = run != Run::Done;
+        }
         if (run != Run::Done) {
             res.what = Recovery::Failed;
             res.error = why;
@@ -532,6 +593,7 @@ RecoveryResult recoverLocked(const QString& folder)
     if (res.what == Recovery::Nothing && !left.isEmpty()) res.what = Recovery::Cleared;
     for (const QString& f : left) QDir(f).removeRecursively();
     QFile::remove(SwapMarkerPath(folder) + QStringLiteral(".new"));
+    freeRoom(folder);
     return res;
 }
 
@@ -540,6 +602,93 @@ std::unique_ptr<QLockFile> restoreLock(const QString& folder)
     auto lock = std::make_unique<QLockFile>(besideFolder(folder, kLockSuffix));
     lock->setStaleLockTime(0);   // stale only when the process that took it is gone
     return lock;
+}
+
+// CopyDatabase; *code receives the SQLite code of a failure.
+bool copyDatabase(const QString& source, const QString& target, QString* why, int* code)
+{
+    sqlite3* from = nullptr;
+    sqlite3* to = nullptr;
+    QString problem;
+    int rc = SQLITE_OK;
+    if ((rc = sqlite3_open_v2(QFile::encodeName(source).constData(), &from, SQLITE_OPEN_READONLY, nullptr)) != SQLITE_OK) {
+        problem = sqliteError(from);
+    } else if ((rc = sqlite3_open_v2(QFile::encodeName(target).constData(), &to, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                                     nullptr)) != SQLITE_OK) {
+        problem = sqliteError(to);
+    } else {
+        sqlite3_busy_timeout(from, 30000);
+        sqlite3_backup* b = sqlite3_backup_init(to, "main", from, "main");
+        if (!b) {
+            rc = sqlite3_extended_errcode(to);
+            problem = sqliteError(to);
+        } else {
+            do {
+                rc = sqlite3_backup_step(b, -1);
+                if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) sqlite3_sleep(100);
+            } while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED);
+            sqlite3_backup_finish(b);
+            if (rc != SQLITE_DONE) problem = QString::fromUtf8(sqlite3_errstr(rc));
+        }
+    }
+    sqlite3_close(from);
+    sqlite3_close(to);
+    if (why) *why = problem;
+    if (code) *code = rc;
+    return problem.isEmpty();
+}
+
+// The message of a database that could not be copied into a backup: what happened, what to do,
+// the engine's words last.
+QString copyFailure(const QString& name, int code, const QString& detail)
+{
+    const int primary = code & 0xff;
+    QString what;
+    if (primary == SQLITE_FULL)
+        what = QStringLiteral("디스크 공간이 부족하여 백업할 수 없습니다.\n백업 폴더가 있는 디스크에 빈 공간을 만든 뒤 다시 백업하세요.");
+    else if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB)
+        what = QStringLiteral("데이터 파일이 손상되어 백업할 수 없습니다.\n구입처에 문의하세요.");
+    else if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+        what = QStringLiteral("다른 PC나 프로그램이 데이터를 쓰고 있어 백업할 수 없습니다.\n급여관리 프로그램을 모두 종료한 뒤 다시 백업하세요.");
+    else
+        what = QStringLiteral("데이터 파일을 백업할 수 없습니다.\n") + kw::db::clerkErrorText(code);
+    return what.trimmed() + QStringLiteral("\n\n") + name + QStringLiteral(" (") + detail + QLatin1Char(')');
+}
+
+// The message of an archive libzip could not write or fill.
+QString archiveFailure(zip_t* za, const QString& archive)
+{
+    const zip_error_t* e = zip_get_error(za);
+    const int system = zip_error_system_type(e) == ZIP_ET_SYS ? zip_error_code_system(e) : 0;
+    const int zipCode = zip_error_code_zip(e);
+    QString what;
+    if (diskFull(system))
+        what = QStringLiteral("디스크 공간이 부족하여 백업 파일을 만들 수 없습니다.\n백업 폴더가 있는 디스크에 빈 공간을 만든 뒤 다시 백업하세요.");
+    else if (zipCode == ZIP_ER_READ || zipCode == ZIP_ER_OPEN || zipCode == ZIP_ER_NOENT)
+        what = QStringLiteral("데이터 폴더의 파일을 읽을 수 없어 백업하지 못했습니다.\n파일이 그 자리에 있고 읽을 수 있는지 확인한 뒤 다시 백업하세요.");
+    else
+        what = QStringLiteral("백업 파일을 쓸 수 없습니다.\n백업 폴더에 쓰기 권한과 빈 공간이 있는지 확인한 뒤 다시 백업하세요.");
+    return what + QStringLiteral("\n\n") + archive + QStringLiteral(" (") + QString::fromUtf8(zip_error_strerror(const_cast<zip_error_t*>(e))) +
+           QLatin1Char(')');
+}
+
+// The first lines of the message of an archive that could not be unpacked: what happened and what
+// the clerk can do. A full disk or a write error is never called a damaged archive.
+QString unpackFailure(kw::zip::Failure failure)
+{
+    switch (failure) {
+    case kw::zip::Failure::DiskFull:
+        return QStringLiteral("디스크 공간이 부족하여 백업 파일을 풀 수 없습니다. 백업 파일에는 이상이 없습니다.\n") +
+               QStringLiteral("데이터 폴더가 있는 디스크에 빈 공간을 만든 뒤 다시 복구하세요.");
+    case kw::zip::Failure::Write:
+        return QStringLiteral("백업 파일을 풀어 쓸 수 없습니다. 백업 파일에는 이상이 없습니다.\n") +
+               QStringLiteral("데이터 폴더와 그 옆에 파일을 쓸 수 있는지(쓰기 권한, 빈 공간) 확인한 뒤 다시 복구하세요.");
+    case kw::zip::Failure::Refused:
+        return QStringLiteral("급여관리 데이터의 백업 파일이 아니어서 복구할 수 없습니다.");
+    case kw::zip::Failure::Archive:
+    case kw::zip::Failure::None: break;
+    }
+    return QStringLiteral("백업 파일이 손상되었거나 백업 파일이 아닙니다.\n") + QStringLiteral("다른 백업 파일로 복구하세요.");
 }
 
 // The checks of the unpacked archive; false with *why for the message.
@@ -577,8 +726,14 @@ bool checkStaged(const QString& staging, QStringList* names, QString* why)
         const QFileInfo fi(dir.filePath(n));
         if (!journalBase(n).isEmpty() || !isDatabaseEntry(fi)) continue;
         QString problem;
-        if (fi.size() > 0 && (!settleDatabase(fi.absoluteFilePath(), &problem) || !CheckDatabaseFile(fi.absoluteFilePath(), &problem))) {
-            *why = QStringLiteral("백업 파일의 데이터가 손상되었습니다.\r\n") + n + QStringLiteral(": ") + problem;
+        int code = SQLITE_CORRUPT;
+        if (fi.size() > 0 && (!settleDatabase(fi.absoluteFilePath(), &problem, &code) || !CheckDatabaseFile(fi.absoluteFilePath(), &problem))) {
+            // Bringing a database to rest writes to it: a full disk or a write error is no damage.
+            const int primary = code & 0xff;
+            const QString what = primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB
+                                     ? QStringLiteral("백업 파일의 데이터가 손상되었습니다.")
+                                     : QStringLiteral("백업 파일의 데이터를 풀어 놓을 수 없습니다.\r\n") + kw::db::clerkErrorText(code);
+            *why = what + QStringLiteral("\r\n") + n + QStringLiteral(" (") + problem + QLatin1Char(')');
             return false;
         }
     }
@@ -715,36 +870,7 @@ int TaxDatabaseVersion(const QString& path)
     return version.value(0).toInt();
 }
 
-bool CopyDatabase(const QString& source, const QString& target, QString* why)
-{
-    sqlite3* from = nullptr;
-    sqlite3* to = nullptr;
-    QString problem;
-    if (sqlite3_open_v2(QFile::encodeName(source).constData(), &from, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        problem = sqliteError(from);
-    } else if (sqlite3_open_v2(QFile::encodeName(target).constData(), &to, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                               nullptr) != SQLITE_OK) {
-        problem = sqliteError(to);
-    } else {
-        sqlite3_busy_timeout(from, 30000);
-        sqlite3_backup* b = sqlite3_backup_init(to, "main", from, "main");
-        if (!b) {
-            problem = sqliteError(to);
-        } else {
-            int rc;
-            do {
-                rc = sqlite3_backup_step(b, -1);
-                if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) sqlite3_sleep(100);
-            } while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED);
-            sqlite3_backup_finish(b);
-            if (rc != SQLITE_DONE) problem = sqliteError(to);
-        }
-    }
-    sqlite3_close(from);
-    sqlite3_close(to);
-    if (why) *why = problem;
-    return problem.isEmpty();
-}
+bool CopyDatabase(const QString& source, const QString& target, QString* why) { return copyDatabase(source, target, why, nullptr); }
 
 ArchiveResult BackupDataFolder(const QString& dataFolder, const QString& targetFolder, const QString& stamp,
                                const QString& prefix, const Progress& progress)
@@ -817,24 +943,26 @@ ArchiveResult BackupDataFolder(const QString& dataFolder, const QString& targetF
             // Made owner-only before SQLite writes it; its journal takes the same permissions.
             QFile made(snapshot);
             if (!made.open(QIODevice::WriteOnly | QIODevice::NewOnly) || !made.setPermissions(kOwnerFile))
-                return fail(fi.fileName() + QStringLiteral(": ") + made.errorString());
+                return fail(QStringLiteral("백업용 임시 파일을 만들 수 없습니다.\n백업 폴더에 쓰기 권한과 빈 공간이 있는지 확인하세요.\n\n") +
+                            snapshot + QStringLiteral(" (") + made.errorString() + QLatin1Char(')'));
             made.close();
             QString why;
-            if (!CopyDatabase(source, snapshot, &why)) return fail(fi.fileName() + QStringLiteral(": ") + why);
+            int code = SQLITE_OK;
+            if (!copyDatabase(source, snapshot, &why, &code)) return fail(copyFailure(fi.fileName(), code, why));
             source = snapshot;
         }
         zip_source_t* src = zip_source_file(za, QFile::encodeName(source).constData(), 0, 0);
-        if (!src) return fail(fi.fileName() + QStringLiteral(": ") + QString::fromUtf8(zip_strerror(za)));
+        if (!src) return fail(archiveFailure(za, fi.fileName()));
         if (zip_file_add(za, fi.fileName().toUtf8().constData(), src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) < 0) {
             zip_source_free(src);
-            return fail(fi.fileName() + QStringLiteral(": ") + QString::fromUtf8(zip_strerror(za)));
+            return fail(archiveFailure(za, fi.fileName()));
         }
         r.files << fi.fileName();
         ++done;
     }
     if (!keepGoing(progress, done, total)) return fail(QStringLiteral("백업이 취소되었습니다."), true);
     if (zip_close(za) != 0) {
-        const QString why = QString::fromUtf8(zip_strerror(za));
+        const QString why = archiveFailure(za, r.archive);
         zip_discard(za);
         QFile::remove(part);
         r.files.clear();
@@ -893,6 +1021,7 @@ ArchiveResult RestoreDataFolder(const QString& archive, const QString& dataFolde
     const QString staging = siblingFolder(folder, kStagingInfix);
     auto refuse = [&](const QString& why, bool cancelled = false) {
         QDir(staging).removeRecursively();
+        freeRoom(folder);
         r.cancelled = cancelled;
         r.error = why;
         return r;
@@ -901,8 +1030,9 @@ ArchiveResult RestoreDataFolder(const QString& archive, const QString& dataFolde
     if (!keepGoing(progress, 0, 3)) return refuse(QStringLiteral("복구가 취소되었습니다."), true);
     QString why;
     QStringList written;
-    if (!kw::zip::ExtractAll(archive, staging, &why, &written))
-        return refuse(QStringLiteral("백업 파일이 손상되었습니다.\n") + why);
+    kw::zip::Failure failure = kw::zip::Failure::None;
+    if (!kw::zip::ExtractAll(archive, staging, &why, &written, {}, {}, &failure, options.writeFault))
+        return refuse(unpackFailure(failure) + QStringLiteral("\n\n") + why);
     for (const QString& f : written) QFile::setPermissions(f, kOwnerFile);
     QStringList names;
     if (!checkStaged(staging, &names, &why)) return refuse(why);
@@ -923,6 +1053,7 @@ ArchiveResult RestoreDataFolder(const QString& archive, const QString& dataFolde
     Swap swap;
     swap.dataFolder = folder;
     swap.staging = staging;
+    swap.writeFault = options.writeFault;
     const QDir data(folder);
     for (const QString& n : names) {
         SwapEntry e;
@@ -954,6 +1085,7 @@ ArchiveResult RestoreDataFolder(const QString& archive, const QString& dataFolde
     }
 
     swap.aside = siblingFolder(folder, kAsideInfix);
+    if (!reserveRoom(swap, &why)) return refuse(why);
     if (!makeOwnerFolder(swap.aside)) return refuse(QStringLiteral("복구 작업 폴더를 만들 수 없습니다.\n") + swap.aside);
     if (!writeMarker(swap, &why)) {
         QDir(swap.aside).removeRecursively();
@@ -974,6 +1106,7 @@ ArchiveResult RestoreDataFolder(const QString& archive, const QString& dataFolde
         r.files.clear();
         QString undoWhy;
         swap.direction = Direction::Undo;
+        freeRoom(folder);
         if (writeMarker(swap, &undoWhy) && undoSwap(swap, &undoWhy) == Run::Done) {
             // The old data is back; a marker that could not be rewritten stays for the next start.
             endSwap(swap, false);
@@ -986,10 +1119,16 @@ ArchiveResult RestoreDataFolder(const QString& archive, const QString& dataFolde
         }
         return r;
     }
-    const Run end = endSwap(swap, true, afterStep);
+    const Run end = endSwap(swap, true, afterStep, &why);
     if (end == Run::Stopped) return stopped();
-    // The new data is in place; a marker that could not be rewritten stays, and the next start
-    // finishes the swap's end.
+    if (end == Run::Failed) {
+        // The new data is in place and whole; the marker still says "finish", and the next start
+        // (once the disk has room) writes the swap's end before it opens anything.
+        r.endPending = true;
+        r.error = QStringLiteral("데이터 폴더에는 백업 파일의 데이터가 모두 들어 있지만, 복구를 마무리하는 기록을 쓰지 못했습니다.\n") +
+                  QStringLiteral("디스크에 빈 공간을 만든 뒤 프로그램을 시작하면 마무리됩니다.\n\n") + why;
+        return r;
+    }
     keepGoing(progress, 3, 3);
     r.ok = true;
     return r;
@@ -1031,6 +1170,10 @@ QString RecoveryResult::message() const
         return QStringLiteral("데이터압축 프로그램이 이 데이터 폴더에 데이터를 복구하는 중입니다.") + nl +
                QStringLiteral("복구가 끝난 뒤 다시 시작하세요.") + nl + nl + dataFolder;
     case Recovery::Failed:
+        if (dataWhole)
+            return QStringLiteral("지난번 데이터 복구는 데이터를 모두 바꾸었지만, 복구를 마무리하는 기록을 쓰지 못했습니다.") + nl +
+                   QStringLiteral("데이터 폴더에는 백업 파일의 데이터가 온전히 들어 있습니다.") + nl +
+                   QStringLiteral("디스크에 빈 공간을 만든 뒤 다시 시작하세요.") + nl + nl + dataFolder + nl + error;
         return QStringLiteral("지난번에 중간에 멈춘 데이터 복구를 마치지도 되돌리지도 못했습니다.") + nl +
                QStringLiteral("데이터 폴더와 그 옆 폴더의 쓰기 권한과 빈 공간을 확인한 뒤 다시 시작하세요.") + nl + nl +
                dataFolder + nl + error;

@@ -21,7 +21,10 @@
 // the aside folder and the archive's file takes its place; the marker goes last. A swap cut off
 // half-way (the machine off, the tool killed) is finished from the marker by the next start of the
 // program or of the backup program (RecoverDataFolder), so the data folder is always either all
-// old or all new. Staging and aside copies are for the owner only.
+// old or all new. Staging and aside copies are for the owner only. Before its first marker the swap
+// takes room on the disk beside the data folder, which its undo and its end free before they write
+// their marker: a disk that fills up meanwhile can't keep a swap from ending. A full disk or a write
+// error is reported as such, never as a damaged archive.
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -30,6 +33,11 @@ namespace kw::backup {
 
 // Progress: step done of steps; return false to cancel.
 using Progress = std::function<bool(int done, int total)>;
+
+// Test seam for the files a restore writes (the unpacked archive, the swap's marker and room):
+// called before each write with the file's path and the bytes about to be written; a non-zero result
+// is taken as the errno of that write (ENOSPC: the disk is full).
+using WriteFault = std::function<int(const QString& path, qint64 bytes)>;
 
 struct ArchiveResult {
     bool ok = false;
@@ -40,6 +48,9 @@ struct ArchiveResult {
     // A restore that failed: true when the data folder holds its old data (refused before the
     // swap, or the swap undone); false when the swap stopped half-way and waits for the next start.
     bool folderUntouched = false;
+    // A restore that failed after its last rename: the data folder holds the archive's data, whole,
+    // but the swap's end could not be written; the next start writes it.
+    bool endPending = false;
     // A restore that succeeded: files of the archive the data folder kept its own, newer copy of
     // (the statutory tax file).
     QStringList kept;
@@ -51,6 +62,7 @@ struct RestoreOptions {
     // Test seam: called after each step of the swap (1: the marker written, then each rename);
     // returning true stops the restore there as a crash would, leaving marker and folders behind.
     std::function<bool(int step)> stopAfterStep;
+    WriteFault writeFault;
 };
 
 // Archive name for a backup made at `stamp` ("yyyyMMdd_HHmmss"): "KW급여관리_<stamp>.zip".
@@ -78,6 +90,9 @@ struct RecoveryResult {
     Recovery what = Recovery::Nothing;
     QString dataFolder;
     QString error;
+    // Failed only: the swap's renames are all done and the data folder is whole with the archive's
+    // data; only the swap's end could not be written (a full disk).
+    bool dataWhole = false;
     // The message for the clerk (empty for Nothing).
     QString message() const;
 };

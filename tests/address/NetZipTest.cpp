@@ -119,8 +119,9 @@ TEST(ZipArchive, ExtractsAllOrNothing)
     // An unsafe name anywhere refuses the whole archive before anything is written.
     for (const char* bad : {"../evil.mdb", "/tmp/evil-abs.mdb", "sub/../../evil.mdb"}) {
         ASSERT_TRUE(WriteZip(zip, {{"one.mdb", "replaced"}, {bad, "evil"}}));
-        EXPECT_FALSE(kw::zip::ExtractAll(zip, target, &error)) << bad;
-        EXPECT_TRUE(error.contains("Refused")) << error.toStdString();
+        kw::zip::Failure failure = kw::zip::Failure::None;
+        EXPECT_FALSE(kw::zip::ExtractAll(zip, target, &error, nullptr, {}, {}, &failure)) << bad;
+        EXPECT_EQ(failure, kw::zip::Failure::Refused) << error.toStdString();
         EXPECT_EQ(ReadFileBytes(target + "/one.mdb"), "first") << bad;
     }
     EXPECT_FALSE(QFile::exists(dir.path() + "/evil.mdb"));
@@ -131,7 +132,9 @@ TEST(ZipArchive, ExtractsAllOrNothing)
     ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
     junk.write("this is not a zip archive");
     junk.close();
-    EXPECT_FALSE(kw::zip::ExtractAll(zip, target, &error));
+    kw::zip::Failure failure = kw::zip::Failure::None;
+    EXPECT_FALSE(kw::zip::ExtractAll(zip, target, &error, nullptr, {}, {}, &failure));
+    EXPECT_EQ(failure, kw::zip::Failure::Archive);
 
     const QByteArray payload = QByteArray("PAYLOAD-") + QByteArray(4000, 'p');
     ASSERT_TRUE(WriteZip(zip, {{"new.mdb", "fresh"}, {"one.mdb", payload}}, /*store*/ true));
@@ -143,7 +146,8 @@ TEST(ZipArchive, ExtractsAllOrNothing)
     ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
     damaged.write(bytes);
     damaged.close();
-    EXPECT_FALSE(kw::zip::ExtractAll(zip, target, &error));
+    EXPECT_FALSE(kw::zip::ExtractAll(zip, target, &error, nullptr, {}, {}, &failure));
+    EXPECT_EQ(failure, kw::zip::Failure::Archive);
     EXPECT_EQ(ReadFileBytes(target + "/one.mdb"), "first");
     EXPECT_FALSE(QFile::exists(target + "/new.mdb"));
     EXPECT_EQ(QDir(target).entryList(QDir::Files), QStringList{"one.mdb"});   // no temporary files left
@@ -168,8 +172,9 @@ TEST(ZipArchive, HostileArchivesAreRefused)
 
     ASSERT_TRUE(WriteZip(zip, {{"AA.mdb", QByteArray(64 * 1024 * 1024, '\0')}}));
     EXPECT_LT(QFileInfo(zip).size(), 1024 * 1024);
-    EXPECT_FALSE(kw::zip::ExtractAll(zip, target, &error, nullptr, {"AA.mdb"}));
-    EXPECT_TRUE(error.contains("limits")) << error.toStdString();
+    kw::zip::Failure failure = kw::zip::Failure::None;
+    EXPECT_FALSE(kw::zip::ExtractAll(zip, target, &error, nullptr, {"AA.mdb"}, {}, &failure));
+    EXPECT_EQ(failure, kw::zip::Failure::Refused) << error.toStdString();
     EXPECT_EQ(ReadFileBytes(target + "/AA.mdb"), "old");
 
     const QString outside = dir.path() + "/outside.txt";

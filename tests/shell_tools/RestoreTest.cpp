@@ -12,7 +12,9 @@
 #include <QFile>
 #include <QMap>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <csignal>
 #include <sqlite3.h>
 #include <zip.h>
@@ -561,6 +563,130 @@ TEST_F(RestoreTest, AnArchivesOlderStatutoryTaxFileNeverReplacesTheCurrentOne)
         EXPECT_TRUE(CheckTaxDatabase(tax));
         EXPECT_EQ(besideData(env->dataFolder()), QStringList());
     }
+}
+
+// The first line of a message: what a clerk reads first, in Korean (file names and the library's
+// words come on later lines).
+QString headline(const QString& message) { return message.section(QLatin1Char('\n'), 0, 0).trimmed(); }
+bool korean(const QString& line) { return !line.isEmpty() && !line.contains(QRegularExpression("[A-Za-z]")); }
+
+// An archive that can't be unpacked: a full disk or a write error says so and never calls the
+// backup damaged; a damaged or foreign archive says that. The data folder stays as it was.
+TEST_F(RestoreTest, AFullDiskOrAWriteErrorWhileUnpackingIsNeverCalledADamagedBackup)
+{
+    const QString archive = archiveThenChange();
+    const Tree before = treeOf(env->dataFolder());
+    QByteArray damaged = readAll(archive);
+    damaged[damaged.size() / 3] = char(damaged[damaged.size() / 3] ^ 0x5a);
+    const QString broken = backups.filePath("broken.zip"), notZip = backups.filePath("memo.zip"), bomb = backups.filePath("bomb.zip");
+    {
+        QFile f(broken);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(damaged);
+    }
+    {
+        QFile f(notZip);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("not an archive");
+    }
+    writeZip(bomb, {{"dbMain.mdb", QByteArray(64 * 1024 * 1024, '\0')}});
+    struct Case {
+        const char* name;
+        QString archive;
+        int writeError;        // errno of every write while unpacking (0: none)
+        const char* says;      // in the first line
+        const char* detail;    // further down
+    };
+    const QList<Case> cases = {
+        {"disk full", archive, ENOSPC, "디스크 공간이 부족", "No space left on device"},
+        {"write error", archive, EIO, "쓸 수 없습니다", "Input/output error"},
+        {"damaged archive", broken, 0, "손상", ""},
+        {"not an archive", notZip, 0, "손상", "Not a zip archive"},
+        {"entry beyond the limits", bomb, 0, "백업 파일이 아니어서", "dbMain.mdb"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RestoreOptions o;
+        if (c.writeError) o.writeFault = [&](const QString&, qint64) { return c.writeError; };
+        const ArchiveResult r = RestoreDataFolder(c.archive, env->dataFolder(), {}, o);
+        EXPECT_FALSE(r.ok);
+        EXPECT_TRUE(r.folderUntouched);
+        EXPECT_TRUE(korean(headline(r.error))) << r.error.toStdString();
+        EXPECT_TRUE(headline(r.error).contains(U(c.says))) << r.error.toStdString();
+        if (c.writeError) EXPECT_FALSE(r.error.contains(U("손상"))) << r.error.toStdString();
+        EXPECT_TRUE(r.error.contains(U(c.detail))) << r.error.toStdString();
+        EXPECT_EQ(treeOf(env->dataFolder()), before);
+        EXPECT_EQ(besideData(env->dataFolder()), QStringList());
+    }
+}
+
+// A disk that is full from the swap's first step on (another program took the last of it): the swap
+// frees the room it kept before it writes its end, so it ends whole and the next start opens the
+// new data without a word. An end that still can't be written is reported as it is, and the next
+// start, with room again, ends it.
+TEST_F(RestoreTest, ADiskThatFillsDuringTheSwapStillLetsItEnd)
+{
+    const QString archive = archiveThenChange();
+    const QString parent = QFileInfo(env->dataFolder()).absolutePath();
+    // The bytes of every file below the program folder: what the disk holds.
+    const std::function<qint64(const QString&)> used = [&](const QString& folder) {
+        qint64 n = 0;
+        for (const QFileInfo& fi : QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks))
+            n += fi.isDir() ? used(fi.absoluteFilePath()) : fi.size();
+        return n;
+    };
+    qint64 capacity = -1;
+    RestoreOptions full;
+    full.stopAfterStep = [&](int step) {
+        if (step == 1) capacity = used(parent);
+        return false;
+    };
+    full.writeFault = [&](const QString&, qint64 bytes) { return capacity >= 0 && used(parent) + bytes > capacity ? ENOSPC : 0; };
+    const ArchiveResult r = RestoreDataFolder(archive, env->dataFolder(), {}, full);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_FALSE(QFile::exists(SwapMarkerPath(env->dataFolder())));
+    EXPECT_EQ(besideData(env->dataFolder()), QStringList());
+    ASSERT_TRUE(start());
+    EXPECT_EQ(boxTexts(), QStringList());
+    EXPECT_EQ(staffOf(main()), newStaff());
+    endProgram();
+
+    // The end can't be written at all: the clerk reads that the data is in and what to do.
+    ExecuteSQL("DELETE FROM staff");
+    for (const char* n : {"다", "라", "마"}) Seed::employee({.name = U(n)});
+    env->closeDatabases();
+    capacity = -1;
+    RestoreOptions endless;
+    endless.stopAfterStep = full.stopAfterStep;
+    endless.writeFault = [&](const QString& path, qint64) { return capacity >= 0 && path.endsWith(".restore-swap.new") ? ENOSPC : 0; };
+    const ArchiveResult stuck = RestoreDataFolder(archive, env->dataFolder(), {}, endless);
+    EXPECT_FALSE(stuck.ok);
+    EXPECT_TRUE(stuck.endPending);
+    EXPECT_FALSE(stuck.folderUntouched);
+    EXPECT_TRUE(stuck.error.startsWith(U("데이터 폴더에는 백업 파일의 데이터가 모두 들어 있지만"))) << stuck.error.toStdString();
+    EXPECT_TRUE(stuck.error.contains(U("디스크 공간이 부족"))) << stuck.error.toStdString();
+    EXPECT_EQ(staffOf(main()), newStaff());
+    env->boxes().clear();
+    ASSERT_TRUE(start());
+    EXPECT_TRUE(boxTexts().value(0).startsWith(U("지난번 데이터 복구가 중간에 멈춰 있어 이어서 마쳤습니다."))) << boxTexts().join("|").toStdString();
+    EXPECT_EQ(staffOf(main()), newStaff());
+    EXPECT_EQ(besideData(env->dataFolder()), QStringList());
+    endProgram();
+}
+
+// A backup that can't copy a database says in Korean what happened; the engine's words follow.
+TEST_F(RestoreTest, ABackupThatFailsSaysWhyInKorean)
+{
+    env->closeDatabases();
+    QFile bad(env->dataFolder() + "/dbOld.mdb");
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write(QByteArray("SQLite format 3\0", 16) + QByteArray(8192, 'x'));
+    bad.close();
+    const ArchiveResult b = BackupDataFolder(env->dataFolder(), backups.path(), "20261214_130000");
+    EXPECT_FALSE(b.ok);
+    EXPECT_TRUE(korean(headline(b.error))) << b.error.toStdString();
+    EXPECT_TRUE(b.error.contains("dbOld.mdb")) << b.error.toStdString();
+    EXPECT_TRUE(QDir(backups.path()).entryList({"*.zip"}, QDir::Files).isEmpty());
 }
 
 } // namespace

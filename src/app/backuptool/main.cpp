@@ -118,6 +118,7 @@ int main(int argc, char** argv)
         else if (!r.cancelled)
             QMessageBox::warning(nullptr, title,
                                  (r.folderUntouched ? QStringLiteral("복구하지 못했습니다. 현재 데이터는 그대로입니다.\n\n")
+                                  : r.endPending    ? QString()
                                                     : QStringLiteral("복구하지 못했습니다.\n\n")) + r.error);
         return r.ok ? 0 : 1;
     }

@@ -4,7 +4,10 @@
 #include <QFileInfo>
 #include <QVector>
 #include <zip.h>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <unistd.h>
 
 namespace kw::zip {
 
@@ -36,6 +39,23 @@ QString zipErrorText(int code)
     return text;
 }
 
+// Writes all bytes to the file; 0, or the errno of the write that failed.
+int writeAll(int fd, const QString& path, const char* data, qint64 size, const WriteFault& fault)
+{
+    if (fault)
+        if (const int e = fault(path, size)) return e;
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size_t(size));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return n < 0 ? errno : EIO;
+        data += n;
+        size -= n;
+    }
+    return 0;
+}
+
+QString systemText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
 } // namespace
 
 bool WithinUnpackLimits(quint64 size, quint64 packed, quint64 total)
@@ -63,19 +83,26 @@ bool ExtractAll(const QString& zipPath, const QString& folder, QString* error, Q
 }
 
 bool ExtractAll(const QString& zipPath, const QString& folder, QString* error, QStringList* written,
-                const QStringList& allowedNames, const StagedCheck& check)
+                const QStringList& allowedNames, const StagedCheck& check, Failure* failure, const WriteFault& writeFault)
 {
-    auto fail = [error](const QString& why) {
+    // The texts name the archive and the entry; the library's own words follow in brackets.
+    Failure kind = Failure::Archive;
+    auto fail = [error, failure, &kind](const QString& why) {
         if (error) *error = why;
+        if (failure) *failure = kind;
         return false;
     };
+    if (failure) *failure = Failure::None;
     if (written) written->clear();
     const QString root = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
-    if (!QFileInfo(root).isDir()) return fail(QStringLiteral("No such folder: ") + folder);
+    if (!QFileInfo(root).isDir()) {
+        kind = Failure::Write;
+        return fail(QStringLiteral("압축을 풀 폴더가 없습니다: ") + folder);
+    }
 
     int code = 0;
     zip_t* za = zip_open(QFile::encodeName(zipPath).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
-    if (!za) return fail(QStringLiteral("Cannot open archive %1: %2").arg(zipPath, zipErrorText(code)));
+    if (!za) return fail(QStringLiteral("압축 파일을 열 수 없습니다: %1\n(%2)").arg(zipPath, zipErrorText(code)));
 
     const zip_int64_t count = zip_get_num_entries(za, 0);
     struct Entry {
@@ -91,32 +118,34 @@ bool ExtractAll(const QString& zipPath, const QString& folder, QString* error, Q
         zip_stat_init(&st);
         if (zip_stat_index(za, zip_uint64_t(i), ZIP_FL_ENC_GUESS, &st) != 0 || !(st.valid & ZIP_STAT_NAME)) {
             zip_discard(za);
-            return fail(QStringLiteral("Cannot read entry %1 of %2").arg(i).arg(zipPath));
+            return fail(QStringLiteral("압축 파일의 %1번째 항목을 읽을 수 없습니다: %2").arg(i + 1).arg(zipPath));
         }
         const QString name = QString::fromUtf8(st.name);
+        kind = Failure::Refused;
         if (!IsSafeEntryName(name)) {
             zip_discard(za);
-            return fail(QStringLiteral("Refused entry name \"%1\" in %2").arg(name, zipPath));
+            return fail(QStringLiteral("압축 파일에 쓸 수 없는 이름의 항목이 있습니다: \"%1\"\n%2").arg(name, zipPath));
         }
         const QString n = normalised(name);
         const QString target = QDir::cleanPath(root + QLatin1Char('/') + n);
         if (!target.startsWith(root + QLatin1Char('/'))) {
             zip_discard(za);
-            return fail(QStringLiteral("Refused entry name \"%1\" in %2").arg(name, zipPath));
+            return fail(QStringLiteral("압축 파일에 쓸 수 없는 이름의 항목이 있습니다: \"%1\"\n%2").arg(name, zipPath));
         }
         // Folder entries pass the same check as files: a folder named like a database's journal
         // would stop that database from opening.
         if (!allowedNames.isEmpty() && !allowedNames.contains(n, Qt::CaseInsensitive)) {
             zip_discard(za);
-            return fail(QStringLiteral("Unexpected entry \"%1\" in %2").arg(name, zipPath));
+            return fail(QStringLiteral("압축 파일에 있어서는 안 되는 항목이 있습니다: \"%1\"\n%2").arg(name, zipPath));
         }
         const zip_uint64_t size = (st.valid & ZIP_STAT_SIZE) ? st.size : 0;
         const zip_uint64_t packed = (st.valid & ZIP_STAT_COMP_SIZE) ? st.comp_size : 0;
         total += size;
         if (!WithinUnpackLimits(size, packed, total)) {
             zip_discard(za);
-            return fail(QStringLiteral("Entry \"%1\" of %2 unpacks beyond the limits").arg(name, zipPath));
+            return fail(QStringLiteral("압축 파일의 \"%1\" 항목은 풀면 너무 커서 풀지 않습니다.\n%2").arg(name, zipPath));
         }
+        kind = Failure::Archive;
         entries.append({zip_uint64_t(i), n, n.endsWith(QLatin1Char('/')), size});
     }
 
@@ -134,14 +163,16 @@ bool ExtractAll(const QString& zipPath, const QString& folder, QString* error, Q
         // followed), and creating it refuses anything that appears there meanwhile.
         QFile::remove(temp);
         QFile out(temp);
-        if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
             removeStaged(staged);
             zip_discard(za);
-            return fail(QStringLiteral("Cannot write %1: %2").arg(temp, out.errorString()));
+            kind = Failure::Write;
+            return fail(QStringLiteral("파일을 만들 수 없습니다: %1\n(%2)").arg(temp, out.errorString()));
         }
         staged.append({temp, target});
         zip_file_t* zf = zip_fopen_index(za, e.index, 0);
         bool ok = zf != nullptr;
+        int writeError = 0;
         zip_uint64_t unpacked = 0;
         while (ok) {
             const zip_int64_t n = zip_fread(zf, buffer.data(), zip_uint64_t(buffer.size()));
@@ -149,17 +180,25 @@ bool ExtractAll(const QString& zipPath, const QString& folder, QString* error, Q
             if (n == 0) break;
             // Never more than the entry declared, whatever its data says.
             if (unpacked + zip_uint64_t(n) > e.size) { ok = false; break; }
-            if (out.write(buffer.constData(), n) != n) { ok = false; break; }
+            if ((writeError = writeAll(out.handle(), temp, buffer.constData(), n, writeFault)) != 0) break;
             unpacked += zip_uint64_t(n);
         }
-        if (zf && zip_fclose(zf) != 0) ok = false;
-        if (ok && unpacked != e.size) ok = false;
-        if (!out.flush()) ok = false;
+        const QString detail = zf ? QString::fromUtf8(zip_file_strerror(zf)) : QString::fromUtf8(zip_strerror(za));
+        if (zf && zip_fclose(zf) != 0 && !writeError) ok = false;
+        if (ok && !writeError && unpacked != e.size) ok = false;
         out.close();
+        if (writeError) {
+            removeStaged(staged);
+            zip_discard(za);
+            kind = writeError == ENOSPC || writeError == EDQUOT ? Failure::DiskFull : Failure::Write;
+            return fail((kind == Failure::DiskFull ? QStringLiteral("디스크 공간이 부족하여 파일을 쓸 수 없습니다: %1\n(%2)")
+                                                   : QStringLiteral("파일을 쓸 수 없습니다: %1\n(%2)"))
+                            .arg(target, systemText(writeError)));
+        }
         if (!ok) {
             removeStaged(staged);
             zip_discard(za);
-            return fail(QStringLiteral("Entry \"%1\" of %2 is damaged or could not be written").arg(e.name, zipPath));
+            return fail(QStringLiteral("압축 파일의 \"%1\" 항목이 손상되어 읽을 수 없습니다.\n%2\n(%3)").arg(e.name, zipPath, detail));
         }
     }
     zip_discard(za);
@@ -170,7 +209,8 @@ bool ExtractAll(const QString& zipPath, const QString& folder, QString* error, Q
             QString why;
             if (!check(s.temp, s.target, &why)) {
                 removeStaged(staged);
-                return fail(QStringLiteral("Entry for %1 failed its check: %2").arg(s.target, why));
+                kind = Failure::Refused;
+                return fail(QStringLiteral("%1: %2").arg(QFileInfo(s.target).fileName(), why));
             }
         }
     }
@@ -178,8 +218,10 @@ bool ExtractAll(const QString& zipPath, const QString& folder, QString* error, Q
     for (int i = 0; i < staged.size(); ++i) {
         const Staged& s = staged[i];
         if (std::rename(QFile::encodeName(s.temp).constData(), QFile::encodeName(s.target).constData()) != 0) {
+            const int e = errno;
             removeStaged(staged.mid(i));
-            return fail(QStringLiteral("Cannot replace %1").arg(s.target));
+            kind = Failure::Write;
+            return fail(QStringLiteral("파일을 바꿀 수 없습니다: %1\n(%2)").arg(s.target, systemText(e)));
         }
         if (written) written->append(s.target);
     }

@@ -33,9 +33,26 @@ bool ExtractAll(const QString& zipPath, const QString& folder, QString* error = 
 // A check of one unpacked file before it replaces its target: the temporary file's path, the
 // target's path; false (with *why) refuses the whole archive.
 using StagedCheck = std::function<bool(const QString& staged, const QString& target, QString* why)>;
+
+// What stopped an unpack, so that a caller can tell a damaged archive from a full disk.
+enum class Failure {
+    None,
+    Archive,    // the archive can't be opened or read, or an entry is damaged
+    Refused,    // the archive is readable but refused: a name, a size limit, the caller's check
+    Write,      // a file could not be written or put in place
+    DiskFull    // a file could not be written because the disk (or the user's quota) is full
+};
+
+// Test seam for the writes of unpacked files: called before each write with the file's path and the
+// bytes about to be written; a non-zero result is taken as the errno of that write (ENOSPC: the disk
+// is full). Empty: every write goes to the disk.
+using WriteFault = std::function<int(const QString& path, qint64 bytes)>;
+
 // As above; folder entries must be allowed names too, entries are limited in size and
 // compression ratio, and every unpacked file passes `check` before any target is replaced.
+// *failure says what stopped a failed unpack.
 bool ExtractAll(const QString& zipPath, const QString& folder, QString* error, QStringList* written,
-                const QStringList& allowedNames, const StagedCheck& check);
+                const QStringList& allowedNames, const StagedCheck& check, Failure* failure = nullptr,
+                const WriteFault& writeFault = {});
 
 } // namespace kw::zip
