@@ -93,6 +93,10 @@ void HCComboList::focusInEvent(QFocusEvent* e)
 void HCComboList::focusOutEvent(QFocusEvent* e)
 {
     QComboBox::focusOutEvent(e);
+    // While the list is dropped down the focus is in it: the clerk is still in the control, whatever
+    // reason the focus move gives. Counting it as leaving would make the return from the closing
+    // list an arrival that drops the list down again.
+    if (view()->isVisible()) return;
     if (!m_focus.departs(e)) return;
     if (m_owner->m_focusEffect) m_owner->paintList(kWhite);
     emit m_owner->LostFocus();

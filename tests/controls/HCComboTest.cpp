@@ -4,6 +4,8 @@
 #include "controls/HCCombo.h"
 #include "controls/HCText.h"
 #include <QAbstractItemView>
+#include <QTest>
+#include "platform/msg/MsgBox.h"
 #include <gtest/gtest.h>
 
 namespace {
@@ -162,6 +164,53 @@ TEST_F(HCComboTest, ListDropsDownOnFocusAndSizes)
     hcmb->SetListSize(3000, 3000);
     EXPECT_EQ(hcmb->DroppedListSize(), QSize(200, 200));
     EXPECT_EQ(hcmb->height(), hcmb->cmbMain->height());
+}
+
+// A list the clerk closed with a pick stays closed: also when the window's Click handler rewrites
+// another box or asks a question, and whether the pick was a mouse click or Enter.
+TEST_F(HCComboTest, AListClosedByAPickStaysClosed)
+{
+    for (int i = 0; i < 4; ++i) hcmb->AddItem(QStringLiteral("item %1").arg(i), -1, QString::number(i));
+    hcmb->setAutoShowItem(true);
+    enum class Then { Nothing, RewritesABox, AsksAQuestion };
+    enum class By { Mouse, Enter };
+    for (Then then : {Then::Nothing, Then::RewritesABox, Then::AsksAQuestion}) {
+        for (By by : {By::Mouse, By::Enter}) {
+            SCOPED_TRACE(testing::Message() << "then " << int(then) << " by " << int(by));
+            QObject handler;
+            QObject::connect(hcmb, &HCCombo::Click, &handler, [&] {
+                if (then == Then::RewritesABox) next->setText(hcmb->Text());
+                if (then == Then::AsksAQuestion) {
+                    kw::ui::MsgBoxRequest r;
+                    r.text = QStringLiteral("?");
+                    r.buttons = kw::ui::Buttons::YesNo;
+                    r.keepFocus = true;
+                    kw::ui::msgBox(r);
+                }
+            });
+            prev->SetFocus();
+            pump();
+            hcmb->SetFocus();
+            pump();
+            QAbstractItemView* view = hcmb->cmbMain->view();
+            ASSERT_TRUE(view->isVisible());
+            const int target = (hcmb->ListIndex() + 1) % 4;
+            if (by == By::Mouse) {
+                const QRect item = view->visualRect(view->model()->index(target, 0));
+                QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, item.center());
+            } else {
+                view->setCurrentIndex(view->model()->index(target, 0));
+                QTest::keyClick(view, Qt::Key_Return);
+            }
+            pump();
+            QTest::qWait(20);
+            pump();
+            EXPECT_EQ(hcmb->ListIndex(), target);
+            EXPECT_FALSE(view->isVisible());
+            EXPECT_EQ(QApplication::focusWidget(), hcmb->cmbMain);
+            hcmb->cmbMain->hidePopup();
+        }
+    }
 }
 
 } // namespace

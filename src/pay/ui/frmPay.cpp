@@ -34,7 +34,9 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QCloseEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QLabel>
 #include <QElapsedTimer>
 #include <QProgressDialog>
@@ -42,6 +44,7 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QAbstractItemView>
+#include <QTableView>
 #include <QTimer>
 #include <optional>
 #include <QVBoxLayout>
@@ -129,6 +132,8 @@ void frmPay::buildControls()
         htField[i]->setObjectName(QStringLiteral("htField_%1").arg(i));
         const int idx = i;
         connect(htField[i], &HCText::LostFocus, this, [this, idx] { fieldLeft(idx); });
+        // What the clerk types into a pay field is an entry a save would store (the search text is not).
+        if (i > 0) connect(htField[i]->txtBox, &QLineEdit::textEdited, this, [this] { entryTyped(); });
     }
     htField[12]->setVisible(false);
 
@@ -199,23 +204,25 @@ void frmPay::buildControls()
             });
         }
     }
-    // A row reached by the keyboard loads its employee as a click does. A click on another row moves
+    // A row reached by the arrow keys loads its employee as a click does. A click on another row moves
     // the cursor there first: that move loads the employee, and the click of the same press does not
-    // load again (the hire-month refusal would show twice).
+    // load again (the hire-month refusal would show twice). Tab does not walk the rows: the picker is
+    // one stop (eventFilter).
     connect(spList[2], &fpSpread::mouseDown, this, [this](int button, int, int, int) {
         m_pressPickRow = 0;
         m_bStaffPress = button == 1;
     });
     connect(spList[2], &fpSpread::mouseUp, this, [this](int, int, int, int) { m_bStaffPress = false; });
     connect(spList[2], &fpSpread::click, this, [this](int, int row) {
-        if (row > 0 && row != m_pressPickRow) PickStaffRow(row);
+        if (row > 0 && row != m_pressPickRow) clerkPicksRow(row);
         m_pressPickRow = 0;
     });
     connect(spList[2], &fpSpread::leaveCell, this, [this](int, int, int, int newRow, bool&) {
-        if (newRow <= 0) return;
+        if (newRow <= 0 || m_quiet) return;
         if (m_bStaffPress) m_pressPickRow = newRow;
-        QTimer::singleShot(0, this, [this, newRow] { PickStaffRow(newRow); });
+        QTimer::singleShot(0, this, [this, newRow] { clerkPicksRow(newRow); });
     });
+    spList[2]->view()->installEventFilter(this);
 
     // Pay information.
     auto* pay = new QGroupBox(QStringLiteral(" 급여정보 "), this);
@@ -251,6 +258,9 @@ void frmPay::buildControls()
     chkPayCheck->setObjectName(QStringLiteral("chkPayCheck"));
     pg->addWidget(chkPayCheck, r, 0);
     pg->addWidget(hPayDate, r++, 1, 1, 2);
+    connect(hPayDate->meDate, &QLineEdit::textEdited, this, [this] { entryTyped(); });
+    connect(hPayDate, &HCDate::DateClick, this, [this] { entryTyped(); });
+    connect(chkPayCheck, &QCheckBox::clicked, this, [this] { entryTyped(); });
     pg->setColumnStretch(1, 1);
 
     // Employee information and working time below the grids.
@@ -572,6 +582,7 @@ void frmPay::SetFormMode(long Mode, QWidget* Frm, long iParam)
         m_rec.LoadPayMonth(0, 0);
         if (m_rec.m_PayCode == 0) m_rec.SetDefaultWorkdayAndPayDate(m_rec.year, m_rec.month, true);
         showRecord();
+        entriesShown();
     } else if (Mode == 2) {
         setWindowTitle(QStringLiteral("사원급여 - 『급여수정』"));
         SearchStaffList();
@@ -586,6 +597,7 @@ void frmPay::DispRec(long code)
     try {
         m_rec.LoadPayMonth(1, code);
         showRecord();
+        entriesShown();
     } catch (const std::exception& e) {
         ShowProcError(e, QStringLiteral("DispRec"), QStringLiteral("frmPay"), QStringLiteral("Form"));
     }
@@ -630,9 +642,18 @@ void frmPay::SearchStaffList()
         if (isVisible()) ShowFloatMsg(QStringLiteral("검색된 결과가 없습니다."), 500);
         return;
     }
-    const int row = keepRow >= 1 && keepRow <= n ? keepRow : 1;
+    int row = keepRow >= 1 && keepRow <= n ? keepRow : 1;
+    // The employee shown stays chosen when the search lists them.
+    if (const int own = pickerRowOf(m_rec.m_StaffCode); own >= 1) row = own;
     s->setActiveCell(keepCol >= 1 ? keepCol : ColStaffName, row);
-    m_rec.LoadStaffPaySettings(long(kw::text::Val(s->cellText(ColStaffCode, row))));
+    const long code = long(kw::text::Val(s->cellText(ColStaffCode, row)));
+    if (m_rec.m_StaffCode != 0 && code != m_rec.m_StaffCode && !m_bulk) {
+        // Another employee: the fields are loaded with the panels, as a pick loads them, so that what
+        // is saved next never goes to an employee the fields were not typed for.
+        clerkPicksRow(row);
+        return;
+    }
+    m_rec.LoadStaffPaySettings(code);
     showPanels();
 }
 
@@ -662,13 +683,60 @@ void frmPay::loadChosenMonth()
         m_rec.SetDefaultWorkdayAndPayDate(m_rec.year, m_rec.month, true);
     }
     showRecord();
+    entriesShown();
 }
 
 void frmPay::monthClicked()
 {
     if (m_quiet || m_rec.m_Loading) return;
+    if (!mayDropEntries(QStringLiteral("급여년월을 바꾸시겠습니까?"))) {
+        setCombos(m_shownYear, m_shownMonth);
+        return;
+    }
     takeInputs();
     loadChosenMonth();
+}
+
+void frmPay::entriesShown()
+{
+    m_typed = false;
+    m_shownYear = m_rec.year;
+    m_shownMonth = m_rec.month;
+}
+
+bool frmPay::mayDropEntries(const QString& question)
+{
+    if (!m_typed || m_bulk) return true;
+    return AskYesNo(QStringLiteral("저장하지 않은 입력 내용은 없어집니다.\r\n") + question, QString(), false) == kw::ui::vbYes;
+}
+
+int frmPay::pickerRowOf(long staffCode) const
+{
+    if (staffCode == 0) return 0;
+    for (int r = 1; r <= spList[2]->maxRows(); ++r)
+        if (long(kw::text::Val(spList[2]->cellText(ColStaffCode, r))) == staffCode) return r;
+    return 0;
+}
+
+void frmPay::clerkPicksRow(int row)
+{
+    if (row < 1 || row > spList[2]->maxRows()) return;
+    if (m_typed && !m_bulk) {
+        const long code = long(kw::text::Val(spList[2]->cellText(ColStaffCode, row)));
+        // The employee being typed for, chosen again: nothing to load, nothing to lose.
+        const bool same = code == m_rec.m_StaffCode;
+        if (same || !mayDropEntries(QStringLiteral("다른 사원을 선택하시겠습니까?"))) {
+            const int back = pickerRowOf(m_rec.m_StaffCode);
+            if (back >= 1) {
+                const bool was = m_quiet;
+                m_quiet = true;
+                spList[2]->setActiveCell(spList[2]->activeCol() >= 1 ? spList[2]->activeCol() : ColStaffName, back);
+                m_quiet = was;
+            }
+            return;
+        }
+    }
+    PickStaffRow(row);
 }
 
 void frmPay::PickStaffRow(int row)
@@ -692,6 +760,7 @@ void frmPay::perChClicked(bool on)
         m_rec.SumGridToFields(PayRecord::Deductions);
         m_rec.CalcPayFields(2);
         showRecord();
+        m_typed = true;
     } else {
         PickStaffRow(spList[2]->activeRow());
     }
@@ -818,6 +887,7 @@ void frmPay::finishNameEdit(int g, int row, QString text)
 
 void frmPay::recalcAfterEdit(int g, int row)
 {
+    m_typed = true;
     if (row >= m_rec.rowCount(g)) m_rec.AddEmptyGridRow(g);
     takeInputs();
     m_rec.SumGridToFields(g);
@@ -911,6 +981,7 @@ bool frmPay::SaveButton()
         return false;
     }
     showRecord();
+    entriesShown();
     if (!res.message.isEmpty()) ShowInfo(res.message);
     // The pay record list that opened the window shows the saved record.
     if (m_ParentForm && m_ParentForm->objectName() == QStringLiteral("frmPaylist"))
@@ -939,6 +1010,7 @@ void frmPay::DeleteLine(int g)
     takeInputs();
     m_rec.RemoveLine(g, row);
     showRecord();
+    m_typed = true;
     ShowFloatMsg(QStringLiteral("자료를 삭제하였습니다."), 500);
 }
 
@@ -965,6 +1037,7 @@ void frmPay::ResetGridButton(int g)
     takeInputs();
     m_rec.ResetGrid(g);
     showRecord();
+    m_typed = true;
 }
 
 void frmPay::ResetPayButton()
@@ -980,11 +1053,14 @@ void frmPay::ResetPayButton()
         m_rec.m_RewriteLines = true;
         m_rec.m_FormMode = 2;
         m_rec.m_PayCode = kept;
-    } else {
-        m_rec.LoadPayMonth(0, 0);
-        if (m_rec.m_PayCode == 0) m_rec.SetDefaultWorkdayAndPayDate(m_rec.year, m_rec.month, true);
+        showRecord();
+        m_typed = true;   // a fresh computation that replaces the saved record when saved
+        return;
     }
+    m_rec.LoadPayMonth(0, 0);
+    if (m_rec.m_PayCode == 0) m_rec.SetDefaultWorkdayAndPayDate(m_rec.year, m_rec.month, true);
     showRecord();
+    entriesShown();
 }
 
 void frmPay::CopyPrevMonthButton()
@@ -1001,6 +1077,7 @@ void frmPay::CopyPrevMonthButton()
         return;
     }
     showRecord();
+    if (outcome == kw::pay::CopyOutcome::Copied) m_typed = true;
 }
 
 void frmPay::BulkCopyButton()
@@ -1093,6 +1170,7 @@ void frmPay::BonusMemoButton()
     // A cancelled box keeps the memo and its mark; a confirmed empty text clears them.
     const std::optional<QString> memo = InputBoxAnswer(prompt, QStringLiteral("상여금 메모"), m_rec.field(12));
     if (!memo) return;
+    if (*memo != m_rec.field(12)) m_typed = true;
     m_rec.setField(12, *memo);
     htField[12]->setText(*memo);
     MarkBonusMemo();
@@ -1169,8 +1247,34 @@ void frmPay::keyPressEvent(QKeyEvent* e)
 {
     if (e->key() == Qt::Key_Escape) {
         // Esc would drop what is typed and not saved: the clerk is asked, No keeps the window.
-        if (AskCloseWithoutSaving()) close();
+        if (!m_typed || AskCloseWithoutSaving()) close();
         return;
     }
     QDialog::keyPressEvent(e);
+}
+
+void frmPay::closeEvent(QCloseEvent* e)
+{
+    // The window's close box and Alt+F4 ask as Esc does. 닫기 and a save that closes the window
+    // close it without a question.
+    if (e->spontaneous() && m_typed && !AskCloseWithoutSaving()) {
+        e->ignore();
+        return;
+    }
+    QDialog::closeEvent(e);
+}
+
+bool frmPay::eventFilter(QObject* watched, QEvent* event)
+{
+    // The staff picker is one Tab stop: Tab and Shift+Tab leave it for the next (previous) control
+    // instead of walking its rows, which would load one employee after the other. The arrow keys
+    // choose the row.
+    if (watched == spList[2]->view() && event->type() == QEvent::KeyPress) {
+        const auto* k = static_cast<QKeyEvent*>(event);
+        if ((k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            focusNextPrevChild(k->key() == Qt::Key_Tab && !(k->modifiers() & Qt::ShiftModifier));
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }

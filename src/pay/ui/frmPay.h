@@ -57,6 +57,9 @@ public:
     QString PickAccount(int section, const QString& name, int gridIndex);
 
     kw::pay::PayRecord& record() { return m_rec; }
+    // True while the window holds entries the clerk typed (or lines, marks and copies the clerk
+    // made) that are not saved. Values the window fills in by itself do not count.
+    bool HoldsUnsavedEntries() const { return m_typed; }
 
     // The account picker protocol of the accounts register.
     int m_PassCheck = 0;
@@ -93,6 +96,8 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildControls();
@@ -117,6 +122,15 @@ private:
     void PromptAccountNameFirst(int g, int row);
     void perChClicked(bool on);
     bool isLastRow(int g, int row) const;
+    // A row of the staff picker chosen by the clerk (click, arrow key): asks before unsaved entries
+    // are dropped; No keeps the employee shown and puts the picker's cursor back on them.
+    void clerkPicksRow(int row);
+    // True when nothing typed would be lost, or the clerk agrees to drop it (No preselected).
+    bool mayDropEntries(const QString& question);
+    // The month shown was loaded or saved: nothing typed since.
+    void entriesShown();
+    void entryTyped() { if (!m_quiet) m_typed = true; }
+    int pickerRowOf(long staffCode) const;
 
     kw::pay::PayRecord m_rec;
     QPointer<QWidget> m_ParentForm;
@@ -126,6 +140,8 @@ private:
     int m_pressPickRow = 0;          // staff row loaded by the move of that press
     bool m_bGridKeepsFocus = true;   // the edit being finished ended with the focus in its grid
     int m_FocusGrid = 0;
+    bool m_typed = false;     // the clerk changed the month shown and did not save it
+    QString m_shownYear, m_shownMonth;   // the pay month the fields belong to
     bool m_quiet = false;     // the window itself is setting controls: their events do nothing
     bool m_bulk = false;      // the bulk previous-month copy is running
     bool m_bulkReplace = false;   // the bulk copy may replace saved records (asked once before the run)

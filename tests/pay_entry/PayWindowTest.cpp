@@ -1,0 +1,337 @@
+// The pay entry window keeps typed work with the employee and the month it was typed for: the
+// staff picker is one Tab stop, the Tab walk's stops, and the question before another employee, another
+// month or the window's close box drops entries the clerk typed.
+#include "TestEnv.h"
+#include "WidgetTestUtil.h"
+#include "builders/StaffBuilders.h"
+#include "controls/HCCombo.h"
+#include "controls/HCDate.h"
+#include "controls/HCText.h"
+#include "core/db/modMDB_Func.h"
+#include "core/modGlobal.h"
+#include "core/text/VbConv.h"
+#include "core/ui/SSPanel.h"
+#include "pay/ui/frmPay.h"
+#include "platform/msg/MsgBox.h"
+#include "platform/spread/fpSpread.h"
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QWindow>
+#include <gtest/gtest.h>
+
+using kw::spread::fpSpread;
+
+namespace {
+
+void pump()
+{
+    kwtest::pump();
+    QTest::qWait(5);
+    kwtest::pump();
+}
+
+void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier)
+{
+    kwtest::pressKey(k, m);
+    pump();
+}
+
+// The control holding the focus, by the name the window gives it; a grid stop also names its cell.
+QString stop(QWidget* window)
+{
+    for (QWidget* p = QApplication::focusWidget(); p && p != window; p = p->parentWidget()) {
+        const QString n = p->objectName();
+        if (auto* g = qobject_cast<fpSpread*>(p)) {
+            if (n == QLatin1String("spList_2")) return n;   // a list: the cursor is a row, not a stop
+            return QStringLiteral("%1(%2,%3)").arg(n).arg(g->activeCol()).arg(g->activeRow());
+        }
+        if (n.startsWith(QLatin1String("htField_")) || n.startsWith(QLatin1String("hcmb")) ||
+            n.startsWith(QLatin1String("btn")) || n.startsWith(QLatin1String("chk")) || n == QLatin1String("hPayDate"))
+            return n;
+    }
+    return QStringLiteral("?");
+}
+
+// Each stop of `count` presses of the key, one entry per press.
+QStringList walk(QWidget* window, int count, Qt::KeyboardModifiers m = Qt::NoModifier)
+{
+    QStringList seen;
+    for (int i = 0; i < count; ++i) {
+        key(m & Qt::ShiftModifier ? Qt::Key_Backtab : Qt::Key_Tab, m);
+        seen << stop(window);
+    }
+    return seen;
+}
+
+// A click on a cell of a grid, as the mouse gives it.
+void clickCell(fpSpread* g, int col, int row)
+{
+    const QRect r = g->cellRect(col, row);
+    ASSERT_FALSE(r.isNull());
+    QWidget* vp = g->view()->viewport();
+    QTest::mouseClick(vp, Qt::LeftButton, Qt::NoModifier, vp->mapFrom(g, r.center()));
+    pump();
+}
+
+const QString kDropQuestion = QStringLiteral("저장하지 않은 입력 내용은 없어집니다.");
+
+class PayWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        env.setToday(QDate(2024, 5, 20));
+        g_iInsuranceAuto = 0;
+        g_bIncomeTaxAuto = false;
+        g_sPayDay = QStringLiteral("말일");
+        kim = Seed::employee({.name = QStringLiteral("김철수"), .basicmon = 2'000'000});
+        // Hired in December: any earlier month is refused and moves the combos to December.
+        lee = Seed::employee({.name = QStringLiteral("이영희"), .basicmon = 2'500'000, .staffIn = QStringLiteral("2024-12-01")});
+    }
+    void TearDown() override
+    {
+        delete w.data();
+        g_bIncomeTaxAuto = true;
+        kwtest::pump();
+    }
+
+    void open()
+    {
+        w = new frmPay;
+        w->setAttribute(Qt::WA_DeleteOnClose, false);
+        w->SetFormMode(1, nullptr, 0);
+        w->show();
+        QApplication::setActiveWindow(w);
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        pump();
+        ASSERT_EQ(w->spList[2]->maxRows(), 2);
+        ASSERT_EQ(w->pnlName[0]->Caption(), QStringLiteral("김철수"));
+    }
+    // 50,000 typed as the incentive, the box left so that the pay is computed.
+    void typeIncentive()
+    {
+        w->htField[4]->SetFocus();
+        pump();
+        kwtest::typeKeys(QStringLiteral("50000"));
+        w->htField[11]->SetFocus();
+        pump();
+    }
+    // The close box or Alt+F4: the desktop asks the window to close.
+    void closeBox()
+    {
+        QCloseEvent ev;
+        QCoreApplication::sendEvent(w->windowHandle(), &ev);
+    }
+    bool refusalShown()
+    {
+        for (const ShownBox& b : env.boxes().shown())
+            if (b.text.contains(QStringLiteral("님의 입사일보다 이전급여년월 입니다."))) return true;
+        return false;
+    }
+    int questions()
+    {
+        int n = 0;
+        for (const ShownBox& b : env.boxes().shown())
+            if (b.text.startsWith(kDropQuestion)) ++n;
+        return n;
+    }
+    double stored(const char* column, long staff)
+    {
+        return kw::text::Val(GetSQLValue(QStringLiteral("SELECT %1 FROM paylist WHERE scode = %2").arg(QLatin1String(column)).arg(staff))
+                                 .toString());
+    }
+
+    TestEnv env{true};
+    QPointer<frmPay> w;
+    long kim = 0, lee = 0;
+};
+
+} // namespace
+
+// Every Tab stop of the window in order, each press one entry: the picker takes one stop whatever
+// its row count; the entry grids walk their shown cells (name and amount; the deduction grid also
+// the rate) and leave after the last.
+TEST_F(PayWindow, TabWalkListsEveryStop)
+{
+    open();
+    ASSERT_EQ(stop(w), QStringLiteral("htField_0"));
+    QStringList expected = {"btnQuery", "hcmbDay_0", "hcmbDay_1", "spList_2", "spList_0(1,1)", "spList_0(2,1)",
+                            "btnRecDel_0", "btnGeDel_0"};
+    for (int row = 1; row <= 7; ++row)
+        for (int col : {1, 2, 6}) expected << QStringLiteral("spList_1(%1,%2)").arg(col).arg(row);
+    expected << "btnRecDel_1" << "btnGeDel_1" << "htField_1" << "htField_2" << "htField_3" << "btnSaBigo" << "htField_4"
+             << "htField_5" << "htField_7" << "htField_6" << "htField_8" << "htField_9" << "htField_10" << "htField_11"
+             << "chkPayCheck" << "hPayDate" << "htField_13" << "htField_14" << "htField_15" << "htField_16"
+             << "htField_17" << "chkClose" << "chkGoManualCalYn" << "btnDefalt" << "btnFrePay" << "btnFrePaybach"
+             << "btnSave" << "btnClose" << "hcmbSearch" << "htField_0";
+    EXPECT_EQ(walk(w, int(expected.size())).join(u' '), expected.join(u' '));
+    // Nobody else was loaded on the way, and no month was refused.
+    EXPECT_EQ(w->pnlName[0]->Caption(), QStringLiteral("김철수"));
+    EXPECT_EQ(w->spList[2]->activeRow(), 1);
+    EXPECT_FALSE(refusalShown());
+
+}
+
+// Tab through the picker towards the grids and Shift+Tab back keep the employee, the month and a
+// typed 50,000 incentive, which F2 then stores for that employee. The arrow keys choose the row.
+TEST_F(PayWindow, TabThroughThePickerKeepsTheEmployeeAndTheTypedPay)
+{
+    open();
+    w->hcmbDay[1]->SetFocus();
+    pump();
+    key(Qt::Key_Tab);
+    ASSERT_EQ(stop(w), QStringLiteral("spList_2"));
+    key(Qt::Key_Tab);
+    EXPECT_EQ(stop(w), QStringLiteral("spList_0(1,1)"));
+    EXPECT_EQ(w->pnlName[0]->Caption(), QStringLiteral("김철수"));
+    EXPECT_EQ(w->hcmbDay[1]->Text(), QStringLiteral("05"));
+    EXPECT_FALSE(refusalShown());
+
+    typeIncentive();
+    w->hcmbDay[1]->SetFocus();
+    pump();
+    if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+    pump();
+    key(Qt::Key_Tab);
+    key(Qt::Key_Tab);
+    key(Qt::Key_Backtab);
+    ASSERT_EQ(stop(w), QStringLiteral("spList_2"));   // Shift+Tab back: one stop too
+    EXPECT_EQ(w->pnlName[0]->Caption(), QStringLiteral("김철수"));
+    EXPECT_EQ(w->htField[4]->Text(), QStringLiteral("50000"));
+    EXPECT_EQ(env.boxes().count(), 0);
+    key(Qt::Key_F2);
+    EXPECT_EQ(stored("bocost", kim), 50'000);
+    EXPECT_EQ(GetRecordCount(QStringLiteral("paylist"), QStringLiteral("scode = %1").arg(lee)), 0);
+
+    // Saved: Down in the picker chooses the next employee without a question.
+    w->spList[2]->setFocus();
+    pump();
+    key(Qt::Key_Down);
+    EXPECT_EQ(w->pnlName[0]->Caption(), QStringLiteral("이영희"));
+    EXPECT_EQ(questions(), 0);
+}
+
+// Another employee, by the mouse, the arrow keys or a search that does not list the employee shown,
+// or another month, by the keys, with a typed incentive: the question Esc asks, No preselected. No
+// keeps the entries, the employee and the month; Yes loads what was chosen. Without typed entries
+// nothing is asked.
+TEST_F(PayWindow, AnotherEmployeeOrMonthAsksBeforeDroppingTypedEntries)
+{
+    enum class Pick { EmployeeByMouse, EmployeeByKeys, EmployeeBySearch, MonthByKeys };
+    for (Pick pick : {Pick::EmployeeByMouse, Pick::EmployeeByKeys, Pick::EmployeeBySearch, Pick::MonthByKeys}) {
+        SCOPED_TRACE(int(pick));
+        env.boxes().clear();
+        open();
+        const auto choose = [&] {
+            if (pick == Pick::EmployeeByMouse) {
+                clickCell(w->spList[2], 2, 2);
+            } else if (pick == Pick::EmployeeByKeys) {
+                w->spList[2]->setFocus();
+                pump();
+                key(Qt::Key_Down);
+            } else if (pick == Pick::EmployeeBySearch) {
+                // A search that does not list the employee shown.
+                w->htField[0]->SetFocus();
+                pump();
+                w->htField[0]->txtBox->selectAll();
+                kwtest::typeKeys(QStringLiteral("이영희"));
+                key(Qt::Key_F5);
+            } else {
+                w->hcmbDay[1]->SetFocus();   // the list drops down on arrival
+                pump();
+                key(Qt::Key_Down);
+                key(Qt::Key_Return);
+            }
+            QTest::qWait(20);
+            pump();
+        };
+        typeIncentive();
+
+        env.boxes().queue(kw::ui::vbNo);
+        choose();
+        ASSERT_EQ(questions(), 1);
+        EXPECT_EQ(env.boxes().last().defaultButton, 2);
+        EXPECT_EQ(w->pnlName[0]->Caption(), QStringLiteral("김철수"));
+        EXPECT_EQ(w->record().m_StaffCode, kim);
+        EXPECT_EQ(w->spList[2]->cellText(2, w->spList[2]->activeRow()),
+                  pick == Pick::EmployeeBySearch ? QStringLiteral("이영희") : QStringLiteral("김철수"));
+        EXPECT_EQ(w->hcmbDay[1]->Text(), QStringLiteral("05"));
+        EXPECT_EQ(w->htField[4]->Text(), QStringLiteral("50000"));
+        EXPECT_FALSE(refusalShown());
+        // What was kept is saved for the employee it was typed for.
+        w->htField[1]->SetFocus();
+        pump();
+        key(Qt::Key_F2);
+        EXPECT_EQ(stored("bocost", kim), 50'000);
+
+        typeIncentive();
+        env.boxes().queue(kw::ui::vbYes);
+        choose();
+        EXPECT_EQ(questions(), 2);
+        if (pick == Pick::MonthByKeys) {
+            EXPECT_EQ(w->hcmbDay[1]->Text(), QStringLiteral("06"));
+            EXPECT_EQ(w->htField[4]->Text(), QString());
+        } else {
+            EXPECT_EQ(w->pnlName[0]->Caption(), QStringLiteral("이영희"));
+            EXPECT_TRUE(refusalShown());
+        }
+        delete w.data();
+        ExecuteSQL(QStringLiteral("DELETE FROM paylist"));
+        ExecuteSQL(QStringLiteral("DELETE FROM gejunglist"));
+    }
+
+    // Nothing typed (the values the window filled in do not count): no question.
+    env.boxes().clear();
+    open();
+    key(Qt::Key_Tab);
+    key(Qt::Key_Tab);
+    clickCell(w->spList[2], 2, 2);
+    QTest::qWait(20);
+    pump();
+    EXPECT_EQ(questions(), 0);
+    EXPECT_EQ(w->pnlName[0]->Caption(), QStringLiteral("이영희"));
+}
+
+// The close box (and Alt+F4, which the desktop turns into the same close) asks as Esc does when
+// typed entries would be lost; the 닫기 button closes without a question.
+TEST_F(PayWindow, CloseBoxAsksBeforeDroppingTypedEntries)
+{
+    open();
+    typeIncentive();
+    env.boxes().queue(kw::ui::vbNo);
+    closeBox();
+    pump();
+    ASSERT_EQ(questions(), 1);
+    EXPECT_EQ(env.boxes().last().text, QStringLiteral("저장하지 않은 입력 내용은 없어집니다.\r\n창을 닫으시겠습니까?"));
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->htField[4]->Text(), QStringLiteral("50000"));
+
+    env.boxes().queue(kw::ui::vbYes);
+    closeBox();
+    pump();
+    EXPECT_EQ(questions(), 2);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(GetRecordCount(QStringLiteral("paylist")), 0);
+    delete w.data();
+
+    // 닫기 keeps its own way: no question.
+    open();
+    typeIncentive();
+    QTest::mouseClick(w->btnClose, Qt::LeftButton);
+    pump();
+    EXPECT_EQ(questions(), 2);
+    EXPECT_FALSE(w->isVisible());
+    delete w.data();
+
+    // Nothing typed: the close box closes at once.
+    open();
+    closeBox();
+    pump();
+    EXPECT_EQ(questions(), 2);
+    EXPECT_FALSE(w->isVisible());
+}
