@@ -160,7 +160,17 @@ int PayStatementMailer::Email_Sending(const std::function<void(const QString&)>&
             ++sent;
             // Marked at once, in a short write of its own: a run cut off later still shows which
             // statements went out, and no write lock is held while the next mail is sent.
-            SetEmailDate(it.payCode);
+            QString error;
+            if (SetEmailDates({it.payCode}, &error) != 1) {
+                // The mail went out but the database did not take its mark (a full disk, a disk
+                // error): the run stops, so that every mail sent unmarked is the one named here.
+                kw::ui::msgBox(QStringLiteral("[") + it.name + QStringLiteral("]님께 급여명세서 메일을 보냈지만 발송일을 저장하지 못해 ") +
+                                   QStringLiteral("메일 발송을 멈췄습니다.") + QStringLiteral("\r\n") +
+                                   QStringLiteral("이 직원의 급여자료에는 발송일이 표시되지 않습니다. 나머지 직원에게는 보내지 않았습니다.") +
+                                   QStringLiteral("\r\n\r\n") + error,
+                               kw::ui::Buttons::OK, kw::ui::Icon::Exclamation, g_sAppTitle);
+                break;
+            }
         }
     }
     return sent;
@@ -168,8 +178,9 @@ int PayStatementMailer::Email_Sending(const std::function<void(const QString&)>&
 
 void PayStatementMailer::SetEmailDate(long payCode) { SetEmailDates({payCode}); }
 
-int PayStatementMailer::SetEmailDates(const QList<long>& payCodes)
+int PayStatementMailer::SetEmailDates(const QList<long>& payCodes, QString* error)
 {
+    if (error) error->clear();
     if (payCodes.isEmpty())
         return 0;
     static const QString kSql = QStringLiteral("UPDATE paylist SET emaildate = ? WHERE code = ?");
@@ -189,11 +200,18 @@ int PayStatementMailer::SetEmailDates(const QList<long>& payCodes)
                 ++marked;
             } catch (const kw::db::DbException& ex) {
                 WriteSQLFullLog(kSql, QStringLiteral("-1 ") + ex.description(), 0, false);
+                if (error && error->isEmpty()) *error = ex.description();
+                // A full disk or a disk error ended the whole transaction: no mark of the run is
+                // kept, and none after it could be.
+                if (g_cnMain->transactionLost()) throw;
             }
         }
         run.commit();
     } catch (const kw::db::DbException& ex) {
-        ShowOpenRecordsetError(ex.error(), kSql, true);
+        const QString text = QStringLiteral("메일 발송일을 저장하지 못했습니다. 발송일이 표시된 급여자료는 없습니다.") +
+                             QStringLiteral("\r\n\r\n") + ex.description();
+        if (error) *error = text;
+        else kw::ui::msgBox(text, kw::ui::Buttons::OK, kw::ui::Icon::Exclamation, g_sAppTitle);
         return 0;
     }
     return marked;

@@ -34,9 +34,10 @@ public:
     // Marks one record as mailed today.
     static void SetEmailDate(long payCode);
     // Marks the records as mailed today in one transaction, a savepoint per record: a record the
-    // database refuses stays unmarked alone. Returns the count marked; a database that refuses
-    // the transaction shows its box and marks none.
-    static int SetEmailDates(const QList<long>& payCodes);
+    // database refuses stays unmarked alone. Returns the count marked. A database that refuses
+    // the transaction, or ends it (a full disk), marks none: its text goes to *error, or to a box
+    // when error is null.
+    static int SetEmailDates(const QList<long>& payCodes, QString* error = nullptr);
 
     const QList<MailItem>& items() const { return m_items; }
     QString senderAddress() const { return m_senderAddress; }

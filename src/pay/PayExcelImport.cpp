@@ -298,6 +298,10 @@ private:
             }
             tx.commit();
         } catch (const kw::db::DbException& e) {
+            // A full disk or a disk error ends the whole import's transaction in the database:
+            // nothing imported so far is kept, and no later row could be.
+            if (m_cn.transactionLost())
+                return stop(QStringLiteral("가져온 급여를 저장하지 못했습니다. 데이터는 바뀌지 않았습니다.") + kCRLF + e.error().description);
             m_res.refused << name + QStringLiteral(" 직원의 급여 가져오기 실패! ") + e.error().description;
             return true;
         }

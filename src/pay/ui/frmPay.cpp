@@ -976,7 +976,8 @@ bool frmPay::SaveButton()
     takeInputs();
     const kw::pay::SaveResult res = m_rec.SavePayRecord();
     if (res.outcome != kw::pay::SaveResult::Saved) {
-        ShowInfo(res.message);
+        // A whole-staff run whose transaction the database ended says so once, for the whole run.
+        if (!(m_bulk && g_cnMain && g_cnMain->transactionLost())) ShowInfo(res.message);
         showRecord();
         return false;
     }
@@ -1140,6 +1141,9 @@ void frmPay::BulkCopyButton()
         CopyPrevMonthButton();
         if (hcmbDay[0]->Text() != year || hcmbDay[1]->Text() != month) continue;
         SaveButton();
+        // A full disk or a disk error ends the run's transaction in the database: nothing of the
+        // run is kept and no later save could be, so the run stops here.
+        if (g_cnMain->transactionLost()) break;
     }
     progress.setValue(n);
     m_bulk = false;

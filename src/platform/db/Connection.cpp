@@ -153,10 +153,33 @@ void Connection::close()
     clearStatementCache();
     sqlite3_close_v2(m_db);
     m_db = nullptr;
+    m_transDepth = 0;
+    m_lostCause = {};
+}
+
+bool Connection::transactionLost() const { return m_db && m_transDepth > 0 && sqlite3_get_autocommit(m_db) != 0; }
+
+bool Connection::refuseAfterLoss(DbError* err)
+{
+    if (!transactionLost()) return false;
+    if (err) {
+        *err = m_lostCause.isError() ? m_lostCause : DbError{errFail, QString()};
+        const QString undone = QStringLiteral("작업 전체가 취소되어 저장되지 않았습니다.");
+        err->description = err->description.isEmpty() ? undone : err->description + QStringLiteral("\r\n") + undone;
+    }
+    return true;
+}
+
+DbError Connection::failure(int rc, const QString& sql)
+{
+    const DbError e = mapSqliteError(m_db, rc, sql);
+    if (transactionLost() && !m_lostCause.isError()) m_lostCause = e;
+    return e;
 }
 
 bool Connection::prepareAndRun(const QString& translated, long* affected, DbError* err)
 {
+    if (refuseAfterLoss(err)) return false;
     const QByteArray sql = utf8(translated);
     const char* tail = sql.constData();
     const char* end = tail + sql.size();
@@ -166,14 +189,16 @@ bool Connection::prepareAndRun(const QString& translated, long* affected, DbErro
         sqlite3_stmt* st = nullptr;
         int rc = sqlite3_prepare_v2(m_db, tail, int(end - tail), &st, &tail);
         if (rc != SQLITE_OK) {
-            if (err) *err = mapSqliteError(m_db, rc, translated);
+            const DbError e = failure(rc, translated);
+            if (err) *err = e;
             return false;
         }
         if (!st) continue;   // blank or comment
         any = true;
         while ((rc = sqlite3_step(st)) == SQLITE_ROW) {}
         if (rc != SQLITE_DONE) {
-            if (err) *err = mapSqliteError(m_db, rc, translated);
+            const DbError e = failure(rc, translated);
+            if (err) *err = e;
             sqlite3_finalize(st);
             return false;
         }
@@ -197,6 +222,7 @@ bool Connection::execute(const QString& sql, long* affected, DbError* err)
         return false;
     }
     if (refuseSecondStatement(sql, err)) return false;
+    if (refuseAfterLoss(err)) return false;
     const auto alter = alterColumnRe().match(sql);
     if (alter.hasMatch()) {
         // SQLite cannot change a column. A change that keeps the column's kind of values (a wider
@@ -296,6 +322,7 @@ RecordsetPtr Connection::query(const QString& sql, DbError* err, bool writable)
         return nullptr;
     }
     if (refuseSecondStatement(sql, err)) return nullptr;
+    if (refuseAfterLoss(err)) return nullptr;
     QString translated = translateAccessSql(sql);
     QString table;
     if (writable) {
@@ -325,7 +352,8 @@ RecordsetPtr Connection::query(const QString& sql, DbError* err, bool writable)
     const int first = table.isEmpty() ? 0 : 1;
     rc = fetchRows(st, *rs, first);
     if (rc != SQLITE_DONE) {
-        if (err) *err = mapSqliteError(m_db, rc, translated);
+        const DbError e = failure(rc, translated);
+        if (err) *err = e;
         sqlite3_finalize(st);
         return nullptr;
     }
@@ -440,6 +468,11 @@ bool Connection::beginTrans(DbError* err)
 bool Connection::commitTrans(DbError* err)
 {
     if (!m_db || m_transDepth == 0) return false;
+    if (refuseAfterLoss(err)) {
+        // Nothing is left to commit: the database undid the whole transaction.
+        if (--m_transDepth == 0) m_lostCause = {};
+        return false;
+    }
     --m_transDepth;
     return m_transDepth == 0 ? prepareAndRun(QStringLiteral("COMMIT"), nullptr, err)
                              : prepareAndRun(QStringLiteral("RELEASE kw_level%1").arg(m_transDepth), nullptr, err);
@@ -448,6 +481,11 @@ bool Connection::commitTrans(DbError* err)
 bool Connection::rollbackTrans(DbError* err)
 {
     if (!m_db || m_transDepth == 0) return false;
+    if (transactionLost()) {
+        // The database already undid it all; the level is given up without a statement.
+        if (--m_transDepth == 0) m_lostCause = {};
+        return true;
+    }
     --m_transDepth;
     if (m_transDepth == 0) return prepareAndRun(QStringLiteral("ROLLBACK"), nullptr, err);
     return prepareAndRun(QStringLiteral("ROLLBACK TO kw_level%1").arg(m_transDepth), nullptr, err) &&

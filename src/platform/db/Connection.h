@@ -44,6 +44,11 @@ public:
     bool commitTrans(DbError* err = nullptr);
     bool rollbackTrans(DbError* err = nullptr);
     bool inTransaction() const;
+    // True while a transaction begun here was ended by the database itself (a full disk or a disk
+    // error rolls the whole transaction back, not only the failed statement). Until the guards of
+    // that work have given it up, every statement, savepoint and commit on this connection fails
+    // with the cause: nothing of the run can reach the disk piece by piece behind its back.
+    bool transactionLost() const;
 
     qint64 lastInsertId() const;
     sqlite3* handle() const { return m_db; }
@@ -57,6 +62,10 @@ public:
 private:
     bool openWith(const QString& path, int flags, bool readOnly, DbError* err);
     bool prepareAndRun(const QString& translated, long* affected, DbError* err);
+    // Fills *err and returns true when the transaction was lost (see transactionLost()).
+    bool refuseAfterLoss(DbError* err);
+    // The error of a failed step; remembers it as the cause when it ended the transaction.
+    DbError failure(int rc, const QString& sql);
     // Fetches every row of a stepped-from-the-start statement into rs (skipping the first `skip`
     // columns); the sqlite result code of the last step.
     static int fetchRows(sqlite3_stmt* st, Recordset& rs, int skip);
@@ -76,6 +85,7 @@ private:
     QString m_path;
     qint64 m_lastInsertId = 0;
     int m_transDepth = 0;
+    DbError m_lostCause;   // what ended a lost transaction
     int m_busyTimeoutMs = kBusyTimeoutMs;
 };
 

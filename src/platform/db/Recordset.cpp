@@ -95,6 +95,7 @@ bool Recordset::setValue(const QString& name, const QVariant& v, DbError* err)
         if (err) *err = {errFail, QStringLiteral("이 레코드셋은 수정할 수 없습니다.")};
         return false;
     }
+    if (conn->refuseAfterLoss(err)) return false;
     const QByteArray sql = QStringLiteral("UPDATE \"%1\" SET \"%2\" = ? WHERE rowid = ?").arg(m_table, m_names[i]).toUtf8();
     sqlite3* db = conn->handle();
     sqlite3_stmt* st = nullptr;
@@ -114,7 +115,8 @@ bool Recordset::setValue(const QString& name, const QVariant& v, DbError* err)
         if (rc == SQLITE_DONE) rc = SQLITE_OK;
     }
     if (rc != SQLITE_OK) {
-        if (err) *err = mapSqliteError(db, rc, QString::fromUtf8(sql));
+        const DbError e = conn->failure(rc, QString::fromUtf8(sql));
+        if (err) *err = e;
         sqlite3_finalize(st);
         return false;
     }

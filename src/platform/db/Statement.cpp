@@ -38,10 +38,16 @@ void Statement::release()
     m_connection = nullptr;
 }
 
+void Statement::refuseAfterLoss()
+{
+    DbError e;
+    if (m_connection && m_connection->refuseAfterLoss(&e)) throw DbException(e);
+}
+
 void Statement::check(int rc)
 {
     if (rc == SQLITE_OK) return;
-    const DbError e = mapSqliteError(sqlite3_db_handle(m_stmt), rc, m_sql);
+    const DbError e = m_connection ? m_connection->failure(rc, m_sql) : mapSqliteError(sqlite3_db_handle(m_stmt), rc, m_sql);
     sqlite3_reset(m_stmt);
     throw DbException(e);
 }
@@ -118,6 +124,7 @@ int Statement::parameterCount() const { return m_stmt ? sqlite3_bind_parameter_c
 long Statement::execute()
 {
     if (!m_stmt) throw DbException(errObjectNotSet, QStringLiteral("Object variable or With block variable not set"));
+    refuseAfterLoss();
     sqlite3_reset(m_stmt);
     sqlite3* db = sqlite3_db_handle(m_stmt);
     int rc;
@@ -132,6 +139,7 @@ long Statement::execute()
 RecordsetPtr Statement::query()
 {
     if (!m_stmt) throw DbException(errObjectNotSet, QStringLiteral("Object variable or With block variable not set"));
+    refuseAfterLoss();
     sqlite3_reset(m_stmt);
     auto rs = std::make_shared<Recordset>();
     const int rc = Connection::fetchRows(m_stmt, *rs, 0);
@@ -146,6 +154,7 @@ RecordsetPtr Statement::query()
 QVariant Statement::scalar()
 {
     if (!m_stmt) throw DbException(errObjectNotSet, QStringLiteral("Object variable or With block variable not set"));
+    refuseAfterLoss();
     // Read straight from the first row, as a fetched recordset would hold it, without fetching the rest.
     sqlite3_reset(m_stmt);
     const int rc = sqlite3_step(m_stmt);

@@ -55,6 +55,8 @@ private:
         : m_connection(connection), m_stmt(stmt), m_sql(sql) {}
     void release();
     void check(int rc);
+    // Throws when the connection's transaction was ended by the database (Connection::transactionLost).
+    void refuseAfterLoss();
     Connection* m_connection = nullptr;
     sqlite3_stmt* m_stmt = nullptr;
     QString m_sql;

@@ -1,0 +1,102 @@
+// The marks of mailed statements when the database can't take them: a full disk ends the marks'
+// transaction, and nothing of it is kept; a mail whose mark fails stops the run with a box naming
+// the employee whose mail went out unmarked.
+#include "LocalServer.h"
+#include "TestEnv.h"
+#include "builders/StatementBuilders.h"
+#include "core/db/modMDB_Func.h"
+#include "core/modGlobal.h"
+#include "online/PayStatementMailer.h"
+#include "platform/settings/Registry.h"
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+using kw::online::PayStatementMailer;
+
+namespace {
+long marked() { return GetRecordCount(QStringLiteral("paylist"), QStringLiteral("emaildate <> ''")); }
+} // namespace
+
+TEST(MailMarksFullDisk, AFullDiskKeepsNoMarkOfTheRunAndSaysSo)
+{
+    TestEnv env{true};
+    env.setToday(QDate(2024, 6, 10));
+    QList<long> codes;
+    ASSERT_TRUE(BeginTrans());
+    for (int i = 0; i < 300; ++i) {
+        StatementSeed::Staff s;
+        s.name = QStringLiteral("사원%1").arg(i);
+        const long who = StatementSeed::staff(s);
+        // Memos of many lengths leave the pages more or less full.
+        codes << [who, i] {
+            StatementSeed::PayRecord p;
+            p.staff = who;
+            p.month = QStringLiteral("2024-05");
+            p.basic = 2000000;
+            p.memo = QString(50 + i * 37 % 150, QLatin1Char('x'));
+            return StatementSeed::payRecord(p);
+        }();
+    }
+    ASSERT_TRUE(CommitTrans());
+    // Not one page more: a mark that no longer fits on its page finds the disk full.
+    const long pages = long(GetSQLValue(QStringLiteral("PRAGMA page_count")).toLongLong());
+    ASSERT_TRUE(g_cnMain->execute(QStringLiteral("PRAGMA max_page_count = %1").arg(pages)));
+    env.boxes().clear();
+    EXPECT_EQ(PayStatementMailer::SetEmailDates(codes), 0);
+    ASSERT_EQ(env.boxes().count(), 1);
+    EXPECT_TRUE(env.boxes().last().text.startsWith(QStringLiteral("메일 발송일을 저장하지 못했습니다. 발송일이 표시된 급여자료는 없습니다.")))
+        << env.boxes().last().text.toStdString();
+    EXPECT_TRUE(env.boxes().last().text.contains(QStringLiteral("디스크 공간이 부족")));
+    EXPECT_EQ(marked(), 0);
+    EXPECT_FALSE(g_cnMain->inTransaction());
+}
+
+TEST(MailMarksFullDisk, AMailWhoseMarkFailsStopsTheRunNamingItsEmployee)
+{
+    TestEnv env{true};
+    env.setToday(QDate(2024, 6, 10));
+    SmtpRecorder smtp;
+    const auto set = [](const char* key, const QString& v) {
+        kw::settings::SaveSetting(g_sAppTitle, QStringLiteral("Config"), QString::fromLatin1(key), v);
+    };
+    set("SMTP_TYPE", QStringLiteral("0"));
+    set("SMTP_RELAY_HOST", QStringLiteral("127.0.0.1"));
+    set("SMTP_RELAY_PORT", QString::number(smtp.port()));
+    set("SMTP_RELAY_EMAIL", QStringLiteral("boss@example.com"));
+    StatementSeed::company();
+    QString handOver;
+    for (const char* name : {"김철수", "이영희", "박민수"}) {
+        StatementSeed::Staff s;
+        s.name = QString::fromUtf8(name);
+        s.email = QStringLiteral("p%1@example.com").arg(handOver.size());
+        s.basicMon = 2000000;
+        const long who = StatementSeed::staff(s);
+        StatementSeed::PayRecord p;
+        p.staff = who;
+        p.month = QStringLiteral("2024-05");
+        p.basic = 2000000;
+        p.payDate = QStringLiteral("2024-06-05");
+        p.lines = {{2, 90000}};
+        handOver += QStringLiteral("%1,%2;").arg(StatementSeed::payRecord(p)).arg(who);
+    }
+    // The database refuses every mark (as a disk that fails does).
+    ASSERT_EQ(sqlite3_exec(g_cnMain->handle(),
+                           "CREATE TRIGGER refuse_mark BEFORE UPDATE OF emaildate ON paylist BEGIN SELECT RAISE(ABORT, 'refused'); END",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+
+    PayStatementMailer m;
+    m.setPayCode(handOver);
+    ASSERT_TRUE(m.Email_Setting());
+    QString bad;
+    QStringList notMade;
+    ASSERT_EQ(m.EMail_Info_Chk(&bad, &notMade), 3) << bad.toStdString() << notMade.join("|").toStdString();
+    env.boxes().clear();
+    EXPECT_EQ(m.Email_Sending(), 1);
+    EXPECT_EQ(smtp.mails().size(), 1u);
+    ASSERT_EQ(env.boxes().count(), 1);
+    EXPECT_TRUE(env.boxes().last().text.startsWith(QStringLiteral("[김철수]님께 급여명세서 메일을 보냈지만 발송일을 저장하지 못해")))
+        << env.boxes().last().text.toStdString();
+    EXPECT_TRUE(env.boxes().last().text.contains(QStringLiteral("refused")));
+    EXPECT_EQ(marked(), 0);
+}
