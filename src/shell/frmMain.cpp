@@ -368,7 +368,7 @@ void frmMain::Form_Load()
 
     // Statutory pay accounts with an empty remark get their standard one; a failing statement shows
     // its message and the next one still runs.
-    for (const QString& sql : StatutoryRemarkStatements(true)) ExecuteSQL(sql);
+    FillStatutoryRemarks(true);
 
     // Maximised at start; restoring it comes back to the remembered size, or a sane one on the screen.
     setGeometry(RestoredMainGeometry());

@@ -93,10 +93,36 @@ TEST_F(DBPatch, VersionZeroBecomesTheTemplate)
     {
         RawDb expected(expectedPath);
         expected.exec("UPDATE gejung SET ipercent = 4.05 WHERE slist = '요양보험'");
-        // The upgrade writes the remarks of the rates of its time; a new database says its own.
-        for (const QString& sql : StatutoryRemarkStatements(false)) expected.exec(sql);
+        // The upgrade's remarks state the rates the accounts hold, as a new database's do.
+        expected.exec("UPDATE gejung SET bigo = '건강보험*4.05%' WHERE slist = '요양보험'");
     }
     ExpectSameDatabase(TakeSnapshot(expectedPath), TakeSnapshot(dbPath()));
+}
+
+// The remarks written for empty ones state the rate each statutory account holds, not the rates of
+// an earlier year; a remark the clerk wrote stays, and an account without a rate states its rule's.
+TEST_F(DBPatch, StatutoryRemarksStateTheRatesTheAccountsHold)
+{
+    prepare([](RawDb& db) {
+        db.exec("UPDATE gejung SET bigo = '' WHERE isystem = 1");
+        db.exec("UPDATE gejung SET ipercent = 4.5 WHERE code = 2");
+        db.exec("UPDATE gejung SET ipercent = 3.545 WHERE code = 3");
+        db.exec("UPDATE gejung SET ipercent = 0, bigo = '고용보험 요율표' WHERE code = 4");
+        db.exec("UPDATE gejung SET ipercent = 0 WHERE code = 6");
+        db.exec("UPDATE gejung SET ipercent = 12.95 WHERE slist = '요양보험'");
+    });
+    FillStatutoryRemarks(true);
+    const struct {
+        const char* where;
+        const char* remark;
+    } expected[] = {
+        {"code = 2", "기준소득월액*4.5%"}, {"code = 3", "과세임금*3.545%"}, {"code = 4", "고용보험 요율표"},
+        {"code = 5", "간이세액표 기준"},    {"code = 6", "근로소득세*10%"},   {"slist = '요양보험'", "건강보험*12.95%"},
+    };
+    for (const auto& e : expected)
+        EXPECT_EQ(sqlValue(QStringLiteral("SELECT bigo FROM gejung WHERE %1").arg(QString::fromUtf8(e.where))),
+                  QString::fromUtf8(e.remark)) << e.where;
+    EXPECT_EQ(env.boxes().count(), 0) << boxTexts().toStdString();
 }
 
 // The template itself holds what the program relies on.

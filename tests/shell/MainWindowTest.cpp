@@ -154,10 +154,11 @@ TEST_F(MainWindowTest, EmptyRemarksOfTheStatutoryAccountsAreFilled)
     ExecuteSQL(U("UPDATE gejung SET bigo = '' WHERE code IN (2, 6) OR slist = '요양보험'"));
     ExecuteSQL(U("UPDATE gejung SET bigo = '직접 입력' WHERE code = 3"));
     load();
-    EXPECT_EQ(sqlText("SELECT bigo FROM gejung WHERE code = 2"), U("기준소득월액*4.5%"));
+    // Each states the rate its account holds (the new database's 4.75 % and 13.14 %).
+    EXPECT_EQ(sqlText("SELECT bigo FROM gejung WHERE code = 2"), U("기준소득월액*4.75%"));
     EXPECT_EQ(sqlText("SELECT bigo FROM gejung WHERE code = 3"), U("직접 입력"));
     EXPECT_EQ(sqlText("SELECT bigo FROM gejung WHERE code = 6"), U("근로소득세*10%"));
-    EXPECT_EQ(sqlText(U("SELECT bigo FROM gejung WHERE slist = '요양보험'")), U("건강보험*11.52%"));
+    EXPECT_EQ(sqlText(U("SELECT bigo FROM gejung WHERE slist = '요양보험'")), U("건강보험*13.14%"));
     EXPECT_EQ(env->boxes().count(), 0);
 }
 

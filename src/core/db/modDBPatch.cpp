@@ -7,8 +7,11 @@
 #include "core/db/modMainMy_Function.h"
 #include "core/modGlobal.h"
 #include "core/modMsgBox.h"
+#include "core/text/VbConv.h"
 #include "platform/db/AccessSql.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/Statement.h"
 #include "platform/msg/MsgBox.h"
 #include "platform/os/Clock.h"
 
@@ -271,7 +274,12 @@ void RunSteps(short from)
     if (from < 12) {
         for (const char* column : {"working_days", "working_times", "extension_times", "night_times", "holiday_times"})
             AddColumn(QStringLiteral("paylist"), QString::fromLatin1(column), dbColDouble, defUpdate);
-        for (const QString& sql : StatutoryRemarkStatements(false)) RunPatchSQL(sql);
+        if (s_patchFailures) {
+            QTextStream failures(s_patchFailures);
+            FillStatutoryRemarks(false, &failures);
+        } else {
+            FillStatutoryRemarks(false, nullptr);
+        }
         InsertAccountOnce(QStringLiteral("연장근로수당"), QStringLiteral("연장근로시간수*통상시급*1.5"));
         InsertAccountOnce(QStringLiteral("야간근로가산수당"), QStringLiteral("야간근로시간수*통상시급*0.5"));
         InsertAccountOnce(QStringLiteral("휴일근로시간수"), QStringLiteral("휴일근로시간수*통상시급*1.5"));
@@ -391,23 +399,59 @@ bool DBpatch_MDB(short& fromVersion)
     return ok;
 }
 
-QStringList StatutoryRemarkStatements(bool onlyEmpty)
+namespace {
+// The standard remark of each statutory account: its rule, ending in the rate the account holds
+// where the rule has one (a rate of 0 states the rule's usual rate).
+struct StatutoryRemarkRule {
+    long code;               // the account's code, or 0 for the account found by name
+    const char16_t* name;    // the account's name where code is 0
+    const char16_t* rule;    // the remark, or its text before the rate
+    double usualRate;        // 0: the remark has no rate
+};
+const StatutoryRemarkRule kStatutoryRemarks[] = {
+    {2, nullptr, u"기준소득월액*", 4.5},  {3, nullptr, u"과세임금*", 3.43}, {4, nullptr, u"과세임금*", 0.8},
+    {5, nullptr, u"간이세액표 기준", 0},  {6, nullptr, u"근로소득세*", 10}, {0, u"요양보험", u"건강보험*", 11.52},
+};
+const char* const kStatutoryAccountSql =
+    R"(SELECT code, ipercent, bigo FROM gejung WHERE code = :code OR (:code = 0 AND slist = :name))";
+const char* const kSetRemarkSql = R"(UPDATE gejung SET bigo = :bigo WHERE code = :code)";
+} // namespace
+
+QString StatutoryRemark(const QString& rule, double usualRate, double heldRate)
 {
-    struct Remark {
-        const char16_t* remark;
-        const char16_t* account;   // condition naming the account
-    };
-    static const Remark remarks[] = {
-        {u"기준소득월액*4.5%", u"code = 2"},  {u"과세임금*3.43%", u"code = 3"},
-        {u"과세임금*0.8%", u"code = 4"},      {u"간이세액표 기준", u"code = 5"},
-        {u"근로소득세*10%", u"code = 6"},     {u"건강보험*11.52%", u"slist = '요양보험'"},
-    };
-    QStringList out;
-    for (const Remark& r : remarks)
-        out << QStringLiteral("UPDATE gejung SET bigo = '%1' WHERE %2%3")
-                   .arg(QStringView(r.remark), QStringView(r.account),
-                        onlyEmpty ? QStringLiteral(" AND bigo = ''") : QString());
-    return out;
+    if (usualRate == 0) return rule;
+    const double rate = heldRate > 0 ? heldRate : usualRate;
+    return rule + QString::number(kw::text::Round15(rate), 'g', 15) + QLatin1Char('%');
+}
+
+void FillStatutoryRemarks(bool onlyEmpty, QTextStream* errorFile)
+{
+    for (const StatutoryRemarkRule& r : kStatutoryRemarks) {
+        const QString rule = QString::fromUtf16(r.rule);
+        try {
+            if (!g_cnMain || !g_cnMain->isOpen()) throw kw::db::DbException(kw::db::errFail, QStringLiteral("데이터베이스가 열려 있지 않습니다."));
+            kw::db::Statement find = g_cnMain->prepare(QString::fromLatin1(kStatutoryAccountSql));
+            find.bind(QStringLiteral(":code"), qlonglong(r.code))
+                .bind(QStringLiteral(":name"), r.name ? QString::fromUtf16(r.name) : QString());
+            const kw::db::RecordsetPtr rs = find.query();
+            for (; rs && !rs->eof(); rs->moveNext()) {
+                if (onlyEmpty && !rs->value(QStringLiteral("bigo")).toString().isEmpty()) continue;
+                kw::db::Statement set = g_cnMain->prepare(QString::fromLatin1(kSetRemarkSql));
+                set.bind(QStringLiteral(":bigo"), StatutoryRemark(rule, r.usualRate, rs->value(QStringLiteral("ipercent")).toDouble()))
+                    .bind(QStringLiteral(":code"), rs->value(QStringLiteral("code")));
+                set.execute();
+            }
+        } catch (const kw::db::DbException& e) {
+            // As a failing statement of ExecuteSQL: its line for the upgrade run, else its box; the next
+            // account's remark is still written.
+            SetErr(e.number(), e.description());
+            if (errorFile)
+                *errorFile << e.number() << '\t' << e.description() << '\t' << QString::fromLatin1(kSetRemarkSql) << '\n';
+            else
+                kw::ui::msgBox(QStringLiteral("Error %1: %2").arg(e.number()).arg(e.description()), kw::ui::Buttons::OK,
+                               kw::ui::Icon::None, QString());
+        }
+    }
 }
 
 bool DBChkExistence(long mode, const QString& table, const QString& column)

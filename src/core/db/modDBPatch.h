@@ -25,10 +25,16 @@ bool CheckDBPatch();
 // the procedure's error box), with every change of the run undone.
 bool DBpatch_MDB(short& fromVersion);
 
-// The standard remarks (bigo) of the statutory pay accounts, as statements. onlyEmpty: only an
-// account whose remark is empty gets its remark (the main window's start); otherwise every one
-// does (the schema upgrade).
-QStringList StatutoryRemarkStatements(bool onlyEmpty);
+// The standard remark (bigo) of a statutory pay account: its rule followed by the rate the account
+// holds (4.75 gives "기준소득월액*4.75%"); a rule without a rate stands alone, an account without a
+// rate states the rule's usual one.
+QString StatutoryRemark(const QString& rule, double usualRate, double heldRate);
+
+// Writes the standard remarks of the statutory pay accounts, each stating the account's own rate.
+// onlyEmpty: only an account whose remark is empty gets its remark (the main window's start);
+// otherwise every one does (the schema upgrade). A failing account is reported as a failing
+// statement of ExecuteSQL is (a line in errorFile, else a box) and the others are still written.
+void FillStatutoryRemarks(bool onlyEmpty, class QTextStream* errorFile = nullptr);
 
 // Mode 1: does the table exist; mode 2: does the column of the table exist.
 bool DBChkExistence(long mode, const QString& table, const QString& column = QString());

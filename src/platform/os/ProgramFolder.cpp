@@ -149,7 +149,7 @@ QString nativePath(const QString& path)
     if (g_driveMapper && p.size() >= 2 && p[1] == u':' && p[0].isLetter()) p = g_driveMapper(p);
     p.replace(u'\\', u'/');
     // Windows paths are case-insensitive: fix each piece that does not exist as written but
-    // exists with another case (the Parts write "DBS", "dbs", "dbmain.mdb" for one file).
+    // exists with another case (the program names one file "DBS", "dbs" or "dbmain.mdb" in different places).
     if (QFileInfo::exists(p)) return p;
     const QStringList parts = p.split(u'/');
     QString cur = p.startsWith(u'/') ? QStringLiteral("/") : QString();
