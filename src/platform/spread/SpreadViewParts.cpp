@@ -604,6 +604,23 @@ void SpreadView::paintEvent(QPaintEvent* e)
             cells += qint64(r.width()) * r.height();
     p->multiSelection = cells > 1;
     QTableView::paintEvent(e);
+    // The row cursor: while the grid has the focus, the active row of a grid that shows rows is
+    // framed, also when it is not (or not the only row) selected.
+    const int row = p->q->activeRow();
+    const bool focused = hasFocus() || (p->editor && p->editor->hasFocus());
+    if (focused && p->isRowMode() && row >= 1 && row <= p->q->maxRows() && !isRowHidden(row - 1)) {
+        const int first = p->firstVisibleCol(), last = p->lastVisibleCol();
+        if (first >= 1 && last >= 1) {
+            const int x1 = columnViewportPosition(first - 1);
+            const int x2 = columnViewportPosition(last - 1) + columnWidth(last - 1);
+            const QRect frame(x1, rowViewportPosition(row - 1), x2 - x1, rowHeight(row - 1));
+            QPainter painter(viewport());
+            QPen pen(QColor(0, 0, 0));
+            pen.setWidth(2);
+            painter.setPen(pen);
+            painter.drawRect(frame.adjusted(1, 1, -1, -1));
+        }
+    }
 }
 
 void SpreadView::updateGeometries()
@@ -638,11 +655,13 @@ void SpreadView::focusInEvent(QFocusEvent* e)
     if (e->reason() != Qt::OtherFocusReason)
         p->escParked = false;
     p->schedulePermanentEditor();
+    viewport()->update();   // the row cursor
 }
 
 void SpreadView::focusOutEvent(QFocusEvent* e)
 {
     QTableView::focusOutEvent(e);
+    viewport()->update();
 }
 
 } // namespace kw::spread

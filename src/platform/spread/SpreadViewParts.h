@@ -87,6 +87,7 @@ public:
     QModelIndex indexOf(int col, int row) const;
     bool editable(int col, int row) const;
     bool isRowMode() const;
+    bool isSelectMode() const;   // the modes that select whole rows and edit nothing
     // The cell a mouse click on (col, row) means: the anchor of its span or merged run, except that in the
     // row modes the row stays the one under the pointer (a merged run shows one value for several records).
     CellSpan clickTarget(int col, int row) const;

@@ -567,8 +567,22 @@ bool fpSpread::Private::navigate(Nav nav, bool extend)
     return true;
 }
 
+namespace {
+// The window a control belongs to for Tab: its top-level window, or the child window of a
+// multiple-document window it sits in.
+QWidget* tabScope(QWidget* w)
+{
+    while (w && !w->isWindow() && w->windowType() != Qt::SubWindow)
+        w = w->parentWidget();
+    return w;
+}
+} // namespace
+
 void fpSpread::Private::focusNeighbour(bool next)
 {
+    // The next (previous) control of the grid's own window, wrapping round within it: Tab never
+    // moves the focus into another child window of the main window.
+    QWidget* scope = tabScope(q);
     QWidget* w = view;
     for (int guard = 0; guard < 1000; ++guard) {
         w = next ? w->nextInFocusChain() : w->previousInFocusChain();
@@ -576,23 +590,22 @@ void fpSpread::Private::focusNeighbour(bool next)
             return;
         if (w == q || q->isAncestorOf(w))
             continue;
-        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(q->window()) && w->isEnabled() && w->window() == q->window()) {
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(q->window()) && w->isEnabled() && tabScope(w) == scope &&
+            !w->focusProxy()) {
             w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
             return;
         }
     }
 }
 
+bool fpSpread::Private::isSelectMode() const
+{
+    const OperationMode m = q->operationMode();
+    return m == OperationMode::SingleSelect || m == OperationMode::MultiSelect || m == OperationMode::ExtendedSelect;
+}
+
 Nav fpSpread::Private::tabNav(bool back) const
 {
-    // In the row selection modes the cursor shows rows only: Tab goes to the next row.
-    const OperationMode m = q->operationMode();
-    if (m == OperationMode::SingleSelect || m == OperationMode::MultiSelect || m == OperationMode::ExtendedSelect) {
-        const int r = q->activeRow();
-        const int nr = nextRow(r, back ? -1 : 1);
-        if (nr > 0)
-            return back ? Nav::Up : Nav::Down;
-    }
     return back ? Nav::TabPrev : Nav::TabNext;
 }
 
@@ -712,6 +725,12 @@ bool fpSpread::Private::handleKey(QKeyEvent* e, bool fromEditor)
     case vbKeyTab:
         if (!q->processTab())
             return false;
+        // A list that selects whole rows is one Tab stop: Tab leaves it at once (the arrows move
+        // the row).
+        if (isSelectMode()) {
+            focusNeighbour(!(e->key() == Qt::Key_Backtab || ext));
+            return true;
+        }
         return navigate(tabNav(e->key() == Qt::Key_Backtab || ext), false);
     case vbKeyReturn:
         return navigate(Nav::Enter, false);
