@@ -19,9 +19,9 @@ CREATE TABLE options (
   optname TEXT COLLATE NOCASE,
   optvalue TEXT COLLATE NOCASE
 );
-INSERT INTO options (optname, optvalue) VALUES ('DBVer', '16');
+INSERT INTO options (optname, optvalue) VALUES ('DBVer', '17');
 
--- National-pension grades; filled from taxlist.csv by the build.
+-- National-pension grades; filled by the build from src/core/db/PensionGrades.h.
 CREATE TABLE taxlist (
   code INTEGER PRIMARY KEY,
   upcost DOUBLE NOT NULL DEFAULT 0,

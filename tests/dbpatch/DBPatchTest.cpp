@@ -1,4 +1,4 @@
-// The schema upgrade to version 16: an old database comes out exactly as the template, the
+// The schema upgrade to version 17: an old database comes out exactly as the template, the
 // version decides which steps run, and a failed copy or statement changes nothing.
 #include "DbFixture.h"
 #include "TestEnv.h"
@@ -128,7 +128,7 @@ TEST_F(DBPatch, StatutoryRemarksStateTheRatesTheAccountsHold)
 // The template itself holds what the program relies on.
 TEST_F(DBPatch, TemplateHoldsTheReservedRows)
 {
-    EXPECT_EQ(dbVer(), "16");
+    EXPECT_EQ(dbVer(), "17");
     EXPECT_EQ(sqlValue("SELECT loginid FROM local_user WHERE code = 1"), "ADMIN");
     EXPECT_EQ(sqlValue("SELECT name FROM stltypes WHERE code = 1 AND `section` = 1"), "현금");
     EXPECT_EQ(sqlValue("SELECT COUNT(*) FROM userselect WHERE scode = 1"), "1");
@@ -154,8 +154,8 @@ TEST_F(DBPatch, TemplateHoldsTheReservedRows)
 // Which steps run is decided by the stored version alone.
 TEST_F(DBPatch, StoredVersionDecidesWhatRuns)
 {
-    // 16 and above: no copy, nothing changed.
-    for (const char* version : {"16", "17", "020"}) {
+    // 17 and above: no copy, nothing changed.
+    for (const char* version : {"17", "18", "020"}) {
         ExecuteSQL(QString("UPDATE options SET optvalue = '%1' WHERE optname = 'DBVer'").arg(version));
         copies = 0;
         EXPECT_TRUE(CheckDBPatch()) << version;
@@ -175,7 +175,7 @@ TEST_F(DBPatch, FromTwelveOnlyStepsThirteenToFifteenRun)
 
     EXPECT_TRUE(CheckDBPatch());
     EXPECT_EQ(copies, 1);
-    EXPECT_EQ(dbVer(), "16");
+    EXPECT_EQ(dbVer(), "17");
     EXPECT_EQ(sqlValue("SELECT bigo FROM gejung WHERE code = 2"), "own rule");
     EXPECT_EQ(sqlValue("SELECT slist FROM gejung WHERE code = 6"), "주민세");
     EXPECT_EQ(sqlValue("SELECT COUNT(*) FROM gejung"), "7");
@@ -392,7 +392,7 @@ TEST_F(DBPatch, UpgradeThatCannotBeginItsTransactionDoesNotStart)
     g_cnMain->setBusyTimeout(kw::db::Connection::kBusyTimeoutMs);
     env.boxes().clear();
     EXPECT_TRUE(CheckDBPatch()) << boxTexts().toStdString();
-    EXPECT_EQ(dbVer(), "16");
+    EXPECT_EQ(dbVer(), "17");
     EXPECT_NE(ColumnInfo(dbPath(), "staff", "thismonthtotal"), "");
 }
 
@@ -455,7 +455,7 @@ TEST_F(DBPatch, VersionSixteenAddsIndexesWhereTheDataAllows)
 
         EXPECT_TRUE(CheckDBPatch());
         EXPECT_EQ(copies, 1);
-        EXPECT_EQ(dbVer(), "16");
+        EXPECT_EQ(dbVer(), "17");
         EXPECT_EQ(env.boxes().count(), 0) << boxTexts().toStdString();
         QStringList expected = all;
         expected.removeAll(c.leftOut);

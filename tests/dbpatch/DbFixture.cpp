@@ -1,5 +1,6 @@
 #include "DbFixture.h"
 #include "core/db/DBIndexes.h"
+#include "core/db/PensionGrades.h"
 
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -160,9 +161,24 @@ const std::map<QString, QStringList>& UpgradeColumns(int fromVersion)
 void MakeOldVersion(const QString& path, int version)
 {
     RawDb db(path);
+    // Databases before version 17 were shipped with the former pension grade table.
+    if (version < 17) {
+        ASSERT_TRUE(db.exec(QStringLiteral("DELETE FROM taxlist")));
+        for (const auto& g : kw::pensiongrades::kFormerGrades)
+            ASSERT_TRUE(db.exec(QStringLiteral("INSERT INTO taxlist VALUES (%1, %2, %3, %4, %5, %6, %7, %8)")
+                                    .arg(g.code)
+                                    .arg(g.upcost, 0, 'f', 0)
+                                    .arg(g.downcost, 0, 'f', 0)
+                                    .arg(g.avgcost, 0, 'f', 0)
+                                    .arg(g.staffcost, 0, 'f', 0)
+                                    .arg(g.comcost, 0, 'f', 0)
+                                    .arg(g.tocost, 0, 'f', 0)
+                                    .arg(g.regioncost, 0, 'f', 0)));
+    }
     // The indexes came with version 16.
-    for (const auto& index : kw::dbindex::kMainIndexes)
-        ASSERT_TRUE(db.exec(QStringLiteral("DROP INDEX IF EXISTS %1").arg(QString::fromUtf8(index.name))));
+    if (version < 16)
+        for (const auto& index : kw::dbindex::kMainIndexes)
+            ASSERT_TRUE(db.exec(QStringLiteral("DROP INDEX IF EXISTS %1").arg(QString::fromUtf8(index.name))));
     for (const auto& [table, columns] : UpgradeColumns(version)) ASSERT_TRUE(db.dropColumns(table, columns));
     if (version >= 12) {
         ASSERT_TRUE(db.exec(QStringLiteral("UPDATE options SET optvalue = '%1' WHERE optname = 'DBVer'").arg(version)));

@@ -1,9 +1,11 @@
 // Build-time tool: creates a database file from SQL scripts and CSV files, applied in order.
-//   kwmkdb <out.db> sql:<file.sql> csv:<table>:<file.csv> indexes:main ...
+//   kwmkdb <out.db> sql:<file.sql> csv:<table>:<file.csv> indexes:main grades:taxlist ...
 // "indexes:main" makes the indexes of the main database (core/db/DBIndexes.h), the same list the
-// schema upgrade adds to an older database.
+// schema upgrade adds to an older database; "grades:taxlist" fills taxlist with the pension grade
+// table (core/db/PensionGrades.h), the one the upgrade puts in place of the table shipped before.
 // The CSV's first line names the columns; values that read as numbers are stored as numbers.
 #include "core/db/DBIndexes.h"
+#include "core/db/PensionGrades.h"
 #include <sqlite3.h>
 #include <cstdio>
 #include <cstdlib>
@@ -108,6 +110,21 @@ int main(int argc, char** argv)
                 if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK)
                     die(sql + ": " + (err ? err : "?"));
             }
+        } else if (arg == "grades:taxlist") {
+            sqlite3_stmt* st = nullptr;
+            if (sqlite3_prepare_v2(db,
+                                   "INSERT INTO taxlist (code, upcost, downcost, avgcost, staffcost, comcost, tocost, "
+                                   "regioncost) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+                                   -1, &st, nullptr) != SQLITE_OK)
+                die(std::string("taxlist: ") + sqlite3_errmsg(db));
+            for (const auto& g : kw::pensiongrades::kShippedGrades) {
+                sqlite3_bind_int(st, 1, g.code);
+                const double values[] = {g.upcost, g.downcost, g.avgcost, g.staffcost, g.comcost, g.tocost, g.regioncost};
+                for (int c = 0; c < 7; ++c) sqlite3_bind_double(st, c + 2, values[c]);
+                if (sqlite3_step(st) != SQLITE_DONE) die(std::string("taxlist: ") + sqlite3_errmsg(db));
+                sqlite3_reset(st);
+            }
+            sqlite3_finalize(st);
         } else {
             die("bad argument " + arg);
         }

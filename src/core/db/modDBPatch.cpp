@@ -1,6 +1,7 @@
 #include "core/db/modDBPatch.h"
 #include "core/AppState.h"
 #include "core/db/DBIndexes.h"
+#include "core/db/PensionGrades.h"
 #include "core/db/modSQLLog.h"
 
 #include "core/db/modMDB_Func.h"
@@ -202,6 +203,54 @@ void AddIndexes()
     WritePatchLog(log);
 }
 
+// Step 17: the pension grade table in force in place of the one shipped before. Only a table that
+// is still the former one, row for row, is replaced; a table the company has edited is its own
+// and stays as it is.
+void ReplaceFormerPensionGrades()
+{
+    if (!g_cnMain) return;
+    namespace pg = kw::pensiongrades;
+    const QString select = QStringLiteral(
+        "SELECT code, upcost, downcost, avgcost, staffcost, comcost, tocost, regioncost FROM taxlist ORDER BY code");
+    kw::db::DbError err;
+    const RecordsetPtr rs = g_cnMain->query(select, &err);
+    if (!rs) {
+        RecordPatchFailure(err, select);
+        return;
+    }
+    static const char* const columns[] = {"code", "upcost", "downcost", "avgcost", "staffcost", "comcost", "tocost",
+                                          "regioncost"};
+    size_t n = 0;
+    for (; !rs->eof(); rs->moveNext(), ++n) {
+        if (n >= std::size(pg::kFormerGrades)) return;
+        const pg::Grade& g = pg::kFormerGrades[n];
+        const double former[] = {double(g.code), g.upcost, g.downcost, g.avgcost, g.staffcost, g.comcost, g.tocost,
+                                 g.regioncost};
+        for (int c = 0; c < 8; ++c) {
+            const QVariant v = rs->value(QString::fromLatin1(columns[c]));
+            bool isNumber = false;
+            const double stored = v.isNull() ? std::nan("") : v.toDouble(&isNumber);
+            if (!isNumber || stored != former[c]) return;
+        }
+    }
+    if (n != std::size(pg::kFormerGrades)) return;
+
+    QString sql = QStringLiteral("DELETE FROM taxlist");
+    try {
+        g_cnMain->prepare(sql).execute();
+        sql = QStringLiteral("INSERT INTO taxlist (code, upcost, downcost, avgcost, staffcost, comcost, tocost, "
+                             "regioncost) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+        for (const pg::Grade& g : pg::kShippedGrades) {
+            kw::db::Statement st = g_cnMain->prepare(sql);
+            st.bind(1, g.code).bind(2, g.upcost).bind(3, g.downcost).bind(4, g.avgcost);
+            st.bind(5, g.staffcost).bind(6, g.comcost).bind(7, g.tocost).bind(8, g.regioncost);
+            st.execute();
+        }
+    } catch (const kw::db::DbException& e) {
+        RecordPatchFailure(e.error(), sql);
+    }
+}
+
 void AddColumn(const QString& table, const QString& column, long typeNo, const QString& followUp,
                long size = 0, QVariant defaultValue = 0)
 {
@@ -299,6 +348,8 @@ void RunSteps(short from)
     // 16: indexes (one pay record per employee and month, one employee per number, the lines of
     // a record by its code, the pay lists by month).
     if (from < 16) AddIndexes();
+    // 17: the pension grade table of the bounds and rate in force.
+    if (from < 17) ReplaceFormerPensionGrades();
 }
 
 } // namespace

@@ -55,9 +55,11 @@ frmTaxList::frmTaxList(QWidget* parent) : QDialog(parent)
     spList = new fpSpread(this);
     spList->setObjectName(QStringLiteral("spList"));
     root->addWidget(spList, 1);
-    auto* note = new QLabel(QStringLiteral("주) 사업장 가입자 연금보험료는 표준소득월액의 9%(근로자 4.5%, 사용자 4.5%), "
-                                           "지역가입자 연금보험료는 표준소득월액의 9% (참고자료용)"),
+    // The note states the rate the shipped grade table is reckoned at.
+    auto* note = new QLabel(QStringLiteral("주) 사업장 가입자 연금보험료는 표준소득월액의 9.5%(근로자 4.75%, 사용자 4.75%), "
+                                           "지역가입자 연금보험료는 표준소득월액의 9.5% (참고자료용)"),
                             this);
+    note->setObjectName(QStringLiteral("lblNote"));
     note->setWordWrap(true);
     root->addWidget(note);
 
