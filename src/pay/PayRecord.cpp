@@ -3,6 +3,7 @@
 #include "core/modGlobal.h"
 #include "core/text/VbConv.h"
 #include "core/text/modDate2.h"
+#include "core/text/modRound.h"
 #include "platform/os/Clock.h"
 #include "platform/settings/Registry.h"
 #include <QDate>
@@ -327,25 +328,7 @@ void PayRecord::LoadPayMonth(int mode, long code)
             }
         }
         CloseRecordset(lines);
-
-        // Rates stored with the record against the accounts' current rates, read in one query; a
-        // line whose account is gone or has no rate counts as changed.
-        if (!m_deductions.isEmpty()) {
-            QStringList codes;
-            for (const PayLine& l : std::as_const(m_deductions)) codes << sqlNum(l.accountCode);
-            QHash<long, QString> current;
-            RecordsetPtr rates;
-            if (OpenRecordset(rates, QStringLiteral("SELECT code, ipercent FROM gejung WHERE code IN (%1)")
-                                         .arg(codes.join(QLatin1Char(',')))) > 0) {
-                for (; !rates->eof(); rates->moveNext())
-                    current.insert(long(num(rates, "code")), rates->text(QStringLiteral("ipercent")));
-            }
-            CloseRecordset(rates);
-            for (const PayLine& l : std::as_const(m_deductions)) {
-                const QString rate = current.value(l.accountCode);
-                if (rate.isEmpty() || Val(rate) != l.ratePercent) changed = true;
-            }
-        }
+        changed = ratesDifferFromAccounts();
     }
     CloseRecordset(rs);
 
@@ -371,6 +354,52 @@ void PayRecord::LoadPayMonth(int mode, long code)
     AddEmptyGridRow(Allowances);
     AddEmptyGridRow(Deductions);
     m_Loading = false;
+}
+
+bool PayRecord::ratesDifferFromAccounts() const
+{
+    // Rates stored with the record against the accounts' current rates, read in one query; a
+    // line whose account is gone or has no rate counts as changed.
+    if (m_deductions.isEmpty()) return false;
+    QStringList codes;
+    for (const PayLine& l : m_deductions)
+        if (!l.blank) codes << sqlNum(l.accountCode);
+    if (codes.isEmpty()) return false;
+    QHash<long, QString> current;
+    RecordsetPtr rates;
+    if (OpenRecordset(rates, QStringLiteral("SELECT code, ipercent FROM gejung WHERE code IN (%1)")
+                                 .arg(codes.join(QLatin1Char(',')))) > 0) {
+        for (; !rates->eof(); rates->moveNext())
+            current.insert(long(num(rates, "code")), rates->text(QStringLiteral("ipercent")));
+    }
+    CloseRecordset(rates);
+    for (const PayLine& l : m_deductions) {
+        if (l.blank) continue;
+        const QString rate = current.value(l.accountCode);
+        if (rate.isEmpty() || Val(rate) != l.ratePercent) return true;
+    }
+    return false;
+}
+
+void PayRecord::takeCurrentRates()
+{
+    // The statutory lines keep their place and amount and take the rate their account has now,
+    // the rate a new month's lines get; the premiums then follow from those rates.
+    QHash<long, double> current;
+    RecordsetPtr rs;
+    if (OpenRecordset(rs, kDefaultDeductionsSql) > 0)
+        for (; !rs->eof(); rs->moveNext()) current.insert(long(num(rs, "code")), num(rs, "ipercent"));
+    CloseRecordset(rs);
+    for (PayLine& l : m_deductions)
+        if (!l.blank && l.isSystem == 1 && current.contains(l.accountCode)) l.ratePercent = current.value(l.accountCode);
+    const auto rateOf = [this](int row) { return row >= 1 && row <= m_deductions.size() ? m_deductions[row - 1].ratePercent / 100 : 0.0; };
+    if (m_RowPension > 0) m_RatePension = rateOf(m_RowPension);
+    if (m_RowHealth > 0) m_RateHealth = rateOf(m_RowHealth);
+    if (m_RowEmployment > 0) m_RateEmployment = rateOf(m_RowEmployment);
+    if (m_RowCare > 0) m_RateCare = rateOf(m_RowCare);
+    // Long-term care is deducted from July 2008 on, as in a new month.
+    if (year + month < QString::fromLatin1(kCareFromMonth)) m_RowCare = 0;
+    rateChanged = ratesDifferFromAccounts();
 }
 
 void PayRecord::FillDefaultDeductions()
@@ -428,7 +457,9 @@ void PayRecord::SetDefaultWorkdayAndPayDate(const QString& yearText, const QStri
     const int refMonth = lastDay ? m : (m == 1 ? 12 : m - 1);
     const int days = daysOf(refMonth);
     if (m_PayType == 2)
-        setField(1, m_PayTime);
+        // The hours as the worked-hours field holds them (근로시간소수점수 decimals), so that the
+        // pay computed from them is the pay of the hours stored.
+        setField(1, RoundOff(m_PayTime, m_options.workHourDecimals));
     else
         setField(1, double(days));
 

@@ -174,8 +174,10 @@ public:
     bool CanResetGrid(int g, QString* refusal) const;
     void ResetGrid(int g);
     // Copies the previous month's saved record of the employee into the pay month shown and
-    // calculates it for that month. overwriteConfirmed: the clerk already agreed to replace a saved
-    // record of the month (the whole-staff copy asks once), so the copy does not ask again.
+    // calculates it for that month as a new record of that month is calculated: with the
+    // accounts' current rates and, for hourly pay, the employee's current hourly wage.
+    // overwriteConfirmed: the clerk already agreed to replace a saved record of the month (the
+    // whole-staff copy asks once), so the copy does not ask again.
     CopyOutcome CopyPrevMonthPay(bool overwriteConfirmed = false);
     // The refusal of a save whose employee and month already have another record.
     QString MonthTakenMessage() const;
@@ -213,6 +215,8 @@ private:
     bool ask(const QString& text, const QString& title, bool yesDefault);
     void info(const QString& text, const QString& title = QString());
     void removeDeductionRows(const QVector<int>& rows);
+    void takeCurrentRates();
+    bool ratesDifferFromAccounts() const;
 
     PayOptions m_options;
     PayPrompts m_prompts;

@@ -358,6 +358,13 @@ CopyOutcome PayRecord::CopyPrevMonthPay(bool overwriteConfirmed)
         m_AskBonus = m_OneCompany;
         LoadPayMonth(0, 0);
         m_AskBonus = false;
+        year = keptYear;
+        month = keptMonth;
+        takeCurrentRates();
+        // A month saved without its pay basis text (an imported one) gets the employee's own, as
+        // a new month has it.
+        if (pnlName[pnlPayForm].isEmpty()) pnlName[pnlPayForm] = pnlTag[pnlPayForm];
+        if (pnlName[pnlPayType].isEmpty()) pnlName[pnlPayType] = pnlTag[pnlPayType];
     } else {
         info(QLatin1Char('[') + name + QLatin1Char(']') + QStringLiteral("님의 전달 급여내역이 없습니다.   "));
         outcome = CopyOutcome::NoPreviousMonth;
@@ -382,8 +389,16 @@ CopyOutcome PayRecord::CopyPrevMonthPay(bool overwriteConfirmed)
     }
     m_Loading = false;
     // The copied record is calculated for the chosen month (its worked days, the pension range of
-    // that month, a bonus left behind), so that saving it stores what a save of that month would.
-    if (outcome == CopyOutcome::Copied) CalcPayFields(2);
+    // that month, the rates in force, a bonus left behind), so that saving it stores what a save
+    // of that month would. Hourly pay keeps its hours and is priced at the current hourly wage.
+    if (outcome == CopyOutcome::Copied) {
+        if (m_PayType == 2 && !field(1).isEmpty()) {
+            pnlName[pnlPayType] = pnlTag[pnlPayType];
+            CalcPayFields(1);
+        }
+        else
+            CalcPayFields(2);
+    }
     return outcome;
 }
 

@@ -134,6 +134,7 @@ void frmPay::buildControls()
         connect(htField[i], &HCText::LostFocus, this, [this, idx] { fieldLeft(idx); });
         // What the clerk types into a pay field is an entry a save would store (the search text is not).
         if (i > 0) connect(htField[i]->txtBox, &QLineEdit::textEdited, this, [this] { entryTyped(); });
+        connect(htField[i]->txtBox, &QLineEdit::textEdited, this, [this, idx] { m_typedInto[idx] = true; });
     }
     htField[12]->setVisible(false);
 
@@ -441,7 +442,11 @@ void frmPay::ClearPayFields()
 {
     m_rec.ClearPayFields();
     m_quiet = true;
-    for (int i = 0; i < 18; ++i) htField[i]->setText(m_rec.field(i));
+    for (int i = 0; i < 18; ++i) {
+        htField[i]->setText(m_rec.field(i));
+        m_shownText[i] = htField[i]->Text();
+        m_typedInto[i] = false;
+    }
     m_quiet = false;
     MarkBonusMemo();
     htField[6]->setForeColor(kw::ui::RGB(0, 0, 255));
@@ -534,8 +539,11 @@ void frmPay::showGrid(int g)
 void frmPay::showRecord()
 {
     m_quiet = true;
-    for (int i = 0; i < 18; ++i)
+    for (int i = 0; i < 18; ++i) {
         if (htField[i]->Text() != m_rec.field(i) || i == 0) htField[i]->setText(m_rec.field(i));
+        m_shownText[i] = htField[i]->Text();
+        m_typedInto[i] = false;
+    }
     setCombos(m_rec.year, m_rec.month);
     chkPayCheck->setChecked(m_rec.payCheck);
     hPayDate->setEnabled(m_rec.payCheck);
@@ -779,7 +787,14 @@ void frmPay::CalcPayFields(int Index)
 void frmPay::fieldLeft(int index)
 {
     if (m_quiet) return;
-    m_rec.setField(index, htField[index]->Text());
+    // A field left as the window showed it, not typed into, changes nothing: a record opened and
+    // saved (the save leaves the focused field first) stores what was stored, and an hourly record
+    // is not priced again at the employee's present wage. A value typed over with the same value
+    // is the clerk's own entry and recomputes.
+    const QString text = htField[index]->Text();
+    if (text == m_shownText[index] && !m_typedInto[index]) return;
+    m_typedInto[index] = false;
+    m_rec.setField(index, text);
     if (index == 0 || index == 11) return;
     CalcPayFields(index);
 }

@@ -1,0 +1,268 @@
+// A month's pay typed and saved through the pay entry window, opened again from the list and saved
+// without a change, and copied into the next month after the rates changed: over the options that
+// shape the figures and the three pay types. A record opened and saved unchanged stores exactly
+// what was stored; a copied month stores what a fresh save of that month stores.
+#include "TestEnv.h"
+#include "WidgetTestUtil.h"
+#include "builders/AccountBuilders.h"
+#include "builders/StaffBuilders.h"
+#include "controls/HCText.h"
+#include "core/db/modMDB_Func.h"
+#include "core/modGlobal.h"
+#include "core/text/VbConv.h"
+#include "pay/ui/frmPay.h"
+#include "platform/settings/Registry.h"
+#include "platform/spread/fpSpread.h"
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+double value(const QString& sql) { return kw::text::Val(GetSQLValue(sql).toString()); }
+
+// A pay record as stored: the paylist row without its key and the lines without their keys,
+// sorted. Without the employee (to compare two employees' months) and, on request, without the
+// pay date.
+QStringList StoredRecord(long payCode, bool withEmployee = true, bool withPayDate = true)
+{
+    QStringList out;
+    RecordsetPtr rs;
+    if (OpenRecordset(rs, QStringLiteral("SELECT * FROM paylist WHERE code = %1").arg(payCode)) != 1) return {"no record"};
+    for (int c = 0; c < rs->fieldCount(); ++c) {
+        const QString name = rs->fieldName(c);
+        if (name == QLatin1String("code") || (!withEmployee && name == QLatin1String("scode"))
+            || (!withPayDate && name == QLatin1String("spaydate")))
+            continue;
+        out << name + QLatin1Char('=') + rs->value(c).toString();
+    }
+    CloseRecordset(rs);
+    QStringList lines;
+    RecordsetPtr ls;
+    if (OpenRecordset(ls, QStringLiteral("SELECT sdate, gcode, gcost, isection, freetax, listper, scode FROM gejunglist "
+                                         "WHERE paycode = %1").arg(payCode)) > 0)
+        for (; !ls->eof(); ls->moveNext()) {
+            QStringList l;
+            for (int c = 0; c < (withEmployee ? 7 : 6); ++c) l << ls->value(c).toString();
+            lines << l.join(QLatin1Char('|'));
+        }
+    CloseRecordset(ls);
+    lines.sort();
+    return out + lines;
+}
+
+class PayRoundTrip : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // The rates of 2025; the test moves the accounts to those of 2026.
+        Seed::statutoryRates(4.5, 3.545, 12.95, 0.9);
+        g_sPayDay = QStringLiteral("말일");
+        for (const auto& [code, name, remark, section, freetax] :
+             {std::tuple{20, "직책수당", "POS", 0, 0}, std::tuple{22, "현금지급", "OUT", 0, 2}, std::tuple{24, "연금제외", "NOPEN", 0, 4}})
+            ASSERT_EQ(ExecuteSQL(QStringLiteral("INSERT INTO gejung (code, slist, bigo, isection, freetax) VALUES (%1, '%2', '%3', %4, %5)")
+                                     .arg(code)
+                                     .arg(QString::fromUtf8(name), QString::fromUtf8(remark))
+                                     .arg(section)
+                                     .arg(freetax)),
+                      1);
+    }
+    void TearDown() override
+    {
+        g_iInsuranceAuto = 0;
+        g_bIncomeTaxAuto = true;
+        g_bPensionOnPayChange = false;
+        g_lPayUnit = 0;
+        g_iWorkHourDecimals = 0;
+    }
+
+    // The window as the menu opens it on the day given, on the employee of that name.
+    frmPay* openNew(const QString& name, const QDate& today)
+    {
+        env.setToday(today);
+        auto* w = new frmPay;
+        w->setAttribute(Qt::WA_DeleteOnClose, false);
+        w->htField[0]->setText(name);
+        w->SetFormMode(1, nullptr, 0);
+        return showActive(w, w->htField[0]);
+    }
+    // The window as the pay record list opens it on a saved record.
+    frmPay* openSaved(const QString& name, long code)
+    {
+        auto* w = new frmPay;
+        w->setAttribute(Qt::WA_DeleteOnClose, false);
+        w->htField[0]->setText(name);
+        w->SetFormMode(2, nullptr, code);
+        // A record opened from the list has the worked days focused.
+        return showActive(w, w->htField[1]);
+    }
+    static frmPay* showActive(frmPay* w, HCText* focused)
+    {
+        w->show();
+        QApplication::setActiveWindow(w);
+        w->activateWindow();
+        kwtest::pump();
+        focused->SetFocus();
+        kwtest::pump();
+        return w;
+    }
+    // Types into a cell of a grid and ends the edit with Enter.
+    static void typeCell(kw::spread::fpSpread* g, int col, int row, const QString& text)
+    {
+        g->setFocus();
+        if (g->isEditing()) g->setEditMode(false);
+        g->setActiveCell(col, row);
+        kwtest::pump();
+        kwtest::typeKeys(text);
+        kwtest::pressKey(Qt::Key_Return);
+        QTest::qWait(5);
+    }
+    // Saves with F2 where the focus is.
+    static long saveWithF2(frmPay* w)
+    {
+        kwtest::pressKey(Qt::Key_F2);
+        return w->record().m_PayCode;
+    }
+
+    TestEnv env{true};
+};
+
+} // namespace
+
+TEST_F(PayRoundTrip, OpenedAndSavedUnchangedAndCopiedIntoTheNextMonth)
+{
+    struct Options {
+        const char* name;
+        bool followPay;
+        int payUnit;
+        double bonus, type4;
+        bool incomeTax, manual;
+    };
+    const Options options[] = {
+        {"follow pay, unit 2, type 4", true, 2, 0, 300'000, false, false},
+        {"stored base, unit 0", false, 0, 0, 300'000, false, false},
+        {"follow pay, unit 1, bonus, income tax", true, 1, 500'000, 300'000, true, false},
+        {"unit 3, income tax", false, 3, 0, 0, true, false},
+        {"typed premiums", true, 2, 0, 300'000, true, true},
+    };
+    struct Kind {
+        const char* name;
+        int paynum;
+        double amount;      // annual pay, monthly pay or hourly wage
+        double hours;       // monthly hours of an hourly employee
+        int hourDecimals;   // 근로시간소수점수
+    };
+    const Kind kinds[] = {
+        {"monthly", 1, 2'423'413, 0, 0},
+        {"annual", 0, 30'000'000, 0, 0},
+        {"hourly 209 h", 2, 9'860, 209, 2},
+        {"hourly 123.1 h, whole hours", 2, 9'860, 123.1, 0},
+    };
+    int n = 0;
+    for (const Kind& k : kinds)
+        for (const Options& o : options) {
+            SCOPED_TRACE(std::string(k.name) + " / " + o.name);
+            Seed::statutoryRates(4.5, 3.545, 12.95, 0.9);
+            g_iInsuranceAuto = 1;
+            g_bIncomeTaxAuto = o.incomeTax;
+            g_bPensionOnPayChange = o.followPay;
+            g_lPayUnit = o.payUnit;
+            g_iWorkHourDecimals = k.hourDecimals;
+            kw::settings::SaveSetting(g_sAppTitle, QStringLiteral("Config"), QStringLiteral("chkGoManualCalYn"),
+                                      o.manual ? QStringLiteral("1") : QStringLiteral("0"));
+            const auto employee = [&](const QString& name) {
+                Seed::Employee e;
+                e.name = name;
+                e.paynum = k.paynum;
+                e.payyear = k.paynum == 0 ? k.amount : 0;
+                e.basicyear = k.paynum == 0 ? k.amount / 12 : 0;
+                e.basicmon = k.paynum == 1 ? k.amount : 0;
+                e.basictime = k.paynum == 2 ? k.amount : 0;
+                e.paytime = k.hours;
+                e.gugnum = 2'123'000;
+                e.goyong = 7;
+                e.poptax = 1;
+                return Seed::employee(e);
+            };
+            ++n;
+            const QString kimName = QStringLiteral("김%1호").arg(n), leeName = QStringLiteral("이%1호").arg(n);
+            const long kim = employee(kimName), lee = employee(leeName);
+            ASSERT_GT(kim, 0);
+            ASSERT_GT(lee, 0);
+            // The clerk's entries of a month.
+            const auto enter = [&](frmPay* w) {
+                int row = 1;
+                typeCell(w->spList[0], 1, row, QStringLiteral("OUT"));
+                typeCell(w->spList[0], 2, row++, QStringLiteral("30000"));
+                if (o.type4 > 0) {
+                    typeCell(w->spList[0], 1, row, QStringLiteral("NOPEN"));
+                    typeCell(w->spList[0], 2, row++, QString::number(o.type4, 'f', 0));
+                }
+                typeCell(w->spList[0], 1, row, QStringLiteral("POS"));
+                typeCell(w->spList[0], 2, row++, QStringLiteral("100005"));
+                if (o.bonus > 0) {
+                    w->htField[3]->SetFocus();
+                    kwtest::pump();
+                    kwtest::typeKeys(QString::number(o.bonus, 'f', 0));
+                    kwtest::pressKey(Qt::Key_Tab);
+                }
+                if (o.manual) typeCell(w->spList[1], 2, 1, QStringLiteral("77777"));
+            };
+
+            // December typed and saved.
+            frmPay* w = openNew(kimName, QDate(2025, 12, 20));
+            ASSERT_EQ(w->record().m_StaffCode, kim);
+            enter(w);
+            const long dec = saveWithF2(w);
+            delete w;
+            ASSERT_GT(dec, 0);
+            const QStringList saved = StoredRecord(dec);
+            if (k.paynum == 2) {
+                // Hours and pay agree: the hours as the worked-hours field holds them, priced at the wage.
+                const double hours = value(QStringLiteral("SELECT workday FROM paylist WHERE code = %1").arg(dec));
+                EXPECT_EQ(hours, k.hourDecimals == 0 ? 123 : k.hours);
+                EXPECT_EQ(value(QStringLiteral("SELECT basicost FROM paylist WHERE code = %1").arg(dec)),
+                          kw::text::Round15(hours * k.amount));
+            }
+
+            // Opened from the list and saved without a change: the same rows.
+            w = openSaved(kimName, dec);
+            EXPECT_EQ(saveWithF2(w), dec);
+            delete w;
+            EXPECT_EQ(StoredRecord(dec), saved);
+
+            // The accounts move to the 2026 rates and the hourly wage is raised; December opened
+            // and saved unchanged still stores what it stored.
+            Seed::statutoryRates(4.75, 3.595, 13.14, 0.9);
+            if (k.paynum == 2)
+                ExecuteSQL(QStringLiteral("UPDATE staff SET basictime = 10030 WHERE code IN (%1, %2)").arg(kim).arg(lee));
+            w = openSaved(kimName, dec);
+            EXPECT_EQ(saveWithF2(w), dec);
+            delete w;
+            EXPECT_EQ(StoredRecord(dec), saved);
+
+            // December copied into January stores what a fresh save of January with the same
+            // entries stores (hourly pay keeps December's hours, and its pay date as the copy does).
+            w = openNew(kimName, QDate(2026, 1, 20));
+            QTest::mouseClick(w->btnFrePay, Qt::LeftButton);
+            kwtest::pump();
+            const long jan = saveWithF2(w);
+            delete w;
+            ASSERT_GT(jan, 0);
+            ASSERT_NE(jan, dec);
+            w = openNew(leeName, QDate(2026, 1, 20));
+            ASSERT_EQ(w->record().m_StaffCode, lee);
+            enter(w);
+            const long fresh = saveWithF2(w);
+            delete w;
+            ASSERT_GT(fresh, 0);
+            EXPECT_EQ(StoredRecord(jan, false, k.paynum != 2), StoredRecord(fresh, false, k.paynum != 2));
+            if (!o.followPay && !o.manual) {
+                // The pension on the stored base of 2,123,000: 4.5 % in December, 4.75 % in January.
+                const QString pension = QStringLiteral("SELECT gcost FROM gejunglist WHERE paycode = %1 AND gcode = 2");
+                EXPECT_EQ(value(pension.arg(dec)), 95'530);
+                EXPECT_EQ(value(pension.arg(jan)), 100'840);
+            }
+        }
+}
