@@ -2,6 +2,7 @@
 #include "core/db/modDBPatch.h"
 #include "platform/db/Connection.h"
 #include "platform/zip/ZipArchive.h"
+#include "shell/DataFolderLock.h"
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -699,6 +700,13 @@ bool checkStaged(const QString& staging, QStringList* names, QString* why)
         *why = QStringLiteral("급여관리 데이터의 백업 파일이 아닙니다. (폴더가 들어 있습니다)");
         return false;
     }
+    // The data folder's lock file is no data: an archive's copy of it never takes the place of the
+    // one the programs on the folder hold.
+    for (const QString& n : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
+        if (n.compare(DataFolderLockName(), Qt::CaseInsensitive) == 0 && !QFile::remove(dir.filePath(n))) {
+            *why = QStringLiteral("복구 작업 폴더에 쓸 수 없습니다.\r\n") + staging;
+            return false;
+        }
     *names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
     QSet<QString> seen;
     for (const QString& n : *names) {
@@ -915,6 +923,8 @@ ArchiveResult BackupDataFolder(const QString& dataFolder, const QString& targetF
     for (const QFileInfo& fi : all) {
         const QString base = journalBase(fi.fileName());
         if (!base.isEmpty() && (!data.exists(base) || isDatabase(data.filePath(base)))) continue;
+        // The lock file of the programs that use the folder holds no data.
+        if (fi.fileName() == DataFolderLockName()) continue;
         files << fi;
     }
     const int total = int(files.size()) + 1;
@@ -1017,6 +1027,19 @@ ArchiveResult RestoreDataFolder(const QString& archive, const QString& dataFolde
         r.error = before.message();
         return r;
     }
+    // From here on a program that starts on the folder is told that a restore runs.
+    QString why;
+    DataFolderRestoreHold use;
+    switch (use.closeGate(folder, options.busyTimeoutMs, &why)) {
+    case DataFolderRestoreHold::Result::Held:
+    case DataFolderRestoreHold::Result::NoLocks: break;
+    case DataFolderRestoreHold::Result::Busy:
+        r.error = QStringLiteral("이 데이터 폴더에 다른 복구가 진행 중입니다.\n") + folder;
+        return r;
+    case DataFolderRestoreHold::Result::Failed:
+        r.error = QStringLiteral("복구 작업 파일을 열 수 없습니다.\n데이터 폴더에 쓰기 권한이 있는지 확인하세요.\n\n") + why;
+        return r;
+    }
 
     const QString staging = siblingFolder(folder, kStagingInfix);
     auto refuse = [&](const QString& why, bool cancelled = false) {
@@ -1028,7 +1051,6 @@ ArchiveResult RestoreDataFolder(const QString& archive, const QString& dataFolde
     };
     if (!makeOwnerFolder(staging)) return refuse(QStringLiteral("복구 작업 폴더를 만들 수 없습니다.\n") + staging);
     if (!keepGoing(progress, 0, 3)) return refuse(QStringLiteral("복구가 취소되었습니다."), true);
-    QString why;
     QStringList written;
     kw::zip::Failure failure = kw::zip::Failure::None;
     if (!kw::zip::ExtractAll(archive, staging, &why, &written, {}, {}, &failure, options.writeFault))
@@ -1071,15 +1093,18 @@ ArchiveResult RestoreDataFolder(const QString& archive, const QString& dataFolde
 
     // The current databases, and the archive's, are locked for the whole swap: nobody is working
     // in the old files when they go, and nobody opens the new ones before the swap is complete.
+    // Every program on the folder has ended (waited for as for a transaction), and none starts.
+    const QString inUse = QStringLiteral("다른 프로그램이나 다른 PC에서 데이터를 사용하고 있어 복구할 수 없습니다.\n") +
+                          QStringLiteral("급여관리 프로그램을 모두 종료한 뒤 다시 복구하세요.\n\n");
+    if (use.takeUse(options.busyTimeoutMs) == DataFolderRestoreHold::Result::Busy)
+        return refuse(inUse + folder + QStringLiteral("\n(급여관리 프로그램이 이 데이터 폴더를 열어 두었습니다)"));
     std::list<ExclusiveLock> locks;
     for (const SwapEntry& e : swap.entries) {
         for (const QString& file : {data.filePath(e.name), QDir(staging).filePath(e.name)}) {
             if (!QFileInfo(file).isFile() || !isDatabase(file)) continue;
             if (!locks.emplace_back().take(file, options.busyTimeoutMs, &why)) {
                 locks.clear();
-                return refuse(QStringLiteral("다른 프로그램이나 다른 PC에서 데이터를 사용하고 있어 복구할 수 없습니다.\n") +
-                              QStringLiteral("급여관리 프로그램을 모두 종료한 뒤 다시 복구하세요.\n\n") + file +
-                              QStringLiteral("\n(") + why + QLatin1Char(')'));
+                return refuse(inUse + file + QStringLiteral("\n(") + why + QLatin1Char(')'));
             }
         }
     }

@@ -14,8 +14,10 @@
 // main database must be this program's, its tax database must hold the tax table, a journal must
 // belong to a database of the archive). The archive's tax database replaces the data folder's only
 // when it is not older (TaxDatabaseVersion): the program's statutory tables never go back to an
-// earlier version. The current databases are then locked exclusively for the
-// whole swap; a program that keeps them busy longer than the busy time-out stops the restore with
+// earlier version. From its start the restore closes the data folder to programs that start
+// (DataFolderLock.h) and, before the swap, waits for every program that holds the folder to end
+// (within the busy time-out, else it refuses). The current databases are then locked exclusively for
+// the whole swap; a program that keeps them busy longer than the busy time-out stops the restore with
 // the data folder untouched. The swap is recorded first in a marker file beside the data folder
 // that names the staging and aside folders; each current file (with any journal of it) moves into
 // the aside folder and the archive's file takes its place; the marker goes last. A swap cut off

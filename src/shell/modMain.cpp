@@ -22,6 +22,7 @@
 #include "shell/frmMain.h"
 #include "shell/frmPWDInput.h"
 #include "shell/modBackUp.h"
+#include "shell/DataFolderLock.h"
 #include "shell/modDataArchive.h"
 #include "shell/modNTDrv.h"
 #include "shell/modSettingsCheck.h"
@@ -41,6 +42,7 @@ using kw::shell::resumeNext;
 
 namespace {
 std::unique_ptr<QLockFile> g_instanceLock;
+kw::backup::DataFolderUse g_dataFolderUse;
 ServerDirectory g_serverDirectory;
 
 const QString kCommonApp = QStringLiteral("키웬공통");
@@ -257,6 +259,20 @@ bool AcquireSingleInstance()
 
 void ReleaseSingleInstance() { g_instanceLock.reset(); }
 
+bool HoldDataFolder(const QString& folder)
+{
+    g_dataFolderUse.release();
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) return true;
+    if (g_dataFolderUse.take(folder) != kw::backup::DataFolderUse::Result::Restoring) return true;
+    kw::backup::RecoveryResult busy;
+    busy.what = kw::backup::Recovery::Busy;
+    busy.dataFolder = folder;
+    ShowInfo(busy.message());
+    return false;
+}
+
+void ReleaseDataFolder() { g_dataFolderUse.release(); }
+
 void setServerDirectory(const ServerDirectory& directory) { g_serverDirectory = directory; }
 
 void UpdateServerHosts()
@@ -374,6 +390,7 @@ bool InitApp()
     });
 
     if (!chooseDataFolder()) return result;
+    if (!HoldDataFolder(kw::os::nativePath(g_sDBPath))) return result;
     // A network client's folder is reachable only now that its drive is mapped.
     if (!recoverRestore(kw::os::nativePath(g_sDBPath))) return result;
     if (!dataFileWritable()) return result;

@@ -26,6 +26,12 @@ bool AdminPWDConfirm();
 bool AcquireSingleInstance();
 void ReleaseSingleInstance();
 QString InstanceLockPath();
+// The program's shared hold on its data folder, from the start-up to DestroyApp: a restore of the
+// folder waits for the program to end and refuses when it does not. False, after its message, when
+// a restore waits for or works in the folder. A folder whose file system has no locks is used
+// without a hold.
+bool HoldDataFolder(const QString& folder);
+void ReleaseDataFolder();
 // The backup program's application name. It holds the second-copy lock while it restores, so that
 // the program does not start on a data folder being replaced; the start-up then says so.
 QString BackupToolName();

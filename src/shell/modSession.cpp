@@ -4,6 +4,7 @@
 #include "core/modGlobal.h"
 #include "core/ui/modMsgBox.h"
 #include "shell/ResumeNext.h"
+#include "shell/modMain.h"
 #include "grid/print/cFpPreview.h"
 #include <QCoreApplication>
 #include <exception>
@@ -64,4 +65,5 @@ void DestroyApp()
         delete g_oPreview;
         g_oPreview = nullptr;
     });
+    ReleaseDataFolder();
 }

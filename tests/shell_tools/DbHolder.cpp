@@ -1,11 +1,16 @@
 // Keeps a database busy for the restore tests, as another program or another PC would:
 //   kw_dbholder <database> write|read|wal [hold milliseconds]
 //   kw_dbholder <lock file> lock
+//   kw_dbholder <data folder> use [hold milliseconds]
 // write: a write transaction with enough changes to spill to the file, so its journal is hot;
 // read: a read transaction; wal: the database switched to WAL mode with a committed change left in
 // its -wal file; lock: the file written as a QLockFile of this process, as the backup program
-// holds the program's second-copy lock while it restores. Prints "ready" once it holds the database, then holds it for the given time (0 or
+// holds the program's second-copy lock while it restores; use: a program that has the folder's
+// main database open and does nothing, holding the folder as every program does (the program's own
+// code, linked in). Prints "ready" once it holds the database, then holds it for the given time (0 or
 // none: until killed), ends its transaction and exits.
+#include "shell/DataFolderLock.h"
+#include <QString>
 #include <sqlite3.h>
 #include <chrono>
 #include <climits>
@@ -39,6 +44,24 @@ int main(int argc, char** argv)
 {
     if (argc < 3) return 2;
     if (std::string(argv[2]) == "lock") return holdLockFile(argv[1]);
+    if (std::string(argv[2]) == "use") {
+        const QString folder = QString::fromLocal8Bit(argv[1]);
+        kw::backup::DataFolderUse use;
+        if (use.take(folder) != kw::backup::DataFolderUse::Result::Held) return 8;
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2((folder + QStringLiteral("/dbMain.mdb")).toLocal8Bit().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) !=
+                SQLITE_OK ||
+            sqlite3_exec(db, "SELECT count(*) FROM options", nullptr, nullptr, nullptr) != SQLITE_OK)
+            return 3;
+        std::printf("ready\n");
+        std::fflush(stdout);
+        const long holdMs = argc > 3 ? std::stol(argv[3]) : 0;
+        if (holdMs <= 0)
+            for (;;) std::this_thread::sleep_for(std::chrono::seconds(1));
+        std::this_thread::sleep_for(std::chrono::milliseconds(holdMs));
+        sqlite3_close(db);
+        return 0;
+    }
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(argv[1], &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) return 3;
     const std::string mode = argv[2];

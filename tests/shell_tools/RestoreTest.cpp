@@ -5,6 +5,7 @@
 #include "ShellFixture.h"
 #include "builders/StaffBuilders.h"
 #include "core/db/modDBPatch.h"
+#include "shell/DataFolderLock.h"
 #include "shell/modDataArchive.h"
 #include <QCryptographicHash>
 #include <QDir>
@@ -12,10 +13,12 @@
 #include <QFile>
 #include <QMap>
 #include <QProcess>
+#include <QThread>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cerrno>
 #include <csignal>
+#include <future>
 #include <sqlite3.h>
 #include <zip.h>
 
@@ -39,12 +42,13 @@ QByteArray readAll(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// Every file of a folder by name, with the hash of its bytes.
+// Every file of a folder by name, with the hash of its bytes; the lock file the programs on the
+// folder hold is no data.
 Tree treeOf(const QString& folder)
 {
     Tree t;
     for (const QString& n : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System))
-        t[n] = QCryptographicHash::hash(readAll(QDir(folder).filePath(n)), QCryptographicHash::Sha256);
+        if (n != DataFolderLockName()) t[n] = QCryptographicHash::hash(readAll(QDir(folder).filePath(n)), QCryptographicHash::Sha256);
     return t;
 }
 
@@ -687,6 +691,74 @@ TEST_F(RestoreTest, ABackupThatFailsSaysWhyInKorean)
     EXPECT_TRUE(korean(headline(b.error))) << b.error.toStdString();
     EXPECT_TRUE(b.error.contains("dbOld.mdb")) << b.error.toStdString();
     EXPECT_TRUE(QDir(backups.path()).entryList({"*.zip"}, QDir::Files).isEmpty());
+}
+
+// A program that only has the data folder open (another user's program, a real second process; then
+// this program's own start-up) is seen by the restore: it is waited for within the time-out, and a
+// program that stays stops the restore with the folder untouched.
+TEST_F(RestoreTest, AProgramThatOnlyHasTheDataFolderOpenIsWaitedForOrStopsTheRestore)
+{
+    const QString archive = archiveThenChange();
+    const Tree before = treeOf(env->dataFolder());
+    RestoreOptions quick;
+    quick.busyTimeoutMs = 300;
+    const QString refused = U("다른 프로그램이나 다른 PC에서 데이터를 사용하고 있어 복구할 수 없습니다.");
+    {
+        Holder program(env->dataFolder(), "use");
+        const ArchiveResult r = RestoreDataFolder(archive, env->dataFolder(), {}, quick);
+        EXPECT_FALSE(r.ok);
+        EXPECT_TRUE(r.folderUntouched);
+        EXPECT_TRUE(r.error.startsWith(refused)) << r.error.toStdString();
+        EXPECT_EQ(treeOf(env->dataFolder()), before);
+        EXPECT_EQ(besideData(env->dataFolder()), QStringList());
+    }
+
+    ASSERT_TRUE(start());
+    const ArchiveResult r = RestoreDataFolder(archive, env->dataFolder(), {}, quick);
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.error.startsWith(refused)) << r.error.toStdString();
+    endProgram();
+    EXPECT_EQ(staffOf(main()), oldStaff());
+
+    Holder ending(env->dataFolder(), "use", 700);
+    RestoreOptions patient;
+    patient.busyTimeoutMs = 20000;
+    const ArchiveResult waited = RestoreDataFolder(archive, env->dataFolder(), {}, patient);
+    ASSERT_TRUE(waited.ok) << waited.error.toStdString();
+    EXPECT_TRUE(ending.waitForEnd());
+    EXPECT_EQ(staffOf(main()), newStaff());
+}
+
+// A start of the program while a restore waits for another user's program to end is told that a
+// restore runs and opens nothing; once the restore is done the program starts on the new data.
+TEST_F(RestoreTest, AStartWhileARestoreWaitsIsToldSo)
+{
+    const QString archive = archiveThenChange();
+    Holder program(env->dataFolder(), "use");
+    RestoreOptions patient;
+    patient.busyTimeoutMs = 20000;
+    std::future<ArchiveResult> restore = std::async(std::launch::async, [&] { return RestoreDataFolder(archive, env->dataFolder(), {}, patient); });
+    // The restore has closed the folder to new programs once a hold can't be taken any more.
+    const auto restoring = [&] {
+        DataFolderUse probe;
+        return probe.take(env->dataFolder()) == DataFolderUse::Result::Restoring;
+    };
+    for (int i = 0; i < 500 && !restoring(); ++i) QThread::msleep(10);
+    ASSERT_TRUE(restoring());
+    EXPECT_FALSE(start());
+    EXPECT_EQ(boxTexts().value(0).section(QLatin1Char('\r'), 0, 0), U("데이터압축 프로그램이 이 데이터 폴더에 데이터를 복구하는 중입니다."))
+        << boxTexts().join("|").toStdString();
+    EXPECT_FALSE(g_cnMain);
+    ReleaseSingleInstance();
+
+    program.kill();
+    const ArchiveResult r = restore.get();
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    env->boxes().clear();
+    ASSERT_TRUE(start());
+    EXPECT_EQ(boxTexts(), QStringList());
+    EXPECT_EQ(staffOf(main()), newStaff());
+    endProgram();
 }
 
 } // namespace
