@@ -42,6 +42,16 @@ function(kw_test name)
     TIMEOUT 300)
 endfunction()
 
+# A program that draws windows into PNG files for a person to look at (run it under Xvfb with
+# KW_SHOT_DIR naming a folder). It is built with the tests on their fixtures, but it checks nothing, so
+# it is no test: ctest never runs it.
+function(kw_shots name)
+  cmake_parse_arguments(KW "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${KW_SOURCES})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  target_link_libraries(${name} PRIVATE kw_testsupport ${KW_LIBS})
+endfunction()
+
 # A subsystem folder holds two libraries: its rules (records, SQL, calculations; Qt Core and SQLite only)
 # in the folder itself, and its windows in the folder's ui/ below it.
 #   kw_rules_library(kw_staff DEPS kw_core ...)      every .cpp/.h of the folder except ui/

@@ -35,3 +35,12 @@ if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 export DEBIAN_FRONTEND=noninteractive
 $SUDO apt-get update -q
 $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
+
+# Samba is here only for the tests, which start their own server on the loopback address. Debian's
+# package enables and starts the system's file-sharing services where systemd runs; a developer
+# machine should not start sharing or announcing itself on the network because of this script.
+for p in "${missing[@]}"; do
+  if [ "$p" = samba ] && [ -d /run/systemd/system ] && command -v systemctl >/dev/null; then
+    $SUDO systemctl disable --now smbd nmbd samba-ad-dc >/dev/null 2>&1 || true
+  fi
+done

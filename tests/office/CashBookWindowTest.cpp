@@ -334,64 +334,6 @@ TEST_F(CashBookWindow, MonthlySumsShowTwelveMonthsAndTheYear)
     EXPECT_EQ(empty.CmbChooseYear->currentText(), QStringLiteral("2027"));
 }
 
-// Pictures of the windows for a person to look at: written only when KW_SHOT_DIR names a folder
-// (run under a real display server, e.g. xvfb-run).
-TEST_F(CashBookWindow, Screenshots)
-{
-    const QString dir = qEnvironmentVariable("KW_SHOT_DIR");
-    if (dir.isEmpty()) GTEST_SKIP() << "KW_SHOT_DIR not set";
-    const long bank = Seed::stlType(QStringLiteral("국민은행"), 2);
-    Seed::stlType(QStringLiteral("신한 카드"), 3);
-    Seed::account(QStringLiteral("식대"), 1);
-    Seed::account(QStringLiteral("매출"), 0);
-    Seed::account(QStringLiteral("교통비"), 1);
-    Seed::cashEntry(QStringLiteral("2027-01-20"), QStringLiteral("매출"), 1500000, 0);
-    Seed::cashEntry(QStringLiteral("2027-02-02"), QStringLiteral("식대"), 0, 45000, 1, QStringLiteral("점심 회식"));
-    Seed::cashEntry(QStringLiteral("2027-02-03"), QStringLiteral("매출"), 320000, 0, bank, QStringLiteral("거래처 입금"));
-    Seed::cashEntry(QStringLiteral("2027-02-05"), QStringLiteral("교통비"), 0, 12500);
-    open();
-    w->grab().save(dir + QStringLiteral("/frmCashbook.png"));
-    {
-        frmCashFindAcnt p;
-        p.show();
-        pump();
-        p.FillList();
-        p.grab().save(dir + QStringLiteral("/frmCashFindAcnt.png"));
-        frmCashEditAcnt e;
-        e.setMode(2);
-        e.setCCode(1);
-        e.show();
-        pump();
-        e.grab().save(dir + QStringLiteral("/frmCashEditAcnt.png"));
-    }
-    {
-        frmCashFindSTL p;
-        p.show();
-        pump();
-        p.FillList();
-        p.grab().save(dir + QStringLiteral("/frmCashFindSTL.png"));
-        frmCashEditSTL e;
-        e.setMode(1);
-        e.show();
-        pump();
-        e.grab().save(dir + QStringLiteral("/frmCashEditSTL.png"));
-    }
-    {
-        frmCashbookList l;
-        l.DTPicker[0]->setDate(QDate(2027, 1, 1));
-        l.RefreshSheet();
-        l.show();
-        pump();
-        l.grab().save(dir + QStringLiteral("/frmCashbookList.png"));
-    }
-    {
-        frmCashbookListSum s;
-        s.show();
-        pump();
-        s.grab().save(dir + QStringLiteral("/frmCashbookListSum.png"));
-    }
-}
-
 TEST_F(CashBookWindow, MenuItemOpensTheCashBookInTheMainWindow)
 {
     RegisterMainWindow();

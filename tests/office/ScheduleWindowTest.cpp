@@ -344,23 +344,3 @@ TEST_F(Schedule, DayEditorListsOnlyTheDaysOwnRepeats)
     d.btnSave_Click();
     EXPECT_EQ(lastBox(), QStringLiteral("내용이 입력되지 않았습니다."));
 }
-
-TEST_F(Schedule, Screenshots)
-{
-    const QString dir = qEnvironmentVariable("KW_SHOT_DIR");
-    if (dir.isEmpty()) GTEST_SKIP() << "KW_SHOT_DIR not set";
-    add("2024-06-15", "09:30", "주간 회의", 0);
-    add("2024-06-15", "", "거래처 방문 일정 확인 및 계약서 작성", 0);
-    add("2024-01-25", "", "급여 지급", 1);
-    add("2023-06-03", "", "창립 기념일", 2);
-    add("2024-06-10", "14:00", "세무서 신고", 0, true);
-    FrmTool_SCED w;
-    w.show();
-    pump();
-    w.grab().save(dir + QStringLiteral("/FrmTool_SCED.png"));
-    FrmTool_SCED_sub d;
-    d.setDate(QDate(2024, 6, 15), false);
-    d.show();
-    pump();
-    d.grab().save(dir + QStringLiteral("/FrmTool_SCED_sub.png"));
-}

@@ -1,6 +1,6 @@
 // Renders the register, the editor and the income-tax table to PNG files for people to look at.
-// Runs only when KW_SHOT_DIR names a folder; under Xvfb:
-//   KW_SHOT_DIR=/tmp/shots xvfb-run -a -s "-screen 0 1280x1024x24" test_pay_accounts --gtest_filter='Shots.*'
+// Writes into the folder KW_SHOT_DIR names; under Xvfb:
+//   KW_SHOT_DIR=/tmp/shots xvfb-run -a -s "-screen 0 1280x1024x24" build/tests/pay_accounts_shots
 #include "TestEnv.h"
 #include "builders/AccountBuilders.h"
 #include "controls/HCCombo.h"

@@ -1,5 +1,6 @@
-// Pictures of the pay-list windows filled with a fixture, for a person to look at. Runs only when
-// KW_SCREENSHOT_DIR names a folder (under Xvfb for real fonts); skipped otherwise.
+// Pictures of the pay-list windows filled with a fixture, for a person to look at, written into the
+// folder KW_SCREENSHOT_DIR names (under Xvfb for real fonts):
+//   KW_SCREENSHOT_DIR=/tmp/shots xvfb-run -a -s "-screen 0 1280x1024x24" build/tests/reports_shots
 #include "TestEnv.h"
 #include "builders/PayListBuilders.h"
 #include "core/modGlobal.h"

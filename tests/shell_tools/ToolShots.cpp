@@ -1,6 +1,6 @@
-// Renders the shell's tool windows to PNG files for people to look at. Runs only when KW_SHOT_DIR
-// names a folder; under Xvfb:
-//   KW_SHOT_DIR=/tmp/shots xvfb-run -a -s "-screen 0 1280x1024x24" test_shell_tools --gtest_filter='Shots.*'
+// Draws the shell's tool windows into PNG files for people to look at, in the folder KW_SHOT_DIR
+// names; under Xvfb:
+//   KW_SHOT_DIR=/tmp/shots xvfb-run -a -s "-screen 0 1280x1024x24" build/tests/shell_tools_shots
 #include "TestEnv.h"
 #include "core/modGlobal.h"
 #include "shell/FrmTool_ClearAll.h"
