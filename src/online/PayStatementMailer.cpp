@@ -189,8 +189,9 @@ int PayStatementMailer::SetEmailDates(const QList<long>& payCodes, QString* erro
     try {
         if (!g_cnMain || !g_cnMain->isOpen())
             throw kw::db::DbException(kw::db::errObjectNotSet, QStringLiteral("데이터베이스가 열려 있지 않습니다."));
-        // One transaction for the run; each mark in its own savepoint, so a mark the database
-        // refuses leaves the others standing.
+        // One transaction for the records given (the e-mail run gives one: each mail is marked
+        // alone, as it goes out); each mark in its own savepoint, so a mark the database refuses
+        // leaves the others of the call standing.
         kw::db::Transaction run(*g_cnMain);
         for (long code : payCodes) {
             try {

@@ -33,8 +33,8 @@ public:
     int Email_Sending(const std::function<void(const QString&)>& progress = {});
     // Marks one record as mailed today.
     static void SetEmailDate(long payCode);
-    // Marks the records as mailed today in one transaction, a savepoint per record: a record the
-    // database refuses stays unmarked alone. Returns the count marked. A database that refuses
+    // Marks the records given as mailed today in one transaction, a savepoint per record: a record
+    // the database refuses stays unmarked alone. The e-mail run calls it once per mail sent. Returns the count marked. A database that refuses
     // the transaction, or ends it (a full disk), marks none: its text goes to *error, or to a box
     // when error is null.
     static int SetEmailDates(const QList<long>& payCodes, QString* error = nullptr);

@@ -414,9 +414,10 @@ TEST_F(MailedTest, ThreeTickedRecordsGiveThreeMailsAndARefusedOneStaysUnsent)
         EXPECT_EQ(l.find("secret"), std::string::npos);
 }
 
-// The marks of a run are written in one transaction; a mark the database refuses stays unwritten
-// alone and the others stand.
-TEST_F(MailedTest, MarksOfARunAreOneTransactionAndARefusedMarkFailsAlone)
+// Records marked by one call are written in one commit; a mark the database refuses stays unwritten
+// alone and the others of the call stand. (The e-mail run marks each mail by itself as it goes out:
+// ThreeTickedRecordsGiveThreeMailsAndARefusedOneStaysUnsent.)
+TEST_F(MailedTest, MarksOfOneCallAreOneCommitAndARefusedMarkFailsAlone)
 {
     const long kim = employee(QStringLiteral("김철수"), QStringLiteral("kim@example.com"));
     const long a = record(kim), b = record(kim, QStringLiteral("2024-04")), c = record(kim, QStringLiteral("2024-03"));
