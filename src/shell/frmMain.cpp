@@ -13,6 +13,7 @@
 #include "shell/modSession.h"
 #include "shell/modSupport.h"
 #include "shell/modRegedit.h"
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -20,9 +21,11 @@
 #include <QLabel>
 #include <QLocale>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QShortcutEvent>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -193,9 +196,24 @@ frmMain::frmMain(QWidget* parent) : kw::ui::MainWindowBase(parent)
     buildToolbar();
     buildStatusBar();
     refreshItems();
+    // A child window's button letters (수정 &E) and the menu's (관리도구(&E)) meet in one window:
+    // the shortcuts they raise are looked at before they arrive.
+    qApp->installEventFilter(this);
 }
 
 frmMain::~frmMain() = default;
+
+QAbstractButton* frmMain::childButtonFor(const QKeySequence& key) const
+{
+    QMdiSubWindow* sub = m_mdi->activeSubWindow();
+    QWidget* child = sub ? sub->widget() : nullptr;
+    QWidget* focus = QApplication::focusWidget();
+    if (!child || !focus || !(focus == sub || sub->isAncestorOf(focus))) return nullptr;
+    for (QAbstractButton* b : child->findChildren<QAbstractButton*>())
+        if (b->isVisibleTo(child) && b->isEnabled() && !b->text().isEmpty() && QKeySequence::mnemonic(b->text()) == key)
+            return b;
+    return nullptr;
+}
 
 void frmMain::buildMenu()
 {
@@ -400,6 +418,14 @@ void frmMain::changeEvent(QEvent* event)
 bool frmMain::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_mdi->viewport() && event->type() == QEvent::Resize) onResize();
+    // While a child window is active its own button keys win: a letter that both a button of the
+    // child window and the menu bar carry presses the button instead of opening the menu.
+    if (event->type() == QEvent::Shortcut && static_cast<QShortcutEvent*>(event)->isAmbiguous()) {
+        if (QAbstractButton* b = childButtonFor(static_cast<QShortcutEvent*>(event)->key())) {
+            b->animateClick();
+            return true;
+        }
+    }
     return QMainWindow::eventFilter(watched, event);
 }
 

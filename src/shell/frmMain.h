@@ -10,7 +10,9 @@
 #include <QString>
 #include <functional>
 
+class QAbstractButton;
 class QAction;
+class QKeySequence;
 class QLabel;
 class QMdiArea;
 class QMenu;
@@ -58,6 +60,8 @@ protected:
 
 private:
     friend void ShowMainWindow();
+    // The button of the active child window whose letter is that key, when the focus is in it.
+    QAbstractButton* childButtonFor(const QKeySequence& key) const;
     void Form_Load();
     void buildMenu();
     void buildToolbar();

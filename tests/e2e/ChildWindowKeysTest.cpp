@@ -49,6 +49,7 @@ protected:
     }
     void activate(QWidget* child, QWidget* focus)
     {
+        QApplication::setActiveWindow(main);
         kw::ui::MdiFrame(child)->setFocus();
         main->mdiArea()->setActiveSubWindow(kw::ui::MdiFrame(child));
         focus->setFocus();
@@ -112,4 +113,32 @@ TEST_F(ChildWindowKeys, TheRowCursorShowsWhileTheGridHasTheFocus)
     for (int i = 0; i < 40 && !g->view()->hasFocus(); ++i) kwtest::pressKey(Qt::Key_Tab);
     ASSERT_TRUE(g->view()->hasFocus());
     EXPECT_EQ(framePixel(), QColor(0, 0, 0));
+}
+
+// Alt+E is the 수정 &E button of the active child window, not the main menu's 관리도구 (&E): in
+// 사원관리 it opens the staff editor on the active employee; in 급여내역, on the total row, 수정 asks
+// to choose a record first.
+TEST_F(ChildWindowKeys, AWindowsOwnButtonLetterWinsOverTheMainMenu)
+{
+    activate(staff, staff->spList);
+    staff->spList->setActiveCell(1, 1);
+    kwtest::pump();
+    {
+        kwe2e::ModalWatcher modals;
+        kwtest::pressKey(Qt::Key_E, Qt::AltModifier);
+        for (int i = 0; i < 20 && modals.seen().isEmpty(); ++i) QTest::qWait(10);
+        EXPECT_EQ(modals.seen(), QStringList{U("frmStaff_sub")});
+    }
+    kwtest::pump();
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);   // no menu opened
+
+    activate(paylist, paylist->spList);
+    paylist->spList->setActiveCell(1, paylist->spList->maxRows());
+    kwtest::pump();
+    env->boxes().clear();
+    kwtest::pressKey(Qt::Key_E, Qt::AltModifier);
+    for (int i = 0; i < 20 && env->boxes().count() == 0; ++i) QTest::qWait(10);
+    ASSERT_EQ(env->boxes().count(), 1);
+    EXPECT_EQ(env->boxes().last().text, U("먼저 그리드에서 수정할 자료를 선택하세요."));
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 }
