@@ -36,6 +36,17 @@ double numberOf(const QString& s) { return kw::text::Val(QString(s).remove(u',')
 
 QString today(const QString& format) { return kw::os::today().toString(format); }
 
+// The lines of the form pictures, in layout columns from the picture's left edge (a column is 6.4
+// pixels of the 96-dpi forms). Amounts and names keep a small gap to the lines of their cells.
+constexpr double formCol(double px) { return px / 6.4; }
+constexpr double kInset = 0.3;
+// Just inside the line that opens or closes a cell, X0 being the left edge of the form.
+double afterLine(double X0, double px) { return X0 + formCol(px) + kInset; }
+double beforeLine(double X0, double px) { return X0 + formCol(px) - kInset; }
+
+// An account name as the layouts print it: padded to 16 bytes, or whole when longer.
+QString nameText(const QString& name) { return ByteLen(name) <= 16 ? rpad(name, 16, kBlank) : name; }
+
 QString noticeText()
 {
     try {
@@ -103,12 +114,14 @@ void classicHeader(const StatementRow& row, const StatementOptions& o, double Y0
     PrnText(Y0, X0 + 35, title.first, 0, false);
     PrnText(Y0, X0 + 52, title.second, 0, false);
     PrnSetFont(10, -1);
-    PrnText(Y0 + 8, X0 + 30, row.t(colName), 0, false);
-    PrnText(Y0 + 8, X0 + 80, row.t(colDept), 0, false);
-    PrnText(Y0 + 9.5, X0 + 30, row.t(colStaffNo), 0, false);
-    PrnText(Y0 + 9.5, X0 + 80, row.t(colPosition), 0, false);
-    PrnText(Y0 + 11, X0 + 30, row.t(colEntryDate), 0, false);
-    PrnText(Y0 + 11, X0 + 80, row.t(colAccount), 0, false);
+    // The staff box's value cells end at the lines of 382 and 711 pixels.
+    const double leftEnd = beforeLine(X0, 382), rightEnd = beforeLine(X0, 711);
+    PrnTextFit(Y0 + 8, X0 + 30, row.t(colName), 0, false, leftEnd);
+    PrnTextFit(Y0 + 8, X0 + 80, row.t(colDept), 0, false, rightEnd);
+    PrnTextFit(Y0 + 9.5, X0 + 30, row.t(colStaffNo), 0, false, leftEnd);
+    PrnTextFit(Y0 + 9.5, X0 + 80, row.t(colPosition), 0, false, rightEnd);
+    PrnTextFit(Y0 + 11, X0 + 30, row.t(colEntryDate), 0, false, leftEnd);
+    PrnTextFit(Y0 + 11, X0 + 80, row.t(colAccount), 0, false, rightEnd);
 }
 
 void printClassic(const QList<StatementRow>& rows, const StatementOptions& o)
@@ -116,6 +129,10 @@ void printClassic(const QList<StatementRow>& rows, const StatementOptions& o)
     const QString notice = noticeText();
     const double Y0 = o.top + 7, X0 = o.left;
     const double T = Y0 + 16;   // the first row of the pay table
+    // The pay table's cells: names of allowances up to the line of 378 pixels, their amounts from
+    // there; names of deductions up to the line of 610 pixels, their amounts from there.
+    const double payNameTo = beforeLine(X0, 378), payAmountFrom = afterLine(X0, 378);
+    const double deductNameTo = beforeLine(X0, 610), deductAmountFrom = afterLine(X0, 610);
     for (int r = 0; r < rows.size(); ++r) {
         // A cancel ends the document after the last whole statement, without a blank page.
         if (o.progress && !o.progress(r, int(rows.size())))
@@ -150,23 +167,28 @@ void printClassic(const QList<StatementRow>& rows, const StatementOptions& o)
         const QStringList fixed = {QStringLiteral("기본급"), QStringLiteral("상여금"), QStringLiteral("인센티브")};
         for (int k = 0; k < 3; ++k) {
             PrnText(T + k * kStep, X0 + 42, fixed[k], 0, false);
-            PrnText(T + k * kStep, X0 + 65, LPad(row.d(colBasic + k), 9, kBlank), 0, false);
+            PrnAmount(T + k * kStep, X0 + 65, row.d(colBasic + k), 9, 0, false, payAmountFrom);
         }
-        for (int a = 0; a < allowances.size() && a < firstAllow; ++a) {
-            PrnText(T + (a + 3) * kStep, X0 + 42, rpad(allowances[a].name, 16, kBlank), 0, false);
-            PrnText(T + (a + 3) * kStep, X0 + 65, LPad(amountOrBlank(allowances[a].amount), 9, kBlank), 0, false);
-        }
-        for (int d = 0; d < deductions.size() && d < kClassicRows; ++d) {
-            PrnText(T + d * kStep, X0 + 78, rpad(deductions[d].name, 16, kBlank), 0, false);
-            PrnText(T + d * kStep, X0 + 100, LPad(amountOrBlank(deductions[d].amount), 9, kBlank), 0, false);
-        }
+        const auto allowance = [&](double y, const PayLine& l) {
+            PrnTextFit(y, X0 + 42, nameText(l.name), 0, false, payNameTo);
+            PrnAmount(y, X0 + 65, amountOrBlank(l.amount), 9, 0, false, payAmountFrom);
+        };
+        const auto deduction = [&](double y, const PayLine& l) {
+            PrnTextFit(y, X0 + 78, nameText(l.name), 0, false, deductNameTo);
+            PrnAmount(y, X0 + 100, amountOrBlank(l.amount), 9, 0, false, deductAmountFrom);
+        };
+        for (int a = 0; a < allowances.size() && a < firstAllow; ++a)
+            allowance(T + (a + 3) * kStep, allowances[a]);
+        for (int d = 0; d < deductions.size() && d < kClassicRows; ++d)
+            deduction(T + d * kStep, deductions[d]);
         const double yTot = T + 17.7 * kStep;
         PrnText(yTot, X0 + 42, rpad(QStringLiteral("지급총액"), 10, kBlank), 0, true);
-        PrnText(yTot, X0 + 65, LPad(amount(numberOf(row.t(colGross)) + numberOf(row.t(colCompanyCost))), 9, kBlank), 0, true);
+        PrnAmount(yTot, X0 + 65, amount(numberOf(row.t(colGross)) + numberOf(row.t(colCompanyCost))), 9, 0, true,
+                  payAmountFrom);
         PrnText(yTot, X0 + 78, rpad(QStringLiteral("공제총액"), 10, kBlank), 0, true);
-        PrnText(yTot, X0 + 100, LPad(row.d(colDeductions), 9, kBlank), 0, true);
+        PrnAmount(yTot, X0 + 100, row.d(colDeductions), 9, 0, true, deductAmountFrom);
         PrnText(T + 18.7 * kStep, X0 + 78, rpad(QStringLiteral("실지급액"), 10, kBlank), 0, true);
-        PrnText(T + 18.7 * kStep, X0 + 100, LPad(row.d(colNet), 9, kBlank), 0, true);
+        PrnAmount(T + 18.7 * kStep, X0 + 100, row.d(colNet), 9, 0, true, deductAmountFrom);
         PrnText(T + 21 * kStep, X0 + 11, QStringLiteral("알림말 : "), 0, false);
         PrintMulty(T + 21 * kStep, X0 + 21, notice, 3);
         if (o.printMemo)
@@ -182,15 +204,11 @@ void printClassic(const QList<StatementRow>& rows, const StatementOptions& o)
             const int from = (j - 2) * kClassicRows;
             for (int k = 0; k < kClassicRows; ++k) {
                 const int a = firstAllow + from + k;
-                if (a < allowances.size()) {
-                    PrnText(T + k * kStep, X0 + 42, rpad(allowances[a].name, 16, kBlank), 0, false);
-                    PrnText(T + k * kStep, X0 + 65, LPad(amountOrBlank(allowances[a].amount), 9, kBlank), 0, false);
-                }
+                if (a < allowances.size())
+                    allowance(T + k * kStep, allowances[a]);
                 const int d = kClassicRows + from + k;
-                if (d < deductions.size()) {
-                    PrnText(T + k * kStep, X0 + 78, rpad(deductions[d].name, 16, kBlank), 0, false);
-                    PrnText(T + k * kStep, X0 + 100, LPad(amountOrBlank(deductions[d].amount), 9, kBlank), 0, false);
-                }
+                if (d < deductions.size())
+                    deduction(T + k * kStep, deductions[d]);
             }
             PrnText(T + 24 * kStep, X0 + 11, QStringLiteral("출력일자: ") + today(QStringLiteral("yyyy-MM-dd")), 0, false);
             PrnText(T + 24 * kStep, X0 + 102, QStringLiteral("(%1/%2)").arg(j).arg(pages) + QStringLiteral("쪽"), 0, false);
@@ -251,13 +269,15 @@ bool printReturn(const QList<StatementRow>& rows, const StatementOptions& o)
     if (OpenBoundRecordset(t, kTaxSql, values) > 0)
         tax = t->value(QStringLiteral("sumg")).toDouble();
     const QString per = QString::number(qint64(count));
+    // Columns ④인원 from 179 pixels, ⑤총지급액 from 227, ⑥소득세 등 from 333 (its pad starts on
+    // that line) and ⑩ from 578.
     for (double y : {10.5, 16.0, 34.0}) {
-        PrnText(Y0 + y, X0 + 31, LPad(per, 3, kBlank), 0, false);
-        PrnText(Y0 + y, X0 + 39, LPad(amount(gross), 13, kBlank), 0, false);
+        PrnAmount(Y0 + y, X0 + 31, per, 3, 0, false, afterLine(X0, 179));
+        PrnAmount(Y0 + y, X0 + 39, amount(gross), 13, 0, false, afterLine(X0, 227));
     }
-    PrnText(Y0 + 10.5, X0 + 52, LPad(amount(tax), 10, kBlank), 0, false);
-    PrnText(Y0 + 16, X0 + 52, LPad(amount(tax), 10, kBlank), 0, false);
-    PrnText(Y0 + 16, X0 + 93, LPad(amount(tax), 10, kBlank), 0, false);
+    PrnAmount(Y0 + 10.5, X0 + 52, amount(tax), 10, 0, false, X0 + 52);
+    PrnAmount(Y0 + 16, X0 + 52, amount(tax), 10, 0, false, X0 + 52);
+    PrnAmount(Y0 + 16, X0 + 93, amount(tax), 10, 0, false, afterLine(X0, 578));
     return true;
 }
 
@@ -335,15 +355,17 @@ void currentHeader(const StatementRow& row, const StatementOptions& o, double Y0
     QString name = row.t(colName);
     if (o.printBirth)
         name += QStringLiteral("(") + row.t(colBirth) + QStringLiteral(")");
-    PrnText(Y0 + 4.5, X0 + 30, name, 0, false);
-    PrnText(Y0 + 4.5, X0 + 80, row.t(colDept), 0, false);
-    PrnText(Y0 + 6, X0 + 30, row.t(colStaffNo), 0, false);
-    PrnText(Y0 + 6, X0 + 80, row.t(colPosition), 0, false);
+    // The staff box's value cells end at the lines of 381 and 710 pixels.
+    const double leftEnd = beforeLine(X0, 381), rightEnd = beforeLine(X0, 710);
+    PrnTextFit(Y0 + 4.5, X0 + 30, name, 0, false, leftEnd);
+    PrnTextFit(Y0 + 4.5, X0 + 80, row.t(colDept), 0, false, rightEnd);
+    PrnTextFit(Y0 + 6, X0 + 30, row.t(colStaffNo), 0, false, leftEnd);
+    PrnTextFit(Y0 + 6, X0 + 80, row.t(colPosition), 0, false, rightEnd);
     QString entry = row.t(colEntryDate);
     if (o.printPayDate)
         entry += QStringLiteral("(") + row.t(colPayDate) + QStringLiteral(")");
-    PrnText(Y0 + 7.5, X0 + 30, entry, 0, false);
-    PrnText(Y0 + 7.5, X0 + 80, row.t(colAccount), 0, false);
+    PrnTextFit(Y0 + 7.5, X0 + 30, entry, 0, false, leftEnd);
+    PrnTextFit(Y0 + 7.5, X0 + 80, row.t(colAccount), 0, false, rightEnd);
 }
 
 void printCurrent(const QList<StatementRow>& rows, const StatementOptions& o)
@@ -379,7 +401,7 @@ void printCurrent(const QList<StatementRow>& rows, const StatementOptions& o)
             const QString shown = row.d(colBasic + k);
             if (numberOf(shown) != 0) {
                 PrnText(bodyRow(k - skipped), X0 + 11, fixed[k], 9, false);
-                PrnText(bodyRow(k - skipped), X0 + 26.5, LPad(shown, 9, kBlank), 9, false);
+                PrnAmount(bodyRow(k - skipped), X0 + 26.5, shown, 9, 9, false, afterLine(X0, 149));
             } else {
                 ++skipped;
             }
@@ -388,8 +410,9 @@ void printCurrent(const QList<StatementRow>& rows, const StatementOptions& o)
         if (rec.hasTimes) {
             const double y = Yt + 18.745;
             const double xs[] = {10, 30, 50, 70, 90};
+            const double cells[] = {67, 196, 324, 452, 582};   // where each time's cell begins
             for (int i = 0; i < 5; ++i)
-                PrnText(y, X0 + xs[i], LPad(hours(rec.times[i]), 18, kBlank), 0, true);
+                PrnAmount(y, X0 + xs[i], hours(rec.times[i]), 18, 0, true, afterLine(X0, cells[i]));
             W = rec.times[1];
         }
         double regularSum = 0;
@@ -398,9 +421,13 @@ void printCurrent(const QList<StatementRow>& rows, const StatementOptions& o)
             if (l.section == 0) {
                 const int r = a + 3 - skipped;
                 if (r < kAllowanceRows) {
+                    // Two column pairs: name to the line of 149 pixels and amount to 230, name to
+                    // 307 and amount to 381.
                     const double y = bodyRow(r < 8 ? r : r - 8);
-                    PrnText(y, X0 + (r < 8 ? 11 : 36), rpad(l.name, 16, kBlank), 9, false);
-                    PrnText(y, X0 + (r < 8 ? 26.5 : 49.5), LPad(amountOrBlank(l.amount), 9, kBlank), 9, false);
+                    const bool first = r < 8;
+                    PrnTextFit(y, X0 + (first ? 11 : 36), nameText(l.name), 9, false, beforeLine(X0, first ? 149 : 307));
+                    PrnAmount(y, X0 + (first ? 26.5 : 49.5), amountOrBlank(l.amount), 9, 9, false,
+                              afterLine(X0, first ? 149 : 307));
                 } else if (l.hidden) {
                     calc.push_back({l.name, QStringLiteral("지급 내역 (계속)"), l.amount});
                 }
@@ -409,15 +436,17 @@ void printCurrent(const QList<StatementRow>& rows, const StatementOptions& o)
                 ++a;
             } else if (l.section == 1) {
                 if (d < deductionRows) {
+                    // The short form's deduction cells meet at the line of 550 pixels; the long form
+                    // has two pairs, lines at 465, 550 and 633.
                     if (!longForm) {
-                        PrnText(bodyRow(d), X0 + 60, rpad(l.name, 16, kBlank), 0, false);
-                        PrnText(bodyRow(d), X0 + 101, LPad(amountOrBlank(l.amount), 9, kBlank), 0, false);
+                        PrnTextFit(bodyRow(d), X0 + 60, nameText(l.name), 0, false, beforeLine(X0, 550));
+                        PrnAmount(bodyRow(d), X0 + 101, amountOrBlank(l.amount), 9, 0, false, afterLine(X0, 550));
                     } else if (d < 8) {
-                        PrnText(bodyRow(d), X0 + 60, rpad(l.name, 16, kBlank), 0, false);
-                        PrnText(bodyRow(d), X0 + 76, LPad(amountOrBlank(l.amount), 9, kBlank), 0, false);
+                        PrnTextFit(bodyRow(d), X0 + 60, nameText(l.name), 0, false, beforeLine(X0, 465));
+                        PrnAmount(bodyRow(d), X0 + 76, amountOrBlank(l.amount), 9, 0, false, afterLine(X0, 465));
                     } else {
-                        PrnText(bodyRow(d - 8), X0 + 87, rpad(l.name, 16, kBlank), 0, false);
-                        PrnText(bodyRow(d - 8), X0 + 101, LPad(amountOrBlank(l.amount), 9, kBlank), 0, false);
+                        PrnTextFit(bodyRow(d - 8), X0 + 87, nameText(l.name), 0, false, beforeLine(X0, 633));
+                        PrnAmount(bodyRow(d - 8), X0 + 101, amountOrBlank(l.amount), 9, 0, false, afterLine(X0, 633));
                     }
                 } else if (l.hidden) {
                     calc.push_back({l.name, QStringLiteral("공제 내역 (계속)"), l.amount});
@@ -426,10 +455,11 @@ void printCurrent(const QList<StatementRow>& rows, const StatementOptions& o)
             }
         }
         const int pages = CurrentLayoutPages(int(calc.size()));
+        // The calculation section's columns meet at the lines of 230 and 550 pixels.
         const auto calcLine = [&](const CalcLine& c, double r) {
-            PrnText(bodyRow(r), X0 + 11, rpad(c.name, 16, kBlank), 0, false);
+            PrnTextFit(bodyRow(r), X0 + 11, nameText(c.name), 0, false, beforeLine(X0, 230));
             PrnText(bodyRow(r), X0 + 37, rpad(c.rule, 46, kBlank), 0, false);
-            PrnText(bodyRow(r), X0 + 101, LPad(amountOrBlank(c.amount), 9, kBlank), 0, false);
+            PrnAmount(bodyRow(r), X0 + 101, amountOrBlank(c.amount), 9, 0, false, afterLine(X0, 550));
         };
         int next = 0;
         for (; next < calc.size() && next < kFirstPageCalcRows; ++next)
@@ -438,11 +468,14 @@ void printCurrent(const QList<StatementRow>& rows, const StatementOptions& o)
         if (W != 0 && (rec.payNum == 0 || rec.payNum == 1)) {
             const double base = rec.payNum == 0 ? rec.basicYear : rec.basicMon;
             const double wage = RoundOff((base + regularSum) / W, 0);
-            PrnText(bodyRow(9), X0 + 11, QStringLiteral("통상시급:") + LPad(FormatAmount(long(wage)), 9, kBlank), 0, true);
+            const QString shown = FormatAmount(long(wage));
+            PrnText(bodyRow(9), X0 + 11, QStringLiteral("통상시급:") + LPad(shown, std::max(9, ByteLen(shown)), kBlank), 0, true);
         }
-        PrnText(bodyRow(8), X0 + 49, LPad(amount(numberOf(row.t(colGross)) + numberOf(row.t(colCompanyCost))), 9, kBlank), 0, true);
-        PrnText(bodyRow(8), X0 + 100.5, LPad(row.d(colDeductions), 9, kBlank), 0, true);
-        PrnText(bodyRow(9), X0 + 100.5, LPad(row.d(colNet), 9, kBlank), 0, true);
+        // 지급액 계 has its value cell from 230 to 381 pixels; 공제액 계 and 실수령액 from 550.
+        PrnAmount(bodyRow(8), X0 + 49, amount(numberOf(row.t(colGross)) + numberOf(row.t(colCompanyCost))), 9, 0, true,
+                  afterLine(X0, 230));
+        PrnAmount(bodyRow(8), X0 + 100.5, row.d(colDeductions), 9, 0, true, afterLine(X0, 550));
+        PrnAmount(bodyRow(9), X0 + 100.5, row.d(colNet), 9, 0, true, afterLine(X0, 550));
 
         PrnText(bodyRow(24.2), X0 + 11, QStringLiteral("알림말 : "), 0, false);
         PrintMulty(bodyRow(24.2), X0 + 21, notice, 3);

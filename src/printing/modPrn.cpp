@@ -1,6 +1,9 @@
 #include "printing/modPrn.h"
+#include "core/text/modString.h"
 #include "core/ui/modMsgBox.h"
 #include "platform/ui/MsgBox.h"
+#include <algorithm>
+#include <cmath>
 #include <functional>
 
 namespace kw::printing {
@@ -26,7 +29,42 @@ void initStep(int line, const std::function<void()>& step)
     }
 }
 
+// The smallest size a text is made to fit its cell at; below it the text keeps that size.
+constexpr double kMinFitSize = 5;
+
+QString withoutTrailingBlanks(const QString& text)
+{
+    qsizetype n = text.size();
+    while (n > 0 && text.at(n - 1) == u' ')
+        --n;
+    return text.left(n);
+}
+
+// Prints the text with its left end at x, or, when rightAligned, its right end at x, within `room`
+// layout columns; a text wider than the room prints at the size that fits it, then the size in
+// effect is what it was.
+void printWithin(PrnDevice& dev, double y, double x, const QString& text, bool bold, double room, bool rightAligned)
+{
+    dev.setFontBold(bold);
+    const double size = dev.fontSize();
+    double width = PrnTextWidth(text);
+    const bool shrink = width > room && room > 0;
+    if (shrink) {
+        const double smaller = std::max(kMinFitSize, std::floor(size * room / width * 10) / 10);
+        dev.setFontSize(smaller);
+        width = PrnTextWidth(text);
+        // Texts hang from their top; the smaller one moves down by the difference of the ascents
+        // (about four fifths of the size) to stand on the line of its neighbours.
+        y += (size - smaller) * 0.8 / 72 * 6;
+    }
+    PrnText(y, rightAligned ? x - width : x, text, 0, bold);
+    if (shrink)
+        dev.setFontSize(size);
+}
+
 } // namespace
+
+double PrnDevice::textWidth(const QString& text) const { return ByteLen(text) * fontSize() / 144.0; }
 
 void SetPrnDevice(std::shared_ptr<PrnDevice> device) { g_device = std::move(device); }
 PrnDevice* CurrentPrnDevice() { return g_device.get(); }
@@ -76,6 +114,38 @@ void PrnText(double y, double x, const QString& text, int fontSize, bool bold)
     if (y != 0 || x != 0)
         PrnSetPos(y, x);
     dev->print(text);
+}
+
+double PrnTextWidth(const QString& text)
+{
+    PrnDevice* dev = g_device.get();
+    return dev ? dev->textWidth(withoutTrailingBlanks(text)) * 15.0 : 0;
+}
+
+void PrnAmount(double y, double x, const QString& amount, int width, int fontSize, bool bold, double leftLimit)
+{
+    PrnDevice* dev = g_device.get();
+    if (!dev)
+        return;
+    if (ByteLen(amount) <= width) {
+        PrnText(y, x, LPad(amount, width, QStringLiteral(" ")), fontSize, bold);
+        return;
+    }
+    if (fontSize != 0)
+        PrnSetFont(fontSize, -1);
+    dev->setFontBold(bold);
+    const double right = x + PrnTextWidth(QString(width, u'0'));
+    printWithin(*dev, y, right, amount, bold, right - leftLimit, true);
+}
+
+void PrnTextFit(double y, double x, const QString& text, int fontSize, bool bold, double rightLimit)
+{
+    PrnDevice* dev = g_device.get();
+    if (!dev)
+        return;
+    if (fontSize != 0)
+        PrnSetFont(fontSize, -1);
+    printWithin(*dev, y, x, text, bold, rightLimit - x, false);
 }
 
 void PrnSetFont(int fontSize, int boldMode)

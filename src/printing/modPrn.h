@@ -42,6 +42,9 @@ public:
     virtual void setCurrentX(double inches) = 0;
     virtual void setCurrentY(double inches) = 0;
     virtual void print(const QString& text) = 0;          // left-aligned, top at the current position
+    // Width of the text in inches at the current font. The default reckons with the fixed pitch of
+    // 굴림체: half an em for each code-page byte.
+    virtual double textWidth(const QString& text) const;
     virtual void paintPicture(FormPicture picture, double x, double y, double w, double h) = 0;
     virtual void newPage() = 0;
     virtual void endDoc() = 0;
@@ -72,6 +75,18 @@ void PrnSetFont(int fontSize, int boldMode);
 // Makes the first printer whose device name equals the name exactly the current one; no match
 // changes nothing.
 void PrnSelectPrinter(const QString& deviceName);
+// Width of a text in layout columns at the font in effect; blanks at its end do not count.
+double PrnTextWidth(const QString& text);
+// Prints an amount whole, right-aligned where the amount padded on the left with blanks to `width`
+// bytes and printed at x would end: an amount within the width prints exactly as that pad. A longer
+// one starts further left, down to leftLimit (just inside the line that opens its cell); one that
+// would still cross it prints at a smaller size, for itself only, so that it fits. fontSize and bold
+// as PrnText.
+void PrnAmount(double y, double x, const QString& amount, int width, int fontSize, bool bold, double leftLimit);
+// Prints a text left-aligned at (y, x) as PrnText does; a text that would run past rightLimit (just
+// inside the line that closes its cell) prints at a smaller size, for itself only, so that it ends
+// there, whole.
+void PrnTextFit(double y, double x, const QString& text, int fontSize, bool bold, double rightLimit);
 // Paints a form with its top-left corner at (y, x) in layout units, width and height in inches.
 void PrnPicture(FormPicture picture, double y, double x, double width, double height);
 

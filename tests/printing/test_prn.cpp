@@ -5,6 +5,7 @@
 #include "printing/PayStatements.h"
 #include "printing/modPrn.h"
 #include <gtest/gtest.h>
+#include <cmath>
 #include <memory>
 
 using namespace kw::printing;
@@ -105,6 +106,55 @@ TEST_F(PrnTest, MultiLineTextStopsAtItsRowLimit)
     PrintMulty(10, 20, QString(), 3);
     EXPECT_TRUE(dev->texts.isEmpty());
     EXPECT_DOUBLE_EQ(dev->size, 9);
+}
+
+// Amounts print whole: within their pad exactly as the pad, longer ones ending where the pad ends and
+// reaching left into their cell, and only one that would cross the cell's line at a smaller size; a
+// name that would run past its cell shrinks the same way. The size in effect stays for the next text.
+TEST_F(PrnTest, AmountsAndNamesPrintWholeInsideTheirCells)
+{
+    PrnInit(QString(), 0, 0, 1, kScaleInches, 10);
+    // At 10 pt a byte of the fixed-pitch font is 5/72 inch, 25/24 of a layout column.
+    const double byteCols = 25.0 / 24;
+    const double padEnd = 65 + 9 * byteCols;
+    struct Case {
+        const char* amount;
+        double leftLimit;
+        double size;     // the size it prints at
+    };
+    const Case cases[] = {
+        {"400,000", 59, 10},
+        {"10,400,000", 59, 10},
+        {"999,999,999,999", 50, 10},
+        {"999,999,999,999", 59, 10 * std::floor((padEnd - 59) / (15 * byteCols) * 100) / 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.amount);
+        dev->texts.clear();
+        PrnAmount(3, 65, QString::fromLatin1(c.amount), 9, 0, true, c.leftLimit);
+        ASSERT_EQ(dev->texts.size(), 1);
+        const PrintedText& t = dev->texts[0];
+        EXPECT_EQ(t.text.trimmed(), QString::fromLatin1(c.amount));
+        EXPECT_NEAR(t.size, c.size, 0.1);
+        EXPECT_TRUE(t.bold);
+        EXPECT_NEAR(t.col() + PrnTextWidth(t.text) * t.size / dev->size, padEnd, 1e-6);
+        EXPECT_GE(t.col(), c.leftLimit - 1e-6);
+        EXPECT_EQ(dev->size, 10);
+    }
+    dev->texts.clear();
+    PrnAmount(3, 65, QStringLiteral("10,400"), 9, 0, false, 59);
+    EXPECT_EQ(dev->texts[0].text, QStringLiteral("   10,400"));   // the pad itself
+    EXPECT_DOUBLE_EQ(dev->texts[0].col(), 65);
+
+    dev->texts.clear();
+    PrnTextFit(3, 42, QStringLiteral("육아수당(비과세)"), 9, false, 58);   // 16 bytes, 15 columns at 9 pt
+    PrnTextFit(4, 11, QStringLiteral("육아수당(비과세)"), 0, false, 23);   // 12 columns of room
+    ASSERT_EQ(dev->texts.size(), 2);
+    EXPECT_DOUBLE_EQ(dev->texts[0].size, 9);
+    EXPECT_EQ(dev->texts[1].text, QStringLiteral("육아수당(비과세)"));
+    EXPECT_LT(dev->texts[1].size, 9);
+    EXPECT_LE(11 + 16 * dev->texts[1].size / 144 * 15, 23 + 1e-6);
+    EXPECT_EQ(dev->size, 9);
 }
 
 TEST(StatementRules, TitleMonthWithTheStartOfMonthFormat)

@@ -53,6 +53,16 @@ void PrinterDevice::print(const QString& text)
     m_job->drawText(m_x, m_y, text);
 }
 
+double PrinterDevice::textWidth(const QString& text) const
+{
+    // Measured on the printer once the document has started, as the text will be drawn.
+    if (m_job && m_job->isActive()) {
+        m_job->setFont(m_font);
+        return m_job->textWidth(text);
+    }
+    return PrnDevice::textWidth(text);
+}
+
 void PrinterDevice::paintPicture(FormPicture picture, double x, double y, double w, double h)
 {
     if (!ensureDoc())

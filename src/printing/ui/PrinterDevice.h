@@ -47,6 +47,7 @@ public:
     void setCurrentX(double inches) override { m_x = inches; }
     void setCurrentY(double inches) override { m_y = inches; }
     void print(const QString& text) override;
+    double textWidth(const QString& text) const override;
     void paintPicture(FormPicture picture, double x, double y, double w, double h) override;
     void newPage() override;
     void endDoc() override;

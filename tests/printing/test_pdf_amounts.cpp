@@ -1,0 +1,194 @@
+// Large amounts and long names on the printed statement, read back from the PDF the statement window
+// prints: every amount whole, names and account numbers inside their cells, in both layouts.
+#include "PdfText.h"
+#include "TestEnv.h"
+#include "builders/StatementBuilders.h"
+#include "controls/HCCombo.h"
+#include "core/modGlobal.h"
+#include "platform/print/Printer.h"
+#include "printing/ui/Install.h"
+#include "printing/ui/frmPrintList.h"
+#include <QFile>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace kw::printing;
+namespace Seed = StatementSeed;
+
+namespace {
+
+QString amount(double v) { return QLocale(QLocale::English).toString(qint64(v)); }
+
+// A word of the PDF with its box, in points from the page's top-left corner.
+struct Word {
+    int page;
+    double xMin, yMin, xMax, yMax;
+    QString text;
+};
+
+QList<Word> pdfWords(const QString& pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf,
+                                          QStringLiteral("-")});
+    p.waitForFinished(60000);
+    const QString html = QString::fromUtf8(p.readAllStandardOutput());
+    QList<Word> words;
+    int page = 0;
+    static const QRegularExpression re(
+        QStringLiteral(R"re(<page |<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
+    for (auto it = re.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        if (m.captured(0).startsWith(QStringLiteral("<page"))) {
+            ++page;
+            continue;
+        }
+        QString text = m.captured(5);
+        text.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+        words.push_back({page, m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(),
+                         m.captured(4).toDouble(), text});
+    }
+    return words;
+}
+
+// Form pixels (96 per inch) to PDF points (72 per inch).
+double pt(double px) { return px * 0.75; }
+
+class PdfAmounts : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        env.setToday(QDate(2026, 8, 10));
+        pdf = env.programFolder() + QStringLiteral("/statements.pdf");
+        kw::print::setTestPrinters({{QStringLiteral("Office Laser"), QString(), QString(), false}},
+                                   [this](const QString&) { return pdf; });
+        install();
+        g_sCompanyName = QStringLiteral("테스트상사");
+        Seed::company();
+    }
+    void TearDown() override { kw::print::setTestPrinters({}, {}); }
+
+    // Prints the records with the layout through the window's print button (the withholding return
+    // for the month of August 2026).
+    void print(const QList<long>& codes, int layout)
+    {
+        QFile::remove(pdf);
+        frmPrintList w(nullptr, int(codes.size()));
+        for (int i = 0; i < codes.size(); ++i)
+            w.GetPayList(i + 1, 0, codes[i]);
+        w.Refresh_Sheet();
+        w.findChild<HCCombo*>(QStringLiteral("hcmbPrint"))->setListIndex(layout);
+        if (layout == 1) {
+            w.findChild<HCCombo*>(QStringLiteral("hcmbDate_0"))->setListIndex(26);
+            w.findChild<HCCombo*>(QStringLiteral("hcmbDate_1"))->setListIndex(7);
+        }
+        w.show();
+        QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("btnPrint")), Qt::LeftButton);
+        ASSERT_TRUE(QFile::exists(pdf));
+        const QString dir = qEnvironmentVariable("KW_SHOT_DIR");
+        if (!dir.isEmpty())
+            for (int page = 1; page <= int(codes.size()); ++page)
+                pdfPagePng(pdf, page, dir + QStringLiteral("/amounts-layout%1-%2").arg(layout).arg(page));
+    }
+
+    TestEnv env{true};
+    QString pdf;
+};
+
+} // namespace
+
+// Amounts of ten million won and more, up to 999,999,999,999, print whole in both statement layouts
+// (fixed rows, allowance and deduction lines, the three totals); long account names stay left of
+// their amount column and the account number inside the staff box.
+TEST_F(PdfAmounts, EveryAmountPrintsWholeAndNamesStayInTheirCells)
+{
+    const long transport = Seed::account(QStringLiteral("교통비(비과세)"), QStringLiteral("실비"), 0, false, false, 1);
+    const long childcare = Seed::account(QStringLiteral("육아수당(비과세)"), QStringLiteral("자녀 1인당"), 0, false, false, 1);
+    Seed::Staff s;
+    s.name = QStringLiteral("김부자");
+    s.staffNo = QStringLiteral("E1");
+    s.basicMon = 10'000'000;
+    s.bank = QStringLiteral("한국스탠다드차타드은행");
+    s.bankNum = QStringLiteral("123-456789-01-234");
+    s.bankSelf = QStringLiteral("김부자");
+    const long rich = Seed::staff(s);
+
+    Seed::PayRecord ten;
+    ten.staff = rich;
+    ten.month = QStringLiteral("2026-07");
+    ten.basic = 10'000'000;
+    ten.workDay = 23;
+    ten.workingTimes = 209;
+    ten.lines = {{transport, 200'000}, {childcare, 200'000}, {2, 313'020}, {5, 1'234'560}, {6, 123'450}};
+    const long tenCode = Seed::payRecord(ten);
+
+    Seed::PayRecord huge = ten;
+    huge.month = QStringLiteral("2026-08");
+    huge.basic = 900'000'000'000;
+    huge.bonus = 98'111'111'112;
+    huge.lines = {{transport, 999'999'999}, {childcare, 888'888'888}, {5, 111'111'111'111}, {6, 11'111'111'111}};
+    const long hugeCode = Seed::payRecord(huge);
+    ASSERT_EQ(Seed::gross(tenCode), 10'400'000);
+    ASSERT_EQ(Seed::gross(hugeCode), 999'999'999'999);
+    // The amount as a whole number on the page, not a part of a longer one.
+    const auto holds = [](const QString& page, const QString& a) {
+        return QRegularExpression(QStringLiteral("(^|[^\\d,])") + QRegularExpression::escape(a) + QStringLiteral("($|[^\\d,])"))
+            .match(page)
+            .hasMatch();
+    };
+
+    for (const int layout : {0, 2}) {
+        SCOPED_TRACE(layout);
+        print({tenCode, hugeCode}, layout);
+        const QStringList pages = pdfPages(pdf);
+        ASSERT_EQ(pages.size(), 2);
+        for (const long code : {tenCode, hugeCode}) {
+            const Seed::PayRecord& r = code == tenCode ? ten : huge;
+            // The page whose title holds the record's month.
+            const QRegularExpression title(QStringLiteral("\\b") + r.month.right(2) + QStringLiteral("\\s*월"));
+            const QString page = title.match(pages[0]).hasMatch() ? pages[0] : pages[1];
+            QStringList expected = {amount(r.basic), amount(Seed::gross(code)), amount(Seed::deductions(code)),
+                                    amount(Seed::net(code))};
+            if (r.bonus != 0) expected << amount(r.bonus);
+            for (const Seed::Line& l : r.lines) expected << amount(l.amount);
+            for (const QString& a : expected)
+                EXPECT_TRUE(holds(page, a)) << r.month.toStdString() << ": " << a.toStdString() << "\n" << page.toStdString();
+        }
+
+        // The boxes of the words on the paper: a name ends before the next column line of its row
+        // (the pay table's, or on the current layout below its totals the calculation section's), and
+        // the account number ends inside the staff box.
+        const QList<double> tableLines = layout == 0 ? QList<double>{166, 263, 378, 487, 610, 711}
+                                                     : QList<double>{149, 230, 307, 381, 550, 710};
+        const QList<double> calcLines = {230, 550, 710};
+        const double boxRight = layout == 0 ? pt(711) : pt(710);
+        int names = 0, accounts = 0;
+        for (const Word& w : pdfWords(pdf)) {
+            if (w.text == QStringLiteral("교통비(비과세)") || w.text == QStringLiteral("육아수당(비과세)")) {
+                ++names;
+                const QList<double>& lines = layout == 2 && w.yMin > pt(577) ? calcLines : tableLines;
+                double next = boxRight;
+                for (double line : lines)
+                    if (pt(line) > w.xMin) {
+                        next = pt(line);
+                        break;
+                    }
+                EXPECT_LE(w.xMax, next) << w.text.toStdString() << " page " << w.page << " at " << w.xMin;
+            }
+            if (w.text.contains(QStringLiteral("123-456789-01-234"))) {
+                ++accounts;
+                EXPECT_LE(w.xMax, boxRight) << w.text.toStdString();
+            }
+        }
+        EXPECT_GE(names, 4);
+        EXPECT_GE(accounts, 2);
+    }
+
+    // The month's withholding return carries the gross pay and the income tax whole as well.
+    print({hugeCode}, 1);
+    const QString text = pdfText(pdf);
+    EXPECT_EQ(text.count(amount(999'999'999'999)), 3) << text.toStdString();
+    EXPECT_GE(text.count(amount(111'111'111'111)), 3) << text.toStdString();
+}
