@@ -12,6 +12,7 @@
 
 namespace kw::pay {
 
+using kw::workbook::CellPreview;
 using kw::workbook::WorkbookCell;
 using kw::workbook::WorkbookReader;
 
@@ -40,6 +41,15 @@ struct Account {
     long code = 0;
     double rate = 0;   // percent; the rate a deduction line of the account carries
 };
+
+// A database failure for a box: the engine's own words only as the detail under a Korean line.
+QString dbText(const kw::db::DbException& e)
+{
+    const QString d = e.error().description;
+    for (const QChar ch : d)
+        if (ch.script() == QChar::Script_Hangul) return d;
+    return QStringLiteral("데이터베이스 오류로 저장하지 못했습니다.") + kCRLF + QStringLiteral("상세: ") + d;
+}
 
 // A whole amount binds as an integer, as the statements of the pay window write it.
 QVariant amountValue(double v)
@@ -77,10 +87,10 @@ bool readAmount(const WorkbookCell& c, double* value, QString* why)
     case WorkbookCell::Empty: *value = 0; return true;
     case WorkbookCell::Number: v = c.number; break;
     case WorkbookCell::Formula:
-        *why = QStringLiteral("수식의 계산 결과가 파일에 저장되어 있지 않습니다 (") + c.text + QStringLiteral(")");
+        *why = QStringLiteral("수식의 계산 결과가 파일에 저장되어 있지 않습니다 (") + CellPreview(c.text) + QStringLiteral(")");
         return false;
-    case WorkbookCell::Error: *why = QStringLiteral("오류 값입니다 (") + c.text + QStringLiteral(")"); return false;
-    case WorkbookCell::Boolean: *why = QStringLiteral("숫자가 아닙니다 (") + c.text + QStringLiteral(")"); return false;
+    case WorkbookCell::Error: *why = QStringLiteral("오류 값입니다 (") + CellPreview(c.text) + QStringLiteral(")"); return false;
+    case WorkbookCell::Boolean: *why = QStringLiteral("숫자가 아닙니다 (") + CellPreview(c.text) + QStringLiteral(")"); return false;
     case WorkbookCell::Text: {
         QString t = c.text.trimmed();
         if (t.isEmpty()) {
@@ -88,14 +98,14 @@ bool readAmount(const WorkbookCell& c, double* value, QString* why)
             return true;
         }
         if (!amountPattern().match(t).hasMatch()) {
-            *why = QStringLiteral("숫자가 아닙니다 (") + c.text + QStringLiteral(")");
+            *why = QStringLiteral("숫자가 아닙니다 (") + CellPreview(c.text) + QStringLiteral(")");
             return false;
         }
         t.remove(QLatin1Char(','));
         bool ok = false;
         v = t.toDouble(&ok);
         if (!ok) {
-            *why = QStringLiteral("숫자가 아닙니다 (") + c.text + QStringLiteral(")");
+            *why = QStringLiteral("숫자가 아닙니다 (") + CellPreview(c.text) + QStringLiteral(")");
             return false;
         }
         break;
@@ -103,7 +113,7 @@ bool readAmount(const WorkbookCell& c, double* value, QString* why)
     }
     // Finite, below the limit, and no more digits than a double holds exactly.
     if (!std::isfinite(v) || std::fabs(v) >= kAmountLimit || QString::number(v, 'g', 15).toDouble() != v) {
-        *why = QStringLiteral("금액이 허용 범위(1,000억원 미만, 15자리 이내)를 벗어났습니다 (") + c.displayText() + QStringLiteral(")");
+        *why = QStringLiteral("금액이 허용 범위(1,000억원 미만, 15자리 이내)를 벗어났습니다 (") + CellPreview(c.displayText()) + QStringLiteral(")");
         return false;
     }
     *value = v == 0 ? 0 : v;   // no -0
@@ -209,7 +219,7 @@ private:
             m_insertLine = m_cn.prepare(QStringLiteral(
                 "INSERT INTO gejunglist (sdate, gcode, scode, gcost, isection, freetax, paycode, listper) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
         } catch (const kw::db::DbException& e) {
-            return stop(e.error().description);
+            return stop(dbText(e));
         }
         m_ready = true;
         return true;
@@ -229,21 +239,21 @@ private:
         const auto cell = [&cells, this](int c) { return cells.value(m_col[c] - 1); };
         const WorkbookCell nameCell = cell(cName);
         if (nameCell.type == WorkbookCell::Formula) {
-            m_res.refused << where(r, cName) + QStringLiteral(": 성명이 수식이고 그 결과가 파일에 저장되어 있지 않습니다 (") + nameCell.text +
+            m_res.refused << where(r, cName) + QStringLiteral(": 성명이 수식이고 그 결과가 파일에 저장되어 있지 않습니다 (") + CellPreview(nameCell.text) +
                                  QStringLiteral(")");
             return true;
         }
         const QString name = nameCell.displayText();
         if (name.isEmpty()) return false;
         if (nameCell.type == WorkbookCell::Error) {
-            m_res.refused << where(r, cName) + QStringLiteral(": 성명을 읽을 수 없습니다 (") + nameCell.text + QStringLiteral(")");
+            m_res.refused << where(r, cName) + QStringLiteral(": 성명을 읽을 수 없습니다 (") + CellPreview(nameCell.text) + QStringLiteral(")");
             return true;
         }
         // A name listed twice: the later row would overwrite the earlier one's record.
         const auto seen = m_seen.constFind(name);
         if (seen != m_seen.constEnd()) {
             m_res.refused << QStringLiteral("%1 - [%2] 시트 %3행: %4행에 이미 있는 이름입니다. 한 사람은 한 행에만 적으세요 (%3행은 가져오지 않았습니다)")
-                                 .arg(name, m_sheetName)
+                                 .arg(CellPreview(name), m_sheetName)
                                  .arg(r)
                                  .arg(*seen);
             return true;
@@ -251,7 +261,7 @@ private:
         m_seen.insert(name, r);
         const auto it = m_pickerRow.constFind(name);
         if (it == m_pickerRow.constEnd())
-            return stop(QStringLiteral("엑셀파일의 [") + name + QStringLiteral("]는 급여관리에 미등록 된 사원이거나 퇴사자입니다."));
+            return stop(QStringLiteral("엑셀파일의 [") + CellPreview(name) + QStringLiteral("]는 급여관리에 미등록 된 사원이거나 퇴사자입니다."));
         const long staffCode = m_staff[*it].code;
         m_marked[*it] = true;
 
@@ -266,7 +276,7 @@ private:
         if (v[cBase] < 0)
             bad << where(r, cBase) + QStringLiteral(": 기본급은 음수일 수 없습니다 (") + cell(cBase).displayText() + QStringLiteral(")");
         if (!bad.isEmpty()) {
-            for (const QString& b : bad) m_res.refused << name + QStringLiteral(" - ") + b;
+            for (const QString& b : bad) m_res.refused << CellPreview(name) + QStringLiteral(" - ") + b;
             return true;
         }
         const double freePay = v[cCar] + v[cChildCare];
@@ -302,7 +312,7 @@ private:
             // nothing imported so far is kept, and no later row could be.
             if (m_cn.transactionLost())
                 return stop(QStringLiteral("가져온 급여를 저장하지 못했습니다. 데이터는 바뀌지 않았습니다.") + kCRLF + e.error().description);
-            m_res.refused << name + QStringLiteral(" 직원의 급여 가져오기 실패! ") + e.error().description;
+            m_res.refused << CellPreview(name) + QStringLiteral(" 직원의 급여 가져오기 실패! ") + dbText(e);
             return true;
         }
         ++m_res.imported;
@@ -364,7 +374,7 @@ PayImportResult ImportPayFromWorkbook(const WorkbookReader& book, const QString&
     try {
         all.emplace(cn);
     } catch (const kw::db::DbException& e) {
-        return stopped(e.error().description);
+        return stopped(dbText(e));
     }
     QString readError;
     const bool read = book.readRows(

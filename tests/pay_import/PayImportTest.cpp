@@ -493,3 +493,94 @@ TEST_F(PayImport, ARefundMonthIsTakenWithItsNegativeTaxesAndANegativeBasePayIsRe
 }
 
 } // namespace
+
+namespace {
+
+// Other text limits for one test.
+struct LimitsForTest {
+    explicit LimitsForTest(const kw::workbook::TextLimits& l) { kw::workbook::setTextLimits(l); }
+    ~LimitsForTest() { kw::workbook::setTextLimits({}); }
+};
+
+// Text that does not pack small, so that only the text limits (not the packing ratio) stop it.
+QByteArray randomText(int bytes)
+{
+    QByteArray raw(bytes * 3 / 4 + 3, Qt::Uninitialized);
+    quint32 x = 12345;
+    for (char& c : raw) c = char((x = x * 1103515245u + 12345u) >> 24);
+    return raw.toBase64().left(bytes);
+}
+
+// A cell whose text is beyond the limits refuses the whole workbook, naming sheet, row and column
+// and showing only the beginning of the text; nothing is written.
+TEST_F(PayImport, ACellTextBeyondTheLimitsRefusesTheWorkbookWithItsPlace)
+{
+    const QByteArray big = randomText(2 * 1024 * 1024);
+    struct Case {
+        const char* what;
+        Value base;              // 이영희's base pay as written, then patched
+        const char* entry;
+        QByteArray from, to;
+        QString shown;           // the beginning of the text the message shows
+    } cases[] = {
+        {"a shared string of 40,000 characters", "LONGTEXT", "xl/sharedStrings.xml", "<t>LONGTEXT</t>",
+         "<t>" + QStringLiteral("가").repeated(40000).toUtf8() + "</t>", QStringLiteral("가").repeated(40)},
+        {"a number of 40,000 digits", 777777.0, "xl/worksheets/sheet1.xml", "<v>777777</v>", "<v>" + QByteArray(40000, '1') + "</v>",
+         QString(40, QLatin1Char('1'))},
+        {"a cell's own text of 2 MiB", 777777.0, "xl/worksheets/sheet1.xml", "<c r=\"C7\"><v>777777</v></c>",
+         "<c r=\"C7\" t=\"inlineStr\"><is><t>" + big + "</t></is></c>", QString::fromLatin1(big.left(40))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = dir.filePath(QStringLiteral("long.xlsx"));
+        writeXlsx(path, {march({payRow("김철수", {100.0}), payRow("이영희", {c.base}), payRow("박민수", {300.0})})});
+        ASSERT_TRUE(patchEntry(path, c.entry, c.from, c.to));
+        const PayImportResult r = importFile(path);
+        EXPECT_EQ(r.outcome, PayImportResult::Stopped);
+        EXPECT_TRUE(r.message.startsWith(QStringLiteral("엑셀파일 [3월] 시트 7행 C열의 글자가 너무 깁니다. 한 셀에는 32,767자까지 읽습니다.")))
+            << r.message.toStdString();
+        EXPECT_TRUE(r.message.contains(QStringLiteral("「") + c.shown + QStringLiteral("…」"))) << r.message.toStdString();
+        EXPECT_LT(r.message.size(), 300);
+        EXPECT_EQ(payCount(), 0);
+    }
+}
+
+// The shared strings together are limited: past the limit they are not read, and a cell that
+// uses one of them refuses the workbook with its place; a workbook whose month rows use none of
+// them imports.
+TEST_F(PayImport, SharedStringsPastTheirTotalRefuseOnlyTheCellsThatUseThem)
+{
+    LimitsForTest limits({.cellChars = 32767, .sharedChars = 600, .stepBytes = 1024 * 1024});
+    const std::string filler(450, 'x');
+    const auto withFiller = [&filler](std::vector<Value> row) {
+        row.resize(70);
+        row.push_back(filler.c_str());   // column BS, beyond the columns read
+        return row;
+    };
+    // The filler comes before 이영희's name: her name is past the limit.
+    PayImportResult r = import({march({withFiller(payRow("김철수", {100.0})), payRow("이영희", {200.0}), payRow("박민수", {300.0})})});
+    EXPECT_EQ(r.outcome, PayImportResult::Stopped);
+    EXPECT_TRUE(r.message.startsWith(QStringLiteral("엑셀파일 [3월] 시트 7행 B열의 글자를 읽지 않았습니다. 이 엑셀파일의 글자는 모두 합쳐 600자를 넘어")))
+        << r.message.toStdString();
+    EXPECT_EQ(payCount(), 0);
+
+    // The filler last: nothing the import reads lies past the limit.
+    r = import({march({payRow("김철수", {100.0}), payRow("이영희", {200.0}), withFiller(payRow("박민수", {300.0}))})});
+    EXPECT_EQ(r.outcome, PayImportResult::Finished) << r.message.toStdString();
+    EXPECT_EQ(r.imported, 3);
+}
+
+// Messages show a cell's text by its first 40 characters only.
+TEST_F(PayImport, MessagesShowOnlyTheBeginningOfALongCell)
+{
+    const QByteArray text = QStringLiteral("금").repeated(1000).toUtf8();
+    const QByteArray name = QStringLiteral("홍").repeated(1000).toUtf8();
+    PayImportResult r = import({march({payRow("김철수", {text.constData()}), payRow("이영희", {200.0})})});
+    ASSERT_EQ(r.refused.size(), 1);
+    EXPECT_TRUE(r.refused[0].endsWith(QStringLiteral("숫자가 아닙니다 (") + QStringLiteral("금").repeated(40) + QStringLiteral("…)")))
+        << r.refused[0].toStdString();
+    r = import({march({payRow(name.constData(), {100.0})})});
+    EXPECT_EQ(r.message, QStringLiteral("엑셀파일의 [") + QStringLiteral("홍").repeated(40) + QStringLiteral("…]는 급여관리에 미등록 된 사원이거나 퇴사자입니다."));
+}
+
+} // namespace

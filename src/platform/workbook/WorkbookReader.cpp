@@ -17,6 +17,22 @@ const QString kDamaged = QStringLiteral("엑셀파일을 읽을 수 없습니다
 const QString kPassword = QStringLiteral("암호가 걸린 엑셀파일은 읽을 수 없습니다. 암호를 해제한 뒤 다시 선택하세요.");
 const QString kBeyondLimits =
     QStringLiteral("엑셀파일의 내용이 풀면 지나치게 커지는 형태여서 읽지 않았습니다. 파일이 손상되었거나 정상적인 엑셀 통합문서가 아닙니다.");
+const QString kCRLF = QStringLiteral("\r\n");
+
+TextLimits g_limits;
+
+// "[3월] 시트 7행 C열"
+QString place(const QString& sheet, int row, int col)
+{
+    return QStringLiteral("[%1] 시트 %2행 %3열").arg(sheet).arg(row).arg(ColumnLetters(col));
+}
+
+QString cellTooLong(const QString& where, const QString& preview)
+{
+    return QStringLiteral("엑셀파일 %1의 글자가 너무 깁니다. 한 셀에는 %L2자까지 읽습니다.").arg(where).arg(g_limits.cellChars) + kCRLF +
+           QStringLiteral("셀의 앞부분: 「") + preview + QStringLiteral("」") + kCRLF +
+           QStringLiteral("엑셀파일을 읽지 않았습니다. 그 셀을 고치거나 지운 뒤 다시 가져오세요.");
+}
 
 // "B12" -> row 12, column 2. False for anything else.
 bool parseRef(QStringView ref, int* row, int* col)
@@ -41,9 +57,16 @@ struct ZipCloser {
 using ZipPtr = std::unique_ptr<zip_t, ZipCloser>;
 
 // One entry of an archive as a sequential device that yields at most the entry's declared size.
+// The XML reader buffers a whole text or tag before it hands it over, so each of its steps may take
+// in only so many bytes (startStep begins a step): a text of a gigabyte stops the reading after a
+// megabyte instead of filling the memory. The first bytes of the text being read are kept for the
+// message that names it.
 class ZipEntryDevice : public QIODevice {
 public:
-    ZipEntryDevice(zip_file_t* file, quint64 size) : m_file(file), m_size(size) { open(QIODevice::ReadOnly); }
+    ZipEntryDevice(zip_file_t* file, quint64 size) : m_file(file), m_size(size), m_stepBytes(g_limits.stepBytes)
+    {
+        open(QIODevice::ReadOnly);
+    }
     ~ZipEntryDevice() override
     {
         close();
@@ -51,30 +74,117 @@ public:
     }
     bool isSequential() const override { return true; }
     bool failed() const { return m_failed; }
+    bool overStep() const { return m_overStep; }
     double done() const { return m_size == 0 ? 1.0 : double(m_read) / double(m_size); }
+    void startStep() { m_step = 0; }
+    // The beginning of the text (after the last tag) the data stood in when the reading stopped.
+    QString textPreview() const
+    {
+        QString t = QString::fromUtf8(m_text);
+        t.replace(QLatin1String("&lt;"), QLatin1String("<")).replace(QLatin1String("&gt;"), QLatin1String(">"));
+        t.replace(QLatin1String("&quot;"), QLatin1String("\"")).replace(QLatin1String("&apos;"), QLatin1String("'"));
+        t.replace(QLatin1String("&amp;"), QLatin1String("&"));
+        return CellPreview(t);
+    }
 
 protected:
     qint64 readData(char* data, qint64 maxSize) override
     {
+        if (m_failed || m_overStep) return -1;
         const quint64 left = m_size - m_read;
         if (left == 0 || maxSize <= 0) return left == 0 && maxSize > 0 ? -1 : 0;
-        const zip_int64_t n = zip_fread(m_file, data, zip_uint64_t(std::min<quint64>(quint64(maxSize), left)));
+        if (m_step >= m_stepBytes) {
+            m_overStep = true;
+            return -1;
+        }
+        const quint64 want = std::min<quint64>({quint64(maxSize), left, quint64(m_stepBytes - m_step)});
+        const zip_int64_t n = zip_fread(m_file, data, zip_uint64_t(want));
         if (n < 0) {
             m_failed = true;
             return -1;
         }
         if (n == 0) return -1;
         m_read += quint64(n);
+        m_step += n;
+        keepText(QByteArrayView(data, n));
         return n;
     }
     qint64 writeData(const char*, qint64) override { return -1; }
 
 private:
+    static constexpr qsizetype kKeep = 256;
+    void keepText(QByteArrayView d)
+    {
+        const qsizetype gt = d.lastIndexOf('>'), lt = d.lastIndexOf('<');
+        if (lt > gt) {
+            m_text.clear();
+            m_keeping = false;
+        } else if (gt >= 0) {
+            m_text = d.sliced(gt + 1, std::min(kKeep, d.size() - gt - 1)).toByteArray();
+            m_keeping = m_text.size() < kKeep;
+        } else if (m_keeping) {
+            m_text += d.first(std::min(kKeep - m_text.size(), d.size()));
+            m_keeping = m_text.size() < kKeep;
+        }
+    }
     zip_file_t* m_file;
     quint64 m_size;
     quint64 m_read = 0;
+    qint64 m_stepBytes;
+    qint64 m_step = 0;
+    QByteArray m_text;
+    bool m_keeping = false;
     bool m_failed = false;
+    bool m_overStep = false;
 };
+
+// The XML of one entry, read step by step within the device's step budget.
+class EntryXml {
+public:
+    explicit EntryXml(std::unique_ptr<ZipEntryDevice> dev) : m_dev(std::move(dev)), x(m_dev.get()) {}
+    QXmlStreamReader::TokenType next()
+    {
+        m_dev->startStep();
+        return x.readNext();
+    }
+    bool atEnd() const { return x.atEnd(); }
+    bool broken() const { return x.hasError() || m_dev->failed() || m_dev->overStep(); }
+    bool overStep() const { return m_dev->overStep(); }
+    QString preview() const { return m_dev->textPreview(); }
+    double done() const { return m_dev->done(); }
+
+private:
+    std::unique_ptr<ZipEntryDevice> m_dev;
+
+public:
+    QXmlStreamReader x;
+};
+
+// How reading a text went: whole, longer than the limit (the text then holds its beginning), or
+// the XML broke off (damaged, or a step beyond its budget).
+enum class TextRead { Whole, TooLong, Broken };
+
+// The text of the element the reader stands on (its start), up to its end; at most `limit`
+// characters are kept.
+TextRead readText(EntryXml& r, QString* out, qsizetype limit)
+{
+    while (!r.atEnd()) {
+        switch (r.next()) {
+        case QXmlStreamReader::Characters:
+        case QXmlStreamReader::EntityReference:
+            if (out->size() + r.x.text().size() > limit) {
+                *out += r.x.text().left(limit + 1 - out->size());
+                return TextRead::TooLong;
+            }
+            *out += r.x.text();
+            break;
+        case QXmlStreamReader::EndElement: return TextRead::Whole;
+        case QXmlStreamReader::StartElement: return TextRead::Broken;   // a value holds no elements
+        default: break;
+        }
+    }
+    return TextRead::Broken;
+}
 
 // An .xlsx archive with the unpacked bytes of the entries opened so far, against the limits.
 class XlsxArchive {
@@ -123,28 +233,36 @@ private:
 };
 
 // The text of a shared-string item or inline string: every <t> below the element, joined
-// (phonetic runs <rPh> left out).
-void appendStringItem(QXmlStreamReader& x, QString* text)
+// (phonetic runs <rPh> left out), at most `limit` characters kept.
+TextRead readStringItem(EntryXml& r, QString* text, qsizetype limit)
 {
-    const QString end = x.name().toString();
+    const QString end = r.x.name().toString();
     int phonetic = 0;
-    while (!x.atEnd()) {
-        x.readNext();
-        if (x.isStartElement()) {
-            if (x.name() == u"rPh") ++phonetic;
-            else if (x.name() == u"t" && phonetic == 0) *text += x.readElementText();
-        } else if (x.isEndElement()) {
-            if (x.name() == u"rPh") --phonetic;
-            else if (x.name() == end) break;
+    while (!r.atEnd()) {
+        r.next();
+        if (r.x.isStartElement()) {
+            if (r.x.name() == u"rPh") ++phonetic;
+            else if (r.x.name() == u"t" && phonetic == 0) {
+                const TextRead t = readText(r, text, limit);
+                if (t != TextRead::Whole) return t;
+            }
+        } else if (r.x.isEndElement()) {
+            if (r.x.name() == u"rPh") --phonetic;
+            else if (r.x.name() == end) return TextRead::Whole;
         }
     }
+    return TextRead::Broken;
 }
 
 // The shared strings in one buffer with their start offsets: a few bytes per string beyond its
-// text, however many tiny strings the file holds.
+// text, however many tiny strings the file holds. Reading stops at a string beyond the cell limit
+// or where the strings together pass their limit: the strings from `readTo` on are then unread.
 struct SharedStrings {
     QString text;
     QVector<qsizetype> start{0};
+    qsizetype readTo = -1;        // -1: every string was read
+    bool tooLong = false;         // the string at readTo is beyond the cell limit...
+    QString preview;              // ...and begins so
     qsizetype size() const { return start.size() - 1; }
     QString at(qsizetype i) const { return text.mid(start[i], start[i + 1] - start[i]); }
 };
@@ -154,16 +272,35 @@ bool readSharedStrings(XlsxArchive& zip, SharedStrings* strings, QString* error)
     if (!zip.has(QStringLiteral("xl/sharedStrings.xml"))) return true;
     auto dev = zip.entry(QStringLiteral("xl/sharedStrings.xml"), error);
     if (!dev) return false;
-    QXmlStreamReader x(dev.get());
-    while (!x.atEnd()) {
-        if (x.readNext() == QXmlStreamReader::StartElement && x.name() == u"si") {
-            appendStringItem(x, &strings->text);
+    EntryXml r(std::move(dev));
+    const auto stop = [strings](bool tooLong, const QString& preview) {
+        strings->readTo = strings->size();
+        strings->tooLong = tooLong;
+        strings->preview = preview;
+    };
+    while (!r.atEnd()) {
+        if (r.next() == QXmlStreamReader::StartElement && r.x.name() == u"si") {
+            QString item;
+            const TextRead t = readStringItem(r, &item, g_limits.cellChars);
+            if (t == TextRead::TooLong || (t == TextRead::Broken && r.overStep())) {
+                stop(true, t == TextRead::TooLong ? CellPreview(item) : r.preview());
+                break;
+            }
+            if (t == TextRead::Broken) break;
+            // Each string costs its characters and 4 more (8 bytes) for its start offset.
+            if (strings->text.size() + item.size() + 4 * (strings->size() + 1) > g_limits.sharedChars) {
+                stop(false, QString());
+                break;
+            }
+            strings->text += item;
             strings->start.push_back(strings->text.size());
         }
     }
+    // A step beyond its budget between the strings: what follows is not read.
+    if (strings->readTo < 0 && r.overStep()) stop(false, QString());
     strings->text.squeeze();
     strings->start.squeeze();
-    if (x.hasError() || dev->failed()) {
+    if (strings->readTo < 0 && r.broken()) {
         *error = kDamaged;
         return false;
     }
@@ -177,77 +314,108 @@ bool loadXlsxSheets(const QString& path, QVector<WorkbookReader::SheetRef>* shee
         *error = kDamaged;
         return false;
     }
+    const auto broken = [error](const EntryXml& r) {
+        *error = r.overStep() ? kBeyondLimits : kDamaged;
+        return false;
+    };
     // Relationship id -> part path.
     QHash<QString, QString> targets;
     {
         auto rels = zip.entry(QStringLiteral("xl/_rels/workbook.xml.rels"), error);
         if (!rels) return false;
-        QXmlStreamReader x(rels.get());
-        while (!x.atEnd()) {
-            if (x.readNext() == QXmlStreamReader::StartElement && x.name() == u"Relationship") {
-                QString t = x.attributes().value(QLatin1String("Target")).toString();
+        EntryXml r(std::move(rels));
+        while (!r.atEnd()) {
+            if (r.next() == QXmlStreamReader::StartElement && r.x.name() == u"Relationship") {
+                QString t = r.x.attributes().value(QLatin1String("Target")).toString();
                 if (t.startsWith(u'/')) t = t.mid(1);
                 else t = QStringLiteral("xl/") + t;
-                targets.insert(x.attributes().value(QLatin1String("Id")).toString(), t);
+                targets.insert(r.x.attributes().value(QLatin1String("Id")).toString(), t);
             }
         }
-        if (x.hasError() || rels->failed()) {
-            *error = kDamaged;
-            return false;
-        }
+        if (r.broken()) return broken(r);
     }
     auto book = zip.entry(QStringLiteral("xl/workbook.xml"), error);
     if (!book) return false;
-    QXmlStreamReader x(book.get());
-    while (!x.atEnd()) {
-        if (x.readNext() == QXmlStreamReader::StartElement && x.name() == u"sheet") {
+    EntryXml r(std::move(book));
+    while (!r.atEnd()) {
+        if (r.next() == QXmlStreamReader::StartElement && r.x.name() == u"sheet") {
             QString rid;
-            for (const auto& a : x.attributes())
+            for (const auto& a : r.x.attributes())
                 if (a.name() == u"id") rid = a.value().toString();
-            sheets->push_back({x.attributes().value(QLatin1String("name")).toString(), targets.value(rid), int(sheets->size())});
+            sheets->push_back({r.x.attributes().value(QLatin1String("name")).toString(), targets.value(rid), int(sheets->size())});
         }
     }
-    if (x.hasError() || book->failed()) {
-        *error = kDamaged;
-        return false;
-    }
+    if (r.broken()) return broken(r);
     return true;
 }
 
-// One cell element <c> (the reader stands on its start): its value, or a formula without one.
-WorkbookCell readCell(QXmlStreamReader& x, const SharedStrings& strings, bool* damaged)
+// How reading one cell went.
+struct CellRead {
+    enum Status {
+        Read,
+        Damaged,
+        TooLong,          // its text is beyond the cell limit; preview holds its beginning
+        AfterTooLong,     // it uses a shared string after one beyond the cell limit (preview: that one)
+        BeyondStrings,    // it uses a shared string past the limit of all strings
+    } status = Read;
+    QString preview;
+};
+
+// One cell element <c> (the reader stands on its start): its value, or a formula without one. A
+// cell that is not wanted (beyond the columns read) is only read past: its shared string is not
+// looked up.
+WorkbookCell readCell(EntryXml& r, const SharedStrings& strings, bool wanted, CellRead* read)
 {
-    const QString t = x.attributes().value(QLatin1String("t")).toString();
+    const QString t = r.x.attributes().value(QLatin1String("t")).toString();
     QString v, formula;
     bool hasValue = false, hasFormula = false, inlineText = false;
-    while (!x.atEnd()) {
-        x.readNext();
-        if (x.isStartElement() && x.name() == u"v") {
-            v = x.readElementText();
+    WorkbookCell c;
+    const auto textRead = [&r, read](TextRead how, const QString& text) {
+        if (how == TextRead::Whole) return true;
+        if (how == TextRead::TooLong || r.overStep()) {
+            read->status = CellRead::TooLong;
+            read->preview = how == TextRead::TooLong ? CellPreview(text) : r.preview();
+        } else {
+            read->status = CellRead::Damaged;
+        }
+        return false;
+    };
+    while (!r.atEnd()) {
+        r.next();
+        if (r.x.isStartElement() && r.x.name() == u"v") {
+            if (!textRead(readText(r, &v, g_limits.cellChars), v)) return c;
             hasValue = true;
-        } else if (x.isStartElement() && x.name() == u"f") {
-            formula = x.readElementText();
+        } else if (r.x.isStartElement() && r.x.name() == u"f") {
+            if (!textRead(readText(r, &formula, g_limits.cellChars), formula)) return c;
             hasFormula = true;
-        } else if (x.isStartElement() && x.name() == u"is") {
-            appendStringItem(x, &v);
+        } else if (r.x.isStartElement() && r.x.name() == u"is") {
+            if (!textRead(readStringItem(r, &v, g_limits.cellChars), v)) return c;
             hasValue = inlineText = true;
-        } else if (x.isEndElement() && x.name() == u"c") {
+        } else if (r.x.isEndElement() && r.x.name() == u"c") {
             break;
         }
     }
-    WorkbookCell c;
+    if (r.broken()) {
+        textRead(TextRead::Broken, QString());
+        return c;
+    }
     // A generator writes the formula alone (or with an empty value): the file holds no result.
     if (hasFormula && (!hasValue || v.isEmpty())) {
         c.type = WorkbookCell::Formula;
         c.text = QLatin1Char('=') + formula;
         return c;
     }
-    if (!hasValue) return c;
+    if (!hasValue || !wanted) return c;
     if (t == u"s") {
         bool ok = false;
         const qsizetype i = v.toLongLong(&ok);
+        if (ok && strings.readTo >= 0 && i >= strings.readTo) {
+            read->status = !strings.tooLong ? CellRead::BeyondStrings : i == strings.readTo ? CellRead::TooLong : CellRead::AfterTooLong;
+            read->preview = strings.preview;
+            return c;
+        }
         if (!ok || i < 0 || i >= strings.size()) {
-            *damaged = true;
+            read->status = CellRead::Damaged;
             return c;
         }
         c.type = WorkbookCell::Text;
@@ -275,8 +443,28 @@ WorkbookCell readCell(QXmlStreamReader& x, const SharedStrings& strings, bool* d
     return c;
 }
 
-bool readXlsxRows(const QString& path, const QString& part, int lastCol, const WorkbookReader::RowHandler& onRow,
-                  QString* error)
+// The message of a cell that could not be read for its text.
+QString cellRefusal(const CellRead& read, const QString& where)
+{
+    switch (read.status) {
+    case CellRead::TooLong: return cellTooLong(where, read.preview);
+    case CellRead::AfterTooLong:
+        return QStringLiteral("엑셀파일 %1의 글자를 읽지 않았습니다. 이 엑셀파일에는 한 셀에 %L2자를 넘는 글자가 있어 그 뒤의 글자는 읽지 않습니다.")
+                   .arg(where)
+                   .arg(g_limits.cellChars) +
+               kCRLF + QStringLiteral("그 글자의 앞부분: 「") + read.preview + QStringLiteral("」") + kCRLF +
+               QStringLiteral("그 셀을 고치거나 지운 뒤 다시 가져오세요.");
+    case CellRead::BeyondStrings:
+        return QStringLiteral("엑셀파일 %1의 글자를 읽지 않았습니다. 이 엑셀파일의 글자는 모두 합쳐 %L2자를 넘어 그 뒤의 글자는 읽지 않습니다.")
+                   .arg(where)
+                   .arg(g_limits.sharedChars) +
+               kCRLF + QStringLiteral("필요 없는 시트나 글자를 지운 파일로 다시 가져오세요.");
+    default: return kDamaged;
+    }
+}
+
+bool readXlsxRows(const QString& path, const QString& part, const QString& sheetName, int lastCol,
+                  const WorkbookReader::RowHandler& onRow, QString* error)
 {
     XlsxArchive zip;
     if (!zip.open(path) || part.isEmpty()) {
@@ -288,17 +476,17 @@ bool readXlsxRows(const QString& path, const QString& part, int lastCol, const W
     auto dev = zip.entry(part, error);
     if (!dev) return false;
 
-    QXmlStreamReader x(dev.get());
+    EntryXml r(std::move(dev));
     QVector<WorkbookCell> cells(lastCol);
     int row = 0, lastRow = 0, nextCol = 1;
     bool inRow = false, any = false, damaged = false;
-    while (!x.atEnd() && !damaged) {
-        const QXmlStreamReader::TokenType tok = x.readNext();
-        if (tok == QXmlStreamReader::StartElement && x.name() == u"row") {
+    while (!r.atEnd() && !damaged) {
+        const QXmlStreamReader::TokenType tok = r.next();
+        if (tok == QXmlStreamReader::StartElement && r.x.name() == u"row") {
             bool ok = false;
-            const QStringView r = x.attributes().value(QLatin1String("r"));
-            row = r.isEmpty() ? lastRow + 1 : r.toInt(&ok);
-            if ((!r.isEmpty() && !ok) || row <= lastRow) {
+            const QStringView rv = r.x.attributes().value(QLatin1String("r"));
+            row = rv.isEmpty() ? lastRow + 1 : rv.toInt(&ok);
+            if ((!rv.isEmpty() && !ok) || row <= lastRow) {
                 damaged = true;   // rows must come in ascending order
                 break;
             }
@@ -307,25 +495,35 @@ bool readXlsxRows(const QString& path, const QString& part, int lastCol, const W
             inRow = true;
             any = false;
             nextCol = 1;
-        } else if (tok == QXmlStreamReader::StartElement && x.name() == u"c" && inRow) {
+        } else if (tok == QXmlStreamReader::StartElement && r.x.name() == u"c" && inRow) {
             int cellRow = row, col = nextCol;
-            const QStringView ref = x.attributes().value(QLatin1String("r"));
+            const QStringView ref = r.x.attributes().value(QLatin1String("r"));
             if (!ref.isEmpty() && (!parseRef(ref, &cellRow, &col) || cellRow != row)) {
                 damaged = true;
                 break;
             }
             nextCol = col + 1;
-            WorkbookCell c = readCell(x, strings, &damaged);
+            CellRead read;
+            WorkbookCell c = readCell(r, strings, col <= lastCol, &read);
+            if (read.status != CellRead::Read) {
+                *error = cellRefusal(read, place(sheetName, row, col));
+                return false;
+            }
             if (col <= lastCol && c.type != WorkbookCell::Empty) {
                 cells[col - 1] = std::move(c);
                 any = true;
             }
-        } else if (tok == QXmlStreamReader::EndElement && x.name() == u"row") {
+        } else if (tok == QXmlStreamReader::EndElement && r.x.name() == u"row") {
             inRow = false;
-            if (any && !onRow(row, cells, dev->done())) return true;
+            if (any && !onRow(row, cells, r.done())) return true;
         }
     }
-    if (damaged || x.hasError() || dev->failed()) {
+    if (r.overStep()) {
+        *error = QStringLiteral("엑셀파일 [%1] 시트 %2행 부근의 내용이 지나치게 커서 읽지 않았습니다.").arg(sheetName).arg(std::max(row, 1)) +
+                 kCRLF + QStringLiteral("파일이 손상되었거나 정상적인 엑셀 통합문서가 아닙니다.");
+        return false;
+    }
+    if (damaged || r.broken()) {
         *error = kDamaged;
         return false;
     }
@@ -374,7 +572,8 @@ bool loadXlsSheets(const QString& path, QVector<WorkbookReader::SheetRef>* sheet
     return true;
 }
 
-bool readXlsRows(const QString& path, int sheet, int lastCol, const WorkbookReader::RowHandler& onRow, QString* error)
+bool readXlsRows(const QString& path, int sheet, const QString& sheetName, int lastCol, const WorkbookReader::RowHandler& onRow,
+                 QString* error)
 {
     XlsPtr h = openXls(path, error);
     if (!h) return false;
@@ -404,6 +603,10 @@ bool readXlsRows(const QString& path, int sheet, int lastCol, const WorkbookRead
             case FREEXL_CELL_TIME:
                 cell.type = WorkbookCell::Text;
                 cell.text = QString::fromUtf8(v.value.text_value);
+                if (cell.text.size() > g_limits.cellChars) {
+                    *error = cellTooLong(place(sheetName, int(r) + 1, c + 1), CellPreview(cell.text));
+                    return false;
+                }
                 break;
             default: continue;
             }
@@ -485,8 +688,25 @@ bool WorkbookReader::readRows(int sheet, int lastCol, const RowHandler& onRow, Q
         *error = kDamaged;
         return false;
     }
-    if (m_xls) return readXlsRows(m_path, m_sheets[sheet].index, lastCol, onRow, error);
-    return readXlsxRows(m_path, m_sheets[sheet].part, lastCol, onRow, error);
+    if (m_xls) return readXlsRows(m_path, m_sheets[sheet].index, m_sheets[sheet].name, lastCol, onRow, error);
+    return readXlsxRows(m_path, m_sheets[sheet].part, m_sheets[sheet].name, lastCol, onRow, error);
+}
+
+TextLimits textLimits() { return g_limits; }
+
+void setTextLimits(const TextLimits& limits) { g_limits = limits; }
+
+QString CellPreview(const QString& text)
+{
+    constexpr qsizetype kShown = 40;
+    QString s = text.left(kShown + 1);
+    for (QChar& ch : s)
+        if (ch.unicode() < 0x20) ch = u' ';
+    if (s.size() > kShown) {
+        s.truncate(s.at(kShown - 1).isHighSurrogate() ? kShown - 1 : kShown);
+        s += QChar(0x2026);
+    }
+    return s;
 }
 
 QString ColumnLetters(int n)

@@ -7,6 +7,11 @@
 // .xlsx only that sheet's part and the shared strings it refers to are unpacked, each within the
 // unpacked-size and ratio limits of the backup archives and no further than its declared size, and
 // no row is kept after its handler returned. An .xls (at most 65,536 rows) is read by FreeXL whole.
+//
+// Texts are limited too (TextLimits): a cell's text, a shared string, all shared strings together
+// and what the XML reader takes in for one step. A sheet cell whose text lies past a limit refuses
+// the sheet with its place (sheet, row, column) and the first characters of its text; shared
+// strings past the total are not read, and refuse the sheet only when one of its cells uses them.
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -69,5 +74,18 @@ private:
 
 // Column letters of a column number: 1 A, 26 Z, 27 AA, 60 BH.
 QString ColumnLetters(int n);
+
+// How much text a workbook may hold where the reader reads it.
+struct TextLimits {
+    qsizetype cellChars = 32767;                 // one cell's text or one shared string (Excel's own maximum)
+    qsizetype sharedChars = 16 * 1024 * 1024;    // all shared strings, each counted with 4 more for its place
+    qint64 stepBytes = 1024 * 1024;              // unpacked bytes the XML reader takes in for one element or text
+};
+TextLimits textLimits();
+// For tests: other limits until the next call.
+void setTextLimits(const TextLimits& limits);
+
+// The first 40 characters of a cell's text for a message, line breaks as blanks, "…" when cut.
+QString CellPreview(const QString& text);
 
 } // namespace kw::workbook
