@@ -165,6 +165,13 @@ public:
     // Writes the record and its lines (insert for a new record, update for a saved one) in one
     // transaction. After a new record's save, asks the probation question (insurances on).
     SaveResult SavePayRecord();
+    // The write of SavePayRecord alone: asks nothing, so that a run of saves can hold one
+    // transaction without a box waiting for the clerk meanwhile.
+    SaveResult WritePayRecord();
+    // The question that follows the save of a new record: an employee without insurances whose
+    // probation has ended is offered all three (and income tax). "" or the message of a failed
+    // update of the employee.
+    QString AskInsurancesAfterProbation();
     // The statutory deduction lines (sys 1) can't be removed; the caller asks first.
     bool CanRemoveLine(int g, int row, QString* refusal) const;
     // Removes a line, keeps the entry row last and recomputes the record.
@@ -175,10 +182,9 @@ public:
     void ResetGrid(int g);
     // Copies the previous month's saved record of the employee into the pay month shown and
     // calculates it for that month as a new record of that month is calculated: with the
-    // accounts' current rates and, for hourly pay, the employee's current hourly wage.
-    // overwriteConfirmed: the clerk already agreed to replace a saved record of the month (the
-    // whole-staff copy asks once), so the copy does not ask again.
-    CopyOutcome CopyPrevMonthPay(bool overwriteConfirmed = false);
+    // accounts' current rates and, for hourly pay, the employee's current hourly wage. Asks before
+    // it replaces a saved record of the month (No keeps it).
+    CopyOutcome CopyPrevMonthPay();
     // The refusal of a save whose employee and month already have another record.
     QString MonthTakenMessage() const;
     // The refusal of a pay month before the hire month ("" when the month may be computed).

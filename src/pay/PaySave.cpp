@@ -97,6 +97,14 @@ QString PayRecord::MonthTakenMessage() const
 
 SaveResult PayRecord::SavePayRecord()
 {
+    const bool insert = m_FormMode != 2 || m_PayCode == 0;
+    SaveResult result = WritePayRecord();
+    if (result.outcome == SaveResult::Saved && insert) result.message = AskInsurancesAfterProbation();
+    return result;
+}
+
+SaveResult PayRecord::WritePayRecord()
+{
     SaveResult result;
     if (m_StaffCode == 0) {
         result.outcome = SaveResult::NoEmployee;
@@ -178,37 +186,39 @@ SaveResult PayRecord::SavePayRecord()
 
     for (int g = Allowances; g <= Deductions; ++g)
         for (int i = 0; i < codes[g].size(); ++i) grid(g)[i].lineCode = codes[g][i];
-    const bool wasNew = insert;
     m_PayCode = payCode;
     m_FormMode = 2;
-
-    if (wasNew && m_options.insuranceAuto) {
-        // An employee without insurances whose probation has ended is offered all three.
-        QString end;
-        try {
-            end = GetSQLValue(QStringLiteral("SELECT suendday FROM staff WHERE goyong = 0 AND code = %1").arg(m_StaffCode))
-                      .toString();
-        } catch (const std::exception&) {
-            end.clear();   // the record is saved; without the date there is nothing to offer
-        }
-        if (!end.isEmpty() && yearMonthOf(end) <= GetPrevYearMonth()
-            && ask(QStringLiteral("수습만료일이거나 지났습니다.") + kCR + kCR + pnlName[pnlStaffName]
-                       + QStringLiteral("사원을 4대보험 대상자로 수정 하시겠습니까?"),
-                   g_sAppTitle, true)) {
-            try {
-                kw::db::Transaction tx(mainConnection());
-                run(mainConnection(), QStringLiteral("UPDATE staff SET goyong = 7 WHERE code = ?"), {qlonglong(m_StaffCode)});
-                run(mainConnection(), QStringLiteral("UPDATE staff SET poptax = 1 WHERE code = ?"), {qlonglong(m_StaffCode)});
-                tx.commit();
-                m_Insure[0] = m_Insure[1] = m_Insure[2] = 1;
-            } catch (const std::exception& e) {
-                // The pay record is saved; only the employee's marks could not be changed.
-                result.message = QStringLiteral("사원의 4대보험 대상 설정을 저장하지 못했습니다.") + kCR + kCR + QString::fromUtf8(e.what());
-            }
-        }
-    }
     m_RewriteLines = true;
     return result;
+}
+
+QString PayRecord::AskInsurancesAfterProbation()
+{
+    if (!m_options.insuranceAuto) return QString();
+    // An employee without insurances whose probation has ended is offered all three.
+    QString end;
+    try {
+        end = GetSQLValue(QStringLiteral("SELECT suendday FROM staff WHERE goyong = 0 AND code = %1").arg(m_StaffCode))
+                  .toString();
+    } catch (const std::exception&) {
+        return QString();   // the record is saved; without the date there is nothing to offer
+    }
+    if (end.isEmpty() || yearMonthOf(end) > GetPrevYearMonth()
+        || !ask(QStringLiteral("수습만료일이거나 지났습니다.") + kCR + kCR + pnlName[pnlStaffName]
+                    + QStringLiteral("사원을 4대보험 대상자로 수정 하시겠습니까?"),
+                g_sAppTitle, true))
+        return QString();
+    try {
+        kw::db::Transaction tx(mainConnection());
+        run(mainConnection(), QStringLiteral("UPDATE staff SET goyong = 7 WHERE code = ?"), {qlonglong(m_StaffCode)});
+        run(mainConnection(), QStringLiteral("UPDATE staff SET poptax = 1 WHERE code = ?"), {qlonglong(m_StaffCode)});
+        tx.commit();
+        m_Insure[0] = m_Insure[1] = m_Insure[2] = 1;
+    } catch (const std::exception& e) {
+        // The pay record is saved; only the employee's marks could not be changed.
+        return QStringLiteral("사원의 4대보험 대상 설정을 저장하지 못했습니다.") + kCR + kCR + QString::fromUtf8(e.what());
+    }
+    return QString();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -306,7 +316,7 @@ void PayRecord::ResetGrid(int g)
 // ---------------------------------------------------------------------------------------------
 // The previous month's pay
 
-CopyOutcome PayRecord::CopyPrevMonthPay(bool overwriteConfirmed)
+CopyOutcome PayRecord::CopyPrevMonthPay()
 {
     m_RewriteLines = false;
     const QString name = pnlName[pnlStaffName];
@@ -316,7 +326,7 @@ CopyOutcome PayRecord::CopyPrevMonthPay(bool overwriteConfirmed)
     }
     const long kept = m_PayCode;
     if (kept != 0) {
-        if (!overwriteConfirmed && !ask(name + QStringLiteral("님은 급여계산이 된 자료 입니다.   ") + kCR + kCR
+        if (!ask(name + QStringLiteral("님은 급여계산이 된 자료 입니다.   ") + kCR + kCR
                      + QStringLiteral("그래도 전달급여를 가져오시겠습니까 ?   "),
                  QStringLiteral("전달급여가져오기"), false))
             return CopyOutcome::Stopped;

@@ -288,65 +288,6 @@ TEST_F(PayEntry, PreviousMonthCopy)
     delete w;
 }
 
-// The whole-staff copy over a month that already holds a record asks first, "No" preselected: the
-// default answer changes nothing. "Yes" replaces the saved record and adds the missing one, in one
-// transaction (each employee's save a savepoint of it), one record per employee and month.
-TEST_F(PayEntry, WholeStaffCopyAsksBeforeReplacingAndRunsInOneTransaction)
-{
-    ExecuteSQL(QStringLiteral("INSERT INTO staff (sacode, hname, paynum, payselect, basicmon, gugnum, goyong, staff_in)"
-                              " VALUES ('S2', '이영희', 1, '월급', 2000000, 2000000, 7, '2020-01-01')"));
-    const long lee = GetIdentity();
-    for (const long who : {staff, lee})
-        ASSERT_GT(Seed::payMonth({.staff = who, .month = QStringLiteral("2024-04"), .workday = 30, .basicost = 2'000'000,
-                                  .lines = QList<Seed::PayLineSeed>{Seed::allowance(20, 250'000)}
-                                           + Seed::statutoryDeductions(90'000, 68'600, 7'900, 16'000, 0, 0)}),
-                  0);
-    const long kept = Seed::payMonth({.staff = staff, .month = QStringLiteral("2024-05"), .basicost = 1'111'111,
-                                      .bigo = QStringLiteral("손으로 고친 5월")});
-    ASSERT_GT(kept, 0);
-    const auto mayRecords = [] { return GetRecordCount(QStringLiteral("paylist"), QStringLiteral("sdate = '2024-05'")); };
-
-    frmPay* w = openNew();
-    env.boxes().clear();
-    QTest::mouseClick(w->btnFrePaybach, Qt::LeftButton);
-    ASSERT_EQ(env.boxes().count(), 1);
-    EXPECT_EQ(env.boxes().last().title, QStringLiteral("전달급여로일괄변경"));
-    EXPECT_TRUE(env.boxes().last().text.startsWith(QStringLiteral("2024년 05월에 급여자료가 이미 있는 사원이 1명 있습니다.")))
-        << env.boxes().last().text.toStdString();
-    EXPECT_EQ(env.boxes().last().defaultButton, 2);   // the second button, "No"
-    EXPECT_EQ(mayRecords(), 1);
-    EXPECT_EQ(GetSQLValue(QStringLiteral("SELECT basicost FROM paylist WHERE code = %1").arg(kept)).toDouble(), 1'111'111);
-
-    // Yes: every statement of the run inside one transaction.
-    int begins = 0;
-    sqlite3_trace_v2(
-        g_cnMain->handle(), SQLITE_TRACE_STMT,
-        [](unsigned, void* ctx, void* stmt, void*) -> int {
-            const char* sql = sqlite3_sql(static_cast<sqlite3_stmt*>(stmt));
-            if (sql && QByteArray(sql).trimmed().toUpper().startsWith("BEGIN")) ++*static_cast<int*>(ctx);
-            return 0;
-        },
-        &begins);
-    env.boxes().clear();
-    env.boxes().queue(kw::ui::vbYes);
-    QTest::mouseClick(w->btnFrePaybach, Qt::LeftButton);
-    sqlite3_trace_v2(g_cnMain->handle(), 0, nullptr, nullptr);
-    EXPECT_EQ(begins, 1);
-    EXPECT_EQ(env.boxes().count(), 1) << env.boxes().last().text.toStdString();
-    EXPECT_EQ(mayRecords(), 2);
-    for (const long who : {staff, lee}) {
-        EXPECT_EQ(GetRecordCount(QStringLiteral("paylist"), QStringLiteral("scode = %1 AND sdate = '2024-05'").arg(who)), 1);
-        EXPECT_EQ(GetSQLValue(QStringLiteral("SELECT basicost FROM paylist WHERE scode = %1 AND sdate = '2024-05'").arg(who)).toDouble(),
-                  2'000'000);
-        EXPECT_EQ(GetSQLValue(QStringLiteral("SELECT sucost FROM paylist WHERE scode = %1 AND sdate = '2024-05'").arg(who)).toDouble(),
-                  250'000);
-    }
-    // The kept record was replaced in place: its code stays, its memo is the copied month's.
-    EXPECT_EQ(GetRecordCount(QStringLiteral("paylist"), QStringLiteral("code = %1").arg(kept)), 1);
-    EXPECT_FALSE(g_cnMain->inTransaction());
-    delete w;
-}
-
 // The employee panels show the account and mobile numbers whole at the window's own size.
 TEST_F(PayEntry, AccountAndMobilePanelsShowTheirNumbersWhole)
 {

@@ -1086,7 +1086,7 @@ void frmPay::CopyPrevMonthButton()
         ShowInfo(QStringLiteral("사원을 선택하여 주십시요.   "));
         return;
     }
-    const kw::pay::CopyOutcome outcome = m_rec.CopyPrevMonthPay(m_bulkReplace);
+    const kw::pay::CopyOutcome outcome = m_rec.CopyPrevMonthPay();
     if (outcome == kw::pay::CopyOutcome::MovedToHireMonth) {
         setCombos(m_rec.year, m_rec.month);
         loadChosenMonth();
@@ -1101,45 +1101,18 @@ void frmPay::BulkCopyButton()
     const int n = spList[2]->maxRows();
     if (n < 1) return;
     const QString year = hcmbDay[0]->Text(), month = hcmbDay[1]->Text();
-    const QString ym = year + QLatin1Char('-') + month;
     if (!g_cnMain || !g_cnMain->isOpen()) return;
 
-    // The month may already hold pay records of the listed employees: one stray click must not
-    // replace them, so the run asks first, "No" preselected.
-    int saved = 0;
-    try {
-        for (int row = 1; row <= n; ++row) {
-            kw::db::Statement st = g_cnMain->prepare(QStringLiteral("SELECT COUNT(*) FROM paylist WHERE scode = ? AND sdate = ?"));
-            st.bind(1, qlonglong(kw::text::Val(spList[2]->cellText(ColStaffCode, row)))).bind(2, ym);
-            if (st.scalar().toLongLong() > 0) ++saved;
-        }
-    } catch (const std::exception& e) {
-        ShowInfo(QString::fromUtf8(e.what()));
-        return;
-    }
-    if (saved > 0
-        && AskYesNo(year + QStringLiteral("년 ") + month + QStringLiteral("월에 급여자료가 이미 있는 사원이 ")
-                        + QString::number(saved) + QStringLiteral("명 있습니다.   ") + kCR + kCR
-                        + QStringLiteral("그 자료를 전달급여로 모두 바꾸시겠습니까?   "),
-                    QStringLiteral("전달급여로일괄변경"), false)
-               != kw::ui::vbYes)
-        return;
-
-    // The whole run is one transaction, each employee a savepoint of it (the save's own): a cancel
-    // or a failure of the run leaves the month as it was.
-    std::optional<kw::db::Transaction> run;
-    try {
-        run.emplace(*g_cnMain);
-    } catch (const std::exception& e) {
-        ShowInfo(QString::fromUtf8(e.what()));
-        return;
-    }
+    // First every employee in turn, with every question and message of their copy, and nothing
+    // written: while a box waits for the clerk no write lock is held, so the other PCs of the
+    // office go on saving. An employee whose month is saved already is asked whether to replace it
+    // ("No" preselected keeps it).
+    std::vector<PayRecord> ready;
     QProgressDialog progress(QStringLiteral("전달급여로 일괄변경 중입니다..."), QStringLiteral("취소"), 0, n, this);
     progress.setWindowTitle(g_sAppTitle);
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(300);
     m_bulk = true;
-    m_bulkReplace = true;
     bool cancelled = false;
     for (int row = 1; row <= n; ++row) {
         progress.setValue(row - 1);
@@ -1153,33 +1126,64 @@ void frmPay::BulkCopyButton()
         PickStaffRow(row);
         // An employee hired after the chosen month has no pay for it: the run goes on without them.
         if (hcmbDay[0]->Text() != year || hcmbDay[1]->Text() != month) continue;
-        CopyPrevMonthButton();
-        if (hcmbDay[0]->Text() != year || hcmbDay[1]->Text() != month) continue;
-        SaveButton();
-        // A full disk or a disk error ends the run's transaction in the database: nothing of the
-        // run is kept and no later save could be, so the run stops here.
-        if (g_cnMain->transactionLost()) break;
+        takeInputs();
+        const kw::pay::CopyOutcome outcome = m_rec.CopyPrevMonthPay();
+        showRecord();
+        if (outcome == kw::pay::CopyOutcome::MovedToHireMonth) continue;
+        // A saved month the clerk keeps (or whose copy was refused) stays as it is.
+        if (outcome == kw::pay::CopyOutcome::Stopped && m_rec.m_PayCode != 0) continue;
+        if (CheckRequired(htField[2], QStringLiteral("기본급"), false)) continue;
+        takeInputs();
+        ready.push_back(m_rec);
     }
     progress.setValue(n);
     m_bulk = false;
-    m_bulkReplace = false;
+
+    // Then the writes, in one transaction (each employee's save a savepoint of it) that no box
+    // interrupts: a failure of the run leaves the month as it was.
+    QStringList problems;
+    std::vector<PayRecord*> inserted;
     bool committed = false;
-    if (!cancelled) {
+    if (!cancelled && !ready.empty()) {
+        std::vector<PayRecord*> added;
         try {
-            run->commit();
+            kw::db::Transaction run(*g_cnMain);
+            for (PayRecord& r : ready) {
+                const bool isNew = r.m_FormMode != 2 || r.m_PayCode == 0;
+                const kw::pay::SaveResult res = r.WritePayRecord();
+                // A full disk or a disk error ends the run's transaction in the database: nothing
+                // of the run is kept and no later save could be, so the run stops here.
+                if (g_cnMain->transactionLost()) break;
+                if (res.outcome == kw::pay::SaveResult::Saved) {
+                    if (isNew) added.push_back(&r);
+                } else {
+                    problems << (res.outcome == kw::pay::SaveResult::MonthTaken
+                                     ? res.message
+                                     : QLatin1Char('[') + r.pnlName[PayRecord::pnlStaffName] + QStringLiteral("] ") + res.message);
+                }
+            }
+            run.commit();
             committed = true;
+            inserted = added;
         } catch (const std::exception& e) {
-            ShowInfo(QStringLiteral("전달급여로 일괄변경한 자료를 저장하지 못했습니다. 데이터는 바뀌지 않았습니다.") + kCR + kCR
-                     + QString::fromUtf8(e.what()));
+            problems = QStringList{QStringLiteral("전달급여로 일괄변경한 자료를 저장하지 못했습니다. 데이터는 바뀌지 않았습니다.") + kCR + kCR
+                                   + QString::fromUtf8(e.what())};
         }
     }
-    if (!committed) run->rollback();
-    setCombos(year, month);
-    // After an undone run the window shows the month as the database holds it again.
-    if (!committed) {
-        const int row = spList[2]->activeRow();
-        if (row >= 1) PickStaffRow(row);
+
+    // What the writes have to tell comes after them, and so does the question a new record's save
+    // asks (insurances after the probation).
+    if (!problems.isEmpty()) ShowInfo(problems.join(kCR + kCR));
+    for (PayRecord* r : inserted) {
+        const QString failed = r->AskInsurancesAfterProbation();
+        if (!failed.isEmpty()) ShowInfo(failed);
     }
+    if (committed) ShowFloatMsg(QStringLiteral("자료가 저장되었습니다."), 500);
+
+    // The window shows the chosen month of the employee picked last as the database holds it.
+    setCombos(year, month);
+    const int row = spList[2]->activeRow();
+    if (row >= 1) PickStaffRow(row);
 }
 
 void frmPay::BonusMemoButton()

@@ -144,7 +144,6 @@ private:
     QString m_shownYear, m_shownMonth;   // the pay month the fields belong to
     bool m_quiet = false;     // the window itself is setting controls: their events do nothing
     bool m_bulk = false;      // the bulk previous-month copy is running
-    bool m_bulkReplace = false;   // the bulk copy may replace saved records (asked once before the run)
     QString m_shownText[18];  // each typed field's text as the window last showed it
     bool m_typedInto[18] = {};   // the clerk typed into the field since the window showed it
 };
