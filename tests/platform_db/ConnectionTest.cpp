@@ -192,6 +192,16 @@ TEST_F(ConnectionTest, FailuresAClerkCanMeetReadInKoreanWithTheEngineTextAsDetai
          }, errLockedOrMissing, "다른 PC", "locked"},
         {"damaged file", [&](DbError* e) { return Connection().open(dir.filePath("junk.mdb"), false, e); },
          errFail, "손상", "not a database"},
+        {"file replaced under the connection", [&](DbError* e) {
+             // As a restore does to a program it could not see: the file moves aside, another takes its name.
+             EXPECT_TRUE(QFile::copy(dir.filePath("t.db"), dir.filePath("m.db")));
+             Connection moved;
+             EXPECT_TRUE(moved.open(dir.filePath("m.db"), false));
+             moved.query("SELECT count(*) FROM staff");
+             EXPECT_TRUE(QFile::rename(dir.filePath("m.db"), dir.filePath("m.old")));
+             EXPECT_TRUE(QFile::copy(dir.filePath("t.db"), dir.filePath("m.db")));
+             return moved.execute("UPDATE staff SET pay = 3", nullptr, e);
+         }, errFail, "다른 파일로 바뀌어", "readonly"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -52,6 +52,11 @@ bool refuseSecondStatement(const QString& sql, DbError* err)
 
 QString clerkErrorText(int sqliteCode)
 {
+    // The file was renamed or replaced under the open connection (a restore, a copy over it): no
+    // read-only file, and nothing the clerk can change but a new start on the new file.
+    if (sqliteCode == SQLITE_READONLY_DBMOVED)
+        return QStringLiteral("데이터 파일이 다른 곳으로 옮겨졌거나 다른 파일로 바뀌어 저장할 수 없습니다.\r\n"
+                              "프로그램을 다시 시작한 뒤, 저장하지 못한 내용을 다시 입력하세요.");
     switch (sqliteCode & 0xff) {
     case SQLITE_READONLY:
         return QStringLiteral("데이터 파일이나 그 폴더가 읽기 전용이라 저장할 수 없습니다.\r\n"
@@ -84,7 +89,10 @@ DbError mapSqliteError(sqlite3* db, int rc, const QString& sql)
     DbError e;
     const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
     // The failures a clerk can meet read in Korean with what to do; the engine's text stays as the detail.
-    const QString clerk = clerkErrorText(rc);
+    // The extended code tells causes apart that share a primary code (a moved file from a read-only one).
+    int code = rc;
+    if (db && (sqlite3_extended_errcode(db) & 0xff) == (rc & 0xff)) code = sqlite3_extended_errcode(db);
+    const QString clerk = clerkErrorText(code);
     e.description = clerk.isEmpty() ? msg : clerk + QStringLiteral("\r\n상세: ") + msg;
     const int primary = rc & 0xff;
     if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) e.number = errLockedOrMissing;
