@@ -704,7 +704,7 @@ bool checkStaged(const QString& staging, QStringList* names, QString* why)
     // one the programs on the folder hold.
     for (const QString& n : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
         if (n.compare(DataFolderLockName(), Qt::CaseInsensitive) == 0 && !QFile::remove(dir.filePath(n))) {
-            *why = QStringLiteral("복구 작업 폴더에 쓸 수 없습니다.\r\n") + staging;
+            *why = QStringLiteral("복구 작업 폴더에 쓸 수 없습니다.\r\n데이터 폴더와 그 옆에 쓰기 권한과 빈 공간이 있는지 확인한 뒤 다시 복구하세요.\r\n") + staging;
             return false;
         }
     *names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
@@ -891,7 +891,7 @@ ArchiveResult BackupDataFolder(const QString& dataFolder, const QString& targetF
     }
     // The backups hold resident numbers: the folder and every file in it are the owner's only.
     if (!QDir().mkpath(targetFolder) || !QFile::setPermissions(targetFolder, kOwnerFolder)) {
-        r.error = QStringLiteral("백업 폴더를 만들 수 없습니다.\n") + targetFolder;
+        r.error = QStringLiteral("백업 폴더를 만들 수 없습니다.\n백업 폴더에 쓰기 권한과 빈 공간이 있는지 확인한 뒤 다시 백업하세요.\n") + targetFolder;
         return r;
     }
     const QDir target(targetFolder);
@@ -932,7 +932,7 @@ ArchiveResult BackupDataFolder(const QString& dataFolder, const QString& targetF
     int code = 0;
     zip_t* za = makeOwnerFolder(copies) ? zip_open(QFile::encodeName(part).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code) : nullptr;
     if (!za) {
-        r.error = QStringLiteral("백업 파일을 만들 수 없습니다.\n") + r.archive;
+        r.error = QStringLiteral("백업 파일을 만들 수 없습니다.\n백업 폴더에 쓰기 권한과 빈 공간이 있는지 확인한 뒤 다시 백업하세요.\n") + r.archive;
         return r;
     }
     auto fail = [&](const QString& why, bool cancelled = false) {
@@ -983,7 +983,7 @@ ArchiveResult BackupDataFolder(const QString& dataFolder, const QString& targetF
     if (!QFile::setPermissions(part, kOwnerFile) || !moveFile(part, r.archive)) {
         QFile::remove(part);
         r.files.clear();
-        r.error = QStringLiteral("백업 파일을 만들 수 없습니다.\n") + r.archive;
+        r.error = QStringLiteral("백업 파일을 만들 수 없습니다.\n백업 폴더에 쓰기 권한과 빈 공간이 있는지 확인한 뒤 다시 백업하세요.\n") + r.archive;
         return r;
     }
     syncPath(targetFolder);
@@ -1009,7 +1009,7 @@ ArchiveResult RestoreDataFolder(const QString& archive, const QString& dataFolde
     }
     const QString folder = cleanFolder(dataFolder);
     if (!QDir().mkpath(folder)) {
-        r.error = QStringLiteral("데이터 폴더를 만들 수 없습니다.\n") + folder;
+        r.error = QStringLiteral("데이터 폴더를 만들 수 없습니다.\n데이터 폴더와 그 옆에 쓰기 권한과 빈 공간이 있는지 확인한 뒤 다시 복구하세요.\n") + folder;
         return r;
     }
     // One restore of a data folder at a time; the start of the program waits for it too.
@@ -1049,7 +1049,7 @@ ArchiveResult RestoreDataFolder(const QString& archive, const QString& dataFolde
         r.error = why;
         return r;
     };
-    if (!makeOwnerFolder(staging)) return refuse(QStringLiteral("복구 작업 폴더를 만들 수 없습니다.\n") + staging);
+    if (!makeOwnerFolder(staging)) return refuse(QStringLiteral("복구 작업 폴더를 만들 수 없습니다.\n데이터 폴더와 그 옆에 쓰기 권한과 빈 공간이 있는지 확인한 뒤 다시 복구하세요.\n") + staging);
     if (!keepGoing(progress, 0, 3)) return refuse(QStringLiteral("복구가 취소되었습니다."), true);
     QStringList written;
     kw::zip::Failure failure = kw::zip::Failure::None;
@@ -1066,7 +1066,7 @@ ArchiveResult RestoreDataFolder(const QString& archive, const QString& dataFolde
         const QString current = QDir(folder).filePath(targetName(folder, n));
         if (!QFileInfo(current).isFile() || !CheckTaxDatabase(current)) continue;
         if (TaxDatabaseVersion(QDir(staging).filePath(n)) >= TaxDatabaseVersion(current)) continue;
-        if (!QFile::remove(QDir(staging).filePath(n))) return refuse(QStringLiteral("복구 작업 폴더에 쓸 수 없습니다.\n") + staging);
+        if (!QFile::remove(QDir(staging).filePath(n))) return refuse(QStringLiteral("복구 작업 폴더에 쓸 수 없습니다.\n데이터 폴더와 그 옆에 쓰기 권한과 빈 공간이 있는지 확인한 뒤 다시 복구하세요.\n") + staging);
         names.removeAll(n);
         r.kept << targetName(folder, n);
     }
@@ -1081,7 +1081,7 @@ ArchiveResult RestoreDataFolder(const QString& archive, const QString& dataFolde
         SwapEntry e;
         e.name = targetName(folder, n);
         if (e.name != n && !moveFile(QDir(staging).filePath(n), QDir(staging).filePath(e.name)))
-            return refuse(QStringLiteral("복구 작업 폴더에 쓸 수 없습니다.\n") + staging);
+            return refuse(QStringLiteral("복구 작업 폴더에 쓸 수 없습니다.\n데이터 폴더와 그 옆에 쓰기 권한과 빈 공간이 있는지 확인한 뒤 다시 복구하세요.\n") + staging);
         e.hadOld = pathExists(data.filePath(e.name));
         if (e.hadOld) e.mode = QFileInfo(data.filePath(e.name)).permissions() & kFileModes;
         if (!(e.mode & QFileDevice::ReadOwner)) e.mode |= kOwnerFile;
@@ -1111,7 +1111,7 @@ ArchiveResult RestoreDataFolder(const QString& archive, const QString& dataFolde
 
     swap.aside = siblingFolder(folder, kAsideInfix);
     if (!reserveRoom(swap, &why)) return refuse(why);
-    if (!makeOwnerFolder(swap.aside)) return refuse(QStringLiteral("복구 작업 폴더를 만들 수 없습니다.\n") + swap.aside);
+    if (!makeOwnerFolder(swap.aside)) return refuse(QStringLiteral("복구 작업 폴더를 만들 수 없습니다.\n데이터 폴더와 그 옆에 쓰기 권한과 빈 공간이 있는지 확인한 뒤 다시 복구하세요.\n") + swap.aside);
     if (!writeMarker(swap, &why)) {
         QDir(swap.aside).removeRecursively();
         return refuse(why);
@@ -1136,7 +1136,7 @@ ArchiveResult RestoreDataFolder(const QString& archive, const QString& dataFolde
             // The old data is back; a marker that could not be rewritten stays for the next start.
             endSwap(swap, false);
             r.folderUntouched = true;
-            r.error = QStringLiteral("데이터 파일을 바꿀 수 없습니다.\n") + why;
+            r.error = QStringLiteral("데이터 파일을 바꿀 수 없습니다.\n데이터 폴더와 그 옆에 쓰기 권한과 빈 공간이 있는지 확인한 뒤 다시 복구하세요.\n") + why;
         } else {
             // The marker stays: the next start of the program puts the old data back.
             r.error = QStringLiteral("데이터 파일을 바꿀 수 없었고, 복구 전 데이터로 되돌리지도 못했습니다.\n") +
