@@ -136,6 +136,9 @@ void sendTabKey(bool forward)
     QTimer::singleShot(0, qApp, [forward] {
         QWidget* w = QApplication::focusWidget();
         if (!w) return;
+        // A list that has just closed may still hold the focus: the key belongs to its control.
+        if (w->window()->windowType() == Qt::Popup && !w->window()->isVisible() && w->window()->parentWidget())
+            w = w->window()->parentWidget();
         QKeyEvent ev(QEvent::KeyPress, forward ? Qt::Key_Tab : Qt::Key_Backtab,
                      forward ? Qt::NoModifier : Qt::ShiftModifier);
         QApplication::sendEvent(w, &ev);

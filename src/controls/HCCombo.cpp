@@ -28,18 +28,37 @@ HCComboList::HCComboList(HCCombo* owner) : QComboBox(owner), m_owner(owner)
 bool HCComboList::eventFilter(QObject* watched, QEvent* event)
 {
     // Tab and Shift+Tab in the open list take the highlighted row, close the list and move on, as
-    // they do from the closed list; the open list does not keep the focus to itself.
-    if (watched == view() && event->type() == QEvent::KeyPress) {
+    // they do from the closed list; the open list does not keep the focus to itself. Enter does the
+    // same when Enter moves on (AutoTab), so an Enter walk does not stop at a list that dropped down.
+    // The popup frame picks on Enter before the key itself arrives (as a shortcut override); a list
+    // whose Enter moves on claims the key, so the pick and the move happen together below.
+    if (watched == view() && event->type() == QEvent::ShortcutOverride && view()->isVisible() && m_owner->m_autoTab) {
         const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            event->accept();
+            return true;
+        }
+    }
+    if (watched == view() && event->type() == QEvent::KeyPress && view()->isVisible()) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        const bool enter = (key == Qt::Key_Return || key == Qt::Key_Enter) && m_owner->m_autoTab;
+        if (key == Qt::Key_Tab || key == Qt::Key_Backtab || enter) {
             const QModelIndex current = view()->currentIndex();
             if (current.isValid()) setCurrentIndex(current.row());
             hidePopup();
-            sendTabKey(key == Qt::Key_Tab && !(static_cast<QKeyEvent*>(event)->modifiers() & Qt::ShiftModifier));
+            sendTabKey(key != Qt::Key_Backtab && !(static_cast<QKeyEvent*>(event)->modifiers() & Qt::ShiftModifier));
             return true;
         }
     }
     return QComboBox::eventFilter(watched, event);
+}
+
+void HCComboList::showPopup()
+{
+    QComboBox::showPopup();
+    // The list's own popup frame filters the list's keys too (Enter picks there); installed again,
+    // this filter is asked first.
+    view()->installEventFilter(this);
 }
 
 void HCComboList::keyPressEvent(QKeyEvent* e)

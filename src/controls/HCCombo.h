@@ -26,6 +26,7 @@ class HCComboList : public QComboBox {
     Q_OBJECT
 public:
     explicit HCComboList(HCCombo* owner);
+    void showPopup() override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

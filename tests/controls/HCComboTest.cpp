@@ -167,7 +167,7 @@ TEST_F(HCComboTest, ListDropsDownOnFocusAndSizes)
 }
 
 // A list the clerk closed with a pick stays closed: also when the window's Click handler rewrites
-// another box or asks a question, and whether the pick was a mouse click or Enter.
+// another box or asks a question, and whether the pick was a mouse click or Enter (which moves on).
 TEST_F(HCComboTest, AListClosedByAPickStaysClosed)
 {
     for (int i = 0; i < 4; ++i) hcmb->AddItem(QStringLiteral("item %1").arg(i), -1, QString::number(i));
@@ -207,7 +207,8 @@ TEST_F(HCComboTest, AListClosedByAPickStaysClosed)
             pump();
             EXPECT_EQ(hcmb->ListIndex(), target);
             EXPECT_FALSE(view->isVisible());
-            EXPECT_EQ(QApplication::focusWidget(), hcmb->cmbMain);
+            // Enter takes the row and moves on, as it does from the closed list; a click stays.
+            EXPECT_EQ(QApplication::focusWidget(), by == By::Mouse ? static_cast<QWidget*>(hcmb->cmbMain) : next->txtBox);
             hcmb->cmbMain->hidePopup();
         }
     }

@@ -1,5 +1,5 @@
 // The staff record editor worked by keyboard alone: Tab walks the window in screen order, a date
-// reached by Enter takes the digits typed over it, the lists open only when asked and let go of
+// reached by Enter takes the digits typed over it, the lists drop down on arrival and let go of
 // Tab and Esc, Esc asks before typed entries are dropped, and a good save shows no date message.
 #include "TestEnv.h"
 #include "WidgetTestUtil.h"
@@ -100,10 +100,9 @@ TEST_F(StaffEditorKeys, TabWalksEveryControlInScreenOrder)
     QStringList walked;
     for (int i = 0; i < 2 * screen.size() && (walked.isEmpty() || walked.last() != QLatin1String("htField_2")); ++i) {
         kwtest::pressKey(Qt::Key_Tab);
-        const QString now = focusedControl();
-        if (walked.isEmpty() || walked.last() != now) walked << now;   // a group's buttons count once
+        walked << focusedControl();   // every press one stop: an option group is one stop
     }
-    EXPECT_EQ(walked, screen);
+    EXPECT_EQ(walked.join(u' '), screen.join(u' '));
 
     // 부서명 is a few Tabs below 고용형태, and Shift+Tab walks back the same way.
     ed->cmbStyle->SetFocus();
@@ -144,23 +143,23 @@ TEST_F(StaffEditorKeys, EntryDateReachedByEnterTakesTheTypedDateAndTheSaveShowsN
     EXPECT_FALSE(dateMessageShown());
 }
 
-TEST_F(StaffEditorKeys, ListsOpenOnlyWhenAskedAndLetGoOfTabAndEsc)
+TEST_F(StaffEditorKeys, ListsDropDownOnArrivalAndLetGoOfTabAndEsc)
 {
-    // Passing through: no list opens, Tab moves on.
+    // Passing through: the list drops down, Tab keeps the row it shows and moves on.
     ed->hdDay[4]->setText(QStringLiteral("2010-05-05"));
     ed->btnOX[2]->setFocus();
     pump();
     kwtest::pressKey(Qt::Key_Tab);
     ASSERT_EQ(focusedControl(), QStringLiteral("cmbStyle"));
-    EXPECT_FALSE(ed->cmbStyle->cmbMain->view()->isVisible());
+    EXPECT_TRUE(ed->cmbStyle->cmbMain->view()->isVisible());
     kwtest::pressKey(Qt::Key_Tab);
     EXPECT_EQ(focusedControl(), QStringLiteral("cmbGubun"));
+    EXPECT_FALSE(ed->cmbStyle->cmbMain->view()->isVisible());
+    EXPECT_EQ(ed->cmbStyle->Text(), QStringLiteral(" "));
 
-    // Opened with F4, a row picked with Down, Tab takes it and moves on.
+    // A row picked with Down in the dropped list: Tab takes it and moves on, and the next list drops.
     ed->cmbSex->SetFocus();
     pump();
-    EXPECT_FALSE(ed->cmbSex->cmbMain->view()->isVisible());
-    kwtest::pressKey(Qt::Key_F4);
     ASSERT_TRUE(ed->cmbSex->cmbMain->view()->isVisible());
     QTest::keyClick(ed->cmbSex->cmbMain->view(), Qt::Key_Down);
     QTest::keyClick(ed->cmbSex->cmbMain->view(), Qt::Key_Tab);
@@ -168,16 +167,27 @@ TEST_F(StaffEditorKeys, ListsOpenOnlyWhenAskedAndLetGoOfTabAndEsc)
     EXPECT_FALSE(ed->cmbSex->cmbMain->view()->isVisible());
     EXPECT_EQ(ed->cmbSex->Text(), QStringLiteral("남"));
     EXPECT_EQ(focusedControl(), QStringLiteral("cmbBlood"));
+    EXPECT_TRUE(ed->cmbBlood->cmbMain->view()->isVisible());
 
-    // Esc with the list open closes only the list: no question, the window and the focus stay.
-    kwtest::pressKey(Qt::Key_F4);
-    ASSERT_TRUE(ed->cmbBlood->cmbMain->view()->isVisible());
+    // Esc with the list open closes only the list: no question, the window and the focus stay, and
+    // the list stays closed.
     QTest::keyClick(ed->cmbBlood->cmbMain->view(), Qt::Key_Escape);
     pump();
     EXPECT_FALSE(ed->cmbBlood->cmbMain->view()->isVisible());
     EXPECT_TRUE(ed->isVisible());
     EXPECT_EQ(env.boxes().count(), 0);
     EXPECT_EQ(focusedControl(), QStringLiteral("cmbBlood"));
+
+    // A row picked with the mouse: the list closes and stays closed.
+    ed->cmbMarry->SetFocus();
+    pump();
+    QAbstractItemView* view = ed->cmbMarry->cmbMain->view();
+    ASSERT_TRUE(view->isVisible());
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->visualRect(view->model()->index(2, 0)).center());
+    pump();
+    EXPECT_EQ(ed->cmbMarry->Text(), QStringLiteral("기 혼"));
+    EXPECT_FALSE(view->isVisible());
+    EXPECT_EQ(focusedControl(), QStringLiteral("cmbMarry"));
 }
 
 TEST_F(StaffEditorKeys, EscAsksBeforeDroppingTypedEntries)

@@ -35,6 +35,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -113,6 +114,7 @@ frmStaff_sub::frmStaff_sub(QWidget* parent) : QDialog(parent)
     m_FormMode = 1;
     InitStaffFormControls();
     wireRules();
+    watchClerkEntries();
     ClearStaffForm();
     InitStaffFormTooltip();
     auto setting = [&](const char* suffix, const char* def) {
@@ -145,9 +147,33 @@ frmStaff_sub::frmStaff_sub(QWidget* parent) : QDialog(parent)
 
 frmStaff_sub::~frmStaff_sub() = default;
 
-void frmStaff_sub::rememberShownRecord() { m_shownRecord = recordFromControls(); }
+void frmStaff_sub::rememberShownRecord()
+{
+    m_shownRecord = recordFromControls();
+    m_clerkTyped = false;
+}
 
-bool frmStaff_sub::holdsUnsavedEntries() const { return !(recordFromControls() == m_shownRecord); }
+bool frmStaff_sub::holdsUnsavedEntries() const { return m_clerkTyped && !(recordFromControls() == m_shownRecord); }
+
+void frmStaff_sub::watchClerkEntries()
+{
+    const auto typed = [this] { m_clerkTyped = true; };
+    for (HCText* h : htField) connect(h->txtBox, &QLineEdit::textEdited, this, typed);
+    for (HCDate* d : hdDay) {
+        connect(d->meDate, &QLineEdit::textEdited, this, typed);
+        connect(d, &HCDate::DateClick, this, typed);
+    }
+    for (HCCombo* c : {cmbStyle, cmbSex, cmbBlood, cmbMarry}) connect(c->cmbMain, &QComboBox::activated, this, typed);
+    for (QComboBox* c : {cmbGubun, cmbStation, cmbPromotion}) connect(c, &QComboBox::activated, this, typed);
+    std::vector<QAbstractButton*> marks = {chkQuitJob, chkRegularpay, chkInRetirePay, chkThismonthyn, btnPicDel, btnSelect,
+                                           btnCharge[4]};
+    for (auto* b : btnOX) marks.push_back(b);
+    for (auto* b : optPay) marks.push_back(b);
+    for (auto* b : optPopTax) marks.push_back(b);
+    for (auto* b : optWife) marks.push_back(b);
+    for (auto* b : chk4Bohum) marks.push_back(b);
+    for (QAbstractButton* b : marks) connect(b, &QAbstractButton::clicked, this, typed);
+}
 
 QString frmStaff_sub::settingKey(const char* suffix) const
 {
@@ -187,8 +213,6 @@ void frmStaff_sub::buildUi()
     cmbSex = hcombo("cmbSex");
     cmbBlood = hcombo("cmbBlood");
     cmbMarry = hcombo("cmbMarry");
-    // The lists open on F4, Alt+Down or a click, not by themselves when the focus passes through.
-    for (HCCombo* c : {cmbStyle, cmbSex, cmbBlood, cmbMarry}) c->setAutoShowItem(false);
     auto combo = [this](const char* name) {
         auto* c = new QComboBox(this);
         c->setObjectName(QLatin1String(name));
@@ -787,6 +811,14 @@ void frmStaff_sub::btnVector_Click(int index)
 {
     auto* host = listHost();
     SafeSetFocus(htField[2]);
+    if (host) {
+        // Another employee replaces what is shown: typed entries not saved are asked about first.
+        const int active = host->staffGrid()->activeRow();
+        const bool moves = index == 0 ? active >= 2 : active < host->staffGrid()->maxRows() - 1;
+        if (moves && holdsUnsavedEntries()
+            && AskYesNo(QStringLiteral("저장하지 않은 입력 내용은 없어집니다.\r\n다른 사원을 불러오시겠습니까?"), QString(), false) != 6)
+            return;
+    }
     btnVector[0]->setEnabled(true);
     btnVector[1]->setEnabled(true);
     if (!host) return;
@@ -824,6 +856,12 @@ void frmStaff_sub::keyPressEvent(QKeyEvent* e)
         return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
+        // Enter on a check box, an option or a solar/lunar toggle moves on, as it does in a box.
+        if (auto* b = qobject_cast<QAbstractButton*>(focusWidget());
+            b && (qobject_cast<QCheckBox*>(b) || qobject_cast<QRadioButton*>(b) || b->isCheckable())) {
+            focusNextChild();
+            return;
+        }
         // A code list hands the focus on (class, department, position, marriage).
         if (auto* from = qobject_cast<QComboBox*>(focusWidget())) {
             if (auto* to = qobject_cast<QWidget*>(from->property("kwEnterNext").value<QObject*>())) {
@@ -835,6 +873,16 @@ void frmStaff_sub::keyPressEvent(QKeyEvent* e)
         return;   // Enter never closes the editor
     }
     QDialog::keyPressEvent(e);
+}
+
+void frmStaff_sub::closeEvent(QCloseEvent* e)
+{
+    // The window's close box and Alt+F4 ask as Esc does; 닫기 and a save that closes do not.
+    if (e->spontaneous() && holdsUnsavedEntries() && !AskCloseWithoutSaving()) {
+        e->ignore();
+        return;
+    }
+    QDialog::closeEvent(e);
 }
 
 // ---- Field rules ----------------------------------------------------------------------------------
@@ -1018,6 +1066,7 @@ void frmStaff_sub::btnPic_Click()
     }
     m_picPath = path;
     imgPic->setPixmap(pic);
+    m_clerkTyped = true;
 }
 
 void frmStaff_sub::showHelp()

@@ -99,6 +99,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
 
 private:
     void buildUi();
@@ -106,6 +107,8 @@ private:
     // The record as shown after loading, clearing or saving; Esc asks before dropping changes to it.
     void rememberShownRecord();
     bool holdsUnsavedEntries() const;
+    // Marks that the clerk typed, picked or clicked an entry of the record shown.
+    void watchClerkEntries();
     void bindFields();
     void wireRules();
     void InitStaffFormTooltip();
@@ -136,6 +139,9 @@ private:
     QString m_picPath;
     long m_lastSaved = 0;
     kw::staff::StaffRecord m_shownRecord;
+    // The clerk changed an entry since the record was shown; values the window fills in by itself
+    // (today's date on arrival in the entry date, numbers and grades its rules work out) do not count.
+    bool m_clerkTyped = false;
     QButtonGroup* m_payGroup = nullptr;
     std::unique_ptr<cTTips> m_tips;
     // The record's fields and their boxes, in the order a record is loaded.

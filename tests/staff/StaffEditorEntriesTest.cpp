@@ -1,0 +1,213 @@
+// What the staff record editor counts as the clerk's unsaved work: values it fills in by itself do not
+// make it ask; typed entries make Esc, the close box and the previous/next employee ask, No keeping
+// them. Enter walks on from check boxes, options and the solar/lunar toggles as it does from a box.
+#include "TestEnv.h"
+#include "WidgetTestUtil.h"
+#include "builders/StaffBuilders.h"
+#include "controls/HCCombo.h"
+#include "controls/HCDate.h"
+#include "controls/HCText.h"
+#include "core/db/modMDB_Func.h"
+#include "platform/spread/fpSpread.h"
+#include "staff/ui/frmStaff.h"
+#include "staff/ui/frmStaff_sub.h"
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QWindow>
+#include <gtest/gtest.h>
+
+namespace {
+
+void pump()
+{
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+}
+
+// The editor's control holding the focus; an option button is named with its index.
+QString focusedControl()
+{
+    for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget()) {
+        const QString n = w->objectName();
+        if (n.isEmpty() || n == QLatin1String("txtBox") || n == QLatin1String("meDate") || n == QLatin1String("cmbMain"))
+            continue;
+        return n;
+    }
+    return QString();
+}
+
+const QString kDropQuestion = QStringLiteral("저장하지 않은 입력 내용은 없어집니다.");
+
+class StaffEditorEntries : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        env.setToday(QDate(2026, 12, 14));
+        kim = Seed::employee({.name = QStringLiteral("Kim")});
+        lee = Seed::employee({.name = QStringLiteral("Lee")});
+        list = new frmStaff;
+        list->show();
+        pump();
+    }
+    void TearDown() override
+    {
+        delete ed.data();
+        delete list;
+    }
+    // mode 1: a new record; mode 2: the employee on the staff list's row `row`.
+    void open(long mode, int row = 0)
+    {
+        ed = new frmStaff_sub;
+        if (mode == 2) list->staffGrid()->setActiveCell(1, row);
+        ed->SetFormMode(mode, list, mode == 2 ? list->CodeFind(row) : 0);
+        ed->show();
+        QApplication::setActiveWindow(ed);
+        pump();
+    }
+    int rowOf(long code)
+    {
+        for (int r = 1; r <= list->staffGrid()->maxRows(); ++r)
+            if (list->CodeFind(r) == code) return r;
+        return 0;
+    }
+    int questions()
+    {
+        int n = 0;
+        for (const ShownBox& b : env.boxes().shown())
+            if (b.text.startsWith(kDropQuestion)) ++n;
+        return n;
+    }
+    // The close box or Alt+F4: the desktop asks the window to close.
+    void closeBox()
+    {
+        QCloseEvent ev;
+        QCoreApplication::sendEvent(ed->windowHandle(), &ev);
+        pump();
+    }
+
+    TestEnv env{true};
+    long kim = 0, lee = 0;
+    frmStaff* list = nullptr;
+    QPointer<frmStaff_sub> ed;
+};
+
+} // namespace
+
+// Enter from the leaving date on: the check box, the dates and their toggles, the lists (which drop
+// down on arrival and let Enter take their row), the code lists' chain; and in the pay block the
+// insurance boxes and the options. Nothing is ticked or switched on the way.
+TEST_F(StaffEditorEntries, EnterMovesOnFromCheckBoxesOptionsAndToggles)
+{
+    open(1);
+    struct Walk {
+        QWidget* from;
+        QStringList stops;
+    };
+    const Walk walks[] = {
+        {ed->hdDay[1],
+         {"chkQuitJob", "hdDay_2", "hdDay_3", "btnOX_0", "hdDay_5", "btnOX_1", "hdDay_4", "btnOX_2", "cmbStyle",
+          "cmbGubun", "cmbStation", "cmbPromotion", "cmbMarry", "btnPic"}},
+        {ed->htField[20],
+         {"chk4Bohum_0", "chk4Bohum_1", "chk4Bohum_2", "optPopTax_0", "htField_17", "htField_18", "optWife_0",
+          "htField_16"}},
+    };
+    for (const Walk& w : walks) {
+        w.from->setFocus();
+        pump();
+        QStringList seen;
+        for (int i = 0; i < w.stops.size(); ++i) {
+            kwtest::pressKey(Qt::Key_Return);
+            pump();
+            seen << focusedControl();
+        }
+        EXPECT_EQ(seen.join(u' '), w.stops.join(u' '));
+    }
+    EXPECT_FALSE(ed->chkQuitJob->isChecked());
+    for (auto* b : ed->btnOX) EXPECT_FALSE(b->isChecked());
+    for (auto* c : ed->chk4Bohum) EXPECT_FALSE(c->isChecked());
+    EXPECT_TRUE(ed->optPopTax[0]->isChecked());
+    EXPECT_TRUE(ed->optWife[0]->isChecked());
+    EXPECT_EQ(ed->cmbStyle->Text(), QStringLiteral(" "));
+}
+
+// A new form walked through by Tab, untouched: the entry date filled in with today, the rules run on
+// leaving the pay boxes; Esc and the close box close it without a question. A typed entry makes the
+// close box ask as Esc does: No keeps the window and the entry.
+TEST_F(StaffEditorEntries, OnlyWhatTheClerkTypedMakesTheWindowAsk)
+{
+    enum class Close { Esc, CloseBox };
+    for (Close how : {Close::Esc, Close::CloseBox}) {
+        SCOPED_TRACE(int(how));
+        open(1);
+        for (int i = 0; i < 45; ++i) kwtest::pressKey(Qt::Key_Tab);
+        ASSERT_EQ(ed->hdDay[0]->Text(), QStringLiteral("2026-12-14"));   // filled in on the way
+        if (how == Close::Esc) kwtest::pressKey(Qt::Key_Escape);
+        else closeBox();
+        EXPECT_EQ(questions(), 0);
+        EXPECT_TRUE(ed.isNull() || !ed->isVisible());
+        delete ed.data();
+    }
+
+    open(1);
+    kwtest::typeKeys(QStringLiteral("Park"));
+    env.boxes().queue(kw::ui::vbNo);
+    closeBox();
+    ASSERT_EQ(questions(), 1);
+    EXPECT_EQ(env.boxes().last().text, QStringLiteral("저장하지 않은 입력 내용은 없어집니다.\r\n창을 닫으시겠습니까?"));
+    EXPECT_EQ(env.boxes().last().defaultButton, 2);
+    ASSERT_FALSE(ed.isNull());
+    EXPECT_TRUE(ed->isVisible());
+    EXPECT_EQ(ed->htField[2]->Text(), QStringLiteral("Park"));
+
+    // 닫기 closes without a question, and nothing is stored.
+    QTest::mouseClick(ed->btnClose, Qt::LeftButton);
+    pump();
+    EXPECT_EQ(questions(), 1);
+    EXPECT_TRUE(ed.isNull() || !ed->isVisible());
+    EXPECT_EQ(GetRecordCount(QStringLiteral("staff"), QStringLiteral("hname = 'Park'")), 0);
+}
+
+// F12 (the next employee) with a typed memo asks first: No keeps the employee and the memo, which F2
+// then stores for them; Yes shows the next employee. Without typed entries F12 asks nothing.
+TEST_F(StaffEditorEntries, NextEmployeeAsksBeforeDroppingTypedEntries)
+{
+    const int kimRow = rowOf(kim);
+    ASSERT_GT(kimRow, 0);
+    const int leeRow = rowOf(lee);
+    ASSERT_EQ(leeRow, kimRow + 1);
+    open(2, kimRow);
+    ASSERT_EQ(ed->htField[2]->Text(), QStringLiteral("Kim"));
+    ed->htField[13]->SetFocus();
+    pump();
+    kwtest::typeKeys(QStringLiteral("memo"));
+
+    env.boxes().queue(kw::ui::vbNo);
+    kwtest::pressKey(Qt::Key_F12);
+    ASSERT_EQ(questions(), 1);
+    EXPECT_EQ(env.boxes().last().defaultButton, 2);
+    EXPECT_EQ(ed->htField[2]->Text(), QStringLiteral("Kim"));
+    EXPECT_EQ(ed->htField[13]->Text(), QStringLiteral("memo"));
+    EXPECT_EQ(list->staffGrid()->activeRow(), kimRow);
+    ed->chkClose->setChecked(false);
+    kwtest::pressKey(Qt::Key_F2);
+    EXPECT_EQ(GetSQLValue(QStringLiteral("SELECT bigo FROM staff WHERE code = %1").arg(kim)).toString(), QStringLiteral("memo"));
+
+    // Saved: F12 moves on at once.
+    kwtest::pressKey(Qt::Key_F12);
+    EXPECT_EQ(questions(), 1);
+    EXPECT_EQ(ed->htField[2]->Text(), QStringLiteral("Lee"));
+
+    // Typed again and answered Yes: the previous employee is shown, the typing dropped.
+    ed->htField[13]->SetFocus();
+    pump();
+    kwtest::typeKeys(QStringLiteral("x"));
+    env.boxes().queue(kw::ui::vbYes);
+    kwtest::pressKey(Qt::Key_F11);
+    EXPECT_EQ(questions(), 2);
+    EXPECT_EQ(ed->htField[2]->Text(), QStringLiteral("Kim"));
+    EXPECT_EQ(GetSQLValue(QStringLiteral("SELECT bigo FROM staff WHERE code = %1").arg(lee)).toString(), QString());
+}
