@@ -7,6 +7,7 @@
 #include "PrintFixture.h"
 #include "TestEnv.h"
 #include "core/modGlobal.h"
+#include "platform/os/Clock.h"
 #include "grid/print/FrmSPPrint_HeaderFooter.h"
 #include "platform/print/HeaderFooter.h"
 #include "platform/spread/SpreadModel.h"
@@ -74,6 +75,8 @@ Font font(const char* name, double size, bool bold)
 
 TEST(GridHeaderFooter, ReadsTheBuiltHeaderAndFooterWithTheirFonts)
 {
+    // The footer takes the day it is built on.
+    const QString printDate = kw::os::today().toString(QStringLiteral("yyyy-MM-dd"));
     Editor e(BuildPrintHeader(QStringLiteral("급여/대장"), QStringLiteral("키웬상사"), QStringLiteral("12월"), 16),
              BuildPrintFooter(true, QStringLiteral("비고"), 16, true, true));
     FrmSPPrint_HeaderFooter& d = *e.dlg;
@@ -92,7 +95,7 @@ TEST(GridHeaderFooter, ReadsTheBuiltHeaderAndFooterWithTheirFonts)
     EXPECT_EQ(d.cellText(1, 3), QStringLiteral("비고"));
     EXPECT_EQ(d.cellText(1, 4), QStringLiteral("Page: <Page Number>/<Page Count>"));
     EXPECT_EQ(d.cellFont(1, 4), font("굴림체", 10, false));
-    EXPECT_EQ(d.cellText(3, 4), QStringLiteral("출력일:2026-12-14"));
+    EXPECT_EQ(d.cellText(3, 4), QStringLiteral("출력일:") + printDate);
     EXPECT_EQ(d.cellFont(3, 4), font("굴림체", 9, false));
 }
 
