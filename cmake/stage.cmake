@@ -1,13 +1,34 @@
 # Stages the program folder: DBS/, log/, FormIni/, ExpExcel/, Image/ and the database templates.
 # The main database already present is left as it is; the statutory tables (dbTaxList.mdb), which
-# the program only reads, are renewed when the build made a newer file.
+# the program only reads, are renewed when the build made a file of a higher version (or the same
+# version built later).
 foreach(dir DBS log FormIni ExpExcel Image)
   file(MAKE_DIRECTORY ${BIN}/${dir})
 endforeach()
 if(NOT EXISTS ${BIN}/DBS/dbMain.mdb)
   file(COPY ${TEMPLATES}/dbMain.mdb DESTINATION ${BIN}/DBS)
 endif()
-if(NOT EXISTS ${BIN}/DBS/dbTaxList.mdb OR ${TEMPLATES}/dbTaxList.mdb IS_NEWER_THAN ${BIN}/DBS/dbTaxList.mdb)
+# The version of a statutory tables file: its user_version (bytes 60-63 of the header, big-endian).
+function(kw_db_user_version file out)
+  file(READ ${file} hex OFFSET 60 LIMIT 4 HEX)
+  if(NOT hex MATCHES "^[0-9a-f]+$")
+    set(hex 0)
+  endif()
+  math(EXPR v "0x${hex}")
+  set(${out} ${v} PARENT_SCOPE)
+endfunction()
+set(renew_tax OFF)
+if(NOT EXISTS ${BIN}/DBS/dbTaxList.mdb)
+  set(renew_tax ON)
+else()
+  kw_db_user_version(${TEMPLATES}/dbTaxList.mdb built_version)
+  kw_db_user_version(${BIN}/DBS/dbTaxList.mdb staged_version)
+  if(built_version GREATER staged_version OR
+     (built_version EQUAL staged_version AND ${TEMPLATES}/dbTaxList.mdb IS_NEWER_THAN ${BIN}/DBS/dbTaxList.mdb))
+    set(renew_tax ON)
+  endif()
+endif()
+if(renew_tax)
   file(COPY ${TEMPLATES}/dbTaxList.mdb DESTINATION ${BIN}/DBS)
 endif()
 if(EXISTS ${SRC}/data/program)

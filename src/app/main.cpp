@@ -1,6 +1,7 @@
 // KW급여관리: the start-up of the shell; the program then lives in its windows.
 #include "app/InstallAll.h"
 #include "core/modGlobal.h"
+#include "core/ui/GuardedApplication.h"
 #include "platform/ui/Desktop.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/MsgBox.h"
@@ -10,7 +11,8 @@
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    // A fault that leaves a click, key or timer handler shows its box and the program goes on.
+    kw::ui::GuardedApplication app(argc, argv);
     app.setApplicationName(g_sAppTitle);
     app.setWindowIcon(kw::shell::programIcon());
     // The program ends through its own close-down (login failed, main window closed), not when a

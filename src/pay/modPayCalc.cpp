@@ -14,6 +14,20 @@ const QString kBoundsOfMonthSql = QStringLiteral(R"(
 const QString kFirstBoundsSql = QStringLiteral(R"(
     SELECT lowcost, highcost FROM pensionbound ORDER BY frommonth LIMIT 1)");
 
+// Prepares a statement on the statutory tables; a table the file lacks (a file of an older
+// installation) gives the clerk's message naming the file instead of the engine's words.
+kw::db::Statement PrepareStatutory(const QString& sql, const QString& what)
+{
+    try {
+        return g_cnTax->prepare(sql);
+    } catch (const kw::db::DbException& e) {
+        if (e.number() != kw::db::errNoSuchTable) throw;
+        throw kw::db::DbException(kw::db::errNoSuchTable, TaxTableMissingText(what) + QStringLiteral("\r\n상세: ") + e.description());
+    }
+}
+
+const QString kPensionBoundsName = QStringLiteral("국민연금 기준소득월액 상·하한");
+
 } // namespace
 
 PensionBounds PensionBoundsOf(const QString& payMonth)
@@ -26,10 +40,10 @@ PensionBounds PensionBoundsOf(const QString& payMonth)
     static QString keptMonth;
     static PensionBounds kept;
     if (keptOpening != 0 && keptOpening == TaxTableOpening() && keptMonth == payMonth) return kept;
-    kw::db::Statement st = g_cnTax->prepare(kBoundsOfMonthSql);
+    kw::db::Statement st = PrepareStatutory(kBoundsOfMonthSql, kPensionBoundsName);
     st.bind(1, payMonth);
     RecordsetPtr rs = st.query();
-    if (!rs || rs->eof()) rs = g_cnTax->prepare(kFirstBoundsSql).query();
+    if (!rs || rs->eof()) rs = PrepareStatutory(kFirstBoundsSql, kPensionBoundsName).query();
     if (!rs || rs->eof())
         throw kw::db::DbException(kw::db::errFail,
                                   QStringLiteral("간이 세액표 DB에 국민연금 기준소득월액 상·하한이 없습니다."));
@@ -99,7 +113,7 @@ double LookupTableIncomeTax(double base, int familyCount)
 {
     if (!g_cnTax || !g_cnTax->isOpen())
         throw kw::db::DbException(kw::db::errObjectNotSet, QStringLiteral("간이 세액표 DB가 열려 있지 않습니다."));
-    kw::db::Statement st = g_cnTax->prepare(IncomeTaxTableSql(base));
+    kw::db::Statement st = PrepareStatutory(IncomeTaxTableSql(base), QStringLiteral("근로소득 간이세액표"));
     st.bind(1, qBound(1, familyCount, int(PayLimits::kMaxTaxFamily)));
     st.bind(2, IncomeTaxTableKey(base));
     const QVariant v = st.scalar();

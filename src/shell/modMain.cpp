@@ -313,6 +313,11 @@ bool Main()
                     QStringLiteral("디스크 공간과 폴더의 쓰기 권한을 확인한 뒤 다시 시작하세요.") + QStringLiteral("\r\n\r\n") + unmade);
         return false;
     }
+    // The statutory tables are the program's own: a copy left by an earlier installation is
+    // renewed before anything reads it. A copy that can't be renewed stays usable as it is.
+    if (!RenewTaxDBFile(&unmade))
+        ShowWarning(QStringLiteral("세액표 파일을 새 버전으로 바꾸지 못했습니다. 이전 세액표로 계속합니다.") + QStringLiteral("\r\n") +
+                    QStringLiteral("디스크 공간과 폴더의 쓰기 권한을 확인한 뒤 프로그램을 다시 시작하세요.") + QStringLiteral("\r\n\r\n") + unmade);
 
     // 2. The maker's helper program, when it is installed, runs beside the program.
     const QString helper = kw::os::joinPath(kw::os::programFolder(), QStringLiteral("ZodOvadoz"));

@@ -3,11 +3,13 @@
 // can't be written stops the start-up with one message.
 #include "ShellFixture.h"
 #include "core/db/modMDB_Func.h"
+#include "core/db/modTaxDB.h"
 #include "shell/FrmLogin.h"
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
+#include <sqlite3.h>
 
 namespace {
 constexpr auto kReadOnlyFile = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
@@ -137,6 +139,56 @@ TEST_F(DesktopStartTest, AReadOnlyDataFileOrFolderGivesOneKoreanMessage)
         QFile::setPermissions(env->dataFolder(), kWritableFolder);
         QFile::setPermissions(file, kReadOnlyFile | QFileDevice::WriteOwner);
         DestroyApp();
+        ReleaseSingleInstance();
+    }
+}
+// An installed program that was updated: the user's data folder keeps the statutory tables file of the
+// earlier installation (without the pension bounds). The start renews that copy from the program
+// folder when the program's file is newer, before the file is opened; a copy as new or newer stays.
+TEST_F(DesktopStartTest, AnOlderStatutoryFileInTheUsersDataFolderIsRenewedAtStart)
+{
+    const QString shipped = env->dataFolder() + "/dbTaxList.mdb";
+    const int shippedVersion = TaxDBFileVersion(shipped);
+    ASSERT_GT(shippedVersion, 0);
+    const QString home = xdg.path() + "/kwpay";
+    const QString copy = home + "/DBS/dbTaxList.mdb";
+    struct Case {
+        const char* name;
+        int version;        // the user's copy's user_version
+        bool renewed;
+    };
+    installReadOnly();
+    for (const Case c : {Case{"older, without the pension bounds", 0, true}, Case{"as new", shippedVersion, false},
+                         Case{"newer", shippedVersion + 1, false}}) {
+        SCOPED_TRACE(c.name);
+        env->boxes().clear();
+        QDir().mkpath(home + "/DBS");
+        QFile::remove(copy);
+        ASSERT_TRUE(QFile::copy(shipped, copy));
+        QFile::setPermissions(copy, kReadOnlyFile | QFileDevice::WriteOwner);
+        {
+            sqlite3* db = nullptr;
+            ASSERT_EQ(sqlite3_open(copy.toUtf8().constData(), &db), SQLITE_OK);
+            const QByteArray sql = QStringLiteral("DROP TABLE pensionbound; CREATE TABLE usercopy (x); PRAGMA user_version = %1")
+                                       .arg(c.version)
+                                       .toUtf8();
+            ASSERT_EQ(sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+            sqlite3_close(db);
+        }
+
+        ASSERT_TRUE(Main()) << boxTexts().join("|").toStdString();
+        EXPECT_EQ(env->boxes().count(), 0) << boxTexts().join("|").toStdString();
+        ASSERT_TRUE(g_cnTax);
+        EXPECT_EQ(g_cnTax->path(), copy);
+        const auto tables = [](const char* name) {
+            return GetTaxSQLValue(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = '%1'").arg(QString::fromLatin1(name))).toInt();
+        };
+        EXPECT_EQ(tables("pensionbound"), c.renewed ? 1 : 0);
+        EXPECT_EQ(tables("usercopy"), c.renewed ? 0 : 1);
+        EXPECT_EQ(GetTaxSQLValue(QStringLiteral("PRAGMA user_version")).toInt(), c.renewed ? shippedVersion : c.version);
+        EXPECT_FALSE(QFileInfo::exists(copy + ".part"));
+        DestroyApp();
+        closeAllWindows();
         ReleaseSingleInstance();
     }
 }

@@ -1,9 +1,11 @@
 // Build-time tool: creates a database file from SQL scripts and CSV files, applied in order.
-//   kwmkdb <out.db> sql:<file.sql> csv:<table>:<file.csv> indexes:main grades:taxlist ...
+//   kwmkdb <out.db> sql:<file.sql> csv:<table>:<file.csv> indexes:main grades:taxlist version:<file> ...
 // "indexes:main" makes the indexes of the main database (core/db/DBIndexes.h), the same list the
 // schema upgrade adds to an older database; "grades:taxlist" fills taxlist with the pension grade
 // table (core/db/PensionGrades.h), the one the upgrade puts in place of the table shipped before.
 // The CSV's first line names the columns; values that read as numbers are stored as numbers.
+// "version:<file>" stores the whole number the file holds as the database's user_version: the
+// program renews a user's copy of a file it ships when its own copy has the higher number.
 #include "core/db/DBIndexes.h"
 #include "core/db/PensionGrades.h"
 #include <sqlite3.h>
@@ -125,6 +127,13 @@ int main(int argc, char** argv)
                 sqlite3_reset(st);
             }
             sqlite3_finalize(st);
+        } else if (arg.rfind("version:", 0) == 0) {
+            const std::string text = readFile(arg.substr(8));
+            char* end = nullptr;
+            const long version = std::strtol(text.c_str(), &end, 10);
+            if (end == text.c_str() || version < 0) die("no version number in " + arg.substr(8));
+            const std::string sql = "PRAGMA user_version = " + std::to_string(version);
+            if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) die(sql + ": " + (err ? err : "?"));
         } else {
             die("bad argument " + arg);
         }

@@ -6,11 +6,13 @@
 // Before anything else a restore that was cut off (the machine off, this program killed) is finished
 // or undone, and the user is told which; every file this program writes is for its owner only.
 #include "core/modGlobal.h"
+#include "core/ui/GuardedApplication.h"
 #include "platform/os/Clock.h"
 #include "platform/os/ProgramFolder.h"
 #include "platform/settings/Registry.h"
 #include "platform/ui/Desktop.h"
 #include "platform/ui/Fonts.h"
+#include "platform/ui/MsgBox.h"
 #include "shell/modDataArchive.h"
 #include "shell/modMain.h"
 #include <QApplication>
@@ -48,8 +50,10 @@ int main(int argc, char** argv)
 {
     // Archives, snapshots and restore copies hold resident numbers: nobody else may read them.
     ::umask(0077);
-    QApplication app(argc, argv);
+    // A fault that leaves an event handler shows its box instead of ending the program.
+    kw::ui::GuardedApplication app(argc, argv);
     app.setApplicationName(BackupToolName());
+    kw::ui::installMessageBoxes();
     kw::ui::installFontSubstitutes();
     kw::ui::installQtKoreanTexts();
     kw::ui::installUiFont();

@@ -3,7 +3,10 @@
 #include "core/modMsgBox.h"
 #include "platform/os/ProgramFolder.h"
 #include "platform/msg/MsgBox.h"
+#include <QFile>
 #include <QFileInfo>
+#include <sqlite3.h>
+#include <cstdio>
 
 using kw::db::DbError;
 using kw::db::DbException;
@@ -65,3 +68,52 @@ long OpenTaxRecordset(RecordsetPtr& rs, const QString& sql, int cursorType, int 
 }
 
 QVariant GetTaxSQLValue(const QString& sql) { return kw::core::SQLValueOn(g_cnTax, kw::core::DbKind::Tax, sql); }
+
+int TaxDBFileVersion(const QString& path)
+{
+    if (!QFileInfo(path).isFile()) return -1;
+    sqlite3* db = nullptr;
+    int version = -1;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+            version = sqlite3_column_int(st, 0);
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return version;
+}
+
+bool RenewTaxDBFile(QString* failedPath)
+{
+    if (failedPath) failedPath->clear();
+    const QString name = QStringLiteral("/dbTaxList.mdb");
+    const QString shipped = kw::os::nativePath(kw::os::joinPath(kw::os::programFolder(), QStringLiteral("DBS")) + name);
+    const QString copy = kw::os::nativePath(kw::os::defaultDataFolder() + name);
+    if (QFileInfo(shipped).absoluteFilePath() == QFileInfo(copy).absoluteFilePath()) return true;
+    const int newVersion = TaxDBFileVersion(shipped);
+    if (newVersion < 0) return true;
+    // A copy that is not a database (-1) is replaced too.
+    if (QFileInfo::exists(copy) && TaxDBFileVersion(copy) >= newVersion) return true;
+    // Written beside it under another name and put in its place in one step: a start cut off
+    // meanwhile leaves the old copy whole.
+    const QString part = copy + QStringLiteral(".part");
+    QFile::remove(part);
+    if (!QFile::copy(shipped, part) ||
+        !QFile::setPermissions(part, QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
+        std::rename(QFile::encodeName(part).constData(), QFile::encodeName(copy).constData()) != 0) {
+        QFile::remove(part);
+        if (failedPath) *failedPath = copy;
+        return false;
+    }
+    return true;
+}
+
+QString TaxTableMissingText(const QString& what)
+{
+    const QString path = g_cnTax ? g_cnTax->path()
+                                 : kw::os::nativePath(kw::os::defaultDataFolder() + QStringLiteral("/dbTaxList.mdb"));
+    return QStringLiteral("세액표 파일에 ") + what + QStringLiteral(" 자료가 없어 급여를 계산할 수 없습니다.") + QStringLiteral("\r\n") +
+           QStringLiteral("이 프로그램보다 오래된 세액표 파일입니다. 프로그램을 다시 설치하거나 최신 버전으로 업데이트한 뒤 다시 시작하세요.") +
+           QStringLiteral("\r\n\r\n") + path;
+}

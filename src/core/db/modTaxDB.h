@@ -14,3 +14,16 @@ QString GetTaxTableDate();
 long OpenTaxRecordset(RecordsetPtr& rs, const QString& sql, int cursorType = adOpenForwardOnly,
                       int lockType = adLockReadOnly, int options = adCmdText);
 QVariant GetTaxSQLValue(const QString& sql);
+
+// The statutory tables file is the program's own: its version is the file's user_version (0 when the
+// file has none, the oldest). -1 when the file can't be read as a database.
+int TaxDBFileVersion(const QString& path);
+// A program folder that can't be written keeps its data in the user's data folder, whose copy of
+// dbTaxList.mdb came from an earlier installation: the copy is replaced by the program folder's file
+// when that one is newer. Nothing happens when the data folder is the program folder, when the copy
+// is as new or newer, or when the program's file can't be read. False (with *failedPath) when the
+// copy could not be replaced; the old copy then stays whole.
+bool RenewTaxDBFile(QString* failedPath = nullptr);
+// The message when a statutory table is missing from the file: what is missing, which file, and
+// what to do. `what` names the table as the clerk knows it.
+QString TaxTableMissingText(const QString& what);

@@ -8,6 +8,7 @@
 #include "shell/frmMain.h"
 #include <QPointer>
 #include <QRadioButton>
+#include <memory>
 
 namespace kw::pay {
 
@@ -25,17 +26,20 @@ void install()
     SetMainMenuAction(QStringLiteral("mnuPays_InComeTax"), [](frmMain&) { FormFocus<frmTaxInCome>(); });
     // 급여계산: the pay entry window for a new month, beside the main window.
     SetMainMenuAction(QStringLiteral("mnuPays_Count"), [](frmMain& form) {
-        auto* pay = new frmPay;
-        pay->SetFormMode(1, &form, 0);
+        // A window whose start fails (its error goes to the box of the menu's click) is not kept.
+        auto made = std::make_unique<frmPay>();
+        made->SetFormMode(1, &form, 0);
+        frmPay* pay = made.release();
         pay->show();
         pay->raise();
         pay->activateWindow();
     });
     // The pay record list adds and edits records in the pay entry window, modally.
     kw::reports::SetPayEntryOpener([](const kw::reports::PayEntryCall& call) {
-        QPointer<frmPay> pay = new frmPay;
-        if (call.mode == 2) pay->htField[0]->setText(call.staffName);
-        pay->SetFormMode(call.mode, call.caller, call.payCode);
+        auto made = std::make_unique<frmPay>();
+        if (call.mode == 2) made->htField[0]->setText(call.staffName);
+        made->SetFormMode(call.mode, call.caller, call.payCode);
+        QPointer<frmPay> pay = made.release();
         ShowModalForm(pay, call.caller);
         if (pay) pay->deleteLater();
     });
