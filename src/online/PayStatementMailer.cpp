@@ -149,28 +149,49 @@ int PayStatementMailer::EMail_Info_Chk(QString* badNames, QStringList* notMade)
 int PayStatementMailer::Email_Sending(const std::function<void(const QString&)>& progress)
 {
     int sent = 0;
-    for (const MailItem& it : m_items) {
+    for (qsizetype i = 0; i < m_items.size(); ++i) {
+        const MailItem& it = m_items.at(i);
         if (progress)
             progress(QStringLiteral("[") + it.name + QStringLiteral("]") + QStringLiteral("님께 Email 발송중..."));
         const QString subject = it.month + QStringLiteral("월 급여 명세서");
         const QString from = QStringLiteral("\"") + m_senderName + QStringLiteral("\" <") + m_senderAddress + QStringLiteral(">");
         const QString to = QStringLiteral("\"") + it.name + QStringLiteral("\" <") + it.address + QStringLiteral(">");
-        if (CDOSendMail(to, from, subject, it.text, QString(), QString())) {
-            m_bMailOK = true;
-            ++sent;
-            // Marked at once, in a short write of its own: a run cut off later still shows which
-            // statements went out, and no write lock is held while the next mail is sent.
-            QString error;
-            if (SetEmailDates({it.payCode}, &error) != 1) {
-                // The mail went out but the database did not take its mark (a full disk, a disk
-                // error): the run stops, so that every mail sent unmarked is the one named here.
-                kw::ui::msgBox(QStringLiteral("[") + it.name + QStringLiteral("]님께 급여명세서 메일을 보냈지만 발송일을 저장하지 못해 ") +
-                                   QStringLiteral("메일 발송을 멈췄습니다.") + QStringLiteral("\r\n") +
-                                   QStringLiteral("이 직원의 급여자료에는 발송일이 표시되지 않습니다. 나머지 직원에게는 보내지 않았습니다.") +
-                                   QStringLiteral("\r\n\r\n") + error,
+        MailFailure failure;
+        if (!CDOSendMail(to, from, subject, it.text, QString(), QString(), &failure)) {
+            if (!failure.stopsRun) {
+                // A fault of this employee's address or mail: reported, and the run goes on.
+                kw::ui::msgBox(QStringLiteral("[") + it.name + QStringLiteral("]님께 급여명세서 메일을 보내지 못했습니다.") +
+                                   QStringLiteral("\r\n") + failure.message(),
                                kw::ui::Buttons::OK, kw::ui::Icon::Exclamation, g_sAppTitle);
-                break;
+                continue;
             }
+            // The server, the connection or the settings failed: every later mail would fail the
+            // same way, so the run stops with one box.
+            const qsizetype left = m_items.size() - i;
+            QString stopped = QStringLiteral("메일 발송을 멈췄습니다. [") + it.name + QStringLiteral("]님") +
+                              (left > 1 ? QStringLiteral("부터 %1명에게").arg(left) : QStringLiteral("께")) +
+                              QStringLiteral(" 보내지 않았습니다.");
+            if (sent > 0)
+                stopped += QStringLiteral(" 먼저 보낸 %1명의 급여자료에는 발송일이 표시되었습니다.").arg(sent);
+            kw::ui::msgBox(failure.text + QStringLiteral("\r\n\r\n") + stopped +
+                               (failure.detail.isEmpty() ? QString() : QStringLiteral("\r\n\r\n자세한 내용: ") + failure.detail),
+                           kw::ui::Buttons::OK, kw::ui::Icon::Exclamation, g_sAppTitle);
+            break;
+        }
+        m_bMailOK = true;
+        ++sent;
+        // Marked at once, in a short write of its own: a run cut off later still shows which
+        // statements went out, and no write lock is held while the next mail is sent.
+        QString error;
+        if (SetEmailDates({it.payCode}, &error) != 1) {
+            // The mail went out but the database did not take its mark (a full disk, a disk
+            // error): the run stops, so that every mail sent unmarked is the one named here.
+            kw::ui::msgBox(QStringLiteral("[") + it.name + QStringLiteral("]님께 급여명세서 메일을 보냈지만 발송일을 저장하지 못해 ") +
+                               QStringLiteral("메일 발송을 멈췄습니다.") + QStringLiteral("\r\n") +
+                               QStringLiteral("이 직원의 급여자료에는 발송일이 표시되지 않습니다. 나머지 직원에게는 보내지 않았습니다.") +
+                               QStringLiteral("\r\n\r\n") + error,
+                           kw::ui::Buttons::OK, kw::ui::Icon::Exclamation, g_sAppTitle);
+            break;
         }
     }
     return sent;

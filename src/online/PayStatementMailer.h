@@ -30,6 +30,8 @@ public:
     // not be made.
     int EMail_Info_Chk(QString* badNames, QStringList* notMade);
     // Sends one mail per recipient; progress gets the panel's caption before each. Returns the count sent.
+    // A mail refused for its recipient or itself is reported and skipped; a fault of the server, the
+    // connection or the settings stops the run with one box, as does a mark that can't be saved.
     int Email_Sending(const std::function<void(const QString&)>& progress = {});
     // Marks one record as mailed today.
     static void SetEmailDate(long payCode);

@@ -96,6 +96,9 @@ public:
     bool offerStartTls = false;
     bool refuseStartTls = false;        // answer STARTTLS with "454 TLS not available" and go on
     std::vector<std::string> refused;   // addresses answered with 550
+    std::string greeting = "220 localhost ESMTP test";
+    std::string senderRefusal;          // when set, the answer to MAIL FROM once sendersAccepted mails are in
+    size_t sendersAccepted = 0;
 
     SmtpRecorder() : m_server([this](int fd) { session(fd); }) {}
     int port() const { return m_server.port(); }
@@ -118,7 +121,9 @@ private:
     }
     void session(int fd)
     {
-        LocalServer::write(fd, "220 localhost ESMTP test\r\n");
+        LocalServer::write(fd, greeting + "\r\n");
+        if (greeting.rfind("220", 0) != 0)
+            return;
         Mail mail;
         std::string line;
         while (LocalServer::readLine(fd, &line)) {
@@ -156,7 +161,10 @@ private:
             } else if (up.rfind("MAIL FROM", 0) == 0) {
                 mail = Mail{};
                 mail.from = line.substr(10);
-                LocalServer::write(fd, "250 ok\r\n");
+                if (!senderRefusal.empty() && mails().size() >= sendersAccepted)
+                    LocalServer::write(fd, senderRefusal + "\r\n");
+                else
+                    LocalServer::write(fd, "250 ok\r\n");
             } else if (up.rfind("RCPT TO", 0) == 0) {
                 const std::string to = line.substr(8);
                 bool refuse = false;

@@ -70,6 +70,21 @@ size_t onRead(char* buffer, size_t size, size_t count, void* user)
     return n;
 }
 
+// The verb of each SMTP command sent ("MAIL", "RCPT", ...), the last one kept; the rest of the line
+// (an AUTH line carries the credentials) is never looked at.
+int onDebug(CURL*, curl_infotype type, char* data, size_t size, void* user)
+{
+    if (type != CURLINFO_HEADER_OUT)
+        return 0;
+    QByteArray verb;
+    for (size_t i = 0; i < size && i < 8 && data[i] != ' ' && data[i] != '\r' && data[i] != '\n'; ++i)
+        verb += char(toupper(static_cast<unsigned char>(data[i])));
+    // The QUIT (or RSET) that ends a failed dialogue is not the command that failed.
+    if (verb != "QUIT" && verb != "RSET")
+        *static_cast<QByteArray*>(user) = verb;
+    return 0;
+}
+
 } // namespace
 
 MailAddress parseMailAddress(const QString& text)
@@ -151,10 +166,79 @@ QByteArray encodeHeaderText(const QString& text, int used)
     return words.join("\r\n ");
 }
 
-QString noEncryptionMessage()
+bool isServerFault(SmtpFault fault)
 {
-    return QStringLiteral("메일 서버가 암호화 연결(SSL/TLS, STARTTLS)을 제공하지 않아 로그인하지 않았습니다.") + QStringLiteral("\n") +
-           QStringLiteral("비밀번호가 암호화되지 않은 채 전송되는 것을 막기 위해 메일을 보내지 않았습니다. 환경설정에서 SSL을 사용하거나 암호화를 지원하는 메일 서버를 지정하세요.");
+    switch (fault) {
+    case SmtpFault::None:
+    case SmtpFault::HeaderLineBreak:
+    case SmtpFault::BadRecipient:
+    case SmtpFault::NoRecipient:
+    case SmtpFault::RecipientRefused:
+    case SmtpFault::MessageRefused:
+        return false;
+    default:
+        return true;
+    }
+}
+
+SmtpFault classifySmtpFailure(int curlCode, long reply, const QByteArray& lastCommand, bool login, bool ssl)
+{
+    switch (curlCode) {
+    case CURLE_OK:
+        return SmtpFault::None;
+    case CURLE_URL_MALFORMAT:
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+        return SmtpFault::HostNotFound;
+    case CURLE_COULDNT_CONNECT:
+        return SmtpFault::Unreachable;
+    case CURLE_OPERATION_TIMEDOUT:
+        return SmtpFault::Timeout;
+    case CURLE_USE_SSL_FAILED:
+        return login && !ssl ? SmtpFault::NoEncryption : SmtpFault::TlsFailed;
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_SSL_CIPHER:
+        return SmtpFault::TlsFailed;
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CRL_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+    case CURLE_SSL_INVALIDCERTSTATUS:
+        return SmtpFault::Certificate;
+    case CURLE_LOGIN_DENIED:
+    case CURLE_AUTH_ERROR:
+        return SmtpFault::LoginRefused;
+    default:
+        break;
+    }
+    // A refusal by the server: its reply, then the command it answered.
+    if (reply == 421)
+        return SmtpFault::ServerUnavailable;
+    if (reply == 530 || reply == 534 || reply == 535 || reply == 538)
+        return SmtpFault::LoginRefused;
+    if (reply >= 400) {
+        if (lastCommand == "MAIL")
+            return SmtpFault::SenderRefused;
+        if (lastCommand == "RCPT")
+            return SmtpFault::RecipientRefused;
+        if (lastCommand == "DATA")
+            return SmtpFault::MessageRefused;
+        if (lastCommand == "AUTH")
+            return SmtpFault::LoginRefused;
+        return SmtpFault::ServerUnavailable;   // the greeting or EHLO refused
+    }
+    switch (curlCode) {
+    case CURLE_WEIRD_SERVER_REPLY:
+    case CURLE_GOT_NOTHING:
+    case CURLE_RECV_ERROR:
+    case CURLE_SEND_ERROR:
+    case CURLE_UNSUPPORTED_PROTOCOL:
+        return SmtpFault::NotSmtp;
+    default:
+        return SmtpFault::Other;
+    }
 }
 
 QByteArray buildMailMessage(const MailMessage& m, const QDateTime& date)
@@ -186,31 +270,31 @@ QByteArray buildMailMessage(const MailMessage& m, const QDateTime& date)
 SmtpResult sendMail(const SmtpServer& server, const MailMessage& m)
 {
     SmtpResult result;
+    const auto refuse = [&result](SmtpFault fault, const QString& what) {
+        result.code = -1;
+        result.fault = fault;
+        result.error = what;
+        return result;
+    };
     QStringList values = {m.subject, m.from.name, m.from.address};
     for (const MailAddress& a : m.to + m.cc)
         values << a.name << a.address;
     for (const QString& v : values)
-        if (isUnsafeHeaderValue(v)) {
-            result.code = -1;
-            result.error = QStringLiteral("A header value holds a line break.");
-            return result;
-        }
-    if (m.to.isEmpty()) {
-        result.code = -1;
-        result.error = QStringLiteral("No recipient.");
-        return result;
-    }
-    for (const MailAddress& a : QList<MailAddress>{m.from} + m.to + m.cc)
-        if (!isPlainMailAddress(a.address.trimmed())) {
-            result.code = -1;
-            result.error = QStringLiteral("메일 주소가 올바르지 않습니다: ") + a.address;
-            return result;
-        }
+        if (isUnsafeHeaderValue(v))
+            return refuse(SmtpFault::HeaderLineBreak, QStringLiteral("A header value holds a line break."));
+    if (m.to.isEmpty())
+        return refuse(SmtpFault::NoRecipient, QStringLiteral("No recipient."));
+    if (!isPlainMailAddress(m.from.address.trimmed()))
+        return refuse(SmtpFault::BadSender, m.from.address);
+    for (const MailAddress& a : m.to + m.cc)
+        if (!isPlainMailAddress(a.address.trimmed()))
+            return refuse(SmtpFault::BadRecipient, a.address);
     globalInit();
     CURL* curl = curl_easy_init();
     if (!curl) {
         result.code = CURLE_FAILED_INIT;
-        result.error = QStringLiteral("curl_easy_init failed");
+        result.fault = SmtpFault::Other;
+        result.error = QString::fromUtf8(curl_easy_strerror(CURLE_FAILED_INIT));
         return result;
     }
     const QByteArray url = QStringLiteral("%1://%2:%3")
@@ -244,6 +328,10 @@ SmtpResult sendMail(const SmtpServer& server, const MailMessage& m)
     curl_easy_setopt(curl, CURLOPT_TIMEOUT, long(server.timeoutSec));
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errbuf);
+    QByteArray lastCommand;
+    curl_easy_setopt(curl, CURLOPT_DEBUGFUNCTION, onDebug);
+    curl_easy_setopt(curl, CURLOPT_DEBUGDATA, &lastCommand);
+    curl_easy_setopt(curl, CURLOPT_VERBOSE, 1L);
 
     const CURLcode rc = curl_easy_perform(curl);
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.response);
@@ -251,10 +339,8 @@ SmtpResult sendMail(const SmtpServer& server, const MailMessage& m)
     result.ok = rc == CURLE_OK;
     if (!result.ok) {
         result.error = QString::fromUtf8(errbuf[0] ? errbuf : curl_easy_strerror(rc));
-        if (rc == CURLE_USE_SSL_FAILED && login && !server.ssl) {
-            result.noEncryption = true;
-            result.error = noEncryptionMessage();
-        }
+        result.fault = classifySmtpFailure(int(rc), result.response, lastCommand, login, server.ssl);
+        result.noEncryption = result.fault == SmtpFault::NoEncryption;
     }
     curl_slist_free_all(rcpt);
     curl_easy_cleanup(curl);

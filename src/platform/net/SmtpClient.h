@@ -36,16 +36,44 @@ struct SmtpServer {
     int timeoutSec = 60;
 };
 
+// Why a send failed, sorted by what the clerk can do about it. The texts for each are the caller's.
+enum class SmtpFault {
+    None,
+    HeaderLineBreak,    // a name or the subject holds a line break: refused before connecting
+    BadRecipient,       // a recipient address that is not plain: refused before connecting
+    BadSender,          // the sender address is not plain: refused before connecting
+    NoRecipient,
+    HostNotFound,       // the server's name is not known (or not a server name)
+    Unreachable,        // no connection to the server's port
+    Timeout,            // no answer within the time limits
+    NotSmtp,            // the connection ended or the answer was no SMTP (wrong port or SSL setting)
+    ServerUnavailable,  // the server answered that it takes no mail now (421)
+    NoEncryption,       // a login was set and the server offers no encryption: nothing was sent
+    TlsFailed,          // the encrypted connection could not be made
+    Certificate,        // the server's certificate was not trusted
+    LoginRefused,       // the login was refused, or the server wants one
+    SenderRefused,      // the server refused the sender address
+    RecipientRefused,   // the server refused the recipient address
+    MessageRefused,     // the server refused this message
+    Other,
+};
+
+// True for a fault of the server, the connection or the settings, which every later mail to the
+// same server would meet too; false for a fault of one message or one recipient.
+bool isServerFault(SmtpFault fault);
+
 struct SmtpResult {
     bool ok = false;
-    int code = 0;                  // libcurl's code (0 when sent, -1 for a refused message)
+    SmtpFault fault = SmtpFault::None;
+    int code = 0;                  // libcurl's code (0 when sent, -1 for a message refused before connecting)
     long response = 0;             // last SMTP reply code
-    QString error;                 // why it failed (never holds the password)
+    QString error;                 // the library's own words (English), or the refused address; never the password
     bool noEncryption = false;     // a login was set and the server offered no encryption: nothing was sent
 };
 
-// The message of a send stopped before the login because the server offers no encryption.
-QString noEncryptionMessage();
+// The fault of a libcurl result: its code, the server's last reply and the last SMTP command sent
+// ("MAIL", "RCPT", "DATA", ...; empty before the first); login: a login was set, ssl: TLS from the start.
+SmtpFault classifySmtpFailure(int curlCode, long reply, const QByteArray& lastCommand, bool login, bool ssl);
 
 // "name <address>" and similar forms into name and address ("" address when none is found).
 MailAddress parseMailAddress(const QString& text);
