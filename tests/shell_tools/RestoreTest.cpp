@@ -19,6 +19,7 @@
 #include <cerrno>
 #include <csignal>
 #include <future>
+#include <sys/stat.h>
 #include <sqlite3.h>
 #include <zip.h>
 
@@ -759,6 +760,30 @@ TEST_F(RestoreTest, AStartWhileARestoreWaitsIsToldSo)
     EXPECT_EQ(boxTexts(), QStringList());
     EXPECT_EQ(staffOf(main()), newStaff());
     endProgram();
+}
+
+// The lock file the programs hold is no data: a backup leaves it out, and an archive that holds one
+// never replaces the file the programs on the folder have locked.
+TEST_F(RestoreTest, TheDataFoldersLockFileIsNeitherBackedUpNorReplaced)
+{
+    ASSERT_TRUE(start());
+    const QString lockFile = env->dataFolder() + "/" + DataFolderLockName();
+    ASSERT_TRUE(QFile::exists(lockFile));
+    endProgram();
+    const ArchiveResult b = BackupDataFolder(env->dataFolder(), backups.path(), "20261214_140000");
+    ASSERT_TRUE(b.ok) << b.error.toStdString();
+    EXPECT_FALSE(b.files.contains(DataFolderLockName()));
+
+    struct stat before {}, after {};
+    ASSERT_EQ(::stat(QFile::encodeName(lockFile).constData(), &before), 0);
+    const QString archive = backups.filePath("with-lock.zip");
+    writeZip(archive, {{"dbMain.mdb", readAll(main())}, {DataFolderLockName(), "x"}});
+    const ArchiveResult r = RestoreDataFolder(archive, env->dataFolder());
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_FALSE(r.files.contains(DataFolderLockName()));
+    ASSERT_EQ(::stat(QFile::encodeName(lockFile).constData(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(readAll(lockFile), QByteArray());
 }
 
 } // namespace
