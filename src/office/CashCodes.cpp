@@ -27,8 +27,8 @@ bool readOne(kw::db::Connection& cn, const QString& table, long code, CodeRow* r
 
 long insertOne(kw::db::Connection& cn, const QString& table, const QString& name, int section)
 {
-    if (Execute(cn, QStringLiteral("INSERT INTO %1 (name, `section`) VALUES ('%2', %3)")
-                         .arg(table, SQLQuote(name), QString::number(section))) <= 0)
+    // The table is one of the program's two code tables, never a typed name.
+    if (Execute(cn, QStringLiteral("INSERT INTO %1 (name, `section`) VALUES (?, ?)").arg(table), {name, section}) <= 0)
         throw kw::db::DbException(kw::db::errFail, QStringLiteral("no row inserted"));
     return long(cn.lastInsertId());
 }
@@ -47,9 +47,8 @@ QVector<CodeRow> listRows(kw::db::Connection& cn, const QString& table, bool sec
 
 long updateOne(kw::db::Connection& cn, const QString& table, long code, const QString& name, int section)
 {
-    // One arg() call: a name holding "%2" keeps it (chained calls would fill in the section).
-    return Execute(cn, QStringLiteral("UPDATE %1 SET name = '%2', `section` = %3 WHERE code = %4")
-                           .arg(table, SQLQuote(name), QString::number(section), QString::number(code)));
+    return Execute(cn, QStringLiteral("UPDATE %1 SET name = ?, `section` = ? WHERE code = ?").arg(table),
+                   {name, section, qlonglong(code)});
 }
 
 long deleteOne(kw::db::Connection& cn, const QString& table, long code)

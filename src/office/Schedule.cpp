@@ -124,17 +124,16 @@ QVector<ScheduleEntry> DayCandidates(kw::db::Connection& cn, const QDate& day, i
 
 long InsertSchedule(kw::db::Connection& cn, int owner, const QDate& day, const QString& time, const QString& note, int cyclic)
 {
-    // All values in one arg() call: a later call would also replace a "%1" typed in the note.
-    if (Execute(cn, QStringLiteral("INSERT INTO schedules (ocode, sdate, stime, `note`, hidden, cyclic) VALUES (%1, '%2', '%3', '%4', 0, %5)")
-                        .arg(QString::number(owner), ymd(day), SQLQuote(time), SQLQuote(note), QString::number(cyclic))) <= 0)
+    if (Execute(cn, QStringLiteral("INSERT INTO schedules (ocode, sdate, stime, `note`, hidden, cyclic) VALUES (?, ?, ?, ?, 0, ?)"),
+                {owner, ymd(day), time, note, cyclic}) <= 0)
         return 0;
     return long(cn.lastInsertId());
 }
 
 long UpdateSchedule(kw::db::Connection& cn, long seq, const QDate& day, const QString& time, const QString& note, int cyclic)
 {
-    return Execute(cn, QStringLiteral("UPDATE schedules SET sdate = '%1', stime = '%2', `note` = '%3', cyclic = %4 WHERE seq = %5")
-                           .arg(ymd(day), SQLQuote(time), SQLQuote(note), QString::number(cyclic), QString::number(seq)));
+    return Execute(cn, QStringLiteral("UPDATE schedules SET sdate = ?, stime = ?, `note` = ?, cyclic = ? WHERE seq = ?"),
+                   {ymd(day), time, note, cyclic, qlonglong(seq)});
 }
 
 long SetScheduleDone(kw::db::Connection& cn, long seq, bool done)

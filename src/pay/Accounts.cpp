@@ -17,25 +17,14 @@ const char* const kListAllowances = " AND isection = 0 ";
 const char* const kListDeductions = " AND isection = 1 ";
 const char* const kListOrder = " ORDER BY isection  DESC  , code ";
 const char* const kLoadSql = R"(SELECT slist, bigo, code, isection, freetax , ipercent, isystem, regularpay, specificationhidden FROM gejung  WHERE code = %1)";
-const char* const kNameCountSql = R"(SELECT COUNT(*) AS CO FROM gejung WHERE slist = '%1')";
-const char* const kInsertSql = R"(INSERT INTO gejung (slist, bigo, isection, freetax , ipercent, regularpay, specificationhidden) VALUES ( '%1','%2', %3, %4, %5, %6, %7 ))";
-const char* const kUpdateSql = R"(UPDATE gejung SET slist =  '%1', bigo =  '%2', isection = %3, freetax = %4, ipercent =  %5%6, specificationhidden = %7 WHERE code = %8)";
-const char* const kUsedSql = R"(SELECT COUNT(*) FROM gejunglist WHERE gcode = %1)";
-const char* const kDeleteSql = R"(DELETE FROM gejung WHERE code = %1)";
+const char* const kNameCountSql = R"(SELECT COUNT(*) AS CO FROM gejung WHERE slist = ?)";
+const char* const kInsertSql = R"(INSERT INTO gejung (slist, bigo, isection, freetax, ipercent, regularpay, specificationhidden) VALUES (:slist, :bigo, :isection, :freetax, :ipercent, :regularpay, :hidden))";
+// A deduction keeps the regularpay it has: only an allowance counts into the ordinary hourly wage.
+const char* const kUpdateSql = R"(UPDATE gejung SET slist = :slist, bigo = :bigo, isection = :isection, freetax = :freetax, ipercent = :ipercent, regularpay = CASE WHEN :isection = 0 THEN :regularpay ELSE regularpay END, specificationhidden = :hidden WHERE code = :code)";
+const char* const kUsedSql = R"(SELECT COUNT(*) FROM gejunglist WHERE gcode = ?)";
+const char* const kDeleteSql = R"(DELETE FROM gejung WHERE code = ?)";
 
 double secondsSince(qint64 t0) { return double(kw::os::tickMs() - t0) / 1000.0; }
-
-// One statement, timed into the SQL log like every statement of the program.
-long run(Connection& cn, const QString& sql)
-{
-    long affected = 0;
-    DbError e;
-    const qint64 t0 = kw::os::tickMs();
-    const bool ok = cn.execute(sql, &affected, &e);
-    WriteSQLLog(sql, QString::number(ok ? affected : 0), secondsSince(t0));
-    if (!ok) throw DbException(e);
-    return affected;
-}
 
 kw::db::RecordsetPtr query(Connection& cn, const QString& sql)
 {
@@ -47,15 +36,23 @@ kw::db::RecordsetPtr query(Connection& cn, const QString& sql)
     return rs;
 }
 
-long count(Connection& cn, const QString& sql)
+// A bound statement that changes data, timed into the SQL log with its text.
+long runBound(kw::db::Statement& st)
 {
-    kw::db::RecordsetPtr rs = query(cn, sql);
-    return rs->eof() ? 0 : long(rs->value(0).toLongLong());
+    const qint64 t0 = kw::os::tickMs();
+    const long affected = st.execute();
+    WriteSQLLog(st.sql(), QString::number(affected), secondsSince(t0));
+    return affected;
 }
 
-// A number written into a statement: the value itself, never the typed text.
-QString num(long v) { return QString::number(v); }
-QString sqlNumber(double v) { return QString::number(kw::text::Round15(v), 'g', 15); }
+// The first column of a bound count query.
+long countBound(kw::db::Statement& st)
+{
+    const qint64 t0 = kw::os::tickMs();
+    const long n = long(st.scalar().toLongLong());
+    WriteSQLFullLog(st.sql(), QString::number(n), secondsSince(t0), false);
+    return n;
+}
 
 Account readAccount(const kw::db::Recordset& rs)
 {
@@ -125,36 +122,47 @@ std::optional<Account> LoadAccount(Connection& cn, long code)
 
 bool NameOnly(Connection& cn, const QString& name)
 {
-    return count(cn, QString::fromUtf8(kNameCountSql).arg(SQLQuote(name))) == 0;
+    kw::db::Statement st = cn.prepare(QString::fromUtf8(kNameCountSql));
+    st.bind(1, name);
+    return countBound(st) == 0;
 }
 
 long InsertAccount(Connection& cn, const AccountInput& in)
 {
     const int regular = in.section == SectionAllowance ? in.regularpay : 0;
-    // One pass of arg(): a name holding "%3" must not be taken for a place holder.
-    const QString sql = QString::fromUtf8(kInsertSql)
-                            .arg(SQLQuote(in.name), SQLQuote(in.remark), num(in.section == SectionDeduction ? 1 : 0),
-                                 num(in.freetax), sqlNumber(in.rate), num(regular), num(in.specificationhidden));
-    if (run(cn, sql) < 1) return 0;
+    kw::db::Statement st = cn.prepare(QString::fromUtf8(kInsertSql));
+    st.bind(QStringLiteral(":slist"), in.name)
+        .bind(QStringLiteral(":bigo"), in.remark)
+        .bind(QStringLiteral(":isection"), in.section == SectionDeduction ? 1 : 0)
+        .bind(QStringLiteral(":freetax"), in.freetax)
+        .bind(QStringLiteral(":ipercent"), kw::text::Round15(in.rate))
+        .bind(QStringLiteral(":regularpay"), regular)
+        .bind(QStringLiteral(":hidden"), in.specificationhidden);
+    if (runBound(st) < 1) return 0;
     return long(cn.lastInsertId());
 }
 
 long UpdateAccount(Connection& cn, long code, const AccountInput& in)
 {
-    const QString regular =
-        in.section == SectionAllowance ? QStringLiteral(", regularpay = %1").arg(in.regularpay) : QString();
-    const QString sql = QString::fromUtf8(kUpdateSql)
-                            .arg(SQLQuote(in.name), SQLQuote(in.remark), num(in.section == SectionDeduction ? 1 : 0),
-                                 num(in.freetax), sqlNumber(in.rate), regular, num(in.specificationhidden),
-                                 num(code));
-    return run(cn, sql);
+    kw::db::Statement st = cn.prepare(QString::fromUtf8(kUpdateSql));
+    st.bind(QStringLiteral(":slist"), in.name)
+        .bind(QStringLiteral(":bigo"), in.remark)
+        .bind(QStringLiteral(":isection"), in.section == SectionDeduction ? 1 : 0)
+        .bind(QStringLiteral(":freetax"), in.freetax)
+        .bind(QStringLiteral(":ipercent"), kw::text::Round15(in.rate))
+        .bind(QStringLiteral(":regularpay"), in.regularpay)
+        .bind(QStringLiteral(":hidden"), in.specificationhidden)
+        .bind(QStringLiteral(":code"), qlonglong(code));
+    return runBound(st);
 }
 
 DeleteRefusal CheckAccountDeletable(Connection& cn, long code)
 {
     if (code == 0) return DeleteRefusal::NoSelection;
     if (IsProtectedAccount(code)) return DeleteRefusal::Protected;
-    if (count(cn, QString::fromUtf8(kUsedSql).arg(code)) > 0) return DeleteRefusal::InUse;
+    kw::db::Statement used = cn.prepare(QString::fromUtf8(kUsedSql));
+    used.bind(1, qlonglong(code));
+    if (countBound(used) > 0) return DeleteRefusal::InUse;
     return DeleteRefusal::None;
 }
 
@@ -165,8 +173,11 @@ DeleteResult DeleteAccounts(Connection& cn, const QVector<long>& codes)
     for (long code : codes) {
         // Checked again inside the transaction: another PC may have used the account meanwhile.
         DeleteRefusal why = CheckAccountDeletable(cn, code);
-        if (why == DeleteRefusal::None && run(cn, QString::fromUtf8(kDeleteSql).arg(code)) < 1)
-            why = DeleteRefusal::NotFound;
+        if (why == DeleteRefusal::None) {
+            kw::db::Statement del = cn.prepare(QString::fromUtf8(kDeleteSql));
+            del.bind(1, qlonglong(code));
+            if (runBound(del) < 1) why = DeleteRefusal::NotFound;
+        }
         if (why != DeleteRefusal::None) {
             tx.rollback();
             result.deleted.clear();
