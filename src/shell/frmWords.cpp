@@ -123,8 +123,8 @@ void frmWords::limitText()
 void frmWords::btnRecAdd_Click()
 {
     if (!kw::controls::EndPendingInput(this)) return;   // what is being typed, with its rules
-    const long changed = ExecuteSQL(QStringLiteral("UPDATE local_user SET words = '%1' WHERE code = 1")
-                                        .arg(SQLQuote(toStored(txtWords->toPlainText()))));
+    const long changed = ExecuteBoundSQL(QStringLiteral("UPDATE local_user SET words = ? WHERE code = 1"),
+                                         {toStored(txtWords->toPlainText())});
     if (changed > 0) ShowInfo(QStringLiteral("자료가 저장되었습니다."));
     else ShowInfo(QStringLiteral("수정된 내용이 없거나, 자료저장을 실패하였습니다."));
 }

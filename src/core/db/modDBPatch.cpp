@@ -142,8 +142,13 @@ void InsertAccountOnce(const QString& name, const QString& rule)
 {
     if (GetRecordCount(QStringLiteral("gejung"), QStringLiteral("slist = '") + SQLQuote(name) + QLatin1Char('\'')) > 0)
         return;
-    RunPatchSQL(
-        QStringLiteral("INSERT INTO gejung (slist, bigo) VALUES ('%1', '%2')").arg(SQLQuote(name), SQLQuote(rule)));
+    const QString sql = QStringLiteral("INSERT INTO gejung (slist, bigo) VALUES (?, ?)");
+    if (s_patchFailures) {
+        QTextStream failures(s_patchFailures);
+        ExecuteBoundSQL(sql, {name, rule}, true, false, &failures);
+    } else {
+        ExecuteBoundSQL(sql, {name, rule});
+    }
 }
 
 // Appends lines to the upgrade's log (<log folder>/DBPatch.log), each with the time of the run.

@@ -6,6 +6,7 @@
 #include "platform/settings/Registry.h"
 #include "platform/msg/MsgBox.h"
 #include <QTextStream>
+#include <functional>
 
 using kw::db::DbError;
 using kw::db::DbException;
@@ -99,16 +100,17 @@ QString oneLine(QString text)
 }
 } // namespace
 
-long kw::core::ExecuteSQLOn(const ConnectionPtr& cn, QString& sql, bool quiet, bool raise, QTextStream* errorFile)
+namespace {
+// Runs one action statement through `run` (which fills the count or the failure and says whether it
+// ran) with what every statement of the program gets: the failure's box unless quiet, its line in
+// errorFile, the failure raised when asked, and the SQL log.
+long executeReported(const QString& sql, bool quiet, bool raise, QTextStream* errorFile,
+                     const std::function<bool(long*, DbError*)>& run)
 {
-    // A statement beginning with the word TRUNCATE (upper case, then a blank) runs as a DELETE.
-    if (sql.left(9) == QLatin1String("TRUNCATE ")) sql = QStringLiteral("DELETE FROM ") + sql.mid(9);
     long affected = 0;
     DbError e;
     const qint64 t0 = kw::os::tickMs();
-    bool ok = false;
-    if (!cn || !cn->isOpen()) e = notOpen();
-    else ok = cn->execute(sql, &affected, &e);
+    const bool ok = run(&affected, &e);
     const qint64 t1 = kw::os::tickMs();
     if (!ok) {
         affected = 0;
@@ -136,6 +138,40 @@ long kw::core::ExecuteSQLOn(const ConnectionPtr& cn, QString& sql, bool quiet, b
     }
     return affected;
 }
+} // namespace
+
+long kw::core::ExecuteSQLOn(const ConnectionPtr& cn, QString& sql, bool quiet, bool raise, QTextStream* errorFile)
+{
+    // A statement beginning with the word TRUNCATE (upper case, then a blank) runs as a DELETE.
+    if (sql.left(9) == QLatin1String("TRUNCATE ")) sql = QStringLiteral("DELETE FROM ") + sql.mid(9);
+    return executeReported(sql, quiet, raise, errorFile, [&](long* affected, DbError* e) {
+        if (!cn || !cn->isOpen()) {
+            *e = notOpen();
+            return false;
+        }
+        return cn->execute(sql, affected, e);
+    });
+}
+
+long ExecuteBoundSQL(const QString& sql, const QVariantList& values, bool quiet, bool raise, QTextStream* errorFile)
+{
+    return executeReported(sql, quiet, raise, errorFile, [&](long* affected, DbError* e) {
+        if (!g_cnMain || !g_cnMain->isOpen()) {
+            *e = notOpen();
+            return false;
+        }
+        try {
+            kw::db::Statement st = g_cnMain->prepare(sql);
+            for (int i = 0; i < int(values.size()); ++i) st.bind(i + 1, values[i]);
+            *affected = st.execute();
+            return true;
+        } catch (const DbException& ex) {
+            *e = ex.error();
+            return false;
+        }
+    });
+}
+
 
 long ExecuteSQL(const QString& sql, bool quiet, bool raise, QTextStream* errorFile)
 {

@@ -4,6 +4,7 @@
 #include "platform/db/Connection.h"
 #include <QString>
 #include <QVariant>
+#include <QVariantList>
 
 using kw::db::ConnectionPtr;
 using kw::db::RecordsetPtr;
@@ -32,6 +33,10 @@ enum { adCmdText = 1 };
 // raise: rethrows the failure as kw::db::DbException.
 long ExecuteSQL(QString& sql, bool quiet = false, bool raise = false, class QTextStream* errorFile = nullptr);
 long ExecuteSQL(const QString& sql, bool quiet = false, bool raise = false, QTextStream* errorFile = nullptr);
+// The same with values bound to the statement's "?" placeholders, in order: no value is written
+// into the statement's text.
+long ExecuteBoundSQL(const QString& sql, const QVariantList& values, bool quiet = false, bool raise = false,
+                     QTextStream* errorFile = nullptr);
 // The box of a query that failed to open, chosen by the error number (the main connection words a
 // command error as the special-characters message).
 void ShowOpenRecordsetError(const kw::db::DbError& e, const QString& sql, bool mainConnection);

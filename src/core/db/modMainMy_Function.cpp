@@ -22,10 +22,10 @@ QString ReadOption(const QString& name, const QString& defaultValue)
         return v.isNull() ? QString() : v.toString();
     }
     // Stored only while still missing, so two PCs reading a new setting at once keep one row.
-    ExecuteSQL(QStringLiteral(R"(INSERT INTO options (optname, optvalue)
-                                 SELECT '%1', '%2'
-                                 WHERE NOT EXISTS (SELECT 1 FROM options WHERE optname = '%1'))")
-                   .arg(SQLQuote(name), SQLQuote(defaultValue)));
+    ExecuteBoundSQL(QStringLiteral(R"(INSERT INTO options (optname, optvalue)
+                                      SELECT ?1, ?2
+                                      WHERE NOT EXISTS (SELECT 1 FROM options WHERE optname = ?1))"),
+                    {name, defaultValue});
     return defaultValue;
 }
 
@@ -43,13 +43,11 @@ QString GetOption(const QString& name, const QString& defaultValue)
 bool SetOption(const QString& name, const QString& value)
 {
     RecordsetPtr rs;
-    const long n = OpenRecordset(rs, QStringLiteral("SELECT * FROM options WHERE optname = '%1'").arg(SQLQuote(name)));
+    const long n = OpenBoundRecordset(rs, QStringLiteral("SELECT * FROM options WHERE optname = ?"), {name});
     if (n != 0) {
-        ExecuteSQL(QStringLiteral("UPDATE options SET optvalue = '%1' WHERE optname = '%2'")
-                       .arg(SQLQuote(value), SQLQuote(name)));
+        ExecuteBoundSQL(QStringLiteral("UPDATE options SET optvalue = ? WHERE optname = ?"), {value, name});
     } else {
-        ExecuteSQL(QStringLiteral("INSERT INTO options (optname, optvalue) VALUES ('%1', '%2')")
-                       .arg(SQLQuote(name), SQLQuote(value)));
+        ExecuteBoundSQL(QStringLiteral("INSERT INTO options (optname, optvalue) VALUES (?, ?)"), {name, value});
     }
     CloseRecordset(rs);
     return true;
