@@ -42,13 +42,22 @@ struct Account {
     double rate = 0;   // percent; the rate a deduction line of the account carries
 };
 
-// A database failure for a box: the engine's own words only as the detail under a Korean line.
-QString dbText(const kw::db::DbException& e)
+// The words of a database failure under a Korean line of the caller: the failures a clerk can
+// meet come in Korean already; the engine's own text of any other is shown as the detail.
+QString dbDetail(const kw::db::DbException& e)
 {
     const QString d = e.error().description;
     for (const QChar ch : d)
         if (ch.script() == QChar::Script_Hangul) return d;
-    return QStringLiteral("데이터베이스 오류로 저장하지 못했습니다.") + kCRLF + QStringLiteral("상세: ") + d;
+    return QStringLiteral("상세: ") + d;
+}
+
+// A database failure for a box: the engine's own words only as the detail under a Korean line.
+QString dbText(const kw::db::DbException& e)
+{
+    const QString d = dbDetail(e);
+    if (!d.startsWith(QStringLiteral("상세: "))) return d;
+    return QStringLiteral("데이터베이스 오류로 저장하지 못했습니다.") + kCRLF + d;
 }
 
 // A whole amount binds as an integer, as the statements of the pay window write it.
@@ -311,7 +320,7 @@ private:
             // A full disk or a disk error ends the whole import's transaction in the database:
             // nothing imported so far is kept, and no later row could be.
             if (m_cn.transactionLost())
-                return stop(QStringLiteral("가져온 급여를 저장하지 못했습니다. 데이터는 바뀌지 않았습니다.") + kCRLF + e.error().description);
+                return stop(QStringLiteral("가져온 급여를 저장하지 못했습니다. 데이터는 바뀌지 않았습니다.") + kCRLF + dbDetail(e));
             m_res.refused << CellPreview(name) + QStringLiteral(" 직원의 급여 가져오기 실패! ") + dbText(e);
             return true;
         }
@@ -396,7 +405,7 @@ PayImportResult ImportPayFromWorkbook(const WorkbookReader& book, const QString&
     try {
         all->commit();
     } catch (const kw::db::DbException& e) {
-        return stopped(QStringLiteral("가져온 급여를 저장하지 못했습니다. 데이터는 바뀌지 않았습니다.") + kCRLF + e.error().description);
+        return stopped(QStringLiteral("가져온 급여를 저장하지 못했습니다. 데이터는 바뀌지 않았습니다.") + kCRLF + dbDetail(e));
     }
     return res;
 }

@@ -235,6 +235,9 @@ TEST_F(PayImport, AnEmployeeTheDatabaseRefusesLeavesNothingOfItself)
     EXPECT_EQ(r.imported, 2);
     ASSERT_EQ(r.refused.size(), 1);
     EXPECT_TRUE(r.refused[0].startsWith(QStringLiteral("이영희 직원의 급여 가져오기 실패!"))) << r.refused[0].toStdString();
+    // The engine's English words come only as the detail under Korean ones.
+    EXPECT_TRUE(r.refused[0].endsWith(QStringLiteral("데이터베이스 오류로 저장하지 못했습니다.\r\n상세: disk I/O error")))
+        << r.refused[0].toStdString();
     EXPECT_EQ(GetRecordCount(QStringLiteral("paylist"), QStringLiteral("scode = %1").arg(lee)), 0);
     EXPECT_EQ(payCount(), 2);
     EXPECT_EQ(lineCount(), 2);
