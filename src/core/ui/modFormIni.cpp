@@ -4,11 +4,16 @@
 #include "core/ui/LayoutGrid.h"
 #include "core/ui/modFrmCtrl.h"
 #include "core/ui/modMsgBox.h"
+#include "core/ui/Units.h"
 #include "platform/db/DbError.h"
 #include "platform/os/ProgramFolder.h"
 #include "platform/settings/IniFile.h"
 #include "platform/ui/MsgBox.h"
 #include <QDir>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QTimer>
+#include <QScreen>
 #include <QFile>
 #include <QWidget>
 #include <cmath>
@@ -104,6 +109,64 @@ QString FormIniPath(QWidget* form, const QString& iniKey)
     return kw::os::joinPath(iniFolder(), FormName(form) + iniKey + QStringLiteral(".ini"));
 }
 
+namespace {
+// A place saved on a larger screen (or a larger main window) is moved and shrunk into what can be
+// seen now: the available screen for a window, the main window's client area for a child window.
+void keepInView(QWidget* form, bool allowNegativeLeft)
+{
+    QWidget* f = FormFrame(form);
+    if (!f || f->isMaximized() || f->isMinimized()) return;
+    QRect bounds;
+    if (f->isWindow()) {
+        QScreen* screen = QGuiApplication::screenAt(f->frameGeometry().center());
+        if (!screen) screen = f->screen();
+        if (!screen) screen = QGuiApplication::primaryScreen();
+        if (!screen) return;
+        bounds = screen->availableGeometry();
+    } else if (QWidget* area = f->parentWidget()) {
+        bounds = area->rect();
+    }
+    if (bounds.width() < 100 || bounds.height() < 100) return;   // no room known yet
+    const QRect frame = f->isWindow() ? f->frameGeometry() : f->geometry();
+    const int width = std::min(frame.width(), bounds.width());
+    const int height = std::min(frame.height(), bounds.height());
+    int left = std::min(frame.left(), bounds.right() + 1 - width);
+    int top = std::min(frame.top(), bounds.bottom() + 1 - height);
+    if (!allowNegativeLeft) left = std::max(left, bounds.left());
+    top = std::max(top, bounds.top());
+    if (width != frame.width()) SetFormWidth(form, pxToTwips(width));
+    if (height != frame.height()) SetFormHeight(form, pxToTwips(height));
+    if (left != frame.left() || top != frame.top()) MoveForm(form, pxToTwips(left), pxToTwips(top));
+}
+
+// A window not shown yet has no frame: once it shows, its place is checked again with the frame.
+class KeepInViewOnShow : public QObject {
+public:
+    KeepInViewOnShow(QWidget* form, QWidget* frame, bool allowNegativeLeft)
+        : QObject(frame), m_form(form), m_allowNegativeLeft(allowNegativeLeft)
+    {
+        frame->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() == QEvent::Show) {
+            watched->removeEventFilter(this);
+            QPointer<QWidget> form(m_form);
+            const bool allow = m_allowNegativeLeft;
+            QTimer::singleShot(0, watched, [form, allow] {
+                if (form) keepInView(form, allow);
+            });
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_form;
+    bool m_allowNegativeLeft;
+};
+} // namespace
+
 void LoadFormIni(QWidget* form, bool positionOnly, const QString& iniKey, bool allowNegativeLeft, bool fullMode)
 {
     const QString path = FormIniPath(form, iniKey);
@@ -160,6 +223,9 @@ void LoadFormIni(QWidget* form, bool positionOnly, const QString& iniKey, bool a
             }))
             return;
     }
+    keepInView(form, allowNegativeLeft);
+    if (QWidget* frame = FormFrame(form); frame && frame->isWindow() && !frame->isVisible())
+        new KeepInViewOnShow(form, frame, allowNegativeLeft);
     for (QWidget* w : form->findChildren<QWidget*>()) {
         if (!layoutGridOf(w)) continue;
         const short index = HasControlIndex(w) ? short(ControlIndex(w)) : short(-1);
