@@ -67,8 +67,11 @@ const QString kDeleteLines = QStringLiteral("DELETE FROM gejunglist WHERE paycod
 const QString kUpdateLine = QStringLiteral("UPDATE gejunglist SET gcode = ?, freetax = ?, gcost = ?, listper = ? WHERE code = ?");
 
 // Another record of the employee and month than the one being saved (code 0 for a new record).
+// A stored record that already holds that employee and month is saved as it is: a twin left by an
+// older database (kept from before the unique index) never locks it.
 const QString kOtherRecordOfMonth = QStringLiteral(R"(
-    SELECT code FROM paylist WHERE scode = ? AND sdate = ? AND code <> ? LIMIT 1)");
+    SELECT code FROM paylist WHERE scode = ?1 AND sdate = ?2 AND code <> ?3
+       AND NOT EXISTS (SELECT 1 FROM paylist WHERE code = ?3 AND scode = ?1 AND sdate = ?2) LIMIT 1)");
 
 // The month already has a record of the employee: the save stops, nothing is written.
 struct MonthAlreadySaved {};
@@ -92,7 +95,7 @@ QString PayRecord::MonthTakenMessage() const
     return QLatin1Char('[') + pnlName[pnlStaffName] + QStringLiteral("]님의 ") + year + QStringLiteral("년 ") + month
            + QStringLiteral("월 급여자료가 이미 저장되어 있습니다.") + kCR
            + QStringLiteral("다른 창이나 다른 PC에서 먼저 저장한 자료입니다. 이 화면의 자료는 저장하지 않았습니다.") + kCR + kCR
-           + QStringLiteral("급여 목록에서 그 자료를 열어 수정하세요.");
+           + QStringLiteral("급여내역에서 그 자료를 열어 수정하세요.");
 }
 
 SaveResult PayRecord::SavePayRecord()

@@ -347,6 +347,7 @@ bool Main()
         DestroyApp();
         return false;
     }
+    CheckLeftOutIndexes();
 
     // 9. The login window; from here on the program lives in its windows.
     auto* login = new FrmLogin;

@@ -459,6 +459,7 @@ TEST_F(PaySave, TwoWindowsSavingTheSameNewMonth)
     const SaveResult res = second->SavePayRecord();
     EXPECT_EQ(res.outcome, SaveResult::MonthTaken);
     EXPECT_TRUE(res.message.startsWith(QStringLiteral("[김철수]님의 2024년 08월 급여자료가 이미 저장되어 있습니다."))) << res.message.toStdString();
+    EXPECT_TRUE(res.message.endsWith(QStringLiteral("급여내역에서 그 자료를 열어 수정하세요."))) << res.message.toStdString();
     EXPECT_EQ(count(QStringLiteral("paylist"), QStringLiteral("scode = %1 AND sdate = '2024-08'").arg(kim)), 1);
     EXPECT_EQ(count(QStringLiteral("gejunglist"), QString()), lines);
     EXPECT_EQ(second->m_FormMode, 1);

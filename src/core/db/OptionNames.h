@@ -24,5 +24,7 @@ inline constexpr Option kPensionOnPayChange{u"급여변경국민연금반영", u
 inline constexpr Option kIncomeTaxAuto{u"소득세자동계산", u"1"};       // 1: income tax computed
 inline constexpr Option kWorkHourDecimals{u"근로시간소수점수", u"0"};  // decimals of working hours
 inline constexpr Option kDBVersion{u"DBVer", u"0"};                    // schema version of the database
+// The doubled pay months (employee code and month, "scode:yyyy-mm;...") the clerk was last told of.
+inline constexpr Option kDoubledMonthsTold{u"중복급여월안내", u""};
 
 } // namespace kw::opt

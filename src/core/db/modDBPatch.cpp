@@ -6,6 +6,7 @@
 
 #include "core/db/modMDB_Func.h"
 #include "core/db/modMainMy_Function.h"
+#include "core/db/modOptions.h"
 #include "core/modGlobal.h"
 #include "core/modMsgBox.h"
 #include "core/text/VbConv.h"
@@ -421,6 +422,56 @@ bool CheckDBPatch()
         s_failedRun.clear();
     }
     return ok;
+}
+
+void CheckLeftOutIndexes()
+{
+    if (!g_cnMain || !g_cnMain->isOpen()) return;
+    kw::db::Connection& cn = *g_cnMain;
+    QStringList doubled;   // "김철수 2024-03 (2건)"
+    QStringList keys;      // "2:2024-03"
+    try {
+        for (const kw::dbindex::IndexDef& index : kw::dbindex::kMainIndexes) {
+            if (!index.unique) continue;
+            const QString name = QString::fromUtf8(index.name);
+            kw::db::Statement exists = cn.prepare(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name = ?"));
+            if (exists.bind(1, name).scalar().toLongLong() > 0) continue;
+            const RecordsetPtr rs = cn.prepare(QString::fromStdString(kw::dbindex::DuplicateKeysSql(index))).query();
+            if (rs->eof()) {
+                // The rows allow it now: from here on the database itself keeps the key single.
+                kw::db::DbError err;
+                if (!cn.execute(QString::fromStdString(kw::dbindex::CreateIndexSql(index)), nullptr, &err))
+                    WritePatchLog({QStringLiteral("고유 색인 %1 생성 실패: %2").arg(name, err.description)});
+                else
+                    WritePatchLog({QStringLiteral("고유 색인 %1 생성: 중복이 없어졌습니다.").arg(name)});
+                continue;
+            }
+            if (QString::fromUtf8(index.table) != QLatin1String("paylist")) continue;
+            kw::db::Statement staffName = cn.prepare(QStringLiteral("SELECT hname FROM staff WHERE code = ?"));
+            for (; !rs->eof(); rs->moveNext()) {
+                const qlonglong staff = rs->value(QStringLiteral("scode")).toLongLong();
+                const QString month = rs->text(QStringLiteral("sdate"));
+                QString who = staffName.bind(1, staff).scalar().toString();
+                if (who.isEmpty()) who = QStringLiteral("사원코드 %1").arg(staff);
+                doubled << QStringLiteral("%1  %2  (%3건)").arg(who, month, rs->text(QStringLiteral("n")));
+                keys << QStringLiteral("%1:%2").arg(staff).arg(month);
+            }
+        }
+        // Told once per set of doubled months: a start with the same pairs stays quiet.
+        const QString told = keys.join(QLatin1Char(';'));
+        if (kw::opt::ReadOption(cn, kw::opt::kDoubledMonthsTold) == told) return;
+        if (!doubled.isEmpty())
+            kw::ui::msgBox(QStringLiteral("같은 사원의 같은 달 급여자료가 두 건 이상 저장되어 있습니다.") + QStringLiteral("\r\n") +
+                               QStringLiteral("급여내역에서 그 달의 자료를 열어 남길 자료 한 건만 두고 나머지를 삭제하세요.") +
+                               QStringLiteral("\r\n") +
+                               QStringLiteral("정리되면 다음 시작부터 한 사원의 같은 달 자료는 한 건만 저장됩니다.") +
+                               QStringLiteral("\r\n\r\n") + doubled.join(QStringLiteral("\r\n")),
+                           kw::ui::Buttons::OK, kw::ui::Icon::Exclamation, g_sAppTitle);
+        kw::opt::WriteOption(cn, kw::opt::kDoubledMonthsTold, told);
+    } catch (const kw::db::DbException& e) {
+        // The check is a service of the start: a database that refuses it works as before.
+        WritePatchLog({QStringLiteral("중복 확인 실패: ") + e.description()});
+    }
 }
 
 bool DBpatch_MDB(short& fromVersion)

@@ -21,6 +21,12 @@ constexpr int kDBVersion = 17;
 // copy or the upgrade failed ("DBVer" then keeps its old value and nothing of the upgrade stays).
 bool CheckDBPatch();
 
+// After the upgrade, at every start: a unique index the upgrade had to leave out because rows held
+// its key twice is made as soon as they no longer do. While two pay records of one employee and
+// month remain, the clerk is told once (again only when the doubled months change) which employees
+// and months they are, and where to remove the spare record.
+void CheckLeftOutIndexes();
+
 // Runs every upgrade step above fromVersion, in order, in one transaction. True when all steps ran
 // and every statement succeeded; False otherwise (after the boxes of the failing statements or
 // the procedure's error box), with every change of the run undone.
