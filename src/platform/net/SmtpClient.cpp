@@ -15,22 +15,104 @@ void globalInit()
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-QByteArray addressField(const MailAddress& a)
+constexpr qsizetype kLineLimit = 78;   // the recommended length of a header line, CR LF not counted
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+// A header line folded at its blanks: a line ends before a run of blanks, which begins the next
+// (continuation) line, so that unfolding gives the line back. Lines stay within 78 characters where
+// the words allow; a word longer than that stays whole on a longer line. The first line breaks no
+// earlier than firstBreak (after the header's name).
+QByteArray foldLine(const QByteArray& line, qsizetype firstBreak)
+{
+    QByteArray out;
+    qsizetype start = 0;
+    while (line.size() - start > kLineLimit) {
+        const qsizetype from = start == 0 ? std::max<qsizetype>(firstBreak, 1) : start + 1;
+        const auto breakAt = [&](qsizetype b) { return isBlank(line[b]) && !isBlank(line[b - 1]); };
+        qsizetype at = -1;
+        for (qsizetype b = from; b <= start + kLineLimit && b < line.size(); ++b)
+            if (breakAt(b))
+                at = b;
+        for (qsizetype b = std::max(from, start + kLineLimit + 1); at < 0 && b < line.size(); ++b)
+            if (breakAt(b))
+                at = b;
+        if (at < 0)
+            break;
+        out += line.mid(start, at - start) + "\r\n";
+        start = at;
+    }
+    return out + line.mid(start);
+}
+
+// A whole header "Name: value" (value unfolded or folded) folded anew.
+QByteArray foldHeader(const QByteArray& name, const QByteArray& value)
+{
+    QByteArray v = value;
+    v.replace("\r\n", "");
+    return foldLine(name + ": " + v, name.size() + 2);
+}
+
+// Whether text, after `used` characters on its first line, folds at its blanks into lines of 78.
+bool foldsWithinLimit(const QByteArray& text, int used)
+{
+    const QByteArray folded = foldLine(QByteArray(std::max(used, 0), 'x') + text, used + 1);
+    for (const QByteArray& l : folded.split('\n'))
+        if (l.size() - (l.endsWith('\r') ? 1 : 0) > kLineLimit)
+            return false;
+    return true;
+}
+
+bool isPlainAscii(const QString& text)
+{
+    for (QChar c : text)
+        if (c.unicode() > 126 || c.unicode() < 32)
+            return false;
+    return true;
+}
+
+// The text as RFC 2047 encoded words of at most 75 characters each, on continuation lines.
+QByteArray encodedWords(const QString& text, int used)
+{
+    // "=?UTF-8?B?" + base64 + "?=" within 75 characters leaves 63 for the base64, which holds 45
+    // bytes; the first word also leaves room for what precedes it on its line (lines of encoded
+    // words stay within 76). A word ends before a character that would not fit whole.
+    const auto bytesFor = [](int room) { return qsizetype(std::max(1, (std::min(room, 75) - 12) / 4) * 3); };
+    qsizetype maxBytes = bytesFor(76 - used);
+    QByteArrayList words;
+    QByteArray chunk;
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype n = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const QByteArray bytes = text.mid(i, n).toUtf8();
+        if (!chunk.isEmpty() && chunk.size() + bytes.size() > maxBytes) {
+            maxBytes = bytesFor(75);
+            words << "=?UTF-8?B?" + chunk.toBase64() + "?=";
+            chunk.clear();
+        }
+        chunk += bytes;
+        i += n;
+    }
+    if (!chunk.isEmpty())
+        words << "=?UTF-8?B?" + chunk.toBase64() + "?=";
+    return words.join("\r\n ");
+}
+
+// "name" <address>: a plain ASCII name quoted where it folds at its blanks into lines of 78,
+// otherwise (other characters, or a word or a run of blanks too long to fold) as encoded words.
+QByteArray addressField(const MailAddress& a, int used)
 {
     const QByteArray addr = "<" + a.address.trimmed().toLatin1() + ">";
     if (a.name.trimmed().isEmpty())
         return addr;
     const QString name = a.name.trimmed();
-    bool ascii = true;
-    for (QChar c : name)
-        if (c.unicode() > 126 || c.unicode() < 32)
-            ascii = false;
-    if (ascii) {
+    if (isPlainAscii(name)) {
         QString quoted = name;
         quoted.replace(QStringLiteral("\\"), QStringLiteral("\\\\")).replace(QStringLiteral("\""), QStringLiteral("\\\""));
-        return "\"" + quoted.toLatin1() + "\" " + addr;
+        const QByteArray field = "\"" + quoted.toLatin1() + "\"";
+        if (foldsWithinLimit(field, used))
+            return field + " " + addr;
     }
-    return encodeHeaderText(name, 4) + " " + addr;
+    return encodedWords(name, used) + " " + addr;
 }
 
 // The domain of an address, for the Message-ID; "localhost" when none.
@@ -137,33 +219,9 @@ bool isPlainMailAddress(const QString& address)
 
 QByteArray encodeHeaderText(const QString& text, int used)
 {
-    bool ascii = true;
-    for (QChar c : text)
-        if (c.unicode() > 126 || c.unicode() < 32)
-            ascii = false;
-    if (ascii)
+    if (isPlainAscii(text) && foldsWithinLimit(text.toLatin1(), used))
         return text.toLatin1();
-    // "=?UTF-8?B?" + base64 + "?=" within 75 characters leaves 63 for the base64, which holds 45
-    // bytes; the first word also leaves room for what precedes it on its line (lines of encoded
-    // words stay within 76). A word ends before a character that would not fit whole.
-    const auto bytesFor = [](int room) { return qsizetype(std::max(1, (std::min(room, 75) - 12) / 4) * 3); };
-    qsizetype maxBytes = bytesFor(76 - used);
-    QByteArrayList words;
-    QByteArray chunk;
-    for (qsizetype i = 0; i < text.size();) {
-        const qsizetype n = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-        const QByteArray bytes = text.mid(i, n).toUtf8();
-        if (!chunk.isEmpty() && chunk.size() + bytes.size() > maxBytes) {
-            maxBytes = bytesFor(75);
-            words << "=?UTF-8?B?" + chunk.toBase64() + "?=";
-            chunk.clear();
-        }
-        chunk += bytes;
-        i += n;
-    }
-    if (!chunk.isEmpty())
-        words << "=?UTF-8?B?" + chunk.toBase64() + "?=";
-    return words.join("\r\n ");
+    return encodedWords(text, used);
 }
 
 bool isServerFault(SmtpFault fault)
@@ -243,18 +301,22 @@ SmtpFault classifySmtpFailure(int curlCode, long reply, const QByteArray& lastCo
 
 QByteArray buildMailMessage(const MailMessage& m, const QDateTime& date)
 {
+    // Every header is folded at its blanks (RFC 5322): no line of the message passes 998
+    // characters, and lines stay within 78 where the words allow.
+    const auto header = [](const QByteArray& name, const QByteArray& value) { return foldHeader(name, value) + "\r\n"; };
+    // An address after a break starts its own continuation line: one blank before it.
     QByteArrayList to, cc;
     for (const MailAddress& a : m.to)
-        to << addressField(a);
+        to << addressField(a, to.isEmpty() ? 4 : 1);
     for (const MailAddress& a : m.cc)
-        cc << addressField(a);
+        cc << addressField(a, cc.isEmpty() ? 4 : 1);
     QByteArray out;
-    out += "Date: " + date.toString(Qt::RFC2822Date).toLatin1() + "\r\n";
-    out += "From: " + addressField(m.from) + "\r\n";
-    out += "To: " + to.join(", ") + "\r\n";
+    out += header("Date", date.toString(Qt::RFC2822Date).toLatin1());
+    out += header("From", addressField(m.from, 6));
+    out += header("To", to.join(", "));
     if (!cc.isEmpty())
-        out += "Cc: " + cc.join(", ") + "\r\n";
-    out += "Subject: " + encodeHeaderText(m.subject, 9) + "\r\n";
+        out += header("Cc", cc.join(", "));
+    out += header("Subject", encodeHeaderText(m.subject, 9));
     out += "Message-ID: <" + date.toUTC().toString(QStringLiteral("yyyyMMddHHmmsszzz")).toLatin1() + "." +
            QByteArray::number(QRandomGenerator::system()->generate64(), 36) + "@" + messageIdDomain(m) + ">\r\n";
     out += "MIME-Version: 1.0\r\n";

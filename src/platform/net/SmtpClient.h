@@ -3,7 +3,9 @@
 // TLS with STARTTLS. With a login STARTTLS is required: a server that offers no encryption, or refuses
 // STARTTLS, gets no AUTH and no mail. Without a login a plain server may be used.
 // The message is built here: headers with Korean display names and subject encoded as RFC 2047, the
-// body base64 in the given character set, CR LF line ends. No header value can add a header line.
+// body base64 in the given character set, CR LF line ends. No header value can add a header line,
+// and long headers are folded at their blanks: no line passes 998 characters, and lines stay within
+// 78 where the words allow.
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
@@ -84,7 +86,8 @@ bool isUnsafeHeaderValue(const QString& value);
 // characters, so that it can add nothing to the SMTP commands or the headers.
 bool isPlainMailAddress(const QString& address);
 // A header text as RFC 2047 encoded words of at most 75 characters each, folded onto continuation
-// lines; plain printable ASCII stays as it is. `used`: the characters before it on its first line.
+// lines; plain printable ASCII stays as it is where it folds at its blanks into lines of at most 78
+// characters. `used`: the characters before it on its first line.
 QByteArray encodeHeaderText(const QString& text, int used = 0);
 // The complete message text as it goes to the server.
 QByteArray buildMailMessage(const MailMessage& message, const QDateTime& date);
