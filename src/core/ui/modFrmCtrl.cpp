@@ -162,8 +162,16 @@ bool HasControlIndex(const QWidget* control) { return ControlIndex(control) >= 0
 
 QString ShowOpenFileDialog(const QString& fileName, const QString& filter, const QString& title)
 {
-    QWidget* parent = MainWindow() ? static_cast<QWidget*>(MainWindow()) : QApplication::activeWindow();
-    return getOpenFileName(parent, title, kw::os::programFolder(), fileName, qtFilterFromClassic(filter));
+    // The dialog belongs to the window it is opened from and gives that window the focus back,
+    // chosen or cancelled: a window beside the main window must not fall behind it.
+    QPointer<QWidget> owner = QApplication::activeWindow();
+    if (!owner) owner = MainWindow();
+    const QString path = getOpenFileName(owner, title, kw::os::programFolder(), fileName, qtFilterFromClassic(filter));
+    if (owner && owner->isVisible()) {
+        owner->raise();
+        owner->activateWindow();
+    }
+    return path;
 }
 
 QString GetDecFormat(short decimals, bool thousands, bool showZero)

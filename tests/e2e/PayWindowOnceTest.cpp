@@ -1,0 +1,99 @@
+// 급여계산 from the main window: one pay window, brought to the front by the next click with what
+// was typed in it; the workbook dialog of its Excel import belongs to it and leaves it active.
+#include "E2EFixture.h"
+#include "controls/HCText.h"
+#include "core/modGlobal.h"
+#include "pay/ui/frmPay.h"
+#include "staff/StaffCommon.h"
+#include <QFileDialog>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+
+namespace {
+
+class PayWindowOnce : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        kwe2e::installAll();
+        g_sCompanyName = U("한빛상사");
+        g_sBizNo = kw::staff::OneCompanyBizNo();   // the company whose pay window imports workbooks
+        ShowMainWindow();
+        main = MainForm();
+        ASSERT_NE(main, nullptr);
+        kwtest::pump();
+    }
+    // 급여계산 chosen in its menu with the keyboard.
+    void payCommand()
+    {
+        QAction* item = main->menuItem(QStringLiteral("mnuPays_Count"));
+        ASSERT_NE(item, nullptr);
+        QMenu* menu = nullptr;
+        for (QMenu* m : main->menuBar()->findChildren<QMenu*>())
+            if (m->actions().contains(item)) menu = m;
+        ASSERT_NE(menu, nullptr);
+        QApplication::setActiveWindow(main);
+        menu->popup(QPoint(0, 0));
+        kwtest::pump();
+        menu->setActiveAction(item);
+        QTest::keyClick(menu, Qt::Key_Return);
+        kwtest::pump();
+    }
+    QList<frmPay*> payWindows()
+    {
+        QList<frmPay*> out;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* p = qobject_cast<frmPay*>(w); p && p->isVisible()) out << p;
+        return out;
+    }
+
+    QPointer<frmMain> main;
+};
+
+} // namespace
+
+TEST_F(PayWindowOnce, TheCommandBringsTheOpenPayWindowToTheFront)
+{
+    payCommand();
+    ASSERT_EQ(payWindows().size(), 1);
+    frmPay* pay = payWindows().first();
+    QApplication::setActiveWindow(pay);
+    pay->htField[4]->SetFocus();
+    kwtest::pump();
+    kwtest::typeKeys(QStringLiteral("50000"));
+
+    // The clerk goes back to the main window and chooses 급여계산 again.
+    QApplication::setActiveWindow(main);
+    kwtest::pump();
+    payCommand();
+    ASSERT_EQ(payWindows().size(), 1);
+    EXPECT_EQ(payWindows().first(), pay);
+    EXPECT_EQ(QApplication::activeWindow(), pay);
+    EXPECT_EQ(pay->htField[4]->Text(), QStringLiteral("50000"));
+}
+
+// The workbook dialog, cancelled or not, is the pay window's: when it closes the pay window is the
+// active window again, so the next F2 saves there and does not reach the staff list behind.
+TEST_F(PayWindowOnce, TheImportDialogBelongsToThePayWindow)
+{
+    payCommand();
+    ASSERT_EQ(payWindows().size(), 1);
+    frmPay* pay = payWindows().first();
+    QApplication::setActiveWindow(pay);
+    kwtest::pump();
+    ASSERT_TRUE(pay->btnExcel->isVisible());
+
+    QWidget* dialogParent = nullptr;
+    kwe2e::ModalWatcher modals([&](QWidget* w) {
+        dialogParent = w->parentWidget();
+        w->close();   // 취소
+    });
+    QTest::mouseClick(pay->btnExcel, Qt::LeftButton);
+    kwtest::pump();
+    ASSERT_TRUE(modals.seen().contains(QStringLiteral("QFileDialog"))) << modals.seen().join(',').toStdString();
+    EXPECT_EQ(dialogParent, pay);
+    EXPECT_EQ(QApplication::activeWindow(), pay);
+    EXPECT_EQ(payWindows().size(), 1);
+}
