@@ -334,6 +334,24 @@ TEST_F(CashBookWindow, MonthlySumsShowTwelveMonthsAndTheYear)
     EXPECT_EQ(empty.CmbChooseYear->currentText(), QStringLiteral("2027"));
 }
 
+// The totals grid under the list shows its sums whole, also for a month of large amounts; a column
+// widened for its total is widened in the list above as well, so both stay in line.
+TEST_F(CashBookWindow, TheTotalsShowWholeInLineWithTheList)
+{
+    for (const char* day : {"2027-02-03", "2027-02-04"})
+        Seed::cashEntry(QString::fromLatin1(day), QStringLiteral("매출"), 955'000'000, 933'000'000);
+    open();
+    fpSpread* total = w->spTotal;
+    for (int c : {int(C::colIncome), int(C::colOutlay)}) {
+        SCOPED_TRACE(c);
+        ASSERT_EQ(total->displayText(c, 1), c == C::colIncome ? QStringLiteral("1,910,000,000") : QStringLiteral("1,866,000,000"));
+        const QRect cell = total->cellRect(c, 1);
+        ASSERT_FALSE(cell.isNull());
+        EXPECT_GE(cell.width(), kw::spread::cellTextPixels(*total, c, 1));
+        EXPECT_EQ(total->colWidth(c), g->colWidth(c));
+    }
+}
+
 TEST_F(CashBookWindow, MenuItemOpensTheCashBookInTheMainWindow)
 {
     RegisterMainWindow();
