@@ -92,6 +92,50 @@ TEST(EmailWindow, TickedRecordsAreMailedThroughTheListsHandOver)
     EXPECT_EQ(env.boxes().shown().first().title, QStringLiteral("Email 전송"));
 }
 
+// The clerk sends to a server that refuses the connection: after the question, one box says in
+// Korean that the server can't be reached and that the run stopped; nothing is marked and the list
+// is told that nothing went out.
+TEST(EmailWindow, AServerThatCantBeReachedGivesOneBoxAndMarksNothing)
+{
+    TestEnv env(true);
+    env.setToday(QDate(2024, 6, 10));
+    Seed::company();
+    // A loopback port bound but not listening: every connection is refused.
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    socklen_t len = sizeof a;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+    const auto set = [](const char* key, const QString& v) {
+        kw::settings::SaveSetting(g_sAppTitle, QStringLiteral("Config"), QString::fromLatin1(key), v);
+    };
+    set("SMTP_TYPE", QStringLiteral("0"));
+    set("SMTP_RELAY_HOST", QStringLiteral("127.0.0.1"));
+    set("SMTP_RELAY_PORT", QString::number(ntohs(a.sin_port)));
+    set("SMTP_RELAY_EMAIL", QStringLiteral("boss@example.com"));
+    install();
+    QStringList items;
+    for (const char* n : {"김철수", "이영희", "박민수"}) {
+        const long s = employee(QString::fromUtf8(n), QStringLiteral("%1@example.com").arg(items.size()));
+        items << QStringLiteral("%1,%2").arg(record(s)).arg(s);
+    }
+    env.boxes().queue(6);   // "정말 전송하시겠습니까?"
+    QTimer::singleShot(0, [] {
+        auto* w = qobject_cast<frmEmailLogin*>(QApplication::activeModalWidget());
+        ASSERT_NE(w, nullptr);
+        QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("btnSend")), Qt::LeftButton);
+    });
+    EXPECT_FALSE(kw::reports::EmailOpenerFn()(nullptr, items.join(';')));
+    ::close(fd);
+    const auto shown = env.boxes().shown();
+    ASSERT_EQ(shown.size(), 2);   // the question and one box
+    EXPECT_TRUE(shown[1].text.startsWith(QStringLiteral("메일 서버에 연결할 수 없습니다."))) << shown[1].text.toStdString();
+    EXPECT_TRUE(shown[1].text.contains(QStringLiteral("메일 발송을 멈췄습니다. [김철수]님부터 3명에게 보내지 않았습니다.")));
+    EXPECT_EQ(GetSQLValue(QStringLiteral("SELECT COUNT(*) FROM paylist WHERE emaildate <> ''")).toInt(), 0);
+}
+
 TEST(SmsWindow, ListsTicksAndCounts)
 {
     TestEnv env(true);
