@@ -297,6 +297,21 @@ TEST_F(PayWindow, AnotherEmployeeOrMonthAsksBeforeDroppingTypedEntries)
     EXPECT_EQ(w->pnlName[0]->Caption(), QStringLiteral("이영희"));
 }
 
+// The whole-staff copy shows each employee in the window in turn: with a typed incentive it asks
+// first, and No leaves the window and the database as they were.
+TEST_F(PayWindow, TheWholeStaffCopyAsksBeforeDroppingTypedEntries)
+{
+    open();
+    typeIncentive();
+    env.boxes().queue(kw::ui::vbNo);
+    QTest::mouseClick(w->btnFrePaybach, Qt::LeftButton);
+    pump();
+    ASSERT_EQ(questions(), 1);
+    EXPECT_EQ(w->pnlName[0]->Caption(), QStringLiteral("김철수"));
+    EXPECT_EQ(w->htField[4]->Text(), QStringLiteral("50000"));
+    EXPECT_EQ(GetRecordCount(QStringLiteral("paylist")), 0);
+}
+
 // The close box (and Alt+F4, which the desktop turns into the same close) asks as Esc does when
 // typed entries would be lost; the 닫기 button closes without a question.
 TEST_F(PayWindow, CloseBoxAsksBeforeDroppingTypedEntries)

@@ -1102,6 +1102,8 @@ void frmPay::BulkCopyButton()
     if (n < 1) return;
     const QString year = hcmbDay[0]->Text(), month = hcmbDay[1]->Text();
     if (!g_cnMain || !g_cnMain->isOpen()) return;
+    // The run shows one employee after the other in the window: what is typed and not saved would go.
+    if (!mayDropEntries(QStringLiteral("전달급여로 일괄변경하시겠습니까?"))) return;
 
     // First every employee in turn, with every question and message of their copy, and nothing
     // written: while a box waits for the clerk no write lock is held, so the other PCs of the
