@@ -62,6 +62,7 @@ TEST(MailFailure, EveryBoxSaysInKoreanWhatHappenedAndWhatToDo)
         std::function<void(SmtpRecorder&)> setUp;   // null: the closed port
         QString account, subject, head, todo;
         bool detail;
+        int ssl = 0;
     } cases[] = {
         {"connection refused", nullptr, QString(), QStringLiteral("s"), QStringLiteral("메일 서버에 연결할 수 없습니다."),
          QStringLiteral("주소와 PORT"), true},
@@ -77,6 +78,8 @@ TEST(MailFailure, EveryBoxSaysInKoreanWhatHappenedAndWhatToDo)
          QStringLiteral("받는 사람의 메일 주소를 거부"), QStringLiteral("E-Mail 주소"), true},
         {"no encryption for a login", [](SmtpRecorder&) {}, QStringLiteral("user"), QStringLiteral("s"),
          QStringLiteral("암호화 연결"), QStringLiteral("보안 암호 인증(SSL)"), true},
+        {"SSL to a server without it", [](SmtpRecorder&) {}, QString(), QStringLiteral("s"),
+         QStringLiteral("암호화 연결(SSL/TLS)을 맺지 못했습니다."), QStringLiteral("PORT와 보안 암호 인증(SSL) 설정"), true, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -84,7 +87,7 @@ TEST(MailFailure, EveryBoxSaysInKoreanWhatHappenedAndWhatToDo)
         if (c.setUp)
             c.setUp(smtp);
         CDOSetServer(QStringLiteral("127.0.0.1"), c.account, QStringLiteral("secret"),
-                     QString::number(c.setUp ? smtp.port() : closed.port()), 0);
+                     QString::number(c.setUp ? smtp.port() : closed.port()), c.ssl);
         env.boxes().clear();
         EXPECT_FALSE(CDOSendMail(QStringLiteral("\"김철수\" <kim@example.com>"), QStringLiteral("\"회사\" <boss@example.com>"), c.subject,
                                  QStringLiteral("본문"), QString(), QString()));
