@@ -1,4 +1,5 @@
 #include "shell/frmMain.h"
+#include <QMetaObject>
 #include "shell/ShellText.h"
 #include "core/db/modDBPatch.h"
 #include "core/db/modMDB_Func.h"
@@ -434,6 +435,17 @@ void frmMain::closeEvent(QCloseEvent* event)
     if (m_bTerminated) {
         event->accept();
         return;
+    }
+    // Typed work is not dropped by quitting: a window holding entries not saved asks first (as its own
+    // close box does), and its 아니요 keeps the program open.
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w == this || w->metaObject()->indexOfMethod("QueryUnload()") < 0) continue;
+        bool mayGo = true;
+        QMetaObject::invokeMethod(w, "QueryUnload", Qt::DirectConnection, Q_RETURN_ARG(bool, mayGo));
+        if (!mayGo) {
+            event->ignore();
+            return;
+        }
     }
     // The exit backup question, unless the reinstall manager was started; a cancel keeps the program open.
     if (!m_bNoExitBackup && !ExecBackUpAuto(QString(), g_sDBPath + QLatin1Char('/'))) {

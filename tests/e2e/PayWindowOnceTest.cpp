@@ -97,3 +97,31 @@ TEST_F(PayWindowOnce, TheImportDialogBelongsToThePayWindow)
     EXPECT_EQ(QApplication::activeWindow(), pay);
     EXPECT_EQ(payWindows().size(), 1);
 }
+
+// Quitting the program does not drop pay typed and not saved: the pay window asks first, and 아니요
+// keeps the program and the typed pay.
+TEST_F(PayWindowOnce, QuittingAsksBeforeDroppingTypedPay)
+{
+    payCommand();
+    ASSERT_EQ(payWindows().size(), 1);
+    frmPay* pay = payWindows().first();
+    QApplication::setActiveWindow(pay);
+    pay->htField[4]->SetFocus();
+    kwtest::pump();
+    kwtest::typeKeys(QStringLiteral("50000"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    kwtest::pump();
+    ASSERT_TRUE(pay->HoldsUnsavedEntries());
+
+    env->boxes().clear();
+    env->boxes().queue(kw::ui::vbNo);
+    EXPECT_FALSE(main->close());
+    kwtest::pump();
+    ASSERT_EQ(env->boxes().count(), 1);
+    EXPECT_TRUE(env->boxes().last().text.startsWith(U("저장하지 않은 입력 내용은 없어집니다.")));
+    ASSERT_FALSE(main.isNull());
+    EXPECT_TRUE(main->isVisible());
+    ASSERT_EQ(payWindows().size(), 1);
+    EXPECT_EQ(pay->htField[4]->Text(), QStringLiteral("50000"));
+    EXPECT_TRUE(endCodes.empty());
+}

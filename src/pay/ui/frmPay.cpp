@@ -1278,6 +1278,14 @@ void frmPay::keyPressEvent(QKeyEvent* e)
     QDialog::keyPressEvent(e);
 }
 
+bool frmPay::QueryUnload()
+{
+    if (!isVisible() || !m_typed) return true;
+    raise();
+    activateWindow();
+    return AskCloseWithoutSaving();
+}
+
 void frmPay::closeEvent(QCloseEvent* e)
 {
     // The window's close box and Alt+F4 ask as Esc does. 닫기 and a save that closes the window

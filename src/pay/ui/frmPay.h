@@ -60,6 +60,9 @@ public:
     // True while the window holds entries the clerk typed (or lines, marks and copies the clerk
     // made) that are not saved. Values the window fills in by itself do not count.
     bool HoldsUnsavedEntries() const { return m_typed; }
+    // Asked before the program quits: true when the window may go, after the clerk agreed to drop
+    // what is typed and not saved (the question Esc asks).
+    Q_INVOKABLE bool QueryUnload();
 
     // The account picker protocol of the accounts register.
     int m_PassCheck = 0;
