@@ -1,7 +1,7 @@
 // The cash book window through its widgets: entries typed into the grid by keyboard (date, title
 // pick, settlement pick, income and outlay) with the balance column and the totals following, the
 // blank-row rules, delete, and the pickers' own behaviour.
-#include "OfficeWindowUtil.h"
+#include "OfficeFixtures.h"
 #include "TestEnv.h"
 #include "builders/CashBookBuilders.h"
 #include "core/db/modMDB_Func.h"
@@ -30,31 +30,13 @@ using kw::spread::fpSpread;
 using C = frmCashbook::Col;
 
 namespace {
-struct CashBookWindow : ::testing::Test {
-    TestEnv env{true};
-    frmCashbook* w = nullptr;
+struct CashBookWindow : CashBookFixture {
     fpSpread* g = nullptr;
 
-    void SetUp() override
-    {
-        kw::office::CashBookStore::ResetLastCheckedMonth();
-        env.setToday(QDate(2027, 2, 10));
-    }
     void open()
     {
-        w = new frmCashbook;
-        w->show();
-        QApplication::setActiveWindow(w);
-        w->activateWindow();
-        pump();
+        CashBookFixture::open();
         g = w->spList;
-    }
-    void TearDown() override
-    {
-        if (w) {
-            w->close();
-            pump();
-        }
     }
     void press(Qt::Key k) { ::press(k, Qt::NoModifier, g->view()); }
     void typeText(const QString& t) { ::typeText(t, g->view()); }

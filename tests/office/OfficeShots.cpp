@@ -1,7 +1,7 @@
 // Draws the cash book's and the schedule's windows, filled with a small fixture, into PNG files for
 // a person to look at. Writes into the folder KW_SHOT_DIR names; under Xvfb for real fonts:
 //   KW_SHOT_DIR=/tmp/shots xvfb-run -a -s "-screen 0 1280x1024x24" build/tests/office_shots
-#include "OfficeWindowUtil.h"
+#include "OfficeFixtures.h"
 #include "TestEnv.h"
 #include "builders/CashBookBuilders.h"
 #include "office/CashBook.h"
@@ -18,49 +18,8 @@
 #include <QDateEdit>
 #include <gtest/gtest.h>
 
-namespace {
-struct CashBookShots : ::testing::Test {
-    TestEnv env{true};
-    frmCashbook* w = nullptr;
-
-    void SetUp() override
-    {
-        kw::office::CashBookStore::ResetLastCheckedMonth();
-        env.setToday(QDate(2027, 2, 10));
-    }
-    void open()
-    {
-        w = new frmCashbook;
-        w->show();
-        QApplication::setActiveWindow(w);
-        w->activateWindow();
-        pump();
-    }
-    void TearDown() override
-    {
-        if (w) {
-            w->close();
-            pump();
-        }
-    }
-};
-
-struct ScheduleShots : ::testing::Test {
-    TestEnv env{true};
-    void SetUp() override
-    {
-        env.setNow(QDateTime(QDate(2024, 6, 15), QTime(15, 4, 5)));
-        g_lOwnerCode = 1;
-    }
-    long add(const char* date, const char* time, const char* note, int cyclic, bool done = false)
-    {
-        const long seq = kw::office::InsertSchedule(*g_cnMain, 1, QDate::fromString(QString::fromLatin1(date), Qt::ISODate),
-                                                    QString::fromLatin1(time), QString::fromUtf8(note), cyclic);
-        if (done) kw::office::SetScheduleDone(*g_cnMain, seq, true);
-        return seq;
-    }
-};
-} // namespace
+using CashBookShots = CashBookFixture;
+using ScheduleShots = ScheduleFixture;
 
 TEST_F(CashBookShots, CashBookWindows)
 {

@@ -1,6 +1,6 @@
 // The schedule through its windows: the calendar's layout and entries against a fixed today, and
 // the day editor's add, edit, done mark and delete by keyboard.
-#include "OfficeWindowUtil.h"
+#include "OfficeFixtures.h"
 #include "TestEnv.h"
 #include "controls/DateParts.h"
 #include "core/db/modMDB_Func.h"
@@ -27,20 +27,7 @@ using kw::spread::fpSpread;
 using S = FrmTool_SCED_sub::Col;
 
 namespace {
-struct Schedule : ::testing::Test {
-    TestEnv env{true};
-    void SetUp() override
-    {
-        env.setNow(QDateTime(QDate(2024, 6, 15), QTime(15, 4, 5)));
-        g_lOwnerCode = 1;
-    }
-    long add(const char* date, const char* time, const char* note, int cyclic, bool done = false)
-    {
-        const long seq = kw::office::InsertSchedule(*g_cnMain, 1, QDate::fromString(QString::fromLatin1(date), Qt::ISODate),
-                                                    QString::fromLatin1(time), QString::fromUtf8(note), cyclic);
-        if (done) kw::office::SetScheduleDone(*g_cnMain, seq, true);
-        return seq;
-    }
+struct Schedule : ScheduleFixture {
     QString lastBox() { return env.boxes().count() ? env.boxes().last().text : QString(); }
     long count(const QString& where = QString())
     {

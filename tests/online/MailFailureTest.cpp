@@ -2,6 +2,7 @@
 // to do (the library's words only on the detail line), and a run whose server fails stops after its
 // first mail with one box, while a fault of one employee's address skips only that employee.
 #include "LocalServer.h"
+#include "MailTestSetup.h"
 #include "TestEnv.h"
 #include "builders/StatementBuilders.h"
 #include "core/db/modMDB_Func.h"
@@ -151,37 +152,9 @@ protected:
         env.setToday(QDate(2024, 6, 10));
         StatementSeed::company();
     }
-    void useServer(int port)
-    {
-        const auto set = [](const char* key, const QString& v) {
-            kw::settings::SaveSetting(g_sAppTitle, QStringLiteral("Config"), QString::fromLatin1(key), v);
-        };
-        set("SMTP_TYPE", QStringLiteral("0"));
-        set("SMTP_RELAY_HOST", QStringLiteral("127.0.0.1"));
-        set("SMTP_RELAY_PORT", QString::number(port));
-        set("SMTP_RELAY_EMAIL", QStringLiteral("boss@example.com"));
-    }
+    void useServer(int port) { kwmail::useLoopbackRelay(port); }
     // Three employees with a record each; their records' codes.
-    QList<long> seed()
-    {
-        QList<long> codes;
-        for (const char* name : {"김철수", "이영희", "박민수"}) {
-            StatementSeed::Staff s;
-            s.name = QString::fromUtf8(name);
-            s.email = QStringLiteral("p%1@example.com").arg(codes.size());
-            s.basicMon = 2000000;
-            const long who = StatementSeed::staff(s);
-            StatementSeed::PayRecord p;
-            p.staff = who;
-            p.month = QStringLiteral("2024-05");
-            p.basic = 2000000;
-            p.payDate = QStringLiteral("2024-06-05");
-            p.lines = {{2, 90000}};
-            codes << StatementSeed::payRecord(p);
-            m_handOver += QStringLiteral("%1%2,%3").arg(m_handOver.isEmpty() ? QString() : QStringLiteral(";")).arg(codes.last()).arg(who);
-        }
-        return codes;
-    }
+    QList<long> seed() { return kwmail::seedThreeMailedMonths(&m_handOver); }
     int run()
     {
         PayStatementMailer m;

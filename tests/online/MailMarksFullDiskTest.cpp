@@ -2,6 +2,7 @@
 // transaction, and nothing of it is kept; a mail whose mark fails stops the run with a box naming
 // the employee whose mail went out unmarked.
 #include "LocalServer.h"
+#include "MailTestSetup.h"
 #include "TestEnv.h"
 #include "builders/StatementBuilders.h"
 #include "core/db/modMDB_Func.h"
@@ -56,29 +57,10 @@ TEST(MailMarksFullDisk, AMailWhoseMarkFailsStopsTheRunNamingItsEmployee)
     TestEnv env{true};
     env.setToday(QDate(2024, 6, 10));
     SmtpRecorder smtp;
-    const auto set = [](const char* key, const QString& v) {
-        kw::settings::SaveSetting(g_sAppTitle, QStringLiteral("Config"), QString::fromLatin1(key), v);
-    };
-    set("SMTP_TYPE", QStringLiteral("0"));
-    set("SMTP_RELAY_HOST", QStringLiteral("127.0.0.1"));
-    set("SMTP_RELAY_PORT", QString::number(smtp.port()));
-    set("SMTP_RELAY_EMAIL", QStringLiteral("boss@example.com"));
+    kwmail::useLoopbackRelay(smtp.port());
     StatementSeed::company();
     QString handOver;
-    for (const char* name : {"김철수", "이영희", "박민수"}) {
-        StatementSeed::Staff s;
-        s.name = QString::fromUtf8(name);
-        s.email = QStringLiteral("p%1@example.com").arg(handOver.size());
-        s.basicMon = 2000000;
-        const long who = StatementSeed::staff(s);
-        StatementSeed::PayRecord p;
-        p.staff = who;
-        p.month = QStringLiteral("2024-05");
-        p.basic = 2000000;
-        p.payDate = QStringLiteral("2024-06-05");
-        p.lines = {{2, 90000}};
-        handOver += QStringLiteral("%1,%2;").arg(StatementSeed::payRecord(p)).arg(who);
-    }
+    kwmail::seedThreeMailedMonths(&handOver);
     // The database refuses every mark (as a disk that fails does).
     ASSERT_EQ(sqlite3_exec(g_cnMain->handle(),
                            "CREATE TRIGGER refuse_mark BEFORE UPDATE OF emaildate ON paylist BEGIN SELECT RAISE(ABORT, 'refused'); END",

@@ -1,6 +1,7 @@
 // The server directory against a local HTTP server, mail over a local SMTP server, the mailed
 // statement text, the staff search and the hand-off to the text-message sender.
 #include "LocalServer.h"
+#include "MailTestSetup.h"
 #include "TestEnv.h"
 #include "builders/StatementBuilders.h"
 #include "core/db/modMDB_Func.h"
@@ -356,14 +357,7 @@ TEST_F(MailedTest, ThreeTickedRecordsGiveThreeMailsAndARefusedOneStaysUnsent)
 {
     SmtpRecorder smtp;
     smtp.refused = {"lee@example.com"};
-    const auto set = [](const char* key, const QString& v) {
-        kw::settings::SaveSetting(g_sAppTitle, QStringLiteral("Config"), QString::fromLatin1(key), v);
-    };
-    // The relay without a login: the test server speaks no TLS, and a login needs it.
-    set("SMTP_TYPE", QStringLiteral("0"));
-    set("SMTP_RELAY_HOST", QStringLiteral("127.0.0.1"));
-    set("SMTP_RELAY_PORT", QString::number(smtp.port()));
-    set("SMTP_RELAY_EMAIL", QStringLiteral("boss@example.com"));
+    kwmail::useLoopbackRelay(smtp.port());
     const long kim = employee(QStringLiteral("김철수"), QStringLiteral("kim@example.com"));
     const long lee = employee(QStringLiteral("이영희"), QStringLiteral("lee@example.com"));
     const long park = employee(QStringLiteral("박민수"), QStringLiteral("park@example.com"));

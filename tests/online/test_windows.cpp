@@ -1,5 +1,6 @@
 // The e-mail window through the pay record list's hand-over, and the text-message window.
 #include "LocalServer.h"
+#include "MailTestSetup.h"
 #include "TestEnv.h"
 #include "builders/StatementBuilders.h"
 #include "controls/HCCombo.h"
@@ -64,14 +65,7 @@ TEST(EmailWindow, TickedRecordsAreMailedThroughTheListsHandOver)
     env.setToday(QDate(2024, 6, 10));
     Seed::company();
     SmtpRecorder smtp;
-    const auto set = [](const char* key, const QString& v) {
-        kw::settings::SaveSetting(g_sAppTitle, QStringLiteral("Config"), QString::fromLatin1(key), v);
-    };
-    // The relay without a login: the test's server speaks no TLS, and a login needs it.
-    set("SMTP_TYPE", QStringLiteral("0"));
-    set("SMTP_RELAY_HOST", QStringLiteral("127.0.0.1"));
-    set("SMTP_RELAY_PORT", QString::number(smtp.port()));
-    set("SMTP_RELAY_EMAIL", QStringLiteral("boss@example.com"));
+    kwmail::useLoopbackRelay(smtp.port());
     install();
     ASSERT_TRUE(bool(kw::reports::EmailOpenerFn()));
     QStringList items;

@@ -299,37 +299,6 @@ TEST_F(PaySave, PreviousMonthCopy)
     EXPECT_EQ(hired->payMonth(), QStringLiteral("2024-07"));
 }
 
-namespace {
-
-// A pay record as stored: the paylist row without its key and the lines without their keys,
-// sorted, so that two saves can be compared column by column.
-QStringList StoredRecord(long payCode, bool withEmployee = true)
-{
-    QStringList out;
-    RecordsetPtr rs;
-    if (OpenRecordset(rs, QStringLiteral("SELECT * FROM paylist WHERE code = %1").arg(payCode)) != 1) return {"no record"};
-    for (int c = 0; c < rs->fieldCount(); ++c) {
-        const QString name = rs->fieldName(c);
-        if (name == QLatin1String("code") || (!withEmployee && name == QLatin1String("scode"))) continue;
-        out << name + QLatin1Char('=') + rs->value(c).toString();
-    }
-    CloseRecordset(rs);
-    QStringList lines;
-    RecordsetPtr ls;
-    if (OpenRecordset(ls, QStringLiteral("SELECT sdate, gcode, gcost, isection, freetax, listper, scode FROM gejunglist "
-                                         "WHERE paycode = %1").arg(payCode)) > 0)
-        for (; !ls->eof(); ls->moveNext()) {
-            QStringList l;
-            for (int c = 0; c < (withEmployee ? 7 : 6); ++c) l << ls->value(c).toString();
-            lines << l.join(QLatin1Char('|'));
-        }
-    CloseRecordset(ls);
-    lines.sort();
-    return out + lines;
-}
-
-} // namespace
-
 // Opened and saved again, a record stores exactly what was stored; the stored figures are the
 // engine's; a copied month stores what a fresh save of that month stores. Over the options that
 // shape the figures: the pension base following the pay (with its difference for type-4
@@ -403,19 +372,19 @@ TEST_F(PaySave, SavedOpenedAndCopiedRecordsStoreTheEngineFigures)
         EXPECT_EQ(value(QStringLiteral("SELECT bagocost FROM paylist WHERE code = %1").arg(may)), base);
         if (c.comcost > 0) EXPECT_EQ(outside, c.comcost);
         if (c.recost > 0) EXPECT_EQ(net, c.recost);
-        const QStringList saved = StoredRecord(may);
+        const QStringList saved = Seed::storedPayRecord(may);
 
         // Opened and saved without a change: the same rows; with a new memo: only the memo differs.
         auto opened = openWith(kim, QStringLiteral("2024-05"));
         ASSERT_EQ(opened->m_PayCode, may);
         ASSERT_EQ(opened->SavePayRecord().outcome, SaveResult::Saved);
-        EXPECT_EQ(StoredRecord(may), saved);
+        EXPECT_EQ(Seed::storedPayRecord(may), saved);
         auto memo = openWith(kim, QStringLiteral("2024-05"));
         memo->setField(11, QStringLiteral("메모만 바꿈"));
         ASSERT_EQ(memo->SavePayRecord().outcome, SaveResult::Saved);
         QStringList withMemo = saved;
         withMemo.replaceInStrings(QRegularExpression(QStringLiteral("^bigo=.*$")), QStringLiteral("bigo=메모만 바꿈"));
-        EXPECT_EQ(StoredRecord(may), withMemo);
+        EXPECT_EQ(Seed::storedPayRecord(may), withMemo);
         // A recalculation of the unchanged record computes what was stored.
         auto recalc = openWith(kim, QStringLiteral("2024-05"));
         recalc->CalcPayFields(2);
@@ -430,7 +399,7 @@ TEST_F(PaySave, SavedOpenedAndCopiedRecordsStoreTheEngineFigures)
         enter(*fresh);
         fresh->setField(11, QStringLiteral("메모만 바꿈"));
         ASSERT_EQ(fresh->SavePayRecord().outcome, SaveResult::Saved);
-        EXPECT_EQ(StoredRecord(june->m_PayCode, false), StoredRecord(fresh->m_PayCode, false));
+        EXPECT_EQ(Seed::storedPayRecord(june->m_PayCode, false), Seed::storedPayRecord(fresh->m_PayCode, false));
     }
 }
 

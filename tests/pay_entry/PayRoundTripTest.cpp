@@ -3,6 +3,7 @@
 // shape the figures and the three pay types. A record opened and saved unchanged stores exactly
 // what was stored; a copied month stores what a fresh save of that month stores.
 #include "TestEnv.h"
+#include "builders/PayBuilders.h"
 #include "WidgetTestUtil.h"
 #include "builders/AccountBuilders.h"
 #include "builders/StaffBuilders.h"
@@ -22,35 +23,6 @@ namespace {
 
 double value(const QString& sql) { return kw::text::Val(GetSQLValue(sql).toString()); }
 
-// A pay record as stored: the paylist row without its key and the lines without their keys,
-// sorted. Without the employee (to compare two employees' months) and, on request, without the
-// pay date.
-QStringList StoredRecord(long payCode, bool withEmployee = true, bool withPayDate = true)
-{
-    QStringList out;
-    RecordsetPtr rs;
-    if (OpenRecordset(rs, QStringLiteral("SELECT * FROM paylist WHERE code = %1").arg(payCode)) != 1) return {"no record"};
-    for (int c = 0; c < rs->fieldCount(); ++c) {
-        const QString name = rs->fieldName(c);
-        if (name == QLatin1String("code") || (!withEmployee && name == QLatin1String("scode"))
-            || (!withPayDate && name == QLatin1String("spaydate")))
-            continue;
-        out << name + QLatin1Char('=') + rs->value(c).toString();
-    }
-    CloseRecordset(rs);
-    QStringList lines;
-    RecordsetPtr ls;
-    if (OpenRecordset(ls, QStringLiteral("SELECT sdate, gcode, gcost, isection, freetax, listper, scode FROM gejunglist "
-                                         "WHERE paycode = %1").arg(payCode)) > 0)
-        for (; !ls->eof(); ls->moveNext()) {
-            QStringList l;
-            for (int c = 0; c < (withEmployee ? 7 : 6); ++c) l << ls->value(c).toString();
-            lines << l.join(QLatin1Char('|'));
-        }
-    CloseRecordset(ls);
-    lines.sort();
-    return out + lines;
-}
 
 class PayRoundTrip : public ::testing::Test {
 protected:
@@ -217,7 +189,7 @@ TEST_F(PayRoundTrip, OpenedAndSavedUnchangedAndCopiedIntoTheNextMonth)
             const long dec = saveWithF2(w);
             delete w;
             ASSERT_GT(dec, 0);
-            const QStringList saved = StoredRecord(dec);
+            const QStringList saved = Seed::storedPayRecord(dec);
             if (k.paynum == 2) {
                 // Hours and pay agree: the hours as the worked-hours field holds them, priced at the wage.
                 const double hours = value(QStringLiteral("SELECT workday FROM paylist WHERE code = %1").arg(dec));
@@ -230,7 +202,7 @@ TEST_F(PayRoundTrip, OpenedAndSavedUnchangedAndCopiedIntoTheNextMonth)
             w = openSaved(kimName, dec);
             EXPECT_EQ(saveWithF2(w), dec);
             delete w;
-            EXPECT_EQ(StoredRecord(dec), saved);
+            EXPECT_EQ(Seed::storedPayRecord(dec), saved);
 
             // The accounts move to the 2026 rates and the hourly wage is raised; December opened
             // and saved unchanged still stores what it stored.
@@ -240,7 +212,7 @@ TEST_F(PayRoundTrip, OpenedAndSavedUnchangedAndCopiedIntoTheNextMonth)
             w = openSaved(kimName, dec);
             EXPECT_EQ(saveWithF2(w), dec);
             delete w;
-            EXPECT_EQ(StoredRecord(dec), saved);
+            EXPECT_EQ(Seed::storedPayRecord(dec), saved);
 
             // December copied into January stores what a fresh save of January with the same
             // entries stores (hourly pay keeps December's hours, and its pay date as the copy does).
@@ -257,7 +229,7 @@ TEST_F(PayRoundTrip, OpenedAndSavedUnchangedAndCopiedIntoTheNextMonth)
             const long fresh = saveWithF2(w);
             delete w;
             ASSERT_GT(fresh, 0);
-            EXPECT_EQ(StoredRecord(jan, false, k.paynum != 2), StoredRecord(fresh, false, k.paynum != 2));
+            EXPECT_EQ(Seed::storedPayRecord(jan, false, k.paynum != 2), Seed::storedPayRecord(fresh, false, k.paynum != 2));
             if (!o.followPay && !o.manual) {
                 // The pension on the stored base of 2,123,000: 4.5 % in December, 4.75 % in January.
                 const QString pension = QStringLiteral("SELECT gcost FROM gejunglist WHERE paycode = %1 AND gcode = 2");

@@ -86,4 +86,33 @@ long payMonth(const PayMonth& m)
     }
 }
 
+QStringList storedPayRecord(long payCode, bool withEmployee, bool withPayDate)
+{
+    QStringList out;
+    RecordsetPtr rs;
+    if (OpenBoundRecordset(rs, QStringLiteral("SELECT * FROM paylist WHERE code = ?"), {qlonglong(payCode)}) != 1)
+        return {QStringLiteral("no record")};
+    for (int c = 0; c < rs->fieldCount(); ++c) {
+        const QString name = rs->fieldName(c);
+        if (name == QLatin1String("code") || (!withEmployee && name == QLatin1String("scode")) ||
+            (!withPayDate && name == QLatin1String("spaydate")))
+            continue;
+        out << name + QLatin1Char('=') + rs->value(c).toString();
+    }
+    CloseRecordset(rs);
+    QStringList lines;
+    RecordsetPtr ls;
+    if (OpenBoundRecordset(ls, QStringLiteral("SELECT sdate, gcode, gcost, isection, freetax, listper, scode FROM gejunglist "
+                                              "WHERE paycode = ?"),
+                           {qlonglong(payCode)}) > 0)
+        for (; !ls->eof(); ls->moveNext()) {
+            QStringList l;
+            for (int c = 0; c < (withEmployee ? 7 : 6); ++c) l << ls->value(c).toString();
+            lines << l.join(QLatin1Char('|'));
+        }
+    CloseRecordset(ls);
+    lines.sort();
+    return out + lines;
+}
+
 } // namespace Seed

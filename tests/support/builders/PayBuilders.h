@@ -7,6 +7,7 @@
 //                              .lines = {Seed::allowance(8, 300'000), Seed::deduction(2, 90'000, 4.5)}});
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace Seed {
 
@@ -44,5 +45,10 @@ long payMonth(const PayMonth& m);
 // amounts (pension, health, care, employment, income tax, local income tax).
 QList<PayLineSeed> statutoryDeductions(double pension, double health, double care, double employment,
                                        double incomeTax, double localTax);
+
+// A pay record as stored: the paylist row without its key and the lines without their keys, sorted,
+// so that two saves can be compared column by column. Without the employee (to compare two
+// employees' months) and, on request, without the pay date.
+QStringList storedPayRecord(long payCode, bool withEmployee = true, bool withPayDate = true);
 
 } // namespace Seed
