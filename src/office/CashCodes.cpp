@@ -14,91 +14,104 @@ QVector<CodeRow> readRows(const kw::db::RecordsetPtr& rs)
     return out;
 }
 
-QString likeWord(const QString& word) { return QStringLiteral("name LIKE '%") + SQLQuote(word) + QStringLiteral("%'"); }
+// The statements of one code table, each a fixed text with every value bound. The list takes a
+// section (-1 for any) and a word the name must contain (an empty word matches every name).
+struct CodeTable {
+    const char* readOne;
+    const char* insert;
+    const char* update;
+    const char* remove;
+    const char* list;
+};
+const CodeTable kAccountsTable = {
+    R"(SELECT * FROM accounts WHERE code = ?)",
+    R"(INSERT INTO accounts (name, `section`) VALUES (?, ?))",
+    R"(UPDATE accounts SET name = ?, `section` = ? WHERE code = ?)",
+    R"(DELETE FROM accounts WHERE code = ?)",
+    R"(SELECT * FROM accounts WHERE (?1 < 0 OR `section` = ?1) AND name LIKE ?2 ORDER BY name)",
+};
+const CodeTable kStlTypesTable = {
+    R"(SELECT * FROM stltypes WHERE code = ?)",
+    R"(INSERT INTO stltypes (name, `section`) VALUES (?, ?))",
+    R"(UPDATE stltypes SET name = ?, `section` = ? WHERE code = ?)",
+    R"(DELETE FROM stltypes WHERE code = ?)",
+    R"(SELECT * FROM stltypes WHERE (?1 < 0 OR `section` = ?1) AND name LIKE ?2 ORDER BY `section`, name)",
+};
 
-bool readOne(kw::db::Connection& cn, const QString& table, long code, CodeRow* row)
+QString sql(const char* text) { return QString::fromLatin1(text); }
+
+bool readOne(kw::db::Connection& cn, const CodeTable& t, long code, CodeRow* row)
 {
-    const auto rs = Query(cn, QStringLiteral("SELECT * FROM %1 WHERE code = %2").arg(table).arg(code));
-    const QVector<CodeRow> rows = readRows(rs);
+    const QVector<CodeRow> rows = readRows(Query(cn, sql(t.readOne), {qlonglong(code)}));
     if (rows.isEmpty()) return false;
     if (row) *row = rows.first();
     return true;
 }
 
-long insertOne(kw::db::Connection& cn, const QString& table, const QString& name, int section)
+long insertOne(kw::db::Connection& cn, const CodeTable& t, const QString& name, int section)
 {
-    // The table is one of the program's two code tables, never a typed name.
-    if (Execute(cn, QStringLiteral("INSERT INTO %1 (name, `section`) VALUES (?, ?)").arg(table), {name, section}) <= 0)
+    if (Execute(cn, sql(t.insert), {name, section}) <= 0)
         throw kw::db::DbException(kw::db::errFail, QStringLiteral("no row inserted"));
     return long(cn.lastInsertId());
 }
 
 // The rows of a code table, of one section when sectionKnown and whose name contains word ("" for any).
-QVector<CodeRow> listRows(kw::db::Connection& cn, const QString& table, bool sectionKnown, int section, const QString& word,
-                          const QString& order)
+// The word keeps LIKE's wildcards, as the search box always had them.
+QVector<CodeRow> listRows(kw::db::Connection& cn, const CodeTable& t, bool sectionKnown, int section, const QString& word)
 {
-    QStringList where;
-    if (sectionKnown) where << QStringLiteral("`section` = ") + QString::number(section);
-    if (!word.isEmpty()) where << likeWord(word);
-    QString sql = QStringLiteral("SELECT * FROM ") + table;
-    if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
-    return readRows(Query(cn, sql + QStringLiteral(" ORDER BY ") + order));
+    return readRows(Query(cn, sql(t.list), {sectionKnown ? section : -1, QLatin1Char('%') + word + QLatin1Char('%')}));
 }
 
-long updateOne(kw::db::Connection& cn, const QString& table, long code, const QString& name, int section)
+long updateOne(kw::db::Connection& cn, const CodeTable& t, long code, const QString& name, int section)
 {
-    return Execute(cn, QStringLiteral("UPDATE %1 SET name = ?, `section` = ? WHERE code = ?").arg(table),
-                   {name, section, qlonglong(code)});
+    return Execute(cn, sql(t.update), {name, section, qlonglong(code)});
 }
 
-long deleteOne(kw::db::Connection& cn, const QString& table, long code)
-{
-    return Execute(cn, QStringLiteral("DELETE FROM %1 WHERE code = %2").arg(table, QString::number(code)));
-}
+long deleteOne(kw::db::Connection& cn, const CodeTable& t, long code) { return Execute(cn, sql(t.remove), {qlonglong(code)}); }
 } // namespace
 
 QVector<CodeRow> ListAccounts(kw::db::Connection& cn, int section, const QString& word)
 {
-    return listRows(cn, QStringLiteral("accounts"), section == 0 || section == 1, section, word, QStringLiteral("name"));
+    return listRows(cn, kAccountsTable, section == 0 || section == 1, section, word);
 }
 
-bool ReadAccount(kw::db::Connection& cn, long code, CodeRow* row) { return readOne(cn, QStringLiteral("accounts"), code, row); }
+bool ReadAccount(kw::db::Connection& cn, long code, CodeRow* row) { return readOne(cn, kAccountsTable, code, row); }
 
 long InsertAccount(kw::db::Connection& cn, const QString& name, int section)
 {
-    return insertOne(cn, QStringLiteral("accounts"), name, section);
+    return insertOne(cn, kAccountsTable, name, section);
 }
 
 long UpdateAccount(kw::db::Connection& cn, long code, const QString& name, int section)
 {
-    return updateOne(cn, QStringLiteral("accounts"), code, name, section);
+    return updateOne(cn, kAccountsTable, code, name, section);
 }
 
-long DeleteAccount(kw::db::Connection& cn, long code) { return deleteOne(cn, QStringLiteral("accounts"), code); }
+long DeleteAccount(kw::db::Connection& cn, long code) { return deleteOne(cn, kAccountsTable, code); }
 
 QVector<CodeRow> ListStlTypes(kw::db::Connection& cn, int section, const QString& word)
 {
-    return listRows(cn, QStringLiteral("stltypes"), section >= 1 && section <= 3, section, word,
-                    QStringLiteral("`section`, name"));
+    return listRows(cn, kStlTypesTable, section >= 1 && section <= 3, section, word);
 }
 
-bool ReadStlType(kw::db::Connection& cn, long code, CodeRow* row) { return readOne(cn, QStringLiteral("stltypes"), code, row); }
+bool ReadStlType(kw::db::Connection& cn, long code, CodeRow* row) { return readOne(cn, kStlTypesTable, code, row); }
 
 long InsertStlType(kw::db::Connection& cn, const QString& name, int section)
 {
-    return insertOne(cn, QStringLiteral("stltypes"), name, section);
+    return insertOne(cn, kStlTypesTable, name, section);
 }
 
 long UpdateStlType(kw::db::Connection& cn, long code, const QString& name, int section)
 {
-    return updateOne(cn, QStringLiteral("stltypes"), code, name, section);
+    return updateOne(cn, kStlTypesTable, code, name, section);
 }
 
-long DeleteStlType(kw::db::Connection& cn, long code) { return deleteOne(cn, QStringLiteral("stltypes"), code); }
+long DeleteStlType(kw::db::Connection& cn, long code) { return deleteOne(cn, kStlTypesTable, code); }
 
 bool StlTypeInUse(kw::db::Connection& cn, long code)
 {
-    return Scalar(cn, QStringLiteral("SELECT COUNT(*) FROM cashbook WHERE ctype = ") + QString::number(code)).toLongLong() > 0;
+    const auto rs = Query(cn, QStringLiteral("SELECT COUNT(*) FROM cashbook WHERE ctype = ?"), {qlonglong(code)});
+    return !rs->eof() && rs->value(0).toLongLong() > 0;
 }
 
 } // namespace kw::office
