@@ -237,10 +237,11 @@ public:
         for (const char* sub : {"private", "lock", "state", "cache", "pid", "ncalrpc", "share", "log"})
             QDir().mkpath(d + "/" + sub);
         QDir().mkpath(d + "/share/DBS");
+        // Names only from the hosts file and the system resolver, never NetBIOS broadcasts or WINS.
         const QString common = "  name resolve order = host\n  disable netbios = yes\n";
         write(d + "/smb.conf",
               "[global]\n  workgroup = TESTGROUP\n  netbios name = KWTEST\n  server string = test\n"
-              "  interfaces = lo\n  bind interfaces only = yes\n  smb ports = " + QString::number(port) + "\n" + common +
+              "  interfaces = 127.0.0.1\n  bind interfaces only = yes\n  smb ports = " + QString::number(port) + "\n" + common +
               "  server min protocol = SMB2_02\n  server role = standalone server\n"
               "  private dir = " + d + "/private\n  lock directory = " + d + "/lock\n  state directory = " + d +
               "/state\n  cache directory = " + d + "/cache\n  pid directory = " + d + "/pid\n  ncalrpc dir = " + d +
@@ -249,7 +250,7 @@ public:
               "  disable spoolss = yes\n  include system krb5 conf = no\n"
               "[" + shareName + "]\n  path = " + d + "/share\n  comment = pay folder\n  guest ok = yes\n  read only = no\n"
               "[hidden$]\n  path = " + d + "/share\n  guest ok = yes\n");
-        write(clientConf(), "[global]\n" + common + "  client min protocol = SMB2\n  load printers = no\n");
+        write(clientConf(), "[global]\n" + common + "  client min protocol = SMB2\n  client use kerberos = off\n  load printers = no\n");
         m_smbd.setProgram(smbd);
         m_smbd.setArguments({"--foreground", "--no-process-group", "--debug-stdout", "-d", "0", "-s", d + "/smb.conf"});
         m_smbd.setProcessChannelMode(QProcess::MergedChannels);
@@ -336,7 +337,7 @@ TEST_F(NetworkBrowseTest, TheSharesOfANamedServerComeFromTheServer)
     LoopbackSamba samba;
     const QString why = samba.start(programShare());
     if (!why.isEmpty()) GTEST_SKIP() << "no Samba server for the test: " << why.toStdString();
-    auto smb = kw::smb::makeSmbClientBrowser({samba.clientConf(), 10000, samba.port});
+    auto smb = kw::smb::makeSmbClientBrowser({samba.clientConf(), 10000, samba.port, false});
 
     const kw::smb::NetListing shares = smb->shares("127.0.0.1");
     ASSERT_TRUE(shares.has_value());
@@ -366,9 +367,9 @@ TEST_F(NetworkBrowseTest, AServerThatIsGoneOrSilentEndsItsListingWithinTheTimeLi
     {
         QFile f(conf);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("[global]\n  name resolve order = host\n  disable netbios = yes\n  client min protocol = SMB2\n");
+        f.write("[global]\n  name resolve order = host\n  disable netbios = yes\n  client min protocol = SMB2\n  client use kerberos = off\n");
     }
-    auto smb = kw::smb::makeSmbClientBrowser({conf, 1500, silent.serverPort()});
+    auto smb = kw::smb::makeSmbClientBrowser({conf, 1500, silent.serverPort(), false});
     QElapsedTimer t;
     t.start();
     EXPECT_FALSE(smb->shares("127.0.0.1").has_value());

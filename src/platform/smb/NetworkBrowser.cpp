@@ -19,6 +19,7 @@ struct Job {
     std::string configFile;
     int timeoutMs = 0;
     quint16 port = 0;
+    bool kerberos = true;
     std::mutex m;
     std::condition_variable cv;
     bool done = false;
@@ -57,7 +58,7 @@ void runJob(const std::shared_ptr<Job>& job)
         smbc_setTimeout(ctx, job->timeoutMs);
         smbc_setPort(ctx, job->port);
         smbc_setFunctionAuthDataWithContext(ctx, &noCredentials);
-        smbc_setOptionUseKerberos(ctx, 1);
+        smbc_setOptionUseKerberos(ctx, job->kerberos ? 1 : 0);
         smbc_setOptionFallbackAfterKerberos(ctx, 1);
         const bool configured = job->configFile.empty() || smbc_setConfiguration(ctx, job->configFile.c_str()) == 0;
         if (configured && smbc_init_context(ctx)) {
@@ -126,6 +127,7 @@ private:
         job->configFile = m_options.configFile.toStdString();
         job->timeoutMs = m_options.timeLimitMs;
         job->port = m_options.port;
+        job->kerberos = m_options.kerberos;
         try {
             std::thread([job] { runJob(job); }).detach();
         } catch (const std::system_error&) {

@@ -37,6 +37,7 @@ struct SmbClientOptions {
     QString configFile;      // the client's smb.conf; empty: the system's
     int timeLimitMs = 10000; // for each listing
     quint16 port = 0;        // the servers' SMB port; 0: the standard one
+    bool kerberos = true;    // offer the user's Kerberos ticket (looking up a realm's servers may ask DNS)
 };
 
 // A browser over libsmbclient. Listings run one at a time on a worker thread; one that outlasts its
