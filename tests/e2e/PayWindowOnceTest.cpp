@@ -48,6 +48,18 @@ protected:
             if (auto* p = qobject_cast<frmPay*>(w); p && p->isVisible()) out << p;
         return out;
     }
+    // 급여계산, then 50,000 typed into 인센티브 of the one pay window it opens; that window.
+    frmPay* openPayAndTypeIncentive()
+    {
+        payCommand();
+        if (payWindows().size() != 1) return nullptr;
+        frmPay* pay = payWindows().first();
+        QApplication::setActiveWindow(pay);
+        pay->htField[4]->SetFocus();
+        kwtest::pump();
+        kwtest::typeKeys(QStringLiteral("50000"));
+        return pay;
+    }
 
     QPointer<frmMain> main;
 };
@@ -56,13 +68,8 @@ protected:
 
 TEST_F(PayWindowOnce, TheCommandBringsTheOpenPayWindowToTheFront)
 {
-    payCommand();
-    ASSERT_EQ(payWindows().size(), 1);
-    frmPay* pay = payWindows().first();
-    QApplication::setActiveWindow(pay);
-    pay->htField[4]->SetFocus();
-    kwtest::pump();
-    kwtest::typeKeys(QStringLiteral("50000"));
+    frmPay* pay = openPayAndTypeIncentive();
+    ASSERT_NE(pay, nullptr);
 
     // The clerk goes back to the main window and chooses 급여계산 again.
     QApplication::setActiveWindow(main);
@@ -102,13 +109,8 @@ TEST_F(PayWindowOnce, TheImportDialogBelongsToThePayWindow)
 // keeps the program and the typed pay.
 TEST_F(PayWindowOnce, QuittingAsksBeforeDroppingTypedPay)
 {
-    payCommand();
-    ASSERT_EQ(payWindows().size(), 1);
-    frmPay* pay = payWindows().first();
-    QApplication::setActiveWindow(pay);
-    pay->htField[4]->SetFocus();
-    kwtest::pump();
-    kwtest::typeKeys(QStringLiteral("50000"));
+    frmPay* pay = openPayAndTypeIncentive();
+    ASSERT_NE(pay, nullptr);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     kwtest::pump();
     ASSERT_TRUE(pay->HoldsUnsavedEntries());

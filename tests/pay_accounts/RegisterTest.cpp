@@ -199,42 +199,42 @@ TEST_F(RegisterTest, StatutoryRowsOnlyChangeTheirRateAndIncomeTaxRowsAreRefused)
     EXPECT_EQ(lastBox().text, U("급여계산 중에 적용률을 수정할 수 없습니다.  "));
 }
 
-TEST_F(RegisterTest, ARateTypedOverTheSelectedRateIsStoredAsTyped)
+// A rate is stored as the keys leave it in the account editor: typed over the selected rate it is the
+// typed rate; Backspace right after the point changes nothing (one key never multiplies a rate by 100).
+TEST_F(RegisterTest, ARateIsStoredAsTheKeysLeaveIt)
 {
-    const long code = Seed::account({.name = U("산재보험"), .section = 1, .rate = 11.52, .isystem = 1});
-    frmGejung g;
-    g.SelectSection(1);
-    frmGejung_sub ed;
-    ed.SetFormMode(2, &g, QString::number(code));
-    ed.show();
-    QApplication::setActiveWindow(&ed);
-    ASSERT_TRUE(ed.htPercent->isVisible());
-    ed.htPercent->SetFocus();   // arriving selects the whole rate
-    QApplication::processEvents();
-    ASSERT_EQ(ed.htPercent->txtBox->selectedText(), "11.52");
-    for (char c : std::string("12.95")) QTest::keyClick(ed.htPercent->txtBox, c);
-    EXPECT_EQ(ed.htPercent->txtBox->text(), "12.95");
-    QTest::keyClick(ed.htPercent->txtBox, Qt::Key_F2);
-    EXPECT_EQ(sql(QStringLiteral("SELECT ipercent FROM gejung WHERE code = %1").arg(code)).toDouble(), 12.95);
-}
-
-TEST_F(RegisterTest, BackspaceRightAfterThePointOfARateKeepsTheRate)
-{
-    const long code = Seed::account({.name = U("산재보험"), .section = 1, .rate = 13.14, .isystem = 1});
-    frmGejung g;
-    g.SelectSection(1);
-    frmGejung_sub ed;
-    ed.SetFormMode(2, &g, QString::number(code));
-    ed.show();
-    QApplication::setActiveWindow(&ed);
-    ed.htPercent->SetFocus();
-    QApplication::processEvents();
-    ASSERT_EQ(ed.htPercent->txtBox->text(), "13.14");
-    ed.htPercent->txtBox->setCursorPosition(3);   // right after the point
-    QTest::keyClick(ed.htPercent->txtBox, Qt::Key_Backspace);
-    EXPECT_EQ(ed.htPercent->txtBox->text(), "13.14");
-    QTest::keyClick(ed.htPercent->txtBox, Qt::Key_F2);
-    EXPECT_EQ(sql(QStringLiteral("SELECT ipercent FROM gejung WHERE code = %1").arg(code)).toDouble(), 13.14);
+    const struct {
+        const char* what;
+        double stored;
+        int caret;          // -1: as arriving leaves it (the whole rate selected)
+        const char* keys;   // typed characters; "\b" is Backspace
+        double expected;
+    } cases[] = {
+        {"typed over the selected rate", 11.52, -1, "12.95", 12.95},
+        {"Backspace right after the point", 13.14, 3, "\b", 13.14},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const long code = Seed::account({.name = U("산재보험") + QString::number(c.stored), .section = 1, .rate = c.stored, .isystem = 1});
+        frmGejung g;
+        g.SelectSection(1);
+        frmGejung_sub ed;
+        ed.SetFormMode(2, &g, QString::number(code));
+        ed.show();
+        QApplication::setActiveWindow(&ed);
+        ASSERT_TRUE(ed.htPercent->isVisible());
+        ed.htPercent->SetFocus();
+        QApplication::processEvents();
+        QLineEdit* box = ed.htPercent->txtBox;
+        if (c.caret < 0) ASSERT_EQ(box->selectedText(), QString::number(c.stored));
+        else box->setCursorPosition(c.caret);
+        for (char k : std::string(c.keys)) {
+            if (k == '\b') QTest::keyClick(box, Qt::Key_Backspace);
+            else QTest::keyClick(box, k);
+        }
+        QTest::keyClick(box, Qt::Key_F2);
+        EXPECT_EQ(sql(QStringLiteral("SELECT ipercent FROM gejung WHERE code = %1").arg(code)).toDouble(), c.expected);
+    }
 }
 
 TEST_F(RegisterTest, ANewNonTaxableAllowanceBecomesTheLastRowWithItsMark)
