@@ -361,14 +361,14 @@ bool PayRecord::ratesDifferFromAccounts() const
     // Rates stored with the record against the accounts' current rates, read in one query; a
     // line whose account is gone or has no rate counts as changed.
     if (m_deductions.isEmpty()) return false;
-    QStringList codes;
+    QList<long> codes;
     for (const PayLine& l : m_deductions)
-        if (!l.blank) codes << sqlNum(l.accountCode);
+        if (!l.blank) codes << l.accountCode;
     if (codes.isEmpty()) return false;
     QHash<long, QString> current;
     RecordsetPtr rates;
-    if (OpenRecordset(rates, QStringLiteral("SELECT code, ipercent FROM gejung WHERE code IN (%1)")
-                                 .arg(codes.join(QLatin1Char(',')))) > 0) {
+    if (OpenBoundRecordset(rates, QStringLiteral("SELECT code, ipercent FROM gejung WHERE code IN (SELECT value FROM json_each(?))"),
+                           {CodeSetValue(codes)}) > 0) {
         for (; !rates->eof(); rates->moveNext())
             current.insert(long(num(rates, "code")), rates->text(QStringLiteral("ipercent")));
     }
