@@ -1,5 +1,6 @@
 #include "shell/modDataArchive.h"
 #include "core/db/modDBPatch.h"
+#include "core/db/modTaxDB.h"
 #include "platform/db/Connection.h"
 #include "platform/zip/ZipArchive.h"
 #include "shell/DataFolderLock.h"
@@ -870,14 +871,6 @@ bool CheckTaxDatabase(const QString& path, QString* why)
     return true;
 }
 
-int TaxDatabaseVersion(const QString& path)
-{
-    Db db;
-    QStringList version;
-    if (!openForCheck(db, path, nullptr) || !db.rows("PRAGMA user_version", &version)) return -1;
-    return version.value(0).toInt();
-}
-
 bool CopyDatabase(const QString& source, const QString& target, QString* why) { return copyDatabase(source, target, why, nullptr); }
 
 ArchiveResult BackupDataFolder(const QString& dataFolder, const QString& targetFolder, const QString& stamp,
@@ -1065,7 +1058,7 @@ ArchiveResult RestoreDataFolder(const QString& archive, const QString& dataFolde
         if (n.compare(kTaxDatabase, Qt::CaseInsensitive) != 0) continue;
         const QString current = QDir(folder).filePath(targetName(folder, n));
         if (!QFileInfo(current).isFile() || !CheckTaxDatabase(current)) continue;
-        if (TaxDatabaseVersion(QDir(staging).filePath(n)) >= TaxDatabaseVersion(current)) continue;
+        if (TaxDBFileVersion(QDir(staging).filePath(n)) >= TaxDBFileVersion(current)) continue;
         if (!QFile::remove(QDir(staging).filePath(n))) return refuse(QStringLiteral("복구 작업 폴더에 쓸 수 없습니다.\n데이터 폴더와 그 옆에 쓰기 권한과 빈 공간이 있는지 확인한 뒤 다시 복구하세요.\n") + staging);
         names.removeAll(n);
         r.kept << targetName(folder, n);

@@ -111,9 +111,6 @@ QString SwapMarkerPath(const QString& dataFolder);
 bool CheckMainDatabase(const QString& path, QString* why = nullptr);
 // The tax database's check: the income-tax table with rows.
 bool CheckTaxDatabase(const QString& path, QString* why = nullptr);
-// The version of the statutory tax file, kept in its PRAGMA user_version (a file without one reads
-// 0, the oldest); -1 when it is no database that opens.
-int TaxDatabaseVersion(const QString& path);
 
 // True when the file is a database that opens and passes PRAGMA integrity_check; *why otherwise.
 bool CheckDatabaseFile(const QString& path, QString* why = nullptr);
