@@ -107,19 +107,22 @@ bool ListedOnDay(const ScheduleEntry& e, const QDate& day)
 
 QVector<ScheduleEntry> CalendarEntries(kw::db::Connection& cn, const QDate& first, const QDate& last, int owner, bool hideDone)
 {
-    QString sql = QStringLiteral("SELECT * FROM schedules WHERE (sdate >= '%1' AND sdate <= '%2' OR cyclic > 0) AND ocode = %3")
-                      .arg(ymd(first), ymd(last))
-                      .arg(owner);
-    if (hideDone) sql += QStringLiteral(" AND hidden = 0");
-    return readEntries(Query(cn, sql + QStringLiteral(" ORDER BY cyclic, sdate, stime, seq")));
+    // Two fixed texts, every value bound.
+    static const QString kAll = QStringLiteral(R"(SELECT * FROM schedules
+                                                 WHERE (sdate >= ? AND sdate <= ? OR cyclic > 0) AND ocode = ?
+                                                 ORDER BY cyclic, sdate, stime, seq)");
+    static const QString kOpen = QStringLiteral(R"(SELECT * FROM schedules
+                                                  WHERE (sdate >= ? AND sdate <= ? OR cyclic > 0) AND ocode = ? AND hidden = 0
+                                                  ORDER BY cyclic, sdate, stime, seq)");
+    return readEntries(Query(cn, hideDone ? kOpen : kAll, {ymd(first), ymd(last), owner}));
 }
 
 QVector<ScheduleEntry> DayCandidates(kw::db::Connection& cn, const QDate& day, int owner)
 {
     return readEntries(Query(cn, QStringLiteral(R"(SELECT * FROM schedules
-                                                  WHERE (sdate = '%1' OR cyclic > 0) AND ocode = %2
-                                                  ORDER BY cyclic, sdate, stime, seq)")
-                                     .arg(ymd(day), QString::number(owner))));
+                                                  WHERE (sdate = ? OR cyclic > 0) AND ocode = ?
+                                                  ORDER BY cyclic, sdate, stime, seq)"),
+                             {ymd(day), owner}));
 }
 
 long InsertSchedule(kw::db::Connection& cn, int owner, const QDate& day, const QString& time, const QString& note, int cyclic)
@@ -138,25 +141,24 @@ long UpdateSchedule(kw::db::Connection& cn, long seq, const QDate& day, const QS
 
 long SetScheduleDone(kw::db::Connection& cn, long seq, bool done)
 {
-    return Execute(cn, QStringLiteral("UPDATE schedules SET hidden = %1 WHERE seq = %2").arg(done ? 1 : 0).arg(seq));
+    return Execute(cn, QStringLiteral("UPDATE schedules SET hidden = ? WHERE seq = ?"), {done ? 1 : 0, qlonglong(seq)});
 }
 
 long DeleteSchedule(kw::db::Connection& cn, long seq)
 {
-    return Execute(cn, QStringLiteral("DELETE FROM schedules WHERE seq = %1").arg(seq));
+    return Execute(cn, QStringLiteral("DELETE FROM schedules WHERE seq = ?"), {qlonglong(seq)});
 }
 
 long DeleteScheduleDay(kw::db::Connection& cn, const QDate& day, int owner)
 {
-    return Execute(cn, QStringLiteral("DELETE FROM schedules WHERE sdate = '%1' AND ocode = %2").arg(ymd(day)).arg(owner));
+    return Execute(cn, QStringLiteral("DELETE FROM schedules WHERE sdate = ? AND ocode = ?"), {ymd(day), owner});
 }
 
 long RepeatingEntriesOfDay(kw::db::Connection& cn, const QDate& day, int owner)
 {
-    return long(Scalar(cn, QStringLiteral("SELECT COUNT(*) FROM schedules WHERE sdate = '%1' AND ocode = %2 AND cyclic > 0")
-                               .arg(ymd(day))
-                               .arg(owner))
-                    .toLongLong());
+    const auto rs = Query(cn, QStringLiteral("SELECT COUNT(*) FROM schedules WHERE sdate = ? AND ocode = ? AND cyclic > 0"),
+                          {ymd(day), owner});
+    return rs->eof() ? 0 : long(rs->value(0).toLongLong());
 }
 
 } // namespace kw::office
