@@ -38,14 +38,22 @@ QString* s_patchFailures = nullptr;
 // The failures of a run inside the caller's transaction, shown by the caller once it is undone.
 QString s_failedRun;
 
+// Runs `run` with the stream of the run's failure lines while the upgrade collects them (the
+// statement then shows no box), else with none (a failing statement shows its box).
+template <class Run>
+void WithPatchFailures(Run&& run)
+{
+    if (!s_patchFailures) {
+        run(nullptr);
+        return;
+    }
+    QTextStream failures(s_patchFailures);
+    run(&failures);
+}
+
 void RunPatchSQL(const QString& sql)
 {
-    if (s_patchFailures) {
-        QTextStream failures(s_patchFailures);
-        ExecuteSQL(sql, true, false, &failures);
-    } else {
-        ExecuteSQL(sql);
-    }
+    WithPatchFailures([&](QTextStream* failures) { ExecuteSQL(sql, failures != nullptr, false, failures); });
 }
 
 // The one message of a failed upgrade: which file, whether the data was left as it was, and the
@@ -143,13 +151,10 @@ void InsertAccountOnce(const QString& name, const QString& rule)
 {
     if (GetRecordCount(QStringLiteral("gejung"), QStringLiteral("slist = '") + SQLQuote(name) + QLatin1Char('\'')) > 0)
         return;
-    const QString sql = QStringLiteral("INSERT INTO gejung (slist, bigo) VALUES (?, ?)");
-    if (s_patchFailures) {
-        QTextStream failures(s_patchFailures);
-        ExecuteBoundSQL(sql, {name, rule}, true, false, &failures);
-    } else {
-        ExecuteBoundSQL(sql, {name, rule});
-    }
+    WithPatchFailures([&](QTextStream* failures) {
+        ExecuteBoundSQL(QStringLiteral("INSERT INTO gejung (slist, bigo) VALUES (?, ?)"), {name, rule},
+                        failures != nullptr, false, failures);
+    });
 }
 
 // Appends lines to the upgrade's log (<log folder>/DBPatch.log), each with the time of the run.
@@ -329,12 +334,7 @@ void RunSteps(short from)
     if (from < 12) {
         for (const char* column : {"working_days", "working_times", "extension_times", "night_times", "holiday_times"})
             AddColumn(QStringLiteral("paylist"), QString::fromLatin1(column), dbColDouble, defUpdate);
-        if (s_patchFailures) {
-            QTextStream failures(s_patchFailures);
-            FillStatutoryRemarks(false, &failures);
-        } else {
-            FillStatutoryRemarks(false, nullptr);
-        }
+        WithPatchFailures([](QTextStream* failures) { FillStatutoryRemarks(false, failures); });
         InsertAccountOnce(QStringLiteral("연장근로수당"), QStringLiteral("연장근로시간수*통상시급*1.5"));
         InsertAccountOnce(QStringLiteral("야간근로가산수당"), QStringLiteral("야간근로시간수*통상시급*0.5"));
         InsertAccountOnce(QStringLiteral("휴일근로시간수"), QStringLiteral("휴일근로시간수*통상시급*1.5"));
