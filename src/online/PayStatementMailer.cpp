@@ -125,7 +125,7 @@ int PayStatementMailer::EMail_Info_Chk(QString* badNames, QStringList* notMade)
         if (!payOk || !staffOk)
             continue;
         RecordsetPtr rs;
-        if (OpenRecordset(rs, QStringLiteral("SELECT email, hname FROM staff WHERE code = ") + QString::number(staffCode)) <= 0)
+        if (OpenBoundRecordset(rs, QStringLiteral("SELECT email, hname FROM staff WHERE code = ?"), {qlonglong(staffCode)}) <= 0)
             continue;
         const QString email = rs->text(QStringLiteral("email")).trimmed();
         const QString name = rs->text(QStringLiteral("hname"));
