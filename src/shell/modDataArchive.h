@@ -13,7 +13,7 @@
 // Restore: the archive is unpacked into a staging folder beside the data folder and checked (its
 // main database must be this program's, its tax database must hold the tax table, a journal must
 // belong to a database of the archive). The archive's tax database replaces the data folder's only
-// when it is not older (TaxDatabaseVersion): the program's statutory tables never go back to an
+// when it is not older (TaxDBFileVersion): the program's statutory tables never go back to an
 // earlier version. From its start the restore closes the data folder to programs that start
 // (DataFolderLock.h) and, before the swap, waits for every program that holds the folder to end
 // (within the busy time-out, else it refuses). The current databases are then locked exclusively for
