@@ -402,7 +402,6 @@ SmtpResult sendMail(const SmtpServer& server, const MailMessage& m)
     if (!result.ok) {
         result.error = QString::fromUtf8(errbuf[0] ? errbuf : curl_easy_strerror(rc));
         result.fault = classifySmtpFailure(int(rc), result.response, lastCommand, login, server.ssl);
-        result.noEncryption = result.fault == SmtpFault::NoEncryption;
     }
     curl_slist_free_all(rcpt);
     curl_easy_cleanup(curl);

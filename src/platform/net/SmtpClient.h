@@ -70,7 +70,6 @@ struct SmtpResult {
     int code = 0;                  // libcurl's code (0 when sent, -1 for a message refused before connecting)
     long response = 0;             // last SMTP reply code
     QString error;                 // the library's own words (English), or the refused address; never the password
-    bool noEncryption = false;     // a login was set and the server offered no encryption: nothing was sent
 };
 
 // The fault of a libcurl result: its code, the server's last reply and the last SMTP command sent
