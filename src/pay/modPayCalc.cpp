@@ -96,17 +96,19 @@ double IncomeTaxTableKey(double base)
 QString IncomeTaxTableSql(double base)
 {
     // The table part of the tax: the first band (in code order) whose upper bound lies above the
-    // key, or, from the table's top on, the top row itself. The family column is chosen by the
-    // first bound value, so the two texts are fixed and each is prepared once per connection.
-    if (base < PayLimits::kTaxTableTop)
-        return QStringLiteral(R"(SELECT CASE ? WHEN 1 THEN tax1 WHEN 2 THEN tax2 WHEN 3 THEN taxn3 WHEN 4 THEN taxn4
-                                        WHEN 5 THEN taxn5 WHEN 6 THEN taxn6 WHEN 7 THEN taxn7 WHEN 8 THEN taxn8
-                                        WHEN 9 THEN taxn9 WHEN 10 THEN taxn10 ELSE taxn11 END
-                                 FROM incometax WHERE downcost > ? ORDER BY code LIMIT 1)");
-    return QStringLiteral(R"(SELECT CASE ? WHEN 1 THEN tax1 WHEN 2 THEN tax2 WHEN 3 THEN taxn3 WHEN 4 THEN taxn4
-                                    WHEN 5 THEN taxn5 WHEN 6 THEN taxn6 WHEN 7 THEN taxn7 WHEN 8 THEN taxn8
-                                    WHEN 9 THEN taxn9 WHEN 10 THEN taxn10 ELSE taxn11 END
-                             FROM incometax WHERE upcost = ? ORDER BY code LIMIT 1)");
+    // key, or, from the table's top on, the top row itself. The family column (IncomeTaxColumn's)
+    // is chosen by the first bound value, so the two texts are fixed and each is prepared once per
+    // connection.
+    static const QString column = [] {
+        QString c = QStringLiteral("CASE ?");
+        for (int n = 1; n < PayLimits::kMaxTaxFamily; ++n)
+            c += QStringLiteral(" WHEN %1 THEN %2").arg(n).arg(IncomeTaxColumn(n));
+        return c + QStringLiteral(" ELSE ") + IncomeTaxColumn(PayLimits::kMaxTaxFamily) + QStringLiteral(" END");
+    }();
+    static const QString inBand =
+        QStringLiteral("SELECT %1 FROM incometax WHERE downcost > ? ORDER BY code LIMIT 1").arg(column);
+    static const QString top = QStringLiteral("SELECT %1 FROM incometax WHERE upcost = ? ORDER BY code LIMIT 1").arg(column);
+    return base < PayLimits::kTaxTableTop ? inBand : top;
 }
 
 double LookupTableIncomeTax(double base, int familyCount)
