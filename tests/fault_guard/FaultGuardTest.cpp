@@ -2,10 +2,12 @@
 // the event: the clerk gets a box with the message, the window and the program go on, and the log
 // keeps the detail.
 #include "TestEnv.h"
+#include "core/db/modSQLLog.h"
 #include "core/ui/GuardedApplication.h"
 #include "platform/db/DbError.h"
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -99,4 +101,19 @@ TEST(FaultGuard, AFaultLeavingAHandlerShowsItsBoxAndTheProgramGoesOn)
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_EQ(clicks, 2);
     EXPECT_EQ(env.boxes().count(), 0);
+}
+
+// The fault log lies with the program's other logs and, like them, is the running user's alone:
+// what a fault carries (names, amounts in a message) is not for other accounts of the computer.
+TEST(FaultGuard, TheFaultLogIsReadByItsOwnerAlone)
+{
+    TestEnv env;
+    kw::ui::ReportEscapedFault(QStringLiteral("홍길동 급여 3,000,000"), QStringLiteral("frmPay"));
+    const QFileInfo log(kw::ui::FaultLogPath());
+    ASSERT_TRUE(log.exists());
+    EXPECT_EQ(log.absolutePath(), QFileInfo(SQLLogFolder()).absoluteFilePath());
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther |
+                                            QFileDevice::WriteOther;
+    EXPECT_EQ(QFile::permissions(log.absoluteFilePath()) & others, QFileDevice::Permissions()) << std::hex
+        << int(QFile::permissions(log.absoluteFilePath()));
 }

@@ -1,9 +1,9 @@
 #include "core/ui/GuardedApplication.h"
+#include "core/db/modSQLLog.h"
 #include "core/modGlobal.h"
 #include "platform/db/DbError.h"
 #include "platform/msg/MsgBox.h"
 #include "platform/os/Clock.h"
-#include "platform/os/ProgramFolder.h"
 #include <QDir>
 #include <QFileInfo>
 #include <QEvent>
@@ -40,7 +40,7 @@ bool s_reporting = false;
 
 } // namespace
 
-QString FaultLogPath() { return kw::os::programDataFolder() + QStringLiteral("/log/Error.log"); }
+QString FaultLogPath() { return QDir(SQLLogFolder()).filePath(QStringLiteral("Error.log")); }
 
 void ReportEscapedFault(const QString& what, const QString& where)
 {
@@ -48,7 +48,10 @@ void ReportEscapedFault(const QString& what, const QString& where)
         const QString path = FaultLogPath();
         QDir().mkpath(QFileInfo(path).absolutePath());
         QFile f(path);
+        const bool isNew = !f.exists();
         if (f.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text)) {
+            // Only the user who runs the program reads it, as the other logs of the folder.
+            if (isNew) f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
             QTextStream out(&f);
             out << kw::os::now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) << '\t' << where << '\t'
                 << QString(what.isEmpty() ? QStringLiteral("(unknown exception)") : what).replace(u'\n', u' ').remove(u'\r') << '\n';

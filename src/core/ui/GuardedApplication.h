@@ -18,7 +18,7 @@ public:
 // text (empty for one that is no std::exception); `where` names the receiver and the event.
 void ReportEscapedFault(const QString& what, const QString& where);
 
-// The log file of caught faults: <program data folder>/log/Error.log.
+// The log file of caught faults: Error.log in the folder of the SQL logs, readable by its owner alone.
 QString FaultLogPath();
 
 } // namespace kw::ui
