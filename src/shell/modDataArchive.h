@@ -27,6 +27,7 @@
 // takes room on the disk beside the data folder, which its undo and its end free before they write
 // their marker: a disk that fills up meanwhile can't keep a swap from ending. A full disk or a write
 // error is reported as such, never as a damaged archive.
+#include "platform/zip/ZipArchive.h"
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -36,10 +37,9 @@ namespace kw::backup {
 // Progress: step done of steps; return false to cancel.
 using Progress = std::function<bool(int done, int total)>;
 
-// Test seam for the files a restore writes (the unpacked archive, the swap's marker and room):
-// called before each write with the file's path and the bytes about to be written; a non-zero result
-// is taken as the errno of that write (ENOSPC: the disk is full).
-using WriteFault = std::function<int(const QString& path, qint64 bytes)>;
+// Test seam for the files a restore writes (the unpacked archive, the swap's marker and room): the
+// unpacker's own seam, called before each write; a non-zero result is the errno of that write.
+using WriteFault = kw::zip::WriteFault;
 
 struct ArchiveResult {
     bool ok = false;
