@@ -5,7 +5,6 @@
 #include "platform/msg/MsgBox.h"
 #include <QFile>
 #include <QFileInfo>
-#include <sqlite3.h>
 #include <cstdio>
 
 using kw::db::DbError;
@@ -71,17 +70,13 @@ QVariant GetTaxSQLValue(const QString& sql) { return kw::core::SQLValueOn(g_cnTa
 
 int TaxDBFileVersion(const QString& path)
 {
-    if (!QFileInfo(path).isFile()) return -1;
-    sqlite3* db = nullptr;
-    int version = -1;
-    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
-            version = sqlite3_column_int(st, 0);
-        sqlite3_finalize(st);
+    const auto cn = std::make_shared<kw::db::Connection>();
+    if (!cn->open(path, true)) return -1;
+    try {
+        return cn->prepare(QStringLiteral("PRAGMA user_version")).scalar().toInt();
+    } catch (const DbException&) {
+        return -1;
     }
-    sqlite3_close(db);
-    return version;
 }
 
 bool RenewTaxDBFile(QString* failedPath)
