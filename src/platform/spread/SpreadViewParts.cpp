@@ -134,7 +134,7 @@ void SpreadDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option
         arrow.palette = p->view->palette();
         QApplication::style()->drawPrimitive(QStyle::PE_IndicatorArrowDown, &arrow, painter, p->view);
     }
-    // The active cell's frame (row modes show the active row through the selection colour instead).
+    // The active cell's frame (row modes frame the whole active row instead, in SpreadView::paintEvent).
     if (current && !p->isRowMode() && !editingHere) {
         painter->save();
         QPen pen(QColor(0, 0, 0));
