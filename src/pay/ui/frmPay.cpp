@@ -991,8 +991,7 @@ bool frmPay::SaveButton()
     takeInputs();
     const kw::pay::SaveResult res = m_rec.SavePayRecord();
     if (res.outcome != kw::pay::SaveResult::Saved) {
-        // A whole-staff run whose transaction the database ended says so once, for the whole run.
-        if (!(m_bulk && g_cnMain && g_cnMain->transactionLost())) ShowInfo(res.message);
+        ShowInfo(res.message);
         showRecord();
         return false;
     }
@@ -1003,7 +1002,7 @@ bool frmPay::SaveButton()
     if (m_ParentForm && m_ParentForm->objectName() == QStringLiteral("frmPaylist"))
         kw::reports::PaySavedInList(m_ParentForm, long(m_rec.m_FormMode), m_rec.m_PayCode, m_rec.m_StaffCode);
     ShowFloatMsg(QStringLiteral("자료가 저장되었습니다."), 500);
-    if (chkClose->isChecked() && !m_bulk)
+    if (chkClose->isChecked())
         close();
     else
         SafeSetFocus(htField[1]);
