@@ -106,7 +106,6 @@ public:
     int lastVisibleRow() const;
     void setActiveFromUser(int col, int row);
     void focusNeighbour(bool next);
-    Nav tabNav(bool back) const;
     void selectAfterMove(const QModelIndex& idx, bool extend);
 
     // Editing

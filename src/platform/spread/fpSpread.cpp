@@ -604,11 +604,6 @@ bool fpSpread::Private::isSelectMode() const
     return m == OperationMode::SingleSelect || m == OperationMode::MultiSelect || m == OperationMode::ExtendedSelect;
 }
 
-Nav fpSpread::Private::tabNav(bool back) const
-{
-    return back ? Nav::TabPrev : Nav::TabNext;
-}
-
 bool fpSpread::Private::handleKey(QKeyEvent* e, bool fromEditor)
 {
     const int vbOrig = vbKeyCodeFromQt(e->key());
@@ -671,7 +666,7 @@ bool fpSpread::Private::handleKey(QKeyEvent* e, bool fromEditor)
         case vbKeyTab:
             if (!q->processTab())
                 return false;
-            return navigate(tabNav(e->key() == Qt::Key_Backtab || ext), false);
+            return navigate(e->key() == Qt::Key_Backtab || ext ? Nav::TabPrev : Nav::TabNext, false);
         case vbKeyUp:
         case vbKeyDown:
             if (cb && cb->view() && cb->view()->isVisible())
@@ -731,7 +726,7 @@ bool fpSpread::Private::handleKey(QKeyEvent* e, bool fromEditor)
             focusNeighbour(!(e->key() == Qt::Key_Backtab || ext));
             return true;
         }
-        return navigate(tabNav(e->key() == Qt::Key_Backtab || ext), false);
+        return navigate(e->key() == Qt::Key_Backtab || ext ? Nav::TabPrev : Nav::TabNext, false);
     case vbKeyReturn:
         return navigate(Nav::Enter, false);
     default:
