@@ -6,18 +6,30 @@ namespace kw::office {
 
 QVector<AccountListRow> ListByAccount(kw::db::Connection& cn, const AccountListFilter& f)
 {
+    // The text is built from fixed pieces only; every value is bound.
     QString sql = QStringLiteral(R"(SELECT c.AcntName, c.sDate, c.detail, c.income, c.outlay, s.name
                                     FROM cashbook AS c INNER JOIN stltypes AS s ON c.ctype = s.code
-                                    WHERE c.sDate BETWEEN '%1' AND '%2')")
-                      .arg(SQLQuote(f.from), SQLQuote(f.to));
-    if (!f.account.isEmpty()) sql += QStringLiteral(" AND c.AcntName LIKE '%") + SQLQuote(f.account) + QStringLiteral("%'");
-    if (!f.detailWord.isEmpty()) sql += QStringLiteral(" AND c.detail LIKE '%") + SQLQuote(f.detailWord) + QStringLiteral("%'");
+                                    WHERE c.sDate BETWEEN ? AND ?)");
+    QVariantList values{f.from, f.to};
+    if (!f.account.isEmpty()) {
+        sql += QStringLiteral(" AND c.AcntName LIKE ?");
+        values << QLatin1Char('%') + f.account + QLatin1Char('%');
+    }
+    if (!f.detailWord.isEmpty()) {
+        sql += QStringLiteral(" AND c.detail LIKE ?");
+        values << QLatin1Char('%') + f.detailWord + QLatin1Char('%');
+    }
     if (f.side == 0) sql += QStringLiteral(" AND c.income <> 0");
     else if (f.side == 1) sql += QStringLiteral(" AND c.outlay <> 0");
-    if (f.ctype > 0) sql += QStringLiteral(" AND c.ctype = ") + QString::number(f.ctype);
-    else if (f.section > 0) sql += QStringLiteral(" AND s.`section` = ") + QString::number(f.section);
+    if (f.ctype > 0) {
+        sql += QStringLiteral(" AND c.ctype = ?");
+        values << qlonglong(f.ctype);
+    } else if (f.section > 0) {
+        sql += QStringLiteral(" AND s.`section` = ?");
+        values << qlonglong(f.section);
+    }
     sql += QStringLiteral(" ORDER BY c.AcntName, c.sDate, c.code");
-    const auto rs = Query(cn, sql);
+    const auto rs = Query(cn, sql, values);
     QVector<AccountListRow> out;
     out.reserve(int(rs->recordCount()));
     for (; !rs->eof(); rs->moveNext())
@@ -41,10 +53,10 @@ QVector<MonthSum> MonthlySums(kw::db::Connection& cn, const QString& year)
     const auto rs = Query(cn, QStringLiteral(R"(SELECT LEFT(a.sDate, 7) AS sdate, SUM(a.income) AS income,
                                                       SUM(a.outlay) AS outlay, SUM(a.income) - SUM(a.outlay) AS balance
                                                FROM cashbook AS a
-                                               WHERE LEFT(a.sDate, 4) = '%1'
+                                               WHERE LEFT(a.sDate, 4) = ?
                                                GROUP BY LEFT(a.sDate, 7)
-                                               ORDER BY LEFT(a.sDate, 7))")
-                                  .arg(SQLQuote(year)));
+                                               ORDER BY LEFT(a.sDate, 7))"),
+                          {year});
     for (; !rs->eof(); rs->moveNext()) {
         const QString month = rs->value(0).toString();
         for (MonthSum& s : out) {

@@ -17,7 +17,7 @@ QString GetStlSectionName(long section)
 QString GetStlName(kw::db::Connection& cn, long code, QString& sectionName)
 {
     sectionName.clear();
-    const auto rs = Query(cn, QStringLiteral("SELECT `section`, name FROM stltypes WHERE code = ") + QString::number(code));
+    const auto rs = Query(cn, QStringLiteral("SELECT `section`, name FROM stltypes WHERE code = ?"), {qlonglong(code)});
     if (rs->eof()) return QString();
     sectionName = GetStlSectionName(rs->value(0).toLongLong());
     return rs->value(1).toString();
@@ -27,7 +27,7 @@ QVector<StlType> StlTypesOfSection(kw::db::Connection& cn, long section)
 {
     QVector<StlType> out;
     if (section <= 0) return out;
-    const auto rs = Query(cn, QStringLiteral("SELECT code, name FROM stltypes WHERE `section` = ") + QString::number(section));
+    const auto rs = Query(cn, QStringLiteral("SELECT code, name FROM stltypes WHERE `section` = ?"), {qlonglong(section)});
     for (; !rs->eof(); rs->moveNext())
         out.append({long(rs->value(0).toLongLong()), rs->value(1).toString(), int(section)});
     return out;
@@ -37,12 +37,17 @@ double GetCashBookPrevBaln(kw::db::Connection& cn, const QString& date, long sec
 {
     QString sql = QStringLiteral(R"(SELECT SUM(c.income - c.outlay)
                                     FROM cashbook AS c INNER JOIN stltypes AS s ON c.ctype = s.code
-                                    WHERE c.sDate < '%1')")
-                      .arg(SQLQuote(date));
-    if (ctype > 0) sql += QStringLiteral(" AND c.ctype = ") + QString::number(ctype);
-    else if (section > 0) sql += QStringLiteral(" AND s.`section` = ") + QString::number(section);
-    const QVariant v = Scalar(cn, sql);
-    return v.isValid() ? v.toDouble() : 0.0;
+                                    WHERE c.sDate < ?)");
+    QVariantList values{date};
+    if (ctype > 0) {
+        sql += QStringLiteral(" AND c.ctype = ?");
+        values << qlonglong(ctype);
+    } else if (section > 0) {
+        sql += QStringLiteral(" AND s.`section` = ?");
+        values << qlonglong(section);
+    }
+    const auto rs = Query(cn, sql, values);
+    return rs->eof() ? 0.0 : rs->value(0).toDouble();
 }
 
 } // namespace kw::office
