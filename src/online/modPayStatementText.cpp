@@ -14,7 +14,7 @@ namespace {
 const QString kBlank = QStringLiteral(" ");
 const QString kNL = QStringLiteral("\r\n");
 
-// The record with its employee and its lines; %1 is the record's code.
+// The record with its employee and its lines; the one value bound is the record's code.
 const QString kStatementQuery = QStringLiteral(R"(
     SELECT s.hname, s.staff_in, s.f_station, s.f_promotion, s.paynum, s.payselect, s.payyear, s.yeardiv,
            s.basicyear, s.basicmon, s.paytime, s.basictime, s.email, s.in_retire_pay, p.sdate, p.cost, p.basicost,
@@ -23,7 +23,7 @@ const QString kStatementQuery = QStringLiteral(R"(
            p.working_days, p.working_times, p.extension_times, p.night_times, p.holiday_times, p.spaydate,
            g1.bigo AS ge_bigo, s.birth, s.regularpay AS s_regularpay, g1.regularpay AS g_regularpay
     FROM staff AS s, paylist AS p, gejunglist AS g, gejung AS g1
-    WHERE s.code = p.scode AND p.code = g.paycode AND g.gcode = g1.code AND p.code = %1
+    WHERE s.code = p.scode AND p.code = g.paycode AND g.gcode = g1.code AND p.code = ?
     ORDER BY g.code)");
 
 QString R(const QString& t, int w) { return rpad(t, w, kBlank); }
@@ -52,7 +52,7 @@ StatementText MakePayStatementText(long payCode)
 {
     StatementText out;
     RecordsetPtr rs;
-    const long count = OpenRecordset(rs, kStatementQuery.arg(payCode));
+    const long count = OpenBoundRecordset(rs, kStatementQuery, {qlonglong(payCode)});
     if (count < 0) {
         out.error = QStringLiteral("급여 자료를 읽지 못했습니다.");
         return out;
