@@ -7,6 +7,7 @@
 #include "core/db/modMDB_Func.h"
 #include "core/db/modMainMy_Function.h"
 #include <QFile>
+#include <QTextStream>
 #include <gtest/gtest.h>
 
 namespace {
@@ -122,6 +123,32 @@ TEST_F(DBPatch, StatutoryRemarksStateTheRatesTheAccountsHold)
     for (const auto& e : expected)
         EXPECT_EQ(sqlValue(QStringLiteral("SELECT bigo FROM gejung WHERE %1").arg(QString::fromUtf8(e.where))),
                   QString::fromUtf8(e.remark)) << e.where;
+    EXPECT_EQ(env.boxes().count(), 0) << boxTexts().toStdString();
+}
+
+// A remark the database refuses is reported as any failing statement of the upgrade is: one line
+// (number, description, statement) however many lines the refusal's text has, no box, and the
+// other accounts still get theirs.
+TEST_F(DBPatch, RefusedStatutoryRemarkIsOneFailureLine)
+{
+    prepare([](RawDb& db) {
+        db.exec("UPDATE gejung SET bigo = '' WHERE isystem = 1");
+        db.exec("CREATE TRIGGER refuse_remark BEFORE UPDATE OF bigo ON gejung WHEN old.code = 3 "
+                "BEGIN SELECT RAISE(ABORT, 'first line\nsecond line'); END");
+    });
+    QString failures;
+    {
+        QTextStream out(&failures);
+        FillStatutoryRemarks(true, &out);
+    }
+    const QStringList lines = failures.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 1) << failures.toStdString();
+    const QStringList fields = lines[0].split(QLatin1Char('\t'));
+    ASSERT_EQ(fields.size(), 3) << lines[0].toStdString();
+    EXPECT_TRUE(fields[1].contains("second line")) << fields[1].toStdString();
+    EXPECT_TRUE(fields[2].startsWith("UPDATE gejung SET bigo")) << fields[2].toStdString();
+    EXPECT_EQ(sqlValue("SELECT bigo FROM gejung WHERE code = 3"), "");
+    EXPECT_EQ(sqlValue("SELECT bigo FROM gejung WHERE code = 5"), "간이세액표 기준");
     EXPECT_EQ(env.boxes().count(), 0) << boxTexts().toStdString();
 }
 

@@ -521,7 +521,7 @@ const StatutoryRemarkRule kStatutoryRemarks[] = {
 };
 const char* const kStatutoryAccountSql =
     R"(SELECT code, ipercent, bigo FROM gejung WHERE code = :code OR (:code = 0 AND slist = :name))";
-const char* const kSetRemarkSql = R"(UPDATE gejung SET bigo = :bigo WHERE code = :code)";
+const char* const kSetRemarkSql = R"(UPDATE gejung SET bigo = ? WHERE code = ?)";
 } // namespace
 
 QString StatutoryRemark(const QString& rule, double usualRate, double heldRate)
@@ -535,28 +535,35 @@ void FillStatutoryRemarks(bool onlyEmpty, QTextStream* errorFile)
 {
     for (const StatutoryRemarkRule& r : kStatutoryRemarks) {
         const QString rule = QString::fromUtf16(r.rule);
+        kw::db::RecordsetPtr rs;
         try {
             if (!g_cnMain || !g_cnMain->isOpen()) throw kw::db::DbException(kw::db::errFail, QStringLiteral("데이터베이스가 열려 있지 않습니다."));
             kw::db::Statement find = g_cnMain->prepare(QString::fromLatin1(kStatutoryAccountSql));
             find.bind(QStringLiteral(":code"), qlonglong(r.code))
                 .bind(QStringLiteral(":name"), r.name ? QString::fromUtf16(r.name) : QString());
-            const kw::db::RecordsetPtr rs = find.query();
-            for (; rs && !rs->eof(); rs->moveNext()) {
-                if (onlyEmpty && !rs->value(QStringLiteral("bigo")).toString().isEmpty()) continue;
-                kw::db::Statement set = g_cnMain->prepare(QString::fromLatin1(kSetRemarkSql));
-                set.bind(QStringLiteral(":bigo"), StatutoryRemark(rule, r.usualRate, rs->value(QStringLiteral("ipercent")).toDouble()))
-                    .bind(QStringLiteral(":code"), rs->value(QStringLiteral("code")));
-                set.execute();
-            }
+            rs = find.query();
         } catch (const kw::db::DbException& e) {
-            // As a failing statement of ExecuteSQL: its line for the upgrade run, else its box; the next
-            // account's remark is still written.
+            // As a failing statement of ExecuteSQL: its line for the upgrade run (one line, however
+            // many the description has), else its box; the next account's remark is still written.
             SetErr(e.number(), e.description());
-            if (errorFile)
-                *errorFile << e.number() << '\t' << e.description() << '\t' << QString::fromLatin1(kSetRemarkSql) << '\n';
-            else
+            if (errorFile) {
+                QString description = e.description();
+                description.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+                *errorFile << e.number() << '\t' << description << '\t' << QString::fromLatin1(kStatutoryAccountSql) << '\n';
+            } else {
                 kw::ui::msgBox(QStringLiteral("Error %1: %2").arg(e.number()).arg(e.description()), kw::ui::Buttons::OK,
                                kw::ui::Icon::None, QString());
+            }
+            continue;
+        }
+        for (; rs && !rs->eof(); rs->moveNext()) {
+            if (onlyEmpty && !rs->value(QStringLiteral("bigo")).toString().isEmpty()) continue;
+            // Run as every statement of the program is: logged, and a refusal reported (its line for
+            // the upgrade run, else its box) while the next account's remark is still written.
+            ExecuteBoundSQL(QString::fromLatin1(kSetRemarkSql),
+                            {StatutoryRemark(rule, r.usualRate, rs->value(QStringLiteral("ipercent")).toDouble()),
+                             rs->value(QStringLiteral("code"))},
+                            errorFile != nullptr, false, errorFile);
         }
     }
 }
