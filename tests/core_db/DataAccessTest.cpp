@@ -133,6 +133,11 @@ TEST_F(DataAccess, NextCodeSeries)
     ExecuteSQL("INSERT INTO t_codes (sacode) VALUES ('A0012')");
     EXPECT_EQ(GetNextCode("t_codes", "sacode", 5, "A"), "A0013");
     EXPECT_EQ(GetNextCode("t_codes", "sacode", 5, "ABCDEF"), "ABCDEF");
+    // A prefix is matched as typed: "_" and "%" in it are no patterns that would reach another series.
+    ExecuteSQL("INSERT INTO t_codes (sacode) VALUES ('AB0077')");
+    ExecuteSQL("INSERT INTO t_codes (sacode) VALUES ('A%0500')");
+    EXPECT_EQ(GetNextCode("t_codes", "sacode", 6, "A_"), "A_0001");
+    EXPECT_EQ(GetNextCode("t_codes", "sacode", 6, "A%"), "A%0501");
     ExecuteSQL("INSERT INTO t_codes (sacode) VALUES ('999999')");
     env.boxes().clear();
     EXPECT_EQ(GetNextCode("t_codes", "sacode", 6), "");

@@ -301,12 +301,20 @@ long kw::core::OpenRecordsetOn(const ConnectionPtr& cn, DbKind kind, RecordsetPt
 
 namespace {
 // Runs a query on the main connection and measures it; raises the failure to the caller.
-RecordsetPtr timedQuery(const QString& sql, double* seconds)
+// With values, they are bound to the statement's placeholders in order.
+RecordsetPtr timedQuery(const QString& sql, double* seconds, const QVariantList& values = {})
 {
     if (!g_cnMain || !g_cnMain->isOpen()) throw DbException(notOpen());
     DbError e;
     const qint64 t0 = kw::os::tickMs();
-    RecordsetPtr rs = g_cnMain->query(sql, &e);
+    RecordsetPtr rs;
+    if (values.isEmpty()) {
+        rs = g_cnMain->query(sql, &e);
+    } else {
+        kw::db::Statement st = g_cnMain->prepare(sql);
+        for (int i = 0; i < int(values.size()); ++i) st.bind(i + 1, values[i]);
+        rs = st.query();
+    }
     *seconds = elapsedSeconds(t0, kw::os::tickMs());
     if (!rs) throw DbException(e);
     return rs;
@@ -318,16 +326,25 @@ QVariant firstValue(const RecordsetPtr& rs)
     return (rs->eof() || rs->fieldCount() == 0) ? QVariant() : rs->value(0);
 }
 
-QVariant scalar(const QString& sql)
+QVariant scalar(const QString& sql, const QVariantList& values = {})
 {
     double secs = 0;
-    const QVariant v = firstValue(timedQuery(sql, &secs));
+    const QVariant v = firstValue(timedQuery(sql, &secs, values));
     WriteSQLFullLog(sql, v.isNull() ? QString() : v.toString(), secs, false);
     return v;
 }
 } // namespace
 
 QVariant GetSQLValue(const QString& sql) { return kw::core::SQLValueOn(g_cnMain, kw::core::DbKind::Main, sql); }
+
+QVariant GetBoundSQLValue(const QString& sql, const QVariantList& values)
+{
+    double secs = 0;
+    const QVariant first = firstValue(timedQuery(sql, &secs, values));
+    const QVariant v = (first.isValid() && !first.isNull()) ? first : QVariant(QString());
+    WriteSQLFullLog(sql, v.toString().isEmpty() ? QString() : QStringLiteral("?"), secs, false);
+    return v;
+}
 
 QVariant kw::core::SQLValueOn(const ConnectionPtr& cn, DbKind kind, const QString& sql)
 {
@@ -385,26 +402,44 @@ bool RollbackTrans() { return g_cnMain && g_cnMain->rollbackTrans(); }
 // ---------------------------------------------------------------------------------------------
 // Counts, duplicates and next codes
 // ---------------------------------------------------------------------------------------------
-long GetRecordCount(const QString& table, const QString& condition)
+long GetRecordCount(const QString& table, const QString& condition) { return GetRecordCount(table, condition, {}); }
+
+long GetRecordCount(const QString& table, const QString& condition, const QVariantList& values)
 {
     QString sql = QStringLiteral("SELECT COUNT(*) FROM ") + table;
     if (!condition.isEmpty()) sql += QStringLiteral(" WHERE ") + condition;
-    return long(scalar(sql).toLongLong());
+    return long(scalar(sql, values).toLongLong());
 }
 
 long CountTrimmed(const QString& table, const QString& column, const QString& condition)
 {
+    return CountTrimmed(table, column, condition, {});
+}
+
+long CountTrimmed(const QString& table, const QString& column, const QString& condition, const QVariantList& values)
+{
     QString sql = QStringLiteral("SELECT COUNT(*) FROM (SELECT TRIM(%1) AS %1 FROM %2) AS s").arg(column, table);
     if (!condition.isEmpty()) sql += QStringLiteral(" WHERE s.") + condition;
-    return long(scalar(sql).toLongLong());
+    return long(scalar(sql, values).toLongLong());
 }
 
 bool CheckDuplicate(const QString& table, const QString& column, const QString& value, const QString& extraCondition,
                     bool ask, const QString& label, const QString& shownValue, bool trimmed)
 {
-    QString condition = column + QStringLiteral("='") + SQLQuote(value) + QStringLiteral("'");
+    return CheckDuplicate(table, column, value, extraCondition, {}, ask, label, shownValue, trimmed);
+}
+
+bool CheckDuplicate(const QString& table, const QString& column, const QString& value, const QString& extraCondition,
+                    const QVariantList& extraValues, bool ask, const QString& label, const QString& shownValue,
+                    bool trimmed)
+{
+    // The value is bound as it was typed (up to a NUL, as the stored text is cut there).
+    QString condition = column + QStringLiteral(" = ?");
     if (!extraCondition.isEmpty()) condition += QStringLiteral(" AND ") + extraCondition;
-    const long count = trimmed ? CountTrimmed(table, column, condition) : GetRecordCount(table, condition);
+    const qsizetype nul = value.indexOf(QChar(0));
+    QVariantList values{nul < 0 ? value : value.left(nul)};
+    values += extraValues;
+    const long count = trimmed ? CountTrimmed(table, column, condition, values) : GetRecordCount(table, condition, values);
     if (count == 0) return false;
     if (!ask) return true;
     const QString shown = shownValue.isEmpty() ? value : shownValue;
@@ -425,15 +460,19 @@ QString GetNextCode(const QString& table, const QString& column, short width, co
     const int n = width - int(prefix.size());
     const QString zeros(n, u'0'), nines(n, u'9');
     QString sql;
+    QVariantList values;
     if (!prefix.isEmpty()) {
-        sql = QStringLiteral("SELECT MAX(%1) FROM %2 WHERE %1 LIKE '%3%' AND RIGHT(%1, %4) BETWEEN '%5' AND '%6'")
-                  .arg(column, table, SQLQuote(prefix), QString::number(n), zeros, nines);
+        // The prefix is matched as it stands: no character of it is a pattern.
+        sql = QStringLiteral("SELECT MAX(%1) FROM %2 WHERE SUBSTR(%1, 1, ?) = ? AND RIGHT(%1, ?) BETWEEN ? AND ?")
+                  .arg(column, table);
+        values = {int(prefix.size()), prefix, n, zeros, nines};
     } else {
-        sql = QStringLiteral("SELECT MAX(%1) FROM %2 WHERE %1 BETWEEN '%3' AND '%4' AND LEN(%1) = %5 AND ISNUMERIC(%1)")
-                  .arg(column, table, zeros, nines, QString::number(n));
+        sql = QStringLiteral("SELECT MAX(%1) FROM %2 WHERE %1 BETWEEN ? AND ? AND LEN(%1) = ? AND ISNUMERIC(%1)")
+                  .arg(column, table);
+        values = {zeros, nines, n};
     }
     if (!extraCondition.isEmpty()) sql += QStringLiteral(" AND ") + extraCondition;
-    const QVariant max = scalar(sql);
+    const QVariant max = scalar(sql, values);
     QString code;
     if (max.isNull() || !max.isValid()) {
         code = prefix + QStringLiteral("%1").arg(1, n, 10, QChar(u'0'));
@@ -474,17 +513,18 @@ long TBLNewSEQ(const QString& table, const QString& column)
 bool CheckDataInUse(const QString& table, const QString& column, const QVariant& value, bool isText, const QString& place,
                     bool showMessage, const QString& extraCondition)
 {
-    // The value is a code of the program's own tables; text values are quoted so that an
-    // apostrophe cannot change the statement.
-    QString condition = column + QStringLiteral(" = ");
-    if (isText) condition += u'\'' + SQLQuote(value.toString()) + u'\'';
-    else {
+    // The value is bound: a text as text, anything else as a number (no number matches nothing).
+    QString condition = column + QStringLiteral(" = ?");
+    QVariant bound;
+    if (isText) {
+        bound = value.toString();
+    } else {
         bool ok = false;
         const double d = value.toDouble(&ok);
-        condition += ok ? QString::number(d, 'g', 15) : QStringLiteral("NULL");
+        if (ok) bound = d;
     }
     if (!extraCondition.isEmpty()) condition += QStringLiteral(" AND ") + extraCondition;
-    if (GetRecordCount(table, condition) <= 0) return false;
+    if (GetRecordCount(table, condition, {bound}) <= 0) return false;
     if (showMessage)
         ShowInfo(QStringLiteral("해당 데이터가 「") + place + QStringLiteral("」에서 사용중이기 때문에 삭제할 수 없습니다."));
     return true;

@@ -52,6 +52,8 @@ long OpenBoundRecordset(RecordsetPtr& rs, const QString& sql, const QVariantList
 QString CodeSetValue(const QList<long>& codes);
 // First column of the first row; "" for no row or Null. Throws kw::db::DbException.
 QVariant GetSQLValue(const QString& sql);
+// The same with values bound to the statement's placeholders, in order. Throws kw::db::DbException.
+QVariant GetBoundSQLValue(const QString& sql, const QVariantList& values);
 // Last AutoNumber of the main connection. Throws kw::db::DbException.
 long GetIdentity();
 // Cuts at the first NUL and doubles apostrophes.
@@ -82,10 +84,16 @@ bool CommitTrans();
 bool RollbackTrans();
 
 // Counts, duplicates, next codes. These raise kw::db::DbException on a failing query.
+// A condition's "?" placeholders take the values in order; the checked value itself is always bound.
 long GetRecordCount(const QString& table, const QString& condition = QString());
+long GetRecordCount(const QString& table, const QString& condition, const QVariantList& values);
 long CountTrimmed(const QString& table, const QString& column, const QString& condition = QString());
+long CountTrimmed(const QString& table, const QString& column, const QString& condition, const QVariantList& values);
 bool CheckDuplicate(const QString& table, const QString& column, const QString& value,
                     const QString& extraCondition, bool ask, const QString& label,
+                    const QString& shownValue = QString(), bool trimmed = false);
+bool CheckDuplicate(const QString& table, const QString& column, const QString& value,
+                    const QString& extraCondition, const QVariantList& extraValues, bool ask, const QString& label,
                     const QString& shownValue = QString(), bool trimmed = false);
 QString GetNextCode(const QString& table, const QString& column, short width,
                     const QString& prefix = QString(), const QString& extraCondition = QString());
