@@ -1,5 +1,4 @@
 #include "staff/CodeTables.h"
-#include "core/db/modMDB_Func.h"
 #include "core/db/NextCode.h"
 #include "core/text/VbConv.h"
 #include "staff/StaffCommon.h"
@@ -45,10 +44,13 @@ QList<CodeRow> LoadCodeRows(const CodeTableDef& def)
 
 bool CodeNameFree(const CodeTableDef& def, const QString& name, long exceptCode)
 {
-    QString sql = QStringLiteral("SELECT COUNT(*) AS CO FROM %1 WHERE %2 = %3")
-                      .arg(def.table, def.nameColumn, SqlText(name));
-    if (exceptCode > 0) sql += QStringLiteral(" AND code <> %1").arg(exceptCode);
-    return db::Scalar(sql).toLongLong() == 0;
+    QString sql = QStringLiteral("SELECT COUNT(*) AS CO FROM %1 WHERE %2 = ?").arg(def.table, def.nameColumn);
+    QVariantList values{TextValue(name)};
+    if (exceptCode > 0) {
+        sql += QStringLiteral(" AND code <> ?");
+        values << qlonglong(exceptCode);
+    }
+    return db::Scalar(sql, values).toLongLong() == 0;
 }
 
 long InsertCodeRow(const CodeTableDef& def, const QString& name, const QString& memo, const QString& divid)
@@ -56,37 +58,38 @@ long InsertCodeRow(const CodeTableDef& def, const QString& name, const QString& 
     // Two PCs adding a row at once read the same largest code: the second one takes the next code
     // instead of failing on the duplicate.
     return InsertWithNextCode(def.table, QStringLiteral("code"), [&](long code) {
-        QString sql;
         if (def.hasDivid)
-            sql = QStringLiteral("INSERT INTO %1 (code, %2, bigo, divid) VALUES (%3, %4, %5, %6)")
-                      .arg(def.table, def.nameColumn, QString::number(code), SqlText(name), SqlText(memo),
-                           SqlNumber(kw::text::Val(divid)));
-        else
-            sql = QStringLiteral("INSERT INTO %1 (code, %2, bigo) VALUES (%3, %4, %5)")
-                      .arg(def.table, def.nameColumn, QString::number(code), SqlText(name), SqlText(memo));
-        return db::Exec(sql);
+            return db::Exec(QStringLiteral("INSERT INTO %1 (code, %2, bigo, divid) VALUES (?, ?, ?, ?)")
+                                .arg(def.table, def.nameColumn),
+                            {qlonglong(code), TextValue(name), TextValue(memo), NumberValue(kw::text::Val(divid))});
+        return db::Exec(QStringLiteral("INSERT INTO %1 (code, %2, bigo) VALUES (?, ?, ?)").arg(def.table, def.nameColumn),
+                        {qlonglong(code), TextValue(name), TextValue(memo)});
     });
 }
 
 long UpdateCodeRow(const CodeTableDef& def, long code, const QString& name, const QString& memo, const QString& divid)
 {
-    QString sql = QStringLiteral("UPDATE %1 SET %2 = %3, bigo = %4").arg(def.table, def.nameColumn, SqlText(name),
-                                                                          SqlText(memo));
-    if (def.hasDivid) sql += QStringLiteral(", divid = %1").arg(SqlNumber(kw::text::Val(divid)));
-    sql += QStringLiteral(" WHERE code = %1 AND code <> 1").arg(code);
-    return db::Exec(sql);
+    QString sql = QStringLiteral("UPDATE %1 SET %2 = ?, bigo = ?").arg(def.table, def.nameColumn);
+    QVariantList values{TextValue(name), TextValue(memo)};
+    if (def.hasDivid) {
+        sql += QStringLiteral(", divid = ?");
+        values << NumberValue(kw::text::Val(divid));
+    }
+    sql += QStringLiteral(" WHERE code = ? AND code <> 1");
+    values << qlonglong(code);
+    return db::Exec(sql, values);
 }
 
 bool CodeInUse(const CodeTableDef& def, long code)
 {
-    return db::Scalar(QStringLiteral("SELECT COUNT(*) FROM staff WHERE %1 = %2").arg(def.staffColumn).arg(code))
+    return db::Scalar(QStringLiteral("SELECT COUNT(*) FROM staff WHERE %1 = ?").arg(def.staffColumn), {qlonglong(code)})
                .toLongLong() > 0;
 }
 
 long DeleteCodeRow(const CodeTableDef& def, long code)
 {
     if (code <= 1) return 0;
-    return db::Exec(QStringLiteral("DELETE * FROM %1 WHERE code = %2").arg(def.table).arg(code));
+    return db::Exec(QStringLiteral("DELETE * FROM %1 WHERE code = ?").arg(def.table), {qlonglong(code)});
 }
 
 } // namespace kw::staff

@@ -1,5 +1,4 @@
 #include "staff/StaffCommon.h"
-#include "core/db/modMDB_Func.h"
 #include "core/modGlobal.h"
 #include "platform/settings/Registry.h"
 
@@ -19,15 +18,16 @@ bool OneCompanyFeatures()
     return !fixed.isEmpty() && g_sBizNo == fixed;
 }
 
-QString SqlText(const QString& text) { return QLatin1Char('\'') + SQLQuote(text) + QLatin1Char('\''); }
-
-QString SqlNumber(double value)
+QVariant TextValue(const QString& text)
 {
-    if (value == double(qint64(value)) && value > -9.0e15 && value < 9.0e15) return QString::number(qint64(value));
-    QString s = QString::number(value, 'f', 6);
-    while (s.endsWith(QLatin1Char('0'))) s.chop(1);
-    if (s.endsWith(QLatin1Char('.'))) s.chop(1);
-    return s;
+    const qsizetype nul = text.indexOf(QChar(0));
+    return nul < 0 ? text : text.left(nul);
+}
+
+QVariant NumberValue(double value)
+{
+    if (value == double(qint64(value)) && value > -9.0e15 && value < 9.0e15) return qlonglong(value);
+    return value;
 }
 
 } // namespace kw::staff

@@ -1,7 +1,9 @@
 #pragma once
 // What the staff register shares with the rest of the program: the one-company switch, the flag
-// that a code register was opened from the staff editor, and small SQL text helpers.
+// that a code register was opened from the staff editor, and the form of the values its statements bind.
 #include <QString>
+#include <QVariant>
+#include <QVariantList>
 
 namespace kw::staff {
 
@@ -12,10 +14,17 @@ QString OneCompanyBizNo();
 // True when the company record's business number (g_sBizNo) is that number.
 bool OneCompanyFeatures();
 
-// A text value between apostrophes, apostrophes doubled.
-QString SqlText(const QString& text);
-// A number written plainly for SQL: no separators, a point before decimals, no exponent.
-QString SqlNumber(double value);
+// A statement and the values of its ? placeholders, in order. Table and column names in the text
+// come from the register's own fixed lists, never from input.
+struct BoundSql {
+    QString sql;
+    QVariantList values;
+};
+
+// A text as the register stores it: up to its first NUL, as every text the program writes is cut there.
+QVariant TextValue(const QString& text);
+// A number as the register stores it: a whole number as an integer, anything else as a double.
+QVariant NumberValue(double value);
 
 } // namespace kw::staff
 

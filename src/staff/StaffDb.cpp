@@ -1,11 +1,9 @@
 #include "staff/StaffDb.h"
 #include "core/db/modMDB_Func.h"
-#include "core/db/modSQLLog.h"
-#include "platform/os/Clock.h"
+#include "platform/db/Statement.h"
 
 namespace kw::staff::db {
 
-using kw::db::DbError;
 using kw::db::DbException;
 
 kw::db::Connection& Main()
@@ -15,23 +13,22 @@ kw::db::Connection& Main()
     return *g_cnMain;
 }
 
-long Exec(const QString& sql)
+long Exec(const QString& sql, const QVariantList& values)
 {
     // Through the core so the statement is timed and logged like every other.
-    return ExecuteSQL(sql, true, true);
+    return ExecuteBoundSQL(sql, values, true, true);
 }
 
-kw::db::RecordsetPtr Query(const QString& sql)
+kw::db::RecordsetPtr Query(const QString& sql, const QVariantList& values)
 {
-    DbError err;
-    auto rs = Main().query(sql, &err);
-    if (!rs) throw DbException(err);
-    return rs;
+    kw::db::Statement st = Main().prepare(sql);
+    for (int i = 0; i < int(values.size()); ++i) st.bind(i + 1, values[i]);
+    return st.query();
 }
 
-QVariant Scalar(const QString& sql)
+QVariant Scalar(const QString& sql, const QVariantList& values)
 {
-    auto rs = Query(sql);
+    auto rs = Query(sql, values);
     if (rs->eof()) return QVariant();
     return rs->value(0);
 }

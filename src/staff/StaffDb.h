@@ -4,16 +4,18 @@
 #include "platform/db/Connection.h"
 #include <QString>
 #include <QVariant>
+#include <QVariantList>
 
 namespace kw::staff::db {
 
 // The main connection; throws DbException 91 when the database is not open.
 kw::db::Connection& Main();
-// Runs an action statement; returns the rows affected.
-long Exec(const QString& sql);
-// Runs a query and returns the fetched rows.
-kw::db::RecordsetPtr Query(const QString& sql);
+// Runs an action statement with its values bound to the ? placeholders in order; returns the rows
+// affected.
+long Exec(const QString& sql, const QVariantList& values = {});
+// Runs a query with its values bound and returns the fetched rows.
+kw::db::RecordsetPtr Query(const QString& sql, const QVariantList& values = {});
 // First column of the first row, an invalid QVariant when there is none.
-QVariant Scalar(const QString& sql);
+QVariant Scalar(const QString& sql, const QVariantList& values = {});
 
 } // namespace kw::staff::db

@@ -72,13 +72,12 @@ QList<DetailTab> makeTabs()
 }
 
 // The value a cell's text is stored as.
-QString sqlValue(const DetailTab& t, const DetailColumn& col, const QString& text, bool insert)
+QVariant cellValue(const DetailTab& t, const DetailColumn& col, const QString& text, bool insert)
 {
-    if (col.field == QLatin1String("together"))
-        return text == QStringLiteral("비동거") ? QStringLiteral("0") : QStringLiteral("1");
+    if (col.field == QLatin1String("together")) return text == QStringLiteral("비동거") ? 0 : 1;
     if (col.kind == DetailKind::Money || (insert && t.table == QLatin1String("speak") && col.field == QLatin1String("point")))
-        return SqlNumber(kw::text::Val(text));
-    return SqlText(text);
+        return NumberValue(kw::text::Val(text));
+    return TextValue(text);
 }
 
 } // namespace
@@ -95,8 +94,9 @@ QList<QStringList> LoadDetailRows(int tab, long staffCode)
     QStringList fields;
     for (const auto& c : t.columns) fields << c.field;
     fields << QStringLiteral("code");
-    auto rs = db::Query(QStringLiteral("SELECT %1 FROM %2 WHERE scode <> 1 AND scode = %3")
-                            .arg(fields.join(QStringLiteral(", ")), t.table, SqlNumber(staffCode)));
+    auto rs = db::Query(QStringLiteral("SELECT %1 FROM %2 WHERE scode <> 1 AND scode = ?")
+                            .arg(fields.join(QStringLiteral(", ")), t.table),
+                        {qlonglong(staffCode)});
     QList<QStringList> rows;
     for (; !rs->eof(); rs->moveNext()) {
         QStringList cells;
@@ -115,22 +115,24 @@ QList<QStringList> LoadDetailRows(int tab, long staffCode)
 long InsertDetailRow(int tab, long staffCode, int editedColumn, const QStringList& cells)
 {
     const DetailTab& t = DetailTabAt(tab);
-    QStringList cols, vals;
+    QStringList cols, marks;
+    QVariantList values;
+    auto add = [&](const QString& field, const QVariant& value) {
+        cols << field;
+        marks << QStringLiteral("?");
+        values << value;
+    };
     if (tab <= 1) {
         const int i = editedColumn - 1;
         if (i < 0 || i >= t.columns.size()) return 0;
-        cols << t.columns[i].field;
-        vals << sqlValue(t, t.columns[i], cells.value(i), true);
+        add(t.columns[i].field, cellValue(t, t.columns[i], cells.value(i), true));
     } else {
-        for (int i = 0; i < t.columns.size(); ++i) {
-            cols << t.columns[i].field;
-            vals << sqlValue(t, t.columns[i], cells.value(i), true);
-        }
+        for (int i = 0; i < t.columns.size(); ++i) add(t.columns[i].field, cellValue(t, t.columns[i], cells.value(i), true));
     }
-    cols << QStringLiteral("scode");
-    vals << SqlNumber(staffCode);
+    add(QStringLiteral("scode"), qlonglong(staffCode));
     const long n = db::Exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                .arg(t.table, cols.join(QStringLiteral(", ")), vals.join(QStringLiteral(", "))));
+                                .arg(t.table, cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+                            values);
     return n > 0 ? GetIdentity() : 0;
 }
 
@@ -139,15 +141,15 @@ long UpdateDetailCell(int tab, long code, int column, const QString& text)
     const DetailTab& t = DetailTabAt(tab);
     if (column < 1 || column > t.columns.size() || code <= 0) return 0;
     const DetailColumn& col = t.columns[column - 1];
-    return db::Exec(QStringLiteral("UPDATE %1 SET %2 = %3 WHERE code = %4")
-                        .arg(t.table, col.field, sqlValue(t, col, text, false), SqlNumber(code)));
+    return db::Exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE code = ?").arg(t.table, col.field),
+                    {cellValue(t, col, text, false), qlonglong(code)});
 }
 
 long DeleteDetailRow(int tab, long code)
 {
     const DetailTab& t = DetailTabAt(tab);
     // The caption row is no employee's record.
-    return db::Exec(QStringLiteral("DELETE FROM %1 WHERE code = %2 AND scode <> 1").arg(t.table, SqlNumber(code)));
+    return db::Exec(QStringLiteral("DELETE FROM %1 WHERE code = ? AND scode <> 1").arg(t.table), {qlonglong(code)});
 }
 
 QStringList LoadUserCaptions()
@@ -168,27 +170,35 @@ QString UserCaptionShown(const QStringList& captions, int index)
 long SaveUserCaptions(const QStringList& captions)
 {
     QStringList sets;
-    for (int i = 0; i < 10; ++i) sets << QStringLiteral("userfield%1 = %2").arg(i).arg(SqlText(captions.value(i)));
-    return db::Exec(QStringLiteral("UPDATE userselect SET %1 WHERE scode = 1").arg(sets.join(QStringLiteral(", "))));
+    QVariantList values;
+    for (int i = 0; i < 10; ++i) {
+        sets << QStringLiteral("userfield%1 = ?").arg(i);
+        values << TextValue(captions.value(i));
+    }
+    return db::Exec(QStringLiteral("UPDATE userselect SET %1 WHERE scode = 1").arg(sets.join(QStringLiteral(", "))),
+                    values);
 }
 
-QString BuildTaxListSql(int searchBy, double value)
+BoundSql BuildTaxListSql(int searchBy, double value)
 {
-    QString sql = QStringLiteral(
-        "SELECT code, upcost, downcost, avgcost, staffcost, comcost, tocost, regioncost FROM taxlist");
-    if (value != 0) {
+    BoundSql q{QStringLiteral("SELECT code, upcost, downcost, avgcost, staffcost, comcost, tocost, regioncost FROM taxlist"),
+               {}};
+    if (value != 0 && searchBy >= 0 && searchBy <= 2) {
         switch (searchBy) {
-        case 0: sql += QStringLiteral(" WHERE code = ") + SqlNumber(value); break;
-        case 1: sql += QStringLiteral(" WHERE upcost >= ") + SqlNumber(value); break;
-        case 2: sql += QStringLiteral(" WHERE downcost < ") + SqlNumber(value) + QStringLiteral(" AND code <> 45"); break;
+        case 0: q.sql += QStringLiteral(" WHERE code = ?"); break;
+        case 1: q.sql += QStringLiteral(" WHERE upcost >= ?"); break;
+        case 2: q.sql += QStringLiteral(" WHERE downcost < ? AND code <> 45"); break;
         }
+        q.values << NumberValue(value);
     }
-    return sql + QStringLiteral(" ORDER BY code");
+    q.sql += QStringLiteral(" ORDER BY code");
+    return q;
 }
 
 QList<TaxGrade> LoadTaxList(int searchBy, double value)
 {
-    auto rs = db::Query(BuildTaxListSql(searchBy, value));
+    const BoundSql q = BuildTaxListSql(searchBy, value);
+    auto rs = db::Query(q.sql, q.values);
     QList<TaxGrade> out;
     for (; !rs->eof(); rs->moveNext()) {
         TaxGrade g;

@@ -3,6 +3,7 @@
 // eight kinds of personnel history (family, officialorder, career, certification, school,
 // education, speak, reward), one row per entry with its AutoNumber code and the employee's code
 // in scode. The userselect row with scode 1 holds the ten captions and is never an employee's.
+#include "staff/StaffCommon.h"
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -56,8 +57,8 @@ struct TaxGrade {
     double upcost = 0, downcost = 0, avgcost = 0, staffcost = 0, comcost = 0, tocost = 0, regioncost = 0;
 };
 // searchBy: 0 grade, 1 income from (upcost >=), 2 income below (downcost <, never grade 45);
-// a value of 0 lists every grade.
-QString BuildTaxListSql(int searchBy, double value);
+// a value of 0 lists every grade. The statement with the value bound.
+BoundSql BuildTaxListSql(int searchBy, double value);
 QList<TaxGrade> LoadTaxList(int searchBy, double value);
 
 } // namespace kw::staff

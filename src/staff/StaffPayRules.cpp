@@ -23,7 +23,14 @@ void gradeAndMarks(PayBasisFields& f, double amount, const QString& base)
 
 } // namespace
 
-QString PlainNumber(double value) { return SqlNumber(value); }
+QString PlainNumber(double value)
+{
+    if (value == double(qint64(value)) && value > -9.0e15 && value < 9.0e15) return QString::number(qint64(value));
+    QString s = QString::number(value, 'f', 6);
+    while (s.endsWith(QLatin1Char('0'))) s.chop(1);
+    if (s.endsWith(QLatin1Char('.'))) s.chop(1);
+    return s;
+}
 
 double TruncatedToThousands(double amount) { return RoundDown(amount / 1000, 0) * 1000; }
 
@@ -42,8 +49,8 @@ std::optional<double> MonthlyBaseOfAnnual(double annual, double divisor, int pay
 
 QString PensionGradeOf(double amount)
 {
-    const QVariant v = db::Scalar(QStringLiteral("SELECT MAX(code) FROM taxlist Where upcost <= %1")
-                                      .arg(SqlNumber(TruncatedToThousands(amount))));
+    const QVariant v = db::Scalar(QStringLiteral("SELECT MAX(code) FROM taxlist Where upcost <= ?"),
+                                  {NumberValue(TruncatedToThousands(amount))});
     if (!v.isValid() || v.isNull()) return QString();
     return PlainNumber(v.toDouble());
 }

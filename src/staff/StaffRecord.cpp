@@ -15,7 +15,7 @@ const QString kLoadSql = QStringLiteral(
  paynum, payselect, payyear, yeardiv, basicyear, paymon, basicmon, basictime, paytime, gugmin, gugnum, gugnum1,
  gugnum2, goyong, bank, bankself, banknum, wife, children, family, picload, bigo, birthsm, etcsm, marrysm, poptax,
  compay, QuitJob, in_retire_pay, notax1, notax2, notax3, notax4, regularpay, thismonthyn, hidden, thismonthtotal
- FROM staff AS s WHERE code = %1)");
+ FROM staff AS s WHERE code = ?)");
 
 const QString kBriefSql = QStringLiteral(
     R"(SELECT s.code, s.sacode, s.hname, b.bname, p.pname, s.payselect, s.hidden, s.quitjob
@@ -28,10 +28,10 @@ double d(const kw::db::Recordset& rs, const char* name) { return rs.value(QLatin
 int i(const kw::db::Recordset& rs, const char* name) { return int(rs.value(QLatin1String(name)).toDouble()); }
 
 // Column = value pairs of both statements, in the order the editor writes them.
-QList<QPair<QString, QString>> columnValues(const StaffRecord& r)
+QList<QPair<QString, QVariant>> columnValues(const StaffRecord& r)
 {
-    auto txt = [](const QString& v) { return SqlText(v); };
-    auto num = [](double v) { return SqlNumber(v); };
+    auto txt = [](const QString& v) { return TextValue(v); };
+    auto num = [](double v) { return NumberValue(v); };
     return {
         {QStringLiteral("sacode"), txt(r.sacode)},
         {QStringLiteral("hname"), txt(r.hname)},
@@ -85,7 +85,7 @@ QList<QPair<QString, QString>> columnValues(const StaffRecord& r)
         {QStringLiteral("family"), num(r.family)},
         {QStringLiteral("poptax"), num(r.poptax)},
         {QStringLiteral("QuitJob"), num(r.quitjob)},
-        {QStringLiteral("compay"), QStringLiteral("0")},
+        {QStringLiteral("compay"), num(0)},
         {QStringLiteral("in_retire_pay"), num(r.in_retire_pay)},
         {QStringLiteral("notax1"), num(r.notax[0])},
         {QStringLiteral("notax2"), num(r.notax[1])},
@@ -110,7 +110,7 @@ QString PaySelectWord(int paynum)
 
 bool LoadStaffRecord(long code, StaffRecord& r)
 {
-    auto rs = db::Query(kLoadSql.arg(code));
+    auto rs = db::Query(kLoadSql, {qlonglong(code)});
     if (rs->eof()) return false;
     const kw::db::Recordset& x = *rs;
     r.code = long(d(x, "code"));
@@ -179,18 +179,21 @@ long SaveStaffRecord(StaffRecord& r, bool insert)
 {
     const auto pairs = columnValues(r);
     QString sql;
+    QVariantList values;
+    for (const auto& p : pairs) values << p.second;
     if (insert) {
-        QStringList cols, vals;
+        QStringList cols, marks;
         for (const auto& p : pairs) {
             cols << p.first;
-            vals << p.second;
+            marks << QStringLiteral("?");
         }
         sql = QStringLiteral("INSERT INTO staff (%1) VALUES (%2)")
-                  .arg(cols.join(QStringLiteral(", ")), vals.join(QStringLiteral(", ")));
+                  .arg(cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
     } else {
         QStringList sets;
-        for (const auto& p : pairs) sets << p.first + QStringLiteral(" = ") + p.second;
-        sql = QStringLiteral("UPDATE staff SET %1 WHERE code = %2").arg(sets.join(QStringLiteral(", ")), SqlNumber(r.code));
+        for (const auto& p : pairs) sets << p.first + QStringLiteral(" = ?");
+        sql = QStringLiteral("UPDATE staff SET %1 WHERE code = ?").arg(sets.join(QStringLiteral(", ")));
+        values << qlonglong(r.code);
     }
     // Two PCs may add an employee with the same number at the same moment: the check and the write
     // run in one write transaction, so the second sees the first's row.
@@ -202,7 +205,7 @@ long SaveStaffRecord(StaffRecord& r, bool insert)
         if (exists.scalar().toLongLong() == 0) return 0;
     }
     if (!r.sacode.isEmpty() && StaffNumberTaken(r.sacode, insert ? 0 : r.code)) throw StaffNumberTakenError{r.sacode};
-    const long n = db::Exec(sql);
+    const long n = db::Exec(sql, values);
     const long code = insert && n > 0 ? GetIdentity() : r.code;
     tx.commit();
     r.code = code;
@@ -218,13 +221,13 @@ QString StaffNumberTakenError::message() const
 bool StaffNumberTaken(const QString& sacode, long exceptCode)
 {
     kw::db::Statement st = db::Main().prepare(QStringLiteral("SELECT COUNT(*) FROM staff WHERE sacode = ? AND code <> ?"));
-    st.bind(1, sacode).bind(2, qlonglong(exceptCode));
+    st.bind(1, TextValue(sacode)).bind(2, qlonglong(exceptCode));
     return st.scalar().toLongLong() > 0;
 }
 
 long SetStaffHidden(long code, bool hidden)
 {
-    return db::Exec(QStringLiteral("UPDATE staff SET hidden = %1 WHERE code = %2").arg(hidden ? 1 : 0).arg(code));
+    return db::Exec(QStringLiteral("UPDATE staff SET hidden = ? WHERE code = ?"), {hidden ? 1 : 0, qlonglong(code)});
 }
 
 const QStringList& StaffDetailTables()
@@ -241,18 +244,18 @@ long DeleteStaff(long code)
 {
     if (code <= 1) return 0;
     kw::db::Transaction tx(db::Main());
-    const long n = db::Exec(QStringLiteral("DELETE * FROM staff WHERE code = %1").arg(code));
+    const long n = db::Exec(QStringLiteral("DELETE * FROM staff WHERE code = ?"), {qlonglong(code)});
     if (n == 0) return 0;   // the guard rolls back: nothing else goes either
     for (const QString& table : StaffDetailTables())
-        db::Exec(QStringLiteral("DELETE * FROM %1 WHERE scode = %2 AND scode <> 1").arg(table).arg(code));
+        db::Exec(QStringLiteral("DELETE * FROM %1 WHERE scode = ? AND scode <> 1").arg(table), {qlonglong(code)});
     tx.commit();
     return n;
 }
 
 long SaveThisMonthTotal(long code, double amount)
 {
-    return db::Exec(
-        QStringLiteral("UPDATE staff SET thismonthtotal = %1 WHERE code = %2").arg(SqlNumber(amount)).arg(code));
+    return db::Exec(QStringLiteral("UPDATE staff SET thismonthtotal = ? WHERE code = ?"),
+                    {NumberValue(amount), qlonglong(code)});
 }
 
 QList<StaffBrief> ListStaff(bool includeHidden, bool includeQuit)

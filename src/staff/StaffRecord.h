@@ -78,9 +78,9 @@ struct StaffNumberTakenError {
 
 // Writes the record: an INSERT when insert is true (rec.code then receives the new code), else an
 // UPDATE of the row rec.code. payselect is written as the word of paynum. Returns the number of
-// rows written (0: the row to update is gone). Every text goes through SQLQuote. Inside its write
-// transaction it checks that no other employee holds the employee number (an empty number is not
-// compared) and throws StaffNumberTakenError when one does, writing nothing.
+// rows written (0: the row to update is gone). Every value is bound; a text is stored up to a NUL.
+// Inside its write transaction it checks that no other employee holds the employee number (an empty
+// number is not compared) and throws StaffNumberTakenError when one does, writing nothing.
 long SaveStaffRecord(StaffRecord& rec, bool insert);
 
 // True when another employee (code other than exceptCode) has this employee number.

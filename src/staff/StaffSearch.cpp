@@ -1,5 +1,4 @@
 #include "staff/StaffSearch.h"
-#include "staff/StaffCommon.h"
 #include <QStringList>
 
 namespace kw::staff {
@@ -20,32 +19,39 @@ const char* const kDateColumns[] = {nullptr, "s.staff_in", "s.staff_out", "s.bir
 
 } // namespace
 
-QString BuildStaffSearchSql(const StaffSearch& s)
+BoundSql BuildStaffSearchSql(const StaffSearch& s)
 {
-    QString sql = kSelect;
-    sql += s.hiddenOnly ? QStringLiteral(" AND s.hidden = 1") : QStringLiteral(" AND s.hidden <> 1");
-    if (s.leaveOutQuit) sql += QStringLiteral(" AND s.quitjob = 0");
-    if (s.station > 0)
-        sql += QStringLiteral(" AND s.f_station %1 %2").arg(s.exclude ? QStringLiteral("<>") : QStringLiteral("="))
-                   .arg(s.station);
+    BoundSql q{kSelect, {}};
+    q.sql += s.hiddenOnly ? QStringLiteral(" AND s.hidden = 1") : QStringLiteral(" AND s.hidden <> 1");
+    if (s.leaveOutQuit) q.sql += QStringLiteral(" AND s.quitjob = 0");
+    if (s.station > 0) {
+        q.sql += s.exclude ? QStringLiteral(" AND s.f_station <> ?") : QStringLiteral(" AND s.f_station = ?");
+        q.values << qlonglong(s.station);
+    }
 
-    const QString like = SqlText(QLatin1Char('%') + s.word + QLatin1Char('%'));
+    // The word between wildcards; % and _ typed in it stay wildcards.
+    const QString pattern = QLatin1Char('%') + TextValue(s.word).toString() + QLatin1Char('%');
     QString cond;
     if (s.field >= 1 && s.field <= 7) {
-        cond = QLatin1String(kFieldColumns[s.field]) + QStringLiteral(" LIKE ") + like;
+        cond = QLatin1String(kFieldColumns[s.field]) + QStringLiteral(" LIKE ?");
+        q.values << pattern;
     } else if (s.word.isEmpty()) {
         cond = QStringLiteral("1=1");
     } else {
         QStringList any;
-        for (int f = 1; f <= 7; ++f) any << QLatin1String(kFieldColumns[f]) + QStringLiteral(" LIKE ") + like;
+        for (int f = 1; f <= 7; ++f) {
+            any << QLatin1String(kFieldColumns[f]) + QStringLiteral(" LIKE ?");
+            q.values << pattern;
+        }
         cond = QLatin1Char('(') + any.join(QStringLiteral(" OR ")) + QLatin1Char(')');
     }
-    if (s.dateField >= 1 && s.dateField <= 5)
-        cond += QStringLiteral(" AND %1 BETWEEN %2 AND %3")
-                    .arg(QLatin1String(kDateColumns[s.dateField]), SqlText(s.from), SqlText(s.to));
-    sql += QStringLiteral(" AND (") + cond + QLatin1Char(')');
-    sql += QStringLiteral(" ORDER BY s.f_station, s.f_promotion, s.sacode");
-    return sql;
+    if (s.dateField >= 1 && s.dateField <= 5) {
+        cond += QStringLiteral(" AND %1 BETWEEN ? AND ?").arg(QLatin1String(kDateColumns[s.dateField]));
+        q.values << TextValue(s.from) << TextValue(s.to);
+    }
+    q.sql += QStringLiteral(" AND (") + cond + QLatin1Char(')');
+    q.sql += QStringLiteral(" ORDER BY s.f_station, s.f_promotion, s.sacode");
+    return q;
 }
 
 } // namespace kw::staff

@@ -1,5 +1,6 @@
 #pragma once
 // The staff list's query: the statement built from the search strip's choices.
+#include "staff/StaffCommon.h"
 #include <QString>
 
 namespace kw::staff {
@@ -20,7 +21,7 @@ struct StaffSearch {
 };
 
 // SELECT of the staff list over staff, bstation, promotion and gubun, ordered by department,
-// position and employee number. Every typed text is quoted.
-QString BuildStaffSearchSql(const StaffSearch& s);
+// position and employee number. Every typed text and the department code are bound values.
+BoundSql BuildStaffSearchSql(const StaffSearch& s);
 
 } // namespace kw::staff

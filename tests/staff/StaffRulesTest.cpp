@@ -14,10 +14,10 @@ using namespace kw::staff;
 
 namespace {
 
-QList<QString> names(const QString& sql)
+QList<QString> names(const BoundSql& q)
 {
     RecordsetPtr rs;
-    EXPECT_GE(OpenRecordset(rs, sql), 0) << sql.toStdString();
+    EXPECT_GE(OpenBoundRecordset(rs, q.sql, q.values), 0) << q.sql.toStdString();
     QList<QString> out;
     for (; rs && !rs->eof(); rs->moveNext()) out << rs->text(QStringLiteral("hname"));
     return out;

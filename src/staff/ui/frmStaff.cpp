@@ -308,7 +308,8 @@ void frmStaff::SearchStaff()
 
     kw::db::RecordsetPtr rs;
     try {
-        rs = kw::staff::db::Query(BuildStaffSearchSql(currentSearch()));
+        const kw::staff::BoundSql q = BuildStaffSearchSql(currentSearch());
+        rs = kw::staff::db::Query(q.sql, q.values);
     } catch (const std::exception& e) {
         kw::staff::ui::ShowDbError(e);
     }

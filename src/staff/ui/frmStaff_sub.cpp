@@ -931,9 +931,9 @@ void frmStaff_sub::CalcStaffPayBasis(int index)
             const QString name = htField[2]->Text();
             if (name.isEmpty()) return;
             if (m_FormMode == 1 || name != m_LoadedName) {
-                const QString cond = QStringLiteral("code <> %1").arg(SqlNumber(Val(htField[0]->Text())));
-                if (CheckDuplicate(QStringLiteral("staff"), QStringLiteral("hname"), name, cond, true,
-                                   QStringLiteral("이름"), name)) {
+                if (CheckDuplicate(QStringLiteral("staff"), QStringLiteral("hname"), name, QStringLiteral("code <> ?"),
+                                   QVariantList{NumberValue(Val(htField[0]->Text()))}, true, QStringLiteral("이름"),
+                                   name)) {
                     htField[2]->setText(QString());
                     SafeSetFocus(htField[2]);
                 }
@@ -944,9 +944,8 @@ void frmStaff_sub::CalcStaffPayBasis(int index)
         case 3: {
             const QString id = htField[3]->Text();
             if (id.isEmpty()) return;
-            const QString cond = QStringLiteral("code <> %1").arg(SqlNumber(Val(htField[0]->Text())));
-            if (CheckDuplicate(QStringLiteral("staff"), QStringLiteral("staff_id"), id, cond, true,
-                               QStringLiteral("주민번호"), id)) {
+            if (CheckDuplicate(QStringLiteral("staff"), QStringLiteral("staff_id"), id, QStringLiteral("code <> ?"),
+                               QVariantList{NumberValue(Val(htField[0]->Text()))}, true, QStringLiteral("주민번호"), id)) {
                 htField[3]->setText(QString());
                 SafeSetFocus(htField[3]);
                 return;
