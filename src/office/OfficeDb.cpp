@@ -89,16 +89,6 @@ QVariant Scalar(kw::db::Connection& cn, const QString& sql)
     return v.isNull() ? QVariant() : v;
 }
 
-QString SqlNumber(double value)
-{
-    const double r = kw::text::Round15(value);
-    if (r == std::trunc(r) && std::fabs(r) < 1e15) return QString::number(qint64(r));
-    QString s = QString::number(r, 'f', 6);
-    while (s.endsWith(QLatin1Char('0'))) s.chop(1);
-    if (s.endsWith(QLatin1Char('.'))) s.chop(1);
-    return s;
-}
-
 double AddAmount(double sum, double value)
 {
     const double s = sum + value;

@@ -19,8 +19,6 @@ long Execute(kw::db::Connection& cn, const QString& sql, const QVariantList& val
 // First column of the first row; an invalid QVariant for no row or Null. Throws DbException.
 QVariant Scalar(kw::db::Connection& cn, const QString& sql);
 
-// An amount as plain decimal text for SQL ("-1500", "12.5"), whatever the locale.
-QString SqlNumber(double value);
 // Sums of amounts keep 15 significant digits, as every total of the program does.
 double AddAmount(double sum, double value);
 

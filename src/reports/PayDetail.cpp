@@ -9,8 +9,8 @@ namespace kw::reports {
 
 namespace {
 
-// The pay records of a span of months with their employee and department; %1 and %2 are the first
-// and the last month.
+// The pay records of a span of months with their employee and department; the first and the last
+// month are bound.
 const QString kDetailHead = QStringLiteral(R"(
     SELECT s.code, s.hname, b.bname, p.code, p.sdate, p.basicost,
            p.sacost, p.bocost, p.sucost, p.tocost, p.freecost, p.bagocost, p.sugocost, p.gocost, comcost, p.recost, p.bigo,
@@ -21,32 +21,36 @@ const QString kDetailHead = QStringLiteral(R"(
       AND s.f_station = b.code
       AND s.f_gubun = g.code
       AND s.code = p.scode
-      AND p.sdate BETWEEN '%1' AND '%2')");
+      AND p.sdate BETWEEN ? AND ?)");
 
 } // namespace
 
-QString BuildPayRecordsSql(const QString& monthFrom, const QString& monthTo, const PayRecordConditions& f)
+BoundSql BuildPayRecordsSql(const QString& monthFrom, const QString& monthTo, const PayRecordConditions& f)
 {
-    QString sql = kDetailHead.arg(SQLQuote(monthFrom), SQLQuote(monthTo));
-    if (!f.name.trimmed().isEmpty())
-        sql += (f.nameExclude ? QStringLiteral(" AND s.hname not like '%") : QStringLiteral(" AND s.hname like '%")) +
-               SQLQuote(f.name) + QStringLiteral("%' ");
-    if (f.deptCode != 0)
-        sql += (f.deptExclude ? QStringLiteral(" AND s.f_station <> ") : QStringLiteral(" AND s.f_station = ")) +
-               QString::number(f.deptCode);
+    BoundSql q{kDetailHead, {monthFrom, monthTo}};
+    QString& sql = q.sql;
+    if (!f.name.trimmed().isEmpty()) {
+        sql += f.nameExclude ? QStringLiteral(" AND s.hname not like '%' || ? || '%'")
+                             : QStringLiteral(" AND s.hname like '%' || ? || '%'");
+        q.values << f.name;
+    }
+    if (f.deptCode != 0) {
+        sql += f.deptExclude ? QStringLiteral(" AND s.f_station <> ?") : QStringLiteral(" AND s.f_station = ?");
+        q.values << qint64(f.deptCode);
+    }
     if (f.excludeLeftStaff) sql += QStringLiteral(" AND s.quitjob = 0");
     sql += f.sort == 1 ? QStringLiteral(" ORDER BY p.sdate, b.bname, s.hname")
                        : QStringLiteral(" ORDER BY b.bname, s.hname, p.sdate");
-    return sql;
+    return q;
 }
 
-QString BuildPayDetailSql(const PayDetailFilter& f) { return BuildPayRecordsSql(f.dateFrom.left(7), f.dateTo.left(7), f); }
+BoundSql BuildPayDetailSql(const PayDetailFilter& f) { return BuildPayRecordsSql(f.dateFrom.left(7), f.dateTo.left(7), f); }
 
-bool LoadPayDetailRecords(const QString& sql, QVector<PaylistRecord>& out)
+bool LoadPayDetailRecords(const BoundSql& query, QVector<PaylistRecord>& out)
 {
     out.clear();
     RecordsetPtr rs;
-    const long n = OpenRecordset(rs, sql);
+    const long n = OpenBoundRecordset(rs, query.sql, query.values);
     if (n < 0) return false;
     out.reserve(int(n));
     for (; !rs->eof(); rs->moveNext()) {

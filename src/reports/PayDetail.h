@@ -24,14 +24,14 @@ struct PayRecordConditions {
 };
 // The record query of the detail view and the ledger: the records of the months monthFrom to monthTo
 // ("YYYY-MM") that meet the conditions, in the chosen order.
-QString BuildPayRecordsSql(const QString& monthFrom, const QString& monthTo, const PayRecordConditions& f);
+BoundSql BuildPayRecordsSql(const QString& monthFrom, const QString& monthTo, const PayRecordConditions& f);
 
 struct PayDetailFilter : PayRecordConditions {
     QString dateFrom, dateTo;   // "YYYY-MM-DD"; only the months count
 };
-QString BuildPayDetailSql(const PayDetailFilter& f);
+BoundSql BuildPayDetailSql(const PayDetailFilter& f);
 // The records of the detail view and the ledger (PaylistRecord without position and bank fields).
-bool LoadPayDetailRecords(const QString& sql, QVector<PaylistRecord>& out);
+bool LoadPayDetailRecords(const BoundSql& query, QVector<PaylistRecord>& out);
 
 // A statutory deduction line of a record.
 struct StatutoryLine {

@@ -4,7 +4,7 @@
 
 namespace kw::reports {
 
-QString BuildPayGraphSql(const PayGraphQuery& q)
+BoundSql BuildPayGraphSql(const PayGraphQuery& q)
 {
     static const char* const keys[3] = {"p.sdate", "LEFT(p.sdate,4)", "u.hname"};
     const QString key = QString::fromUtf8(keys[qBound(0, q.grouping, 2)]);
@@ -14,28 +14,30 @@ QString BuildPayGraphSql(const PayGraphQuery& q)
     case 1: value = QStringLiteral("basicost"); source = QStringLiteral(" FROM paylist AS p"); break;
     default: value = QStringLiteral("gcost"); source = QStringLiteral(" FROM gejunglist AS p"); break;
     }
-    QString sql = QStringLiteral("SELECT %1, SUM(%2) AS sumval%3").arg(key, value, source);
+    BoundSql out{QStringLiteral("SELECT %1, SUM(%2) AS sumval%3").arg(key, value, source), {}};
+    QString& sql = out.sql;
     if (q.grouping == 2) sql += QStringLiteral(" INNER JOIN staff AS u ON p.scode=u.code");
-    sql += QStringLiteral(" WHERE p.sdate BETWEEN '%1' AND '%2'")
-               .arg(SQLQuote(q.dateFrom.left(7)), SQLQuote(q.dateTo.left(7)));
+    sql += QStringLiteral(" WHERE p.sdate BETWEEN ? AND ?");
+    out.values << q.dateFrom.left(7) << q.dateTo.left(7);
     if (q.value == 2 || q.value == 3) {
-        sql += QStringLiteral(" and p.isection = ") + QString::number(q.value - 2);
+        sql += QStringLiteral(" and p.isection = ?");
+        out.values << q.value - 2;
         if (!q.allAccounts) {
-            QStringList codes;
-            for (long c : q.accounts) codes << QString::number(c);
-            sql += QStringLiteral(" and p.gcode IN (") + codes.join(QLatin1Char(',')) + QStringLiteral(")");
+            sql += QStringLiteral(" and p.gcode IN (SELECT value FROM json_each(?))");
+            out.values << CodeSetValue(q.accounts);
         }
     }
     if (q.grouping == 2 && q.excludeLeftStaff) sql += QStringLiteral(" AND u.quitjob=0");
     sql += QStringLiteral(" GROUP BY %1 ORDER BY 1").arg(key);
-    return sql;
+    return out;
 }
 
 bool LoadPayGraph(const PayGraphQuery& q, QVector<GraphPoint>& out)
 {
     out.clear();
     RecordsetPtr rs;
-    if (OpenRecordset(rs, BuildPayGraphSql(q)) < 0) return false;
+    const BoundSql bound = BuildPayGraphSql(q);
+    if (OpenBoundRecordset(rs, bound.sql, bound.values) < 0) return false;
     for (; !rs->eof(); rs->moveNext()) {
         const QVariant v = rs->value(1);
         bool ok = false;
@@ -51,7 +53,7 @@ QVector<GraphAccount> LoadGraphAccounts(int isection)
 {
     QVector<GraphAccount> out;
     RecordsetPtr rs;
-    if (OpenRecordset(rs, QStringLiteral("select code,slist from gejung where isection = %1 AND code <> 1").arg(isection)) < 0)
+    if (OpenBoundRecordset(rs, QStringLiteral("select code,slist from gejung where isection = ? AND code <> 1"), {isection}) < 0)
         return out;
     for (; !rs->eof(); rs->moveNext()) out.push_back({rs->value(0).toLongLong(), rs->value(1).toString()});
     CloseRecordset(rs);

@@ -1,6 +1,7 @@
 #pragma once
 // The pay analysis graph's query: one grouped sum per month, year or employee of the net pay, the
 // base pay, or the lines of chosen allowance or deduction accounts.
+#include "reports/BoundSql.h"
 #include <QString>
 #include <QVector>
 
@@ -14,7 +15,7 @@ struct PayGraphQuery {
     bool allAccounts = false;        // every account of the list is ticked: no account filter
     bool excludeLeftStaff = true;    // by employee only
 };
-QString BuildPayGraphSql(const PayGraphQuery& q);
+BoundSql BuildPayGraphSql(const PayGraphQuery& q);
 
 struct GraphPoint {
     QString label;

@@ -18,7 +18,7 @@ QList<long> payCodesOf(const QVector<PaylistRecord>& records)
 
 } // namespace
 
-QString BuildPayLedgerSql(const PayLedgerFilter& f) { return BuildPayRecordsSql(f.month, f.month, f); }
+BoundSql BuildPayLedgerSql(const PayLedgerFilter& f) { return BuildPayRecordsSql(f.month, f.month, f); }
 
 QVector<LedgerAccount> LoadLedgerAccounts(const QString& month, const QVector<PaylistRecord>& records)
 {

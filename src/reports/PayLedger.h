@@ -12,7 +12,7 @@ namespace kw::reports {
 struct PayLedgerFilter : PayRecordConditions {
     QString month;              // "YYYY-MM"
 };
-QString BuildPayLedgerSql(const PayLedgerFilter& f);
+BoundSql BuildPayLedgerSql(const PayLedgerFilter& f);
 
 struct LedgerAccount {
     long code = 0;

@@ -18,44 +18,50 @@ QString groupKey(int breakdown)
 
 } // namespace
 
-QString BuildPayTotalsSql(const PayTotalsFilter& f)
+BoundSql BuildPayTotalsSql(const PayTotalsFilter& f)
 {
     const QString dateKey = f.dateGroup == 1 ? QStringLiteral("LEFT(sdate,4)") : QStringLiteral("sdate");
     const QString key = groupKey(f.breakdown);
-    // %1 the date key, %2 the group key, %3 and %4 the first and the last month.
-    QString sql = QStringLiteral(R"(SELECT %1 AS sdate, %2, COUNT(recost) AS icount,
-                                           SUM(basicost) AS ibasic, SUM(sacost) AS isang, SUM(bocost) AS ibonus,
-                                           SUM(sucost) AS isudang, SUM(tocost) AS itotal,
-                                           SUM(bagocost) AS ibago, SUM(sugocost) AS isugo, SUM(gocost) AS igong,
-                                           SUM(freecost) AS ifree, SUM(comcost) AS icom, SUM(recost) AS ireal
-                                    FROM paylist AS p, staff AS s, promotion AS m, bstation AS b
-                                    WHERE s.code <> 1 AND s.f_station = b.code AND s.f_promotion = m.code
-                                      AND s.code = p.scode
-                                      AND sdate BETWEEN '%3' AND '%4')")
-                      .arg(dateKey, key, SQLQuote(f.dateFrom.left(7)), SQLQuote(f.dateTo.left(7)));
+    // %1 the date key, %2 the group key; the first and the last month are bound.
+    BoundSql q{QStringLiteral(R"(SELECT %1 AS sdate, %2, COUNT(recost) AS icount,
+                                        SUM(basicost) AS ibasic, SUM(sacost) AS isang, SUM(bocost) AS ibonus,
+                                        SUM(sucost) AS isudang, SUM(tocost) AS itotal,
+                                        SUM(bagocost) AS ibago, SUM(sugocost) AS isugo, SUM(gocost) AS igong,
+                                        SUM(freecost) AS ifree, SUM(comcost) AS icom, SUM(recost) AS ireal
+                                 FROM paylist AS p, staff AS s, promotion AS m, bstation AS b
+                                 WHERE s.code <> 1 AND s.f_station = b.code AND s.f_promotion = m.code
+                                   AND s.code = p.scode
+                                   AND sdate BETWEEN ? AND ?)")
+                   .arg(dateKey, key),
+               {f.dateFrom.left(7), f.dateTo.left(7)}};
+    QString& sql = q.sql;
     if (!f.showHiddenStaff) sql += QStringLiteral(" AND s.hidden <> 1");
     if (!f.searchText.isEmpty()) {
-        const QString w = SQLQuote(f.searchText);
+        QStringList columns;
         switch (f.searchField) {
-        case 0:
-            sql += QStringLiteral(" AND (s.hname LIKE '%") + w + QStringLiteral("%' OR m.pname LIKE '%") + w +
-                   QStringLiteral("%' OR b.bname LIKE '%") + w + QStringLiteral("%')");
-            break;
-        case 1: sql += QStringLiteral(" AND b.bname LIKE '%") + w + QStringLiteral("%'"); break;
-        case 2: sql += QStringLiteral(" AND m.pname LIKE '%") + w + QStringLiteral("%'"); break;
-        case 3: sql += QStringLiteral(" AND s.hname LIKE '%") + w + QStringLiteral("%'"); break;
+        case 0: columns = {QStringLiteral("s.hname"), QStringLiteral("m.pname"), QStringLiteral("b.bname")}; break;
+        case 1: columns = {QStringLiteral("b.bname")}; break;
+        case 2: columns = {QStringLiteral("m.pname")}; break;
+        case 3: columns = {QStringLiteral("s.hname")}; break;
         default: break;
         }
+        QStringList any;
+        for (const QString& c : columns) {
+            any << c + QStringLiteral(" LIKE '%' || ? || '%'");
+            q.values << f.searchText;
+        }
+        if (!any.isEmpty()) sql += QStringLiteral(" AND (") + any.join(QStringLiteral(" OR ")) + QStringLiteral(")");
     }
     sql += QStringLiteral(" GROUP BY %1, %2").arg(dateKey, key);
-    return sql;
+    return q;
 }
 
 bool LoadPayTotals(const PayTotalsFilter& f, QVector<PayTotalsRow>& out)
 {
     out.clear();
     RecordsetPtr rs;
-    if (OpenRecordset(rs, BuildPayTotalsSql(f)) < 0) return false;
+    const BoundSql q = BuildPayTotalsSql(f);
+    if (OpenBoundRecordset(rs, q.sql, q.values) < 0) return false;
     for (; !rs->eof(); rs->moveNext()) {
         PayTotalsRow row;
         row.date = rs->value(QStringLiteral("sdate")).toString();

@@ -1,6 +1,7 @@
 #pragma once
 // The pay totals: the pay records of a period of months summed per month or year and, within it,
 // per department, position or employee.
+#include "reports/BoundSql.h"
 #include <QString>
 #include <QVector>
 #include <array>
@@ -15,7 +16,7 @@ struct PayTotalsFilter {
     QString searchText;
     bool showHiddenStaff = false;
 };
-QString BuildPayTotalsSql(const PayTotalsFilter& f);
+BoundSql BuildPayTotalsSql(const PayTotalsFilter& f);
 
 struct PayTotalsRow {
     QString date, name, dept, position;

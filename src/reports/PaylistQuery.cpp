@@ -26,7 +26,7 @@ QString sortKey(PaylistKey k)
 {
     switch (k) {
     case PaylistKey::Date: return QStringLiteral("p.sdate desc");
-    case PaylistKey::Dept: return QStringLiteral("b.bname ");
+    case PaylistKey::Dept: return QStringLiteral("b.bname");
     case PaylistKey::Position: return QStringLiteral("m.pname");
     case PaylistKey::Name: return QStringLiteral("s.hname");
     }
@@ -35,68 +35,66 @@ QString sortKey(PaylistKey k)
 
 } // namespace
 
-QString BuildPaylistSql(const PaylistFilter& f)
+BoundSql BuildPaylistSql(const PaylistFilter& f)
 {
-    QString sql = kPaylistHead;
+    BoundSql q{kPaylistHead, {}};
+    QString& sql = q.sql;
     if (!f.showHiddenStaff) sql += QStringLiteral(" AND s.hidden <> 1");
     if (f.excludeLeftStaff) sql += QStringLiteral(" AND s.quitjob = 0");
-    if (f.deptCode != 0)
-        sql += (f.deptExclude ? QStringLiteral(" AND s.f_station <> ") : QStringLiteral(" AND s.f_station = ")) +
-               QString::number(f.deptCode);
+    if (f.deptCode != 0) {
+        sql += f.deptExclude ? QStringLiteral(" AND s.f_station <> ?") : QStringLiteral(" AND s.f_station = ?");
+        q.values << qint64(f.deptCode);
+    }
 
-    const QString t = SQLQuote(f.searchText);
-    const QString like = f.searchExclude ? QStringLiteral("NOT LIKE") : QStringLiteral("LIKE");
-    auto fieldCondition = [&](const char* head) {
-        return QString::fromUtf8(head) + like + QStringLiteral(" '%") + t + QStringLiteral("%'");
+    // The typed word is matched anywhere in the column; the window's "제외" turns the match round.
+    const QString like = f.searchExclude ? QStringLiteral(" NOT LIKE") : QStringLiteral(" LIKE");
+    auto fieldCondition = [&](const char* column) {
+        sql += QStringLiteral(" AND ") + QString::fromUtf8(column) + like + QStringLiteral(" '%' || ? || '%'");
+        q.values << f.searchText;
     };
     switch (f.searchField) {
     case SearchAll:
-        if (!t.isEmpty()) {
-            sql += QStringLiteral(" AND (");
-            for (const char* piece : {" b.bname         LIKE '%", " OR m.pname      LIKE '%", " OR g.gname      LIKE '%",
-                                      " OR s.hname      LIKE '%", " OR s.sacode     LIKE '%", " OR s.payselect  LIKE '%"})
-                sql += QString::fromUtf8(piece) + t + QStringLiteral("%'");
-            sql += QStringLiteral(" )");
+        if (!f.searchText.isEmpty()) {
+            QStringList any;
+            for (const char* column : {"b.bname", "m.pname", "g.gname", "s.hname", "s.sacode", "s.payselect"}) {
+                any << QString::fromUtf8(column) + QStringLiteral(" LIKE '%' || ? || '%'");
+                q.values << f.searchText;
+            }
+            sql += QStringLiteral(" AND (") + any.join(QStringLiteral(" OR ")) + QStringLiteral(")");
         }
         break;
-    case SearchDept: sql += fieldCondition(" AND b.bname         "); break;
-    case SearchPosition: sql += fieldCondition(" AND m.pname         "); break;
-    case SearchName: sql += fieldCondition(" AND s.hname         "); break;
-    case SearchClass: sql += fieldCondition(" AND g.gname         "); break;
-    case SearchStaffNo: sql += fieldCondition(" AND s.sacode        "); break;
-    case SearchPayType: sql += fieldCondition(" AND s.payselect     "); break;
+    case SearchDept: fieldCondition("b.bname"); break;
+    case SearchPosition: fieldCondition("m.pname"); break;
+    case SearchName: fieldCondition("s.hname"); break;
+    case SearchClass: fieldCondition("g.gname"); break;
+    case SearchStaffNo: fieldCondition("s.sacode"); break;
+    case SearchPayType: fieldCondition("s.payselect"); break;
     case SearchNetPay:
-        if (f.netPayCompare == 0)
-            sql += QStringLiteral(" AND p.recost >= ") + SqlNumber(kw::text::Val(f.searchText));
-        else if (f.netPayCompare == 1)
-            sql += QStringLiteral(" AND p.recost <= ") + SqlNumber(kw::text::Val(f.searchText));
+        if (f.netPayCompare == 0 || f.netPayCompare == 1) {
+            sql += f.netPayCompare == 0 ? QStringLiteral(" AND p.recost >= ?") : QStringLiteral(" AND p.recost <= ?");
+            q.values << kw::text::Round15(kw::text::Val(f.searchText));
+        }
         break;
     default: break;
     }
 
-    const QString from = SQLQuote(f.dateFrom), to = SQLQuote(f.dateTo);
+    // Pay dates are months: only the "YYYY-MM" of the two dates count.
+    auto between = [&](const char* column, const QString& from, const QString& to) {
+        sql += QStringLiteral(" AND ") + QString::fromUtf8(column) + QStringLiteral(" BETWEEN ? AND ?");
+        q.values << from << to;
+    };
     switch (f.dateKind) {
     case DatePayDate:
-        sql += QStringLiteral(" AND p.sdate       BETWEEN '") + from.left(7) + QStringLiteral("' AND '") + to.left(7) +
-               QStringLiteral("'");
-        break;
-    case DateEntry:
-        sql += QStringLiteral(" AND s.staff_in       BETWEEN '") + from + QStringLiteral("' AND '") + to + QStringLiteral("'");
-        break;
-    case DateLeave:
-        sql += QStringLiteral(" AND s.staff_out      BETWEEN '") + from + QStringLiteral("' AND '") + to + QStringLiteral("'");
-        break;
-    case DatePayMonth:
-        sql += QStringLiteral(" AND p.sdate         BETWEEN '") + from.left(7) + QStringLiteral("' AND '") + to.left(7) +
-               QStringLiteral("'");
-        break;
+    case DatePayMonth: between("p.sdate", f.dateFrom.left(7), f.dateTo.left(7)); break;
+    case DateEntry: between("s.staff_in", f.dateFrom, f.dateTo); break;
+    case DateLeave: between("s.staff_out", f.dateFrom, f.dateTo); break;
     default: break;
     }
 
     QStringList keys;
     for (PaylistKey k : f.keyOrder) keys << sortKey(k);
     sql += QStringLiteral(" ORDER BY ") + keys.join(QStringLiteral(", "));
-    return sql;
+    return q;
 }
 
 std::array<std::optional<double>, 10> PaylistAmounts(const PaylistRecord& r, const PaylistModes& m)
@@ -149,11 +147,11 @@ void ReadPayColumns(const kw::db::Recordset& rs, int first, PaylistRecord& r)
     r.bigo = FieldText(rs, i);
 }
 
-bool LoadPaylist(const QString& sql, QVector<PaylistRecord>& out)
+bool LoadPaylist(const BoundSql& query, QVector<PaylistRecord>& out)
 {
     out.clear();
     RecordsetPtr rs;
-    const long n = OpenRecordset(rs, sql);
+    const long n = OpenBoundRecordset(rs, query.sql, query.values);
     if (n < 0) return false;
     out.reserve(int(n));
     for (; !rs->eof(); rs->moveNext()) {
@@ -242,7 +240,7 @@ BankTransferRow MakeBankTransferRow(const PaylistRecord& r)
     b.amount = r.recost;
     b.holder = r.bankself;
     if (!r.sdate.isEmpty())
-        b.receiverText = SqlNumber(kw::text::Val(r.sdate.right(2))) + QStringLiteral("월급여KWSOFT");
+        b.receiverText = QString::number(qint64(kw::text::Val(r.sdate.right(2)))) + QStringLiteral("월급여KWSOFT");
     b.senderText = r.hname;
     return b;
 }

@@ -2,6 +2,7 @@
 // The pay record list: its query built from the search strip, the amounts each row shows by the
 // list's modes, the allowance summary and breakdown of a record's lines, the bank-transfer order of
 // a record, and the deletion of pay records with their lines.
+#include "reports/BoundSql.h"
 #include <QHash>
 #include <QString>
 #include <QVector>
@@ -40,7 +41,8 @@ struct PaylistFilter {
     std::array<PaylistKey, 4> keyOrder{PaylistKey::Date, PaylistKey::Dept, PaylistKey::Position, PaylistKey::Name};
 };
 
-QString BuildPaylistSql(const PaylistFilter& filter);
+// The list's statement: the conditions of the strip with its typed and picked values bound.
+BoundSql BuildPaylistSql(const PaylistFilter& filter);
 
 // One record of the list query.
 struct PaylistRecord {
@@ -67,7 +69,7 @@ std::array<std::optional<double>, 10> PaylistAmounts(const PaylistRecord& r, con
 QString PaylistAccountText(const PaylistRecord& r);
 
 // Runs the list query. Returns false after the data-access box when it failed.
-bool LoadPaylist(const QString& sql, QVector<PaylistRecord>& out);
+bool LoadPaylist(const BoundSql& query, QVector<PaylistRecord>& out);
 
 // One account line of a pay record with its account's name.
 struct PayLine {

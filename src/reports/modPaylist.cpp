@@ -10,16 +10,6 @@
 
 namespace kw::reports {
 
-QString SqlNumber(double value)
-{
-    const double v = kw::text::Round15(value);
-    if (v == std::trunc(v) && std::fabs(v) < 1e15) return QString::number(qint64(v));
-    QString text = QString::number(v, 'f', 10);
-    while (text.endsWith(QLatin1Char('0'))) text.chop(1);
-    if (text.endsWith(QLatin1Char('.'))) text.chop(1);
-    return text;
-}
-
 QString FormatListAmount(double value, int decimals)
 {
     const int used = value == std::trunc(value) ? 0 : decimals;

@@ -1,14 +1,10 @@
 #pragma once
 // Routines the pay-list windows share: the previous-month pay test of the pay record list, the income
 // tax of a given amount from the simplified table (the detail view's bonus recompute), and the
-// number and amount texts the lists write into SQL and onto paper.
+// amount texts the lists write onto paper.
 #include <QString>
 
 namespace kw::reports {
-
-// A number as plain decimal text for SQL: no separators, no exponent, "." as the decimal point,
-// never the locale's form. 1500000 gives "1500000", 0.5 gives "0.5".
-QString SqlNumber(double value);
 
 // The amount with separators and the decimals only when it has any (1234.5 -> "1,234.5",
 // 1234 -> "1,234" with 2 decimals); zero is written as "0".

@@ -11,6 +11,15 @@
 
 using namespace kw::reports;
 
+namespace kw::reports {
+void PrintTo(const BoundSql& q, std::ostream* os)
+{
+    QStringList values;
+    for (const QVariant& v : q.values) values << v.toString();
+    *os << q.sql.toStdString() << " [" << values.join(", ").toStdString() << "]";
+}
+} // namespace kw::reports
+
 namespace {
 
 // Two employees in two departments, three months each (January to March 2024); 김철수 has a bonus
@@ -274,9 +283,11 @@ TEST(PayGraph, SeriesByGroupingAndValue)
     PayGraphQuery q;
     q.dateFrom = "2024-01-01";
     q.dateTo = "2024-06-30";
-    EXPECT_EQ(BuildPayGraphSql(q), "SELECT p.sdate, SUM(recost) AS sumval FROM paylist AS p WHERE p.sdate BETWEEN "
-                                   "'2024-01' AND '2024-06' GROUP BY p.sdate ORDER BY 1");
     QVector<GraphPoint> points;
+    ASSERT_TRUE(LoadPayGraph(q, points));   // net pay per month
+    ASSERT_EQ(points.size(), 3);
+    EXPECT_EQ(points[1].label, "2024-02");
+    EXPECT_EQ(points[1].value, (2300000 - 252070 + 25000) + 3050000);
     q.value = 1;
     ASSERT_TRUE(LoadPayGraph(q, points));
     ASSERT_EQ(points.size(), 3);
@@ -291,9 +302,11 @@ TEST(PayGraph, SeriesByGroupingAndValue)
     q.grouping = 2;
     q.value = 2;
     q.accounts = {7, 9};
-    EXPECT_EQ(BuildPayGraphSql(q), "SELECT u.hname, SUM(gcost) AS sumval FROM gejunglist AS p INNER JOIN staff AS u ON "
-                                   "p.scode=u.code WHERE p.sdate BETWEEN '2024-01' AND '2024-06' and p.isection = 0 and "
-                                   "p.gcode IN (7,9) AND u.quitjob=0 GROUP BY u.hname ORDER BY 1");
+    EXPECT_EQ(BuildPayGraphSql(q),
+              (BoundSql{"SELECT u.hname, SUM(gcost) AS sumval FROM gejunglist AS p INNER JOIN staff AS u ON p.scode=u.code "
+                        "WHERE p.sdate BETWEEN ? AND ? and p.isection = ? and p.gcode IN (SELECT value FROM json_each(?)) "
+                        "AND u.quitjob=0 GROUP BY u.hname ORDER BY 1",
+                        {"2024-01", "2024-06", 0, "[7,9]"}}));
     q.accounts = {fx.duty, fx.family};
     ASSERT_TRUE(LoadPayGraph(q, points));
     ASSERT_EQ(points.size(), 2);

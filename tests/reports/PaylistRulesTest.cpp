@@ -114,6 +114,8 @@ TEST(PaylistQuery, FiltersAndOrder)
         {"name", [](PaylistFilter& f) { f.searchField = SearchName; f.searchText = "철"; }, {"김철수/2024-03", "김철수/2024-02"}},
         {"name excluded", [](PaylistFilter& f) { f.searchField = SearchName; f.searchText = "철"; f.searchExclude = true; },
          {"이영희/2024-03", "퇴사자/2024-03", "박민수/2024-03"}},
+        {"name field, empty text keeps all", [](PaylistFilter& f) { f.searchField = SearchName; f.dateFrom = "2024-03-01"; },
+         {"이영희/2024-03", "퇴사자/2024-03", "박민수/2024-03", "김철수/2024-03"}},
         {"department field, empty text excluded keeps none",
          [](PaylistFilter& f) { f.searchField = SearchDept; f.searchExclude = true; }, {}},
         {"pay type", [](PaylistFilter& f) { f.searchField = SearchPayType; f.searchText = "연봉"; }, {"이영희/2024-03"}},
@@ -350,10 +352,6 @@ TEST(PaylistShared, RecalcBonusIncomeTax)
 
 TEST(PaylistShared, NumberTexts)
 {
-    EXPECT_EQ(SqlNumber(1500000), "1500000");
-    EXPECT_EQ(SqlNumber(0.5), "0.5");
-    EXPECT_EQ(SqlNumber(-1234.25), "-1234.25");
-    EXPECT_EQ(SqlNumber(0.1 + 0.2), "0.3");
     EXPECT_DOUBLE_EQ(RoundHalfEven(209.5), 210);
     EXPECT_DOUBLE_EQ(RoundHalfEven(208.5), 208);
     EXPECT_DOUBLE_EQ(RoundHalfEven(-2.5), -2);

@@ -1,0 +1,16 @@
+#pragma once
+// A statement of the lists with the values for its "?" placeholders, in order. The text holds only
+// the program's own words (tables, columns, keywords, the chosen sort keys); every value a clerk
+// typed or picked travels in values and is bound when the statement runs.
+#include <QString>
+#include <QVariantList>
+
+namespace kw::reports {
+
+struct BoundSql {
+    QString sql;
+    QVariantList values;
+    bool operator==(const BoundSql&) const = default;
+};
+
+} // namespace kw::reports
