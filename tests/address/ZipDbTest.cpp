@@ -78,6 +78,9 @@ TEST_F(PostQuery, SearchRulesOfBothTabs)
         {"building name alone", road("", "", "해오름"), 12},
         {"post code on the road tab", road("10001"), 3},
         {"apostrophe is quoted", road("가온'로"), 0},
+        {"a NUL is part of the road name", road(QString("가온로") + QChar(0) + "x"), 0},
+        {"a NUL is part of the building name", road("", "", QString("해오름") + QChar(0) + "x"), 0},
+        {"a NUL is part of the town word", parcel(QString("가온") + QChar(0) + "x"), 0},
         {"town word begins a name", parcel("가온"), 75},
         {"town word in eup", parcel("한빛"), 100},
         {"town word in ri", parcel("새터"), 100},
@@ -101,19 +104,23 @@ TEST_F(PostQuery, StatementPiecesAndOrder)
     PostSearchInputs in;
     in.tab = 1;
     in.road = "가온로";
-    const QString road = BuildPostQuery(in);
-    EXPECT_TRUE(road.startsWith("\n SELECT 우편번호, 시도, 시군구, 행정동명"));
-    EXPECT_TRUE(road.contains("\n FROM Post WHERE 1=1"));
-    EXPECT_TRUE(road.contains("\n AND (도로명 = '가온로' \n or 도로명 = '가온로') "));
-    EXPECT_TRUE(road.endsWith("\n ORDER BY 우편번호, 시도, 시군구, 도로명, 건물번호본번, 건물번호부번, 읍면, 리명, "
-                              "법정동명, 지번본번, 지번부번;"));
+    const kw::core::BoundQuery road = BuildPostQuery(in);
+    EXPECT_TRUE(road.sql.startsWith("\n SELECT 우편번호, 시도, 시군구, 행정동명"));
+    EXPECT_TRUE(road.sql.contains("\n FROM Post WHERE 1=1"));
+    EXPECT_TRUE(road.sql.contains("\n AND (도로명 = ? \n or 도로명 = ?) "));
+    EXPECT_EQ(road.values, QVariantList({"가온로", "가온로"}));
+    EXPECT_TRUE(road.sql.endsWith("\n ORDER BY 우편번호, 시도, 시군구, 도로명, 건물번호본번, 건물번호부번, 읍면, 리명, "
+                                  "법정동명, 지번본번, 지번부번;"));
     in.tab = 0;
     in.dong = "가온";
     in.jibunNo = "12-3";
-    const QString lot = BuildPostQuery(in);
-    EXPECT_TRUE(lot.contains("\n AND 지번본번 = 12 \n AND 지번부번 = 3 "));
-    EXPECT_TRUE(lot.endsWith("\n ORDER BY 시도, 시군구, 법정동명, 읍면, 리명, 지번본번, 지번부번, 도로명, "
-                             "건물번호본번, 건물번호부번;"));
+    in.siGunGu = "가람구";
+    const kw::core::BoundQuery lot = BuildPostQuery(in);
+    EXPECT_TRUE(lot.sql.contains("\n AND 지번본번 = ? \n AND 지번부번 = ? "));
+    EXPECT_EQ(lot.values, QVariantList({"가람구", "가온", 12.0, 3.0}));
+    EXPECT_FALSE(lot.sql.contains("가온"));
+    EXPECT_TRUE(lot.sql.endsWith("\n ORDER BY 시도, 시군구, 법정동명, 읍면, 리명, 지번본번, 지번부번, 도로명, "
+                                 "건물번호본번, 건물번호부번;"));
 }
 
 TEST_F(PostQuery, RowTexts)

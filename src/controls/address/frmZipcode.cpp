@@ -426,8 +426,7 @@ void frmZipcode::QueryPostDB(const QString& tag, int index)
         const bool oneRegion = cmbSiDo->currentIndex() > 0;
         if (oneRegion) spList->setMaxRows(0);
 
-        const QString sql = BuildPostQuery(searchInputs());
-        ok = ZipOpenRecordset(m_cnRegion[size_t(index)], m_rsPost, sql, oldFormat, 0, 1, 1);
+        ok = ZipOpenRecordset(m_cnRegion[size_t(index)], m_rsPost, BuildPostQuery(searchInputs()), oldFormat, 0, 1, 1);
         if (ok) {
             const long n = m_rsPost->recordCount();
             const bool onlyParcel = chkOnly->isChecked();

@@ -61,17 +61,19 @@ bool fieldNonZero(const kw::db::Recordset& rs, const char* name)
     return v.isValid() && v.toDouble() != 0.0;
 }
 
-// " AND <mainCol> = n " / " AND <subCol> = n " for the numeric parts of "main-sub".
-QString numberPieces(const QString& text, const QString& mainCol, const QString& subCol)
+// " AND <mainCol> = ? " / " AND <subCol> = ? " for the numeric parts of "main-sub", each bound.
+void addNumberPieces(kw::core::BoundQuery& q, const QString& text, const QString& mainCol, const QString& subCol)
 {
-    QString sql;
     const QStringList parts = text.split(QLatin1Char('-'));
     double v = 0;
-    if (!parts.at(0).isEmpty() && kw::text::IsNumericText(parts.at(0), &v))
-        sql += QStringLiteral("\n AND ") + mainCol + QStringLiteral(" = ") + numberText(v) + QStringLiteral(" ");
-    if (parts.size() > 1 && !parts.at(1).isEmpty() && kw::text::IsNumericText(parts.at(1), &v))
-        sql += QStringLiteral("\n AND ") + subCol + QStringLiteral(" = ") + numberText(v) + QStringLiteral(" ");
-    return sql;
+    if (!parts.at(0).isEmpty() && kw::text::IsNumericText(parts.at(0), &v)) {
+        q.sql += QStringLiteral("\n AND ") + mainCol + QStringLiteral(" = ? ");
+        q.values << v;
+    }
+    if (parts.size() > 1 && !parts.at(1).isEmpty() && kw::text::IsNumericText(parts.at(1), &v)) {
+        q.sql += QStringLiteral("\n AND ") + subCol + QStringLiteral(" = ? ");
+        q.values << v;
+    }
 }
 
 QDate readVersionDate(const QVariant& v)
@@ -179,6 +181,12 @@ bool ZipDBConnect(ConnectionPtr& connection, const QString& mdbPath, const QStri
     return false;
 }
 
+namespace {
+// A failed open: on a file that the version test finds old (or whose version can't be read) the
+// caller searches the old way and nothing is shown; anything else shows its message.
+bool openFailed(const ConnectionPtr& connection, const DbError& e, const QString& sql, bool& oldFormat);
+} // namespace
+
 bool ZipOpenRecordset(const ConnectionPtr& connection, RecordsetPtr& recordset, const QString& sql,
                       bool& oldFormat, int cursorType, int lockType, int options)
 {
@@ -189,6 +197,12 @@ bool ZipOpenRecordset(const ConnectionPtr& connection, RecordsetPtr& recordset, 
     if (kw::core::OpenRecordsetOn(connection, kw::core::DbKind::Address, recordset, sql, false, false, &e) != -1)
         return true;
     recordset.reset();
+    return openFailed(connection, e, sql, oldFormat);
+}
+
+namespace {
+bool openFailed(const ConnectionPtr& connection, const DbError& e, const QString& sql, bool& oldFormat)
+{
     const bool general = e.number != kw::db::errObjectNotSet && e.number != kw::db::errBadExpression &&
                          e.number != kw::db::errLockedOrMissing;
     if (general) {
@@ -206,6 +220,33 @@ bool ZipOpenRecordset(const ConnectionPtr& connection, RecordsetPtr& recordset, 
     }
     ShowOpenRecordsetError(e, sql, false);
     return false;
+}
+} // namespace
+
+bool ZipOpenRecordset(const ConnectionPtr& connection, RecordsetPtr& recordset, const kw::core::BoundQuery& query,
+                      bool& oldFormat, int cursorType, int lockType, int options)
+{
+    Q_UNUSED(cursorType);
+    Q_UNUSED(lockType);
+    Q_UNUSED(options);
+    recordset.reset();
+    DbError e;
+    if (!connection) {
+        e = {kw::db::errObjectNotSet, QStringLiteral("Object variable not set")};
+    } else if (!connection->isOpen()) {
+        e = {kErrConnectionClosed, QStringLiteral("The connection is closed.")};
+    } else {
+        try {
+            kw::db::Statement st = connection->prepare(query.sql);
+            for (int i = 0; i < int(query.values.size()); ++i) st.bind(i + 1, query.values[i]);
+            recordset = st.query();
+        } catch (const DbException& ex) {
+            e = ex.error();
+        }
+        if (recordset) return true;
+        if (!e.isError()) e = {kw::db::errFail, QStringLiteral("The statement failed.")};
+    }
+    return openFailed(connection, e, query.sql, oldFormat);
 }
 
 void ZipCloseAdoObject(RecordsetPtr& recordset)
@@ -233,52 +274,62 @@ bool IsOldPostDB(const ConnectionPtr& connection)
     return ver.daysTo(kLastOldVersion) >= 0;
 }
 
-QString BuildPostQuery(const PostSearchInputs& in)
+kw::core::BoundQuery BuildPostQuery(const PostSearchInputs& in)
 {
     // Every clause starts a line of its own, as the conditions below add theirs.
-    QString sql = QStringLiteral(R"(
+    kw::core::BoundQuery q;
+    q.sql = QStringLiteral(R"(
  SELECT 우편번호, 시도, 시군구, 행정동명, 법정동명, 읍면, 리명, 산여부, 지번본번, 지번부번, 도로명,
         지하여부, 건물번호본번, 건물번호부번, 다량배달처명, 시군구용건물명
  FROM Post WHERE 1=1)");
-    if (!in.siGunGu.isEmpty())
-        sql += QStringLiteral("\n AND 시군구 = '") + SQLQuote(in.siGunGu) + QStringLiteral("' ");
+    if (!in.siGunGu.isEmpty()) {
+        q.sql += QStringLiteral("\n AND 시군구 = ? ");
+        q.values << in.siGunGu;
+    }
 
     if (in.tab == 1) {
         if (!in.road.isEmpty()) {
             if (kw::text::IsNumericText(in.road)) {
-                sql += QStringLiteral("\n AND 우편번호 = '") + SQLQuote(in.road) + QStringLiteral("' ");
+                q.sql += QStringLiteral("\n AND 우편번호 = ? ");
+                q.values << in.road;
             } else {
                 QString dotted = in.road;
                 dotted.replace(QLatin1Char('.'), QChar(0x00B7));
-                sql += QStringLiteral("\n AND (도로명 = '") + SQLQuote(in.road) + QStringLiteral("' ");
-                sql += QStringLiteral("\n or 도로명 = '") + SQLQuote(dotted) + QStringLiteral("') ");
+                q.sql += QStringLiteral("\n AND (도로명 = ? \n or 도로명 = ?) ");
+                q.values << in.road << dotted;
             }
         }
         if (!in.buildingNo.isEmpty())
-            sql += numberPieces(in.buildingNo, QStringLiteral("건물번호본번"), QStringLiteral("건물번호부번"));
-        if (!in.buildingName1.isEmpty())
-            sql += QStringLiteral("\n AND 시군구용건물명 LIKE '%") + SQLQuote(in.buildingName1) + QStringLiteral("%'");
-        sql += QStringLiteral("\n ORDER BY 우편번호, 시도, 시군구, 도로명, 건물번호본번, 건물번호부번, 읍면, 리명, "
-                              "법정동명, 지번본번, 지번부번;");
+            addNumberPieces(q, in.buildingNo, QStringLiteral("건물번호본번"), QStringLiteral("건물번호부번"));
+        if (!in.buildingName1.isEmpty()) {
+            q.sql += QStringLiteral("\n AND 시군구용건물명 LIKE '%' || ? || '%'");
+            q.values << in.buildingName1;
+        }
+        q.sql += QStringLiteral("\n ORDER BY 우편번호, 시도, 시군구, 도로명, 건물번호본번, 건물번호부번, 읍면, 리명, "
+                                "법정동명, 지번본번, 지번부번;");
     } else {
         if (!in.dong.isEmpty()) {
             if (kw::text::IsNumericText(in.dong)) {
-                sql += QStringLiteral("\n AND 우편번호 = '") + SQLQuote(in.dong) + QStringLiteral("' ");
+                q.sql += QStringLiteral("\n AND 우편번호 = ? ");
+                q.values << in.dong;
             } else {
-                const QString w = SQLQuote(in.dong);
-                sql += QStringLiteral("\n AND (행정동명 LIKE '%1%' or 법정동명 LIKE '%1%' or 읍면 LIKE '%1%' or "
-                                      "리명 LIKE '%1%')")
-                           .arg(w);
+                // The town word begins one of the four names; ?1 is the word in all four.
+                q.sql += QStringLiteral("\n AND (행정동명 LIKE ?%1 || '%' or 법정동명 LIKE ?%1 || '%' or "
+                                        "읍면 LIKE ?%1 || '%' or 리명 LIKE ?%1 || '%')")
+                             .arg(q.values.size() + 1);
+                q.values << in.dong;
             }
         }
         if (!in.jibunNo.isEmpty())
-            sql += numberPieces(in.jibunNo, QStringLiteral("지번본번"), QStringLiteral("지번부번"));
-        if (!in.buildingName0.isEmpty())
-            sql += QStringLiteral("\n AND 시군구용건물명 LIKE '%") + SQLQuote(in.buildingName0) + QStringLiteral("%'");
-        sql += QStringLiteral("\n ORDER BY 시도, 시군구, 법정동명, 읍면, 리명, 지번본번, 지번부번, 도로명, "
-                              "건물번호본번, 건물번호부번;");
+            addNumberPieces(q, in.jibunNo, QStringLiteral("지번본번"), QStringLiteral("지번부번"));
+        if (!in.buildingName0.isEmpty()) {
+            q.sql += QStringLiteral("\n AND 시군구용건물명 LIKE '%' || ? || '%'");
+            q.values << in.buildingName0;
+        }
+        q.sql += QStringLiteral("\n ORDER BY 시도, 시군구, 법정동명, 읍면, 리명, 지번본번, 지번부번, 도로명, "
+                                "건물번호본번, 건물번호부번;");
     }
-    return sql;
+    return q;
 }
 
 QString PostCodeText(const kw::db::Recordset& rs)

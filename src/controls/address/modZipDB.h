@@ -3,6 +3,7 @@
 // files lie, their own connect/open/close operations (the address files never go through the main
 // data-access functions), the test for an old-format file, the statement built from the search
 // inputs, and the texts of the result rows.
+#include "core/db/BoundQuery.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include <QString>
@@ -47,6 +48,9 @@ bool ZipDBConnect(ConnectionPtr& connection, const QString& mdbPath, const QStri
 // can't be read) sets oldFormat and shows nothing.
 bool ZipOpenRecordset(const ConnectionPtr& connection, RecordsetPtr& recordset, const QString& sql,
                       bool& oldFormat, int cursorType = 0, int lockType = 1, int options = 1);
+// The same with the query's values bound to its placeholders.
+bool ZipOpenRecordset(const ConnectionPtr& connection, RecordsetPtr& recordset, const kw::core::BoundQuery& query,
+                      bool& oldFormat, int cursorType = 0, int lockType = 1, int options = 1);
 
 // Closes an open object and empties the reference.
 void ZipCloseAdoObject(RecordsetPtr& recordset);
@@ -68,9 +72,9 @@ struct PostSearchInputs {
     QString buildingName1;    // tab 1: building name
 };
 
-// The statement of a search. Every text enters quoted (apostrophes doubled); number parts enter
-// only after they were read as numbers.
-QString BuildPostQuery(const PostSearchInputs& in);
+// The statement of a search and its values: every typed text and number is bound, never written
+// into the text; number parts count only when they read as numbers.
+kw::core::BoundQuery BuildPostQuery(const PostSearchInputs& in);
 
 // The texts of a result record (the recordset's current row).
 QString PostCodeText(const kw::db::Recordset& rs);
