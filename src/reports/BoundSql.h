@@ -13,4 +13,12 @@ struct BoundSql {
     bool operator==(const BoundSql&) const = default;
 };
 
+// A typed search word as the lists look for it: up to its first NUL (a pasted text may carry one),
+// matched anywhere in the field with LIKE '%' || ? || '%'.
+inline QString LikeWord(const QString& word)
+{
+    const qsizetype nul = word.indexOf(QChar(0));
+    return nul < 0 ? word : word.left(nul);
+}
+
 } // namespace kw::reports

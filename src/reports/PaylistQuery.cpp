@@ -47,18 +47,19 @@ BoundSql BuildPaylistSql(const PaylistFilter& f)
     }
 
     // The typed word is matched anywhere in the column; the window's "제외" turns the match round.
+    const QString word = LikeWord(f.searchText);
     const QString like = f.searchExclude ? QStringLiteral(" NOT LIKE") : QStringLiteral(" LIKE");
     auto fieldCondition = [&](const char* column) {
         sql += QStringLiteral(" AND ") + QString::fromUtf8(column) + like + QStringLiteral(" '%' || ? || '%'");
-        q.values << f.searchText;
+        q.values << word;
     };
     switch (f.searchField) {
     case SearchAll:
-        if (!f.searchText.isEmpty()) {
+        if (!word.isEmpty()) {
             QStringList any;
             for (const char* column : {"b.bname", "m.pname", "g.gname", "s.hname", "s.sacode", "s.payselect"}) {
                 any << QString::fromUtf8(column) + QStringLiteral(" LIKE '%' || ? || '%'");
-                q.values << f.searchText;
+                q.values << word;
             }
             sql += QStringLiteral(" AND (") + any.join(QStringLiteral(" OR ")) + QStringLiteral(")");
         }
