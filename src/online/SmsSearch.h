@@ -1,6 +1,7 @@
 #pragma once
 // The staff search of the text-message window: the statement of each of its five filters and the
 // value each shows in the list's fourth column.
+#include "core/db/BoundQuery.h"
 #include <QString>
 
 namespace kw::online {
@@ -18,8 +19,8 @@ struct SmsFilter {
     double amount = 0;
 };
 
-// The statement of the search (rows ordered by staff code).
-QString BuildSmsQuery(const SmsFilter& f);
+// The statement of the search and its values (rows ordered by staff code).
+kw::core::BoundQuery BuildSmsQuery(const SmsFilter& f);
 // The column of the statement shown in the fourth column ("" for none); the amount filter's
 // allowances are the sum "sucost + sacost + bocost", which the caller adds up.
 QString SmsNoteColumn(const SmsFilter& f);

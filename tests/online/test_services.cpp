@@ -520,9 +520,15 @@ TEST(SmsSearchDb, BirthdaysMatchInAnyYear)
     f.from = QStringLiteral("2024-05-01");
     f.to = QStringLiteral("2024-05-31");
     RecordsetPtr rs;
-    ASSERT_EQ(OpenRecordset(rs, BuildSmsQuery(f)), 1);
+    const kw::core::BoundQuery q = BuildSmsQuery(f);
+    ASSERT_EQ(OpenBoundRecordset(rs, q.sql, q.values), 1);
     EXPECT_EQ(rs->text(QStringLiteral("hname")), QStringLiteral("오월생"));
     EXPECT_EQ(SmsNoteColumn(f), QStringLiteral("birth"));
+    f.period = 0;   // any of the six dates: each condition takes its own two bound dates
+    const kw::core::BoundQuery any = BuildSmsQuery(f);
+    EXPECT_EQ(any.values.size(), 12);
+    ASSERT_EQ(OpenBoundRecordset(rs, any.sql, any.values), 1);
+    EXPECT_EQ(rs->text(QStringLiteral("hname")), QStringLiteral("오월생"));
 }
 
 TEST(SmsSearchDb, FieldAndAmountFiltersFindTheRightRows)
@@ -549,7 +555,8 @@ TEST(SmsSearchDb, FieldAndAmountFiltersFindTheRightRows)
     const auto names = [](const SmsFilter& f) {
         QStringList out;
         RecordsetPtr rs;
-        if (OpenRecordset(rs, BuildSmsQuery(f)) > 0)
+        const kw::core::BoundQuery q = BuildSmsQuery(f);
+        if (OpenBoundRecordset(rs, q.sql, q.values) > 0)
             for (; !rs->eof(); rs->moveNext())
                 out << rs->text(QStringLiteral("hname"));
         return out;
@@ -562,6 +569,8 @@ TEST(SmsSearchDb, FieldAndAmountFiltersFindTheRightRows)
     f.field = 1;
     f.text = QStringLiteral("O'N");
     EXPECT_EQ(names(f), QStringList{QStringLiteral("O'Neil")});
+    f.text = QStringLiteral("O'N") + QChar(0) + QStringLiteral("x");   // searched whole, not cut at the NUL
+    EXPECT_EQ(names(f), QStringList());
     f.field = 0;   // every field
     f.text = QStringLiteral("0000");
     EXPECT_EQ(names(f).size(), 2);

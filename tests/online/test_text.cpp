@@ -183,25 +183,33 @@ TEST(SmsList, DuplicatesAreAskedAboutOnce)
 TEST(SmsSearch, FiltersBuildSafeStatements)
 {
     SmsFilter f;
-    EXPECT_TRUE(BuildSmsQuery(f).contains(QStringLiteral("s.staff_out = ''")));
+    EXPECT_TRUE(BuildSmsQuery(f).sql.contains(QStringLiteral("s.staff_out = ''")));
     f.excludeLeavers = false;
-    EXPECT_FALSE(BuildSmsQuery(f).contains(QStringLiteral("staff_out = ''")));
+    EXPECT_FALSE(BuildSmsQuery(f).sql.contains(QStringLiteral("staff_out = ''")));
     f.kind = 2;
     f.field = 1;
     f.text = QStringLiteral("O'Neil");
-    EXPECT_TRUE(BuildSmsQuery(f).contains(QStringLiteral("s.hname Like '%O''Neil%'")));
+    kw::core::BoundQuery q = BuildSmsQuery(f);
+    EXPECT_TRUE(q.sql.contains(QStringLiteral("s.hname Like '%' || ?1 || '%'")));
+    EXPECT_EQ(q.values, QVariantList{f.text});
     f.kind = 3;
     f.period = 4;
     f.from = QStringLiteral("2024-12-20");
     f.to = QStringLiteral("2025-01-10");
-    EXPECT_TRUE(BuildSmsQuery(f).contains(QStringLiteral("MID(s.birth, 6, 5) >= '12-20' OR MID(s.birth, 6, 5) <= '01-10'")));
+    q = BuildSmsQuery(f);
+    EXPECT_TRUE(q.sql.contains(QStringLiteral("MID(s.birth, 6, 5) >= ? OR MID(s.birth, 6, 5) <= ?")));
+    EXPECT_EQ(q.values, QVariantList({"12-20", "01-10"}));
     f.period = 1;
-    EXPECT_TRUE(BuildSmsQuery(f).contains(QStringLiteral("s.staff_in BETWEEN '2024-12-20' AND '2025-01-10'")));
+    q = BuildSmsQuery(f);
+    EXPECT_TRUE(q.sql.contains(QStringLiteral("s.staff_in BETWEEN ? AND ?")));
+    EXPECT_EQ(q.values, QVariantList({"2024-12-20", "2025-01-10"}));
     f.kind = 4;
     f.amountKind = 3;
     f.month = QStringLiteral("2024-05");
     f.amount = 1000000;
-    EXPECT_TRUE(BuildSmsQuery(f).contains(QStringLiteral("AND sdate = '2024-05' AND p.sucost + p.sacost + p.bocost >= 1000000")));
+    q = BuildSmsQuery(f);
+    EXPECT_TRUE(q.sql.contains(QStringLiteral("AND sdate = ? AND p.sucost + p.sacost + p.bocost >= ?")));
+    EXPECT_EQ(q.values, QVariantList({"2024-05", 1000000.0}));
 }
 
 } // namespace

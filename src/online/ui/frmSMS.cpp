@@ -272,7 +272,8 @@ void frmSMS::RefreshSMSList()
     if (SmsNoteIsAmount(f))
         SetCellTypeNumber(*spList, 4, 0, true, -1, true, false);
     RecordsetPtr rs;
-    const long n = OpenRecordset(rs, BuildSmsQuery(f));
+    const kw::core::BoundQuery query = BuildSmsQuery(f);
+    const long n = OpenBoundRecordset(rs, query.sql, query.values);
     if (n > 0) {
         spList->setMaxRows(int(n));
         const QString note = SmsNoteColumn(f);
