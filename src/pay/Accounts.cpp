@@ -12,11 +12,11 @@ using kw::db::DbError;
 using kw::db::DbException;
 
 
-const char* const kListSql = R"(SELECT code, slist, bigo, freetax , isection ,ipercent, isystem FROM gejung WHERE (slist LIKE '%%1%' OR bigo LIKE '%%1%') AND code <> 1)";
+const char* const kListSql = R"(SELECT code, slist, bigo, freetax , isection ,ipercent, isystem FROM gejung WHERE (slist LIKE '%' || ?1 || '%' OR bigo LIKE '%' || ?1 || '%') AND code <> 1)";
 const char* const kListAllowances = " AND isection = 0 ";
 const char* const kListDeductions = " AND isection = 1 ";
 const char* const kListOrder = " ORDER BY isection  DESC  , code ";
-const char* const kLoadSql = R"(SELECT slist, bigo, code, isection, freetax , ipercent, isystem, regularpay, specificationhidden FROM gejung  WHERE code = %1)";
+const char* const kLoadSql = R"(SELECT slist, bigo, code, isection, freetax , ipercent, isystem, regularpay, specificationhidden FROM gejung  WHERE code = ?)";
 const char* const kNameCountSql = R"(SELECT COUNT(*) AS CO FROM gejung WHERE slist = ?)";
 const char* const kInsertSql = R"(INSERT INTO gejung (slist, bigo, isection, freetax, ipercent, regularpay, specificationhidden) VALUES (:slist, :bigo, :isection, :freetax, :ipercent, :regularpay, :hidden))";
 // A deduction keeps the regularpay it has: only an allowance counts into the ordinary hourly wage.
@@ -26,13 +26,20 @@ const char* const kDeleteSql = R"(DELETE FROM gejung WHERE code = ?)";
 
 double secondsSince(qint64 t0) { return double(kw::os::tickMs() - t0) / 1000.0; }
 
-kw::db::RecordsetPtr query(Connection& cn, const QString& sql)
+// A query with its values bound, timed into the SQL log with its text.
+kw::db::RecordsetPtr query(Connection& cn, const kw::core::BoundQuery& q)
 {
-    DbError e;
     const qint64 t0 = kw::os::tickMs();
-    kw::db::RecordsetPtr rs = cn.query(sql, &e);
-    WriteSQLFullLog(sql, QString::number(rs ? rs->recordCount() : -1), secondsSince(t0), false);
-    if (!rs) throw DbException(e);
+    kw::db::RecordsetPtr rs;
+    try {
+        kw::db::Statement st = cn.prepare(q.sql);
+        for (int i = 0; i < int(q.values.size()); ++i) st.bind(i + 1, q.values[i]);
+        rs = st.query();
+    } catch (const DbException&) {
+        WriteSQLFullLog(q.sql, QStringLiteral("-1"), secondsSince(t0), false);
+        throw;
+    }
+    WriteSQLFullLog(q.sql, QString::number(rs->recordCount()), secondsSince(t0), false);
     return rs;
 }
 
@@ -93,12 +100,12 @@ QString RegisterMemo(const Account& a)
     return a.bigo;
 }
 
-QString AccountListSql(const QString& text, int filter)
+kw::core::BoundQuery AccountListSql(const QString& text, int filter)
 {
-    QString sql = QString::fromUtf8(kListSql).arg(SQLQuote(text));
+    QString sql = QString::fromUtf8(kListSql);
     if (filter == FilterAllowances) sql += QLatin1String(kListAllowances);
     else if (filter == FilterDeductions) sql += QLatin1String(kListDeductions);
-    return sql + QLatin1String(kListOrder);
+    return {sql + QLatin1String(kListOrder), {text}};
 }
 
 QVector<Account> ListAccounts(Connection& cn, const QString& text, int filter)
@@ -112,7 +119,7 @@ QVector<Account> ListAccounts(Connection& cn, const QString& text, int filter)
 
 std::optional<Account> LoadAccount(Connection& cn, long code)
 {
-    kw::db::RecordsetPtr rs = query(cn, QString::fromUtf8(kLoadSql).arg(code));
+    kw::db::RecordsetPtr rs = query(cn, {QString::fromUtf8(kLoadSql), {qlonglong(code)}});
     if (rs->eof()) return std::nullopt;
     Account a = readAccount(*rs);
     a.regularpay = rs->value(QStringLiteral("regularpay")).toInt();

@@ -6,6 +6,7 @@
 //
 // Every function works on the connection it is given, times its statements into the SQL log and
 // throws kw::db::DbException when the database refuses; the windows word the messages.
+#include "core/db/BoundQuery.h"
 #include "platform/db/Connection.h"
 #include <QString>
 #include <QStringList>
@@ -58,7 +59,7 @@ QString RegisterMemo(const Account& a);
 
 // The register's query: accounts whose name or remark contains text, the reserved row left out,
 // filtered by section, deductions first and each section by code.
-QString AccountListSql(const QString& text, int filter);
+kw::core::BoundQuery AccountListSql(const QString& text, int filter);
 QVector<Account> ListAccounts(kw::db::Connection& cn, const QString& text, int filter);
 std::optional<Account> LoadAccount(kw::db::Connection& cn, long code);
 

@@ -167,7 +167,7 @@ void frmGejung::Refresh_Sheet(QString& sText)
         rows = kw::pay::ListAccounts(mainConnection(), sText, SelectedSection());
     } catch (const kw::db::DbException& e) {
         // A query that fails leaves the grid empty.
-        ShowOpenRecordsetError(e.error(), kw::pay::AccountListSql(sText, SelectedSection()), true);
+        ShowOpenRecordsetError(e.error(), kw::pay::AccountListSql(sText, SelectedSection()).sql, true);
         return;
     }
     spList->setReDraw(false);
