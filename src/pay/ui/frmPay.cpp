@@ -620,22 +620,25 @@ void frmPay::SearchStaffList()
     const int keepCol = s->activeCol();
     s->setMaxRows(0);
     const QString field = hcmbSearch->Text();
-    const QString text = SQLQuote(htField[0]->Text());
+    const QString text = htField[0]->Text();
     QString sql = QStringLiteral(R"(SELECT s.code, s.sacode, s.hname, b.bname
                                     FROM staff AS s, bstation AS b
                                     WHERE s.code <> 1 AND s.hidden <> 1 AND b.code = s.f_station)");
     sql += field == QStringLiteral("퇴사사원") ? QStringLiteral(" AND s.quitjob = 1") : QStringLiteral(" AND s.quitjob = 0");
+    QVariantList values;
     if (!text.isEmpty()) {
+        // The typed word is bound (once; ?1 wherever it is compared).
         if (field == QStringLiteral("전체"))
-            sql += QStringLiteral(" AND (s.hname LIKE '%") + text + QStringLiteral("%' OR b.bname LIKE '%") + text + QStringLiteral("%')");
+            sql += QStringLiteral(" AND (s.hname LIKE '%' || ?1 || '%' OR b.bname LIKE '%' || ?1 || '%')");
         else if (field == QStringLiteral("부서"))
-            sql += QStringLiteral(" AND b.bname LIKE '%") + text + QStringLiteral("%'");
+            sql += QStringLiteral(" AND b.bname LIKE '%' || ?1 || '%'");
         else
-            sql += QStringLiteral(" AND s.hname LIKE '%") + text + QStringLiteral("%'");
+            sql += QStringLiteral(" AND s.hname LIKE '%' || ?1 || '%'");
+        values << text;
     }
     sql += QStringLiteral(" ORDER BY b.code , s.code");
     RecordsetPtr rs;
-    const long n = OpenRecordset(rs, sql);
+    const long n = OpenBoundRecordset(rs, sql, values);
     if (n > 0) {
         s->setMaxRows(int(n));
         for (int r = 1; !rs->eof(); rs->moveNext(), ++r) {
