@@ -445,15 +445,18 @@ bool frmOption::SaveCompanyInfo()
     if (CheckRequired(htUser[2], QStringLiteral("사업자번호"), false)) return false;
     bool ok = false;
     try {
-        QStringList values;
-        for (HCText* t : htUser) values << SQLQuote(t->Text());
-        const QString sql = QStringLiteral(R"(UPDATE local_user
-                                              SET company = '%1', name = '%2', serial = '%3', zipcode = '%4', add1 = '%5',
-                                                  add2 = '%6', tel = '%7', fax = '%8', bustatus = '%9', buitem = '%10'
-                                              WHERE code = 1)")
-                                .arg(values[0], values[1], values[2], values[3], values[4], values[5], values[6],
-                                     values[7], values[8], values[9]);
-        ok = ExecuteSQL(sql) > 0;
+        // Each text is bound as stored elsewhere: up to a NUL, should one have been pasted in.
+        QVariantList values;
+        for (HCText* t : htUser) {
+            const QString text = t->Text();
+            const qsizetype nul = text.indexOf(QChar(0));
+            values << (nul < 0 ? text : text.left(nul));
+        }
+        ok = ExecuteBoundSQL(QStringLiteral(R"(UPDATE local_user
+                                               SET company = ?, name = ?, serial = ?, zipcode = ?, add1 = ?,
+                                                   add2 = ?, tel = ?, fax = ?, bustatus = ?, buitem = ?
+                                               WHERE code = 1)"),
+                             values) > 0;
         if (!ok) ShowInfo(QStringLiteral("수정된 내용이 없거나, 자료저장을 실패하였습니다."));
     } catch (const std::exception& e) {
         SetErr(e);

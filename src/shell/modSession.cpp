@@ -31,11 +31,9 @@ void GetLoginUserInfo()
 {
     RecordsetPtr rs;
     try {
-        // The id compares without case (the column does), and reaches SQL only quoted.
-        const long n = OpenRecordset(rs,
-                                     QStringLiteral("SELECT company, serial FROM local_user WHERE code = 1 AND loginid = '%1'")
-                                         .arg(SQLQuote(g_sLoginID)),
-                                     adOpenForwardOnly, adLockReadOnly, adCmdText);
+        // The id compares without case (the column does); it is bound, never part of the statement.
+        const long n = OpenBoundRecordset(rs, QStringLiteral("SELECT company, serial FROM local_user WHERE code = 1 AND loginid = ?"),
+                                          {g_sLoginID});
         if (n <= 0) {
             g_sCompanyName.clear();
             g_sBizNo.clear();

@@ -10,13 +10,16 @@ QString ReadOption(const QString& name, const QString& defaultValue)
 {
     if (!g_cnMain || !g_cnMain->isOpen())
         throw kw::db::DbException(kw::db::errObjectNotSet, QStringLiteral("데이터베이스가 열려 있지 않습니다."));
-    const QString sql = QStringLiteral("SELECT optvalue FROM options WHERE optname = '%1'").arg(SQLQuote(name));
-    kw::db::DbError e;
+    const QString sql = QStringLiteral("SELECT optvalue FROM options WHERE optname = ?");
     const qint64 t0 = kw::os::tickMs();
-    const RecordsetPtr rs = g_cnMain->query(sql, &e);
-    WriteSQLFullLog(sql, rs ? QString::number(rs->recordCount()) : QStringLiteral("-1"), double(kw::os::tickMs() - t0) / 1000.0,
-                    false);
-    if (!rs) throw kw::db::DbException(e);
+    RecordsetPtr rs;
+    try {
+        rs = g_cnMain->prepare(sql).bind(1, name).query();
+    } catch (const kw::db::DbException&) {
+        WriteSQLFullLog(sql, QStringLiteral("-1"), double(kw::os::tickMs() - t0) / 1000.0, false);
+        throw;
+    }
+    WriteSQLFullLog(sql, QString::number(rs->recordCount()), double(kw::os::tickMs() - t0) / 1000.0, false);
     if (!rs->eof()) {
         const QVariant v = rs->value(0);
         return v.isNull() ? QString() : v.toString();
@@ -68,11 +71,11 @@ QString GetCodeName(short kind, long code)
 {
     QString sql;
     switch (kind) {
-    case 1: sql = QStringLiteral("SELECT bname FROM bstation WHERE code = "); break;
-    case 2: sql = QStringLiteral("SELECT pname FROM promotion WHERE code = "); break;
-    case 3: sql = QStringLiteral("SELECT gname FROM gubun WHERE code = "); break;
-    case 4: sql = QStringLiteral("SELECT slist FROM gejung WHERE code = "); break;
+    case 1: sql = QStringLiteral("SELECT bname FROM bstation WHERE code = ?"); break;
+    case 2: sql = QStringLiteral("SELECT pname FROM promotion WHERE code = ?"); break;
+    case 3: sql = QStringLiteral("SELECT gname FROM gubun WHERE code = ?"); break;
+    case 4: sql = QStringLiteral("SELECT slist FROM gejung WHERE code = ?"); break;
     default: return QString();
     }
-    return GetSQLValue(sql + QString::number(code)).toString();
+    return GetBoundSQLValue(sql, {qlonglong(code)}).toString();
 }
