@@ -12,22 +12,23 @@ const QString kTaxTableSql = QStringLiteral(R"(
     FROM incometax)");
 } // namespace
 
-QString TaxTableSql(double amount, int filter)
+kw::core::BoundQuery TaxTableSql(double amount, int filter)
 {
-    QString sql = kTaxTableSql;
+    kw::core::BoundQuery q{kTaxTableSql, {}};
     if (amount != 0) {
-        const QString number = QString::number(kw::text::Round15(amount), 'g', 15);
-        sql += filter == TaxBandsBelow ? QStringLiteral(" WHERE downcost < ") + number
-                                       : QStringLiteral(" WHERE upcost >= ") + number;
+        q.sql += filter == TaxBandsBelow ? QStringLiteral(" WHERE downcost < ?") : QStringLiteral(" WHERE upcost >= ?");
+        q.values << kw::text::Round15(amount);
     }
-    return sql + QStringLiteral(" ORDER BY code");
+    q.sql += QStringLiteral(" ORDER BY code");
+    return q;
 }
 
 QVector<TaxBandRow> ReadTaxTable(kw::db::Connection& taxConnection, double amount, int filter)
 {
-    kw::db::DbError e;
-    kw::db::RecordsetPtr rs = taxConnection.query(TaxTableSql(amount, filter), &e);
-    if (!rs) throw kw::db::DbException(e);
+    const kw::core::BoundQuery q = TaxTableSql(amount, filter);
+    kw::db::Statement st = taxConnection.prepare(q.sql);
+    for (int i = 0; i < int(q.values.size()); ++i) st.bind(i + 1, q.values[i]);
+    kw::db::RecordsetPtr rs = st.query();
     QVector<TaxBandRow> rows;
     rows.reserve(int(rs->recordCount()));
     for (; !rs->eof(); rs->moveNext()) {

@@ -104,7 +104,7 @@ void PayRecord::fullRecalc()
 bool PayRecord::probationAsks()
 {
     const QString end =
-        GetSQLValue(QStringLiteral("SELECT suendday FROM staff WHERE code = %1").arg(m_StaffCode)).toString();
+        GetBoundSQLValue(QStringLiteral("SELECT suendday FROM staff WHERE code = ?"), {qlonglong(m_StaffCode)}).toString();
     if (end.isEmpty()) return false;
     const QDate d = kw::text::ParseYmdDate(end.trimmed());
     const QString endMonth = d.isValid() ? d.toString(QStringLiteral("yyyy-MM")) : end;

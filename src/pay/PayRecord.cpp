@@ -22,8 +22,6 @@ const QString kCR = QStringLiteral("\r\n");
 // The pay-basis amount as the panels show it: thousands separators, at least four digits.
 QString F(double v) { return FormatNumber(v, QStringLiteral("0,000")); }
 
-QString sqlNum(long v) { return QString::number(v); }
-
 constexpr long kAccountPension = 2;
 constexpr long kAccountHealth = 3;
 constexpr long kAccountEmployment = 4;
@@ -177,9 +175,9 @@ bool PayRecord::LoadStaffPaySettings(long staffCode)
     if (m_PensionBase == 0 && m_PensionGrade != 0) {
         // A grade without its base: the grade's standard monthly income, kept in the staff row.
         const double avg =
-            Val(GetSQLValue(QStringLiteral("SELECT avgcost FROM taxlist WHERE code = %1").arg(m_PensionGrade)).toString());
-        if (ExecuteSQL(QStringLiteral("UPDATE staff SET gugnum = %1 WHERE code = %2")
-                           .arg(PlainNumber(avg), sqlNum(m_StaffCode))) >= 1)
+            Val(GetBoundSQLValue(QStringLiteral("SELECT avgcost FROM taxlist WHERE code = ?"), {m_PensionGrade}).toString());
+        if (ExecuteBoundSQL(QStringLiteral("UPDATE staff SET gugnum = ? WHERE code = ?"),
+                            {kw::text::Round15(avg), qlonglong(m_StaffCode)}) >= 1)
             m_PensionBase = avg;
     }
 

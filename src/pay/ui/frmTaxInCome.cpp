@@ -173,7 +173,7 @@ void frmTaxInCome::Refresh_Sheet()
         rows = kw::pay::ReadTaxTable(*g_cnTax, amount, filter);
     } catch (const kw::db::DbException& e) {
         // A failed query leaves an empty grid.
-        ShowOpenRecordsetError(e.error(), kw::pay::TaxTableSql(amount, filter), false);
+        ShowOpenRecordsetError(e.error(), kw::pay::TaxTableSql(amount, filter).sql, false);
     }
     g.setMaxRows(int(rows.size()));
     for (int r = 1; r <= rows.size(); ++r)
