@@ -14,9 +14,8 @@ long InsertWithNextCode(const QString& table, const QString& column, const std::
             // Only a number taken by someone else since it was read is worth another try; any
             // other failure (a missing value, a locked table) would fail the same way again.
             if (e.number() != kw::db::errIntegrity || attempt >= attempts) throw;
-            const QString taken =
-                QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = %3").arg(table, column, QString::number(code));
-            if (GetSQLValue(taken).toLongLong() == 0) throw;
+            const QString taken = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(table, column);
+            if (GetBoundSQLValue(taken, {qlonglong(code)}).toLongLong() == 0) throw;
         }
     }
 }

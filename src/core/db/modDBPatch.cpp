@@ -149,7 +149,7 @@ long StoredVersion(const QString& text)
 // runs again (after a failed run) adds no duplicates.
 void InsertAccountOnce(const QString& name, const QString& rule)
 {
-    if (GetRecordCount(QStringLiteral("gejung"), QStringLiteral("slist = '") + SQLQuote(name) + QLatin1Char('\'')) > 0)
+    if (GetRecordCount(QStringLiteral("gejung"), QStringLiteral("slist = ?"), {name}) > 0)
         return;
     WithPatchFailures([&](QTextStream* failures) {
         ExecuteBoundSQL(QStringLiteral("INSERT INTO gejung (slist, bigo) VALUES (?, ?)"), {name, rule},
@@ -401,10 +401,10 @@ bool CheckDBPatch()
     if (ok) {
         try {
             const QString value = QString::number(kDBVersion);
-            if (ExecuteSQL(QStringLiteral("UPDATE options SET optvalue = '%1' WHERE optname = 'DBVer'").arg(value),
-                           false, true) == 0)
-                ExecuteSQL(QStringLiteral("INSERT INTO options (optname, optvalue) VALUES ('DBVer', '%1')").arg(value),
-                           false, true);
+            if (ExecuteBoundSQL(QStringLiteral("UPDATE options SET optvalue = ? WHERE optname = 'DBVer'"), {value}, false,
+                                true) == 0)
+                ExecuteBoundSQL(QStringLiteral("INSERT INTO options (optname, optvalue) VALUES ('DBVer', ?)"), {value}, false,
+                                true);
         } catch (const std::exception&) {
             ok = false;   // the statement's box was shown
         }
