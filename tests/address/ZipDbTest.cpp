@@ -94,6 +94,7 @@ TEST_F(PostQuery, SearchRulesOfBothTabs)
         {"parcel with a word part adds nothing for it", parcel("가온", "x-0"), 24},
         {"building name on the parcel tab", parcel("", "", "별빛"), 12},
         {"district filter", parcel("가온", "", "", "나루구"), 25},
+        {"district, town word and parcel together", parcel("가온", "112-0", "", "나루구"), 1},
         {"post code on the parcel tab", parcel("10001"), 3},
     };
     for (const Case& c : cases) EXPECT_EQ(count(c.in), c.records) << c.what;
