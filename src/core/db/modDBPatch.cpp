@@ -56,6 +56,12 @@ void RunPatchSQL(const QString& sql)
     WithPatchFailures([&](QTextStream* failures) { ExecuteSQL(sql, failures != nullptr, false, failures); });
 }
 
+// The same for a statement with values bound to its placeholders.
+void RunBoundPatchSQL(const QString& sql, const QVariantList& values)
+{
+    WithPatchFailures([&](QTextStream* failures) { ExecuteBoundSQL(sql, values, failures != nullptr, false, failures); });
+}
+
 // The one message of a failed upgrade: which file, whether the data was left as it was, and the
 // first failure (the statements themselves stay in the SQL log).
 void ShowFailedUpgrade(const QString& failures, bool undone)
@@ -100,12 +106,12 @@ void NormaliseTextDefault(QVariant& defaultValue)
     if (onlyQuotes) defaultValue = QStringLiteral("\"\"");
 }
 
-// The SQL type word of a type number and the value DEF_UPDATE fills Nulls with.
-// addColumn: DATE and TINYINT exist only for DBAddColumn.
-void ColumnType(long typeNo, long& size, QVariant& defaultValue, bool addColumn, QString& type, QString& fill)
+// The SQL type word of a type number and the value DEF_UPDATE fills Nulls with (bound; Null for a
+// Null default). addColumn: DATE and TINYINT exist only for DBAddColumn.
+void ColumnType(long typeNo, long& size, QVariant& defaultValue, bool addColumn, QString& type, QVariant& fill)
 {
     type.clear();
-    fill.clear();
+    fill = QVariant();
     switch (typeNo) {
     case dbColSmallInt: type = QStringLiteral("SMALLINT"); break;
     case dbColLong: type = QStringLiteral("LONG"); break;
@@ -128,10 +134,10 @@ void ColumnType(long typeNo, long& size, QVariant& defaultValue, bool addColumn,
     case dbColVarChar:
     case dbColText:
         NormaliseTextDefault(defaultValue);
-        fill = QStringLiteral("''");
+        fill = QStringLiteral("");
         break;
-    case dbColDate: fill = QStringLiteral("''"); break;
-    default: fill = DefaultText(defaultValue); break;
+    case dbColDate: fill = QStringLiteral(""); break;
+    default: fill = IsNullDefault(defaultValue) ? QVariant() : defaultValue; break;
     }
 }
 
@@ -151,10 +157,7 @@ void InsertAccountOnce(const QString& name, const QString& rule)
 {
     if (GetRecordCount(QStringLiteral("gejung"), QStringLiteral("slist = ?"), {name}) > 0)
         return;
-    WithPatchFailures([&](QTextStream* failures) {
-        ExecuteBoundSQL(QStringLiteral("INSERT INTO gejung (slist, bigo) VALUES (?, ?)"), {name, rule},
-                        failures != nullptr, false, failures);
-    });
+    RunBoundPatchSQL(QStringLiteral("INSERT INTO gejung (slist, bigo) VALUES (?, ?)"), {name, rule});
 }
 
 // Appends lines to the upgrade's log (<log folder>/DBPatch.log), each with the time of the run.
@@ -595,13 +598,14 @@ bool DBAddColumn(const QString& table, const QString& column, long typeNo, long&
                  const QString& followUp)
 {
     if (DBChkExistence(2, table, column)) return true;
-    QString type, fill;
+    QString type;
+    QVariant fill;
     ColumnType(typeNo, size, defaultValue, true, type, fill);
     RunPatchSQL(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3 DEFAULT %4 NOT NULL")
                     .arg(Quoted(table), Quoted(column), type, DefaultText(defaultValue)));
     if (followUp.isEmpty()) return true;
     if (followUp == QLatin1String("DEF_UPDATE"))
-        RunPatchSQL(QStringLiteral("UPDATE %1 SET %2 = %3 WHERE %2 IS NULL").arg(Quoted(table), Quoted(column), fill));
+        RunBoundPatchSQL(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 IS NULL").arg(Quoted(table), Quoted(column)), {fill});
     else
         RunPatchSQL(followUp);
     return true;
@@ -609,7 +613,8 @@ bool DBAddColumn(const QString& table, const QString& column, long typeNo, long&
 
 bool DBAlterColumn(const QString& table, const QString& column, long typeNo, long& size, QVariant& defaultValue)
 {
-    QString type, fill;
+    QString type;
+    QVariant fill;
     ColumnType(typeNo, size, defaultValue, false, type, fill);
     RunPatchSQL(QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 %3 DEFAULT %4 NOT NULL")
                     .arg(Quoted(table), Quoted(column), type, DefaultText(defaultValue)));
