@@ -57,7 +57,7 @@ kw::core::BoundQuery BuildSmsQuery(const SmsFilter& f)
             break;
         // Every column compares with the one bound search word.
         const QString like = QStringLiteral(" Like '%' || ?%1 || '%'").arg(values.size() + 1);
-        values << f.text;
+        values << kw::core::UpToNul(f.text);
         const QStringList all = {QStringLiteral("s.hname"), QStringLiteral("b.bname"), QStringLiteral("m.pname"),
                                  QStringLiteral("s.hp"), QStringLiteral("s.tel"), QStringLiteral("s.fax")};
         const QStringList tel = {QStringLiteral("s.hp"), QStringLiteral("s.tel"), QStringLiteral("s.fax")};

@@ -105,7 +105,7 @@ kw::core::BoundQuery AccountListSql(const QString& text, int filter)
     QString sql = QString::fromUtf8(kListSql);
     if (filter == FilterAllowances) sql += QLatin1String(kListAllowances);
     else if (filter == FilterDeductions) sql += QLatin1String(kListDeductions);
-    return {sql + QLatin1String(kListOrder), {text}};
+    return {sql + QLatin1String(kListOrder), {kw::core::UpToNul(text)}};
 }
 
 QVector<Account> ListAccounts(Connection& cn, const QString& text, int filter)

@@ -3,6 +3,7 @@
 #include "controls/HCCombo.h"
 #include "controls/HCText.h"
 #include "controls/address/modZipcode.h"
+#include "core/db/BoundQuery.h"
 #include "core/db/modMDB_Func.h"
 #include "core/db/modMainMy_Function.h"
 #include "core/modGlobal.h"
@@ -447,11 +448,7 @@ bool frmOption::SaveCompanyInfo()
     try {
         // Each text is bound as stored elsewhere: up to a NUL, should one have been pasted in.
         QVariantList values;
-        for (HCText* t : htUser) {
-            const QString text = t->Text();
-            const qsizetype nul = text.indexOf(QChar(0));
-            values << (nul < 0 ? text : text.left(nul));
-        }
+        for (HCText* t : htUser) values << kw::core::UpToNul(t->Text());
         ok = ExecuteBoundSQL(QStringLiteral(R"(UPDATE local_user
                                                SET company = ?, name = ?, serial = ?, zipcode = ?, add1 = ?,
                                                    add2 = ?, tel = ?, fax = ?, bustatus = ?, buitem = ?

@@ -1,4 +1,5 @@
 #include "shell/modSession.h"
+#include "core/db/BoundQuery.h"
 #include "core/db/modMDB_Func.h"
 #include "core/db/modTaxDB.h"
 #include "core/modGlobal.h"
@@ -33,7 +34,7 @@ void GetLoginUserInfo()
     try {
         // The id compares without case (the column does); it is bound, never part of the statement.
         const long n = OpenBoundRecordset(rs, QStringLiteral("SELECT company, serial FROM local_user WHERE code = 1 AND loginid = ?"),
-                                          {g_sLoginID});
+                                          {kw::core::UpToNul(g_sLoginID)});
         if (n <= 0) {
             g_sCompanyName.clear();
             g_sBizNo.clear();

@@ -78,9 +78,10 @@ TEST_F(PostQuery, SearchRulesOfBothTabs)
         {"building name alone", road("", "", "해오름"), 12},
         {"post code on the road tab", road("10001"), 3},
         {"apostrophe is quoted", road("가온'로"), 0},
-        {"a NUL is part of the road name", road(QString("가온로") + QChar(0) + "x"), 0},
-        {"a NUL is part of the building name", road("", "", QString("해오름") + QChar(0) + "x"), 0},
-        {"a NUL is part of the town word", parcel(QString("가온") + QChar(0) + "x"), 0},
+        // A pasted NUL ends the word; what comes before it is looked for as usual.
+        {"road name up to a NUL", road(QString("가온로") + QChar(0) + "x"), 75},
+        {"building name up to a NUL, anywhere in the name", road("", "", QString("오름") + QChar(0) + "x"), 12},
+        {"town word up to a NUL", parcel(QString("가온") + QChar(0) + "x"), 75},
         {"town word begins a name", parcel("가온"), 75},
         {"town word in eup", parcel("한빛"), 100},
         {"town word in ri", parcel("새터"), 100},

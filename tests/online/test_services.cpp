@@ -569,8 +569,8 @@ TEST(SmsSearchDb, FieldAndAmountFiltersFindTheRightRows)
     f.field = 1;
     f.text = QStringLiteral("O'N");
     EXPECT_EQ(names(f), QStringList{QStringLiteral("O'Neil")});
-    f.text = QStringLiteral("O'N") + QChar(0) + QStringLiteral("x");   // searched whole, not cut at the NUL
-    EXPECT_EQ(names(f), QStringList());
+    f.text = QStringLiteral("'Ne") + QChar(0) + QStringLiteral("x");   // up to the NUL, anywhere in the field
+    EXPECT_EQ(names(f), QStringList{QStringLiteral("O'Neil")});
     f.field = 0;   // every field
     f.text = QStringLiteral("0000");
     EXPECT_EQ(names(f).size(), 2);

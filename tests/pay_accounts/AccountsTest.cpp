@@ -80,8 +80,8 @@ TEST_F(AccountsRules, ApostrophesAndPlaceholdersInTextsAreStoredAsTyped)
     EXPECT_EQ(names(ListAccounts(cn, U("O'Neil"), FilterAll)), QStringList{in.name});
     // A text that would close the quote finds nothing and changes nothing.
     EXPECT_TRUE(ListAccounts(cn, U("' OR 1=1 OR slist = '"), FilterAll).isEmpty());
-    // A NUL is part of the word: the search is not cut short at it.
-    EXPECT_TRUE(ListAccounts(cn, U("O'Neil") + QChar(0) + U("x"), FilterAll).isEmpty());
+    // A pasted NUL ends the word; what comes before it is found anywhere in the name.
+    EXPECT_EQ(names(ListAccounts(cn, U("Neil") + QChar(0) + U("x"), FilterAll)), QStringList{in.name});
 
     in.name = U("O'Neil's 수당");
     EXPECT_EQ(UpdateAccount(cn, code, in), 1);

@@ -81,8 +81,8 @@ TEST_F(PaySearch, TheWordIsSearchedAsTyped)
         {"부서", QStringLiteral("업'"), {QStringLiteral("O'Neil")}},
         {"전체", QStringLiteral("'부"), {QStringLiteral("O'Neil")}},
         {"전체", QStringLiteral("철"), {QStringLiteral("김철수")}},
-        // A NUL is part of the word, not its end.
-        {"성명", QStringLiteral("O'N") + QChar(0) + QStringLiteral("x"), {}},
+        // A pasted NUL ends the word; what comes before it is found anywhere in the name.
+        {"성명", QStringLiteral("'Ne") + QChar(0) + QStringLiteral("x"), {QStringLiteral("O'Neil")}},
         {"전체", QStringLiteral("' OR 1=1 OR s.hname LIKE '"), {}},
     };
     for (const auto& c : cases) {

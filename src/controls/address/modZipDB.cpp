@@ -274,8 +274,13 @@ bool IsOldPostDB(const ConnectionPtr& connection)
     return ver.daysTo(kLastOldVersion) >= 0;
 }
 
-kw::core::BoundQuery BuildPostQuery(const PostSearchInputs& in)
+kw::core::BoundQuery BuildPostQuery(const PostSearchInputs& typed)
 {
+    // Each typed word is looked for up to a NUL, should one have been pasted in (a number part
+    // holding one is no number and adds nothing).
+    PostSearchInputs in = typed;
+    for (QString* word : {&in.siGunGu, &in.dong, &in.buildingName0, &in.road, &in.buildingName1})
+        *word = kw::core::UpToNul(*word);
     // Every clause starts a line of its own, as the conditions below add theirs.
     kw::core::BoundQuery q;
     q.sql = QStringLiteral(R"(

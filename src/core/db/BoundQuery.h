@@ -9,4 +9,13 @@ struct BoundQuery {
     QString sql;
     QVariantList values;
 };
+
+// A typed text as the program stores and looks for it: up to its first NUL (a pasted text may carry
+// one). Bound whole, a NUL would end a LIKE pattern early, so that '%' || word || '%' matched only
+// at the end of a field; stored texts never hold one.
+inline QString UpToNul(const QString& text)
+{
+    const qsizetype nul = text.indexOf(QChar(0));
+    return nul < 0 ? text : text.left(nul);
+}
 } // namespace kw::core

@@ -3,6 +3,7 @@
 #include "controls/HCDate.h"
 #include "controls/HCText.h"
 #include "controls/PendingInput.h"
+#include "core/db/BoundQuery.h"
 #include "core/db/modMDB_Func.h"
 #include "core/modGlobal.h"
 #include "core/text/VbConv.h"
@@ -620,7 +621,7 @@ void frmPay::SearchStaffList()
     const int keepCol = s->activeCol();
     s->setMaxRows(0);
     const QString field = hcmbSearch->Text();
-    const QString text = htField[0]->Text();
+    const QString text = kw::core::UpToNul(htField[0]->Text());
     QString sql = QStringLiteral(R"(SELECT s.code, s.sacode, s.hname, b.bname
                                     FROM staff AS s, bstation AS b
                                     WHERE s.code <> 1 AND s.hidden <> 1 AND b.code = s.f_station)");
