@@ -274,13 +274,11 @@ bool IsOldPostDB(const ConnectionPtr& connection)
     return ver.daysTo(kLastOldVersion) >= 0;
 }
 
-kw::core::BoundQuery BuildPostQuery(const PostSearchInputs& typed)
+kw::core::BoundQuery BuildPostQuery(const PostSearchInputs& in)
 {
-    // Each typed word is looked for up to a NUL, should one have been pasted in (a number part
-    // holding one is no number and adds nothing).
-    PostSearchInputs in = typed;
-    for (QString* word : {&in.siGunGu, &in.dong, &in.buildingName0, &in.road, &in.buildingName1})
-        *word = kw::core::UpToNul(*word);
+    // Each typed word is looked for up to a NUL, should one have been pasted in (the choice of
+    // clause reads the word as typed: a number part holding a NUL is no number and adds nothing).
+    const auto word = [](const QString& typed) { return kw::core::UpToNul(typed); };
     // Every clause starts a line of its own, as the conditions below add theirs.
     kw::core::BoundQuery q;
     q.sql = QStringLiteral(R"(
@@ -289,26 +287,26 @@ kw::core::BoundQuery BuildPostQuery(const PostSearchInputs& typed)
  FROM Post WHERE 1=1)");
     if (!in.siGunGu.isEmpty()) {
         q.sql += QStringLiteral("\n AND 시군구 = ? ");
-        q.values << in.siGunGu;
+        q.values << word(in.siGunGu);
     }
 
     if (in.tab == 1) {
         if (!in.road.isEmpty()) {
             if (kw::text::IsNumericText(in.road)) {
                 q.sql += QStringLiteral("\n AND 우편번호 = ? ");
-                q.values << in.road;
+                q.values << word(in.road);
             } else {
                 QString dotted = in.road;
                 dotted.replace(QLatin1Char('.'), QChar(0x00B7));
                 q.sql += QStringLiteral("\n AND (도로명 = ? \n or 도로명 = ?) ");
-                q.values << in.road << dotted;
+                q.values << word(in.road) << word(dotted);
             }
         }
         if (!in.buildingNo.isEmpty())
             addNumberPieces(q, in.buildingNo, QStringLiteral("건물번호본번"), QStringLiteral("건물번호부번"));
         if (!in.buildingName1.isEmpty()) {
             q.sql += QStringLiteral("\n AND 시군구용건물명 LIKE '%' || ? || '%'");
-            q.values << in.buildingName1;
+            q.values << word(in.buildingName1);
         }
         q.sql += QStringLiteral("\n ORDER BY 우편번호, 시도, 시군구, 도로명, 건물번호본번, 건물번호부번, 읍면, 리명, "
                                 "법정동명, 지번본번, 지번부번;");
@@ -316,20 +314,20 @@ kw::core::BoundQuery BuildPostQuery(const PostSearchInputs& typed)
         if (!in.dong.isEmpty()) {
             if (kw::text::IsNumericText(in.dong)) {
                 q.sql += QStringLiteral("\n AND 우편번호 = ? ");
-                q.values << in.dong;
+                q.values << word(in.dong);
             } else {
                 // The town word begins one of the four names; ?1 is the word in all four.
                 q.sql += QStringLiteral("\n AND (행정동명 LIKE ?%1 || '%' or 법정동명 LIKE ?%1 || '%' or "
                                         "읍면 LIKE ?%1 || '%' or 리명 LIKE ?%1 || '%')")
                              .arg(q.values.size() + 1);
-                q.values << in.dong;
+                q.values << word(in.dong);
             }
         }
         if (!in.jibunNo.isEmpty())
             addNumberPieces(q, in.jibunNo, QStringLiteral("지번본번"), QStringLiteral("지번부번"));
         if (!in.buildingName0.isEmpty()) {
             q.sql += QStringLiteral("\n AND 시군구용건물명 LIKE '%' || ? || '%'");
-            q.values << in.buildingName0;
+            q.values << word(in.buildingName0);
         }
         q.sql += QStringLiteral("\n ORDER BY 시도, 시군구, 법정동명, 읍면, 리명, 지번본번, 지번부번, 도로명, "
                                 "건물번호본번, 건물번호부번;");
