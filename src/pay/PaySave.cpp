@@ -1,5 +1,6 @@
 // Saving a pay record with its lines, and the window's line operations that change what the next
 // save writes (removing a line, resetting a grid, copying the previous month).
+#include "core/db/BoundQuery.h"
 #include "core/db/modMDB_Func.h"
 #include "core/modGlobal.h"
 #include "core/text/VbConv.h"
@@ -15,12 +16,8 @@ namespace {
 
 const QString kCR = QStringLiteral("\r\n");
 
-// A text as the save stores it: up to its first NUL, as SQLQuote cuts it.
-QVariant txt(const QString& s)
-{
-    const qsizetype z = s.indexOf(QChar(0));
-    return z < 0 ? s : s.left(z);
-}
+// A text as the save stores it: up to its first NUL.
+QVariant txt(const QString& s) { return kw::core::UpToNul(s); }
 // An amount as the save stores it: normalised to 15 significant digits, as its plain text is.
 QVariant num(double v) { return kw::text::Round15(v); }
 

@@ -32,7 +32,7 @@ BoundSql BuildPayRecordsSql(const QString& monthFrom, const QString& monthTo, co
     if (!f.name.trimmed().isEmpty()) {
         sql += f.nameExclude ? QStringLiteral(" AND s.hname not like '%' || ? || '%'")
                              : QStringLiteral(" AND s.hname like '%' || ? || '%'");
-        q.values << LikeWord(f.name);
+        q.values << UpToNul(f.name);
     }
     if (f.deptCode != 0) {
         sql += f.deptExclude ? QStringLiteral(" AND s.f_station <> ?") : QStringLiteral(" AND s.f_station = ?");

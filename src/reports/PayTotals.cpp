@@ -48,7 +48,7 @@ BoundSql BuildPayTotalsSql(const PayTotalsFilter& f)
         QStringList any;
         for (const QString& c : columns) {
             any << c + QStringLiteral(" LIKE '%' || ? || '%'");
-            q.values << LikeWord(f.searchText);
+            q.values << UpToNul(f.searchText);
         }
         if (!any.isEmpty()) sql += QStringLiteral(" AND (") + any.join(QStringLiteral(" OR ")) + QStringLiteral(")");
     }

@@ -47,7 +47,7 @@ BoundSql BuildPaylistSql(const PaylistFilter& f)
     }
 
     // The typed word is matched anywhere in the column; the window's "제외" turns the match round.
-    const QString word = LikeWord(f.searchText);
+    const QString word = UpToNul(f.searchText);
     const QString like = f.searchExclude ? QStringLiteral(" NOT LIKE") : QStringLiteral(" LIKE");
     auto fieldCondition = [&](const char* column) {
         sql += QStringLiteral(" AND ") + QString::fromUtf8(column) + like + QStringLiteral(" '%' || ? || '%'");

@@ -18,11 +18,7 @@ bool OneCompanyFeatures()
     return !fixed.isEmpty() && g_sBizNo == fixed;
 }
 
-QVariant TextValue(const QString& text)
-{
-    const qsizetype nul = text.indexOf(QChar(0));
-    return nul < 0 ? text : text.left(nul);
-}
+QVariant TextValue(const QString& text) { return kw::core::UpToNul(text); }
 
 QVariant NumberValue(double value)
 {

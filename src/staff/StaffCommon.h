@@ -1,6 +1,7 @@
 #pragma once
 // What the staff register shares with the rest of the program: the one-company switch, the flag
 // that a code register was opened from the staff editor, and the form of the values its statements bind.
+#include "core/db/BoundQuery.h"
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -16,10 +17,7 @@ bool OneCompanyFeatures();
 
 // A statement and the values of its ? placeholders, in order. Table and column names in the text
 // come from the register's own fixed lists, never from input.
-struct BoundSql {
-    QString sql;
-    QVariantList values;
-};
+using BoundSql = kw::core::BoundQuery;
 
 // A text as the register stores it: up to its first NUL, as every text the program writes is cut there.
 QVariant TextValue(const QString& text);

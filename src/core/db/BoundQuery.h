@@ -8,6 +8,7 @@ namespace kw::core {
 struct BoundQuery {
     QString sql;
     QVariantList values;
+    bool operator==(const BoundQuery&) const = default;
 };
 
 // A typed text as the program stores and looks for it: up to its first NUL (a pasted text may carry

@@ -1,4 +1,5 @@
 #include "core/db/modMDB_Func.h"
+#include "core/db/BoundQuery.h"
 #include "core/db/modSQLLog.h"
 #include "core/modGlobal.h"
 #include "core/modMsgBox.h"
@@ -375,8 +376,7 @@ long GetIdentity()
 
 QString SQLQuote(QString text)
 {
-    const int nul = int(text.indexOf(QChar(0)));
-    if (nul >= 0) text.truncate(nul);
+    text = kw::core::UpToNul(text);
     text.replace(u'\'', QStringLiteral("''"));
     return text;
 }
@@ -436,8 +436,7 @@ bool CheckDuplicate(const QString& table, const QString& column, const QString& 
     // The value is bound as it was typed (up to a NUL, as the stored text is cut there).
     QString condition = column + QStringLiteral(" = ?");
     if (!extraCondition.isEmpty()) condition += QStringLiteral(" AND ") + extraCondition;
-    const qsizetype nul = value.indexOf(QChar(0));
-    QVariantList values{nul < 0 ? value : value.left(nul)};
+    QVariantList values{kw::core::UpToNul(value)};
     values += extraValues;
     const long count = trimmed ? CountTrimmed(table, column, condition, values) : GetRecordCount(table, condition, values);
     if (count == 0) return false;
