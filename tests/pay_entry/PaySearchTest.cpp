@@ -1,5 +1,6 @@
 // The pay window's staff search: the word typed next to the search field's choice lists the
 // employees whose name (or department) holds it, as typed.
+#include "ActivePayWindow.h"
 #include "TestEnv.h"
 #include "WidgetTestUtil.h"
 #include "builders/StaffBuilders.h"
@@ -31,14 +32,8 @@ protected:
         const long sales = Seed::department(QStringLiteral("영업'부"));
         Seed::employee({.name = QStringLiteral("O'Neil"), .station = sales, .basicmon = 2'000'000});
         Seed::employee({.name = QStringLiteral("김철수"), .basicmon = 2'000'000});
-        w = new frmPay;
-        w->setAttribute(Qt::WA_DeleteOnClose, false);
-        w->SetFormMode(1, nullptr, 0);
-        w->show();
-        QApplication::setActiveWindow(w);
-        w->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-        pump();
+        kwtest::openActivePayWindow(w);
+        if (HasFatalFailure()) return;
     }
     void TearDown() override
     {

@@ -1,6 +1,7 @@
 // The pay entry window keeps typed work with the employee and the month it was typed for: the
 // staff picker is one Tab stop, the Tab walk's stops, and the question before another employee, another
 // month or the window's close box drops entries the clerk typed.
+#include "ActivePayWindow.h"
 #include "TestEnv.h"
 #include "WidgetTestUtil.h"
 #include "builders/StaffBuilders.h"
@@ -101,14 +102,8 @@ protected:
 
     void open()
     {
-        w = new frmPay;
-        w->setAttribute(Qt::WA_DeleteOnClose, false);
-        w->SetFormMode(1, nullptr, 0);
-        w->show();
-        QApplication::setActiveWindow(w);
-        w->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-        pump();
+        kwtest::openActivePayWindow(w);
+        if (HasFatalFailure()) return;
         ASSERT_EQ(w->spList[2]->maxRows(), 2);
         ASSERT_EQ(w->pnlName[0]->Caption(), QStringLiteral("김철수"));
     }

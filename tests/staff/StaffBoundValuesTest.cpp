@@ -1,5 +1,6 @@
 // Values reach the staff register's statements as they are: numbers with every decimal, a search
 // word with its wildcards around all of it.
+#include "SearchNames.h"
 #include "TestEnv.h"
 #include "builders/StaffBuilders.h"
 #include "core/db/modMDB_Func.h"
@@ -16,16 +17,6 @@ class StaffBoundValuesTest : public ::testing::Test {
 protected:
     TestEnv env{true};
 };
-
-QList<QString> names(const StaffSearch& s)
-{
-    const auto q = BuildStaffSearchSql(s);
-    RecordsetPtr rs;
-    EXPECT_GE(OpenBoundRecordset(rs, q.sql, q.values), 0) << q.sql.toStdString();
-    QList<QString> out;
-    for (; rs && !rs->eof(); rs->moveNext()) out << rs->text(QStringLiteral("hname"));
-    return out;
-}
 
 } // namespace
 
@@ -56,7 +47,7 @@ TEST_F(StaffBoundValuesTest, ASearchWordStopsAtANulAndStaysContained)
     StaffSearch s;
     s.field = 4;
     s.word = QStringLiteral("eo") + QChar(0) + QStringLiteral("zz");
-    auto found = names(s);
+    auto found = kwtest::namesFound(s);
     std::sort(found.begin(), found.end());
     EXPECT_EQ(found, (QList<QString>{QStringLiteral("Leon"), QStringLiteral("Neo")}));
 }

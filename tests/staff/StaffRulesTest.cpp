@@ -1,3 +1,4 @@
+#include "SearchNames.h"
 #include "TestEnv.h"
 #include "builders/StaffBuilders.h"
 #include "core/db/modMDB_Func.h"
@@ -11,19 +12,6 @@
 #include <sqlite3.h>
 
 using namespace kw::staff;
-
-namespace {
-
-QList<QString> names(const BoundSql& q)
-{
-    RecordsetPtr rs;
-    EXPECT_GE(OpenBoundRecordset(rs, q.sql, q.values), 0) << q.sql.toStdString();
-    QList<QString> out;
-    for (; rs && !rs->eof(); rs->moveNext()) out << rs->text(QStringLiteral("hname"));
-    return out;
-}
-
-} // namespace
 
 TEST(StaffPhone, FormatsTheTableOfNumbers)
 {
@@ -206,7 +194,7 @@ TEST_F(StaffDbTest, SearchFiltersWordsPeriodsDepartmentsAndSwitches)
     Seed::employee({.name = QStringLiteral("O'Neil"), .station = admin});
     Seed::employee({.name = QStringLiteral("고아"), .station = 77});   // department without a row
 
-    auto run = [&](StaffSearch s) { return names(BuildStaffSearchSql(s)); };
+    auto run = [&](StaffSearch s) { return kwtest::namesFound(s); };
     using L = QList<QString>;
     StaffSearch s;
     // Ordered by department code, then position, then number; the reserved and orphan rows never show.
