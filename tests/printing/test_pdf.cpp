@@ -1,6 +1,5 @@
 // Statements printed to PDF and read back: what the clerk gets on paper.
-#include "PdfText.h"
-#include "TestEnv.h"
+#include "PdfPrinting.h"
 #include "builders/StatementBuilders.h"
 #include "controls/HCCombo.h"
 #include "core/modGlobal.h"
@@ -25,23 +24,14 @@ namespace Seed = StatementSeed;
 
 namespace {
 
-QString amount(double v) { return QLocale(QLocale::English).toString(qint64(v)); }
-
-class PdfTest : public ::testing::Test {
+class PdfTest : public PdfPrinting {
 protected:
     void SetUp() override
     {
-        env.setToday(QDate(2024, 6, 10));
-        pdf = env.programFolder() + QStringLiteral("/statements.pdf");
-        kw::print::setTestPrinters({{QStringLiteral("Office Laser"), QString(), QString(), false}},
-                                   [this](const QString&) { return pdf; });
-        install();
-        g_sCompanyName = QStringLiteral("테스트상사");
-        Seed::company();
+        setUpPrinting(QDate(2024, 6, 10));
         dept = Seed::department(QStringLiteral("관리부"));
         pos = Seed::position(QStringLiteral("대리"));
     }
-    void TearDown() override { kw::print::setTestPrinters({}, {}); }
 
     long employee(const QString& name)
     {
@@ -64,21 +54,7 @@ protected:
         p.lines = lines;
         return Seed::payRecord(p);
     }
-    void hand(frmPrintList& w, const QList<long>& codes)
-    {
-        for (int i = 0; i < codes.size(); ++i)
-            w.GetPayList(i + 1, 0, codes[i]);
-        w.Refresh_Sheet();
-    }
-    void keepPng(const QString& name, int page = 1)
-    {
-        const QString dir = qEnvironmentVariable("KW_SHOT_DIR");
-        if (!dir.isEmpty())
-            pdfPagePng(pdf, page, dir + QStringLiteral("/") + name);
-    }
 
-    TestEnv env{true};
-    QString pdf;
     long dept = 0, pos = 0;
     int count = 0;
 };

@@ -1,13 +1,7 @@
 // Large amounts and long names on the printed statement, read back from the PDF the statement window
 // prints: every amount whole, names and account numbers inside their cells, in both layouts.
-#include "PdfText.h"
-#include "TestEnv.h"
-#include "builders/StatementBuilders.h"
+#include "PdfPrinting.h"
 #include "controls/HCCombo.h"
-#include "core/modGlobal.h"
-#include "platform/print/Printer.h"
-#include "printing/ui/Install.h"
-#include "printing/ui/frmPrintList.h"
 #include <QFile>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -18,8 +12,6 @@ using namespace kw::printing;
 namespace Seed = StatementSeed;
 
 namespace {
-
-QString amount(double v) { return QLocale(QLocale::English).toString(qint64(v)); }
 
 // A word of the PDF with its box, in points from the page's top-left corner.
 struct Word {
@@ -56,19 +48,9 @@ QList<Word> pdfWords(const QString& pdf)
 // Form pixels (96 per inch) to PDF points (72 per inch).
 double pt(double px) { return px * 0.75; }
 
-class PdfAmounts : public ::testing::Test {
+class PdfAmounts : public PdfPrinting {
 protected:
-    void SetUp() override
-    {
-        env.setToday(QDate(2026, 8, 10));
-        pdf = env.programFolder() + QStringLiteral("/statements.pdf");
-        kw::print::setTestPrinters({{QStringLiteral("Office Laser"), QString(), QString(), false}},
-                                   [this](const QString&) { return pdf; });
-        install();
-        g_sCompanyName = QStringLiteral("테스트상사");
-        Seed::company();
-    }
-    void TearDown() override { kw::print::setTestPrinters({}, {}); }
+    void SetUp() override { setUpPrinting(QDate(2026, 8, 10)); }
 
     // Prints the records with the layout through the window's print button (the withholding return
     // for the month of August 2026).
@@ -76,9 +58,7 @@ protected:
     {
         QFile::remove(pdf);
         frmPrintList w(nullptr, int(codes.size()));
-        for (int i = 0; i < codes.size(); ++i)
-            w.GetPayList(i + 1, 0, codes[i]);
-        w.Refresh_Sheet();
+        hand(w, codes);
         w.findChild<HCCombo*>(QStringLiteral("hcmbPrint"))->setListIndex(layout);
         if (layout == 1) {
             w.findChild<HCCombo*>(QStringLiteral("hcmbDate_0"))->setListIndex(26);
@@ -87,14 +67,9 @@ protected:
         w.show();
         QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("btnPrint")), Qt::LeftButton);
         ASSERT_TRUE(QFile::exists(pdf));
-        const QString dir = qEnvironmentVariable("KW_SHOT_DIR");
-        if (!dir.isEmpty())
-            for (int page = 1; page <= int(codes.size()); ++page)
-                pdfPagePng(pdf, page, dir + QStringLiteral("/amounts-layout%1-%2").arg(layout).arg(page));
+        for (int page = 1; page <= int(codes.size()); ++page)
+            keepPng(QStringLiteral("amounts-layout%1-%2").arg(layout).arg(page), page);
     }
-
-    TestEnv env{true};
-    QString pdf;
 };
 
 } // namespace
