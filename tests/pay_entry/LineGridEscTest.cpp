@@ -1,5 +1,6 @@
 // Esc in the pay window's line grids: the first Esc ends the cell's edit keeping the typed amount,
 // the second reaches the window, which asks before it drops the entries.
+#include "ActivePayWindow.h"
 #include "TestEnv.h"
 #include "WidgetTestUtil.h"
 #include "builders/AccountBuilders.h"
@@ -20,12 +21,7 @@ TEST(PayLineGridEsc, TheSecondEscAsksTheWindowsQuestion)
     Seed::exampleRates();
     ExecuteSQL(QStringLiteral("INSERT INTO staff (sacode, hname, paynum, payselect, basicmon, staff_in)"
                               " VALUES ('S1', 'Kim', 1, '월급', 2000000, '2020-01-01')"));
-    auto* w = new frmPay;
-    w->setAttribute(Qt::WA_DeleteOnClose, false);
-    w->SetFormMode(1, nullptr, 0);
-    w->show();
-    QApplication::setActiveWindow(w);
-    kwtest::pump();
+    frmPay* w = kwtest::openActivePayWindow();
     fpSpread* g = w->spList[1];
     g->setFocus();
     g->setActiveCell(2, 1);

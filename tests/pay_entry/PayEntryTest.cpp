@@ -1,5 +1,6 @@
 // The pay entry window driven by the keyboard: lines typed into the grids, totals on screen, save,
 // reopen, line protection, bonus memo, manual deductions and the previous-month copy.
+#include "ActivePayWindow.h"
 #include "TestEnv.h"
 #include "builders/AccountBuilders.h"
 #include "builders/PayBuilders.h"
@@ -36,11 +37,6 @@ protected:
     {
         Seed::exampleRates();
         env.setToday(QDate(2024, 5, 20));
-        g_iInsuranceAuto = 1;
-        g_bIncomeTaxAuto = false;
-        g_bPensionOnPayChange = false;
-        g_lPayUnit = 0;
-        g_sPayDay = QStringLiteral("말일");
         // Accounts found by a word of their rule text.
         ExecuteSQL(QStringLiteral("INSERT INTO gejung (code, slist, bigo, isection, freetax) VALUES (20, '직책수당', 'POS', 0, 0)"));
         ExecuteSQL(QStringLiteral("INSERT INTO gejung (code, slist, bigo, isection, freetax) VALUES (21, '식대', 'MEAL', 0, 1)"));
@@ -49,18 +45,8 @@ protected:
                                   " VALUES ('S1', '김철수', 1, '월급', 2000000, 2000000, 7, '2020-01-01')"));
         staff = GetIdentity();
     }
-    void TearDown() override { g_iInsuranceAuto = 0; g_bIncomeTaxAuto = true; }
 
-    frmPay* openNew()
-    {
-        auto* w = new frmPay;
-        w->setAttribute(Qt::WA_DeleteOnClose, false);
-        w->SetFormMode(1, nullptr, 0);
-        w->show();
-        QApplication::setActiveWindow(w);
-        QApplication::processEvents();
-        return w;
-    }
+    static frmPay* openNew() { return kwtest::openActivePayWindow(); }
 
     static void key(Qt::Key k)
     {
@@ -84,6 +70,7 @@ protected:
     }
 
     TestEnv env{true};
+    kwtest::PayWindowOptions options;
     long staff = 0;
 };
 

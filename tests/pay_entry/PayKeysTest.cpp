@@ -1,6 +1,7 @@
 // The pay entry window as a clerk who types fast uses it: saving while a cell or a field is still
 // being typed, the bonus memo's cancel, the line grids' Enter and Down keys, the Tab order of the
 // window and a click on another employee.
+#include "ActivePayWindow.h"
 #include "TestEnv.h"
 #include "builders/PayBuilders.h"
 #include "controls/HCCombo.h"
@@ -27,39 +28,11 @@
 #include <gtest/gtest.h>
 
 using kw::spread::fpSpread;
+using namespace paywindow;
 
 namespace {
 
 double value(const QString& sql) { return kw::text::Val(GetSQLValue(sql).toString()); }
-
-void pump()
-{
-    kwtest::pump();
-    QTest::qWait(5);
-    kwtest::pump();
-}
-
-void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier)
-{
-    kwtest::pressKey(k, m);
-    pump();
-}
-
-void type(const QString& text)
-{
-    kwtest::typeKeys(text);
-    pump();
-}
-
-// A click on a cell of a grid, as the mouse gives it.
-void clickCell(fpSpread* g, int col, int row)
-{
-    const QRect r = g->cellRect(col, row);
-    ASSERT_FALSE(r.isNull());
-    QWidget* vp = g->view()->viewport();
-    QTest::mouseClick(vp, Qt::LeftButton, Qt::NoModifier, vp->mapFrom(g, r.center()));
-    pump();
-}
 
 // A click as a person makes it: the button goes down, a moment passes, it comes up.
 void humanClick(QWidget* w)
@@ -89,36 +62,17 @@ protected:
     void SetUp() override
     {
         env.setToday(QDate(2024, 5, 20));
-        g_iInsuranceAuto = 1;
-        g_bIncomeTaxAuto = false;
-        g_bPensionOnPayChange = false;
-        g_lPayUnit = 0;
-        g_sPayDay = QStringLiteral("말일");
         ExecuteSQL(QStringLiteral("INSERT INTO gejung (code, slist, bigo, isection, freetax) VALUES (20, '직책수당', 'POS', 0, 0)"));
         ExecuteSQL(QStringLiteral("INSERT INTO gejung (code, slist, bigo, isection, freetax) VALUES (21, '식대', 'MEAL', 0, 1)"));
         ExecuteSQL(QStringLiteral("INSERT INTO staff (sacode, hname, paynum, payselect, basicmon, gugnum, goyong, staff_in)"
                                   " VALUES ('S1', '김철수', 1, '월급', 2000000, 2000000, 7, '2020-01-01')"));
         staff = GetIdentity();
     }
-    void TearDown() override
-    {
-        g_iInsuranceAuto = 0;
-        g_bIncomeTaxAuto = true;
-        kwtest::pump();
-    }
+    void TearDown() override { kwtest::pump(); }
 
-    frmPay* open(long mode = 1, long code = 0, const QString& name = QString())
+    static frmPay* open(long mode = 1, long code = 0, const QString& name = QString())
     {
-        auto* w = new frmPay;
-        w->setAttribute(Qt::WA_DeleteOnClose, false);
-        if (!name.isEmpty()) w->htField[0]->setText(name);
-        w->SetFormMode(mode, nullptr, code);
-        w->show();
-        QApplication::setActiveWindow(w);
-        w->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
-        pump();
-        return w;
+        return kwtest::openActivePayWindow(mode, code, name);
     }
 
     // The allowance line "직책수당" typed into the entry row of the allowance grid.
@@ -131,6 +85,7 @@ protected:
     }
 
     TestEnv env{true};
+    kwtest::PayWindowOptions options;
     long staff = 0;
 };
 

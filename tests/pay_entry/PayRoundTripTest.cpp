@@ -2,6 +2,7 @@
 // without a change, and copied into the next month after the rates changed: over the options that
 // shape the figures and the three pay types. A record opened and saved unchanged stores exactly
 // what was stored; a copied month stores what a fresh save of that month stores.
+#include "ActivePayWindow.h"
 #include "TestEnv.h"
 #include "builders/PayBuilders.h"
 #include "WidgetTestUtil.h"
@@ -53,28 +54,18 @@ protected:
     frmPay* openNew(const QString& name, const QDate& today)
     {
         env.setToday(today);
-        auto* w = new frmPay;
-        w->setAttribute(Qt::WA_DeleteOnClose, false);
-        w->htField[0]->setText(name);
-        w->SetFormMode(1, nullptr, 0);
-        return showActive(w, w->htField[0]);
+        frmPay* w = kwtest::openActivePayWindow(1, 0, name);
+        return focus(w, w->htField[0]);
     }
     // The window as the pay record list opens it on a saved record.
-    frmPay* openSaved(const QString& name, long code)
+    static frmPay* openSaved(const QString& name, long code)
     {
-        auto* w = new frmPay;
-        w->setAttribute(Qt::WA_DeleteOnClose, false);
-        w->htField[0]->setText(name);
-        w->SetFormMode(2, nullptr, code);
+        frmPay* w = kwtest::openActivePayWindow(2, code, name);
         // A record opened from the list has the worked days focused.
-        return showActive(w, w->htField[1]);
+        return focus(w, w->htField[1]);
     }
-    static frmPay* showActive(frmPay* w, HCText* focused)
+    static frmPay* focus(frmPay* w, HCText* focused)
     {
-        w->show();
-        QApplication::setActiveWindow(w);
-        w->activateWindow();
-        kwtest::pump();
         focused->SetFocus();
         kwtest::pump();
         return w;

@@ -14,14 +14,9 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-namespace {
+using namespace paywindow;
 
-void pump()
-{
-    kwtest::pump();
-    QTest::qWait(5);
-    kwtest::pump();
-}
+namespace {
 
 class PaySearch : public ::testing::Test {
 protected:

@@ -27,20 +27,9 @@
 
 using kw::spread::fpSpread;
 
+using namespace paywindow;
+
 namespace {
-
-void pump()
-{
-    kwtest::pump();
-    QTest::qWait(5);
-    kwtest::pump();
-}
-
-void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier)
-{
-    kwtest::pressKey(k, m);
-    pump();
-}
 
 // The control holding the focus, by the name the window gives it; a grid stop also names its cell.
 QString stop(QWidget* window)
@@ -67,16 +56,6 @@ QStringList walk(QWidget* window, int count, Qt::KeyboardModifiers m = Qt::NoMod
         seen << stop(window);
     }
     return seen;
-}
-
-// A click on a cell of a grid, as the mouse gives it.
-void clickCell(fpSpread* g, int col, int row)
-{
-    const QRect r = g->cellRect(col, row);
-    ASSERT_FALSE(r.isNull());
-    QWidget* vp = g->view()->viewport();
-    QTest::mouseClick(vp, Qt::LeftButton, Qt::NoModifier, vp->mapFrom(g, r.center()));
-    pump();
 }
 
 const QString kDropQuestion = QStringLiteral("저장하지 않은 입력 내용은 없어집니다.");

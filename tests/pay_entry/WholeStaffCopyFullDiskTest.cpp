@@ -1,5 +1,6 @@
 // The whole-staff copy on a disk that fills up during the run: the database rolls the run back,
 // the run stops there and says that nothing changed, and the database holds nothing of it.
+#include "ActivePayWindow.h"
 #include "TestEnv.h"
 #include "builders/AccountBuilders.h"
 #include "builders/PayBuilders.h"
@@ -18,11 +19,7 @@ TEST(WholeStaffCopyFullDisk, AFullDiskStopsTheRunAndNothingOfItIsStored)
     TestEnv env{true};
     Seed::exampleRates();
     env.setToday(QDate(2024, 5, 20));
-    g_iInsuranceAuto = 1;
-    g_bIncomeTaxAuto = false;
-    g_bPensionOnPayChange = false;
-    g_lPayUnit = 0;
-    g_sPayDay = QStringLiteral("말일");
+    kwtest::PayWindowOptions options;
     constexpr int kStaff = 40;
     ASSERT_TRUE(BeginTrans());
     for (int i = 0; i < kStaff; ++i) {
@@ -59,6 +56,4 @@ TEST(WholeStaffCopyFullDisk, AFullDiskStopsTheRunAndNothingOfItIsStored)
     EXPECT_EQ(GetRecordCount(QStringLiteral("gejunglist")), linesBefore);
     EXPECT_FALSE(g_cnMain->inTransaction());
     delete w;
-    g_iInsuranceAuto = 0;
-    g_bIncomeTaxAuto = true;
 }

@@ -3,6 +3,7 @@
 // answered while no write transaction is open, so another PC can save meanwhile; each answer is
 // honoured for that employee; the copied months carry the rates in force; the writes are one
 // transaction.
+#include "ActivePayWindow.h"
 #include "TestEnv.h"
 #include "WidgetTestUtil.h"
 #include "builders/AccountBuilders.h"
@@ -46,12 +47,8 @@ QString stored(long staff, const QString& month)
 TEST(WholeStaffCopy, BoxesWaitOutsideTheWriteAndEachEmployeeIsAskedForThemselves)
 {
     TestEnv env{true};
+    kwtest::PayWindowOptions options;
     env.setToday(QDate(2026, 1, 20));
-    g_iInsuranceAuto = 1;
-    g_bIncomeTaxAuto = false;
-    g_bPensionOnPayChange = false;
-    g_lPayUnit = 0;
-    g_sPayDay = QStringLiteral("말일");
     ASSERT_EQ(ExecuteSQL(QStringLiteral("INSERT INTO gejung (code, slist, isection, freetax) VALUES (20, '직책수당', 0, 0)")), 1);
 
     // December 2025 saved at the rates of 2025.
@@ -94,12 +91,7 @@ TEST(WholeStaffCopy, BoxesWaitOutsideTheWriteAndEachEmployeeIsAskedForThemselves
     ASSERT_TRUE(otherPc.open(g_cnMain->path(), false));
     otherPc.setBusyTimeout(0);
 
-    frmPay* w = new frmPay;
-    w->setAttribute(Qt::WA_DeleteOnClose, false);
-    w->SetFormMode(1, nullptr, 0);
-    w->show();
-    QApplication::setActiveWindow(w);
-    kwtest::pump();
+    frmPay* w = kwtest::openActivePayWindow();
 
     struct Box {
         QString text, title;
@@ -197,6 +189,4 @@ TEST(WholeStaffCopy, BoxesWaitOutsideTheWriteAndEachEmployeeIsAskedForThemselves
         EXPECT_FALSE(statements[i].startsWith(QStringLiteral("COMMIT")) || statements[i].startsWith(QStringLiteral("BEGIN")))
             << statements[i].toStdString();
     delete w;
-    g_iInsuranceAuto = 0;
-    g_bIncomeTaxAuto = true;
 }
