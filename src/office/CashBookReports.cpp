@@ -1,23 +1,23 @@
 #include "office/CashBookReports.h"
-#include "core/db/modMDB_Func.h"
+#include "core/db/BoundQuery.h"
 #include "office/OfficeDb.h"
 
 namespace kw::office {
 
 QVector<AccountListRow> ListByAccount(kw::db::Connection& cn, const AccountListFilter& f)
 {
-    // The text is built from fixed pieces only; every value is bound.
+    // The text is built from fixed pieces only; every value is bound, a typed word up to a NUL.
     QString sql = QStringLiteral(R"(SELECT c.AcntName, c.sDate, c.detail, c.income, c.outlay, s.name
                                     FROM cashbook AS c INNER JOIN stltypes AS s ON c.ctype = s.code
                                     WHERE c.sDate BETWEEN ? AND ?)");
     QVariantList values{f.from, f.to};
     if (!f.account.isEmpty()) {
         sql += QStringLiteral(" AND c.AcntName LIKE ?");
-        values << QLatin1Char('%') + f.account + QLatin1Char('%');
+        values << QLatin1Char('%') + kw::core::UpToNul(f.account) + QLatin1Char('%');
     }
     if (!f.detailWord.isEmpty()) {
         sql += QStringLiteral(" AND c.detail LIKE ?");
-        values << QLatin1Char('%') + f.detailWord + QLatin1Char('%');
+        values << QLatin1Char('%') + kw::core::UpToNul(f.detailWord) + QLatin1Char('%');
     }
     if (f.side == 0) sql += QStringLiteral(" AND c.income <> 0");
     else if (f.side == 1) sql += QStringLiteral(" AND c.outlay <> 0");

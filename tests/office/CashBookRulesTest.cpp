@@ -318,3 +318,30 @@ TEST_F(CashBookRules, CodesListSearchAndKeepTheirNewCode)
     EXPECT_EQ(all[0].name, QStringLiteral("현금"));
     EXPECT_EQ(ListStlTypes(cn, 3, QString()).size(), 0);
 }
+
+// A search word pasted with a NUL is looked for up to the NUL, anywhere in the field: in the listing
+// by account (title and description) and in the lists of the two code tables.
+TEST_F(CashBookRules, SearchWordsWithANulAreLookedForUpToIt)
+{
+    const auto withNul = [](const char* word) { return QString::fromUtf8(word) + QChar(0) + QStringLiteral("x"); };
+    Seed::cashEntry(QStringLiteral("2026-03-01"), QStringLiteral("식대"), 0, 5000, 1, QStringLiteral("점심식사"));
+    Seed::cashEntry(QStringLiteral("2026-03-31"), QStringLiteral("야간식대"), 0, 8000);
+    Seed::cashEntry(QStringLiteral("2026-03-15"), QStringLiteral("매출"), 9000, 0, 1, QStringLiteral("카드 점심"));
+    auto names = [&](const AccountListFilter& f) {
+        QStringList out;
+        for (const AccountListRow& r : ListByAccount(cn, f)) out << r.acntName + QLatin1Char('@') + r.sDate.right(2);
+        return out;
+    };
+    AccountListFilter f{QStringLiteral("2026-03-01"), QStringLiteral("2026-03-31")};
+    f.account = withNul("식");
+    EXPECT_EQ(names(f), (QStringList{"식대@01", "야간식대@31"}));
+    f.account.clear();
+    f.detailWord = withNul("점심");
+    EXPECT_EQ(names(f), (QStringList{"매출@15", "식대@01"}));
+
+    InsertAccount(cn, QStringLiteral("식대"), 1);
+    InsertAccount(cn, QStringLiteral("야간식대"), 1);
+    EXPECT_EQ(ListAccounts(cn, -1, withNul("식")).size(), 2);
+    InsertStlType(cn, QStringLiteral("국민은행"), 2);
+    EXPECT_EQ(ListStlTypes(cn, 0, withNul("국민")).size(), 1);
+}
