@@ -110,8 +110,7 @@ long DeleteStlType(kw::db::Connection& cn, long code) { return deleteOne(cn, kSt
 
 bool StlTypeInUse(kw::db::Connection& cn, long code)
 {
-    const auto rs = Query(cn, QStringLiteral("SELECT COUNT(*) FROM cashbook WHERE ctype = ?"), {qlonglong(code)});
-    return !rs->eof() && rs->value(0).toLongLong() > 0;
+    return Scalar(cn, QStringLiteral("SELECT COUNT(*) FROM cashbook WHERE ctype = ?"), {qlonglong(code)}).toLongLong() > 0;
 }
 
 } // namespace kw::office

@@ -81,9 +81,9 @@ long Execute(kw::db::Connection& cn, const QString& sql, const QVariantList& val
     }
 }
 
-QVariant Scalar(kw::db::Connection& cn, const QString& sql)
+QVariant Scalar(kw::db::Connection& cn, const QString& sql, const QVariantList& values)
 {
-    const kw::db::RecordsetPtr rs = Query(cn, sql);
+    const kw::db::RecordsetPtr rs = Query(cn, sql, values);
     if (rs->eof() || rs->fieldCount() == 0) return QVariant();
     const QVariant v = rs->value(0);
     return v.isNull() ? QVariant() : v;

@@ -16,8 +16,9 @@ long Execute(kw::db::Connection& cn, const QString& sql);
 // once per connection and run again with new values. Throw DbException.
 kw::db::RecordsetPtr Query(kw::db::Connection& cn, const QString& sql, const QVariantList& values);
 long Execute(kw::db::Connection& cn, const QString& sql, const QVariantList& values);
-// First column of the first row; an invalid QVariant for no row or Null. Throws DbException.
-QVariant Scalar(kw::db::Connection& cn, const QString& sql);
+// First column of the first row, values bound as Query binds them; an invalid QVariant for no row
+// or Null. Throws DbException.
+QVariant Scalar(kw::db::Connection& cn, const QString& sql, const QVariantList& values);
 
 // Sums of amounts keep 15 significant digits, as every total of the program does.
 double AddAmount(double sum, double value);

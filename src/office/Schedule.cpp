@@ -156,9 +156,9 @@ long DeleteScheduleDay(kw::db::Connection& cn, const QDate& day, int owner)
 
 long RepeatingEntriesOfDay(kw::db::Connection& cn, const QDate& day, int owner)
 {
-    const auto rs = Query(cn, QStringLiteral("SELECT COUNT(*) FROM schedules WHERE sdate = ? AND ocode = ? AND cyclic > 0"),
-                          {ymd(day), owner});
-    return rs->eof() ? 0 : long(rs->value(0).toLongLong());
+    return long(Scalar(cn, QStringLiteral("SELECT COUNT(*) FROM schedules WHERE sdate = ? AND ocode = ? AND cyclic > 0"),
+                       {ymd(day), owner})
+                    .toLongLong());
 }
 
 } // namespace kw::office

@@ -46,8 +46,7 @@ double GetCashBookPrevBaln(kw::db::Connection& cn, const QString& date, long sec
         sql += QStringLiteral(" AND s.`section` = ?");
         values << qlonglong(section);
     }
-    const auto rs = Query(cn, sql, values);
-    return rs->eof() ? 0.0 : rs->value(0).toDouble();
+    return Scalar(cn, sql, values).toDouble();
 }
 
 } // namespace kw::office
