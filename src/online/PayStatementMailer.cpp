@@ -197,8 +197,6 @@ int PayStatementMailer::Email_Sending(const std::function<void(const QString&)>&
     return sent;
 }
 
-void PayStatementMailer::SetEmailDate(long payCode) { SetEmailDates({payCode}); }
-
 int PayStatementMailer::SetEmailDates(const QList<long>& payCodes, QString* error)
 {
     if (error) error->clear();

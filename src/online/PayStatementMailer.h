@@ -33,12 +33,10 @@ public:
     // A mail refused for its recipient or itself is reported and skipped; a fault of the server, the
     // connection or the settings stops the run with one box, as does a mark that can't be saved.
     int Email_Sending(const std::function<void(const QString&)>& progress = {});
-    // Marks one record as mailed today.
-    static void SetEmailDate(long payCode);
     // Marks the records given as mailed today in one transaction, a savepoint per record: a record
-    // the database refuses stays unmarked alone. The e-mail run calls it once per mail sent. Returns the count marked. A database that refuses
-    // the transaction, or ends it (a full disk), marks none: its text goes to *error, or to a box
-    // when error is null.
+    // the database refuses stays unmarked alone. The e-mail run calls it once per mail sent.
+    // Returns the count marked. A database that refuses the transaction, or ends it (a full disk),
+    // marks none: its text goes to *error, or to a box when error is null.
     static int SetEmailDates(const QList<long>& payCodes, QString* error = nullptr);
 
     const QList<MailItem>& items() const { return m_items; }
