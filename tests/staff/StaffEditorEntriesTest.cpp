@@ -1,6 +1,7 @@
 // What the staff record editor counts as the clerk's unsaved work: values it fills in by itself do not
 // make it ask; typed entries make Esc, the close box and the previous/next employee ask, No keeping
 // them. Enter walks on from check boxes, options and the solar/lunar toggles as it does from a box.
+#include "StaffEditorFocus.h"
 #include "TestEnv.h"
 #include "WidgetTestUtil.h"
 #include "builders/StaffBuilders.h"
@@ -21,24 +22,12 @@
 #include <QWindow>
 #include <gtest/gtest.h>
 
+using staffeditor::pump;
+
 namespace {
 
-void pump()
-{
-    for (int i = 0; i < 5; ++i) QApplication::processEvents();
-}
-
 // The editor's control holding the focus; an option button is named with its index.
-QString focusedControl()
-{
-    for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget()) {
-        const QString n = w->objectName();
-        if (n.isEmpty() || n == QLatin1String("txtBox") || n == QLatin1String("meDate") || n == QLatin1String("cmbMain"))
-            continue;
-        return n;
-    }
-    return QString();
-}
+QString focusedControl() { return staffeditor::focusedControl(staffeditor::Option::Button); }
 
 const QString kDropQuestion = QStringLiteral("저장하지 않은 입력 내용은 없어집니다.");
 

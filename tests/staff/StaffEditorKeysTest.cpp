@@ -1,6 +1,7 @@
 // The staff record editor worked by keyboard alone: Tab walks the window in screen order, a date
 // reached by Enter takes the digits typed over it, the lists drop down on arrival and let go of
 // Tab and Esc, Esc asks before typed entries are dropped, and a good save shows no date message.
+#include "StaffEditorFocus.h"
 #include "TestEnv.h"
 #include "WidgetTestUtil.h"
 #include "builders/StaffBuilders.h"
@@ -21,26 +22,13 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+using staffeditor::pump;
+
 namespace {
 
-void pump()
-{
-    for (int i = 0; i < 5; ++i) QApplication::processEvents();
-}
-
-// The editor's control that holds the focus: a box's inner part is named by its box, a radio
-// button by its group ("optPay_2" as "optPay").
-QString focusedControl()
-{
-    for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget()) {
-        const QString n = w->objectName();
-        if (n.isEmpty() || n == QLatin1String("txtBox") || n == QLatin1String("meDate") || n == QLatin1String("cmbMain"))
-            continue;
-        if (qobject_cast<QRadioButton*>(w)) return n.section(QLatin1Char('_'), 0, 0);
-        return n;
-    }
-    return QString();
-}
+// The editor's control that holds the focus; a radio button is named by its group ("optPay_2" as
+// "optPay").
+QString focusedControl() { return staffeditor::focusedControl(staffeditor::Option::Group); }
 
 QString value(const QString& sql) { return GetSQLValue(sql).toString(); }
 
