@@ -235,3 +235,29 @@ private:
     std::vector<std::string> m_paths;
     LocalServer m_server;
 };
+
+// A loopback port on which nothing listens: bound, never listening, so a connection is refused.
+class ClosedPort {
+public:
+    ClosedPort()
+    {
+        m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        m_bound = ::bind(m_fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+        socklen_t len = sizeof a;
+        ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&a), &len);
+        m_port = ntohs(a.sin_port);
+    }
+    ~ClosedPort() { ::close(m_fd); }
+    ClosedPort(const ClosedPort&) = delete;
+    ClosedPort& operator=(const ClosedPort&) = delete;
+    bool bound() const { return m_bound; }
+    int port() const { return m_port; }
+
+private:
+    int m_fd = -1;
+    bool m_bound = false;
+    int m_port = 0;
+};

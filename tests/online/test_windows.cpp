@@ -59,6 +59,18 @@ long record(long staff)
     return Seed::payRecord(p);
 }
 
+// Three employees with an address and their month of May, as the pay record list hands them over
+// ticked: "record,staff" items.
+QStringList threeMailedRecords()
+{
+    QStringList items;
+    for (const char* n : {"김철수", "이영희", "박민수"}) {
+        const long s = employee(QString::fromUtf8(n), QStringLiteral("%1@example.com").arg(items.size()));
+        items << QStringLiteral("%1,%2").arg(record(s)).arg(s);
+    }
+    return items;
+}
+
 TEST(EmailWindow, TickedRecordsAreMailedThroughTheListsHandOver)
 {
     TestEnv env(true);
@@ -68,11 +80,7 @@ TEST(EmailWindow, TickedRecordsAreMailedThroughTheListsHandOver)
     kwmail::useLoopbackRelay(smtp.port());
     install();
     ASSERT_TRUE(bool(kw::reports::EmailOpenerFn()));
-    QStringList items;
-    for (const char* n : {"김철수", "이영희", "박민수"}) {
-        const long s = employee(QString::fromUtf8(n), QStringLiteral("%1@example.com").arg(items.size()));
-        items << QStringLiteral("%1,%2").arg(record(s)).arg(s);
-    }
+    const QStringList items = threeMailedRecords();
     env.boxes().queue(6);   // "정말 전송하시겠습니까?"
     QTimer::singleShot(0, [] {
         auto* w = qobject_cast<frmEmailLogin*>(QApplication::activeModalWidget());
@@ -95,26 +103,11 @@ TEST(EmailWindow, AServerThatCantBeReachedGivesOneBoxAndMarksNothing)
     env.setToday(QDate(2024, 6, 10));
     Seed::company();
     // A loopback port bound but not listening: every connection is refused.
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
-    socklen_t len = sizeof a;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-    const auto set = [](const char* key, const QString& v) {
-        kw::settings::SaveSetting(g_sAppTitle, QStringLiteral("Config"), QString::fromLatin1(key), v);
-    };
-    set("SMTP_TYPE", QStringLiteral("0"));
-    set("SMTP_RELAY_HOST", QStringLiteral("127.0.0.1"));
-    set("SMTP_RELAY_PORT", QString::number(ntohs(a.sin_port)));
-    set("SMTP_RELAY_EMAIL", QStringLiteral("boss@example.com"));
+    ClosedPort closed;
+    ASSERT_TRUE(closed.bound());
+    kwmail::useLoopbackRelay(closed.port());
     install();
-    QStringList items;
-    for (const char* n : {"김철수", "이영희", "박민수"}) {
-        const long s = employee(QString::fromUtf8(n), QStringLiteral("%1@example.com").arg(items.size()));
-        items << QStringLiteral("%1,%2").arg(record(s)).arg(s);
-    }
+    const QStringList items = threeMailedRecords();
     env.boxes().queue(6);   // "정말 전송하시겠습니까?"
     QTimer::singleShot(0, [] {
         auto* w = qobject_cast<frmEmailLogin*>(QApplication::activeModalWidget());
@@ -122,7 +115,6 @@ TEST(EmailWindow, AServerThatCantBeReachedGivesOneBoxAndMarksNothing)
         QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("btnSend")), Qt::LeftButton);
     });
     EXPECT_FALSE(kw::reports::EmailOpenerFn()(nullptr, items.join(';')));
-    ::close(fd);
     const auto shown = env.boxes().shown();
     ASSERT_EQ(shown.size(), 2);   // the question and one box
     EXPECT_TRUE(shown[1].text.startsWith(QStringLiteral("메일 서버에 연결할 수 없습니다."))) << shown[1].text.toStdString();
