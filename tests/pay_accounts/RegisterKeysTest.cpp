@@ -21,23 +21,6 @@
 namespace {
 QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
-// Acts on the editor once it shows (it opens in a modal loop).
-void whenEditorShown(std::function<void(frmGejung_sub*)> fn)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, fn] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* ed = qobject_cast<frmGejung_sub*>(w); ed && ed->isVisible()) {
-                timer->stop();
-                timer->deleteLater();
-                fn(ed);
-                return;
-            }
-    });
-    timer->start();
-}
-
 class RegisterKeys : public ::testing::Test {
 protected:
     void SetUp() override
@@ -84,7 +67,7 @@ TEST_F(RegisterKeys, ADigitJumpMovesTheHighlightWithTheRowActedOn)
     ASSERT_EQ(name(6), U("요양보험"));
     // 수정 opens the highlighted 요양보험.
     QString opened;
-    whenEditorShown([&](frmGejung_sub* ed) {
+    kwtest::whenTopLevelShown<frmGejung_sub>([&](frmGejung_sub* ed) {
         opened = ed->htField[0]->Text();
         ed->close();
     });

@@ -2,6 +2,7 @@
 // with its refusals, the statutory rows, the editor's add and change paths, and the picker exchange
 // with the pay entry window.
 #include "TestEnv.h"
+#include "WidgetTestUtil.h"
 #include "builders/AccountBuilders.h"
 #include "controls/HCCombo.h"
 #include "controls/HCText.h"
@@ -31,24 +32,6 @@
 
 namespace {
 QString U(const char* utf8) { return QString::fromUtf8(utf8); }
-
-// Acts on the first visible top-level window of type W once it shows (it opens in a modal loop).
-template <class W>
-void whenShown(std::function<void(W*)> fn)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, fn] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* typed = qobject_cast<W*>(w); typed && typed->isVisible()) {
-                timer->stop();
-                timer->deleteLater();
-                fn(typed);
-                return;
-            }
-    });
-    timer->start();
-}
 
 // The pay entry window's side of the picker exchange.
 class FakePay : public QWidget, public kw::pay::PayAccountHost {
@@ -175,7 +158,7 @@ TEST_F(RegisterTest, StatutoryRowsOnlyChangeTheirRateAndIncomeTaxRowsAreRefused)
     g.SelectSection(1);
     // Change of 국민연금: the notice, then the editor with the name locked and the rate shown.
     g.spList->setActiveCell(1, 1);
-    whenShown<frmGejung_sub>([](frmGejung_sub* ed) {
+    kwtest::whenTopLevelShown<frmGejung_sub>([](frmGejung_sub* ed) {
         EXPECT_FALSE(ed->htField[0]->Enabled());
         EXPECT_FALSE(ed->optGejung[0]->isEnabled());
         EXPECT_TRUE(ed->optGejung[1]->isChecked());
@@ -242,7 +225,7 @@ TEST_F(RegisterTest, ANewNonTaxableAllowanceBecomesTheLastRowWithItsMark)
     frmGejung g;
     g.SelectSection(2);
     const int before = g.RowCount();
-    whenShown<frmGejung_sub>([](frmGejung_sub* ed) {
+    kwtest::whenTopLevelShown<frmGejung_sub>([](frmGejung_sub* ed) {
         EXPECT_EQ(ed->windowTitle(), U("거래내용등록"));
         EXPECT_TRUE(ed->optGejung[0]->isChecked());
         EXPECT_TRUE(ed->chkCun->isChecked());
@@ -317,7 +300,7 @@ TEST_F(RegisterTest, HelpButtonShowsTheTaxTypeTextReadOnly)
     frmGejung_sub ed;
     QString text;
     bool readOnly = false;
-    whenShown<frmAnswer>([&](frmAnswer* a) {
+    kwtest::whenTopLevelShown<frmAnswer>([&](frmAnswer* a) {
         text = a->txtAnswer->toPlainText();
         readOnly = a->txtAnswer->isReadOnly();
         a->btnClose->click();
@@ -399,7 +382,7 @@ TEST_F(RegisterTest, MenuItemsOpenTheRegisterAndTheTaxTable)
         ASSERT_TRUE(main.menuItem(QStringLiteral("mnuPays_InComeTax"))->isEnabled());
         int rows = -1;
         bool all = false;
-        whenShown<frmGejung>([&](frmGejung* g) {
+        kwtest::whenTopLevelShown<frmGejung>([&](frmGejung* g) {
             rows = g->RowCount();
             all = g->optGejung[2]->isChecked();
             QTest::keyClick(g, Qt::Key_Escape);

@@ -67,6 +67,25 @@ void whenShown(std::function<void(W*)> fn)
     timer->start();
 }
 
+// Runs fn on the first visible top-level window of type W once it shows (for a window without
+// W::current() that opens in a modal loop the test does not own).
+template <typename W>
+void whenTopLevelShown(std::function<void(W*)> fn)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, fn] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* typed = qobject_cast<W*>(w); typed && typed->isVisible()) {
+                timer->stop();
+                timer->deleteLater();
+                fn(typed);
+                return;
+            }
+    });
+    timer->start();
+}
+
 // Runs `then` on the next popup menu that opens: it gets the menu and returns the command to
 // choose (0 closes the menu without a choice). Commands are the actions' data.
 inline void onNextPopup(std::function<int(QMenu*)> then)
