@@ -184,23 +184,6 @@ bool ZipDBConnect(ConnectionPtr& connection, const QString& mdbPath, const QStri
 namespace {
 // A failed open: on a file that the version test finds old (or whose version can't be read) the
 // caller searches the old way and nothing is shown; anything else shows its message.
-bool openFailed(const ConnectionPtr& connection, const DbError& e, const QString& sql, bool& oldFormat);
-} // namespace
-
-bool ZipOpenRecordset(const ConnectionPtr& connection, RecordsetPtr& recordset, const QString& sql,
-                      bool& oldFormat, int cursorType, int lockType, int options)
-{
-    Q_UNUSED(cursorType);
-    Q_UNUSED(lockType);
-    Q_UNUSED(options);
-    DbError e;
-    if (kw::core::OpenRecordsetOn(connection, kw::core::DbKind::Address, recordset, sql, false, false, &e) != -1)
-        return true;
-    recordset.reset();
-    return openFailed(connection, e, sql, oldFormat);
-}
-
-namespace {
 bool openFailed(const ConnectionPtr& connection, const DbError& e, const QString& sql, bool& oldFormat)
 {
     const bool general = e.number != kw::db::errObjectNotSet && e.number != kw::db::errBadExpression &&
@@ -223,29 +206,36 @@ bool openFailed(const ConnectionPtr& connection, const DbError& e, const QString
 }
 } // namespace
 
-bool ZipOpenRecordset(const ConnectionPtr& connection, RecordsetPtr& recordset, const kw::core::BoundQuery& query,
+bool ZipOpenRecordset(const ConnectionPtr& connection, RecordsetPtr& recordset, const QString& sql,
                       bool& oldFormat, int cursorType, int lockType, int options)
 {
     Q_UNUSED(cursorType);
     Q_UNUSED(lockType);
     Q_UNUSED(options);
+    DbError e;
+    if (kw::core::OpenRecordsetOn(connection, kw::core::DbKind::Address, recordset, sql, false, false, &e) != -1)
+        return true;
+    recordset.reset();
+    return openFailed(connection, e, sql, oldFormat);
+}
+
+bool ZipOpenRecordset(const ConnectionPtr& connection, RecordsetPtr& recordset, const kw::core::BoundQuery& query,
+                      bool& oldFormat, int cursorType, int lockType, int options)
+{
+    // A missing or closed connection fails as a plain statement does, in the same words.
+    if (!connection || !connection->isOpen())
+        return ZipOpenRecordset(connection, recordset, query.sql, oldFormat, cursorType, lockType, options);
     recordset.reset();
     DbError e;
-    if (!connection) {
-        e = {kw::db::errObjectNotSet, QStringLiteral("Object variable not set")};
-    } else if (!connection->isOpen()) {
-        e = {kErrConnectionClosed, QStringLiteral("The connection is closed.")};
-    } else {
-        try {
-            kw::db::Statement st = connection->prepare(query.sql);
-            for (int i = 0; i < int(query.values.size()); ++i) st.bind(i + 1, query.values[i]);
-            recordset = st.query();
-        } catch (const DbException& ex) {
-            e = ex.error();
-        }
-        if (recordset) return true;
-        if (!e.isError()) e = {kw::db::errFail, QStringLiteral("The statement failed.")};
+    try {
+        kw::db::Statement st = connection->prepare(query.sql);
+        for (int i = 0; i < int(query.values.size()); ++i) st.bind(i + 1, query.values[i]);
+        recordset = st.query();
+    } catch (const DbException& ex) {
+        e = ex.error();
     }
+    if (recordset) return true;
+    if (!e.isError()) e = {kw::db::errFail, QStringLiteral("The statement failed.")};
     return openFailed(connection, e, query.sql, oldFormat);
 }
 
