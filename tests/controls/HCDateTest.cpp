@@ -127,6 +127,10 @@ TEST_F(HCDateTest, TypedDigitReplacesTheDigitUnderTheCaret)
     hd->meDate->setCursorPosition(10);
     typeText(hd->meDate, "9");
     EXPECT_EQ(hd->meDate->displayText(), "2024-15-15");
+    // A digit pressed with Alt is a window's key, not a digit of the date.
+    hd->meDate->setCursorPosition(0);
+    QTest::keyClick(hd->meDate, Qt::Key_3, Qt::AltModifier);
+    EXPECT_EQ(hd->meDate->displayText(), "2024-15-15");
 }
 
 // Arriving by keyboard (Enter, Tab, Up from the next box) selects the whole date, the one filled in

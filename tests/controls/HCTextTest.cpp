@@ -213,6 +213,20 @@ TEST_F(HCTextTest, KeyFiltersOfTheInputTypes)
     }
 }
 
+// A letter pressed with Alt is a window's key: no kind of box types it, and the window around the
+// box still hears it.
+TEST_F(HCTextTest, AltWithALetterTypesNothing)
+{
+    for (int type : {0, 1, 2}) {
+        ht->setAcceptType(type);
+        ht->setText("");
+        typeText(box(), "1");
+        key(box(), Qt::Key_P, Qt::AltModifier);
+        key(box(), Qt::Key_Q, Qt::AltModifier | Qt::ShiftModifier);
+        EXPECT_EQ(box()->text(), type == 2 ? "" : "1") << "type " << type;
+    }
+}
+
 TEST_F(HCTextTest, ConvertCaseAndHostKeyPress)
 {
     ht->setConvertCase(1);
