@@ -45,12 +45,7 @@ BoundSql BuildPayTotalsSql(const PayTotalsFilter& f)
         case 3: columns = {QStringLiteral("s.hname")}; break;
         default: break;
         }
-        QStringList any;
-        for (const QString& c : columns) {
-            any << c + QStringLiteral(" LIKE '%' || ? || '%'");
-            q.values << UpToNul(f.searchText);
-        }
-        if (!any.isEmpty()) sql += QStringLiteral(" AND (") + any.join(QStringLiteral(" OR ")) + QStringLiteral(")");
+        AddContainsAny(q, columns, f.searchText);
     }
     sql += QStringLiteral(" GROUP BY %1, %2").arg(dateKey, key);
     return q;

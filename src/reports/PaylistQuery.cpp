@@ -55,14 +55,10 @@ BoundSql BuildPaylistSql(const PaylistFilter& f)
     };
     switch (f.searchField) {
     case SearchAll:
-        if (!word.isEmpty()) {
-            QStringList any;
-            for (const char* column : {"b.bname", "m.pname", "g.gname", "s.hname", "s.sacode", "s.payselect"}) {
-                any << QString::fromUtf8(column) + QStringLiteral(" LIKE '%' || ? || '%'");
-                q.values << word;
-            }
-            sql += QStringLiteral(" AND (") + any.join(QStringLiteral(" OR ")) + QStringLiteral(")");
-        }
+        if (!word.isEmpty())
+            AddContainsAny(q, {QStringLiteral("b.bname"), QStringLiteral("m.pname"), QStringLiteral("g.gname"),
+                               QStringLiteral("s.hname"), QStringLiteral("s.sacode"), QStringLiteral("s.payselect")},
+                           word);
         break;
     case SearchDept: fieldCondition("b.bname"); break;
     case SearchPosition: fieldCondition("m.pname"); break;
