@@ -33,7 +33,7 @@ kw::db::RecordsetPtr query(Connection& cn, const kw::core::BoundQuery& q)
     kw::db::RecordsetPtr rs;
     try {
         kw::db::Statement st = cn.prepare(q.sql);
-        for (int i = 0; i < int(q.values.size()); ++i) st.bind(i + 1, q.values[i]);
+        st.bind(q.values);
         rs = st.query();
     } catch (const DbException&) {
         WriteSQLFullLog(q.sql, QStringLiteral("-1"), secondsSince(t0), false);

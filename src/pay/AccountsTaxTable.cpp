@@ -27,7 +27,7 @@ QVector<TaxBandRow> ReadTaxTable(kw::db::Connection& taxConnection, double amoun
 {
     const kw::core::BoundQuery q = TaxTableSql(amount, filter);
     kw::db::Statement st = taxConnection.prepare(q.sql);
-    for (int i = 0; i < int(q.values.size()); ++i) st.bind(i + 1, q.values[i]);
+    st.bind(q.values);
     kw::db::RecordsetPtr rs = st.query();
     QVector<TaxBandRow> rows;
     rows.reserve(int(rs->recordCount()));

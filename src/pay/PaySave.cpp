@@ -40,7 +40,7 @@ kw::db::Connection& mainConnection()
 long run(kw::db::Connection& cn, const QString& sql, const QVariantList& values, bool needRow = true)
 {
     kw::db::Statement st = cn.prepare(sql);
-    for (int i = 0; i < int(values.size()); ++i) st.bind(i + 1, values[i]);
+    st.bind(values);
     const long affected = st.execute();
     if (needRow && affected < 1) throw kw::db::DbException(kw::db::errFail, QStringLiteral("no row changed"));
     return affected;

@@ -22,7 +22,7 @@ long Exec(const QString& sql, const QVariantList& values)
 kw::db::RecordsetPtr Query(const QString& sql, const QVariantList& values)
 {
     kw::db::Statement st = Main().prepare(sql);
-    for (int i = 0; i < int(values.size()); ++i) st.bind(i + 1, values[i]);
+    st.bind(values);
     return st.query();
 }
 

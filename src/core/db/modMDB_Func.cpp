@@ -163,7 +163,7 @@ long ExecuteBoundSQL(const QString& sql, const QVariantList& values, bool quiet,
         }
         try {
             kw::db::Statement st = g_cnMain->prepare(sql);
-            for (int i = 0; i < int(values.size()); ++i) st.bind(i + 1, values[i]);
+            st.bind(values);
             *affected = st.execute();
             return true;
         } catch (const DbException& ex) {
@@ -231,7 +231,7 @@ long OpenBoundRecordset(RecordsetPtr& rs, const QString& sql, const QVariantList
     } else {
         try {
             kw::db::Statement st = g_cnMain->prepare(sql);
-            for (int i = 0; i < int(values.size()); ++i) st.bind(i + 1, values[i]);
+            st.bind(values);
             opened = st.query();
         } catch (const DbException& ex) {
             e = ex.error();
@@ -313,7 +313,7 @@ RecordsetPtr timedQuery(const QString& sql, double* seconds, const QVariantList&
         rs = g_cnMain->query(sql, &e);
     } else {
         kw::db::Statement st = g_cnMain->prepare(sql);
-        for (int i = 0; i < int(values.size()); ++i) st.bind(i + 1, values[i]);
+        st.bind(values);
         rs = st.query();
     }
     *seconds = elapsedSeconds(t0, kw::os::tickMs());

@@ -119,6 +119,12 @@ Statement& Statement::bind(const QString& name, const QVariant& value)
     return bind(index, value);
 }
 
+Statement& Statement::bind(const QVariantList& values)
+{
+    for (int i = 0; i < int(values.size()); ++i) bind(i + 1, values[i]);
+    return *this;
+}
+
 int Statement::parameterCount() const { return m_stmt ? sqlite3_bind_parameter_count(m_stmt) : 0; }
 
 long Statement::execute()

@@ -16,6 +16,7 @@
 #include "platform/db/Recordset.h"
 #include <QString>
 #include <QVariant>
+#include <QVariantList>
 
 struct sqlite3_stmt;
 
@@ -35,6 +36,8 @@ public:
     // Binds a value to the placeholder with that number (from 1) or that name (":code").
     Statement& bind(int index, const QVariant& value);
     Statement& bind(const QString& name, const QVariant& value);
+    // Binds the values to the placeholders 1, 2, ... in their order.
+    Statement& bind(const QVariantList& values);
     // Number of placeholders.
     int parameterCount() const;
 
