@@ -40,8 +40,7 @@ TEST(MailMarksFullDisk, AFullDiskKeepsNoMarkOfTheRunAndSaysSo)
     }
     ASSERT_TRUE(CommitTrans());
     // Not one page more: a mark that no longer fits on its page finds the disk full.
-    const long pages = long(GetSQLValue(QStringLiteral("PRAGMA page_count")).toLongLong());
-    ASSERT_TRUE(g_cnMain->execute(QStringLiteral("PRAGMA max_page_count = %1").arg(pages)));
+    ASSERT_TRUE(env.fillDiskAfterPages(0));
     env.boxes().clear();
     EXPECT_EQ(PayStatementMailer::SetEmailDates(codes), 0);
     ASSERT_EQ(env.boxes().count(), 1);

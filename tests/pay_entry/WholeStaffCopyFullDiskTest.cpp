@@ -41,8 +41,7 @@ TEST(WholeStaffCopyFullDisk, AFullDiskStopsTheRunAndNothingOfItIsStored)
     w->show();
     QApplication::processEvents();
     // Room for a few employees only.
-    const long pages = long(GetSQLValue(QStringLiteral("PRAGMA page_count")).toLongLong());
-    ASSERT_TRUE(g_cnMain->execute(QStringLiteral("PRAGMA max_page_count = %1").arg(pages + 2)));
+    ASSERT_TRUE(env.fillDiskAfterPages(2));
     env.boxes().clear();
     QTest::mouseClick(w->btnFrePaybach, Qt::LeftButton);
 

@@ -43,8 +43,7 @@ TEST(PayImportFullDisk, AFullDiskStopsTheRunAndNothingOfItIsStored)
     ASSERT_TRUE(book) << error.toStdString();
 
     // Room for a part of the sheet only.
-    const long pages = long(GetSQLValue(QStringLiteral("PRAGMA page_count")).toLongLong());
-    ASSERT_TRUE(g_cnMain->execute(QStringLiteral("PRAGMA max_page_count = %1").arg(pages + 4)));
+    ASSERT_TRUE(env.fillDiskAfterPages(4));
     int rowsRead = 0;
     const PayImportResult r = ImportPayFromWorkbook(*book, QStringLiteral("2024"), QStringLiteral("03"), picker,
                                                     [&rowsRead](double, int) { ++rowsRead; return true; });

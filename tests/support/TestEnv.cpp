@@ -94,6 +94,13 @@ bool TestEnv::openMainDb()
 
 bool TestEnv::openTaxDb() { return DBTax_Open(); }
 
+bool TestEnv::fillDiskAfterPages(long pages)
+{
+    if (!g_cnMain) return false;
+    const long now = long(GetSQLValue(QStringLiteral("PRAGMA page_count")).toLongLong());
+    return g_cnMain->execute(QStringLiteral("PRAGMA max_page_count = %1").arg(now + pages));
+}
+
 void TestEnv::closeDatabases()
 {
     if (g_cnTax) DBTax_Close();

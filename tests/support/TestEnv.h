@@ -53,6 +53,9 @@ public:
     bool openMainDb();                 // DBConnect on DBS/dbMain.mdb (level 0, no log name)
     bool openTaxDb();                  // DBTax_Open
     void closeDatabases();
+    // A full disk for the open main database: it may grow by `pages` more pages only (0: none), so
+    // a write beyond them fails as on a disk without room. False when the limit can't be set.
+    bool fillDiskAfterPages(long pages);
 
     // Where the build put the templates (dbMain.mdb, dbTaxList.mdb).
     static QString templateFolder();
