@@ -1,5 +1,6 @@
 // A month imported from the pay workbook and then worked on in the pay entry window: a field
 // retyped and F2 give the premiums a fresh save of the same month gives.
+#include "../pay_entry/ActivePayWindow.h"
 #include "TestEnv.h"
 #include "builders/AccountBuilders.h"
 #include "builders/PayWorkbookBuilders.h"
@@ -55,18 +56,9 @@ protected:
         kwtest::pump();
     }
 
-    std::unique_ptr<frmPay> open(long mode, long code = 0)
+    static std::unique_ptr<frmPay> open(long mode, long code = 0)
     {
-        auto w = std::make_unique<frmPay>();
-        w->setAttribute(Qt::WA_DeleteOnClose, false);
-        w->htField[0]->setText(QStringLiteral("김철수"));
-        w->SetFormMode(mode, nullptr, code);
-        w->show();
-        QApplication::setActiveWindow(w.get());
-        w->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
-        kwtest::pump();
-        return w;
+        return std::unique_ptr<frmPay>(kwtest::openActivePayWindow(mode, code, QStringLiteral("김철수")));
     }
     // The stored March record: its deduction lines (account: amount @ rate) and its totals.
     QString stored()
