@@ -91,6 +91,17 @@ bool keepGoing(const Progress& progress, int done, int total) { return !progress
 
 QString sqliteError(sqlite3* db) { return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory"); }
 
+// A restore (backup) step that could not write beside the data folder (in the backup folder): what
+// failed, what to check, and the path.
+QString restoreCannot(const QString& what, const QString& path)
+{
+    return what + QStringLiteral("\n데이터 폴더와 그 옆에 쓰기 권한과 빈 공간이 있는지 확인한 뒤 다시 복구하세요.\n") + path;
+}
+QString backupCannot(const QString& what, const QString& path)
+{
+    return what + QStringLiteral("\n백업 폴더에 쓰기 권한과 빈 공간이 있는지 확인한 뒤 다시 백업하세요.\n") + path;
+}
+
 bool diskFull(int error) { return error == ENOSPC || error == EDQUOT; }
 QString systemText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
@@ -705,7 +716,7 @@ bool checkStaged(const QString& staging, QStringList* names, QString* why)
     // one the programs on the folder hold.
     for (const QString& n : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
         if (n.compare(DataFolderLockName(), Qt::CaseInsensitive) == 0 && !QFile::remove(dir.filePath(n))) {
-            *why = QStringLiteral("복구 작업 폴더에 쓸 수 없습니다.\r\n데이터 폴더와 그 옆에 쓰기 권한과 빈 공간이 있는지 확인한 뒤 다시 복구하세요.\r\n") + staging;
+            *why = restoreCannot(QStringLiteral("복구 작업 폴더에 쓸 수 없습니다."), staging);
             return false;
         }
     *names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
@@ -884,7 +895,7 @@ ArchiveResult BackupDataFolder(const QString& dataFolder, const QString& targetF
     }
     // The backups hold resident numbers: the folder and every file in it are the owner's only.
     if (!QDir().mkpath(targetFolder) || !QFile::setPermissions(targetFolder, kOwnerFolder)) {
-        r.error = QStringLiteral("백업 폴더를 만들 수 없습니다.\n백업 폴더에 쓰기 권한과 빈 공간이 있는지 확인한 뒤 다시 백업하세요.\n") + targetFolder;
+        r.error = backupCannot(QStringLiteral("백업 폴더를 만들 수 없습니다."), targetFolder);
         return r;
     }
     const QDir target(targetFolder);
@@ -925,7 +936,7 @@ ArchiveResult BackupDataFolder(const QString& dataFolder, const QString& targetF
     int code = 0;
     zip_t* za = makeOwnerFolder(copies) ? zip_open(QFile::encodeName(part).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code) : nullptr;
     if (!za) {
-        r.error = QStringLiteral("백업 파일을 만들 수 없습니다.\n백업 폴더에 쓰기 권한과 빈 공간이 있는지 확인한 뒤 다시 백업하세요.\n") + r.archive;
+        r.error = backupCannot(QStringLiteral("백업 파일을 만들 수 없습니다."), r.archive);
         return r;
     }
     auto fail = [&](const QString& why, bool cancelled = false) {
@@ -976,7 +987,7 @@ ArchiveResult BackupDataFolder(const QString& dataFolder, const QString& targetF
     if (!QFile::setPermissions(part, kOwnerFile) || !moveFile(part, r.archive)) {
         QFile::remove(part);
         r.files.clear();
-        r.error = QStringLiteral("백업 파일을 만들 수 없습니다.\n백업 폴더에 쓰기 권한과 빈 공간이 있는지 확인한 뒤 다시 백업하세요.\n") + r.archive;
+        r.error = backupCannot(QStringLiteral("백업 파일을 만들 수 없습니다."), r.archive);
         return r;
     }
     syncPath(targetFolder);
@@ -1002,7 +1013,7 @@ ArchiveResult RestoreDataFolder(const QString& archive, const QString& dataFolde
     }
     const QString folder = cleanFolder(dataFolder);
     if (!QDir().mkpath(folder)) {
-        r.error = QStringLiteral("데이터 폴더를 만들 수 없습니다.\n데이터 폴더와 그 옆에 쓰기 권한과 빈 공간이 있는지 확인한 뒤 다시 복구하세요.\n") + folder;
+        r.error = restoreCannot(QStringLiteral("데이터 폴더를 만들 수 없습니다."), folder);
         return r;
     }
     // One restore of a data folder at a time; the start of the program waits for it too.
@@ -1042,7 +1053,7 @@ ArchiveResult RestoreDataFolder(const QString& archive, const QString& dataFolde
         r.error = why;
         return r;
     };
-    if (!makeOwnerFolder(staging)) return refuse(QStringLiteral("복구 작업 폴더를 만들 수 없습니다.\n데이터 폴더와 그 옆에 쓰기 권한과 빈 공간이 있는지 확인한 뒤 다시 복구하세요.\n") + staging);
+    if (!makeOwnerFolder(staging)) return refuse(restoreCannot(QStringLiteral("복구 작업 폴더를 만들 수 없습니다."), staging));
     if (!keepGoing(progress, 0, 3)) return refuse(QStringLiteral("복구가 취소되었습니다."), true);
     QStringList written;
     kw::zip::Failure failure = kw::zip::Failure::None;
@@ -1059,7 +1070,7 @@ ArchiveResult RestoreDataFolder(const QString& archive, const QString& dataFolde
         const QString current = QDir(folder).filePath(targetName(folder, n));
         if (!QFileInfo(current).isFile() || !CheckTaxDatabase(current)) continue;
         if (TaxDBFileVersion(QDir(staging).filePath(n)) >= TaxDBFileVersion(current)) continue;
-        if (!QFile::remove(QDir(staging).filePath(n))) return refuse(QStringLiteral("복구 작업 폴더에 쓸 수 없습니다.\n데이터 폴더와 그 옆에 쓰기 권한과 빈 공간이 있는지 확인한 뒤 다시 복구하세요.\n") + staging);
+        if (!QFile::remove(QDir(staging).filePath(n))) return refuse(restoreCannot(QStringLiteral("복구 작업 폴더에 쓸 수 없습니다."), staging));
         names.removeAll(n);
         r.kept << targetName(folder, n);
     }
@@ -1074,7 +1085,7 @@ ArchiveResult RestoreDataFolder(const QString& archive, const QString& dataFolde
         SwapEntry e;
         e.name = targetName(folder, n);
         if (e.name != n && !moveFile(QDir(staging).filePath(n), QDir(staging).filePath(e.name)))
-            return refuse(QStringLiteral("복구 작업 폴더에 쓸 수 없습니다.\n데이터 폴더와 그 옆에 쓰기 권한과 빈 공간이 있는지 확인한 뒤 다시 복구하세요.\n") + staging);
+            return refuse(restoreCannot(QStringLiteral("복구 작업 폴더에 쓸 수 없습니다."), staging));
         e.hadOld = pathExists(data.filePath(e.name));
         if (e.hadOld) e.mode = QFileInfo(data.filePath(e.name)).permissions() & kFileModes;
         if (!(e.mode & QFileDevice::ReadOwner)) e.mode |= kOwnerFile;
@@ -1104,7 +1115,7 @@ ArchiveResult RestoreDataFolder(const QString& archive, const QString& dataFolde
 
     swap.aside = siblingFolder(folder, kAsideInfix);
     if (!reserveRoom(swap, &why)) return refuse(why);
-    if (!makeOwnerFolder(swap.aside)) return refuse(QStringLiteral("복구 작업 폴더를 만들 수 없습니다.\n데이터 폴더와 그 옆에 쓰기 권한과 빈 공간이 있는지 확인한 뒤 다시 복구하세요.\n") + swap.aside);
+    if (!makeOwnerFolder(swap.aside)) return refuse(restoreCannot(QStringLiteral("복구 작업 폴더를 만들 수 없습니다."), swap.aside));
     if (!writeMarker(swap, &why)) {
         QDir(swap.aside).removeRecursively();
         return refuse(why);
@@ -1129,7 +1140,7 @@ ArchiveResult RestoreDataFolder(const QString& archive, const QString& dataFolde
             // The old data is back; a marker that could not be rewritten stays for the next start.
             endSwap(swap, false);
             r.folderUntouched = true;
-            r.error = QStringLiteral("데이터 파일을 바꿀 수 없습니다.\n데이터 폴더와 그 옆에 쓰기 권한과 빈 공간이 있는지 확인한 뒤 다시 복구하세요.\n") + why;
+            r.error = restoreCannot(QStringLiteral("데이터 파일을 바꿀 수 없습니다."), why);
         } else {
             // The marker stays: the next start of the program puts the old data back.
             r.error = QStringLiteral("데이터 파일을 바꿀 수 없었고, 복구 전 데이터로 되돌리지도 못했습니다.\n") +
