@@ -43,6 +43,43 @@ void resetPeak()
     if (f.open(QIODevice::WriteOnly)) f.write("5");
 }
 
+// The month sheet's headings, on row 5 from column B on.
+void writeHeadings(lxw_worksheet* ws)
+{
+    const char* const headings[] = {"성명", "기본급", "자가운전보조금", "육아수당", "성과급", "상여금(임금포함)", "인건비총계", "고용보험",
+                                    "건강보험", "장기요양보험", "국민연금", "근로소득세", "지방소득세", "공제계", "실지급액"};
+    for (int c = 0; c < 15; ++c) worksheet_write_string(ws, 4, lxw_col_t(c + 1), headings[c], nullptr);
+}
+
+// Employee i (사원i, staff number Bi, a monthly wage) written to the staff table; its name and code.
+kw::pay::PayImportStaff addEmployee(int i)
+{
+    const QString name = QStringLiteral("사원%1").arg(i);
+    ExecuteBoundSQL(QStringLiteral("INSERT INTO staff (sacode, hname, paynum, payselect, basicmon) VALUES (?, ?, 1, '월급', 2000000)"),
+                    {QStringLiteral("B%1").arg(i), name});
+    return {name, GetIdentity()};
+}
+
+// One import of a workbook's March 2024 sheet, its time and the resident memory before and at its peak.
+struct TimedImport {
+    kw::pay::PayImportResult result;
+    double seconds = 0, before = 0, peak = 0;   // before and peak in MiB
+};
+TimedImport importTimed(const QString& path, const QVector<kw::pay::PayImportStaff>& staff)
+{
+    TimedImport out;
+    resetPeak();
+    out.before = peakMiB();
+    QElapsedTimer t;
+    t.start();
+    QString error;
+    auto reader = kw::workbook::WorkbookReader::open(path, &error);
+    if (reader) out.result = kw::pay::ImportPayFromWorkbook(*reader, QStringLiteral("2024"), QStringLiteral("03"), staff);
+    out.seconds = t.elapsed() / 1000.0;
+    out.peak = peakMiB();
+    return out;
+}
+
 // An archive entry written as it is read: head, then `units` times (unitHead, `textBytes` bytes of
 // text, unitTail), then tail. The text is 'x' with a random letter every 400 bytes, so that it
 // packs about 130 : 1 (below the ratio limit) rather than 1,000 : 1.
@@ -157,9 +194,7 @@ bool textBombs(const QString& folder, const QVector<kw::pay::PayImportStaff>& st
     {
         lxw_workbook* wb = workbook_new(QFile::encodeName(base).constData());
         lxw_worksheet* ws = workbook_add_worksheet(wb, "3월");
-        const char* headings[] = {"성명", "기본급", "자가운전보조금", "육아수당", "성과급", "상여금(임금포함)", "인건비총계", "고용보험",
-                                  "건강보험", "장기요양보험", "국민연금", "근로소득세", "지방소득세", "공제계", "실지급액"};
-        for (int c = 0; c < 15; ++c) worksheet_write_string(ws, 4, lxw_col_t(c + 1), headings[c], nullptr);
+        writeHeadings(ws);
         for (int r = 0; r < 2; ++r) {
             worksheet_write_string(ws, lxw_row_t(5 + r), 1, staff[r].name.toUtf8().constData(), nullptr);
             for (int c = 0; c < 14; ++c) worksheet_write_number(ws, lxw_row_t(5 + r), lxw_col_t(c + 2), r == 1 && c == 0 ? 777777 : 1000, nullptr);
@@ -226,16 +261,10 @@ bool textBombs(const QString& folder, const QVector<kw::pay::PayImportStaff>& st
             QFile::copy(base, path);
         }
         if (!replaceEntry(path, bombs[b].entry, &bombs[b].e)) return false;
-        resetPeak();
-        const double before = peakMiB();
-        QElapsedTimer t;
-        t.start();
-        QString error;
-        auto reader = kw::workbook::WorkbookReader::open(path, &error);
-        const kw::pay::PayImportResult r =
-            reader ? kw::pay::ImportPayFromWorkbook(*reader, QStringLiteral("2024"), QStringLiteral("03"), staff) : kw::pay::PayImportResult{};
-        const double seconds = t.elapsed() / 1000.0;
-        const double grown = peakMiB() - before;
+        const TimedImport run = importTimed(path, staff);
+        const kw::pay::PayImportResult& r = run.result;
+        const double seconds = run.seconds;
+        const double grown = run.peak - run.before;
         const bool refused = r.outcome == kw::pay::PayImportResult::Stopped && r.imported == 0;
         ok = ok && refused && seconds <= kBombSeconds && grown <= kBombMiB;
         std::printf("%s (file %.1f MB, unpacked %.2f GiB)\n", bombs[b].what, QFileInfo(path).size() / 1e6,
@@ -272,13 +301,7 @@ int main(int argc, char** argv)
 
     if (argc > 1 && std::strcmp(argv[1], "--texts") == 0) {
         QVector<kw::pay::PayImportStaff> two;
-        for (int i = 0; i < 2; ++i) {
-            const QString name = QStringLiteral("사원%1").arg(i);
-            ExecuteSQL(QStringLiteral("INSERT INTO staff (sacode, hname, paynum, payselect, basicmon) VALUES ('B%1', '%2', 1, '월급', 2000000)")
-                           .arg(i)
-                           .arg(name));
-            two.push_back({name, GetIdentity()});
-        }
+        for (int i = 0; i < 2; ++i) two.push_back(addEmployee(i));
         const bool ok = textBombs(dir.path(), two);
         DBTerminate();
         return ok ? 0 : 1;
@@ -290,36 +313,23 @@ int main(int argc, char** argv)
     options.constant_memory = LXW_TRUE;
     lxw_workbook* wb = workbook_new_opt(QFile::encodeName(book).constData(), &options);
     lxw_worksheet* ws = workbook_add_worksheet(wb, "3월");
-    const char* headings[] = {"성명", "기본급", "자가운전보조금", "육아수당", "성과급", "상여금(임금포함)", "인건비총계", "고용보험",
-                              "건강보험", "장기요양보험", "국민연금", "근로소득세", "지방소득세", "공제계", "실지급액"};
-    for (int c = 0; c < 15; ++c) worksheet_write_string(ws, 4, lxw_col_t(c + 1), headings[c], nullptr);
+    writeHeadings(ws);
     QVector<kw::pay::PayImportStaff> staff;
     staff.reserve(kEmployees);
     BeginTrans();
     for (int i = 0; i < kEmployees; ++i) {
-        const QString name = QStringLiteral("사원%1").arg(i);
-        ExecuteSQL(QStringLiteral("INSERT INTO staff (sacode, hname, paynum, payselect, basicmon) VALUES ('B%1', '%2', 1, '월급', 2000000)")
-                       .arg(i)
-                       .arg(name));
-        staff.push_back({name, GetIdentity()});
+        staff.push_back(addEmployee(i));
         const lxw_row_t r = lxw_row_t(5 + i);
-        worksheet_write_string(ws, r, 1, name.toUtf8().constData(), nullptr);
+        worksheet_write_string(ws, r, 1, staff.last().name.toUtf8().constData(), nullptr);
         const double amounts[] = {2000000.0 + i, 200000, 100000, 50000, 300000, 2650000, 18000, 70000, 9000, 90000, 40000, 4000, 231000, 2419000};
         for (int c = 0; c < 14; ++c) worksheet_write_number(ws, r, lxw_col_t(c + 2), amounts[c], nullptr);
     }
     CommitTrans();
     if (workbook_close(wb) != LXW_NO_ERROR) return 1;
 
-    resetPeak();
-    const double before = peakMiB();
-    QElapsedTimer t;
-    t.start();
-    QString error;
-    auto reader = kw::workbook::WorkbookReader::open(book, &error);
-    const kw::pay::PayImportResult r =
-        reader ? kw::pay::ImportPayFromWorkbook(*reader, QStringLiteral("2024"), QStringLiteral("03"), staff) : kw::pay::PayImportResult{};
-    const double seconds = t.elapsed() / 1000.0;
-    const double peak = peakMiB();
+    const TimedImport run = importTimed(book, staff);
+    const kw::pay::PayImportResult& r = run.result;
+    const double seconds = run.seconds, peak = run.peak, before = run.before;
 
     std::printf("pay import of %d rows (%s)\n", kEmployees, indexed ? "schema's index" : "index added for the run");
     std::printf("  imported   %d rows%s\n", r.imported, r.imported == kEmployees ? "" : "  << NOT ALL ROWS");
@@ -329,7 +339,6 @@ int main(int argc, char** argv)
     // The import's records go, so that the text workbooks' own rows start from an empty month.
     ExecuteSQL(QStringLiteral("DELETE FROM gejunglist"));
     ExecuteSQL(QStringLiteral("DELETE FROM paylist"));
-    reader.reset();
     const bool bombsOk = textBombs(dir.path(), staff);
     DBTerminate();
     return r.imported == kEmployees && bombsOk ? 0 : 1;
