@@ -159,12 +159,7 @@ TEST_F(PayEntry, ReopenedRecordSavedWithANewMemoKeepsItsFigures)
     EXPECT_EQ(value(QStringLiteral("SELECT comcost FROM paylist")), 30'005 + 13'500);
     EXPECT_EQ(std::fmod(value(QStringLiteral("SELECT recost FROM paylist")), 10.0), 0.0);
 
-    auto* again = new frmPay;
-    again->setAttribute(Qt::WA_DeleteOnClose, false);
-    again->SetFormMode(2, nullptr, code);
-    again->show();
-    QApplication::setActiveWindow(again);
-    QApplication::processEvents();
+    frmPay* again = kwtest::openActivePayWindow(2, code);
     again->htField[11]->setFocus();
     type(QStringLiteral("-2"));
     key(Qt::Key_F2);
