@@ -228,10 +228,14 @@ int PayStatementMailer::SetEmailDates(const QList<long>& payCodes, QString* erro
         }
         run.commit();
     } catch (const kw::db::DbException& ex) {
-        const QString text = QStringLiteral("메일 발송일을 저장하지 못했습니다. 발송일이 표시된 급여자료는 없습니다.") +
-                             QStringLiteral("\r\n\r\n") + ex.description();
-        if (error) *error = text;
-        else kw::ui::msgBox(text, kw::ui::Buttons::OK, kw::ui::Icon::Exclamation, g_sAppTitle);
+        // None of this call's records is marked. A caller that asks for the error says what that
+        // means for its run (the marks of its earlier calls stand); the box speaks of this call alone.
+        if (error)
+            *error = ex.description();
+        else
+            kw::ui::msgBox(QStringLiteral("메일 발송일을 저장하지 못했습니다. 발송일이 표시된 급여자료는 없습니다.") +
+                               QStringLiteral("\r\n\r\n") + ex.description(),
+                           kw::ui::Buttons::OK, kw::ui::Icon::Exclamation, g_sAppTitle);
         return 0;
     }
     return marked;

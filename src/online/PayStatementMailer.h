@@ -36,7 +36,7 @@ public:
     // Marks the records given as mailed today in one transaction, a savepoint per record: a record
     // the database refuses stays unmarked alone. The e-mail run calls it once per mail sent.
     // Returns the count marked. A database that refuses the transaction, or ends it (a full disk),
-    // marks none: its text goes to *error, or to a box when error is null.
+    // marks none: the database's words go to *error, or a box says so when error is null.
     static int SetEmailDates(const QList<long>& payCodes, QString* error = nullptr);
 
     const QList<MailItem>& items() const { return m_items; }

@@ -81,3 +81,41 @@ TEST(MailMarksFullDisk, AMailWhoseMarkFailsStopsTheRunNamingItsEmployee)
     EXPECT_TRUE(env.boxes().last().text.contains(QStringLiteral("refused")));
     EXPECT_EQ(marked(), 0);
 }
+
+// A run whose second mark finds the marks' transaction ended by the database (as a full disk ends
+// it): the box names that employee and does not claim that no record carries a mark, since the
+// first mail's mark was saved on its own before.
+TEST(MailMarksFullDisk, ALostMarkLaterInTheRunLeavesTheEarlierMarksAndSaysNothingElse)
+{
+    TestEnv env{true};
+    env.setToday(QDate(2024, 6, 10));
+    SmtpRecorder smtp;
+    kwmail::useLoopbackRelay(smtp.port());
+    StatementSeed::company();
+    QString handOver;
+    kwmail::seedThreeMailedMonths(&handOver);
+    // Once one record is marked, the next mark ends the whole transaction.
+    ASSERT_EQ(sqlite3_exec(g_cnMain->handle(),
+                           "CREATE TRIGGER end_marks BEFORE UPDATE OF emaildate ON paylist"
+                           " WHEN (SELECT COUNT(*) FROM paylist WHERE emaildate <> '') >= 1"
+                           " BEGIN SELECT RAISE(ROLLBACK, 'database or disk is full'); END",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+
+    PayStatementMailer m;
+    m.setPayCode(handOver);
+    ASSERT_TRUE(m.Email_Setting());
+    QString bad;
+    QStringList notMade;
+    ASSERT_EQ(m.EMail_Info_Chk(&bad, &notMade), 3) << bad.toStdString() << notMade.join("|").toStdString();
+    env.boxes().clear();
+    EXPECT_EQ(m.Email_Sending(), 2);
+    EXPECT_EQ(smtp.mails().size(), 2u);
+    EXPECT_EQ(marked(), 1);
+    ASSERT_EQ(env.boxes().count(), 1);
+    const QString text = env.boxes().last().text;
+    EXPECT_TRUE(text.startsWith(QStringLiteral("[이영희]님께 급여명세서 메일을 보냈지만 발송일을 저장하지 못해"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("database or disk is full"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("발송일이 표시된 급여자료는 없습니다"))) << text.toStdString();
+    EXPECT_FALSE(g_cnMain->inTransaction());
+}
