@@ -546,17 +546,9 @@ void FillStatutoryRemarks(bool onlyEmpty, QTextStream* errorFile)
                 .bind(QStringLiteral(":name"), r.name ? QString::fromUtf16(r.name) : QString());
             rs = find.query();
         } catch (const kw::db::DbException& e) {
-            // As a failing statement of ExecuteSQL: its line for the upgrade run (one line, however
-            // many the description has), else its box; the next account's remark is still written.
-            SetErr(e.number(), e.description());
-            if (errorFile) {
-                QString description = e.description();
-                description.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-                *errorFile << e.number() << '\t' << description << '\t' << QString::fromLatin1(kStatutoryAccountSql) << '\n';
-            } else {
-                kw::ui::msgBox(QStringLiteral("Error %1: %2").arg(e.number()).arg(e.description()), kw::ui::Buttons::OK,
-                               kw::ui::Icon::None, QString());
-            }
+            // As a failing statement of ExecuteSQL: its line for the upgrade run, else its box; the
+            // next account's remark is still written.
+            ReportSQLFailure(e.error(), QString::fromLatin1(kStatutoryAccountSql), errorFile != nullptr, errorFile);
             continue;
         }
         for (; rs && !rs->eof(); rs->moveNext()) {

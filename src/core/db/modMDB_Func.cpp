@@ -101,6 +101,20 @@ QString oneLine(QString text)
 }
 } // namespace
 
+void ReportSQLFailure(const DbError& e, const QString& sql, bool quiet, QTextStream* errorFile)
+{
+    SetErr(e.number, e.description);
+    if (!quiet) {
+        const QString text = (e.number == kw::db::errFail && g_bReadOnlyDB)
+                                 ? QStringLiteral("읽기전용으로 DB가 열렸기 때문에 쓰기를 할 수 없습니다.")
+                                 : QStringLiteral("Error %1: %2").arg(e.number).arg(e.description);
+        ui::msgBox(text, ui::Buttons::OK, ui::Icon::None, QString());
+    }
+    // One line per failure: the reader counts the lines, and descriptions and statements may span
+    // several lines.
+    if (errorFile) *errorFile << e.number << '\t' << oneLine(e.description) << '\t' << oneLine(sql) << '\n';
+}
+
 namespace {
 // Runs one action statement through `run` (which fills the count or the failure and says whether it
 // ran) with what every statement of the program gets: the failure's box unless quiet, its line in
@@ -115,16 +129,7 @@ long executeReported(const QString& sql, bool quiet, bool raise, QTextStream* er
     const qint64 t1 = kw::os::tickMs();
     if (!ok) {
         affected = 0;
-        SetErr(e.number, e.description);
-        if (!quiet) {
-            const QString text = (e.number == kw::db::errFail && g_bReadOnlyDB)
-                                     ? QStringLiteral("읽기전용으로 DB가 열렸기 때문에 쓰기를 할 수 없습니다.")
-                                     : QStringLiteral("Error %1: %2").arg(e.number).arg(e.description);
-            ui::msgBox(text, ui::Buttons::OK, ui::Icon::None, QString());
-        }
-        // One line per failure: the reader counts the lines, and descriptions and statements may span
-        // several lines.
-        if (errorFile) *errorFile << e.number << '\t' << oneLine(e.description) << '\t' << oneLine(sql) << '\n';
+        ReportSQLFailure(e, sql, quiet, errorFile);
         if (raise) throw DbException(e);
     }
     try {

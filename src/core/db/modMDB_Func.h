@@ -37,6 +37,10 @@ long ExecuteSQL(const QString& sql, bool quiet = false, bool raise = false, QTex
 // into the statement's text.
 long ExecuteBoundSQL(const QString& sql, const QVariantList& values, bool quiet = false, bool raise = false,
                      QTextStream* errorFile = nullptr);
+// What a failing statement of ExecuteSQL gets: the error recorded (Err()), its box unless quiet (the
+// read-only message for a write refused by a read-only database), and one line
+// "number<TAB>description<TAB>statement" in errorFile when set.
+void ReportSQLFailure(const kw::db::DbError& e, const QString& sql, bool quiet, QTextStream* errorFile);
 // The box of a query that failed to open, chosen by the error number (the main connection words a
 // command error as the special-characters message).
 void ShowOpenRecordsetError(const kw::db::DbError& e, const QString& sql, bool mainConnection);
