@@ -1,5 +1,4 @@
 #include "office/CashBookReports.h"
-#include "core/db/BoundQuery.h"
 #include "office/OfficeDb.h"
 
 namespace kw::office {
@@ -13,11 +12,11 @@ QVector<AccountListRow> ListByAccount(kw::db::Connection& cn, const AccountListF
     QVariantList values{f.from, f.to};
     if (!f.account.isEmpty()) {
         sql += QStringLiteral(" AND c.AcntName LIKE ?");
-        values << QLatin1Char('%') + kw::core::UpToNul(f.account) + QLatin1Char('%');
+        values << LikeAnywhere(f.account);
     }
     if (!f.detailWord.isEmpty()) {
         sql += QStringLiteral(" AND c.detail LIKE ?");
-        values << QLatin1Char('%') + kw::core::UpToNul(f.detailWord) + QLatin1Char('%');
+        values << LikeAnywhere(f.detailWord);
     }
     if (f.side == 0) sql += QStringLiteral(" AND c.income <> 0");
     else if (f.side == 1) sql += QStringLiteral(" AND c.outlay <> 0");

@@ -1,5 +1,4 @@
 #include "office/CashCodes.h"
-#include "core/db/BoundQuery.h"
 #include "office/OfficeDb.h"
 
 namespace kw::office {
@@ -56,10 +55,9 @@ long insertOne(kw::db::Connection& cn, const CodeTable& t, const QString& name, 
 }
 
 // The rows of a code table, of one section when sectionKnown and whose name contains word ("" for any).
-// The word keeps LIKE's wildcards, as the search box always had them; it counts up to a NUL.
 QVector<CodeRow> listRows(kw::db::Connection& cn, const CodeTable& t, bool sectionKnown, int section, const QString& word)
 {
-    return readRows(Query(cn, sql(t.list), {sectionKnown ? section : -1, QLatin1Char('%') + kw::core::UpToNul(word) + QLatin1Char('%')}));
+    return readRows(Query(cn, sql(t.list), {sectionKnown ? section : -1, LikeAnywhere(word)}));
 }
 
 long updateOne(kw::db::Connection& cn, const CodeTable& t, long code, const QString& name, int section)

@@ -1,4 +1,5 @@
 #include "office/OfficeDb.h"
+#include "core/db/BoundQuery.h"
 #include "core/db/modSQLLog.h"
 #include "core/text/VbConv.h"
 #include "platform/os/Clock.h"
@@ -88,6 +89,8 @@ QVariant Scalar(kw::db::Connection& cn, const QString& sql, const QVariantList& 
     const QVariant v = rs->value(0);
     return v.isNull() ? QVariant() : v;
 }
+
+QString LikeAnywhere(const QString& word) { return QLatin1Char('%') + kw::core::UpToNul(word) + QLatin1Char('%'); }
 
 double AddAmount(double sum, double value)
 {

@@ -20,6 +20,10 @@ long Execute(kw::db::Connection& cn, const QString& sql, const QVariantList& val
 // or Null. Throws DbException.
 QVariant Scalar(kw::db::Connection& cn, const QString& sql, const QVariantList& values);
 
+// The LIKE pattern of a typed search word found anywhere in a field: the word, up to a NUL, between
+// two '%' (its own % and _ stay wildcards, as the search boxes always had them).
+QString LikeAnywhere(const QString& word);
+
 // Sums of amounts keep 15 significant digits, as every total of the program does.
 double AddAmount(double sum, double value);
 
