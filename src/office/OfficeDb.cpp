@@ -51,7 +51,7 @@ kw::db::Statement prepared(kw::db::Connection& cn, const QString& sql, const QVa
 {
     if (!cn.isOpen()) throw DbException(kw::db::errObjectNotSet, QStringLiteral("Object variable or With block variable not set"));
     kw::db::Statement st = cn.prepare(sql);
-    for (int i = 0; i < int(values.size()); ++i) st.bind(i + 1, values[i]);
+    st.bind(values);
     return st;
 }
 } // namespace

@@ -229,7 +229,7 @@ bool ZipOpenRecordset(const ConnectionPtr& connection, RecordsetPtr& recordset, 
     DbError e;
     try {
         kw::db::Statement st = connection->prepare(query.sql);
-        for (int i = 0; i < int(query.values.size()); ++i) st.bind(i + 1, query.values[i]);
+        st.bind(query.values);
         recordset = st.query();
     } catch (const DbException& ex) {
         e = ex.error();
