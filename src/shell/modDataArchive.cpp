@@ -27,7 +27,6 @@ namespace kw::backup {
 namespace {
 
 const QString kMainDatabase = QStringLiteral("dbMain.mdb");
-const QString kTaxDatabase = QStringLiteral("dbTaxList.mdb");
 const QString kTaxTable = QStringLiteral("incometax");
 
 // The files SQLite keeps beside a database while it works on it.
@@ -771,7 +770,7 @@ bool checkStaged(const QString& staging, QStringList* names, QString* why)
             *why = QStringLiteral("백업 파일의 ") + n + QStringLiteral("은(는) 복구할 수 없습니다.\r\n") + problem;
             return false;
         }
-        if (n.compare(kTaxDatabase, Qt::CaseInsensitive) == 0 && !CheckTaxDatabase(dir.filePath(n), &problem)) {
+        if (n.compare(kTaxDBFileName, Qt::CaseInsensitive) == 0 && !CheckTaxDatabase(dir.filePath(n), &problem)) {
             *why = QStringLiteral("백업 파일의 ") + n + QStringLiteral("은(는) 복구할 수 없습니다.\r\n") + problem;
             return false;
         }
@@ -785,7 +784,7 @@ QString targetName(const QString& dataFolder, const QString& name)
 {
     for (const QString& existing : QDir(dataFolder).entryList(QDir::Files | QDir::Hidden | QDir::System))
         if (existing.compare(name, Qt::CaseInsensitive) == 0) return existing;
-    for (const QString& known : {kMainDatabase, kTaxDatabase})
+    for (const QString& known : {kMainDatabase, kTaxDBFileName})
         if (known.compare(name, Qt::CaseInsensitive) == 0) return known;
     return name;
 }
@@ -1066,7 +1065,7 @@ ArchiveResult RestoreDataFolder(const QString& archive, const QString& dataFolde
     // The statutory tax file is the program's, not the clerk's data: an archive's older copy would
     // take away tables the program reads, so the data folder keeps the newer of the two.
     for (const QString& n : QStringList(names)) {
-        if (n.compare(kTaxDatabase, Qt::CaseInsensitive) != 0) continue;
+        if (n.compare(kTaxDBFileName, Qt::CaseInsensitive) != 0) continue;
         const QString current = QDir(folder).filePath(targetName(folder, n));
         if (!QFileInfo(current).isFile() || !CheckTaxDatabase(current)) continue;
         if (TaxDBFileVersion(QDir(staging).filePath(n)) >= TaxDBFileVersion(current)) continue;

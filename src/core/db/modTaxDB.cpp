@@ -15,6 +15,9 @@ QString& g_sTaxTableDate = kw::detail::theAppState.taxTableDate;
 
 namespace {
 quint64 s_taxOpening = 0;
+
+// The tax file in a folder, as a native path.
+QString taxFileIn(const QString& folder) { return kw::os::nativePath(folder + u'/' + kTaxDBFileName); }
 quint64 s_taxOpenings = 0;
 } // namespace
 
@@ -23,7 +26,7 @@ quint64 TaxTableOpening() { return s_taxOpening; }
 bool DBTax_Open()
 {
     s_taxOpening = 0;
-    const QString path = kw::os::nativePath(kw::os::defaultDataFolder() + QStringLiteral("/dbTaxList.mdb"));
+    const QString path = taxFileIn(kw::os::defaultDataFolder());
     try {
         if (!QFileInfo(path).isFile()) {
             ShowWarning(QStringLiteral("간이 세액표 DB파일을 찾을 수 없습니다.") + QStringLiteral("\r\n") + path,
@@ -82,9 +85,8 @@ int TaxDBFileVersion(const QString& path)
 bool RenewTaxDBFile(QString* failedPath)
 {
     if (failedPath) failedPath->clear();
-    const QString name = QStringLiteral("/dbTaxList.mdb");
-    const QString shipped = kw::os::nativePath(kw::os::joinPath(kw::os::programFolder(), QStringLiteral("DBS")) + name);
-    const QString copy = kw::os::nativePath(kw::os::defaultDataFolder() + name);
+    const QString shipped = taxFileIn(kw::os::joinPath(kw::os::programFolder(), QStringLiteral("DBS")));
+    const QString copy = taxFileIn(kw::os::defaultDataFolder());
     if (QFileInfo(shipped).absoluteFilePath() == QFileInfo(copy).absoluteFilePath()) return true;
     const int newVersion = TaxDBFileVersion(shipped);
     if (newVersion < 0) return true;
@@ -107,7 +109,7 @@ bool RenewTaxDBFile(QString* failedPath)
 QString TaxTableMissingText(const QString& what)
 {
     const QString path = g_cnTax ? g_cnTax->path()
-                                 : kw::os::nativePath(kw::os::defaultDataFolder() + QStringLiteral("/dbTaxList.mdb"));
+                                 : taxFileIn(kw::os::defaultDataFolder());
     return QStringLiteral("세액표 파일에 ") + what + QStringLiteral(" 자료가 없어 급여를 계산할 수 없습니다.") + QStringLiteral("\r\n") +
            QStringLiteral("이 프로그램보다 오래된 세액표 파일입니다. 프로그램을 다시 설치하거나 최신 버전으로 업데이트한 뒤 다시 시작하세요.") +
            QStringLiteral("\r\n\r\n") + path;

@@ -2,6 +2,9 @@
 // The read-only simplified income-tax table database <program folder>/DBS/dbTaxList.mdb.
 #include "core/db/modMDB_Func.h"
 
+// The file's name, in the data folder (and shipped in the program folder's DBS).
+inline const QString kTaxDBFileName = QStringLiteral("dbTaxList.mdb");
+
 extern ConnectionPtr& g_cnTax;
 extern QString& g_sTaxTableDate;
 
