@@ -49,10 +49,12 @@ int AskYesNo(const QString& message, const QString& caption, bool yesDefault)
     return showKeepingFocus({message, caption, ui::Buttons::YesNo, ui::Icon::Question, yesDefault ? 1 : 2, nullptr, true});
 }
 
-bool AskCloseWithoutSaving()
+bool AskDropUnsaved(const QString& question)
 {
-    return AskYesNo(QStringLiteral("저장하지 않은 입력 내용은 없어집니다.\r\n창을 닫으시겠습니까?"), QString(), false) == 6;
+    return AskYesNo(QStringLiteral("저장하지 않은 입력 내용은 없어집니다.\r\n") + question, QString(), false) == 6;
 }
+
+bool AskCloseWithoutSaving() { return AskDropUnsaved(QStringLiteral("창을 닫으시겠습니까?")); }
 
 int AskYesNoCancel(const QString& message, const QString& caption, int extraStyle)
 {

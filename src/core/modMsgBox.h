@@ -9,6 +9,9 @@ void ShowInfo(const QString& message, const QString& caption = QString());
 void ShowWarning(const QString& message, const QString& caption = QString());
 // Returns 6 (Yes) or 7 (No).
 int AskYesNo(const QString& message, const QString& caption = QString(), bool yesDefault = true);
+// The question before entries that are not saved are dropped: "저장하지 않은 입력 내용은 없어집니다."
+// and the step asked about on the next line. True for Yes (drop them); No, the default, keeps them.
+bool AskDropUnsaved(const QString& question);
 // The question of Esc on a window holding entries that are not saved: true for Yes (close and drop
 // them); No, the default, keeps the window.
 bool AskCloseWithoutSaving();

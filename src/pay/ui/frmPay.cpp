@@ -719,7 +719,7 @@ void frmPay::entriesShown()
 bool frmPay::mayDropEntries(const QString& question)
 {
     if (!m_typed || m_bulk) return true;
-    return AskYesNo(QStringLiteral("저장하지 않은 입력 내용은 없어집니다.\r\n") + question, QString(), false) == kw::ui::vbYes;
+    return AskDropUnsaved(question);
 }
 
 int frmPay::pickerRowOf(long staffCode) const

@@ -815,9 +815,7 @@ void frmStaff_sub::btnVector_Click(int index)
         // Another employee replaces what is shown: typed entries not saved are asked about first.
         const int active = host->staffGrid()->activeRow();
         const bool moves = index == 0 ? active >= 2 : active < host->staffGrid()->maxRows() - 1;
-        if (moves && holdsUnsavedEntries()
-            && AskYesNo(QStringLiteral("저장하지 않은 입력 내용은 없어집니다.\r\n다른 사원을 불러오시겠습니까?"), QString(), false) != 6)
-            return;
+        if (moves && holdsUnsavedEntries() && !AskDropUnsaved(QStringLiteral("다른 사원을 불러오시겠습니까?"))) return;
     }
     btnVector[0]->setEnabled(true);
     btnVector[1]->setEnabled(true);
