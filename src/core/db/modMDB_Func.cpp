@@ -339,18 +339,22 @@ QVariant scalar(const QString& sql, const QVariantList& values = {})
     WriteSQLFullLog(sql, v.isNull() ? QString() : v.toString(), secs, false);
     return v;
 }
-} // namespace
 
-QVariant GetSQLValue(const QString& sql) { return kw::core::SQLValueOn(g_cnMain, kw::core::DbKind::Main, sql); }
-
-QVariant GetBoundSQLValue(const QString& sql, const QVariantList& values)
+// The value GetSQLValue gives on the main connection ("" for no row or Null), values bound.
+QVariant mainValue(const QString& sql, const QVariantList& values)
 {
     double secs = 0;
     const QVariant first = firstValue(timedQuery(sql, &secs, values));
     const QVariant v = (first.isValid() && !first.isNull()) ? first : QVariant(QString());
+    // The value read may be personal data (a resident or phone number): the log keeps only its shape.
     WriteSQLFullLog(sql, v.toString().isEmpty() ? QString() : QStringLiteral("?"), secs, false);
     return v;
 }
+} // namespace
+
+QVariant GetSQLValue(const QString& sql) { return kw::core::SQLValueOn(g_cnMain, kw::core::DbKind::Main, sql); }
+
+QVariant GetBoundSQLValue(const QString& sql, const QVariantList& values) { return mainValue(sql, values); }
 
 QVariant kw::core::SQLValueOn(const ConnectionPtr& cn, DbKind kind, const QString& sql)
 {
@@ -362,12 +366,7 @@ QVariant kw::core::SQLValueOn(const ConnectionPtr& cn, DbKind kind, const QStrin
         const QVariant first = firstValue(rs);
         return (first.isValid() && !first.isNull()) ? first : QVariant(QString());
     }
-    double secs = 0;
-    const QVariant first = firstValue(timedQuery(sql, &secs));
-    const QVariant v = (first.isValid() && !first.isNull()) ? first : QVariant(QString());
-    // The value read may be personal data (a resident or phone number): the log keeps only its shape.
-    WriteSQLFullLog(sql, v.toString().isEmpty() ? QString() : QStringLiteral("?"), secs, false);
-    return v;
+    return mainValue(sql, {});
 }
 
 long GetIdentity()
