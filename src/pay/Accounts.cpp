@@ -130,7 +130,7 @@ std::optional<Account> LoadAccount(Connection& cn, long code)
 bool NameOnly(Connection& cn, const QString& name)
 {
     kw::db::Statement st = cn.prepare(QString::fromUtf8(kNameCountSql));
-    st.bind(1, name);
+    st.bind(1, kw::core::UpToNul(name));
     return countBound(st) == 0;
 }
 
@@ -138,8 +138,8 @@ long InsertAccount(Connection& cn, const AccountInput& in)
 {
     const int regular = in.section == SectionAllowance ? in.regularpay : 0;
     kw::db::Statement st = cn.prepare(QString::fromUtf8(kInsertSql));
-    st.bind(QStringLiteral(":slist"), in.name)
-        .bind(QStringLiteral(":bigo"), in.remark)
+    st.bind(QStringLiteral(":slist"), kw::core::UpToNul(in.name))
+        .bind(QStringLiteral(":bigo"), kw::core::UpToNul(in.remark))
         .bind(QStringLiteral(":isection"), in.section == SectionDeduction ? 1 : 0)
         .bind(QStringLiteral(":freetax"), in.freetax)
         .bind(QStringLiteral(":ipercent"), kw::text::Round15(in.rate))
@@ -152,8 +152,8 @@ long InsertAccount(Connection& cn, const AccountInput& in)
 long UpdateAccount(Connection& cn, long code, const AccountInput& in)
 {
     kw::db::Statement st = cn.prepare(QString::fromUtf8(kUpdateSql));
-    st.bind(QStringLiteral(":slist"), in.name)
-        .bind(QStringLiteral(":bigo"), in.remark)
+    st.bind(QStringLiteral(":slist"), kw::core::UpToNul(in.name))
+        .bind(QStringLiteral(":bigo"), kw::core::UpToNul(in.remark))
         .bind(QStringLiteral(":isection"), in.section == SectionDeduction ? 1 : 0)
         .bind(QStringLiteral(":freetax"), in.freetax)
         .bind(QStringLiteral(":ipercent"), kw::text::Round15(in.rate))

@@ -1,4 +1,5 @@
 #include "shell/frmWords.h"
+#include "core/db/BoundQuery.h"
 #include "core/db/modMDB_Func.h"
 #include "core/text/AnsiText.h"
 #include "core/ui/modMsgBox.h"
@@ -124,7 +125,7 @@ void frmWords::btnRecAdd_Click()
 {
     if (!kw::controls::EndPendingInput(this)) return;   // what is being typed, with its rules
     const long changed = ExecuteBoundSQL(QStringLiteral("UPDATE local_user SET words = ? WHERE code = 1"),
-                                         {toStored(txtWords->toPlainText())});
+                                         {kw::core::UpToNul(toStored(txtWords->toPlainText()))});
     if (changed > 0) ShowInfo(QStringLiteral("자료가 저장되었습니다."));
     else ShowInfo(QStringLiteral("수정된 내용이 없거나, 자료저장을 실패하였습니다."));
 }

@@ -89,6 +89,26 @@ TEST_F(AccountsRules, ApostrophesAndPlaceholdersInTextsAreStoredAsTyped)
     EXPECT_EQ(count(QStringLiteral("slist = 'O''Neil''s 수당'")), 1);
 }
 
+TEST_F(AccountsRules, ANameOrRemarkPastedWithANulIsStoredUpToIt)
+{
+    // As every text the program stores: what follows a pasted NUL is not kept, and the name it
+    // leaves is the one the duplicate check compares.
+    AccountInput in;
+    in.name = U("상여수당") + QChar(0) + U("x");
+    in.remark = U("메모") + QChar(0) + U("y");
+    const long code = InsertAccount(cn, in);
+    ASSERT_GT(code, 10);
+    EXPECT_EQ(LoadAccount(cn, code)->slist, U("상여수당"));
+    EXPECT_EQ(LoadAccount(cn, code)->bigo, U("메모"));
+    EXPECT_FALSE(NameOnly(cn, U("상여수당") + QChar(0) + U("z")));
+
+    in.name = U("특별수당") + QChar(0) + U("x");
+    in.remark = U("비고") + QChar(0);
+    EXPECT_EQ(UpdateAccount(cn, code, in), 1);
+    EXPECT_EQ(LoadAccount(cn, code)->slist, U("특별수당"));
+    EXPECT_EQ(LoadAccount(cn, code)->bigo, U("비고"));
+}
+
 TEST_F(AccountsRules, RatesWithDecimalsRoundTripExactly)
 {
     const struct {

@@ -42,6 +42,15 @@ TEST_F(NoticeTest, ApostrophesAndLineBreaksComeBackUnchanged)
     EXPECT_EQ(again.findChild<QPlainTextEdit*>("txtWords")->toPlainText(), U("사장's 공지\n둘째 줄"));
 }
 
+TEST_F(NoticeTest, ANoticePastedWithANulIsStoredUpToIt)
+{
+    frmWords w;
+    w.findChild<QPlainTextEdit*>("txtWords")->setPlainText(U("공지") + QChar(0) + U("x"));
+    w.findChild<QPushButton*>("btnRecAdd")->click();
+    EXPECT_EQ(env->boxes().last().text, U("자료가 저장되었습니다."));
+    EXPECT_EQ(storedWords(), U("공지"));
+}
+
 TEST_F(NoticeTest, TypingStopsAtTheByteLimit)
 {
     frmWords w;
