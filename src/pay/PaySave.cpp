@@ -198,11 +198,8 @@ QString PayRecord::AskInsurancesAfterProbation()
     // An employee without insurances whose probation has ended is offered all three.
     QString end;
     try {
-        if (!g_cnMain) return QString();
-        kw::db::Statement st = g_cnMain->prepare(QStringLiteral("SELECT suendday FROM staff WHERE goyong = 0 AND code = ?"));
-        st.bind(1, qlonglong(m_StaffCode));
-        const QVariant v = st.scalar();
-        end = v.isNull() ? QString() : v.toString();
+        end = GetBoundSQLValue(QStringLiteral("SELECT suendday FROM staff WHERE goyong = 0 AND code = ?"), {qlonglong(m_StaffCode)})
+                  .toString();
     } catch (const std::exception&) {
         return QString();   // the record is saved; without the date there is nothing to offer
     }
