@@ -19,6 +19,8 @@ using kw::workbook::WorkbookReader;
 namespace {
 
 const QString kCRLF = QStringLiteral("\r\n");
+// The import's transaction was undone: nothing of the run is stored.
+const QString kNothingStored = QStringLiteral("가져온 급여를 저장하지 못했습니다. 데이터는 바뀌지 않았습니다.");
 constexpr int kHeadingRow = 5;
 constexpr int kFirstDataRow = 6;
 constexpr int kFirstCol = 2, kLastCol = 60;
@@ -320,7 +322,7 @@ private:
             // A full disk or a disk error ends the whole import's transaction in the database:
             // nothing imported so far is kept, and no later row could be.
             if (m_cn.transactionLost())
-                return stop(QStringLiteral("가져온 급여를 저장하지 못했습니다. 데이터는 바뀌지 않았습니다.") + kCRLF + dbDetail(e));
+                return stop(kNothingStored + kCRLF + dbDetail(e));
             m_res.refused << CellPreview(name) + QStringLiteral(" 직원의 급여 가져오기 실패! ") + dbText(e);
             return true;
         }
@@ -405,7 +407,7 @@ PayImportResult ImportPayFromWorkbook(const WorkbookReader& book, const QString&
     try {
         all->commit();
     } catch (const kw::db::DbException& e) {
-        return stopped(QStringLiteral("가져온 급여를 저장하지 못했습니다. 데이터는 바뀌지 않았습니다.") + kCRLF + dbDetail(e));
+        return stopped(kNothingStored + kCRLF + dbDetail(e));
     }
     return res;
 }
