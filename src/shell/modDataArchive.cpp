@@ -15,7 +15,6 @@
 #include <QSet>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <fcntl.h>
 #include <list>
 #include <memory>
@@ -101,8 +100,8 @@ QString backupCannot(const QString& what, const QString& path)
     return what + QStringLiteral("\n백업 폴더에 쓰기 권한과 빈 공간이 있는지 확인한 뒤 다시 백업하세요.\n") + path;
 }
 
-bool diskFull(int error) { return error == ENOSPC || error == EDQUOT; }
-QString systemText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+using kw::zip::IsDiskFull;
+using kw::zip::SystemErrorText;
 
 // Writes a whole new file and syncs it; 0, or the errno of the step that failed (the file is then
 // removed). `fault` is the test seam of RestoreOptions::writeFault.
@@ -110,14 +109,7 @@ int writeNewFile(const QString& path, const QByteArray& bytes, const WriteFault&
 {
     const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) return errno;
-    int error = fault ? fault(path, bytes.size()) : 0;
-    qint64 done = 0;
-    while (!error && done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) error = n < 0 ? errno : EIO;
-        else done += n;
-    }
+    int error = kw::zip::WriteAll(fd, path, bytes.constData(), bytes.size(), fault);
     if (!error && ::fsync(fd) != 0) error = errno;
     ::close(fd);
     if (error) QFile::remove(path);
@@ -348,9 +340,9 @@ bool writeMarker(const Swap& s, QString* why)
     if (!error && !moveFile(temp, path)) error = errno;
     if (error) {
         QFile::remove(temp);
-        *why = (diskFull(error) ? QStringLiteral("디스크 공간이 부족하여 복구 기록 파일을 쓸 수 없습니다.")
+        *why = (IsDiskFull(error) ? QStringLiteral("디스크 공간이 부족하여 복구 기록 파일을 쓸 수 없습니다.")
                                 : QStringLiteral("복구 기록 파일을 쓸 수 없습니다.")) +
-               QStringLiteral("\r\n") + path + QStringLiteral("\r\n(") + systemText(error) + QLatin1Char(')');
+               QStringLiteral("\r\n") + path + QStringLiteral("\r\n(") + SystemErrorText(error) + QLatin1Char(')');
         return false;
     }
     syncPath(parentOf(path));
@@ -366,10 +358,10 @@ bool reserveRoom(const Swap& s, QString* why)
     QFile::remove(path);
     const int error = writeNewFile(path, QByteArray(qMax(kRoomBytes, 4 * qint64(markerBytes(s).size())), '\0'), s.writeFault);
     if (!error) return true;
-    *why = (diskFull(error) ? QStringLiteral("디스크 공간이 부족하여 복구할 수 없습니다.\r\n") +
+    *why = (IsDiskFull(error) ? QStringLiteral("디스크 공간이 부족하여 복구할 수 없습니다.\r\n") +
                                   QStringLiteral("데이터 폴더가 있는 디스크에 빈 공간을 만든 뒤 다시 복구하세요.")
                             : QStringLiteral("복구 작업 파일을 만들 수 없습니다.")) +
-           QStringLiteral("\r\n") + path + QStringLiteral("\r\n(") + systemText(error) + QLatin1Char(')');
+           QStringLiteral("\r\n") + path + QStringLiteral("\r\n(") + SystemErrorText(error) + QLatin1Char(')');
     return false;
 }
 void freeRoom(const QString& dataFolder) { QFile::remove(besideFolder(dataFolder, kRoomSuffix)); }
@@ -674,7 +666,7 @@ QString archiveFailure(zip_t* za, const QString& archive)
     const int system = zip_error_system_type(e) == ZIP_ET_SYS ? zip_error_code_system(e) : 0;
     const int zipCode = zip_error_code_zip(e);
     QString what;
-    if (diskFull(system))
+    if (IsDiskFull(system))
         what = QStringLiteral("디스크 공간이 부족하여 백업 파일을 만들 수 없습니다.\n백업 폴더가 있는 디스크에 빈 공간을 만든 뒤 다시 백업하세요.");
     else if (zipCode == ZIP_ER_READ || zipCode == ZIP_ER_OPEN || zipCode == ZIP_ER_NOENT)
         what = QStringLiteral("데이터 폴더의 파일을 읽을 수 없어 백업하지 못했습니다.\n파일이 그 자리에 있고 읽을 수 있는지 확인한 뒤 다시 백업하세요.");

@@ -39,8 +39,9 @@ QString zipErrorText(int code)
     return text;
 }
 
-// Writes all bytes to the file; 0, or the errno of the write that failed.
-int writeAll(int fd, const QString& path, const char* data, qint64 size, const WriteFault& fault)
+} // namespace
+
+int WriteAll(int fd, const QString& path, const char* data, qint64 size, const WriteFault& fault)
 {
     if (fault)
         if (const int e = fault(path, size)) return e;
@@ -54,9 +55,9 @@ int writeAll(int fd, const QString& path, const char* data, qint64 size, const W
     return 0;
 }
 
-QString systemText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+bool IsDiskFull(int error) { return error == ENOSPC || error == EDQUOT; }
 
-} // namespace
+QString SystemErrorText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
 bool WithinUnpackLimits(quint64 size, quint64 packed, quint64 total)
 {
@@ -180,7 +181,7 @@ bool ExtractAll(const QString& zipPath, const QString& folder, QString* error, Q
             if (n == 0) break;
             // Never more than the entry declared, whatever its data says.
             if (unpacked + zip_uint64_t(n) > e.size) { ok = false; break; }
-            if ((writeError = writeAll(out.handle(), temp, buffer.constData(), n, writeFault)) != 0) break;
+            if ((writeError = WriteAll(out.handle(), temp, buffer.constData(), n, writeFault)) != 0) break;
             unpacked += zip_uint64_t(n);
         }
         const QString detail = zf ? QString::fromUtf8(zip_file_strerror(zf)) : QString::fromUtf8(zip_strerror(za));
@@ -190,10 +191,10 @@ bool ExtractAll(const QString& zipPath, const QString& folder, QString* error, Q
         if (writeError) {
             removeStaged(staged);
             zip_discard(za);
-            kind = writeError == ENOSPC || writeError == EDQUOT ? Failure::DiskFull : Failure::Write;
+            kind = IsDiskFull(writeError) ? Failure::DiskFull : Failure::Write;
             return fail((kind == Failure::DiskFull ? QStringLiteral("디스크 공간이 부족하여 파일을 쓸 수 없습니다: %1\n(%2)")
                                                    : QStringLiteral("파일을 쓸 수 없습니다: %1\n(%2)"))
-                            .arg(target, systemText(writeError)));
+                            .arg(target, SystemErrorText(writeError)));
         }
         if (!ok) {
             removeStaged(staged);
@@ -221,7 +222,7 @@ bool ExtractAll(const QString& zipPath, const QString& folder, QString* error, Q
             const int e = errno;
             removeStaged(staged.mid(i));
             kind = Failure::Write;
-            return fail(QStringLiteral("파일을 바꿀 수 없습니다: %1\n(%2)").arg(s.target, systemText(e)));
+            return fail(QStringLiteral("파일을 바꿀 수 없습니다: %1\n(%2)").arg(s.target, SystemErrorText(e)));
         }
         if (written) written->append(s.target);
     }

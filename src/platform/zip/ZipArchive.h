@@ -48,6 +48,14 @@ enum class Failure {
 // is full). Empty: every write goes to the disk.
 using WriteFault = std::function<int(const QString& path, qint64 bytes)>;
 
+// Writes all bytes to the open file descriptor, asking the seam first (path: the file's, for the
+// seam); 0, or the errno of the write that failed. The restore's own files are written so too.
+int WriteAll(int fd, const QString& path, const char* data, qint64 size, const WriteFault& fault);
+// True for an errno that means the disk (or the user's quota) is full.
+bool IsDiskFull(int error);
+// The system's words for an errno.
+QString SystemErrorText(int error);
+
 // As above; folder entries must be allowed names too, entries are limited in size and
 // compression ratio, and every unpacked file passes `check` before any target is replaced.
 // *failure says what stopped a failed unpack.
