@@ -238,10 +238,8 @@ private:
 
     QString where(int r, int c) const
     {
-        return QStringLiteral("[%1] 시트 %2행 %3열(%4)")
-            .arg(m_sheetName)
-            .arg(r)
-            .arg(kw::workbook::ColumnLetters(m_col[c]), QString::fromUtf8(kHeadings[c]));
+        return kw::workbook::CellPlace(m_sheetName, r, m_col[c]) + QLatin1Char('(') + QString::fromUtf8(kHeadings[c]) +
+               QLatin1Char(')');
     }
 
     // One employee row; false ends the sheet (an empty name, an unknown employee).

@@ -21,12 +21,6 @@ const QString kCRLF = QStringLiteral("\r\n");
 
 TextLimits g_limits;
 
-// "[3월] 시트 7행 C열"
-QString place(const QString& sheet, int row, int col)
-{
-    return QStringLiteral("[%1] 시트 %2행 %3열").arg(sheet).arg(row).arg(ColumnLetters(col));
-}
-
 QString cellTooLong(const QString& where, const QString& preview)
 {
     return QStringLiteral("엑셀파일 %1의 글자가 너무 깁니다. 한 셀에는 %L2자까지 읽습니다.").arg(where).arg(g_limits.cellChars) + kCRLF +
@@ -506,7 +500,7 @@ bool readXlsxRows(const QString& path, const QString& part, const QString& sheet
             CellRead read;
             WorkbookCell c = readCell(r, strings, col <= lastCol, &read);
             if (read.status != CellRead::Read) {
-                *error = cellRefusal(read, place(sheetName, row, col));
+                *error = cellRefusal(read, CellPlace(sheetName, row, col));
                 return false;
             }
             if (col <= lastCol && c.type != WorkbookCell::Empty) {
@@ -604,7 +598,7 @@ bool readXlsRows(const QString& path, int sheet, const QString& sheetName, int l
                 cell.type = WorkbookCell::Text;
                 cell.text = QString::fromUtf8(v.value.text_value);
                 if (cell.text.size() > g_limits.cellChars) {
-                    *error = cellTooLong(place(sheetName, int(r) + 1, c + 1), CellPreview(cell.text));
+                    *error = cellTooLong(CellPlace(sheetName, int(r) + 1, c + 1), CellPreview(cell.text));
                     return false;
                 }
                 break;
@@ -707,6 +701,11 @@ QString CellPreview(const QString& text)
         s += QChar(0x2026);
     }
     return s;
+}
+
+QString CellPlace(const QString& sheet, int row, int col)
+{
+    return QStringLiteral("[%1] 시트 %2행 %3열").arg(sheet).arg(row).arg(ColumnLetters(col));
 }
 
 QString ColumnLetters(int n)

@@ -74,6 +74,8 @@ private:
 
 // Column letters of a column number: 1 A, 26 Z, 27 AA, 60 BH.
 QString ColumnLetters(int n);
+// A cell's place as messages name it: "[3월] 시트 7행 C열".
+QString CellPlace(const QString& sheet, int row, int col);
 
 // How much text a workbook may hold where the reader reads it.
 struct TextLimits {
