@@ -61,6 +61,17 @@ long countBound(kw::db::Statement& st)
     return n;
 }
 
+// The values an insert and an update of an account both write; texts up to a pasted NUL.
+kw::db::Statement& bindInput(kw::db::Statement& st, const AccountInput& in)
+{
+    return st.bind(QStringLiteral(":slist"), kw::core::UpToNul(in.name))
+        .bind(QStringLiteral(":bigo"), kw::core::UpToNul(in.remark))
+        .bind(QStringLiteral(":isection"), in.section == SectionDeduction ? 1 : 0)
+        .bind(QStringLiteral(":freetax"), in.freetax)
+        .bind(QStringLiteral(":ipercent"), kw::text::Round15(in.rate))
+        .bind(QStringLiteral(":hidden"), in.specificationhidden);
+}
+
 Account readAccount(const kw::db::Recordset& rs)
 {
     Account a;
@@ -138,13 +149,7 @@ long InsertAccount(Connection& cn, const AccountInput& in)
 {
     const int regular = in.section == SectionAllowance ? in.regularpay : 0;
     kw::db::Statement st = cn.prepare(QString::fromUtf8(kInsertSql));
-    st.bind(QStringLiteral(":slist"), kw::core::UpToNul(in.name))
-        .bind(QStringLiteral(":bigo"), kw::core::UpToNul(in.remark))
-        .bind(QStringLiteral(":isection"), in.section == SectionDeduction ? 1 : 0)
-        .bind(QStringLiteral(":freetax"), in.freetax)
-        .bind(QStringLiteral(":ipercent"), kw::text::Round15(in.rate))
-        .bind(QStringLiteral(":regularpay"), regular)
-        .bind(QStringLiteral(":hidden"), in.specificationhidden);
+    bindInput(st, in).bind(QStringLiteral(":regularpay"), regular);
     if (runBound(st) < 1) return 0;
     return long(cn.lastInsertId());
 }
@@ -152,14 +157,7 @@ long InsertAccount(Connection& cn, const AccountInput& in)
 long UpdateAccount(Connection& cn, long code, const AccountInput& in)
 {
     kw::db::Statement st = cn.prepare(QString::fromUtf8(kUpdateSql));
-    st.bind(QStringLiteral(":slist"), kw::core::UpToNul(in.name))
-        .bind(QStringLiteral(":bigo"), kw::core::UpToNul(in.remark))
-        .bind(QStringLiteral(":isection"), in.section == SectionDeduction ? 1 : 0)
-        .bind(QStringLiteral(":freetax"), in.freetax)
-        .bind(QStringLiteral(":ipercent"), kw::text::Round15(in.rate))
-        .bind(QStringLiteral(":regularpay"), in.regularpay)
-        .bind(QStringLiteral(":hidden"), in.specificationhidden)
-        .bind(QStringLiteral(":code"), qlonglong(code));
+    bindInput(st, in).bind(QStringLiteral(":regularpay"), in.regularpay).bind(QStringLiteral(":code"), qlonglong(code));
     return runBound(st);
 }
 
