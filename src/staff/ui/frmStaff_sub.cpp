@@ -811,28 +811,21 @@ void frmStaff_sub::btnVector_Click(int index)
 {
     auto* host = listHost();
     SafeSetFocus(htField[2]);
-    if (host) {
-        // Another employee replaces what is shown: typed entries not saved are asked about first.
-        const int active = host->staffGrid()->activeRow();
-        const bool moves = index == 0 ? active >= 2 : active < host->staffGrid()->maxRows() - 1;
-        if (moves && holdsUnsavedEntries() && !AskDropUnsaved(QStringLiteral("다른 사원을 불러오시겠습니까?"))) return;
-    }
+    kw::spread::fpSpread* grid = host ? host->staffGrid() : nullptr;
+    const int active = grid ? grid->activeRow() : 0;
+    const int count = grid ? grid->maxRows() : 0;
+    // The row of the previous (next) employee; 0 at the end of the list.
+    int target = 0;
+    if (grid && index == 0 && active >= 2) target = active - 1;
+    if (grid && index != 0 && active < count - 1) target = active + 1;
+    // Another employee replaces what is shown: typed entries not saved are asked about first.
+    if (target != 0 && holdsUnsavedEntries() && !AskDropUnsaved(QStringLiteral("다른 사원을 불러오시겠습니까?"))) return;
     btnVector[0]->setEnabled(true);
     btnVector[1]->setEnabled(true);
-    if (!host) return;
-    kw::spread::fpSpread* grid = host->staffGrid();
-    const int active = grid->activeRow();
-    const int count = grid->maxRows();
-    int target = 0;
-    if (index == 0) {
-        if (active <= 2) btnVector[0]->setEnabled(false);
-        if (active < 2) return;
-        target = active - 1;
-    } else {
-        if (active >= count - 2) btnVector[1]->setEnabled(false);
-        if (active >= count - 1) return;
-        target = active + 1;
-    }
+    if (!grid) return;
+    if (index == 0 && active <= 2) btnVector[0]->setEnabled(false);
+    if (index != 0 && active >= count - 2) btnVector[1]->setEnabled(false);
+    if (target == 0) return;
     grid->setActiveCell(1, target);
     ClearStaffForm();
     SetFormMode(2, m_ParentForm, host->CodeFind(target));
