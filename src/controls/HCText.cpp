@@ -20,13 +20,6 @@ namespace {
 
 constexpr int kTwips = 15;   // twips per pixel of the layout
 
-QString rtrimBlanks(const QString& s)
-{
-    int n = int(s.size());
-    while (n > 0 && s[n - 1] == QLatin1Char(' ')) --n;
-    return s.left(n);
-}
-
 bool isAsciiLetter(int k) { return (k >= 'A' && k <= 'Z') || (k >= 'a' && k <= 'z'); }
 bool isAsciiDigit(int k) { return k >= '0' && k <= '9'; }
 
@@ -704,7 +697,7 @@ void HCText::onLostFocus()
 
 void HCText::leavingRules()
 {
-    writeBox(rtrimBlanks(txtBox->text()));
+    writeBox(RTrimSpaces(txtBox->text()));
     if (isNumberBox()) {
         if (kw::text::Val(txtBox->text()) == 0.0) writeBox(QStringLiteral("0"));
         return;

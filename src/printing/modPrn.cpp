@@ -32,14 +32,6 @@ void initStep(int line, const std::function<void()>& step)
 // The smallest size a text is made to fit its cell at; below it the text keeps that size.
 constexpr double kMinFitSize = 5;
 
-QString withoutTrailingBlanks(const QString& text)
-{
-    qsizetype n = text.size();
-    while (n > 0 && text.at(n - 1) == u' ')
-        --n;
-    return text.left(n);
-}
-
 // Prints the text with its left end at x, or, when rightAligned, its right end at x, within `room`
 // layout columns; a text wider than the room prints at the size that fits it, then the size in
 // effect is what it was.
@@ -119,7 +111,7 @@ void PrnText(double y, double x, const QString& text, int fontSize, bool bold)
 double PrnTextWidth(const QString& text)
 {
     PrnDevice* dev = g_device.get();
-    return dev ? dev->textWidth(withoutTrailingBlanks(text)) * 15.0 : 0;
+    return dev ? dev->textWidth(RTrimSpaces(text)) * 15.0 : 0;
 }
 
 void PrnAmount(double y, double x, const QString& amount, int width, int fontSize, bool bold, double leftLimit)

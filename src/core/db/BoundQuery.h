@@ -13,7 +13,7 @@ struct BoundQuery {
 
 // A typed text as the program stores and looks for it: up to its first NUL (a pasted text may carry
 // one). Bound whole, a NUL would end a LIKE pattern early, so that '%' || word || '%' matched only
-// at the end of a field; stored texts never hold one.
+// at the end of a field. The pay, staff and accounts records are stored up to it as well.
 inline QString UpToNul(const QString& text)
 {
     const qsizetype nul = text.indexOf(QChar(0));

@@ -105,3 +105,11 @@ QString NullToStr(const QVariant& value)
     if (!value.isValid() || value.isNull()) return QString();
     return value.toString();
 }
+
+QString RTrimSpaces(const QString& text)
+{
+    qsizetype n = text.size();
+    while (n > 0 && text.at(n - 1) == u' ')
+        --n;
+    return text.left(n);
+}

@@ -24,5 +24,7 @@ QString FirstWord(const QString& text);
 QString AfterFirstWord(const QString& text);
 // True when `part` occurs in the text (case-sensitive); an empty part gives False.
 bool ContainsText(const QString& text, const QString& part);
+// The text without the spaces at its end (other blanks stay).
+QString RTrimSpaces(const QString& text);
 // The text of a database value; "" for a Null.
 QString NullToStr(const QVariant& value);
