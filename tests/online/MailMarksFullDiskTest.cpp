@@ -51,28 +51,35 @@ TEST(MailMarksFullDisk, AFullDiskKeepsNoMarkOfTheRunAndSaysSo)
     EXPECT_FALSE(g_cnMain->inTransaction());
 }
 
-TEST(MailMarksFullDisk, AMailWhoseMarkFailsStopsTheRunNamingItsEmployee)
-{
+// A run over three seeded months through a loopback relay, with a trigger that makes the database
+// refuse marks; the mailer is checked and ready to send.
+class MailRunWithRefusedMarks : public ::testing::Test {
+protected:
     TestEnv env{true};
-    env.setToday(QDate(2024, 6, 10));
     SmtpRecorder smtp;
-    kwmail::useLoopbackRelay(smtp.port());
-    StatementSeed::company();
-    QString handOver;
-    kwmail::seedThreeMailedMonths(&handOver);
-    // The database refuses every mark (as a disk that fails does).
-    ASSERT_EQ(sqlite3_exec(g_cnMain->handle(),
-                           "CREATE TRIGGER refuse_mark BEFORE UPDATE OF emaildate ON paylist BEGIN SELECT RAISE(ABORT, 'refused'); END",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
-
     PayStatementMailer m;
-    m.setPayCode(handOver);
-    ASSERT_TRUE(m.Email_Setting());
-    QString bad;
-    QStringList notMade;
-    ASSERT_EQ(m.EMail_Info_Chk(&bad, &notMade), 3) << bad.toStdString() << notMade.join("|").toStdString();
-    env.boxes().clear();
+    void readyToSend(const char* trigger)
+    {
+        env.setToday(QDate(2024, 6, 10));
+        kwmail::useLoopbackRelay(smtp.port());
+        StatementSeed::company();
+        QString handOver;
+        kwmail::seedThreeMailedMonths(&handOver);
+        ASSERT_EQ(sqlite3_exec(g_cnMain->handle(), trigger, nullptr, nullptr, nullptr), SQLITE_OK);
+        m.setPayCode(handOver);
+        ASSERT_TRUE(m.Email_Setting());
+        QString bad;
+        QStringList notMade;
+        ASSERT_EQ(m.EMail_Info_Chk(&bad, &notMade), 3) << bad.toStdString() << notMade.join("|").toStdString();
+        env.boxes().clear();
+    }
+};
+
+TEST_F(MailRunWithRefusedMarks, AMailWhoseMarkFailsStopsTheRunNamingItsEmployee)
+{
+    // The database refuses every mark (as a disk that fails does).
+    readyToSend("CREATE TRIGGER refuse_mark BEFORE UPDATE OF emaildate ON paylist BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    if (HasFatalFailure()) return;
     EXPECT_EQ(m.Email_Sending(), 1);
     EXPECT_EQ(smtp.mails().size(), 1u);
     ASSERT_EQ(env.boxes().count(), 1);
@@ -85,30 +92,13 @@ TEST(MailMarksFullDisk, AMailWhoseMarkFailsStopsTheRunNamingItsEmployee)
 // A run whose second mark finds the marks' transaction ended by the database (as a full disk ends
 // it): the box names that employee and does not claim that no record carries a mark, since the
 // first mail's mark was saved on its own before.
-TEST(MailMarksFullDisk, ALostMarkLaterInTheRunLeavesTheEarlierMarksAndSaysNothingElse)
+TEST_F(MailRunWithRefusedMarks, ALostMarkLaterInTheRunLeavesTheEarlierMarksAndSaysNothingElse)
 {
-    TestEnv env{true};
-    env.setToday(QDate(2024, 6, 10));
-    SmtpRecorder smtp;
-    kwmail::useLoopbackRelay(smtp.port());
-    StatementSeed::company();
-    QString handOver;
-    kwmail::seedThreeMailedMonths(&handOver);
     // Once one record is marked, the next mark ends the whole transaction.
-    ASSERT_EQ(sqlite3_exec(g_cnMain->handle(),
-                           "CREATE TRIGGER end_marks BEFORE UPDATE OF emaildate ON paylist"
-                           " WHEN (SELECT COUNT(*) FROM paylist WHERE emaildate <> '') >= 1"
-                           " BEGIN SELECT RAISE(ROLLBACK, 'database or disk is full'); END",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
-
-    PayStatementMailer m;
-    m.setPayCode(handOver);
-    ASSERT_TRUE(m.Email_Setting());
-    QString bad;
-    QStringList notMade;
-    ASSERT_EQ(m.EMail_Info_Chk(&bad, &notMade), 3) << bad.toStdString() << notMade.join("|").toStdString();
-    env.boxes().clear();
+    readyToSend("CREATE TRIGGER end_marks BEFORE UPDATE OF emaildate ON paylist"
+                " WHEN (SELECT COUNT(*) FROM paylist WHERE emaildate <> '') >= 1"
+                " BEGIN SELECT RAISE(ROLLBACK, 'database or disk is full'); END");
+    if (HasFatalFailure()) return;
     EXPECT_EQ(m.Email_Sending(), 2);
     EXPECT_EQ(smtp.mails().size(), 2u);
     EXPECT_EQ(marked(), 1);
