@@ -178,9 +178,14 @@ SaveResult PayRecord::WritePayRecord()
         return result;
     } catch (const std::exception& e) {
         result.outcome = SaveResult::Failed;
+        const auto* db = dynamic_cast<const kw::db::DbException*>(&e);
+        if (db && db->error().worded) {
+            // A cause the clerk can act on (a full disk, a read-only file) is the message itself.
+            result.message = QStringLiteral("급여계산을 저장하지 못했습니다.") + kCR + kCR + db->description();
+            return result;
+        }
         result.message = QStringLiteral("급여계산의 ") + QStringLiteral("수정된 내용이 없거나, 자료저장을 실패하였습니다.");
-        if (const auto* db = dynamic_cast<const kw::db::DbException*>(&e); db && db->number() != kw::db::errFail)
-            result.message += kCR + kCR + QString::fromUtf8(e.what());
+        if (db && db->number() != kw::db::errFail) result.message += kCR + kCR + QString::fromUtf8(e.what());
         return result;
     }
 

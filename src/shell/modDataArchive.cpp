@@ -19,6 +19,7 @@
 #include <list>
 #include <memory>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <zip.h>
 
@@ -83,6 +84,29 @@ QString journalBase(const QString& name)
     for (const QLatin1String& suffix : kJournalSuffixes)
         if (name.size() > suffix.size() && name.endsWith(suffix, Qt::CaseInsensitive)) return name.chopped(suffix.size());
     return QString();
+}
+
+// True when the folder is the root of a file system of its own (another disk mounted there).
+bool isMountPoint(const QString& folder)
+{
+    struct stat self {}, parent {};
+    const QString up = QFileInfo(folder).absolutePath();
+    if (up == folder) return false;
+    return ::stat(QFile::encodeName(folder).constData(), &self) == 0 &&
+           ::stat(QFile::encodeName(up).constData(), &parent) == 0 && self.st_dev != parent.st_dev;
+}
+
+// Why the lock file of the data folder could not be opened for the restore, by what lies there.
+QString lockFileProblem(const QString& path)
+{
+    const QFileInfo fi(path);
+    if (fi.isSymLink() && !fi.exists())
+        return QStringLiteral("데이터 폴더의 복구 작업 파일(") + fi.fileName() +
+               QStringLiteral(")이 없는 파일을 가리키는 링크라서 열 수 없습니다.\n그 링크를 지운 뒤 다시 복구하세요.");
+    if (fi.isDir())
+        return QStringLiteral("데이터 폴더에 복구 작업 파일(") + fi.fileName() +
+               QStringLiteral(")과 같은 이름의 폴더가 있어 파일을 열 수 없습니다.\n그 폴더를 지우거나 옮긴 뒤 다시 복구하세요.");
+    return QStringLiteral("복구 작업 파일을 열 수 없습니다.\n데이터 폴더에 쓰기 권한이 있는지 확인하세요.");
 }
 
 bool keepGoing(const Progress& progress, int done, int total) { return !progress || progress(done, total); }
@@ -1007,6 +1031,14 @@ ArchiveResult RestoreDataFolder(const QString& archive, const QString& dataFolde
         r.error = restoreCannot(QStringLiteral("데이터 폴더를 만들 수 없습니다."), folder);
         return r;
     }
+    // The restore unpacks beside the data folder and renames the files into it: a data folder that
+    // is the mount point of another file system can't take them, whatever its rights and room.
+    if (isMountPoint(folder)) {
+        r.error = QStringLiteral("데이터 폴더가 다른 디스크(파일 시스템)를 연결한 자리(마운트 지점)라서 복구할 수 없습니다.\n") +
+                  QStringLiteral("복구는 데이터 폴더 옆에 파일을 풀어 옮겨 넣는데, 디스크가 다르면 옮길 수 없습니다. ") +
+                  QStringLiteral("그 디스크 안의 폴더를 데이터 폴더로 지정한 뒤 다시 복구하세요.\n") + folder;
+        return r;
+    }
     // One restore of a data folder at a time; the start of the program waits for it too.
     const std::unique_ptr<QLockFile> lock = restoreLock(folder);
     if (!lock->tryLock(0)) {
@@ -1032,7 +1064,7 @@ ArchiveResult RestoreDataFolder(const QString& archive, const QString& dataFolde
         r.error = QStringLiteral("이 데이터 폴더에 다른 복구가 진행 중입니다.\n") + folder;
         return r;
     case DataFolderRestoreHold::Result::Failed:
-        r.error = QStringLiteral("복구 작업 파일을 열 수 없습니다.\n데이터 폴더에 쓰기 권한이 있는지 확인하세요.\n\n") + why;
+        r.error = lockFileProblem(QDir(folder).filePath(DataFolderLockName())) + QStringLiteral("\n\n") + why;
         return r;
     }
 

@@ -106,6 +106,10 @@ TEST(MailFailure, LibraryCodesGiveTheClerksTextAndWhetherTheRunStops)
         {CURLE_WEIRD_SERVER_REPLY, 0, "", false, "Got unexpected smtp-server response", QStringLiteral("메일 서버(SMTP)가 응답하지 않았습니다."), true},
         {CURLE_SEND_ERROR, 552, "DATA", false, "Failed sending DATA", QStringLiteral("메일 서버가 이 메일을 받지 않았습니다."), false},
         {CURLE_SEND_ERROR, 450, "RCPT", false, "RCPT failed: 450", QStringLiteral("받는 사람의 메일 주소를 거부"), false},
+        // A passing fault of the server is not a refused address: the run stops, to be sent again later.
+        {CURLE_SEND_ERROR, 451, "MAIL", false, "MAIL failed: 451", QStringLiteral("메일 서버가 지금은 메일을 받지 않습니다."), true},
+        {CURLE_SEND_ERROR, 452, "RCPT", false, "RCPT failed: 452", QStringLiteral("메일 서버가 지금은 메일을 받지 않습니다."), true},
+        {CURLE_SEND_ERROR, 550, "MAIL", false, "MAIL failed: 550", QStringLiteral("보내는 사람의 메일 주소를 거부"), true},
         {CURLE_OUT_OF_MEMORY, 0, "", false, "Out of memory", QStringLiteral("메일을 보내는 중 오류가 발생했습니다."), true},
     };
     for (const Case& c : cases) {

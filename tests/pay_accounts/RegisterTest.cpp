@@ -7,6 +7,7 @@
 #include "controls/HCCombo.h"
 #include "controls/HCText.h"
 #include "core/db/modMDB_Func.h"
+#include "core/db/modSQLLog.h"
 #include "core/ui/FormWindow.h"
 #include "pay/ui/AccountsPayLink.h"
 #include "pay/ui/Install.h"
@@ -19,6 +20,7 @@
 #include "shell/frmMain.h"
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -403,3 +405,29 @@ TEST_F(RegisterTest, MenuItemsOpenTheRegisterAndTheTaxTable)
     SetMainMenuAction(QStringLiteral("mnuPays_InComeTax"), {});
 }
 } // namespace
+
+// A save on a full disk: one box, the cause in the clerk's words without the engine's error number,
+// which goes to the error log.
+TEST_F(RegisterTest, SaveOnAFullDiskShowsOneBoxWithTheCauseAndLogsTheNumber)
+{
+    frmGejung g;
+    frmGejung_sub ed;
+    ed.SelectSection(1);
+    ed.SetFormMode(1, &g, QString());
+    ed.htField[0]->setText(U("가불금"));
+    // No page left, and the accounts' own pages filled to the last row.
+    ASSERT_TRUE(env.fillDiskAfterPages(0));
+    for (int i = 0; i < 10000 && g_cnMain->execute(QStringLiteral("INSERT INTO gejung (slist, bigo, isection) VALUES "
+                                                                      "(hex(randomblob(8)), hex(randomblob(40)), 9)"));
+         ++i) {
+    }
+    env.boxes().clear();
+    EXPECT_FALSE(ed.Save());
+    ASSERT_EQ(env.boxes().count(), 1);
+    EXPECT_TRUE(lastBox().text.startsWith(U("디스크 공간이 부족해 저장할 수 없습니다."))) << lastBox().text.toStdString();
+    EXPECT_FALSE(lastBox().text.contains(QString::number(kw::db::errFail)));
+    QFile log(ErrorLogPath());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(log.readAll()).contains(QString::number(kw::db::errFail)));
+    EXPECT_EQ(sql(U("SELECT COUNT(*) FROM gejung WHERE slist = '가불금'")), "0");
+}

@@ -181,6 +181,29 @@ TEST_F(PaySave, FailedSaveWritesNothing)
     EXPECT_EQ(count(QStringLiteral("paylist"), QString()), 0);
 }
 
+// A save on a full disk names that cause, not "nothing changed", and writes nothing.
+TEST_F(PaySave, FullDiskSaveNamesTheCause)
+{
+    const long kim = addMonthly(QStringLiteral("김철수"), 2'000'000);
+    auto r = open(kim);
+    typeLine(*r, PayRecord::Allowances, 20, 0, 300'000);
+    // No page left, and the records' own pages (table and index, beside the employee's) filled to the
+    // last row: large rows first, then the smallest.
+    ASSERT_TRUE(env.fillDiskAfterPages(0));
+    for (const char* cost : {"hex(randomblob(40))", "''"})
+        for (int i = 0; i < 10000 && g_cnMain->execute(QStringLiteral("INSERT INTO paylist (scode, sdate, cost) VALUES "
+                                                                          "(%1, substr(hex(randomblob(4)), 1, 7), %2)")
+                                                               .arg(kim + 1)
+                                                               .arg(QLatin1String(cost)));
+             ++i) {
+        }
+    const SaveResult res = r->SavePayRecord();
+    EXPECT_EQ(res.outcome, SaveResult::Failed);
+    EXPECT_TRUE(res.message.contains(QStringLiteral("디스크 공간이 부족해 저장할 수 없습니다."))) << res.message.toStdString();
+    EXPECT_FALSE(res.message.contains(QStringLiteral("수정된 내용이 없거나")));
+    EXPECT_EQ(count(QStringLiteral("paylist"), QStringLiteral("scode = %1").arg(kim)), 0);
+}
+
 // A new month before the hire month is refused; a saved one is not compared. Probation ended:
 // the save offers the insurances.
 TEST_F(PaySave, HireMonthAndProbation)

@@ -62,6 +62,22 @@ TEST_F(StartupTest, StandAloneWithoutItsDbsFolderEndsAfterTheMessage)
     EXPECT_FALSE(g_cnMain);
 }
 
+// A main database that can't be opened: the box names the cause in the clerk's words, without the
+// engine's error number (that goes to the error log).
+TEST_F(StartupTest, MainDatabaseThatCantBeOpenedIsNamedWithoutTheErrorNumber)
+{
+    passFirstCheck();
+    QFile f(env->dataFolder() + "/dbMain.mdb");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(QByteArray(8192, 'x'));
+    f.close();
+    EXPECT_FALSE(InitApp());
+    ASSERT_EQ(env->boxes().count(), 1);
+    const QString box = env->boxes().last().text;
+    EXPECT_TRUE(box.startsWith(U("DB 연결 실패\r\n데이터 파일이 손상되었습니다."))) << box.toStdString();
+    EXPECT_FALSE(box.contains(QString::number(kw::db::errFail)));
+}
+
 TEST_F(StartupTest, ConfiguredFolderIsAnnouncedAtEveryStart)
 {
     const QString folder = makeDataCopy("usb");

@@ -19,6 +19,7 @@
 #include <cerrno>
 #include <csignal>
 #include <future>
+#include <functional>
 #include <sys/stat.h>
 #include <sqlite3.h>
 #include <zip.h>
@@ -697,6 +698,47 @@ TEST_F(RestoreTest, ABackupThatFailsSaysWhyInKorean)
 // A program that only has the data folder open (another user's program, a real second process; then
 // this program's own start-up) is seen by the restore: it is waited for within the time-out, and a
 // program that stays stops the restore with the folder untouched.
+// What lies in the lock file's place, and a data folder that is another disk's mount point, are named
+// as the cause (not write rights), and the folder stays as it was.
+TEST_F(RestoreTest, ALockFileThatIsNoFileOrAMountedDataFolderIsNamedAsTheCause)
+{
+    const QString archive = archiveThenChange();
+    const Tree before = treeOf(env->dataFolder());
+    const QString lockFile = env->dataFolder() + "/" + DataFolderLockName();
+    QFile::remove(lockFile);
+    struct Case {
+        const char* what;
+        std::function<bool()> make;
+        QString cause;
+    } cases[] = {
+        {"a link to nothing", [&] { return QFile::link(env->dataFolder() + "/gone", lockFile); }, U("없는 파일을 가리키는 링크")},
+        {"a folder", [&] { return QDir().mkdir(lockFile); }, U("같은 이름의 폴더가 있어")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(c.make());
+        const ArchiveResult r = RestoreDataFolder(archive, env->dataFolder());
+        EXPECT_FALSE(r.ok);
+        EXPECT_TRUE(r.error.contains(c.cause)) << r.error.toStdString();
+        EXPECT_FALSE(r.error.contains(U("쓰기 권한"))) << r.error.toStdString();
+        EXPECT_EQ(treeOf(env->dataFolder()), before);
+        if (!QFile::remove(lockFile)) QDir().rmdir(lockFile);
+    }
+
+    // A mount point of this machine stands for a data folder on a disk of its own: refused before
+    // anything is written beside it.
+    for (const QString mounted : {QStringLiteral("/dev/shm"), QStringLiteral("/proc")}) {
+        struct stat self {}, parent {};
+        if (::stat(QFile::encodeName(mounted).constData(), &self) != 0 ||
+            ::stat(QFile::encodeName(QFileInfo(mounted).absolutePath()).constData(), &parent) != 0 || self.st_dev == parent.st_dev)
+            continue;
+        const ArchiveResult r = RestoreDataFolder(archive, mounted);
+        EXPECT_FALSE(r.ok);
+        EXPECT_TRUE(r.error.contains(U("마운트 지점"))) << r.error.toStdString();
+        break;
+    }
+}
+
 TEST_F(RestoreTest, AProgramThatOnlyHasTheDataFolderOpenIsWaitedForOrStopsTheRestore)
 {
     const QString archive = archiveThenChange();

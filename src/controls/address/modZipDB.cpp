@@ -176,8 +176,7 @@ bool ZipDBConnect(ConnectionPtr& connection, const QString& mdbPath, const QStri
     connection = std::make_shared<kw::db::Connection>();
     DbError e;
     if (connection->open(mdbPath, true, &e)) return true;
-    ui::msgBox(QStringLiteral("DB 연결 실패\r\n%1 : %2").arg(e.number).arg(e.description), ui::Buttons::OK,
-               ui::Icon::Exclamation, QStringLiteral("오류"));
+    ShowConnectFailure(e);
     return false;
 }
 

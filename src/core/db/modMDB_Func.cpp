@@ -19,10 +19,14 @@ bool& g_bReadOnlyDB = kw::detail::theAppState.readOnlyDB;
 namespace {
 double elapsedSeconds(qint64 t0, qint64 t1) { return double(t1 - t0) / 1000.0; }
 
-void connectFailureBox(const DbError& e)
+void connectFailureBox(const DbError& e) { ShowConnectFailure(e); }
+
+// A worded cause is shown without its number: the number is kept in the error log.
+QString wordedOrNumbered(const DbError& e, const QString& where, const QString& numbered)
 {
-    ui::msgBox(QStringLiteral("DB 연결 실패\r\n%1 : %2").arg(e.number).arg(e.description), ui::Buttons::OK,
-               ui::Icon::Exclamation, QStringLiteral("오류"));
+    if (!e.worded) return numbered;
+    WriteErrorLog(where, QString::number(e.number) + QStringLiteral(": ") + e.description);
+    return e.description;
 }
 
 DbError notOpen()
@@ -101,15 +105,35 @@ QString oneLine(QString text)
 }
 } // namespace
 
+QString StatementFailureText(const DbError& e)
+{
+    if (e.number == kw::db::errFail && g_bReadOnlyDB)
+        return QStringLiteral("읽기전용으로 DB가 열렸기 때문에 쓰기를 할 수 없습니다.");
+    return wordedOrNumbered(e, QStringLiteral("SQL"), QStringLiteral("Error %1: %2").arg(e.number).arg(e.description));
+}
+
+void ShowStatementFailure(const DbError& e)
+{
+    ui::msgBox(StatementFailureText(e), ui::Buttons::OK, ui::Icon::None, QString());
+}
+
+void ShowStatementFailure(const std::exception& ex)
+{
+    SetErr(ex);
+    if (const auto* db = dynamic_cast<const DbException*>(&ex)) ShowStatementFailure(db->error());
+    else ShowStatementFailure(DbError{Err().number, Err().description});
+}
+
+void ShowConnectFailure(const DbError& e)
+{
+    const QString text = wordedOrNumbered(e, QStringLiteral("DB 연결"), QStringLiteral("%1 : %2").arg(e.number).arg(e.description));
+    ui::msgBox(QStringLiteral("DB 연결 실패\r\n") + text, ui::Buttons::OK, ui::Icon::Exclamation, QStringLiteral("오류"));
+}
+
 void ReportSQLFailure(const DbError& e, const QString& sql, bool quiet, QTextStream* errorFile)
 {
     SetErr(e.number, e.description);
-    if (!quiet) {
-        const QString text = (e.number == kw::db::errFail && g_bReadOnlyDB)
-                                 ? QStringLiteral("읽기전용으로 DB가 열렸기 때문에 쓰기를 할 수 없습니다.")
-                                 : QStringLiteral("Error %1: %2").arg(e.number).arg(e.description);
-        ui::msgBox(text, ui::Buttons::OK, ui::Icon::None, QString());
-    }
+    if (!quiet) ShowStatementFailure(e);
     // One line per failure: the reader counts the lines, and descriptions and statements may span
     // several lines.
     if (errorFile) *errorFile << e.number << '\t' << oneLine(e.description) << '\t' << oneLine(sql) << '\n';

@@ -41,6 +41,15 @@ long ExecuteBoundSQL(const QString& sql, const QVariantList& values, bool quiet 
 // read-only message for a write refused by a read-only database), and one line
 // "number<TAB>description<TAB>statement" in errorFile when set.
 void ReportSQLFailure(const kw::db::DbError& e, const QString& sql, bool quiet, QTextStream* errorFile);
+// The box of a failed statement: a write refused because the database was opened read-only says so;
+// a cause worded for the clerk (a full disk, a read-only file) stands alone, its number going to the
+// error log; any other failure reads "Error <number>: <description>". The exception form records the
+// error (SetErr) first.
+QString StatementFailureText(const kw::db::DbError& e);
+void ShowStatementFailure(const kw::db::DbError& e);
+void ShowStatementFailure(const std::exception& e);
+// The box of a database that could not be opened ("DB 연결 실패"), worded as above.
+void ShowConnectFailure(const kw::db::DbError& e);
 // The box of a query that failed to open, chosen by the error number (the main connection words a
 // command error as the special-characters message).
 void ShowOpenRecordsetError(const kw::db::DbError& e, const QString& sql, bool mainConnection);

@@ -7,6 +7,8 @@
 #include "platform/settings/Registry.h"
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTextStream>
 #include <QLocale>
 #include <stdexcept>
 
@@ -58,6 +60,21 @@ void appendLine(const QString& fileName, const QString& encoded)
 } // namespace
 
 QString SQLLogFolder() { return kw::os::programDataFolder() + QStringLiteral("/log"); }
+
+QString ErrorLogPath() { return QDir(SQLLogFolder()).filePath(QStringLiteral("Error.log")); }
+
+void WriteErrorLog(const QString& where, const QString& what)
+{
+    const QString path = ErrorLogPath();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    const bool isNew = !f.exists();
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text)) return;
+    if (isNew) f.setPermissions(kOwnerOnlyFile);
+    QTextStream out(&f);
+    out << kw::os::now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) << '\t' << where << '\t'
+        << QString(what).replace(u'\n', u' ').remove(u'\r') << '\n';
+}
 
 void PrepareSQLLog(const QString& logName)
 {

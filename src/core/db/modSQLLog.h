@@ -17,3 +17,8 @@ void WriteSQLSlowLog(const QString& text, const QString& result, double seconds,
 QString HexEncodeLine(const QString& text);
 // Folder of the log files.
 QString SQLLogFolder();
+
+// Error.log in the log folder (readable by its owner alone): one line per fault a box did not show
+// whole, with the time, where it happened and what happened. A log that can't be written is skipped.
+QString ErrorLogPath();
+void WriteErrorLog(const QString& where, const QString& what);

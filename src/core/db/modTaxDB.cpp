@@ -37,8 +37,7 @@ bool DBTax_Open()
         g_cnTax = std::make_shared<kw::db::Connection>();
         DbError e;
         if (!g_cnTax->open(path, true, &e)) {
-            kw::ui::msgBox(QStringLiteral("DB 연결 실패\r\n%1 : %2").arg(e.number).arg(e.description), kw::ui::Buttons::OK,
-                           kw::ui::Icon::Exclamation, QStringLiteral("오류"));
+            ShowConnectFailure(e);
             return false;
         }
         // Nothing writes the tax table while the program runs: the connection keeps its shared lock

@@ -40,23 +40,11 @@ bool s_reporting = false;
 
 } // namespace
 
-QString FaultLogPath() { return QDir(SQLLogFolder()).filePath(QStringLiteral("Error.log")); }
+QString FaultLogPath() { return ErrorLogPath(); }
 
 void ReportEscapedFault(const QString& what, const QString& where)
 {
-    {
-        const QString path = FaultLogPath();
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        QFile f(path);
-        const bool isNew = !f.exists();
-        if (f.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text)) {
-            // Only the user who runs the program reads it, as the other logs of the folder.
-            if (isNew) f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-            QTextStream out(&f);
-            out << kw::os::now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) << '\t' << where << '\t'
-                << QString(what.isEmpty() ? QStringLiteral("(unknown exception)") : what).replace(u'\n', u' ').remove(u'\r') << '\n';
-        }
-    }
+    WriteErrorLog(where, what.isEmpty() ? QStringLiteral("(unknown exception)") : what);
     if (s_reporting) return;
     s_reporting = true;
     QString text = QStringLiteral("작업 중 오류가 나서 이 작업을 마치지 못했습니다.");

@@ -23,11 +23,7 @@ kw::db::Connection& MainDb()
 
 void ReportDbFailure(const std::exception& e)
 {
-    SetErr(e);
-    const bool readOnlyWrite = Err().number == kw::db::errFail && g_bReadOnlyDB;
-    const QString text = readOnlyWrite ? QStringLiteral("읽기전용으로 DB가 열렸기 때문에 쓰기를 할 수 없습니다.")
-                                       : QStringLiteral("Error %1: %2").arg(Err().number).arg(Err().description);
-    kw::ui::msgBox(text, kw::ui::Buttons::OK, kw::ui::Icon::None, QString());
+    ShowStatementFailure(e);
 }
 
 void FillSTLDtl(QComboBox* combo, long section)

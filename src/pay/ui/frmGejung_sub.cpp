@@ -36,15 +36,7 @@ kw::db::Connection& mainConnection()
 }
 
 // The box a failed statement shows, as the shared SQL functions word it.
-void reportStatementError(const std::exception& ex)
-{
-    SetErr(ex);
-    const auto* e = dynamic_cast<const kw::db::DbException*>(&ex);
-    const QString text = (e && e->number() == kw::db::errFail && g_bReadOnlyDB)
-                             ? QStringLiteral("읽기전용으로 DB가 열렸기 때문에 쓰기를 할 수 없습니다.")
-                             : QStringLiteral("Error %1: %2").arg(Err().number).arg(Err().description);
-    kw::ui::msgBox(text, kw::ui::Buttons::OK, kw::ui::Icon::None, QString());
-}
+void reportStatementError(const std::exception& ex) { ShowStatementFailure(ex); }
 
 kw::ui::SSPanel* caption(QWidget* parent, int index, const char* text)
 {
@@ -351,8 +343,9 @@ bool frmGejung_sub::SaveGejungRec()
             changed = kw::pay::UpdateAccount(mainConnection(), m_code, in);
         }
     } catch (const std::exception& e) {
+        // The failure's own box says why: no second box after it.
         reportStatementError(e);
-        changed = 0;
+        return false;
     }
     if (changed < 1) {
         ShowInfo(QStringLiteral("수정된 내용이 없거나, 자료저장을 실패하였습니다."));

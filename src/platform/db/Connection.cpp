@@ -94,6 +94,7 @@ DbError mapSqliteError(sqlite3* db, int rc, const QString& sql)
     if (db && (sqlite3_extended_errcode(db) & 0xff) == (rc & 0xff)) code = sqlite3_extended_errcode(db);
     const QString clerk = clerkErrorText(code);
     e.description = clerk.isEmpty() ? msg : clerk + QStringLiteral("\r\n상세: ") + msg;
+    e.worded = !clerk.isEmpty();
     const int primary = rc & 0xff;
     if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) e.number = errLockedOrMissing;
     else if (primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN || primary == SQLITE_NOTADB ||
@@ -121,7 +122,7 @@ bool Connection::open(const QString& path, bool readOnly, DbError* err)
 {
     close();
     if (!QFileInfo(path).isFile()) {
-        if (err) *err = {errFail, QStringLiteral("'%1' 파일을 찾을 수 없습니다.").arg(path)};
+        if (err) *err = {errFail, QStringLiteral("'%1' 파일을 찾을 수 없습니다.").arg(path), true};
         return false;
     }
     return openWith(path, (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX, readOnly, err);
@@ -171,7 +172,7 @@ bool Connection::refuseAfterLoss(DbError* err)
 {
     if (!transactionLost()) return false;
     if (err) {
-        *err = m_lostCause.isError() ? m_lostCause : DbError{errFail, QString()};
+        *err = m_lostCause.isError() ? m_lostCause : DbError{errFail, QString(), true};
         const QString undone = QStringLiteral("작업 전체가 취소되어 저장되지 않았습니다.");
         err->description = err->description.isEmpty() ? undone : err->description + QStringLiteral("\r\n") + undone;
     }

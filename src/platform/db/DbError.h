@@ -20,6 +20,9 @@ enum DbErrorNumber : int {
 struct DbError {
     int number = 0;
     QString description;
+    // The description names the cause in the clerk's words with what to do (a full disk, a read-only
+    // file...): a box shows it as it stands and the number goes to the log only.
+    bool worded = false;
     bool isError() const { return number != 0; }
 };
 
@@ -28,7 +31,7 @@ class DbException : public std::runtime_error {
 public:
     DbException(int number, const QString& description)
         : std::runtime_error(description.toStdString()), m_error{number, description} {}
-    explicit DbException(const DbError& e) : DbException(e.number, e.description) {}
+    explicit DbException(const DbError& e) : std::runtime_error(e.description.toStdString()), m_error(e) {}
     int number() const { return m_error.number; }
     QString description() const { return m_error.description; }
     const DbError& error() const { return m_error; }

@@ -271,8 +271,11 @@ SmtpFault classifySmtpFailure(int curlCode, long reply, const QByteArray& lastCo
     default:
         break;
     }
-    // A refusal by the server: its reply, then the command it answered.
-    if (reply == 421)
+    // A refusal by the server: its reply, then the command it answered. 421 (service not available),
+    // 451 (local error in processing) and 452 (insufficient storage) are the server's own passing
+    // faults whatever the command; a passing refusal of the sender is one too, since the sender is the
+    // same for every mail of a run.
+    if (reply == 421 || reply == 451 || reply == 452 || (reply >= 400 && reply < 500 && lastCommand == "MAIL"))
         return SmtpFault::ServerUnavailable;
     if (reply == 530 || reply == 534 || reply == 535 || reply == 538)
         return SmtpFault::LoginRefused;

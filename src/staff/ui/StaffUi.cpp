@@ -1,6 +1,7 @@
 #include "staff/ui/StaffUi.h"
 #include "core/ui/SSPanel.h"
 #include "core/ui/Units.h"
+#include "core/db/modMDB_Func.h"
 #include "core/ui/modMsgBox.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/MsgBox.h"
@@ -10,9 +11,7 @@ namespace kw::staff::ui {
 
 void ShowDbError(const std::exception& e)
 {
-    SetErr(e);
-    kw::ui::msgBox(QStringLiteral("Error %1: %2").arg(Err().number).arg(Err().description), kw::ui::Buttons::OK,
-                   kw::ui::Icon::None, QString());
+    ShowStatementFailure(e);
 }
 
 QPushButton* Button(const QString& name, const QString& text, QWidget* parent)
