@@ -86,6 +86,8 @@ void PayRecord::fullRecalc()
 
     setField(6, V(2) + V(3) + V(4) + V(5) + V(7));
 
+    // A record that lacks a statutory line gets it, so that it stores what a new month stores.
+    completeStatutoryLines();
     if (m_options.insuranceAuto) {
         if (m_Insure[0] + m_Insure[1] + m_Insure[2] < 1) {
             if (probationAsks()) insuranceStep(true);

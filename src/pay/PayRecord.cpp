@@ -7,6 +7,7 @@
 #include "platform/os/Clock.h"
 #include "platform/settings/Registry.h"
 #include <QDate>
+#include <algorithm>
 #include <QHash>
 #include <QStringList>
 
@@ -63,6 +64,30 @@ const QString kDefaultDeductionsSql = QStringLiteral(R"(
     ORDER BY iord)");
 
 double num(const RecordsetPtr& rs, const char* name) { return Val(rs->text(QString::fromLatin1(name))); }
+
+// A stored record in one text, to tell whether it changed since it was read: every column of the
+// record query but the employee's own (a renamed employee changed no pay) ...
+QString recordStamp(const RecordsetPtr& rs)
+{
+    QString s;
+    for (int c = 0; c < rs->fieldCount(); ++c) {
+        const QString name = rs->fieldName(c);
+        if (name == QLatin1String("hname") || name == QLatin1String("staffcode")) continue;
+        s += rs->value(c).toString();
+        s += QChar(0x1f);
+    }
+    return s;
+}
+// ... and each line of the line query, by its own columns (not its account's name or mark).
+QString lineStamp(const RecordsetPtr& lines)
+{
+    QString s = QChar(0x1e);
+    for (const char* name : {"code", "gcode", "gcost", "isection", "freetax", "listper"}) {
+        s += lines->value(QString::fromLatin1(name)).toString();
+        s += QChar(0x1f);
+    }
+    return s;
+}
 int inum(const RecordsetPtr& rs, const char* name) { return int(num(rs, name)); }
 
 } // namespace
@@ -237,6 +262,8 @@ void PayRecord::LoadPayMonth(int mode, long code)
     }
 
     bool changed = false;
+    m_ReadCode = 0;
+    m_ReadStamp.clear();
     if (n == 0) {
         m_FormMode = 1;
         ClearPayFields();
@@ -291,10 +318,13 @@ void PayRecord::LoadPayMonth(int mode, long code)
         payDate = rs->text(QStringLiteral("spaydate"));
         m_StaffCode = long(num(rs, "staffcode"));
         m_PayCode = long(num(rs, "code"));
+        m_ReadCode = m_PayCode;
+        m_ReadStamp = recordStamp(rs);
 
         RecordsetPtr lines;
         if (OpenBoundRecordset(lines, kLinesSql, {qlonglong(m_StaffCode), qlonglong(m_PayCode)}) > 0) {
             for (; !lines->eof(); lines->moveNext()) {
+                m_ReadStamp += lineStamp(lines);
                 const int section = inum(lines, "isection");
                 if (section != 0 && section != 1) continue;
                 PayLine l;
@@ -436,6 +466,76 @@ void PayRecord::FillDefaultDeductions()
         }
     }
     CloseRecordset(rs);
+}
+
+QString PayRecord::storedStamp(long payCode) const
+{
+    if (!g_cnMain || !g_cnMain->isOpen())
+        throw kw::db::DbException(kw::db::errObjectNotSet, QStringLiteral("개체 변수가 설정되어 있지 않습니다."));
+    static const QString kByCode = kRecordSql + QStringLiteral(" AND p.code = ?");
+    const RecordsetPtr rs = g_cnMain->prepare(kByCode).bind(1, qlonglong(payCode)).query();
+    if (rs->eof()) return QString();
+    QString stamp = recordStamp(rs);
+    const RecordsetPtr lines = g_cnMain->prepare(kLinesSql).bind(1, qlonglong(num(rs, "staffcode"))).bind(2, qlonglong(payCode)).query();
+    for (; !lines->eof(); lines->moveNext()) stamp += lineStamp(lines);
+    return stamp;
+}
+
+void PayRecord::completeStatutoryLines()
+{
+    // Nothing to look up while every statutory role has its line (the care line is listed, at 0,
+    // before July 2008 too).
+    bool care = m_RowCare > 0;
+    for (int i = 0; !care && i < m_deductions.size(); ++i)
+        care = !m_deductions[i].blank && m_deductions[i].isSystem == 1 && m_deductions[i].name == QString::fromUtf8(kCareAccountName);
+    if (care && m_RowPension > 0 && m_RowHealth > 0 && m_RowEmployment > 0 && m_RowIncomeTax > 0 && m_RowLocalTax > 0) return;
+
+    QVector<PayLine> missing;
+    RecordsetPtr rs;
+    if (OpenRecordset(rs, kDefaultDeductionsSql) > 0) {
+        for (; !rs->eof(); rs->moveNext()) {
+            const long code = long(num(rs, "code"));
+            const bool present = std::any_of(m_deductions.cbegin(), m_deductions.cend(),
+                                             [code](const PayLine& l) { return !l.blank && l.accountCode == code; });
+            if (present) continue;
+            PayLine l;
+            l.name = rs->text(QStringLiteral("slist"));
+            l.taxType = inum(rs, "freetax");
+            l.accountCode = code;
+            l.ratePercent = num(rs, "ipercent");
+            l.isSystem = 1;
+            missing.append(l);
+        }
+    }
+    CloseRecordset(rs);
+    if (missing.isEmpty()) return;
+
+    // The added lines follow the record's last statutory line (or lead the grid), in the accounts'
+    // order; the rows of the lines after them move down.
+    int at = 0;
+    for (int i = 0; i < m_deductions.size(); ++i)
+        if (!m_deductions[i].blank && m_deductions[i].isSystem == 1) at = i + 1;
+    const int added = int(missing.size());
+    for (int* m : {&m_RowPension, &m_RowHealth, &m_RowCare, &m_RowEmployment, &m_RowIncomeTax, &m_RowLocalTax})
+        if (*m > at) *m += added;
+    const bool careMonth = year + month >= QString::fromLatin1(kCareFromMonth);
+    for (int k = 0; k < added; ++k) {
+        const PayLine& l = missing[k];
+        m_deductions.insert(at + k, l);
+        const int row = at + k + 1;
+        switch (l.accountCode) {
+        case kAccountPension: m_RatePension = l.ratePercent / 100; m_RowPension = row; break;
+        case kAccountHealth: m_RateHealth = l.ratePercent / 100; m_RowHealth = row; break;
+        case kAccountEmployment: m_RateEmployment = l.ratePercent / 100; m_RowEmployment = row; break;
+        case kAccountIncomeTax: m_RowIncomeTax = row; break;
+        case kAccountLocalTax: m_RowLocalTax = row; break;
+        default:
+            if (l.name == QString::fromUtf8(kCareAccountName)) {
+                m_RateCare = l.ratePercent / 100;
+                if (careMonth) m_RowCare = row;
+            }
+        }
+    }
 }
 
 void PayRecord::SetDefaultWorkdayAndPayDate(const QString& yearText, const QString& monthText, bool recompute)

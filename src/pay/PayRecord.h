@@ -47,7 +47,9 @@ struct PayPrompts {
 struct SaveResult {
     // MonthTaken: the employee's month already has another record (saved from another window or
     // PC); the message names the employee and the month.
-    enum Outcome { Saved, BeforeHireMonth, NoEmployee, MonthTaken, Failed } outcome = Saved;
+    // Changed: the saved record was changed or deleted (from another window or PC) after it was
+    // read; it is left as it is and the message names the employee and the month.
+    enum Outcome { Saved, BeforeHireMonth, NoEmployee, MonthTaken, Changed, Failed } outcome = Saved;
     QString message;     // the box to show for every outcome but Saved
 };
 
@@ -187,6 +189,8 @@ public:
     CopyOutcome CopyPrevMonthPay();
     // The refusal of a save whose employee and month already have another record.
     QString MonthTakenMessage() const;
+    // The refusal of a save whose record was changed or deleted since it was read.
+    QString ChangedMessage() const;
     // The refusal of a pay month before the hire month ("" when the month may be computed).
     QString HireMonthRefusal() const;
 
@@ -223,6 +227,13 @@ private:
     void removeDeductionRows(const QVector<int>& rows);
     void takeCurrentRates();
     bool ratesDifferFromAccounts() const;
+    // Adds the statutory deduction lines the record lacks (a month imported without its lines of
+    // 0, a refund month without its income-tax lines), with the accounts' current rates, so that
+    // the calculation fills them as it fills a new month's.
+    void completeStatutoryLines();
+    // The stored record with that code as it stands now, in the text m_ReadStamp holds ("" when
+    // the record is gone). Throws kw::db::DbException when it can't be read.
+    QString storedStamp(long payCode) const;
 
     PayOptions m_options;
     PayPrompts m_prompts;
@@ -231,6 +242,10 @@ private:
     // The pension difference of the type-4 allowances that the last calculation put into field 9;
     // taken out again before the next one so that it is paid once.
     double m_PensionDiff = 0;
+    // The stored record (m_ReadCode) as it was read, in one text: a save that would overwrite it
+    // checks first that nobody changed it since.
+    long m_ReadCode = 0;
+    QString m_ReadStamp;
 };
 
 } // namespace kw::pay

@@ -72,6 +72,8 @@ const QString kOtherRecordOfMonth = QStringLiteral(R"(
 
 // The month already has a record of the employee: the save stops, nothing is written.
 struct MonthAlreadySaved {};
+// The record to overwrite is no longer what was read: the save stops, nothing is written.
+struct RecordChangedMeanwhile {};
 
 const QString kInsertLine = QStringLiteral(R"(
     INSERT INTO gejunglist (sdate, gcode, scode, gcost, isection, freetax, paycode, listper)
@@ -93,6 +95,14 @@ QString PayRecord::MonthTakenMessage() const
            + QStringLiteral("월 급여자료가 이미 저장되어 있습니다.") + kCR
            + QStringLiteral("다른 창이나 다른 PC에서 먼저 저장한 자료입니다. 이 화면의 자료는 저장하지 않았습니다.") + kCR + kCR
            + QStringLiteral("급여내역에서 그 자료를 열어 수정하세요.");
+}
+
+QString PayRecord::ChangedMessage() const
+{
+    return QLatin1Char('[') + pnlName[pnlStaffName] + QStringLiteral("]님의 ") + year + QStringLiteral("년 ") + month
+           + QStringLiteral("월 급여자료를 불러온 뒤에 다른 창이나 다른 PC에서 고치거나 지웠습니다.") + kCR
+           + QStringLiteral("그 자료는 그대로 두고, 이 화면의 자료는 저장하지 않았습니다.") + kCR + kCR
+           + QStringLiteral("급여내역에서 그 자료를 다시 열어 확인하세요.");
 }
 
 SaveResult PayRecord::SavePayRecord()
@@ -125,6 +135,7 @@ SaveResult PayRecord::WritePayRecord()
     // New line codes, applied to the model only once the transaction is committed.
     QVector<long> codes[2];
     long payCode = m_PayCode;
+    QString newStamp;
     try {
         kw::db::Connection& cn = mainConnection();
         kw::db::Transaction tx(cn);
@@ -143,6 +154,9 @@ SaveResult PayRecord::WritePayRecord()
                  num(V(13)), num(V(14)), num(V(15)), num(V(16)), num(V(17))});
             payCode = long(cn.lastInsertId());
         } else {
+            // The record is overwritten only as it was read: an edit made meanwhile from another
+            // window or PC is not lost without a word.
+            if (m_ReadCode == payCode && storedStamp(payCode) != m_ReadStamp) throw RecordChangedMeanwhile{};
             run(cn, kUpdateRecord,
                 {txt(ym), txt(pnlName[pnlPayForm]), num(V(1)), num(V(2)), num(V(3)), num(V(4)), num(V(5)), num(V(6)),
                  num(m_BaseDeduction), num(m_OtherDeduction), num(V(8)), num(V(7)), num(V(9)), num(V(10)), txt(field(11)),
@@ -171,10 +185,16 @@ SaveResult PayRecord::WritePayRecord()
                 }
             }
         }
+        // What this save stored is what the next save of the record checks against.
+        newStamp = insert ? QString() : storedStamp(payCode);
         tx.commit();
     } catch (const MonthAlreadySaved&) {
         result.outcome = SaveResult::MonthTaken;
         result.message = MonthTakenMessage();
+        return result;
+    } catch (const RecordChangedMeanwhile&) {
+        result.outcome = SaveResult::Changed;
+        result.message = ChangedMessage();
         return result;
     } catch (const std::exception& e) {
         result.outcome = SaveResult::Failed;
@@ -194,6 +214,8 @@ SaveResult PayRecord::WritePayRecord()
     m_PayCode = payCode;
     m_FormMode = 2;
     m_RewriteLines = true;
+    m_ReadCode = insert ? 0 : payCode;
+    m_ReadStamp = newStamp;
     return result;
 }
 
@@ -330,6 +352,9 @@ CopyOutcome PayRecord::CopyPrevMonthPay()
         return CopyOutcome::Stopped;
     }
     const long kept = m_PayCode;
+    // The record of the month as it was read: replacing it checks that it is still so.
+    const long keptReadCode = m_ReadCode;
+    const QString keptStamp = m_ReadStamp;
     if (kept != 0) {
         if (!ask(name + QStringLiteral("님은 급여계산이 된 자료 입니다.   ") + kCR + kCR
                      + QStringLiteral("그래도 전달급여를 가져오시겠습니까 ?   "),
@@ -392,11 +417,15 @@ CopyOutcome PayRecord::CopyPrevMonthPay()
     if (m_RewriteLines) {
         m_PayCode = kept;
         m_FormMode = 2;
+        m_ReadCode = keptReadCode;
+        m_ReadStamp = keptStamp;
         for (int g = Allowances; g <= Deductions; ++g)
             for (PayLine& l : grid(g)) l.lineCode = 0;
     } else {
         m_PayCode = 0;
         m_FormMode = 1;
+        m_ReadCode = 0;
+        m_ReadStamp.clear();
     }
     if (!payCheck) {
         payCheck = true;

@@ -426,7 +426,8 @@ TEST_F(PayEngine, MissingStatutoryAccount)
     EXPECT_EQ(r->V(8), 90'000 + 68'600 + 7'900 + tax + RoundDown(tax * 0.1, -1));
     EXPECT_EQ(r->m_OtherDeduction, 0);
 
-    // A saved record without its income-tax line: no income tax and no local income tax.
+    // A saved record without its income-tax line (a refund month as the import writes it) gets
+    // the statutory lines it lacks when it is recalculated, and withholds what a new month does.
     const long rec = Seed::payMonth({.staff = kim, .month = QStringLiteral("2024-06"), .basicost = 2'000'000,
                                      .lines = {Seed::deduction(2, 90'000, 4.5), Seed::deduction(6, 999, 10)}});
     ASSERT_GT(rec, 0);
@@ -436,8 +437,12 @@ TEST_F(PayEngine, MissingStatutoryAccount)
     EXPECT_EQ(saved.m_RowIncomeTax, 0);
     saved.CalcPayFields(2);
     EXPECT_EQ(saved.line(PayRecord::Deductions, 1).amount, 90'000);
-    EXPECT_EQ(saved.line(PayRecord::Deductions, 2).amount, 0);
-    EXPECT_EQ(saved.V(8), 90'000);
+    ASSERT_GT(saved.m_RowIncomeTax, 0);
+    EXPECT_EQ(amount(saved, saved.m_RowIncomeTax), tax);
+    EXPECT_EQ(amount(saved, saved.m_RowLocalTax), RoundDown(tax * 0.1, -1));
+    EXPECT_EQ(amount(saved, saved.m_RowHealth), 68'600);
+    EXPECT_EQ(saved.m_RowEmployment, 0);   // its account is gone
+    EXPECT_EQ(saved.V(8), 90'000 + 68'600 + 7'900 + tax + RoundDown(tax * 0.1, -1));
 }
 
 // A saved record comes back with its fields, lines and stored rates; a changed account rate is

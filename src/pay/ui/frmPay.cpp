@@ -1113,10 +1113,18 @@ void frmPay::BulkCopyButton()
     // office go on saving. An employee whose month is saved already is asked whether to replace it
     // ("No" preselected keeps it).
     std::vector<PayRecord> ready;
+    // The run's progress box keeps the clerk out of the window meanwhile. It is up before the first
+    // box of the run: a progress box that came up later would lie over that box (a newer modal
+    // window) and take its clicks and keys. Every box of the run is newer, so it is in front.
     QProgressDialog progress(QStringLiteral("전달급여로 일괄변경 중입니다..."), QStringLiteral("취소"), 0, n, this);
+    progress.setObjectName(QStringLiteral("prgBulkCopy"));
     progress.setWindowTitle(g_sAppTitle);
     progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(300);
+    progress.setMinimumDuration(0);
+    progress.setAutoReset(false);
+    progress.show();
+    progress.setValue(0);
+    QCoreApplication::processEvents();
     m_bulk = true;
     bool cancelled = false;
     for (int row = 1; row <= n; ++row) {
@@ -1141,7 +1149,10 @@ void frmPay::BulkCopyButton()
         takeInputs();
         ready.push_back(m_rec);
     }
-    progress.setValue(n);
+    // A cancel given at the last employee's box counts as well: nothing is written.
+    QCoreApplication::processEvents();
+    if (progress.wasCanceled()) cancelled = true;
+    progress.hide();
     m_bulk = false;
 
     // Then the writes, in one transaction (each employee's save a savepoint of it) that no box
@@ -1162,7 +1173,7 @@ void frmPay::BulkCopyButton()
                 if (res.outcome == kw::pay::SaveResult::Saved) {
                     if (isNew) added.push_back(&r);
                 } else {
-                    problems << (res.outcome == kw::pay::SaveResult::MonthTaken
+                    problems << (res.outcome == kw::pay::SaveResult::MonthTaken || res.outcome == kw::pay::SaveResult::Changed
                                      ? res.message
                                      : QLatin1Char('[') + r.pnlName[PayRecord::pnlStaffName] + QStringLiteral("] ") + res.message);
                 }

@@ -1,0 +1,284 @@
+// The whole-staff copy "전달급여로일괄변경" with its boxes shown as real dialogs and answered as a clerk
+// answers them: each box is read for a moment, then answered with a key or a click that reaches it
+// the way the window system delivers it (a window under a modal window gets neither). Every box of
+// the run is the front modal window and takes the answer; each employee's boxes come in turn and
+// the run goes on; 취소 writes nothing; a record another PC changed after it was read is named and
+// kept, not overwritten.
+#include "ActivePayWindow.h"
+#include "TestEnv.h"
+#include "WidgetTestUtil.h"
+#include "builders/PayBuilders.h"
+#include "builders/StaffBuilders.h"
+#include "core/db/modMDB_Func.h"
+#include "core/modGlobal.h"
+#include "core/text/VbConv.h"
+#include "pay/ui/frmPay.h"
+#include "platform/db/Connection.h"
+#include "platform/msg/MsgBox.h"
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QPointer>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+double value(const QString& sql) { return kw::text::Val(GetSQLValue(sql).toString()); }
+
+// A clerk in front of the screen during the run. Each box that opens is read for a moment (long
+// enough for anything that would come up over it to do so), then answered by the rule whose text
+// it starts with (Enter when none), through the box's own window.
+class Clerk {
+public:
+    enum How { Enter, Escape, ClickYes, ClickNo, ClickOk };
+    struct Rule {
+        QString startsWith;
+        How how = Enter;
+        std::function<void()> beforeAnswer;   // what happens elsewhere while the box is read
+        bool thenCancel = false;              // the clerk clicks the run's 취소 right after answering
+    };
+
+    explicit Clerk(QList<Rule> rules) : m_rules(std::move(rules))
+    {
+        // The boxes are real dialogs for this clerk, not the test's script.
+        kw::ui::setMsgBoxHandler({});
+        m_poll.setInterval(20);
+        QObject::connect(&m_poll, &QTimer::timeout, [this] { tick(); });
+        m_poll.start();
+    }
+    ~Clerk() { m_poll.stop(); }
+
+    QStringList seen;         // the texts of the boxes, in the order they opened
+    QStringList notInFront;   // boxes another modal window lay over when the clerk answered
+    QStringList notReached;   // boxes the clerk's answer did not reach (closed by the test to go on)
+
+    // Where in `seen` the first box starting with the text is (-1: never shown).
+    int shownAt(const QString& start) const
+    {
+        for (int i = 0; i < seen.size(); ++i)
+            if (seen[i].startsWith(start)) return i;
+        return -1;
+    }
+
+private:
+    static constexpr int kReadMs = 400;
+
+    void tick()
+    {
+        if (m_box && m_box->isVisible()) {
+            if (!m_answered && m_since.elapsed() >= kReadMs) answer();
+            else if (m_answered && m_since.elapsed() >= kReadMs) {
+                // The answer did not reach the box: noted, and the box is closed so the run ends.
+                notReached << m_box->text();
+                m_since.restart();
+                if (QAbstractButton* b = m_box->defaultButton()) b->click();
+            }
+            return;
+        }
+        m_box = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+                m_box = box;
+                m_answered = false;
+                m_since.start();
+                seen << box->text();
+                return;
+            }
+    }
+
+    // A click on a button of a window, as the mouse gives it.
+    static void click(QWidget* window, QAbstractButton* button)
+    {
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                          button->mapTo(window, button->rect().center()));
+    }
+
+    void answer()
+    {
+        const QString text = m_box->text();
+        if (QApplication::activeModalWidget() != m_box) notInFront << text;
+        Rule rule;
+        for (const Rule& r : m_rules)
+            if (text.startsWith(r.startsWith)) {
+                rule = r;
+                break;
+            }
+        if (rule.beforeAnswer) rule.beforeAnswer();
+        QWindow* window = m_box->windowHandle();
+        const auto button = [this](const char* caption) -> QAbstractButton* {
+            for (QAbstractButton* b : m_box->buttons())
+                if (b->text() == QString::fromUtf8(caption)) return b;
+            return nullptr;
+        };
+        m_answered = true;
+        m_since.restart();
+        switch (rule.how) {
+        case Enter: QTest::keyClick(window, Qt::Key_Return); break;
+        case Escape: QTest::keyClick(window, Qt::Key_Escape); break;
+        case ClickYes: click(m_box, button("예")); break;
+        case ClickNo: click(m_box, button("아니요")); break;
+        case ClickOk: click(m_box, button("확인")); break;
+        }
+        if (rule.thenCancel)
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* progress = qobject_cast<QProgressDialog*>(w); progress && progress->isVisible())
+                    if (auto* cancel = progress->findChild<QPushButton*>()) click(progress, cancel);
+    }
+
+    QList<Rule> m_rules;
+    QTimer m_poll;
+    QPointer<QMessageBox> m_box;
+    bool m_answered = false;
+    QElapsedTimer m_since;
+};
+
+class WholeStaffCopyBoxes : public ::testing::Test {
+protected:
+    void SetUp() override { env.setToday(QDate(2026, 1, 20)); }
+
+    // A monthly-paid employee with all three insurances (or, with a probation end, none).
+    static long employee(const QString& name, const QString& probationEnd = QString())
+    {
+        Seed::Employee e;
+        e.name = name;
+        e.basicmon = 2'000'000;
+        e.gugnum = 2'000'000;
+        e.goyong = probationEnd.isEmpty() ? 7 : 0;
+        e.staffIn = QStringLiteral("2025-06-01");
+        e.suendday = probationEnd;
+        return Seed::employee(e);
+    }
+    // December saved with an allowance of 250,000; `cost` is the pay basis it was saved under.
+    static void december(long staff, const QString& cost = QStringLiteral("월급 :2,000,000"))
+    {
+        ASSERT_GT(Seed::payMonth({.staff = staff, .month = QStringLiteral("2025-12"), .workday = 31, .basicost = 2'000'000,
+                                  .cost = cost,
+                                  .lines = QList<Seed::PayLineSeed>{Seed::allowance(8, 250'000)}
+                                           + Seed::statutoryDeductions(95'000, 71'900, 9'440, 20'250, 0, 0)}),
+                  0);
+    }
+    // January saved by hand.
+    static void january(long staff)
+    {
+        ASSERT_GT(Seed::payMonth({.staff = staff, .month = QStringLiteral("2026-01"), .workday = 31, .basicost = 1'111'111,
+                                  .cost = QStringLiteral("월급 :2,000,000"), .bigo = QStringLiteral("손으로 고친 1월")}),
+                  0);
+    }
+    // The employee's January as stored ("" when there is none).
+    static std::string januaryOf(long staff)
+    {
+        const long code = long(value(QStringLiteral("SELECT code FROM paylist WHERE scode = %1 AND sdate = '2026-01'").arg(staff)));
+        return code > 0 ? Seed::storedPayRecord(code).join(QLatin1Char('\n')).toStdString() : std::string();
+    }
+    static void runWholeStaffCopy(frmPay* w)
+    {
+        QTest::mouseClick(w->btnFrePaybach, Qt::LeftButton);
+        kwtest::pump();
+    }
+
+    TestEnv env{true};
+    kwtest::PayWindowOptions options;
+};
+
+} // namespace
+
+TEST_F(WholeStaffCopyBoxes, EveryBoxIsInFrontTakesTheClerksAnswerAndTheRunGoesOn)
+{
+    const long gana = employee(QStringLiteral("가나")), dara = employee(QStringLiteral("다라")),
+               maba = employee(QStringLiteral("마바")), saa = employee(QStringLiteral("사아"), QStringLiteral("2025-10-31")),
+               jacha = employee(QStringLiteral("자차"));
+    december(gana);
+    december(maba, QStringLiteral("월급 :1,500,000"));   // saved before a raise
+    december(saa);
+    december(jacha);
+    january(gana);
+    january(jacha);
+    const std::string jachaBefore = januaryOf(jacha);
+
+    // Another PC on the same file.
+    kw::db::Connection otherPc;
+    ASSERT_TRUE(otherPc.open(g_cnMain->path(), false));
+    otherPc.setBusyTimeout(0);
+
+    frmPay* w = kwtest::openActivePayWindow();
+    {
+        Clerk clerk({
+            {QStringLiteral("가나님은 급여계산이 된 자료 입니다."), Clerk::ClickYes},
+            // While 다라's box is read, the other PC changes 가나's January, already answered.
+            {QStringLiteral("[다라]님의 전달 급여내역이 없습니다."), Clerk::Enter,
+             [&] {
+                 ASSERT_TRUE(otherPc.execute(
+                     QStringLiteral("UPDATE paylist SET basicost = 1333333 WHERE scode = %1 AND sdate = '2026-01'").arg(gana)));
+             }},
+            {QStringLiteral("[마바]님은"), Clerk::ClickOk},
+            {QStringLiteral("수습만료일이 지났습니다."), Clerk::Enter},
+            {QStringLiteral("자차님은 급여계산이 된 자료 입니다."), Clerk::Escape},
+            {QStringLiteral("[가나]님의 2026년 01월 급여자료를"), Clerk::ClickOk},
+            {QStringLiteral("수습만료일이거나 지났습니다."), Clerk::ClickYes},
+        });
+        runWholeStaffCopy(w);
+
+        EXPECT_TRUE(clerk.notInFront.isEmpty()) << clerk.notInFront.join(QStringLiteral(" / ")).toStdString();
+        EXPECT_TRUE(clerk.notReached.isEmpty()) << clerk.notReached.join(QStringLiteral(" / ")).toStdString();
+        // Each employee's boxes in turn, then what the writes have to say.
+        const QString all = clerk.seen.join(QStringLiteral(" / "));
+        int previous = -1;
+        for (const char* start : {"가나님은 급여계산이 된 자료 입니다.", "[다라]님의 전달 급여내역이 없습니다.",
+                                  "[마바]님은\n급여인상분으로 인해 전달급여 가져오기를 할 수 없습니다.", "수습만료일이 지났습니다.",
+                                  "자차님은 급여계산이 된 자료 입니다.", "[가나]님의 2026년 01월 급여자료를",
+                                  "수습만료일이거나 지났습니다."}) {
+            const int at = clerk.shownAt(QString::fromUtf8(start));
+            EXPECT_GT(at, previous) << start << " in " << all.toStdString();
+            previous = std::max(previous, at);
+        }
+    }
+
+    // 가나's January keeps the other PC's change; 자차's is kept as the clerk chose.
+    EXPECT_EQ(value(QStringLiteral("SELECT basicost FROM paylist WHERE scode = %1 AND sdate = '2026-01'").arg(gana)), 1'333'333);
+    EXPECT_EQ(januaryOf(jacha), jachaBefore);
+    // 다라 and 마바 have January as a new month; 사아's is December's copy, and the answer after its
+    // save put the insurances on.
+    for (const long who : {dara, maba}) {
+        EXPECT_EQ(value(QStringLiteral("SELECT basicost FROM paylist WHERE scode = %1 AND sdate = '2026-01'").arg(who)), 2'000'000);
+        EXPECT_EQ(value(QStringLiteral("SELECT sucost FROM paylist WHERE scode = %1 AND sdate = '2026-01'").arg(who)), 0);
+    }
+    EXPECT_EQ(value(QStringLiteral("SELECT sucost FROM paylist WHERE scode = %1 AND sdate = '2026-01'").arg(saa)), 250'000);
+    EXPECT_EQ(value(QStringLiteral("SELECT goyong FROM staff WHERE code = %1").arg(saa)), 7);
+    EXPECT_EQ(GetRecordCount(QStringLiteral("paylist"), QStringLiteral("sdate = '2026-01'")), 5);
+    EXPECT_FALSE(g_cnMain->inTransaction());
+    delete w;
+}
+
+// 취소 of the run's progress box, clicked right after the clerk answered a box (the first
+// employee's, or the last one's), ends the run with nothing written.
+TEST_F(WholeStaffCopyBoxes, ACancelWritesNothing)
+{
+    const long gana = employee(QStringLiteral("가나")), dara = employee(QStringLiteral("다라")),
+               jacha = employee(QStringLiteral("자차"));
+    for (const long who : {gana, dara, jacha}) december(who);
+    january(gana);
+    january(jacha);
+    const std::string ganaBefore = januaryOf(gana), jachaBefore = januaryOf(jacha);
+
+    for (const char* at : {"가나님은", "자차님은"}) {
+        SCOPED_TRACE(at);
+        frmPay* w = kwtest::openActivePayWindow();
+        Clerk clerk({{QString::fromUtf8(at), Clerk::ClickYes, {}, true}, {QString(), Clerk::ClickYes}});
+        runWholeStaffCopy(w);
+        EXPECT_TRUE(clerk.notInFront.isEmpty()) << clerk.notInFront.join(QStringLiteral(" / ")).toStdString();
+        EXPECT_TRUE(clerk.notReached.isEmpty()) << clerk.notReached.join(QStringLiteral(" / ")).toStdString();
+        // After the cancel no employee is asked any more.
+        EXPECT_EQ(clerk.seen.size(), QString::fromUtf8(at) == QStringLiteral("가나님은") ? 1 : 2)
+            << clerk.seen.join(QStringLiteral(" / ")).toStdString();
+        EXPECT_EQ(januaryOf(gana), ganaBefore);
+        EXPECT_EQ(januaryOf(jacha), jachaBefore);
+        EXPECT_EQ(januaryOf(dara), std::string());
+        delete w;
+    }
+}
