@@ -207,7 +207,10 @@ TEST_F(PayEngine, PensionBoundsOfThePayMonth)
     const struct { const char* month; bool followPay; double premium; const char* shown; } cases[] = {
         {"2026-08", true, 292'500, "6,500,000"}, {"2026-05", true, 286'650, "6,370,000"},
         {"2026-08", false, 292'500, nullptr},    {"2026-05", false, 286'650, nullptr},
-        {"2020-03", true, 226'350, "5,030,000"},   // before the table: its first row
+        {"2020-03", true, 218'700, "4,860,000"},   // 2019-07 to 2020-06
+        {"2019-05", true, 210'600, "4,680,000"},   // 2018-07 to 2019-06
+        {"2019-05", false, 210'600, nullptr},
+        {"2009-03", true, 165'600, "3,680,000"},   // before the table: its first row (2010-07)
     };
     for (const auto& c : cases) {
         auto r = open(kim, opts(true, false, c.followPay), QString::fromUtf8(c.month));

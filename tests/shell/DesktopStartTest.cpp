@@ -158,8 +158,10 @@ TEST_F(DesktopStartTest, AnOlderStatutoryFileInTheUsersDataFolderIsRenewedAtStar
         bool renewed;
     };
     installReadOnly();
-    for (const Case c : {Case{"older, without the pension bounds", 0, true}, Case{"as new", shippedVersion, false},
-                         Case{"newer", shippedVersion + 1, false}}) {
+    // Version 1 shipped the pension bounds from 2020-07 only; the bounds of earlier pay months came after it.
+    for (const Case c : {Case{"older, without the pension bounds", 0, true},
+                         Case{"first with the pension bounds, from 2020-07 only", 1, true},
+                         Case{"as new", shippedVersion, false}, Case{"newer", shippedVersion + 1, false}}) {
         SCOPED_TRACE(c.name);
         env->boxes().clear();
         QDir().mkpath(home + "/DBS");
