@@ -471,8 +471,9 @@ TEST_F(PayImport, ACancelLeavesNothingWritten)
 namespace {
 
 // A year-end settlement month: income tax and local income tax refunded (negative), a smaller
-// deductions total and a larger net pay. The totals are stored as given, the refunded taxes get
-// no line; a negative base pay alone refuses its row.
+// deductions total and a larger net pay. The totals are stored as given, the refunded taxes stand
+// on their own lines as negative amounts, so the lines add up to the deductions total; a negative
+// base pay alone refuses its row.
 TEST_F(PayImport, ARefundMonthIsTakenWithItsNegativeTaxesAndANegativeBasePayIsRefused)
 {
     const PayImportResult r = import({march({payRow("김철수", {2000000.0, {}, {}, {}, {}, 2000000.0, 18000.0, 70000.0, 9000.0, 90000.0,
@@ -490,9 +491,10 @@ TEST_F(PayImport, ARefundMonthIsTakenWithItsNegativeTaxesAndANegativeBasePayIsRe
     EXPECT_EQ(num("SELECT bagocost" + k), 55000);
     EXPECT_EQ(num("SELECT recost" + k), 1945000);
     const QString l = QStringLiteral(" FROM gejunglist WHERE scode = %1").arg(kim);
-    EXPECT_EQ(num("SELECT COUNT(*)" + l), 4);
-    EXPECT_EQ(num(QStringLiteral("SELECT COUNT(*)") + l + QStringLiteral(" AND gcode IN (%1, %2)").arg(account("소득세")).arg(account("지방소득세"))), 0);
-    EXPECT_EQ(num("SELECT MIN(gcost)" + l), 9000);
+    EXPECT_EQ(num("SELECT COUNT(*)" + l), 6);
+    EXPECT_EQ(num(QStringLiteral("SELECT gcost") + l + QStringLiteral(" AND gcode = %1").arg(account("소득세"))), -120000);
+    EXPECT_EQ(num(QStringLiteral("SELECT gcost") + l + QStringLiteral(" AND gcode = %1").arg(account("지방소득세"))), -12000);
+    EXPECT_EQ(num("SELECT SUM(gcost)" + l + " AND isection = 1"), 55000);
 }
 
 } // namespace
