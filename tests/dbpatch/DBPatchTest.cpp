@@ -100,12 +100,14 @@ TEST_F(DBPatch, VersionZeroBecomesTheTemplate)
     ExpectSameDatabase(TakeSnapshot(expectedPath), TakeSnapshot(dbPath()));
 }
 
-// The remarks written for empty ones state the rate each statutory account holds, not the rates of
-// an earlier year; a remark the clerk wrote stays, and an account without a rate states its rule's.
+// The remarks written for empty ones, and for standard ones that state an earlier rate, state the
+// rate each statutory account holds; a remark the clerk wrote stays, and an account without a rate
+// states its rule's.
 TEST_F(DBPatch, StatutoryRemarksStateTheRatesTheAccountsHold)
 {
     prepare([](RawDb& db) {
         db.exec("UPDATE gejung SET bigo = '' WHERE isystem = 1");
+        db.exec("UPDATE gejung SET bigo = '기준소득월액*4.75%' WHERE code = 2");   // the rate before
         db.exec("UPDATE gejung SET ipercent = 4.5 WHERE code = 2");
         db.exec("UPDATE gejung SET ipercent = 3.545 WHERE code = 3");
         db.exec("UPDATE gejung SET ipercent = 0, bigo = '고용보험 요율표' WHERE code = 4");

@@ -6,6 +6,7 @@
 #include "builders/AccountBuilders.h"
 #include "controls/HCCombo.h"
 #include "controls/HCText.h"
+#include "core/db/modDBPatch.h"
 #include "core/db/modMDB_Func.h"
 #include "core/db/modSQLLog.h"
 #include "core/ui/FormWindow.h"
@@ -219,6 +220,77 @@ TEST_F(RegisterTest, ARateIsStoredAsTheKeysLeaveIt)
         }
         QTest::keyClick(box, Qt::Key_F2);
         EXPECT_EQ(sql(QStringLiteral("SELECT ipercent FROM gejung WHERE code = %1").arg(code)).toDouble(), c.expected);
+    }
+}
+
+// A statutory account's remark in its standard form is restated with the rate the clerk saves, and
+// the next start leaves it so; a remark in the clerk's own words stays as written.
+TEST_F(RegisterTest, AStatutoryRemarkInItsStandardFormStatesTheSavedRate)
+{
+    const struct {
+        const char* account;
+        const char* remark;   // before the change
+        const char* keys;     // typed over the selected rate
+        const char* saved;    // the remark stored
+    } cases[] = {
+        {"고용보험", "과세임금*0.9%", "1.0", "과세임금*1%"},
+        {"요양보험", "건강보험*11.52%", "12.95", "건강보험*12.95%"},
+        {"국민연금", "기준소득월액*4.5%", "4.75", "기준소득월액*4.75%"},
+        {"고용보험", "고용보험 요율표", "1.1", "고용보험 요율표"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.account) + " " + c.remark);
+        ExecuteSQL(U("UPDATE gejung SET bigo = '%1' WHERE slist = '%2'").arg(U(c.remark), U(c.account)));
+        const QString code = sql(U("SELECT code FROM gejung WHERE slist = '%1'").arg(U(c.account)));
+        frmGejung g;
+        g.SelectSection(1);
+        frmGejung_sub ed;
+        ed.SetFormMode(2, &g, code);
+        ed.show();
+        QApplication::setActiveWindow(&ed);
+        ed.htPercent->SetFocus();
+        QApplication::processEvents();
+        QTest::keyClicks(ed.htPercent->txtBox, QString::fromUtf8(c.keys));
+        QTest::keyClick(ed.htPercent->txtBox, Qt::Key_F2);
+        EXPECT_EQ(sql(U("SELECT ipercent FROM gejung WHERE code = %1").arg(code)).toDouble(), QString::fromUtf8(c.keys).toDouble());
+        EXPECT_EQ(sql(U("SELECT bigo FROM gejung WHERE code = %1").arg(code)), U(c.saved));
+        FillStatutoryRemarks(true);   // the main window's start
+        EXPECT_EQ(sql(U("SELECT bigo FROM gejung WHERE code = %1").arg(code)), U(c.saved));
+    }
+}
+
+// A new deduction takes no tax-type remark along from the allowance it was begun as: the switch to
+// 공제 drops it, while a remark in the clerk's own words stays.
+TEST_F(RegisterTest, SwitchingToDeductionDropsATaxTypeRemark)
+{
+    const struct {
+        const char* name;
+        int taxType;          // chosen before the switch; 0 leaves the combo alone
+        const char* typed;    // remark typed after the choice, or nullptr
+        const char* saved;
+    } cases[] = {
+        {"가불금", 1, nullptr, ""},
+        {"식대공제", 3, nullptr, ""},
+        {"조합비", 1, "노동조합 회비", "노동조합 회비"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        frmGejung g;
+        g.SelectSection(2);
+        kwtest::whenTopLevelShown<frmGejung_sub>([&c](frmGejung_sub* ed) {
+            EXPECT_TRUE(ed->optGejung[0]->isChecked());
+            ed->chkCun->setChecked(false);
+            ed->htField[0]->setText(U(c.name));
+            ed->hcmbFree->setListIndex(c.taxType);
+            if (c.typed) ed->htField[1]->setText(U(c.typed));
+            QTest::mouseClick(ed->optGejung[1], Qt::LeftButton, {}, QPoint(4, ed->optGejung[1]->height() / 2));
+            EXPECT_TRUE(ed->optGejung[1]->isChecked());
+            EXPECT_EQ(ed->htField[1]->Text(), U(c.saved));
+            QTest::mouseClick(ed->btnSave, Qt::LeftButton);
+        });
+        g.RecAdd();
+        EXPECT_EQ(sql(U("SELECT isection || '/' || freetax || '/' || bigo FROM gejung WHERE slist = '%1'").arg(U(c.name))),
+                  U("1/0/") + U(c.saved));
     }
 }
 

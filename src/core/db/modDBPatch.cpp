@@ -19,7 +19,7 @@
 
 #include <QDir>
 #include <QFile>
-
+#include <QRegularExpression>
 #include <QTextStream>
 #include <cmath>
 #include <limits>
@@ -525,6 +525,25 @@ const StatutoryRemarkRule kStatutoryRemarks[] = {
 const char* const kStatutoryAccountSql =
     R"(SELECT code, ipercent, bigo FROM gejung WHERE code = :code OR (:code = 0 AND slist = :name))";
 const char* const kSetRemarkSql = R"(UPDATE gejung SET bigo = ? WHERE code = ?)";
+
+// The rule of a statutory account: by its code, the long-term care row by its name.
+const StatutoryRemarkRule* statutoryRuleOf(long code, const QString& name)
+{
+    for (const StatutoryRemarkRule& r : kStatutoryRemarks)
+        if (r.code != 0 ? r.code == code : name == QString::fromUtf16(r.name)) return &r;
+    return nullptr;
+}
+
+// True when the remark is the rule's standard form: the rule alone where it has no rate, else the
+// rule, a rate written as a plain number and "%".
+bool inStandardForm(const StatutoryRemarkRule& r, const QString& remark)
+{
+    const QString rule = QString::fromUtf16(r.rule);
+    const QString text = remark.trimmed();
+    if (r.usualRate == 0) return text == rule;
+    static const QRegularExpression rate(QStringLiteral(R"(^\s*\d+(\.\d+)?\s*%$)"));
+    return text.startsWith(rule) && rate.match(text.mid(rule.size())).hasMatch();
+}
 } // namespace
 
 QString StatutoryRemark(const QString& rule, double usualRate, double heldRate)
@@ -534,7 +553,14 @@ QString StatutoryRemark(const QString& rule, double usualRate, double heldRate)
     return rule + QString::number(kw::text::Round15(rate), 'g', 15) + QLatin1Char('%');
 }
 
-void FillStatutoryRemarks(bool onlyEmpty, QTextStream* errorFile)
+QString RestatedStatutoryRemark(long code, const QString& name, const QString& remark, double rate)
+{
+    const StatutoryRemarkRule* r = statutoryRuleOf(code, name);
+    if (!r || !inStandardForm(*r, remark)) return remark;
+    return StatutoryRemark(QString::fromUtf16(r->rule), r->usualRate, rate);
+}
+
+void FillStatutoryRemarks(bool keepOwnRemarks, QTextStream* errorFile)
 {
     for (const StatutoryRemarkRule& r : kStatutoryRemarks) {
         const QString rule = QString::fromUtf16(r.rule);
@@ -552,12 +578,14 @@ void FillStatutoryRemarks(bool onlyEmpty, QTextStream* errorFile)
             continue;
         }
         for (; rs && !rs->eof(); rs->moveNext()) {
-            if (onlyEmpty && !rs->value(QStringLiteral("bigo")).toString().isEmpty()) continue;
+            const QString held = rs->value(QStringLiteral("bigo")).toString();
+            const QString standard = StatutoryRemark(rule, r.usualRate, rs->value(QStringLiteral("ipercent")).toDouble());
+            // A remark that states the account's rate already is left unwritten; one the clerk
+            // wrote in words of their own stays.
+            if (keepOwnRemarks && (held == standard || (!held.isEmpty() && !inStandardForm(r, held)))) continue;
             // Run as every statement of the program is: logged, and a refusal reported (its line for
             // the upgrade run, else its box) while the next account's remark is still written.
-            ExecuteBoundSQL(QString::fromLatin1(kSetRemarkSql),
-                            {StatutoryRemark(rule, r.usualRate, rs->value(QStringLiteral("ipercent")).toDouble()),
-                             rs->value(QStringLiteral("code"))},
+            ExecuteBoundSQL(QString::fromLatin1(kSetRemarkSql), {standard, rs->value(QStringLiteral("code"))},
                             errorFile != nullptr, false, errorFile);
         }
     }

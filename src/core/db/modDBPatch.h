@@ -37,11 +37,19 @@ bool DBpatch_MDB(short& fromVersion);
 // rate states the rule's usual one.
 QString StatutoryRemark(const QString& rule, double usualRate, double heldRate);
 
+// The remark a statutory pay account (code, or the long-term care row by its name) holds at the
+// rate `rate`: a remark in the account's standard form (its rule and a rate, "과세임금*0.9%") is
+// restated with that rate ("과세임금*1%"); any other remark, and the remark of any other account,
+// is returned as it is.
+QString RestatedStatutoryRemark(long code, const QString& name, const QString& remark, double rate);
+
 // Writes the standard remarks of the statutory pay accounts, each stating the account's own rate.
-// onlyEmpty: only an account whose remark is empty gets its remark (the main window's start);
-// otherwise every one does (the schema upgrade). A failing account is reported as a failing
-// statement of ExecuteSQL is (a line in errorFile, else a box) and the others are still written.
-void FillStatutoryRemarks(bool onlyEmpty, class QTextStream* errorFile = nullptr);
+// keepOwnRemarks (the main window's start): only an account whose remark is empty, or in the
+// standard form stating another rate than the account holds, gets its remark, and a remark the
+// clerk wrote stays; otherwise every one does (the schema upgrade). A failing account is reported
+// as a failing statement of ExecuteSQL is (a line in errorFile, else a box) and the others are
+// still written.
+void FillStatutoryRemarks(bool keepOwnRemarks, class QTextStream* errorFile = nullptr);
 
 // Mode 1: does the table exist; mode 2: does the column of the table exist.
 bool DBChkExistence(long mode, const QString& table, const QString& column = QString());

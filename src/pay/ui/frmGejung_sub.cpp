@@ -1,6 +1,7 @@
 #include "pay/ui/frmGejung_sub.h"
 #include "controls/HCCombo.h"
 #include "controls/HCText.h"
+#include "core/db/modDBPatch.h"
 #include "core/db/modMDB_Func.h"
 #include "core/text/VbConv.h"
 #include "core/ui/FormWindow.h"
@@ -215,6 +216,8 @@ void frmGejung_sub::sectionChanged()
     m_loading = true;
     hcmbFree->setVisible(allowance);
     if (!allowance) hcmbFree->setListIndex(0);
+    // A deduction has no tax type: the clerk's switch to 공제 drops a remark that names one.
+    if (!allowance && !was && kw::pay::TaxTypeTexts().contains(htField[1]->Text())) htField[1]->setText(QString());
     chkRegularpay->setVisible(allowance);
     labPercent->setVisible(false);
     htPercent->setVisible(false);
@@ -262,6 +265,7 @@ void frmGejung_sub::DispRec(const QString& param)
             m_loadedName = a->slist;
             hcmbFree->FindCODE(QString::number(a->freetax), true);
             htPercent->setText(kw::pay::RateText(a->ipercent));
+            m_statutory = a->isystem == 1;
             if (a->isystem == 1) {
                 htField[0]->setEnabled(false);
                 optGejung[0]->setEnabled(false);
@@ -340,7 +344,10 @@ bool frmGejung_sub::SaveGejungRec()
                 SafeSetFocus(htField[0]->hwnd());
                 return false;
             }
+            // A statutory remark in its standard form states the rate saved with it.
+            if (m_statutory) in.remark = RestatedStatutoryRemark(m_code, m_loadedName, in.remark, in.rate);
             changed = kw::pay::UpdateAccount(mainConnection(), m_code, in);
+            if (changed > 0) htField[1]->setText(in.remark);
         }
     } catch (const std::exception& e) {
         // The failure's own box says why: no second box after it.

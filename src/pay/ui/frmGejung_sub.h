@@ -72,5 +72,6 @@ private:
     QWidget* m_caller = nullptr;
     long m_code = 0;
     QString m_loadedName;
+    bool m_statutory = false;   // the loaded account is a statutory deduction
     bool m_loading = false;
 };
