@@ -13,10 +13,13 @@
 #include "office/ui/frmCashbookListSum.h"
 #include "office/ui/OfficeUi.h"
 #include "office/ui/Install.h"
+#include "core/ui/MainWindowAccess.h"
 #include "core/ui/modFrmCtrl.h"
 #include "shell/frmMain.h"
 #include <QAction>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include "platform/spread/fpSpread.h"
 #include "platform/ui/MsgBox.h"
 #include <QComboBox>
@@ -358,4 +361,188 @@ TEST_F(CashBookWindow, MenuItemOpensTheCashBookInTheMainWindow)
     pump();
     delete main;
     pump();
+    kw::ui::setMainWindowFactory({});   // the next tests' windows stand alone again
+}
+
+// 닫기, by a click or Alt+C, closes a child window of the main window frame and all, as the frame's
+// close box does: no empty frame stays behind, and the next opening shows one new window.
+TEST_F(CashBookWindow, CloseButtonClosesTheChildWindowWithItsFrame)
+{
+    RegisterMainWindow();
+    kw::office::install();
+    ShowMainWindow();
+    frmMain* main = MainForm();
+    ASSERT_NE(main, nullptr);
+    QMdiArea* area = main->mdiArea();
+    const struct {
+        const char* item;
+        bool altC;
+    } cases[] = {{"mnuCashbook", false}, {"mnuCashbook", true}, {"mnuSchedule", false}, {"mnuSchedule", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.item) + (c.altC ? " Alt+C" : " click"));
+        main->runItem(QString::fromLatin1(c.item));
+        pump();
+        ASSERT_EQ(area->subWindowList().size(), 1);
+        QPointer<QMdiSubWindow> frame = area->subWindowList().first();
+        QPointer<QWidget> form = frame->widget();
+        ASSERT_TRUE(form);
+        auto* close = form->findChild<QPushButton*>(QStringLiteral("btnClose"));
+        ASSERT_NE(close, nullptr);
+        if (c.altC) {
+            QApplication::setActiveWindow(main);
+            area->setActiveSubWindow(frame);
+            QTest::keyClick(form, Qt::Key_C, Qt::AltModifier);
+        } else {
+            QTest::mouseClick(close, Qt::LeftButton);
+        }
+        // A mnemonic clicks its button a moment later, as a click seen on the screen.
+        for (int i = 0; i < 100 && frame; ++i) {
+            QTest::qWait(10);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        EXPECT_TRUE(area->subWindowList().isEmpty());
+        EXPECT_TRUE(frame.isNull());
+        EXPECT_TRUE(form.isNull());
+    }
+    SetMainMenuAction(QStringLiteral("mnuCashbook"), {});
+    SetMainMenuAction(QStringLiteral("mnuSchedule"), {});
+    area->closeAllSubWindows();
+    pump();
+    delete main;
+    pump();
+    kw::ui::setMainWindowFactory({});   // the next tests' windows stand alone again
+}
+
+// An income title picked for an entry of an expense moves the amount to the income side; the
+// expense side then holds 0 and shows an empty cell, as every amount of 0 does.
+TEST_F(CashBookWindow, AnAmountMovedByATitleLeavesAnEmptyCell)
+{
+    Seed::account(QStringLiteral("매출"), 0);
+    const long code = Seed::cashEntry(QStringLiteral("2027-02-02"), QStringLiteral("기타"), 0, 5000);
+    open();
+    at(C::colAcnt, 2);
+    typeText(QStringLiteral("매"));
+    onModal<frmCashFindAcnt>(listedPicker<frmCashFindAcnt>, [](frmCashFindAcnt* p) {
+        ASSERT_EQ(p->spList->maxRows(), 1);
+        QTest::keyClick(p->spList->view(), Qt::Key_Return);
+    });
+    press(Qt::Key_Return);
+    EXPECT_EQ(cell(C::colAcnt, 2), QStringLiteral("매출"));
+    EXPECT_EQ(cell(C::colIncome, 2), QStringLiteral("5000"));
+    EXPECT_EQ(cell(C::colOutlay, 2), QString());
+    EXPECT_EQ(g->displayText(C::colOutlay, 2), QString());
+    EXPECT_EQ(GetSQLValue(QStringLiteral("SELECT income FROM cashbook WHERE code = %1").arg(code)).toDouble(), 5000.0);
+    EXPECT_EQ(GetSQLValue(QStringLiteral("SELECT outlay FROM cashbook WHERE code = %1").arg(code)).toDouble(), 0.0);
+
+    // A 0 typed into an amount is stored and shown as an empty cell as well.
+    at(C::colIncome, 2);
+    typeText(QStringLiteral("0"));
+    press(Qt::Key_Tab);
+    EXPECT_EQ(GetSQLValue(QStringLiteral("SELECT income FROM cashbook WHERE code = %1").arg(code)).toDouble(), 0.0);
+    EXPECT_EQ(cell(C::colIncome, 2), QString());
+}
+
+// The pickers' own keys work with the focus on their list, as their panel says: F2 adds, F3 edits,
+// F4 deletes. In 결제구분 선택/관리, which has no buttons for them, they are the only way to a new
+// 통장 or 카드 type.
+TEST_F(CashBookWindow, PickerKeysWorkWithTheFocusOnTheList)
+{
+    Seed::account(QStringLiteral("식대"), 1);
+    open();
+    at(C::colAcnt, 2);
+    onModal<frmCashFindAcnt>(listedPicker<frmCashFindAcnt>, [this](frmCashFindAcnt* p) {
+        QApplication::setActiveWindow(p);
+        QWidget* list = p->spList->view();
+        list->setFocus();
+        onModal<frmCashEditAcnt>([](frmCashEditAcnt* e) { return e->isVisible(); }, [](frmCashEditAcnt* e) {
+            QApplication::setActiveWindow(e);
+            EXPECT_EQ(e->windowTitle(), QStringLiteral("새 계정 등록"));
+            e->htField->setText(QStringLiteral("사무용품"));
+            QTest::keyClick(e->htField, Qt::Key_F2);
+        });
+        QTest::keyClick(list, Qt::Key_F2);
+        ASSERT_EQ(p->spList->maxRows(), 2);
+        EXPECT_EQ(p->spList->activeRow(), 2);
+        QApplication::setActiveWindow(p);
+        onModal<frmCashEditAcnt>([](frmCashEditAcnt* e) { return e->isVisible(); }, [](frmCashEditAcnt* e) {
+            QApplication::setActiveWindow(e);
+            EXPECT_EQ(e->windowTitle(), QStringLiteral("기존계정 수정"));
+            EXPECT_EQ(e->htField->text(), QStringLiteral("사무용품"));
+            e->htField->setText(QStringLiteral("비품"));
+            QTest::keyClick(e->htField, Qt::Key_F2);
+        });
+        QTest::keyClick(list, Qt::Key_F3);
+        EXPECT_EQ(p->spList->cellText(1, 2), QStringLiteral("비품"));
+        QApplication::setActiveWindow(p);
+        p->spList->setActiveCell(1, 1);
+        env.boxes().queue(kw::ui::vbYes);
+        QTest::keyClick(list, Qt::Key_F4);
+        EXPECT_EQ(lastBox(), QStringLiteral("[식대]를 정말로 삭제 하시겠습니까?"));
+        p->btnClose->click();
+    });
+    press(Qt::Key_F6);
+    EXPECT_EQ(GetSQLValue(QStringLiteral("SELECT COUNT(*) FROM accounts")).toLongLong(), 1);
+    EXPECT_EQ(GetSQLValue(QStringLiteral("SELECT name FROM accounts")).toString(), QStringLiteral("비품"));
+
+    // 결제구분: a card type registered by F2 from the list and picked at once.
+    at(C::colTypeName, 2);
+    typeText(QStringLiteral("신한"));
+    onModal<frmCashFindSTL>(listedPicker<frmCashFindSTL>, [](frmCashFindSTL* p) {
+        QApplication::setActiveWindow(p);
+        QWidget* list = p->spList->view();
+        list->setFocus();
+        onModal<frmCashEditSTL>([](frmCashEditSTL* e) { return e->isVisible(); }, [](frmCashEditSTL* e) {
+            QApplication::setActiveWindow(e);
+            e->cmbGubun->setCurrentIndex(2);   // 카드
+            e->htField->setText(QStringLiteral("신한카드"));
+            QTest::keyClick(e->htField, Qt::Key_F2);
+        });
+        QTest::keyClick(list, Qt::Key_F2);
+        ASSERT_EQ(p->spList->maxRows(), 2);
+        QApplication::setActiveWindow(p);
+        QTest::keyClick(list, Qt::Key_Return);
+    });
+    press(Qt::Key_Tab);
+    EXPECT_EQ(GetSQLValue(QStringLiteral("SELECT `section` FROM stltypes WHERE name = '신한카드'")).toLongLong(), 3);
+    EXPECT_EQ(cell(C::colSection, 2), QStringLiteral("카드"));
+    EXPECT_EQ(cell(C::colTypeName, 2), QStringLiteral("신한카드"));
+}
+
+// After the question for a title nobody has registered yet (예, then F2 in the editor), the focus is
+// back in the cash book's grid on the cell its frame shows: what is typed next goes there.
+TEST_F(CashBookWindow, AfterRegisteringANewTitleTypingGoesToTheGrid)
+{
+    open();
+    at(C::colAcnt, 2);
+    typeText(QStringLiteral("사무용품"));
+    env.boxes().queue(kw::ui::vbYes);   // "등록된 계정이 없습니다. 지금 계정을 등록하시겠습니까?"
+    onModal<frmCashEditAcnt>([](frmCashEditAcnt* e) { return e->isVisible(); }, [](frmCashEditAcnt* e) {
+        QApplication::setActiveWindow(e);
+        EXPECT_EQ(e->htField->text(), QStringLiteral("사무용품"));
+        e->htField->setText(QStringLiteral("사무용품"));   // saved either way, so the test goes on
+        QTest::keyClick(e->htField, Qt::Key_F2);
+    });
+    press(Qt::Key_Return);
+    pump();
+    // The window system makes the cash book's window active again once the picker has gone.
+    QApplication::setActiveWindow(w);
+    pump();
+    EXPECT_EQ(GetSQLValue(QStringLiteral("SELECT COUNT(*) FROM accounts WHERE name = '사무용품'")).toLongLong(), 1);
+    ASSERT_EQ(count(QStringLiteral(" WHERE AcntName = '사무용품'")), 1);
+    EXPECT_EQ(g->activeRow(), 2);
+    EXPECT_EQ(g->activeCol(), int(C::colDetail));
+    EXPECT_EQ(QApplication::activeWindow(), w);
+    QWidget* f = QApplication::focusWidget();
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(f == g->view() || g->isAncestorOf(f));
+    for (QChar c : QStringLiteral("문구")) {
+        QWidget* target = QApplication::focusWidget();
+        ASSERT_NE(target, nullptr);
+        QTest::sendKeyEvent(QTest::Press, target, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, target, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        pump();
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    pump();
+    EXPECT_EQ(GetSQLValue(QStringLiteral("SELECT detail FROM cashbook WHERE AcntName = '사무용품'")).toString(), QStringLiteral("문구"));
 }

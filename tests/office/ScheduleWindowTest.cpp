@@ -112,6 +112,7 @@ TEST_F(Schedule, DayDeleteAsksAndSaysWhenRepeatsGoEverywhere)
     add("2024-06-15", "", "회의", 0);
     add("2024-06-15", "", "매달 보고", 1);
     add("2024-01-10", "", "월례", 1);
+    add("2024-03-15", "", "보험료", 1);   // falls on the 15th, entered on another day
     FrmTool_SCED& w = *new FrmTool_SCED;
     w.show();
     pump();
@@ -121,8 +122,13 @@ TEST_F(Schedule, DayDeleteAsksAndSaysWhenRepeatsGoEverywhere)
     EXPECT_TRUE(lastBox().startsWith(QStringLiteral("2024년 06월 15일의 전체 스케줄을 삭제하시겠습니까?")));
     EXPECT_TRUE(lastBox().contains(QStringLiteral("반복 스케줄 1건")));
     EXPECT_EQ(env.boxes().last().defaultButton, 2);
-    EXPECT_EQ(count(), 1);
-    EXPECT_EQ(w.spList->cellText(7, 6), QString());
+    EXPECT_EQ(count(), 2);
+    // The cell shows what still falls on the day.
+    EXPECT_EQ(w.spList->cellText(7, 6), QStringLiteral("-보험료\r\n"));
+    w.spList->setCursor(7, 6);
+    EXPECT_EQ(w.spList->backColor(), kw::spread::rgb(255, 255, 192));
+    EXPECT_EQ(w.spList->activeCol(), 7);
+    EXPECT_EQ(w.spList->activeRow(), 6);
 
     // A day showing only a repeat entered on another day: nothing to delete.
     w.spList->setActiveCell(2, 6);   // the 10th
@@ -132,7 +138,7 @@ TEST_F(Schedule, DayDeleteAsksAndSaysWhenRepeatsGoEverywhere)
     w.spList->setActiveCell(2, 4);   // the 3rd: empty
     w.btnRecDel_Click();
     EXPECT_EQ(lastBox(), QStringLiteral("2024년 06월 03일에 등록된 스케줄이 없습니다."));
-    EXPECT_EQ(count(), 1);
+    EXPECT_EQ(count(), 2);
     closeCalendar(&w);
 }
 
@@ -330,4 +336,59 @@ TEST_F(Schedule, DayEditorListsOnlyTheDaysOwnRepeats)
     d.btnNew_Click();
     d.btnSave_Click();
     EXPECT_EQ(lastBox(), QStringLiteral("내용이 입력되지 않았습니다."));
+}
+
+// A save with several faults says one thing: the first fault in the form's order (the time above
+// the note), with the focus on its field; the next save says the next one.
+TEST_F(Schedule, DayEditorSaveShowsOneMessageAtATime)
+{
+    FrmTool_SCED_sub d;
+    d.setDate(QDate(2024, 6, 15), true);
+    d.show();
+    QApplication::setActiveWindow(&d);
+    pump();
+    d.chkDate->setChecked(true);
+    QLineEdit* hour = d.TxtTime[0];
+    hour->setFocus();
+    hour->selectAll();
+    QTest::keyClicks(hour, QStringLiteral("25"));
+    int before = env.boxes().count();
+    QTest::keyClick(hour, Qt::Key_F2);
+    pump();
+    ASSERT_EQ(env.boxes().count(), before + 1);
+    EXPECT_EQ(lastBox(), QStringLiteral("시간은 00부터 23까지 입력하세요."));
+    EXPECT_TRUE(hour->hasFocus());
+
+    QTest::keyClicks(hour, QStringLiteral("10"));
+    before = env.boxes().count();
+    QTest::keyClick(hour, Qt::Key_F2);
+    pump();
+    ASSERT_EQ(env.boxes().count(), before + 1);
+    EXPECT_EQ(lastBox(), QStringLiteral("내용이 입력되지 않았습니다."));
+    EXPECT_TRUE(d.txtMemo->hasFocus());
+    EXPECT_EQ(count(), 0);
+}
+
+// Tab walks the editor in the order the fields stand on the screen.
+TEST_F(Schedule, DayEditorTabFollowsTheScreen)
+{
+    FrmTool_SCED_sub d;
+    d.setDate(QDate(2024, 6, 15), true);
+    d.show();
+    QApplication::setActiveWindow(&d);
+    pump();
+    d.chkDate->setChecked(true);
+    d.chkDate->setFocus();
+    QStringList walk;
+    for (int i = 0; i < 6; ++i) {
+        QWidget* f = QApplication::focusWidget();
+        walk << (f ? f->objectName() : QStringLiteral("-"));
+        QTest::keyClick(f, Qt::Key_Tab);
+        pump();
+    }
+    EXPECT_EQ(walk.join(u' '), QStringLiteral("chkDate TxtTime_0 TxtTime_1 txtMemo optCycle_0 DTPicker1"));
+    // The buttons come after the list.
+    d.spList->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), d.btnSave);   // 신규 and 삭제 are off while a new entry is written
 }

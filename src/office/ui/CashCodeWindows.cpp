@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -79,6 +80,14 @@ CashCodePicker::CashCodePicker(QWidget* parent, const QString& name, const QStri
             PickRow(spList->maxRows() > 0 ? spList->activeRow() : 0);
         }
     });
+    // F2, F3 and F4 belong to the window wherever its focus is, the list included: the grid would
+    // otherwise take them as its own edit keys.
+    const std::pair<Qt::Key, void (CashCodePicker::*)()> keys[] = {
+        {Qt::Key_F2, &CashCodePicker::ActionAdd}, {Qt::Key_F3, &CashCodePicker::ActionEdit}, {Qt::Key_F4, &CashCodePicker::ActionDelete}};
+    for (const auto& [key, action] : keys) {
+        auto* shortcut = new QShortcut(QKeySequence(key), this);
+        connect(shortcut, &QShortcut::activated, this, [this, action = action] { (this->*action)(); });
+    }
     InitFormStyle(this, true);
     g_bAcntPickerOK = true;
 }
@@ -97,13 +106,8 @@ void CashCodePicker::showEvent(QShowEvent* e)
 
 void CashCodePicker::keyPressEvent(QKeyEvent* e)
 {
-    switch (e->key()) {
-    case Qt::Key_F2: ActionAdd(); return;
-    case Qt::Key_F3: ActionEdit(); return;
-    case Qt::Key_F4: ActionDelete(); return;
-    case Qt::Key_Escape: return;   // the pickers have no Esc key
-    default: QDialog::keyPressEvent(e);
-    }
+    if (e->key() == Qt::Key_Escape) return;   // the pickers have no Esc key
+    QDialog::keyPressEvent(e);
 }
 
 int CashCodePicker::chosenOption() const

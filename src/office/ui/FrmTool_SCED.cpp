@@ -218,7 +218,8 @@ FrmTool_SCED::FrmTool_SCED(QWidget* parent) : QWidget(parent)
         OpenDayEditor(CellToDate(spList->activeCol(), spList->activeRow()), false);
     });
     connect(btnRecDel, &QPushButton::clicked, this, [this] { btnRecDel_Click(); });
-    connect(btnClose, &QPushButton::clicked, this, [this] { close(); });
+    // 닫기 closes the window as its frame's close box does, frame and all.
+    connect(btnClose, &QPushButton::clicked, this, [this] { kw::ui::UnloadForm(this); });
     auto* f4 = new QShortcut(QKeySequence(Qt::Key_F4), this);
     f4->setContext(Qt::WidgetWithChildrenShortcut);
     connect(f4, &QShortcut::activated, this, [this] { btnRecDel_Click(); });
@@ -409,9 +410,9 @@ void FrmTool_SCED::btnRecDel_Click()
             if (DeleteScheduleDay(cn, date, g_lOwnerCode) <= 0) {
                 ShowInfo(QStringLiteral("자료를 삭제 할 수 없습니다.\r\n\r\n이미 삭제되었거나, 삭제할 수 없는 경우가 발생했습니다."));
             } else {
-                g.setText(g.activeCol(), g.activeRow(), QString());
-                g.setCursor(g.activeCol(), g.activeRow());
-                g.setBackColor(kWhite);
+                // Drawn again from what is stored: a repeat entered on another day still falls on
+                // this one, and a repeat entered on this day goes from its other days as well.
+                redraw();
             }
         }
     } catch (const std::exception& e) {

@@ -162,6 +162,11 @@ FrmTool_SCED_sub::FrmTool_SCED_sub(QWidget* parent) : QDialog(parent)
     // The note column takes the width the grid has beyond the design widths.
     g.view()->viewport()->installEventFilter(this);
 
+    // Tab walks the fields as they stand on the screen, time, note, repeat kind, day and list, and
+    // then the buttons.
+    QWidget* order[] = {chkDate, TxtTime[0], TxtTime[1], txtMemo, optCycle[0], optCycle[1], optCycle[2],
+                        DTPicker1, spList, btnNew, btnSave, btnRecDel, btnClose};
+    for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
     InitFormStyle(this, true);
     g_bScheduleChanged = false;
     const QTime now = kw::os::now().time();
@@ -299,11 +304,8 @@ bool FrmTool_SCED_sub::btnSave_Click()
 {
     if (!kw::controls::EndPendingInput(this)) return false;   // what is being typed, with its rules
     const QString note = txtMemo->toPlainText().replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    if (note.trimmed().isEmpty()) {
-        ShowInfo(QStringLiteral("내용이 입력되지 않았습니다."));
-        txtMemo->setFocus();
-        return false;
-    }
+    // The fields are checked in the form's order, time first, then the note: one message for the
+    // first fault, with the focus on its field.
     // The boxes are made two digits here too: a save by F2 or a click need not take the focus
     // from them, and "7:17" or ":17" would sort the day's entries wrongly.
     for (QLineEdit* box : TxtTime)
@@ -315,6 +317,11 @@ bool FrmTool_SCED_sub::btnSave_Click()
                 refuseTimeBox(i);
                 return false;
             }
+    }
+    if (note.trimmed().isEmpty()) {
+        ShowInfo(QStringLiteral("내용이 입력되지 않았습니다."));
+        txtMemo->setFocus();
+        return false;
     }
     const QDate day = DTPicker1->date();
     const QString time = chkDate->isChecked() ? TxtTime[0]->text() + QLatin1Char(':') + TxtTime[1]->text() : QString();

@@ -180,7 +180,8 @@ frmCashbook::frmCashbook(QWidget* parent) : QWidget(parent)
     connect(btnAccount, &QPushButton::clicked, this, [this] { AccountPick(); });
     connect(btnPrint, &QPushButton::clicked, this, [this] { btnPrint_Click(); });
     connect(btnExcel, &QPushButton::clicked, this, [this] { btnExcel_Click(); });
-    connect(btnClose, &QPushButton::clicked, this, [this] { close(); });
+    // 닫기 closes the window as its frame's close box does, frame and all.
+    connect(btnClose, &QPushButton::clicked, this, [this] { kw::ui::UnloadForm(this); });
     connect(btnSel, &QPushButton::clicked, this, [this] { btnSel_Click(); });
     connect(btnSelSum, &QPushButton::clicked, this, [this] { btnSelSum_Click(); });
     connect(btnRecCal, &QPushButton::clicked, this, [this] { mnuTool_ReBaln_Click(); });
@@ -582,8 +583,9 @@ void frmCashbook::endEdit(int col, int row, bool changeMade)
                 g.setLock(true);
                 const QString moved = g.cellText(drop, row);
                 if (!moved.isEmpty()) {
+                    // The amount changes sides; the side it left holds 0, shown as an empty cell.
                     g.setText(keep, row, moved);
-                    g.setText(drop, row, 0.0);
+                    g.setText(drop, row, QString());
                 }
             }
         }
@@ -640,6 +642,8 @@ void frmCashbook::endEdit(int col, int row, bool changeMade)
         default: return;
         }
         if (!ok) restoreOld(col, row);
+        // An amount of 0 shows as an empty cell, as the listing shows it.
+        else if ((col == colIncome || col == colOutlay) && value.toDouble() == 0) g.setText(col, row, QString());
         saved = ok;
     }
     if (saved && code > 0 && (col == colAcnt || col == colIncome || col == colOutlay)) {

@@ -650,6 +650,14 @@ void SpreadView::scrollContentsBy(int dx, int dy)
 void SpreadView::focusInEvent(QFocusEvent* e)
 {
     QTableView::focusInEvent(e);
+    // While a cell is being edited its editor takes the keys: focus that comes to the grid (the
+    // window active again after a dialog, setFocus, a click) goes on to the editor, or what is
+    // typed would be lost under the cell's frame.
+    if (p->editing && p->editor && p->editor->isVisible()) {
+        p->editor->setFocus(e->reason());
+        viewport()->update();
+        return;
+    }
     // Focus coming back from the grid's own editor keeps an Esc's closed cell closed; focus from
     // another control opens the cell again.
     if (e->reason() != Qt::OtherFocusReason)
