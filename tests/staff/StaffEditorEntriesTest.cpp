@@ -10,6 +10,7 @@
 #include "controls/HCText.h"
 #include "core/db/modMDB_Func.h"
 #include "platform/spread/fpSpread.h"
+#include "platform/ui/DialogService.h"
 #include "staff/ui/frmStaff.h"
 #include "staff/ui/frmStaff_sub.h"
 #include <QApplication>
@@ -99,7 +100,7 @@ TEST_F(StaffEditorEntries, EnterMovesOnFromCheckBoxesOptionsAndToggles)
     const Walk walks[] = {
         {ed->hdDay[1],
          {"chkQuitJob", "hdDay_2", "hdDay_3", "btnOX_0", "hdDay_5", "btnOX_1", "hdDay_4", "btnOX_2", "cmbStyle",
-          "cmbGubun", "cmbStation", "cmbPromotion", "cmbMarry", "btnPic"}},
+          "cmbGubun", "cmbStation", "cmbPromotion", "cmbMarry", "optPay_0"}},
         {ed->htField[20],
          {"chk4Bohum_0", "chk4Bohum_1", "chk4Bohum_2", "optPopTax_0", "htField_17", "htField_18", "optWife_0",
           "htField_16"}},
@@ -121,6 +122,48 @@ TEST_F(StaffEditorEntries, EnterMovesOnFromCheckBoxesOptionsAndToggles)
     EXPECT_TRUE(ed->optPopTax[0]->isChecked());
     EXPECT_TRUE(ed->optWife[0]->isChecked());
     EXPECT_EQ(ed->cmbStyle->Text(), QStringLiteral(" "));
+}
+
+// Enter from the name walks the whole form to its end and round to the top without stopping on a
+// push button (사진등록, "?", 검색, 저장) and without pressing one; Enter on a push button reached by
+// Tab moves on to the next field as well.
+TEST_F(StaffEditorEntries, EnterWalksPastPushButtonsToTheEndOfTheForm)
+{
+    int fileDialogs = 0;
+    kw::ui::setDialogHandler([&fileDialogs](const kw::ui::DialogRequest&) {
+        ++fileDialogs;
+        return kw::ui::DialogResult{};
+    });
+    open(1);
+    ASSERT_EQ(focusedControl(), QStringLiteral("htField_2"));
+    QStringList seen;
+    for (int i = 0; i < 80 && (seen.isEmpty() || seen.last() != QLatin1String("htField_2")); ++i) {
+        kwtest::pressKey(Qt::Key_Return);
+        pump();
+        seen << focusedControl();
+    }
+    EXPECT_EQ(seen.join(u' '),
+              QStringLiteral("htField_3 htField_4 htField_5 htField_6 htField_7 htField_8 htField_12 htField_9 "
+                             "htField_13 htField_14 hdDay_0 hdDay_1 chkQuitJob hdDay_2 hdDay_3 btnOX_0 hdDay_5 "
+                             "btnOX_1 hdDay_4 btnOX_2 cmbStyle cmbGubun cmbStation cmbPromotion cmbMarry optPay_0 "
+                             "htField_24 htField_25 htField_26 chkGugChange htField_15 htField_20 chk4Bohum_0 "
+                             "chk4Bohum_1 chk4Bohum_2 optPopTax_0 htField_17 htField_18 optWife_0 htField_16 "
+                             "htField_19 htField_21 htField_22 htField_23 chkCun chkRegularpay chkAuto htField_2"));
+    for (const QString& stop : seen) {
+        QWidget* w = ed->findChild<QWidget*>(stop);
+        EXPECT_FALSE(qobject_cast<QPushButton*>(w) && !static_cast<QPushButton*>(w)->isCheckable()) << stop.toStdString();
+    }
+    EXPECT_EQ(fileDialogs, 0);
+
+    // Tab onto 사진등록, then Enter: on to the next field, the photo dialog not opened.
+    ed->cmbMarry->SetFocus();
+    pump();
+    kwtest::pressKey(Qt::Key_Tab);
+    ASSERT_EQ(focusedControl(), QStringLiteral("btnPic"));
+    kwtest::pressKey(Qt::Key_Return);
+    EXPECT_EQ(focusedControl(), QStringLiteral("optPay_0"));
+    EXPECT_EQ(fileDialogs, 0);
+    kw::ui::setDialogHandler({});
 }
 
 // A new form walked through by Tab, untouched: the entry date filled in with today, the rules run on

@@ -27,6 +27,7 @@
 #include "staff/ui/StaffWindows.h"
 #include "staff/ui/frmCodeRegister.h"
 #include "controls/PendingInput.h"
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -41,8 +42,10 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <vector>
 
@@ -108,6 +111,8 @@ frmStaff_sub::frmStaff_sub(QWidget* parent) : QDialog(parent)
     buildUi();
     bindFields();
     setFixedSize(kw::ui::twipsToPx(13815), kw::ui::twipsToPx(8685));
+    // The window sees its keys and focus changes before its controls do (the Enter walk).
+    qApp->installEventFilter(this);
 
     // Loading.
     InitFormStyle(this, true);
@@ -538,6 +543,7 @@ void frmStaff_sub::wireRules()
         htField[10]->setText(QString());
         htField[11]->setText(QString());
     });
+    connect(htField[25], &HCText::Change, this, &frmStaff_sub::labelPayBox);
     connect(htField[16], &HCText::Change, this, [this] {
         m_Children = int(Val(htField[16]->Text()));
         refreshFamilySum();
@@ -847,10 +853,10 @@ void frmStaff_sub::keyPressEvent(QKeyEvent* e)
         return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        // Enter on a check box, an option or a solar/lunar toggle moves on, as it does in a box.
-        if (auto* b = qobject_cast<QAbstractButton*>(focusWidget());
-            b && (qobject_cast<QCheckBox*>(b) || qobject_cast<QRadioButton*>(b) || b->isCheckable())) {
-            focusNextChild();
+        // Enter on a check box, an option, a solar/lunar toggle or a push button moves on, as it
+        // does in a box.
+        if (qobject_cast<QAbstractButton*>(focusWidget())) {
+            enterMovesOn();
             return;
         }
         // A code list hands the focus on (class, department, position, marriage).
@@ -864,6 +870,56 @@ void frmStaff_sub::keyPressEvent(QKeyEvent* e)
         return;   // Enter never closes the editor
     }
     QDialog::keyPressEvent(e);
+}
+
+namespace {
+bool isPlainPushButton(const QObject* o)
+{
+    const auto* b = qobject_cast<const QPushButton*>(o);
+    return b && !b->isCheckable();
+}
+} // namespace
+
+bool frmStaff_sub::holdsWidget(const QObject* o) const
+{
+    // Parents are followed past a box's own list, which is a window of its own.
+    for (auto* w = qobject_cast<const QWidget*>(o); w; w = w->parentWidget())
+        if (w == this) return true;
+    return false;
+}
+
+void frmStaff_sub::enterMovesOn()
+{
+    focusNextChild();
+    for (int guard = 0; guard < 200 && isPlainPushButton(focusWidget()); ++guard) focusNextChild();
+}
+
+bool frmStaff_sub::eventFilter(QObject* watched, QEvent* e)
+{
+    switch (e->type()) {
+    case QEvent::KeyPress:
+        if (e->spontaneous() && holdsWidget(watched)) {
+            const int key = static_cast<QKeyEvent*>(e)->key();
+            m_enterWalk = key == Qt::Key_Return || key == Qt::Key_Enter;
+        }
+        break;
+    case QEvent::MouseButtonPress:
+        m_enterWalk = false;
+        break;
+    case QEvent::FocusIn:
+        // A box moves on by Enter as Tab would: a push button it lands on hands the focus on.
+        if (m_enterWalk && isPlainPushButton(watched) && holdsWidget(watched) &&
+            static_cast<QFocusEvent*>(e)->reason() == Qt::TabFocusReason) {
+            QPointer<QWidget> button(static_cast<QWidget*>(watched));
+            QTimer::singleShot(0, this, [this, button] {
+                if (button && button->hasFocus()) enterMovesOn();
+            });
+        }
+        break;
+    default:
+        break;
+    }
+    return QDialog::eventFilter(watched, e);
 }
 
 void frmStaff_sub::closeEvent(QCloseEvent* e)
@@ -986,8 +1042,16 @@ void frmStaff_sub::payTypeClicked(int index)
     if (m_OneCompany) {
         pnlLabel_17->setVisible(false);
         htField[25]->setVisible(false);
-        pnlLabel_15->setText(QStringLiteral(" 연      봉"));
+        labelPayBox();
     }
+}
+
+// Under the one-company switch the divisor is hidden and 1: the box takes a month's pay and is named
+// "급여". Only a stored divisor above 1 makes it a year's pay, named "연봉".
+void frmStaff_sub::labelPayBox()
+{
+    if (!m_OneCompany) return;
+    pnlLabel_15->setText(Val(htField[25]->Text()) > 1 ? QStringLiteral(" 연      봉") : QStringLiteral(" 급      여"));
 }
 
 void frmStaff_sub::wifeClicked(int index)

@@ -100,9 +100,14 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void buildUi();
+    // Enter moves on to the next field: past every push button, which only a click, Space or its
+    // own key presses.
+    void enterMovesOn();
+    bool holdsWidget(const QObject* o) const;
     void setScreenTabOrder();
     // The record as shown after loading, clearing or saving; Esc asks before dropping changes to it.
     void rememberShownRecord();
@@ -114,6 +119,7 @@ private:
     void InitStaffFormTooltip();
     void setPhoto(const QString& path);
     void payTypeClicked(int index);
+    void labelPayBox();
     void wifeClicked(int index);
     void refreshFamilySum();
     void refreshServiceLength();
@@ -130,6 +136,9 @@ private:
     kw::staff::StaffListHost* listHost() const;
 
     long m_FormMode = 1;
+    // The last key the clerk pressed in this window was Enter: a box that moves on by it hands the
+    // focus on, and a push button it lands on passes it on to the next field.
+    bool m_enterWalk = false;
     QWidget* m_ParentForm = nullptr;
     QString m_LoadedName;
     int m_Wife = 0;
