@@ -1,5 +1,7 @@
 // The print preview window, the print dialog with the printer choice, and the page set-up dialog.
 #include <gtest/gtest.h>
+#include <QDir>
+#include <QFile>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -208,7 +210,8 @@ TEST(GridPrintDialog, RangesCopiesAndTheJobCountsAsPrinted)
         EXPECT_TRUE(pdfText(pdf.last(), 1).contains(QStringLiteral("Page: 2/3")));
         EXPECT_TRUE(pdfText(pdf.last(), 2).contains(QStringLiteral("Page: 3/3")));
     }
-    {   // Three copies are three print operations; copies typed as text become "1" and are saved.
+    {   // Three copies on the PDF printer: one file asked for, holding the three copies; copies
+        // typed as text become "1" and are saved. The next PDF is offered the folder used last.
         PrintJob job(5);
         PdfAnswers pdf;
         EXPECT_TRUE(job.printDialog([](FrmSPPrint_PrintDlg* d) {
@@ -216,10 +219,16 @@ TEST(GridPrintDialog, RangesCopiesAndTheJobCountsAsPrinted)
             EXPECT_EQ(d->txtCopies->text(), QStringLiteral("1"));
             d->txtCopies->selectAll();
             QTest::keyClicks(d->txtCopies, QStringLiteral("3"));
-            d->cmdPrint->click();
+            QTest::mouseClick(d->cmdPrint, Qt::LeftButton);
         }));
-        EXPECT_EQ(pdf.requests.size(), 3);
+        ASSERT_EQ(pdf.requests.size(), 1);
+        EXPECT_EQ(pdfPages(pdf.last()), 3);
+        EXPECT_FALSE(QFile::exists(pdf.path(2)));
         EXPECT_EQ(GetSetting(app(), kKey, QStringLiteral("인쇄시여러장인쇄")), QStringLiteral("3"));
+        PrintJob again(5);
+        EXPECT_TRUE(again.printDialog([](FrmSPPrint_PrintDlg* d) { QTest::mouseClick(d->cmdPrint, Qt::LeftButton); }));
+        ASSERT_EQ(pdf.requests.size(), 2);
+        EXPECT_EQ(QDir(pdf.requests[1].folder), QDir(pdf.dir.path()));
     }
     {   // No copies: nothing printed, and still the job counts as printed.
         PrintJob job(5);

@@ -7,6 +7,8 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <cmath>
 
 using namespace kw::printing;
 namespace Seed = StatementSeed;
@@ -166,4 +168,69 @@ TEST_F(PdfAmounts, EveryAmountPrintsWholeAndNamesStayInTheirCells)
     const QString text = pdfText(pdf);
     EXPECT_EQ(text.count(amount(999'999'999'999)), 3) << text.toStdString();
     EXPECT_GE(text.count(amount(111'111'111'111)), 3) << text.toStdString();
+}
+
+// The withholding return's own labels stand whole in their cells of the form: read back from the
+// PDF, the words inside each cell spell the label, and none of them reaches past the cell.
+TEST_F(PdfAmounts, WithholdingReturnLabelsStandWholeInTheirCells)
+{
+    Seed::Staff s;
+    s.name = QStringLiteral("김신고");
+    s.staffNo = QStringLiteral("E1");
+    s.basicMon = 2'000'000;
+    Seed::PayRecord r;
+    r.staff = Seed::staff(s);
+    r.month = QStringLiteral("2026-08");
+    r.basic = 2'000'000;
+    r.lines = {{5, 19'520}, {6, 1'950}};
+    print({Seed::payRecord(r)}, 1);
+    const QList<Word> words = pdfWords(pdf);
+    ASSERT_FALSE(words.isEmpty());
+
+    struct Cell {
+        const char* label;
+        double x1, y1, x2, y2;   // form pixels
+    };
+    const double cols[] = {52, 145, 179, 227, 333, 399, 458, 515, 578, 664, 712};
+    const double c2[] = {52, 152, 252, 352, 452, 542, 632, 712};
+    QList<Cell> cells = {{"법인명(상호)", 52, 74, 145, 107},   {"대표자(성명)", 300, 74, 392, 107},
+                         {"사업자(주민)등록번호", 52, 107, 145, 142}, {"사업장 소재지", 300, 107, 392, 142},
+                         {"전화번호", 578, 107, 624, 142},     {"간이세액", 52, 253, 145, 274},
+                         {"가감계", 52, 336, 145, 357},        {"총합계", 52, 624, 145, 645}};
+    const char* heads[] = {"구분", "코드", "④인원", "⑤총지급액", "⑥소득세 등", "⑦농어촌특별세", "⑧가산세",
+                           "⑨당월조정환급세액", "⑩소득세 등(가산세 포함)", "⑪농어촌특별세"};
+    for (int i = 0; i < 10; ++i) {
+        const bool grouped = (i >= 2 && i <= 6) || i >= 8;
+        cells.push_back({heads[i], cols[i], grouped ? 200.0 : 170.0, cols[i + 1], 253});
+    }
+    const char* h2[] = {"⑫전월미환급세액", "⑬기환급신청세액", "⑭차감잔액", "⑮일반환급", "⑯신탁재산",
+                        "⑰그 밖의 환급세액", "⑱조정대상환급세액"};
+    for (int i = 0; i < 7; ++i) cells.push_back({h2[i], c2[i], 679, c2[i + 1], 725});
+    const char* rowLabels[] = {"퇴직소득", "사업 매월징수", "사업 연말정산", "사업 가감계", "기타소득", "연금 매월징수",
+                               "연금 연말정산", "연금 가감계", "이자소득", "배당소득", "저축해지 추징", "비거주자 양도"};
+    const double step = (624.0 - 357.0) / 12;
+    for (int i = 0; i < 12; ++i) cells.push_back({rowLabels[i], 52, 357 + i * step, 145, 357 + (i + 1) * step});
+
+    for (const Cell& c : cells) {
+        const QString label = QString::fromUtf8(c.label);
+        SCOPED_TRACE(label.toStdString());
+        QList<Word> inside;
+        for (const Word& w : words) {
+            const double cx = (w.xMin + w.xMax) / 2, cy = (w.yMin + w.yMax) / 2;
+            if (w.page == 1 && cx > pt(c.x1) && cx < pt(c.x2) && cy > pt(c.y1) && cy < pt(c.y2)) inside << w;
+        }
+        std::sort(inside.begin(), inside.end(), [](const Word& a, const Word& b) {
+            return std::abs(a.yMin - b.yMin) > 2 ? a.yMin < b.yMin : a.xMin < b.xMin;
+        });
+        QString spelled;
+        for (const Word& w : inside) {
+            spelled += w.text;
+            EXPECT_GE(w.xMin, pt(c.x1) - 0.5) << w.text.toStdString();
+            EXPECT_LE(w.xMax, pt(c.x2) + 0.5) << w.text.toStdString();
+            EXPECT_GE(w.yMin, pt(c.y1) - 0.5) << w.text.toStdString();
+            EXPECT_LE(w.yMax, pt(c.y2) + 0.5) << w.text.toStdString();
+        }
+        EXPECT_EQ(spelled, QString(label).remove(QLatin1Char(' ')));
+    }
+    keepPng(QStringLiteral("return-labels"));
 }

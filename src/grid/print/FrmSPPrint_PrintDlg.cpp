@@ -249,12 +249,20 @@ void FrmSPPrint_PrintDlg::PrintSpread()
     bool anyPrinted = copies <= 0;
     {
         kw::ui::WaitCursor wait;
-        for (int i = 0; i < copies; ++i) {
-            bool cancelled = false;
-            if (PrintGridOnce(*m_job, kw::print::defaultPrinterName(), currentPage, &cancelled))
+        kw::print::PrinterInfo target;
+        kw::print::findPrinter(kw::print::defaultPrinterName(), &target);
+        if (target.isPdf) {
+            // The PDF printer asks for one file and writes every copy into it.
+            if (copies > 0 && PrintGridOnce(*m_job, kw::print::defaultPrinterName(), currentPage, nullptr, copies))
                 anyPrinted = true;
-            else
-                break;   // a cancelled file name or a failed printer stops the remaining copies
+        } else {
+            for (int i = 0; i < copies; ++i) {
+                bool cancelled = false;
+                if (PrintGridOnce(*m_job, kw::print::defaultPrinterName(), currentPage, &cancelled))
+                    anyPrinted = true;
+                else
+                    break;   // a cancelled file name or a failed printer stops the remaining copies
+            }
         }
     }
     if (anyPrinted && m_job->preview.markPrinted)

@@ -15,12 +15,12 @@ QString PrintJob::optionSetting(int index) const
                                     index == 7 ? QStringLiteral("0") : QStringLiteral("1"));
 }
 
-bool PrintGridOnce(const PrintJob& job, const QString& printerName, int currentPage, bool* cancelled)
+bool PrintGridOnce(const PrintJob& job, const QString& printerName, int currentPage, bool* cancelled, int copies)
 {
     bool userCancelled = false;
     QString error;
     const bool ok = kw::print::printSheet(*job.grid, printerName, currentPage, &userCancelled, &error,
-                                          QApplication::activeWindow());
+                                          QApplication::activeWindow(), copies);
     if (cancelled)
         *cancelled = userCancelled;
     if (!ok && !userCancelled)

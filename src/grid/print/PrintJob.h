@@ -41,6 +41,7 @@ using PrintJobPtr = std::shared_ptr<PrintJob>;
 // Prints the job's grid once on a printer ("" = the default printer) with its current print
 // settings; currentPage is the preview's page for the "current page" range. Returns false when
 // nothing was printed (the user cancelled the PDF file, or the printer failed: then a warning shows).
-bool PrintGridOnce(const PrintJob& job, const QString& printerName, int currentPage = 1, bool* cancelled = nullptr);
+bool PrintGridOnce(const PrintJob& job, const QString& printerName, int currentPage = 1, bool* cancelled = nullptr,
+                   int copies = 1);
 
 } // namespace kw::grid

@@ -27,15 +27,43 @@ void drawTextLine(QPainter* p, const QPointF& pos, const QString& text)
     }
 }
 
+namespace {
+// A line wider than the box keeps the characters that fit: its start, or its end when it stands at
+// the right. What is cut off is not drawn at all, so the printout's text (copied or searched) does
+// not run on into the next cell either.
+QString cutToWidth(const QFontMetricsF& fm, const QString& line, double width, bool keepEnd)
+{
+    if (fm.horizontalAdvance(line) <= width + 0.5)
+        return line;
+    const auto part = [&](int n) { return keepEnd ? line.right(n) : line.left(n); };
+    int fits = 0, over = int(line.size());   // part(fits) fits, part(over) does not
+    while (over - fits > 1) {
+        const int mid = (fits + over) / 2;
+        if (fm.horizontalAdvance(part(mid)) <= width + 0.5)
+            fits = mid;
+        else
+            over = mid;
+    }
+    return part(fits);
+}
+} // namespace
+
 void drawTextBox(QPainter* p, const QRectF& rect, int flags, const QString& text)
 {
     if (text.isEmpty())
         return;
+    const QFontMetricsF fm(p->font(), p->device());
     if (!text.contains(QLatin1Char(' '))) {
-        p->drawText(rect, flags, text);
+        if (flags & Qt::TextWordWrap) {
+            p->drawText(rect, flags, text);
+            return;
+        }
+        QStringList lines = text.split(QLatin1Char('\n'));
+        for (QString& l : lines)
+            l = cutToWidth(fm, l, rect.width(), (flags & Qt::AlignRight) != 0);
+        p->drawText(rect, flags, lines.join(QLatin1Char('\n')));
         return;
     }
-    const QFontMetricsF fm(p->font(), p->device());
     QStringList lines;
     for (const QString& para : text.split(QLatin1Char('\n'))) {
         if (!(flags & Qt::TextWordWrap)) {
@@ -53,6 +81,8 @@ void drawTextBox(QPainter* p, const QRectF& rect, int flags, const QString& text
         }
         layout.endLayout();
     }
+    for (QString& l : lines)
+        l = cutToWidth(fm, l, rect.width(), (flags & Qt::AlignRight) != 0);
     const double lh = fm.height();
     const double total = lh * lines.size();
     double y = rect.top();

@@ -143,12 +143,17 @@ QString askPdfFileName(QWidget* parent, const QString& docName)
 {
     QString suggested = docName.isEmpty() ? QStringLiteral("인쇄") : docName;
     suggested.replace(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|]")), QStringLiteral("_"));
+    // The folder a PDF was last saved to in this run is offered again; the first time, the home folder.
+    static QString lastFolder;
+    const QString folder = !lastFolder.isEmpty() && QFileInfo(lastFolder).isDir() ? lastFolder : kw::os::programDrive();
     QApplication::setOverrideCursor(Qt::ArrowCursor);   // a print may be asked for under the hourglass
-    QString file = kw::ui::getSaveFileName(parent, pdfPrinterName(), kw::os::programDrive(),
-                                           suggested + QStringLiteral(".pdf"), QStringLiteral("PDF (*.pdf)"));
+    QString file = kw::ui::getSaveFileName(parent, pdfPrinterName(), folder, suggested + QStringLiteral(".pdf"),
+                                           QStringLiteral("PDF (*.pdf)"));
     QApplication::restoreOverrideCursor();
     if (!file.isEmpty() && QFileInfo(file).suffix().isEmpty())
         file += QStringLiteral(".pdf");
+    if (!file.isEmpty())
+        lastFolder = QFileInfo(file).absolutePath();
     return file;
 }
 

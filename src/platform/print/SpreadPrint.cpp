@@ -512,9 +512,12 @@ void SpreadPrint::paintPage(QPainter* p, int number) const
     d->paint(p, d->pages[number - 1]);
 }
 
-bool SpreadPrint::print(Printer& printer, int currentPage)
+bool SpreadPrint::print(Printer& printer, int currentPage, int copies)
 {
-    const QVector<int> list = pagesToPrint(currentPage);
+    QVector<int> list;
+    const QVector<int> once = pagesToPrint(currentPage);
+    for (int c = 0; c < qMax(1, copies); ++c)
+        list += once;
     if (list.isEmpty())
         return true;   // a page range outside the sheet prints nothing
     printer.setOrientation(d->ps.orientation == 2 ? 2 : 1);
@@ -537,12 +540,12 @@ bool SpreadPrint::print(Printer& printer, int currentPage)
 }
 
 bool printSheet(SpreadSheet& sheet, const QString& printerName, int currentPage, bool* cancelled, QString* error,
-                QWidget* dialogParent)
+                QWidget* dialogParent, int copies)
 {
     Printer printer(printerName);
     printer.setDialogParent(dialogParent);
     SpreadPrint engine(sheet, paperSizeTwips(printer.deviceName()));
-    const bool ok = engine.print(printer, currentPage);
+    const bool ok = engine.print(printer, currentPage, copies);
     if (cancelled)
         *cancelled = printer.cancelled();
     if (error)

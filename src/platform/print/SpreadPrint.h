@@ -51,18 +51,21 @@ public:
     // Paints page number (1-based) on a painter in twips, origin at the paper's corner.
     void paintPage(QPainter* p, int number) const;
 
-    // Prints the pages of the print type on the printer (one document). Returns false when the
-    // printer could not start (printer.cancelled() tells whether the user cancelled).
-    bool print(Printer& printer, int currentPage = 1);
+    // Prints the pages of the print type on the printer (one document), `copies` times over.
+    // Returns false when the printer could not start (printer.cancelled() tells whether the user
+    // cancelled).
+    bool print(Printer& printer, int currentPage = 1, int copies = 1);
 
 private:
     struct Impl;
     std::unique_ptr<Impl> d;
 };
 
-// Prints a sheet once on the named printer ("" = the default printer) with its print settings.
-// Returns false when nothing was printed; *cancelled tells whether the user cancelled.
+// Prints a sheet on the named printer ("" = the default printer) with its print settings, as one
+// document holding `copies` copies. Returns false when nothing was printed; *cancelled tells
+// whether the user cancelled.
 bool printSheet(kw::spread::SpreadSheet& sheet, const QString& printerName, int currentPage = 1,
-                bool* cancelled = nullptr, QString* error = nullptr, QWidget* dialogParent = nullptr);
+                bool* cancelled = nullptr, QString* error = nullptr, QWidget* dialogParent = nullptr,
+                int copies = 1);
 
 } // namespace kw::print

@@ -1,12 +1,49 @@
 #include "printing/ui/FormPictures.h"
 #include "platform/print/PaintText.h"
 #include "printing/PrintingText.h"
+#include <QFontMetricsF>
 #include <QPainter>
+#include <QStringList>
 
 namespace kw::printing {
 namespace {
 
 const QColor kBand(230, 230, 230);
+
+// The lines of a caption in a cell `width` wide: each paragraph whole, or with `wrap` broken at
+// blanks, and a word wider than the cell broken between its letters (after a closing bracket where
+// one allows it, so "사업자(주민)등록번호" breaks as "사업자(주민)" and "등록번호").
+QStringList captionLines(const QString& text, const QFontMetricsF& fm, double width, bool wrap)
+{
+    const auto fits = [&](const QString& t) { return fm.horizontalAdvance(t) <= width + 0.5; };
+    QStringList lines;
+    for (const QString& para : text.split(QLatin1Char('\n'))) {
+        if (!wrap || fits(para)) {
+            lines << para;
+            continue;
+        }
+        QString line;
+        for (QString word : para.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            const QString joined = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+            if (fits(joined)) {
+                line = joined;
+                continue;
+            }
+            if (!line.isEmpty()) lines << line;
+            while (!fits(word) && word.size() > 1) {
+                int n = int(word.size()) - 1;
+                while (n > 1 && !fits(word.left(n))) --n;
+                const int bracket = int(word.left(n).lastIndexOf(QLatin1Char(')')));
+                if (bracket >= 1 && bracket + 1 < n) n = bracket + 1;
+                lines << word.left(n);
+                word = word.mid(n);
+            }
+            line = word;
+        }
+        if (!line.isEmpty()) lines << line;
+    }
+    return lines;
+}
 
 class Form {
 public:
@@ -26,17 +63,29 @@ public:
         m_p.restore();
     }
     void band(double x1, double y1, double x2, double y2) { m_p.fillRect(QRectF(QPointF(x1, y1), QPointF(x2, y2)), kBand); }
-    // A caption centred in a cell; px is the font's pixel size.
+    // A caption centred in a cell; px is the font's pixel size. The caption stands whole in its cell:
+    // with Qt::TextWordWrap its lines break at blanks and, where a word is wider than the cell,
+    // between its letters; a caption still too wide or too tall takes a smaller font.
     void caption(double x1, double y1, double x2, double y2, const QString& text, double px = 13, bool bold = false,
                  int align = Qt::AlignCenter)
     {
+        const QRectF cell = QRectF(QPointF(x1, y1), QPointF(x2, y2)).adjusted(3, 0, -3, 0);
         QFont f(QStringLiteral("굴림"));
-        f.setPixelSize(int(px));
         f.setBold(bold);
+        QStringList lines;
+        for (int size = int(px);; --size) {
+            f.setPixelSize(size);
+            const QFontMetricsF fm(f, m_p.device());
+            lines = captionLines(text, fm, cell.width(), (align & Qt::TextWordWrap) != 0);
+            bool fits = lines.size() * fm.height() <= cell.height() + 0.5;
+            for (const QString& l : lines)
+                fits = fits && fm.horizontalAdvance(l) <= cell.width() + 0.5;
+            if (fits || size <= 5) break;
+        }
         m_p.save();
         m_p.setFont(f);
         m_p.setPen(Qt::black);
-        kw::print::drawTextBox(&m_p, QRectF(QPointF(x1, y1), QPointF(x2, y2)).adjusted(3, 0, -3, 0), align, text);
+        kw::print::drawTextBox(&m_p, cell, align & ~Qt::TextWordWrap, lines.join(QLatin1Char('\n')));
         m_p.restore();
     }
     QPainter& p() { return m_p; }
