@@ -1,15 +1,19 @@
 // The pension grade picked in the staff editor and the premium the pay calculation then withholds:
-// the clerk opens the grade table from the editor, goes to the top grade and takes it.
+// the clerk opens the grade table from the editor (it opens on the grades, its search list closed, the
+// top grade's open-ended band without an upper bound), goes to the top grade and takes it.
 #include "TestEnv.h"
 #include "WidgetTestUtil.h"
 #include "builders/StaffBuilders.h"
+#include "controls/HCCombo.h"
 #include "controls/HCText.h"
 #include "core/db/modMDB_Func.h"
 #include "pay/PayRecord.h"
 #include "platform/spread/fpSpread.h"
 #include "staff/ui/frmStaff_sub.h"
 #include "staff/ui/frmTaxList.h"
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -32,10 +36,18 @@ TEST(PensionGradePick, TopGradeWithholdsThePremiumAtTheUpperBound)
     kwtest::pump();
 
     int rows = 0;
-    QString note, lastIncome;
+    QString note, lastIncome, topBelow, secondBelow;
+    bool searchListDropped = true;
+    bool gridHasFocus = false;
     kwtest::onNextModal<frmTaxList>([&](frmTaxList* picker) {
+        kwtest::pump();
+        searchListDropped = picker->hcmbSelect->cmbMain->view()->isVisible();
+        gridHasFocus = picker->spList->isAncestorOf(QApplication::focusWidget()) ||
+                       QApplication::focusWidget() == picker->spList;
         rows = picker->spList->maxRows();
         lastIncome = picker->spList->displayText(4, rows);
+        topBelow = picker->spList->displayText(3, rows);
+        secondBelow = picker->spList->displayText(3, rows - 1);
         if (auto* label = picker->findChild<QLabel*>(QStringLiteral("lblNote"))) note = label->text();
         QApplication::setActiveWindow(picker);
         picker->spList->setFocus();
@@ -51,8 +63,12 @@ TEST(PensionGradePick, TopGradeWithholdsThePremiumAtTheUpperBound)
     QTest::mouseClick(ed->btnSelect, Qt::LeftButton);
     kwtest::pump();
 
+    EXPECT_FALSE(searchListDropped);   // the picker opens on the grades, its search list closed
+    EXPECT_TRUE(gridHasFocus);
     EXPECT_EQ(rows, 45);
     EXPECT_EQ(lastIncome, QStringLiteral("6,590,000"));
+    EXPECT_EQ(topBelow, QString());   // the top band has no upper end
+    EXPECT_FALSE(secondBelow.isEmpty());
     EXPECT_EQ(note, QStringLiteral("주) 사업장 가입자 연금보험료는 표준소득월액의 9.5%(근로자 4.75%, 사용자 4.75%), "
                                    "지역가입자 연금보험료는 표준소득월액의 9.5% (참고자료용)"));
     EXPECT_EQ(ed->htField[15]->Text(), QStringLiteral("45"));

@@ -170,6 +170,8 @@ TEST_F(StaffDetail, SheetAddsEditsAndDeletesRowsByKeyboard)
     ASSERT_GT(code, 0);
     EXPECT_EQ(g->cellText(11, 1), QString::number(code));
     EXPECT_EQ(g->maxRows(), 2);
+    EXPECT_EQ(g->cellText(4, 1), QStringLiteral("동거"));   // 동거여부 shows what was stored
+    EXPECT_EQ(value(QStringLiteral("SELECT together FROM family WHERE code = %1").arg(code)), QStringLiteral("1"));
     // The telephone is written dashed.
     g->setActiveCell(9, 1);
     pump();
@@ -211,6 +213,40 @@ TEST_F(StaffDetail, SheetAddsEditsAndDeletesRowsByKeyboard)
     EXPECT_EQ(env.boxes().last().text, QStringLiteral("삭제할 자료가 없습니다.   "));
     EXPECT_EQ(kw::settings::GetSetting(g_sAppTitle, QStringLiteral("Config"), QStringLiteral("MEMBER_TABINDEX")),
               QStringLiteral("1"));
+    sheet->close();
+}
+
+// A start date typed on the career tab ("20150302") is written in full and shows whole in its cell, as
+// does every date column of every tab before a row is typed.
+TEST_F(StaffDetail, CareerDatesShowWhole)
+{
+    kw::settings::SaveSetting(g_sAppTitle, QStringLiteral("Config"), QStringLiteral("MEMBER_TABINDEX"),
+                              QStringLiteral("3"));
+    auto* sheet = new frmStaffDetail;
+    sheet->SetCode(kim);
+    sheet->show();
+    QApplication::setActiveWindow(sheet);
+    pump();
+    fpSpread* g = sheet->spList[3];
+    g->setFocus();
+    g->setActiveCell(1, 1);
+    pump();
+    focusEditor(g);
+    type(QStringLiteral("20150302"));
+    key(Qt::Key_Return);
+    EXPECT_EQ(value(QStringLiteral("SELECT sday FROM career WHERE scode = %1").arg(kim)), QStringLiteral("2015-03-02"));
+    ASSERT_EQ(g->displayText(1, 1), QStringLiteral("2015-03-02"));
+    g->setLeftCol(1);
+    pump();
+    EXPECT_GE(g->cellRect(1, 1).width(), kw::spread::cellTextPixels(*g, 1, 1));
+    // Every date column is as wide as that date.
+    const int datePixels = kw::spread::cellTextPixels(*g, 1, 1);
+    for (int t = 0; t < kDetailTabCount; ++t)
+        for (int c = 1; c <= DetailTabAt(t).columns.size(); ++c)
+            if (DetailTabAt(t).columns[c - 1].kind == DetailKind::Date) {
+                SCOPED_TRACE(DetailTabAt(t).columns[c - 1].header.toStdString());
+                EXPECT_GE(kw::spread::SpreadSheet::colWidthToPixels(sheet->spList[t]->colWidth(c)), datePixels);
+            }
     sheet->close();
 }
 

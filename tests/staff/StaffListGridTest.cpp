@@ -1,17 +1,31 @@
 // The staff list and the department register through keys: every total cell of the one company's
-// staff list shows its figure whole, and Esc in the register's grid ends a cell edit, keeping what
+// staff list shows its figure whole, the printed list keeps a long memo in its column, the one company's editor names its pay box "급여", and Esc in the register's grid ends a cell edit, keeping what
 // was typed, before it closes the window.
 #include "TestEnv.h"
 #include "WidgetTestUtil.h"
 #include "builders/StaffBuilders.h"
 #include "core/db/modMDB_Func.h"
 #include "core/modGlobal.h"
+#include "grid/print/FrmSPPrint_Preview.h"
+#include "grid/print/FrmSPPrint_PrintDlg.h"
+#include "grid/print/cFpPreview.h"
+#include "platform/print/Printer.h"
 #include "platform/spread/fpSpread.h"
 #include "staff/StaffCommon.h"
 #include "staff/ui/frmCodeRegister.h"
 #include "staff/ui/frmStaff.h"
+#include "staff/ui/frmStaff_sub.h"
+#include "controls/HCText.h"
 #include <QApplication>
+#include <QLabel>
 #include <QPointer>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QRadioButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace kw::staff;
@@ -77,4 +91,116 @@ TEST_F(StaffListGrid, EscEndsTheCellEditKeepingTheMemoThenClosesTheRegister)
     kwtest::pressKey(Qt::Key_Escape);
     EXPECT_TRUE(reg.isNull() || !reg->isVisible());
     delete reg.data();
+}
+
+// In the one company's setup the editor's pay box holds a month's pay (the hidden divisor is 1) and
+// is named "급여": for an employee opened with F3, after the pay type is chosen again, and for a new
+// employee opened with F2.
+TEST_F(StaffListGrid, OneCompanyEditorNamesAMonthsPayNotAYearsPay)
+{
+    g_sBizNo = OneCompanyBizNo();
+    Seed::employee({.name = QStringLiteral("Kim"), .paynum = 0, .payyear = 36'000'000, .yeardiv = 1,
+                    .basicyear = 36'000'000});
+    frmStaff list;
+    list.show();
+    QApplication::setActiveWindow(&list);
+    list.spList->setFocus();
+    list.spList->setActiveCell(1, 1);
+    kwtest::pump();
+    struct Seen {
+        QString loaded, again, divisor;
+    } edit, add;
+    const auto look = [](Seen& seen) {
+        kwtest::onNextModal<frmStaff_sub>([&seen](frmStaff_sub* ed) {
+            kwtest::pump();
+            seen.loaded = ed->pnlLabel_15->text();
+            seen.divisor = ed->htField[25]->Text();
+            QTest::mouseClick(ed->optPay[1], Qt::LeftButton, {}, QPoint(5, ed->optPay[1]->height() / 2));
+            QTest::mouseClick(ed->optPay[0], Qt::LeftButton, {}, QPoint(5, ed->optPay[0]->height() / 2));
+            kwtest::pump();
+            seen.again = ed->pnlLabel_15->text();
+            ed->close();
+        });
+    };
+    look(edit);
+    kwtest::pressKey(Qt::Key_F3);
+    kwtest::pump();
+    EXPECT_EQ(edit.divisor, QStringLiteral("1"));
+    EXPECT_EQ(edit.loaded, QStringLiteral(" 급      여"));
+    EXPECT_EQ(edit.again, QStringLiteral(" 급      여"));
+
+    look(add);
+    QApplication::setActiveWindow(&list);
+    list.spList->setFocus();
+    kwtest::pressKey(Qt::Key_F2);
+    kwtest::pump();
+    EXPECT_EQ(add.divisor, QStringLiteral("1"));
+    EXPECT_EQ(add.loaded, QStringLiteral(" 급      여"));
+    EXPECT_EQ(add.again, QStringLiteral(" 급      여"));
+}
+
+namespace {
+// A word of a PDF page with its left and right edges and its top, in points.
+struct PdfWord {
+    double xMin, xMax, yMin;
+    QString text;
+};
+
+QList<PdfWord> pdfWords(const QString& pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf,
+                                          QStringLiteral("-")});
+    p.waitForFinished(60000);
+    static const QRegularExpression re(
+        QStringLiteral(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="[\d.]+">([^<]*)</word>)re"));
+    QList<PdfWord> words;
+    for (auto it = re.globalMatch(QString::fromUtf8(p.readAllStandardOutput())); it.hasNext();) {
+        const auto m = it.next();
+        words.push_back({m.captured(1).toDouble(), m.captured(3).toDouble(), m.captured(2).toDouble(), m.captured(4)});
+    }
+    return words;
+}
+} // namespace
+
+// 인쇄 F7 on the staff list: a memo longer than its column ends where the column ends, in the picture
+// and in the PDF's text, and does not run on into 사원구분 beside it.
+TEST_F(StaffListGrid, PrintedListKeepsALongMemoInItsColumn)
+{
+    const QString memo = QStringLiteral("연장근무 수당은 다음 달 급여에 함께 지급하기로 본인과 합의함 (인사팀 확인 완료)");
+    Seed::employee({.name = QStringLiteral("Kim"), .basicmon = 2'000'000, .bigo = memo});
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("staff.pdf"));
+    kw::print::setTestPrinters({{QStringLiteral("Office Laser"), QString(), QString(), false}},
+                               [&pdf](const QString&) { return pdf; });
+    cFpPreview svc;
+    svc.SetAppName(g_sAppTitle);
+    g_oPreview = &svc;
+    frmStaff list;
+    list.show();
+    QApplication::setActiveWindow(&list);
+    list.spList->setFocus();
+    kwtest::pump();
+    kwtest::whenShown<FrmSPPrint_Preview>([](FrmSPPrint_Preview* pv) {
+        kwtest::whenShown<FrmSPPrint_PrintDlg>([](FrmSPPrint_PrintDlg* d) { d->cmdPrint->click(); });
+        pv->button(FrmSPPrint_Preview::ColPrint)->click();
+    });
+    kwtest::pressKey(Qt::Key_F7);
+    g_oPreview = nullptr;
+    kw::print::setTestPrinters({}, {});
+
+    const QList<PdfWord> words = pdfWords(pdf);
+    ASSERT_FALSE(words.isEmpty());
+    // The class name of Kim's row, and the memo's words on that row.
+    const PdfWord* gubun = nullptr;
+    for (const PdfWord& w : words)
+        if (w.text == QStringLiteral("미지정") && (!gubun || w.xMin > gubun->xMin)) gubun = &w;
+    ASSERT_NE(gubun, nullptr);
+    int memoWords = 0;
+    for (const PdfWord& w : words) {
+        if (std::abs(w.yMin - gubun->yMin) > 2 || !memo.contains(w.text) || w.text == QStringLiteral("미지정")) continue;
+        ++memoWords;
+        EXPECT_LT(w.xMax, gubun->xMin) << w.text.toStdString();
+    }
+    EXPECT_GE(memoWords, 2);   // the memo's start is printed
 }

@@ -74,13 +74,13 @@ TEST_F(StaffWindows, ListShowsEmployeesWithTotalsAndActsOnTheActiveRow)
     list.RecEdit();
     EXPECT_EQ(env.boxes().last().text, QStringLiteral("먼저 그리드에서 수정할 자료를 선택하세요."));
 
-    // Hide: the row goes at once, the total stays until the next query.
+    // Hide: the row goes at once and the total sums the rows left.
     g->setActiveCell(1, 3);
     env.boxes().queue(kw::ui::vbYes);
     list.RecHide();
     EXPECT_EQ(value(QStringLiteral("SELECT hidden FROM staff WHERE code = %1").arg(lee)), QStringLiteral("1"));
     EXPECT_EQ(g->maxRows(), 3);
-    EXPECT_EQ(g->cellText(frmStaff::ColPay, 3), QStringLiteral("4090000"));
+    EXPECT_EQ(g->cellText(frmStaff::ColPay, 3), QStringLiteral("2000000"));
     // Restore needs the hidden list; then the row comes back.
     list.RecShow();
     EXPECT_EQ(env.boxes().last().text, QStringLiteral("숨김처리된 사원보기를 체크해 주십시요.   "));
@@ -364,7 +364,7 @@ TEST_F(StaffWindows, RegisterAddsRenamesAndDeletesByKeyboard)
 }
 
 // The list shows its figures whole: the [합 계] under 월급여 (12,200,000, bold), the telephone and the
-// resident numbers, each in the cell the clerk sees.
+// resident numbers and the position "미지정", each in the cell the clerk sees.
 TEST_F(StaffWindows, ListShowsTotalsTelephoneAndResidentNumbersWhole)
 {
     for (const char* name : {"Kim", "Lee"})
@@ -377,8 +377,9 @@ TEST_F(StaffWindows, ListShowsTotalsTelephoneAndResidentNumbersWhole)
     ASSERT_EQ(g->maxRows(), 3);
     ASSERT_EQ(g->displayText(frmStaff::ColPay, 3), QStringLiteral("12,200,000"));
     struct Cell { int col, row; };
+    ASSERT_EQ(g->displayText(frmStaff::ColPos, 1), QStringLiteral("미지정"));
     for (const Cell& c : {Cell{frmStaff::ColPay, 3}, Cell{frmStaff::ColHp, 1}, Cell{frmStaff::ColId, 2},
-                          Cell{frmStaff::ColIn, 1}}) {
+                          Cell{frmStaff::ColIn, 1}, Cell{frmStaff::ColPos, 1}}) {
         SCOPED_TRACE(g->displayText(c.col, c.row).toStdString());
         g->setLeftCol(c.col);
         pump();
@@ -386,4 +387,47 @@ TEST_F(StaffWindows, ListShowsTotalsTelephoneAndResidentNumbersWhole)
         ASSERT_FALSE(cell.isNull());
         EXPECT_GE(cell.width(), kw::spread::cellTextPixels(*g, c.col, c.row));
     }
+}
+
+// 사원숨김 and 사원살림 clicked on the list: the [합 계] row sums the rows that stay, so the export and
+// the printout carry the right figure.
+TEST_F(StaffWindows, HideAndRestoreLeaveATotalOfTheRowsShown)
+{
+    Seed::monthlyEmployee(QStringLiteral("Kim"), 1500000);
+    Seed::monthlyEmployee(QStringLiteral("Lee"), 1500000);
+    const long park = Seed::monthlyEmployee(QStringLiteral("Park"), 5000000);
+    frmStaff list;
+    list.show();
+    pump();
+    fpSpread* g = list.spList;
+    ASSERT_EQ(g->maxRows(), 4);
+    ASSERT_EQ(g->displayText(frmStaff::ColPay, 4), QStringLiteral("8,000,000"));
+    const auto rowOf = [&](long code) {
+        for (int r = 1; r <= g->maxRows(); ++r)
+            if (list.CodeFind(r) == code) return r;
+        return 0;
+    };
+    g->setActiveCell(1, rowOf(park));
+    env.boxes().queue(kw::ui::vbYes);
+    QTest::mouseClick(list.btnHide, Qt::LeftButton);
+    pump();
+    ASSERT_EQ(g->maxRows(), 3);
+    EXPECT_EQ(g->cellText(frmStaff::ColDept, 3), QStringLiteral("[합 계]"));
+    EXPECT_EQ(g->displayText(frmStaff::ColPay, 3), QStringLiteral("3,000,000"));
+
+    // The hidden list shows Park alone; restored, the list of hidden employees is empty and the
+    // list of the others totals all three again.
+    QTest::mouseClick(list.chkHStaffShow, Qt::LeftButton, {}, QPoint(5, list.chkHStaffShow->height() / 2));
+    pump();
+    ASSERT_EQ(g->maxRows(), 2);
+    EXPECT_EQ(g->displayText(frmStaff::ColPay, 2), QStringLiteral("5,000,000"));
+    g->setActiveCell(1, 1);
+    env.boxes().queue(kw::ui::vbYes);
+    QTest::mouseClick(list.btnShow, Qt::LeftButton);
+    pump();
+    EXPECT_EQ(g->maxRows(), 0);
+    QTest::mouseClick(list.chkHStaffShow, Qt::LeftButton, {}, QPoint(5, list.chkHStaffShow->height() / 2));
+    pump();
+    ASSERT_EQ(g->maxRows(), 4);
+    EXPECT_EQ(g->displayText(frmStaff::ColPay, 4), QStringLiteral("8,000,000"));
 }

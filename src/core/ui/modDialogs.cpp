@@ -14,9 +14,11 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTextEdit>
+#include <QTimer>
 #include <QWidget>
 
 namespace {
@@ -74,6 +76,26 @@ void SelectAllText()
     }
 }
 
+namespace {
+// Moves a top-level window that reaches past the work area of its screen back inside it; a window
+// larger than the area keeps its top-left corner in it. A window not shown yet is measured at the
+// size showing will give it.
+void keepInsideScreen(QWidget* window)
+{
+    QWidget* f = kw::ui::FormFrame(window);
+    if (!f->isWindow()) return;
+    QRect g = f->frameGeometry();
+    if (!f->isVisible() && !f->testAttribute(Qt::WA_Resized)) g.setSize(f->sizeHint().expandedTo(f->minimumSize()));
+    QScreen* screen = QGuiApplication::screenAt(g.topLeft());
+    if (!screen) screen = f->screen() ? f->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect area = screen->availableGeometry();
+    const int x = qMax(area.left(), qMin(g.left(), area.right() + 1 - g.width()));
+    const int y = qMax(area.top(), qMin(g.top(), area.bottom() + 1 - g.height()));
+    if (x != g.left() || y != g.top()) f->move(x, y);
+}
+} // namespace
+
 void PlacePopupForm(QWidget* window, QWidget* anchor, int horizontal, int vertical, long dx, long dy)
 {
     using namespace kw::ui;
@@ -104,6 +126,13 @@ void PlacePopupForm(QWidget* window, QWidget* anchor, int horizontal, int vertic
         }
     }
     MoveForm(window, left + dx, top + dy);
+    // A popup placed at its anchor stays on the screen, also when it opens low or far right; once
+    // shown, with its frame, it is checked again.
+    keepInsideScreen(window);
+    if (!window->isVisible())
+        QTimer::singleShot(0, window, [w = QPointer<QWidget>(window)] {
+            if (w && w->isVisible()) keepInsideScreen(w);
+        });
 }
 
 void EnterToTab(int key)

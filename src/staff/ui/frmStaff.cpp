@@ -377,8 +377,9 @@ void frmStaff::SearchStaff()
             paintThisMonth(r);
         }
     }
-    // Dates, telephone and resident numbers show whole, whatever the font makes of the designed widths.
-    for (int c : {ColIn, ColHp, ColId, ColOut}) FitColWidthToText(*spList, c);
+    // Positions ("미지정"), dates, telephone and resident numbers show whole, whatever the font makes
+    // of the designed widths.
+    for (int c : {ColPos, ColIn, ColHp, ColId, ColOut}) FitColWidthToText(*spList, c);
     if (r > 0) {
         InsertGrandTotalRow(*spList, ColDept, true, QStringLiteral("[합 계]"), rgb(224, 240, 224), -1);
         const int total = spList->maxRows();
@@ -479,6 +480,9 @@ void frmStaff::RecHide()
     } catch (const std::exception& e) {
         ShowProcError(e, QStringLiteral("RecHide"), QStringLiteral("frmStaff"), QStringLiteral("Form"));
     }
+    // Queried again, as after a delete: the total row (and so the export and the printout) sums
+    // only the rows that are left.
+    SearchStaff();
     spList->refresh();
     SafeSetFocus(spList);
 }
@@ -511,6 +515,7 @@ void frmStaff::RecShow()
     } catch (const std::exception& e) {
         ShowProcError(e, QStringLiteral("RecShow"), QStringLiteral("frmStaff"), QStringLiteral("Form"));
     }
+    SearchStaff();
     spList->refresh();
     SafeSetFocus(spList);
 }

@@ -120,6 +120,15 @@ void frmStaffDetail::InitDetailSpreads()
         g->setText(tab.codeColumn(), 0, QStringLiteral("code"));
         g->setCursor(tab.codeColumn(), -1);
         g->setColHidden(true);
+        // A date column shows a whole date ("2015-03-02") whatever the font makes of its designed width.
+        g->setMaxRows(1);
+        for (int c = 1; c <= tab.columns.size(); ++c) {
+            if (tab.columns[c - 1].kind != DetailKind::Date) continue;
+            g->setText(c, 1, QStringLiteral("2000-12-31"));
+            WidenColToRows(*g, c, {1});
+            g->setText(c, 1, QString());
+        }
+        g->setMaxRows(0);
     }
 }
 
@@ -243,6 +252,10 @@ bool frmStaffDetail::SaveDetailCell(int tab, long& code, int column, int row, co
             if (newCode > 0) {
                 code = newCode;
                 g->setText(t.codeColumn(), row, QString::number(code));
+                // The new row shows what was stored: an empty 동거여부 is stored as 동거.
+                for (int c = 1; c <= t.columns.size(); ++c)
+                    if (t.columns[c - 1].field == QLatin1String("together") && g->cellText(c, row).isEmpty())
+                        g->setText(c, row, QStringLiteral("동거"));
                 return true;
             }
         } else {

@@ -120,6 +120,9 @@ frmTaxList::frmTaxList(QWidget* parent) : QDialog(parent)
     g_iCode = 0;
     g_fPyojun = 0;
     Refresh_Sheet();
+    // The picker opens on the grades, where the clerk picks; the search list drops down only when
+    // the clerk goes to it.
+    spList->setFocus();
 }
 
 void frmTaxList::Refresh_Sheet()
@@ -140,6 +143,8 @@ void frmTaxList::Refresh_Sheet()
         const TaxGrade& g = rows[r];
         const double v[] = {double(g.code), g.upcost, g.downcost, g.avgcost, g.staffcost, g.comcost, g.tocost, g.regioncost};
         for (int c = 0; c < 8; ++c) spList->setText(c + 1, r + 1, v[c]);
+        // The top grade's band has no upper end: its 미만 cell stays empty.
+        if (g.downcost == 0) spList->setText(3, r + 1, QString());
     }
     if (rows.isEmpty() && isVisible()) ShowFloatMsg(QStringLiteral("검색된 결과가 없습니다."), 500);
     if (oldRow >= 1 && oldRow <= rows.size())
