@@ -464,3 +464,30 @@ TEST_F(PaySave, TwoWindowsSavingTheSameNewMonth)
     EXPECT_EQ(sep->SavePayRecord().outcome, SaveResult::MonthTaken);
     EXPECT_EQ(count(QStringLiteral("paylist"), QStringLiteral("scode = %1 AND sdate = '2024-09'").arg(kim)), 1);
 }
+
+// Two windows (two PCs) that opened the same saved month: the first saves its change (and saves
+// again); the second, whose record is no longer what it read, is refused with a message that names
+// the employee and the month, and the first one's record stays.
+TEST_F(PaySave, TwoWindowsSavingTheSameSavedMonth)
+{
+    const long kim = addMonthly(QStringLiteral("김철수"), 2'000'000);
+    ASSERT_EQ(open(kim, QStringLiteral("2024-10"))->SavePayRecord().outcome, SaveResult::Saved);
+    auto first = open(kim, QStringLiteral("2024-10"));
+    auto second = open(kim, QStringLiteral("2024-10"));
+    ASSERT_EQ(first->m_FormMode, 2);
+    ASSERT_EQ(second->m_PayCode, first->m_PayCode);
+
+    first->setField(2, 1'333'333);
+    first->CalcPayFields(2);
+    ASSERT_EQ(first->SavePayRecord().outcome, SaveResult::Saved);
+    first->setField(11, QStringLiteral("두 번째 저장"));
+    ASSERT_EQ(first->SavePayRecord().outcome, SaveResult::Saved);
+    const QStringList stored = Seed::storedPayRecord(first->m_PayCode);
+
+    typeLine(*second, PayRecord::Allowances, 20, 0, 50'000);
+    const SaveResult res = second->SavePayRecord();
+    EXPECT_EQ(res.outcome, SaveResult::Changed);
+    EXPECT_TRUE(res.message.startsWith(QStringLiteral("[김철수]님의 2024년 10월 급여자료를 불러온 뒤에 다른 창이나 다른 PC에서 고치거나 지웠습니다.")))
+        << res.message.toStdString();
+    EXPECT_EQ(Seed::storedPayRecord(first->m_PayCode), stored);
+}
