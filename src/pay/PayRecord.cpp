@@ -415,7 +415,7 @@ void PayRecord::takeCurrentRates()
     // the rate a new month's lines get; the premiums then follow from those rates.
     QHash<long, double> current;
     RecordsetPtr rs;
-    if (OpenRecordset(rs, kDefaultDeductionsSql) > 0)
+    if (OpenBoundRecordset(rs, kDefaultDeductionsSql, {}) > 0)
         for (; !rs->eof(); rs->moveNext()) current.insert(long(num(rs, "code")), num(rs, "ipercent"));
     CloseRecordset(rs);
     for (PayLine& l : m_deductions)
@@ -433,7 +433,8 @@ void PayRecord::takeCurrentRates()
 void PayRecord::FillDefaultDeductions()
 {
     RecordsetPtr rs;
-    const long n = OpenRecordset(rs, kDefaultDeductionsSql);
+    // Prepared once per connection, as the record's other reads: a new month reads it every time.
+    const long n = OpenBoundRecordset(rs, kDefaultDeductionsSql, {});
     const QVector<PayLine> before = m_deductions;
     m_deductions.clear();
     m_RowPension = m_RowHealth = m_RowCare = m_RowEmployment = m_RowIncomeTax = m_RowLocalTax = 0;

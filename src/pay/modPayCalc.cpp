@@ -3,6 +3,8 @@
 #include "core/text/VbConv.h"
 #include "core/text/modRound.h"
 #include "platform/db/Connection.h"
+#include <QHash>
+#include <cmath>
 
 namespace kw::pay {
 
@@ -115,15 +117,37 @@ double LookupTableIncomeTax(double base, int familyCount)
 {
     if (!g_cnTax || !g_cnTax->isOpen())
         throw kw::db::DbException(kw::db::errObjectNotSet, QStringLiteral("간이 세액표 DB가 열려 있지 않습니다."));
-    kw::db::Statement st = PrepareStatutory(IncomeTaxTableSql(base), QStringLiteral("근로소득 간이세액표"));
-    st.bind(1, qBound(1, familyCount, int(PayLimits::kMaxTaxFamily)));
-    st.bind(2, IncomeTaxTableKey(base));
-    const QVariant v = st.scalar();
+    const int family = qBound(1, familyCount, int(PayLimits::kMaxTaxFamily));
+    const double key = IncomeTaxTableKey(base);
+    // The table's amount of a key and family stays as it is while the tax-table database stays
+    // open (the program never writes it and holds its lock): each is read once per opening, so a
+    // recalculation, and the base-pay tax it repeats, does not scan the table again. A slot holds
+    // the statement (band or top row), the key (whole thousand won) and the family (1..11).
+    static quint64 keptOpening = 0;
+    static const kw::db::Connection* keptConnection = nullptr;
+    static QHash<qint64, double> kept;
+    if (keptOpening == 0 || keptOpening != TaxTableOpening() || keptConnection != g_cnTax.get() || kept.size() >= 65536) {
+        kept.clear();
+        keptOpening = TaxTableOpening();
+        keptConnection = g_cnTax.get();
+    }
+    const bool keep = keptOpening != 0 && std::fabs(key) <= 1.0e12;
+    const qint64 slot = keep ? (qint64(key) * 16 + family) * 2 + (base < PayLimits::kTaxTableTop ? 0 : 1) : 0;
+    const auto found = keep ? kept.constFind(slot) : kept.constEnd();
     double table = 0;
-    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int)
-        table = v.toDouble();
-    else if (v.isValid())
-        table = kw::text::Val(v.toString());
+    if (found != kept.constEnd()) {
+        table = *found;
+    } else {
+        kw::db::Statement st = PrepareStatutory(IncomeTaxTableSql(base), QStringLiteral("근로소득 간이세액표"));
+        st.bind(1, family);
+        st.bind(2, key);
+        const QVariant v = st.scalar();
+        if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int)
+            table = v.toDouble();
+        else if (v.isValid())
+            table = kw::text::Val(v.toString());
+        if (keep) kept.insert(slot, table);
+    }
     return table + IncomeTaxBracketExtra(base);
 }
 

@@ -4,6 +4,7 @@
 #include "core/text/VbConv.h"
 #include "pay/modPayCalc.h"
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 using namespace kw::pay;
 
@@ -127,4 +128,22 @@ TEST(PayCalc, TaxTableBandEdges)
     EXPECT_EQ(LookupTableIncomeTax(10'000'001, 1), top);
     EXPECT_EQ(LookupTableIncomeTax(12'000'000, 1), top + 686'000);
     EXPECT_EQ(LookupTableIncomeTax(50'000'000, 11), rowTax(10000, "taxn11") + 15'307'600);
+}
+
+// A look-up gives what the open table file holds: after the file is renewed and opened again, the
+// same pay and family read the new amounts, below the top and at it.
+TEST(PayCalc, TaxTableReadAgainAfterTheFileIsOpenedAgain)
+{
+    TestEnv env(true);
+    const double band = LookupTableIncomeTax(3'000'000, 3), top = LookupTableIncomeTax(10'000'000, 3);
+    EXPECT_EQ(LookupTableIncomeTax(3'000'000, 3), band);
+    DBTax_Close();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((env.dataFolder() + QStringLiteral("/dbTaxList.mdb")).toUtf8().constData(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "UPDATE incometax SET taxn3 = taxn3 + 1000 WHERE upcost IN (3000, 10000)", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    ASSERT_TRUE(DBTax_Open());
+    EXPECT_EQ(LookupTableIncomeTax(3'000'000, 3), band + 1000);
+    EXPECT_EQ(LookupTableIncomeTax(10'000'000, 3), top + 1000);
 }

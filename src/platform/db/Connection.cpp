@@ -425,7 +425,7 @@ Statement Connection::prepare(const QString& sql)
         if (it->hash == hash && it->sql.size() == sql.size() && it->sql == sql) {
             sqlite3_stmt* st = it->stmt;
             m_cache.erase(it);
-            return Statement(this, st, sql);
+            return Statement(this, st, sql, hash);
         }
     }
     DbError refused;
@@ -441,10 +441,10 @@ Statement Connection::prepare(const QString& sql)
         throw DbException(e);
     }
     if (!st) throw DbException(errSyntax, QStringLiteral("빈 SQL 문입니다."));
-    return Statement(this, st, sql);
+    return Statement(this, st, sql, hash);
 }
 
-void Connection::giveBack(const QString& sql, sqlite3_stmt* st)
+void Connection::giveBack(const QString& sql, size_t hash, sqlite3_stmt* st)
 {
     sqlite3_reset(st);
     sqlite3_clear_bindings(st);
@@ -452,7 +452,7 @@ void Connection::giveBack(const QString& sql, sqlite3_stmt* st)
         sqlite3_finalize(st);
         return;
     }
-    m_cache.push_front({sql, qHash(sql), st});
+    m_cache.push_front({sql, hash, st});
     while (int(m_cache.size()) > kStatementCacheSize) {
         sqlite3_finalize(m_cache.back().stmt);
         m_cache.pop_back();

@@ -69,8 +69,8 @@ private:
     // Fetches every row of a stepped-from-the-start statement into rs (skipping the first `skip`
     // columns); the sqlite result code of the last step.
     static int fetchRows(sqlite3_stmt* st, Recordset& rs, int skip);
-    // Gives a statement back to the cache (or finalizes it).
-    void giveBack(const QString& sql, sqlite3_stmt* st);
+    // Gives a statement back to the cache (or finalizes it); hash is the text's qHash.
+    void giveBack(const QString& sql, size_t hash, sqlite3_stmt* st);
     void clearStatementCache();
     friend class Recordset;
     friend class Statement;

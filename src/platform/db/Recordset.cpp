@@ -20,8 +20,9 @@ void Recordset::close()
 
 int Recordset::fieldIndex(const QString& name) const
 {
+    // Case folding keeps a name's length: a name of another length is passed over uncompared.
     for (int i = 0; i < m_names.size(); ++i)
-        if (m_names[i].compare(name, Qt::CaseInsensitive) == 0) return i;
+        if (m_names[i].size() == name.size() && m_names[i].compare(name, Qt::CaseInsensitive) == 0) return i;
     // "s.code" asked for a column named "code"
     const int dot = int(name.lastIndexOf(u'.'));
     if (dot >= 0) return fieldIndex(name.mid(dot + 1));

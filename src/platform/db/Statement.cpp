@@ -10,7 +10,7 @@ namespace kw::db {
 Statement::~Statement() { release(); }
 
 Statement::Statement(Statement&& other) noexcept
-    : m_connection(other.m_connection), m_stmt(other.m_stmt), m_sql(std::move(other.m_sql))
+    : m_connection(other.m_connection), m_stmt(other.m_stmt), m_sql(std::move(other.m_sql)), m_hash(other.m_hash)
 {
     other.m_connection = nullptr;
     other.m_stmt = nullptr;
@@ -23,6 +23,7 @@ Statement& Statement::operator=(Statement&& other) noexcept
         m_connection = other.m_connection;
         m_stmt = other.m_stmt;
         m_sql = std::move(other.m_sql);
+        m_hash = other.m_hash;
         other.m_connection = nullptr;
         other.m_stmt = nullptr;
     }
@@ -32,7 +33,7 @@ Statement& Statement::operator=(Statement&& other) noexcept
 void Statement::release()
 {
     if (!m_stmt) return;
-    if (m_connection) m_connection->giveBack(m_sql, m_stmt);
+    if (m_connection) m_connection->giveBack(m_sql, m_hash, m_stmt);
     else sqlite3_finalize(m_stmt);
     m_stmt = nullptr;
     m_connection = nullptr;

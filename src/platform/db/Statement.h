@@ -54,8 +54,8 @@ public:
 
 private:
     friend class Connection;
-    Statement(Connection* connection, sqlite3_stmt* stmt, const QString& sql)
-        : m_connection(connection), m_stmt(stmt), m_sql(sql) {}
+    Statement(Connection* connection, sqlite3_stmt* stmt, const QString& sql, size_t hash)
+        : m_connection(connection), m_stmt(stmt), m_sql(sql), m_hash(hash) {}
     void release();
     void check(int rc);
     // Throws when the connection's transaction was ended by the database (Connection::transactionLost).
@@ -63,6 +63,7 @@ private:
     Connection* m_connection = nullptr;
     sqlite3_stmt* m_stmt = nullptr;
     QString m_sql;
+    size_t m_hash = 0;   // qHash of m_sql, as the connection's cache files the statement
 };
 
 } // namespace kw::db
