@@ -223,8 +223,8 @@ TEST_F(RegisterTest, ARateIsStoredAsTheKeysLeaveIt)
     }
 }
 
-// A statutory account's remark in its standard form is restated with the rate the clerk saves, and
-// the next start leaves it so; a remark in the clerk's own words stays as written.
+// A statutory insurance account's remark in its standard form is restated with the rate the clerk
+// saves, and the next start leaves it so; a remark in the clerk's own words stays as written.
 TEST_F(RegisterTest, AStatutoryRemarkInItsStandardFormStatesTheSavedRate)
 {
     const struct {
@@ -236,7 +236,10 @@ TEST_F(RegisterTest, AStatutoryRemarkInItsStandardFormStatesTheSavedRate)
         {"고용보험", "과세임금*0.9%", "1.0", "과세임금*1%"},
         {"요양보험", "건강보험*11.52%", "12.95", "건강보험*12.95%"},
         {"국민연금", "기준소득월액*4.5%", "4.75", "기준소득월액*4.75%"},
+        {"건강보험", "과세임금*3.43%", "0", "과세임금*0%"},
         {"고용보험", "고용보험 요율표", "1.1", "고용보험 요율표"},
+        // The local income tax is 10 % of the income tax whatever rate the account holds.
+        {"지방소득세", "근로소득세*10%", "12", "근로소득세*10%"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.account) + " " + c.remark);

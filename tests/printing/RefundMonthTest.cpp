@@ -130,6 +130,7 @@ TEST_F(RefundMonth, PrintedStatementsListTheRefundAndAddUpToTheirTotal)
         w.findChild<HCCombo*>(QStringLiteral("hcmbPrint"))->setListIndex(layout);
         w.show();
         QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("btnPrint")), Qt::LeftButton);
+        keepPng(QStringLiteral("refund-month-layout%1").arg(layout));
         const auto pages = pdfWordsByPage(pdf);
         ASSERT_EQ(pages.size(), 1);
         const QList<Word>& words = pages[0];

@@ -517,10 +517,13 @@ struct StatutoryRemarkRule {
     const char16_t* name;    // the account's name where code is 0
     const char16_t* rule;    // the remark, or its text before the rate
     double usualRate;        // 0: the remark has no rate
+    bool calculated;         // the premium is computed at the account's rate (the local income
+                             // tax is 10 % of the income tax whatever the account holds)
 };
 const StatutoryRemarkRule kStatutoryRemarks[] = {
-    {2, nullptr, u"기준소득월액*", 4.5},  {3, nullptr, u"과세임금*", 3.43}, {4, nullptr, u"과세임금*", 0.8},
-    {5, nullptr, u"간이세액표 기준", 0},  {6, nullptr, u"근로소득세*", 10}, {0, u"요양보험", u"건강보험*", 11.52},
+    {2, nullptr, u"기준소득월액*", 4.5, true},  {3, nullptr, u"과세임금*", 3.43, true},
+    {4, nullptr, u"과세임금*", 0.8, true},      {5, nullptr, u"간이세액표 기준", 0, false},
+    {6, nullptr, u"근로소득세*", 10, false},    {0, u"요양보험", u"건강보험*", 11.52, true},
 };
 const char* const kStatutoryAccountSql =
     R"(SELECT code, ipercent, bigo FROM gejung WHERE code = :code OR (:code = 0 AND slist = :name))";
@@ -556,8 +559,9 @@ QString StatutoryRemark(const QString& rule, double usualRate, double heldRate)
 QString RestatedStatutoryRemark(long code, const QString& name, const QString& remark, double rate)
 {
     const StatutoryRemarkRule* r = statutoryRuleOf(code, name);
-    if (!r || !inStandardForm(*r, remark)) return remark;
-    return StatutoryRemark(QString::fromUtf16(r->rule), r->usualRate, rate);
+    if (!r || !r->calculated || !inStandardForm(*r, remark)) return remark;
+    // The rate the premium is computed at, 0 included: the remark gives the amount.
+    return QString::fromUtf16(r->rule) + QString::number(kw::text::Round15(rate), 'g', 15) + QLatin1Char('%');
 }
 
 void FillStatutoryRemarks(bool keepOwnRemarks, QTextStream* errorFile)
@@ -579,13 +583,17 @@ void FillStatutoryRemarks(bool keepOwnRemarks, QTextStream* errorFile)
         }
         for (; rs && !rs->eof(); rs->moveNext()) {
             const QString held = rs->value(QStringLiteral("bigo")).toString();
-            const QString standard = StatutoryRemark(rule, r.usualRate, rs->value(QStringLiteral("ipercent")).toDouble());
-            // A remark that states the account's rate already is left unwritten; one the clerk
-            // wrote in words of their own stays.
-            if (keepOwnRemarks && (held == standard || (!held.isEmpty() && !inStandardForm(r, held)))) continue;
+            const double rate = rs->value(QStringLiteral("ipercent")).toDouble();
+            QString remark = StatutoryRemark(rule, r.usualRate, rate);
+            if (keepOwnRemarks && !held.isEmpty()) {
+                // A remark in the standard form states the rate the premium is computed at; one the
+                // clerk wrote in words of their own stays.
+                remark = RestatedStatutoryRemark(r.code, r.name ? QString::fromUtf16(r.name) : QString(), held, rate);
+                if (remark == held) continue;
+            }
             // Run as every statement of the program is: logged, and a refusal reported (its line for
             // the upgrade run, else its box) while the next account's remark is still written.
-            ExecuteBoundSQL(QString::fromLatin1(kSetRemarkSql), {standard, rs->value(QStringLiteral("code"))},
+            ExecuteBoundSQL(QString::fromLatin1(kSetRemarkSql), {remark, rs->value(QStringLiteral("code"))},
                             errorFile != nullptr, false, errorFile);
         }
     }

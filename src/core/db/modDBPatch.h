@@ -37,10 +37,10 @@ bool DBpatch_MDB(short& fromVersion);
 // rate states the rule's usual one.
 QString StatutoryRemark(const QString& rule, double usualRate, double heldRate);
 
-// The remark a statutory pay account (code, or the long-term care row by its name) holds at the
-// rate `rate`: a remark in the account's standard form (its rule and a rate, "과세임금*0.9%") is
-// restated with that rate ("과세임금*1%"); any other remark, and the remark of any other account,
-// is returned as it is.
+// The remark a statutory insurance account (code, or the long-term care row by its name) holds at
+// the rate `rate` its premium is computed at: a remark in the account's standard form (its rule
+// and a rate, "과세임금*0.9%") is restated with that rate ("과세임금*1%"); any other remark, and the
+// remark of any other account (the income taxes' rates are not the account's), is returned as it is.
 QString RestatedStatutoryRemark(long code, const QString& name, const QString& remark, double rate);
 
 // Writes the standard remarks of the statutory pay accounts, each stating the account's own rate.
