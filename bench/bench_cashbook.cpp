@@ -10,6 +10,7 @@
 #include "core/modGlobal.h"
 #include "office/CashBook.h"
 #include "office/modCashBook.h"
+#include "controls/HCDate.h"
 #include "office/ui/frmCashbook.h"
 #include "platform/db/Transaction.h"
 #include "platform/spread/fpSpread.h"
@@ -81,8 +82,8 @@ void BM_CashbookWindowRefresh(benchmark::State& state)
 {
     year();
     frmCashbook w;
-    w.DTPicker[0]->setDate(QDate(2025, 1, 1));
-    w.DTPicker[1]->setDate(QDate(2025, 12, 31));
+    w.DTPicker[0]->setText(QStringLiteral("2025-01-01"));
+    w.DTPicker[1]->setText(QStringLiteral("2025-12-31"));
     for (auto _ : state) {
         w.RefreshSheet();
         state.counters["rows"] = w.spList->maxRows();

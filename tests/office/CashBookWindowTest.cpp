@@ -11,6 +11,7 @@
 #include "office/ui/frmCashbook.h"
 #include "office/ui/frmCashbookList.h"
 #include "office/ui/frmCashbookListSum.h"
+#include "controls/HCDate.h"
 #include "office/ui/OfficeUi.h"
 #include "office/ui/Install.h"
 #include "core/ui/MainWindowAccess.h"
@@ -291,8 +292,8 @@ TEST_F(CashBookWindow, ListingByAccountHasSubtotalsAndTheTotal)
     list.RefreshSheet();
     EXPECT_EQ(s.maxRows(), 4);   // one title: no subtotal
     EXPECT_EQ(s.cellText(1, 4), QStringLiteral("[합 계]"));
-    list.DTPicker[0]->setDate(QDate(2025, 1, 1));
-    list.DTPicker[1]->setDate(QDate(2025, 1, 31));
+    list.DTPicker[0]->setText(QStringLiteral("2025-01-01"));
+    list.DTPicker[1]->setText(QStringLiteral("2025-01-31"));
     list.RefreshSheet();
     ASSERT_EQ(s.maxRows(), 1);
     EXPECT_EQ(s.cellText(5, 1), QStringLiteral("0"));
@@ -545,4 +546,54 @@ TEST_F(CashBookWindow, AfterRegisteringANewTitleTypingGoesToTheGrid)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     pump();
     EXPECT_EQ(GetSQLValue(QStringLiteral("SELECT detail FROM cashbook WHERE AcntName = '사무용품'")).toString(), QStringLiteral("문구"));
+}
+
+// A date typed into a period box is taken whole, year included, or refused with the date message;
+// the listing then runs over the period the boxes show.
+TEST_F(CashBookWindow, PeriodBoxesTakeATypedDateWhole)
+{
+    Seed::cashEntry(QStringLiteral("2024-05-10"), QStringLiteral("매출"), 700, 0);
+    Seed::cashEntry(QStringLiteral("2025-05-10"), QStringLiteral("매출"), 300, 0);
+    open();
+    HCDate* from = w->DTPicker[0];
+    const struct {
+        const char* typed;
+        bool tabIn;   // arrives by Tab (the date selected), else a click before its first digit
+        const char* shown;
+        const char* message;
+    } cases[] = {
+        {"2024-05-05", true, "2024-05-05", nullptr},
+        {"20240505", false, "2024-05-05", nullptr},
+        {"2024-02-30", true, "2027-02-10", "날짜의 입력형식이 잘못 되었거나,"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        from->setText(QStringLiteral("2025-12-25"));
+        w->DTPicker[1]->setText(QStringLiteral("2025-12-31"));
+        QApplication::setActiveWindow(w);
+        g->setFocus();
+        pump();
+        if (c.tabIn) {
+            from->meDate->setFocus(Qt::TabFocusReason);
+        } else {
+            from->meDate->setFocus(Qt::MouseFocusReason);
+            from->meDate->setCursorPosition(0);
+        }
+        pump();
+        QTest::keyClicks(from->meDate, QString::fromLatin1(c.typed));
+        const int before = env.boxes().count();
+        press(Qt::Key_F5);
+        EXPECT_EQ(from->Text(), QString::fromLatin1(c.shown));
+        if (c.message) {
+            ASSERT_EQ(env.boxes().count(), before + 1);
+            EXPECT_TRUE(lastBox().startsWith(QString::fromUtf8(c.message)));
+            continue;
+        }
+        EXPECT_EQ(env.boxes().count(), before);
+        // 2024-05-05 to 2025-12-31: the 2024 entry is listed, none brought forward.
+        ASSERT_EQ(g->maxRows(), 4);
+        EXPECT_EQ(cell(C::colBalance, 1), QStringLiteral("0"));
+        EXPECT_EQ(cell(C::colDate, 2), QStringLiteral("2024-05-10"));
+        EXPECT_EQ(cell(C::colBalance, 3), QStringLiteral("1000"));
+    }
 }

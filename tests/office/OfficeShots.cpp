@@ -15,7 +15,7 @@
 #include "office/ui/frmCashbookListSum.h"
 #include "core/modGlobal.h"
 #include "core/db/modMDB_Func.h"
-#include <QDateEdit>
+#include "controls/HCDate.h"
 #include <gtest/gtest.h>
 
 using CashBookShots = CashBookFixture;
@@ -63,7 +63,7 @@ TEST_F(CashBookShots, CashBookWindows)
     }
     {
         frmCashbookList l;
-        l.DTPicker[0]->setDate(QDate(2027, 1, 1));
+        l.DTPicker[0]->setText(QStringLiteral("2027-01-01"));
         l.RefreshSheet();
         l.show();
         pump();

@@ -1,5 +1,7 @@
 #include "office/ui/OfficeUi.h"
 #include "controls/FrmEasyDate.h"
+#include "controls/HCDate.h"
+#include "core/ui/Units.h"
 #include "core/db/modMDB_Func.h"
 #include "core/modGlobal.h"
 #include "core/ui/modMsgBox.h"
@@ -7,7 +9,6 @@
 #include "office/modCashBook.h"
 #include "platform/ui/MsgBox.h"
 #include <QComboBox>
-#include <QDateEdit>
 #include <QPushButton>
 
 bool g_bAcntPickerOK = true;
@@ -49,22 +50,31 @@ QPushButton* MakeButton(QWidget* parent, const QString& caption, const QString& 
     return b;
 }
 
-QString DateText(const QDateEdit* picker) { return picker->date().toString(QStringLiteral("yyyy-MM-dd")); }
+HCDate* MakePeriodBox(QWidget* parent, const QString& name)
+{
+    auto* box = new HCDate(parent);
+    box->setObjectName(name);
+    box->setAllowEmpty(false);
+    box->setFixedSize(kw::ui::twipsToPx(1620) + kw::ui::twipsToPx(315), kw::ui::twipsToPx(300));
+    return box;
+}
 
-QString PeriodCaption(const QDateEdit* from, const QDateEdit* to)
+QString DateText(const HCDate* box) { return box->Text(); }
+
+QString PeriodCaption(const HCDate* from, const HCDate* to)
 {
     return QStringLiteral("( 검색기간: ") + DateText(from) + QStringLiteral(" - ") + DateText(to) + QStringLiteral(" )");
 }
 
-void PickEasyPeriod(QWidget* parent, QDateEdit* from, QDateEdit* to)
+void PickEasyPeriod(QWidget* parent, HCDate* from, HCDate* to)
 {
     FrmEasyDate popup(parent);
     popup.setText1(DateText(from));
     popup.setText2(DateText(to));
     popup.exec();
     if (!popup.OK()) return;
-    from->setDate(QDate::fromString(popup.Text1(), QStringLiteral("yyyy-MM-dd")));
-    to->setDate(QDate::fromString(popup.Text2(), QStringLiteral("yyyy-MM-dd")));
+    from->setText(popup.Text1());
+    to->setText(popup.Text2());
 }
 
 bool ListDialogKey(int key, const std::function<void()>& refresh, const std::function<void()>& print,

@@ -6,8 +6,8 @@
 #include <QString>
 #include <functional>
 
+class HCDate;
 class QComboBox;
-class QDateEdit;
 class QPushButton;
 class QWidget;
 namespace kw::spread { class fpSpread; }
@@ -32,13 +32,16 @@ void FillSTLDtl(QComboBox* combo, long section);
 // A button of the windows: caption, object name, no default-button behaviour.
 QPushButton* MakeButton(QWidget* parent, const QString& caption, const QString& name);
 
-// A date picker's date as "yyyy-MM-dd".
-QString DateText(const QDateEdit* picker);
+// A period box of the cash-book windows: the program's date box ("YYYY-MM-DD" typed whole over
+// the date it shows, the date message for what is no date), never left empty.
+HCDate* MakePeriodBox(QWidget* parent, const QString& name);
+// A period box's date as "yyyy-MM-dd".
+QString DateText(const HCDate* box);
 // The period line of a printed cash-book list: "( 검색기간: <from> - <to> )".
-QString PeriodCaption(const QDateEdit* from, const QDateEdit* to);
+QString PeriodCaption(const HCDate* from, const HCDate* to);
 // The quick period choices: opens the period picker on the two dates and takes its period when the
 // clerk confirms it.
-void PickEasyPeriod(QWidget* parent, QDateEdit* from, QDateEdit* to);
+void PickEasyPeriod(QWidget* parent, HCDate* from, HCDate* to);
 // The keys of the cash-book list dialogs: F5 refills, F7 prints, F8 exports, and Esc is swallowed so
 // that the dialog closes only by its button. False for any other key.
 bool ListDialogKey(int key, const std::function<void()>& refresh, const std::function<void()>& print,

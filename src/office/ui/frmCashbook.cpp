@@ -10,6 +10,8 @@
 #include "core/ui/modMsgBox.h"
 #include "core/ui/modSystem.h"
 #include "core/ui/modmain.h"
+#include "controls/HCDate.h"
+#include "controls/PendingInput.h"
 #include "grid/GridSum.h"
 #include "grid/modSpread60.h"
 #include "grid/print/cFpPreview.h"
@@ -49,16 +51,6 @@ namespace {
 const kw::spread::Color kBroughtForwardText = rgb(0, 80, 250);
 constexpr int kTypeCash = 1;
 
-QDateEdit* makeDatePicker(QWidget* parent, const QString& name)
-{
-    auto* d = new QDateEdit(parent);
-    d->setObjectName(name);
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    d->setFixedSize(twipsToPx(1620), twipsToPx(300));
-    return d;
-}
-
 QFrame* makePanel(QWidget* parent, const QString& name)
 {
     auto* f = new QFrame(parent);
@@ -80,8 +72,8 @@ frmCashbook::frmCashbook(QWidget* parent) : QWidget(parent)
     auto* period = makePanel(row1, QStringLiteral("SSPanel1"));
     auto* lblPeriod = new QLabel(QStringLiteral("검색일자 : "), period);
     lblPeriod->setObjectName(QStringLiteral("Label1_0"));
-    DTPicker[0] = makeDatePicker(period, QStringLiteral("DTPicker_0"));
-    DTPicker[1] = makeDatePicker(period, QStringLiteral("DTPicker_1"));
+    DTPicker[0] = MakePeriodBox(period, QStringLiteral("DTPicker_0"));
+    DTPicker[1] = MakePeriodBox(period, QStringLiteral("DTPicker_1"));
     cmdAdvn = new QToolButton(period);
     cmdAdvn->setObjectName(QStringLiteral("cmdAdvn"));
     cmdAdvn->setFixedSize(twipsToPx(240), twipsToPx(270));
@@ -92,7 +84,7 @@ frmCashbook::frmCashbook(QWidget* parent) : QWidget(parent)
     pl->addWidget(DTPicker[0]);
     pl->addWidget(cmdAdvn);
     pl->addWidget(DTPicker[1]);
-    period->setFixedWidth(twipsToPx(4900));
+    period->setFixedWidth(twipsToPx(5500));
     btnAccount = MakeButton(row1, QStringLiteral("계정 F6  "), QStringLiteral("btnAccount"));
     btnPrint = MakeButton(row1, QStringLiteral("인쇄 F7  "), QStringLiteral("btnPrint"));
     btnExcel = MakeButton(row1, QStringLiteral("엑셀 F8  "), QStringLiteral("btnExcel"));
@@ -173,10 +165,10 @@ frmCashbook::frmCashbook(QWidget* parent) : QWidget(parent)
 
     m_sLastDate = kw::os::today().toString(QStringLiteral("yyyy-MM-dd"));
     const QDate today = kw::os::today();
-    DTPicker[0]->setDate(QDate(today.year(), today.month(), 1));
-    DTPicker[1]->setDate(today);
+    DTPicker[0]->setText(QDate(today.year(), today.month(), 1).toString(QStringLiteral("yyyy-MM-dd")));
+    DTPicker[1]->setText(today.toString(QStringLiteral("yyyy-MM-dd")));
 
-    connect(btnView, &QPushButton::clicked, this, [this] { RefreshSheet(); });
+    connect(btnView, &QPushButton::clicked, this, [this] { btnView_Click(); });
     connect(btnAccount, &QPushButton::clicked, this, [this] { AccountPick(); });
     connect(btnPrint, &QPushButton::clicked, this, [this] { btnPrint_Click(); });
     connect(btnExcel, &QPushButton::clicked, this, [this] { btnExcel_Click(); });
@@ -272,7 +264,7 @@ void frmCashbook::installKeys()
 {
     // The keys work anywhere in the window, also while a grid cell is being edited.
     const QPair<Qt::Key, void (frmCashbook::*)()> keys[] = {
-        {Qt::Key_F4, &frmCashbook::ActionDelete},  {Qt::Key_F5, &frmCashbook::RefreshSheet},
+        {Qt::Key_F4, &frmCashbook::ActionDelete},  {Qt::Key_F5, &frmCashbook::btnView_Click},
         {Qt::Key_F6, &frmCashbook::AccountPick},   {Qt::Key_F7, &frmCashbook::btnPrint_Click},
         {Qt::Key_F8, &frmCashbook::btnExcel_Click}};
     for (const auto& [key, slot] : keys) {
@@ -288,6 +280,12 @@ void frmCashbook::lockBroughtForward()
 {
     spList->setCursor(-1, 1);
     spList->setLock(true);
+}
+
+void frmCashbook::btnView_Click()
+{
+    if (!kw::controls::EndPendingInput(this)) return;
+    RefreshSheet();
 }
 
 void frmCashbook::RefreshSheet()

@@ -5,10 +5,10 @@
 // date and the type "현금". Cells are saved as their edit ends: the first account title typed into
 // the blank row inserts the entry, later edits write one column of a saved entry.
 #include "office/CashBook.h"
-#include <QDateEdit>
 #include <QVariant>
 #include <QWidget>
 
+class HCDate;
 class QComboBox;
 class QFrame;
 class QPushButton;
@@ -28,6 +28,9 @@ public:
     };
 
     void RefreshSheet();
+    // 조회 and F5: ends what is being typed in a period box (a wrong date is refused there), then
+    // refreshes.
+    void btnView_Click();
     // Writes one column of one entry by its column id (SDATE, ctype, ACNTNAME, DETAIL, INCOME,
     // OUTLAY), with the month-end correction; shows the messages of a failure.
     bool RecordEditCol(long code, const QString& sColName, const QVariant& vNewValue);
@@ -48,7 +51,7 @@ public:
     QString m_sTitle;
     QString m_sLastDate;
 
-    QDateEdit* DTPicker[2] = {};
+    HCDate* DTPicker[2] = {};
     QToolButton* cmdAdvn = nullptr;
     QComboBox* cmbStlSec = nullptr;
     QComboBox* cmbStlDtl = nullptr;

@@ -8,11 +8,12 @@
 #include "grid/print/cFpPreview.h"
 #include "office/CashBookReports.h"
 #include "office/ui/OfficeUi.h"
+#include "controls/HCDate.h"
+#include "controls/PendingInput.h"
 #include "grid/print/modExcel_sp.h"
 #include "platform/os/Clock.h"
 #include "platform/spread/fpSpread.h"
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -48,10 +49,7 @@ frmCashbookList::frmCashbookList(QWidget* parent) : QDialog(parent)
     auto* pnlSearch = panel(this, QStringLiteral("pnlSearch"));
     auto* pPeriod = panel(pnlSearch, QStringLiteral("SSPanel1_0"));
     for (int i = 0; i < 2; ++i) {
-        DTPicker[i] = new QDateEdit(pPeriod);
-        DTPicker[i]->setObjectName(QStringLiteral("DTPicker_%1").arg(i));
-        DTPicker[i]->setCalendarPopup(true);
-        DTPicker[i]->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        DTPicker[i] = MakePeriodBox(pPeriod, QStringLiteral("DTPicker_%1").arg(i));
     }
     cmdAdvn = new QToolButton(pPeriod);
     cmdAdvn->setObjectName(QStringLiteral("cmdAdvn"));
@@ -159,10 +157,10 @@ frmCashbookList::frmCashbookList(QWidget* parent) : QDialog(parent)
     FillSTLDtl(cmbStlDtl, 0);
     fillAccounts();
     const QDate today = kw::os::today();
-    DTPicker[0]->setDate(QDate(today.year(), today.month(), 1));
-    DTPicker[1]->setDate(today);
+    DTPicker[0]->setText(QDate(today.year(), today.month(), 1).toString(QStringLiteral("yyyy-MM-dd")));
+    DTPicker[1]->setText(today.toString(QStringLiteral("yyyy-MM-dd")));
 
-    connect(btnView, &QPushButton::clicked, this, [this] { RefreshSheet(); });
+    connect(btnView, &QPushButton::clicked, this, [this] { btnView_Click(); });
     connect(btnClose, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
     connect(btnPrint, &QPushButton::clicked, this, [this] { btnPrint_Click(); });
     connect(btnExcel, &QPushButton::clicked, this, [this] { btnExcel_Click(); });
@@ -185,6 +183,12 @@ void frmCashbookList::fillAccounts()
     }
     cmbAcnt->addItem(QString());
     cmbAcnt->addItems(titles);
+}
+
+void frmCashbookList::btnView_Click()
+{
+    if (!kw::controls::EndPendingInput(this)) return;
+    RefreshSheet();
 }
 
 void frmCashbookList::RefreshSheet()
@@ -228,7 +232,7 @@ void frmCashbookList::RefreshSheet()
 
 void frmCashbookList::keyPressEvent(QKeyEvent* e)
 {
-    if (!ListDialogKey(e->key(), [this] { RefreshSheet(); }, [this] { btnPrint_Click(); }, [this] { btnExcel_Click(); }))
+    if (!ListDialogKey(e->key(), [this] { btnView_Click(); }, [this] { btnPrint_Click(); }, [this] { btnExcel_Click(); }))
         QDialog::keyPressEvent(e);
 }
 

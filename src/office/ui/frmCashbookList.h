@@ -5,8 +5,8 @@
 #include <QDialog>
 #include <QRect>
 
+class HCDate;
 class QComboBox;
-class QDateEdit;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -21,11 +21,14 @@ public:
     enum Col { colAcnt = 1, colDate, colType, colDetail, colIncome, colOutlay, colCount = colOutlay };
 
     void RefreshSheet();
+    // 조회 and F5: ends what is being typed in a period box (a wrong date is refused there), then
+    // refreshes.
+    void btnView_Click();
     void btnPrint_Click();
     void btnExcel_Click();
     void cmdAdvn_Click();
 
-    QDateEdit* DTPicker[2] = {};
+    HCDate* DTPicker[2] = {};
     QToolButton* cmdAdvn = nullptr;
     QComboBox* cmbAcnt = nullptr;
     QLineEdit* htfield = nullptr;
