@@ -882,9 +882,12 @@ bool isPlainPushButton(const QObject* o)
 
 bool frmStaff_sub::holdsWidget(const QObject* o) const
 {
-    // Parents are followed past a box's own list, which is a window of its own.
-    for (auto* w = qobject_cast<const QWidget*>(o); w; w = w->parentWidget())
+    // Parents are followed past a box's own list, which is a window of its own, but not into the
+    // editor's dialogs (message boxes, pickers), which walk their own way.
+    for (auto* w = qobject_cast<const QWidget*>(o); w; w = w->parentWidget()) {
         if (w == this) return true;
+        if (w->isWindow() && w->windowType() != Qt::Popup) return false;
+    }
     return false;
 }
 
