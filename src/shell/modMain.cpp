@@ -314,10 +314,18 @@ bool Main()
         return false;
     }
     // The statutory tables are the program's own: a copy left by an earlier installation is
-    // renewed before anything reads it. A copy that can't be renewed stays usable as it is.
-    if (!RenewTaxDBFile(&unmade))
-        ShowWarning(QStringLiteral("세액표 파일을 새 버전으로 바꾸지 못했습니다. 이전 세액표로 계속합니다.") + QStringLiteral("\r\n") +
-                    QStringLiteral("디스크 공간과 폴더의 쓰기 권한을 확인한 뒤 프로그램을 다시 시작하세요.") + QStringLiteral("\r\n\r\n") + unmade);
+    // renewed before anything reads it. A copy that can't be renewed is used as it is when it opens.
+    const TaxRenewal renewal = RenewTaxDBFile();
+    if (!renewal.ok) {
+        const QString nl = QStringLiteral("\r\n");
+        if (!renewal.oldUsable) {
+            ShowWarning(QStringLiteral("세액표 파일을 새 버전으로 바꾸지 못했고, 이전 세액표 파일도 열 수 없어 프로그램을 시작할 수 없습니다.") + nl +
+                        renewal.cause + nl + nl + renewal.path);
+            return false;
+        }
+        ShowWarning(QStringLiteral("세액표 파일을 새 버전으로 바꾸지 못했습니다. 이전 세액표로 계속합니다.") + nl + renewal.cause + nl + nl +
+                    renewal.path);
+    }
 
     // 2. The maker's helper program, when it is installed, runs beside the program.
     const QString helper = kw::os::joinPath(kw::os::programFolder(), QStringLiteral("ZodOvadoz"));

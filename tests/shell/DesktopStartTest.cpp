@@ -8,13 +8,62 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <csignal>
+#include <cstring>
 #include <sqlite3.h>
 
 namespace {
 constexpr auto kReadOnlyFile = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
 constexpr auto kReadOnlyFolder = kReadOnlyFile | QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther;
 constexpr auto kWritableFolder = kReadOnlyFolder | QFileDevice::WriteOwner;
+
+void execOn(const QString& path, const QString& sql)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+// A writer in another process killed in the middle of its transaction: SQLite leaves its hot
+// journal beside the database.
+void killWriterIn(const QString& database)
+{
+    QProcess writer;
+    writer.start(QStringLiteral(KW_DBHOLDER_EXE), {database, QStringLiteral("spill")});
+    ASSERT_TRUE(writer.waitForStarted());
+    ASSERT_TRUE(writer.waitForReadyRead(10000)) << writer.readAllStandardError().toStdString();
+    ASSERT_EQ(writer.readLine().trimmed(), "ready");
+    ::kill(pid_t(writer.processId()), SIGKILL);
+    writer.waitForFinished();
+    ASSERT_TRUE(QFileInfo::exists(database + "-journal"));
+}
+
+// What a database file holds, read by a read-write connection of its own (which plays back any
+// journal beside it): its user_version and whether it has a table.
+struct FileState {
+    int version = -1;
+    bool hasTable = false;
+};
+FileState readWrite(const QString& path, const char* table)
+{
+    FileState out;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+            out.version = sqlite3_column_int(st, 0);
+        sqlite3_finalize(st);
+        const QByteArray q = QByteArray("SELECT COUNT(*) FROM sqlite_master WHERE name = '") + table + "'";
+        if (sqlite3_prepare_v2(db, q.constData(), -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+            out.hasTable = sqlite3_column_int(st, 0) > 0;
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return out;
+}
 
 class DesktopStartTest : public ShellTest {
 protected:
@@ -189,6 +238,78 @@ TEST_F(DesktopStartTest, AnOlderStatutoryFileInTheUsersDataFolderIsRenewedAtStar
         EXPECT_EQ(tables("usercopy"), c.renewed ? 0 : 1);
         EXPECT_EQ(GetTaxSQLValue(QStringLiteral("PRAGMA user_version")).toInt(), c.renewed ? shippedVersion : c.version);
         EXPECT_FALSE(QFileInfo::exists(copy + ".part"));
+        DestroyApp();
+        closeAllWindows();
+        ReleaseSingleInstance();
+    }
+}
+
+// The earlier installation was cut off while writing its statutory file: the user's copy carries a
+// hot journal (a real writer killed in its transaction). The renewal never leaves that journal
+// beside the new file: the start reads the new tables, and so does a later read-write open, which
+// would play an old journal into whatever file lies beside it. A renewal that fails names its cause
+// and goes on with the old copy (its own journal played back into it), or ends the start when the
+// old copy can't be opened either.
+TEST_F(DesktopStartTest, ARenewedStatutoryFileNeverInheritsTheOldCopysJournal)
+{
+    const QString shipped = env->dataFolder() + "/dbTaxList.mdb";
+    const int shippedVersion = TaxDBFileVersion(shipped);
+    ASSERT_GT(shippedVersion, 0);
+    const QString home = xdg.path() + "/kwpay";
+    const QString copy = home + "/DBS/dbTaxList.mdb";
+    enum class Old { Interrupted, NoDatabase };
+    struct Case {
+        const char* name;
+        Old old;
+        bool renewalFails;   // something in the way of the new file (a folder under its temporary name)
+        const char* says;    // the one box, or none
+        bool starts;
+    };
+    installReadOnly();
+    for (const Case c : {Case{"renewed", Old::Interrupted, false, nullptr, true},
+                         Case{"not renewed, the old copy opens", Old::Interrupted, true, "이전 세액표로 계속합니다", true},
+                         Case{"not renewed, the old copy is no database", Old::NoDatabase, true, "이전 세액표 파일도 열 수 없어", false}}) {
+        SCOPED_TRACE(c.name);
+        env->boxes().clear();
+        QDir(home + "/DBS").removeRecursively();
+        QDir().mkpath(home + "/DBS");
+        if (c.old == Old::Interrupted) {
+            ASSERT_TRUE(QFile::copy(shipped, copy));
+            QFile::setPermissions(copy, kReadOnlyFile | QFileDevice::WriteOwner);
+            execOn(copy, "DROP TABLE pensionbound; PRAGMA user_version = 0");
+            killWriterIn(copy);
+        } else {
+            QFile f(copy);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray(8192, 'x'));
+        }
+        if (c.renewalFails) QDir().mkpath(copy + ".part/in-the-way");
+
+        EXPECT_EQ(Main(), c.starts) << boxTexts().join("|").toStdString();
+        if (c.says) {
+            ASSERT_EQ(env->boxes().count(), 1) << boxTexts().join("|").toStdString();
+            EXPECT_TRUE(env->boxes().last().text.contains(U(c.says))) << boxTexts().join("|").toStdString();
+            EXPECT_TRUE(env->boxes().last().text.contains(QString::fromLocal8Bit(std::strerror(EISDIR))));
+            EXPECT_TRUE(env->boxes().last().text.endsWith(copy));
+        } else {
+            EXPECT_EQ(env->boxes().count(), 0) << boxTexts().join("|").toStdString();
+        }
+        EXPECT_EQ(loginShown(), c.starts);
+        if (c.starts) {
+            ASSERT_TRUE(g_cnTax);
+            EXPECT_EQ(g_cnTax->path(), copy);
+            const int version = c.renewalFails ? 0 : shippedVersion;
+            EXPECT_EQ(GetTaxSQLValue(QStringLiteral("PRAGMA user_version")).toInt(), version);
+            EXPECT_EQ(GetTaxSQLValue(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'pensionbound'")).toInt(),
+                      c.renewalFails ? 0 : 1);
+            // The killed writer's rows never reached either file.
+            EXPECT_EQ(GetTaxSQLValue(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'kw_holder_rows'")).toInt(), 0);
+            for (const char* suffix : {"-journal", "-wal", "-shm"}) EXPECT_FALSE(QFileInfo::exists(copy + suffix)) << suffix;
+            DestroyApp();
+            const FileState after = readWrite(copy, "pensionbound");
+            EXPECT_EQ(after.version, version);
+            EXPECT_EQ(after.hasTable, !c.renewalFails);
+        }
         DestroyApp();
         closeAllWindows();
         ReleaseSingleInstance();

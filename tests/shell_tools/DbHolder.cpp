@@ -1,8 +1,9 @@
 // Keeps a database busy for the restore tests, as another program or another PC would:
-//   kw_dbholder <database> write|read|wal [hold milliseconds]
+//   kw_dbholder <database> write|spill|read|wal [hold milliseconds]
 //   kw_dbholder <lock file> lock
 //   kw_dbholder <data folder> use [hold milliseconds]
 // write: a write transaction with enough changes to spill to the file, so its journal is hot;
+// spill: the same on any database, in a table of its own that the transaction creates;
 // read: a read transaction; wal: the database switched to WAL mode with a committed change left in
 // its -wal file; lock: the file written as a QLockFile of this process, as the backup program
 // holds the program's second-copy lock while it restores; use: a program that has the folder's
@@ -71,6 +72,10 @@ int main(int argc, char** argv)
         sql = "PRAGMA cache_size = 2; BEGIN IMMEDIATE;"
               "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300)"
               " INSERT INTO options (optname, optvalue) SELECT 'holder' || i, hex(randomblob(500)) FROM n;";
+    else if (mode == "spill")
+        sql = "PRAGMA cache_size = 2; BEGIN IMMEDIATE; CREATE TABLE kw_holder_rows (x);"
+              "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300)"
+              " INSERT INTO kw_holder_rows SELECT hex(randomblob(500)) FROM n;";
     else if (mode == "read")
         sql = "BEGIN; SELECT count(*) FROM options;";
     else if (mode == "wal")

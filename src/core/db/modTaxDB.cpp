@@ -5,7 +5,11 @@
 #include "platform/msg/MsgBox.h"
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 using kw::db::DbError;
 using kw::db::DbException;
@@ -33,6 +37,9 @@ bool DBTax_Open()
                         QStringLiteral("파일 오류"));
             return false;
         }
+        // A journal that a writer cut off left beside the file goes back into it first: a read-only
+        // connection can't play it back and would refuse the file.
+        SettleDatabaseFile(path);
         // The program only reads the tax table: open it read-only.
         g_cnTax = std::make_shared<kw::db::Connection>();
         DbError e;
@@ -81,28 +88,134 @@ int TaxDBFileVersion(const QString& path)
     }
 }
 
-bool RenewTaxDBFile(QString* failedPath)
+namespace {
+// The files SQLite keeps beside a database while it writes it.
+const char* const kJournalSuffixes[] = {"-journal", "-wal", "-shm"};
+
+bool hasJournal(const QString& path)
 {
-    if (failedPath) failedPath->clear();
+    for (const char* suffix : kJournalSuffixes)
+        if (QFileInfo::exists(path + QLatin1String(suffix))) return true;
+    return false;
+}
+
+// Removes what is left beside a database that SQLite has brought to rest; 0, or the errno of a file
+// that stays.
+int removeJournals(const QString& path)
+{
+    for (const char* suffix : kJournalSuffixes) {
+        const QByteArray file = QFile::encodeName(path + QLatin1String(suffix));
+        if (::unlink(file.constData()) != 0 && errno != ENOENT) return errno;
+    }
+    return 0;
+}
+
+// The clerk's words for a file the renewal could not write, with the system's words last.
+QString renewalCause(int error)
+{
+    QString what;
+    if (error == ENOSPC || error == EDQUOT)
+        what = QStringLiteral("디스크 공간이 부족합니다. 필요 없는 파일을 지워 공간을 만든 뒤 프로그램을 다시 시작하세요.");
+    else if (error == EACCES || error == EPERM || error == EROFS)
+        what = QStringLiteral("폴더에 쓸 수 없습니다(쓰기 권한이 없거나 읽기 전용입니다). 폴더에 쓰기 권한을 준 뒤 프로그램을 다시 시작하세요.");
+    else
+        what = QStringLiteral("파일을 쓸 수 없습니다. 디스크와 폴더를 확인한 뒤 프로그램을 다시 시작하세요.");
+    return what + QStringLiteral(" (") + QString::fromLocal8Bit(std::strerror(error)) + u')';
+}
+
+// Copies a file whole under a new name and writes it to the disk; 0, or the errno of the step that
+// failed (the new file is then removed).
+int copyWhole(const QString& from, const QString& to)
+{
+    const int in = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) return errno;
+    const int out = ::open(QFile::encodeName(to).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (out < 0) {
+        const int error = errno;
+        ::close(in);
+        return error;
+    }
+    int error = 0;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(in, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            error = errno;
+            break;
+        }
+        if (got == 0) break;
+        for (ssize_t done = 0; done < got;) {
+            const ssize_t put = ::write(out, buffer + done, size_t(got - done));
+            if (put < 0 && errno == EINTR) continue;
+            if (put < 0) {
+                error = errno;
+                break;
+            }
+            done += put;
+        }
+        if (error) break;
+    }
+    if (!error && ::fsync(out) != 0) error = errno;
+    if (::close(out) != 0 && !error) error = errno;
+    ::close(in);
+    if (error) ::unlink(QFile::encodeName(to).constData());
+    return error;
+}
+} // namespace
+
+bool SettleDatabaseFile(const QString& path, QString* why)
+{
+    if (!hasJournal(path)) return true;
+    // SQLite plays a hot journal back on the first read of a read-write connection, and checkpoints
+    // a WAL when the journal mode goes back to DELETE.
+    kw::db::Connection cn;
+    DbError e;
+    if (!cn.open(path, false, &e) || !cn.execute(QStringLiteral("PRAGMA journal_mode = DELETE"), nullptr, &e)) {
+        if (why) *why = e.description;
+        return false;
+    }
+    cn.close();
+    return true;
+}
+
+TaxRenewal RenewTaxDBFile()
+{
+    TaxRenewal r;
     const QString shipped = taxFileIn(kw::os::joinPath(kw::os::programFolder(), QStringLiteral("DBS")));
     const QString copy = taxFileIn(kw::os::defaultDataFolder());
-    if (QFileInfo(shipped).absoluteFilePath() == QFileInfo(copy).absoluteFilePath()) return true;
+    if (QFileInfo(shipped).absoluteFilePath() == QFileInfo(copy).absoluteFilePath()) return r;
     const int newVersion = TaxDBFileVersion(shipped);
-    if (newVersion < 0) return true;
-    // A copy that is not a database (-1) is replaced too.
-    if (QFileInfo::exists(copy) && TaxDBFileVersion(copy) >= newVersion) return true;
+    if (newVersion < 0) return r;
+    const auto fail = [&](const QString& cause) {
+        r.ok = false;
+        r.path = copy;
+        r.cause = cause;
+        r.oldUsable = QFileInfo(copy).isFile() && TaxDBFileVersion(copy) >= 0;
+        return r;
+    };
+    if (QFileInfo::exists(copy)) {
+        // The copy's own journal goes back into the copy, whether it stays or goes.
+        QString why;
+        const bool settled = SettleDatabaseFile(copy, &why);
+        if (settled && TaxDBFileVersion(copy) >= newVersion) return r;
+        // A copy that is not a database (-1) is replaced too. A journal that could not be played
+        // back keeps the copy: beside the new file, SQLite would play it into that one.
+        if (!settled && hasJournal(copy))
+            return fail(QStringLiteral("이전 세액표 파일에 중간에 멈춘 저장의 기록이 남아 있는데, 그 기록을 되돌리지 못했습니다.\r\n") + why);
+        if (const int error = removeJournals(copy)) return fail(renewalCause(error));
+    }
     // Written beside it under another name and put in its place in one step: a start cut off
     // meanwhile leaves the old copy whole.
     const QString part = copy + QStringLiteral(".part");
-    QFile::remove(part);
-    if (!QFile::copy(shipped, part) ||
-        !QFile::setPermissions(part, QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
-        std::rename(QFile::encodeName(part).constData(), QFile::encodeName(copy).constData()) != 0) {
-        QFile::remove(part);
-        if (failedPath) *failedPath = copy;
-        return false;
+    ::unlink(QFile::encodeName(part).constData());
+    if (const int error = copyWhole(shipped, part)) return fail(renewalCause(error));
+    if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(copy).constData()) != 0) {
+        const int error = errno;
+        ::unlink(QFile::encodeName(part).constData());
+        return fail(renewalCause(error));
     }
-    return true;
+    return r;
 }
 
 QString TaxTableMissingText(const QString& what)
