@@ -38,6 +38,10 @@ const char* const kMainTables[] = {"options",   "taxlist",   "local_user",    "b
                                    "officialorder", "career", "certification", "school",       "education", "speak",
                                    "reward",    "cashbook",  "transfer",      "accounts",      "stltypes",  "schedules"};
 
+// The triggers and views of the program's own schema, as "<type> <name>" (the program creates
+// none; a table's rules live in the program's statements).
+const QStringList kOwnTriggersAndViews;
+
 // Names beside the data folder <name>: the swap marker, the lock of a restore, its folders.
 const QLatin1String kMarkerSuffix(".restore-swap");
 const QLatin1String kLockSuffix(".restore-lock");
@@ -107,6 +111,18 @@ QString lockFileProblem(const QString& path)
         return QStringLiteral("데이터 폴더에 복구 작업 파일(") + fi.fileName() +
                QStringLiteral(")과 같은 이름의 폴더가 있어 파일을 열 수 없습니다.\n그 폴더를 지우거나 옮긴 뒤 다시 복구하세요.");
     return QStringLiteral("복구 작업 파일을 열 수 없습니다.\n데이터 폴더에 쓰기 권한이 있는지 확인하세요.");
+}
+
+// A journal or WAL file that SQLite would play back into a database beside it: its header holds
+// something (a journal whose first byte is zero, or an empty file, is never played). Shared memory
+// files hold nothing of the data.
+bool holdsWrite(const QString& path)
+{
+    if (path.endsWith(QLatin1String("-shm"), Qt::CaseInsensitive)) return false;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return true;
+    const QByteArray header = f.read(32);
+    return header.count('\0') != header.size();
 }
 
 bool keepGoing(const Progress& progress, int done, int total) { return !progress || progress(done, total); }
@@ -747,16 +763,24 @@ bool checkStaged(const QString& staging, QStringList* names, QString* why)
         *why = QStringLiteral("급여관리 데이터의 백업 파일이 아닙니다. (") + kMainDatabase + QStringLiteral("이 없습니다)");
         return false;
     }
-    // A journal belongs beside its own database only: put beside another file, SQLite would play
-    // it back into that file.
-    for (const QString& n : *names) {
-        const QString base = journalBase(n);
-        if (!base.isEmpty() && !seen.contains(base.toLower())) {
-            *why = QStringLiteral("백업 파일에 들어 있지 않은 데이터베이스의 작업 파일이 들어 있습니다: ") + n;
+    // The backup program never packs a journal: an archive holds each database's committed state
+    // only. A journal in an archive may come from any database (SQLite can't tell whose it is, and
+    // plays it into the file it lies beside): one that holds a write refuses the archive, the
+    // others (empty, or shared memory only) go before any database is opened.
+    for (const QString& n : QStringList(*names)) {
+        if (journalBase(n).isEmpty()) continue;
+        if (holdsWrite(dir.filePath(n))) {
+            *why = QStringLiteral("백업 파일에 데이터베이스의 작업 기록 파일이 들어 있어 복구할 수 없습니다: ") + n + QStringLiteral("\r\n") +
+                   QStringLiteral("급여관리의 백업 파일에는 작업 기록 파일이 들어가지 않습니다. 어느 데이터의 기록인지 알 수 없어, 복구하면 다른 데이터가 섞일 수 있습니다.");
             return false;
         }
+        if (!QFile::remove(dir.filePath(n))) {
+            *why = restoreCannot(QStringLiteral("복구 작업 폴더에 쓸 수 없습니다."), staging);
+            return false;
+        }
+        names->removeAll(n);
     }
-    // The databases come to rest with their own journals, then pass their checks.
+    // The databases come to rest, then pass their checks.
     for (const QString& n : *names) {
         const QFileInfo fi(dir.filePath(n));
         if (!journalBase(n).isEmpty() || !isDatabaseEntry(fi)) continue;
@@ -853,6 +877,21 @@ bool CheckMainDatabase(const QString& path, QString* why)
     if (!missing.isEmpty()) {
         if (why)
             *why = QStringLiteral("급여관리 데이터베이스가 아닙니다. (없는 테이블: ") + missing.join(QStringLiteral(", ")) +
+                   QLatin1Char(')');
+        return false;
+    }
+    // Triggers and views run or answer inside the program's own statements (a trigger on a table
+    // the program writes runs with every save): the program's schema has none of either, so any
+    // is another program's.
+    QStringList foreign;
+    if (!db.rows("SELECT type || ' ' || name FROM sqlite_master WHERE type IN ('trigger', 'view') ORDER BY type, name", &foreign)) {
+        if (why) *why = db.error();
+        return false;
+    }
+    for (const QString& own : kOwnTriggersAndViews) foreign.removeAll(own);
+    if (!foreign.isEmpty()) {
+        if (why)
+            *why = QStringLiteral("급여관리 프로그램의 것이 아닌 트리거나 뷰가 들어 있습니다. (") + foreign.join(QStringLiteral(", ")) +
                    QLatin1Char(')');
         return false;
     }

@@ -240,6 +240,12 @@ TEST_F(RestoreTest, ArchivesThatAreNoBackupOfThisProgramAreRefusedAndTheFolderSt
          "incometax"},
         {"no main database", {{"dbTaxList.mdb", goodTax}}, "dbMain.mdb"},
         {"the main database twice", {{"dbMain.mdb", goodMain}, {"DBMAIN.MDB", goodMain}}, "두 번"},
+        {"main database with a trigger that is not the program's",
+         {{"dbMain.mdb", databaseBytes(tmain, "CREATE TRIGGER wipe AFTER INSERT ON paylist BEGIN DELETE FROM staff; END;")}},
+         "trigger wipe"},
+        {"main database with a view that is not the program's",
+         {{"dbMain.mdb", databaseBytes(tmain, "CREATE VIEW staff_all AS SELECT * FROM staff;")}},
+         "view staff_all"},
     };
     Seed::employee({.name = U("다")});
     env->closeDatabases();
@@ -259,8 +265,8 @@ TEST_F(RestoreTest, ArchivesThatAreNoBackupOfThisProgramAreRefusedAndTheFolderSt
     }
 }
 
-// A journal packed beside its own database, and older schema versions, are no reason to refuse;
-// the restored folder has no journal beside its databases.
+// A journal file that holds nothing, packed beside a database, and older schema versions are no
+// reason to refuse; the restored folder has no journal beside its databases.
 TEST_F(RestoreTest, OwnJournalsAndOlderVersionsRestore)
 {
     const QString tmain = TestEnv::templateFolder() + "/dbMain.mdb";
@@ -279,6 +285,40 @@ TEST_F(RestoreTest, OwnJournalsAndOlderVersionsRestore)
         EXPECT_TRUE(CheckDatabaseFile(main()));
         EXPECT_EQ(readAll(env->dataFolder() + "/memo.txt"), "m");
     }
+}
+
+// An archive whose sound main database carries, as its journal, the hot journal of another
+// database (a writer in another process killed in its transaction): the restore never plays it
+// back into the restored data. The archive is refused, naming the file, with the folder as it was.
+TEST_F(RestoreTest, AJournalInTheArchiveIsNeverPlayedIntoTheRestoredData)
+{
+    const QString archiveDir = backups.filePath("crafted");
+    QDir().mkpath(archiveDir);
+    const QString other = archiveDir + "/other.mdb";
+    ASSERT_TRUE(QFile::copy(TestEnv::templateFolder() + "/dbMain.mdb", other));
+    QFile::setPermissions(other, kOwnerFile);
+    execOn(other, "INSERT INTO staff (hname) VALUES ('other');");
+    {
+        Holder writer(other, "write");
+        writer.kill();
+    }
+    const QByteArray journal = readAll(other + "-journal");
+    ASSERT_FALSE(journal.isEmpty());
+    ASSERT_NE(journal.at(0), '\0');   // hot: SQLite would play it back
+
+    Seed::employee({.name = U("다")});
+    env->closeDatabases();
+    const Tree before = treeOf(env->dataFolder());
+    const QString archive = backups.filePath("foreign-journal.zip");
+    writeZip(archive, {{"dbMain.mdb", databaseBytes(TestEnv::templateFolder() + "/dbMain.mdb", "INSERT INTO staff (hname) VALUES ('가');")},
+                       {"dbMain.mdb-journal", journal}});
+    const ArchiveResult r = RestoreDataFolder(archive, env->dataFolder());
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.error.contains(U("작업 기록 파일"))) << r.error.toStdString();
+    EXPECT_TRUE(r.error.contains("dbMain.mdb-journal")) << r.error.toStdString();
+    EXPECT_EQ(treeOf(env->dataFolder()), before);
+    EXPECT_EQ(staffOf(main()), U("다"));
+    EXPECT_EQ(besideData(env->dataFolder()), QStringList());
 }
 
 // Another process in a write transaction: its journal is beside the old file. The restore is
