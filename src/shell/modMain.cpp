@@ -372,11 +372,19 @@ bool RunFirstCheck(const QString& databaseFile, const QString& tableName)
 
     const QString folder = kw::os::programFolder();
     const QString argument = kw::os::joinPath(kw::os::programDataFolder(), databaseFile) + u'|' + tableName;
-    ShellExecuteWait(kw::os::joinPath(folder, QStringLiteral("FirstCheck")), nullptr, QStringList{argument}, folder, false,
-                     false);
+    // Started and waited for as ShellExecuteWait does; what the check has to say for the clerk
+    // comes back on its standard output.
+    kw::os::LaunchRequest request{kw::os::LaunchKind::Wait, kw::os::joinPath(folder, QStringLiteral("FirstCheck")),
+                                  QStringList{argument}, folder, kw::os::ShowMode::Normal};
+    request.captureOutput = true;
+    const kw::os::LaunchResult run = kw::os::launch(request);
     // The check program wrote the store from its own process.
     kw::settings::reloadRegistry();
-    return GetSetting(kCommonApp, section, key) == QStringLiteral("YES");
+    if (GetSetting(kCommonApp, section, key) == QStringLiteral("YES")) return true;
+    // The check's own message: the program ends after it, and without it the clerk would see nothing.
+    const QString message = QString::fromUtf8(run.output).trimmed();
+    if (!message.isEmpty()) ShowWarning(message);
+    return false;
 }
 
 void SetDBPath(const QString& path)

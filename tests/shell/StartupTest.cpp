@@ -421,6 +421,38 @@ TEST_F(StartupTest, WithoutFirstCheckTheStartUpEnds)
     EXPECT_EQ(loginWindow(), nullptr);
 }
 
+// A main database cut to a third (a copy broken off): the start-up ends with one box that says the
+// data file is damaged, for a new user (no stored data-access check: the real check
+// program finds the damage, and its own message, which names the file, is shown) as for a user whose
+// check passed before.
+TEST_F(StartupTest, ADamagedMainDatabaseEndsTheStartUpWithABoxAlsoAtTheFirstStart)
+{
+    kw::os::setLaunchHandler({});   // the real check program
+    const QString exe = env->programFolder() + "/FirstCheck";
+    ASSERT_TRUE(QFile::copy(QStringLiteral(KW_FIRSTCHECK_EXE), exe));
+    QFile(exe).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString file = env->dataFolder() + "/dbMain.mdb";
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.resize(QFileInfo(file).size() / 3));
+    }
+    for (const bool checkStored : {false, true}) {
+        SCOPED_TRACE(checkStored ? "check stored" : "first start");
+        env->boxes().clear();
+        if (checkStored) passFirstCheck();
+        EXPECT_FALSE(Main());
+        ASSERT_EQ(env->boxes().count(), 1) << boxTexts().join("|").toStdString();
+        EXPECT_TRUE(env->boxes().last().text.contains(U("데이터 파일이 손상되었습니다."))) << boxTexts().join("|").toStdString();
+        EXPECT_EQ(loginWindow(), nullptr);
+        if (!checkStored) {
+            EXPECT_TRUE(env->boxes().last().text.endsWith(file)) << boxTexts().join("|").toStdString();
+            EXPECT_TRUE(kw::settings::GetSetting(U("키웬공통"), "MDAC_Check", "CHECK_VALUE").isEmpty());
+        }
+        DestroyApp();
+        ReleaseSingleInstance();
+    }
+}
+
 class LoginUserInfoTest : public ShellTest {};
 
 TEST_F(LoginUserInfoTest, ReadsTheCompanyOfTheLoginIdWithoutCase)

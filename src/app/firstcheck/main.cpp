@@ -1,6 +1,8 @@
 // FirstCheck: the data-access check of the start-up. Opens the database file and the table named
 // on the command line as "<database file>|<table>" and, when both can be read, stores "YES" under
-// 키웬공통/MDAC_Check/CHECK_VALUE in the user's settings store. Exit code 0 on success.
+// 키웬공통/MDAC_Check/CHECK_VALUE in the user's settings store. Exit code 0 on success. A check that
+// fails writes its message for the clerk (what is wrong, what to do, the file) to its standard
+// output, which the program shows, and the technical detail to its error output.
 #include "platform/db/Connection.h"
 #include "platform/os/ProgramFolder.h"
 #include "platform/settings/Registry.h"
@@ -10,10 +12,22 @@
 #include <QTextStream>
 
 namespace {
-int fail(const QString& message)
+int fail(const QString& message, const QString& detail = QString())
 {
-    QTextStream(stderr) << "FirstCheck: " << message << Qt::endl;
+    QTextStream out(stdout);
+    out.setEncoding(QStringConverter::Utf8);
+    out << message << Qt::flush;
+    QTextStream(stderr) << "FirstCheck: " << (detail.isEmpty() ? message : detail) << Qt::endl;
     return 1;
+}
+
+// "<what> 프로그램을 시작할 수 없습니다.", the cause in the clerk's words, and the file.
+QString cannotStart(const QString& what, const QString& cause, const QString& file)
+{
+    QString text = what + QStringLiteral(" 프로그램을 시작할 수 없습니다.");
+    if (!cause.isEmpty()) text += QStringLiteral("\r\n") + cause;
+    if (!file.isEmpty()) text += QStringLiteral("\r\n\r\n") + file;
+    return text;
 }
 } // namespace
 
@@ -23,20 +37,29 @@ int main(int argc, char** argv)
     const QStringList args = app.arguments().mid(1);
     const QString spec = args.join(QLatin1Char(' ')).trimmed();
     const int bar = int(spec.lastIndexOf(QLatin1Char('|')));
-    if (bar <= 0) return fail(QStringLiteral("usage: FirstCheck <database file>|<table>"));
+    if (bar <= 0)
+        return fail(cannotStart(QStringLiteral("데이터 확인 프로그램에 확인할 데이터 파일이 주어지지 않아"), QString(), QString()),
+                    QStringLiteral("usage: FirstCheck <database file>|<table>"));
 
     const QString file = kw::os::nativePath(spec.left(bar).trimmed());
     const QString table = spec.mid(bar + 1).trimmed();
     // The table name goes into the query text: only a plain name is accepted.
     static const QRegularExpression plainName(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-    if (!plainName.match(table).hasMatch()) return fail(QStringLiteral("not a table name: ") + table);
-    if (!QFileInfo(file).isFile()) return fail(QStringLiteral("database file not found: ") + file);
+    if (!plainName.match(table).hasMatch())
+        return fail(cannotStart(QStringLiteral("데이터 확인 프로그램에 잘못된 테이블 이름이 주어져"), table, file),
+                    QStringLiteral("not a table name: ") + table);
+    if (!QFileInfo(file).isFile())
+        return fail(cannotStart(QStringLiteral("데이터 파일을 찾을 수 없어"), QString(), file), QStringLiteral("database file not found: ") + file);
 
     kw::db::Connection cn;
     kw::db::DbError err;
-    if (!cn.open(file, true, &err)) return fail(QStringLiteral("cannot open %1: %2").arg(file, err.description));
+    if (!cn.open(file, true, &err))
+        return fail(cannotStart(QStringLiteral("데이터 파일을 열 수 없어"), err.description, file),
+                    QStringLiteral("cannot open %1: %2").arg(file, err.description));
     const kw::db::RecordsetPtr rs = cn.query(QStringLiteral("SELECT COUNT(*) FROM ") + table, &err);
-    if (!rs) return fail(QStringLiteral("cannot read %1: %2").arg(table, err.description));
+    if (!rs)
+        return fail(cannotStart(QStringLiteral("데이터 파일을 읽을 수 없어"), err.description, file),
+                    QStringLiteral("cannot read %1: %2").arg(table, err.description));
     rs->close();
     cn.close();
 

@@ -15,7 +15,7 @@ void prepare(QProcess& p, const LaunchRequest& r)
     p.setArguments(r.arguments);
     if (!r.workingFolder.isEmpty()) p.setWorkingDirectory(r.workingFolder);
     if (r.show == ShowMode::Hidden) {
-        p.setStandardOutputFile(QProcess::nullDevice());
+        if (!r.captureOutput) p.setStandardOutputFile(QProcess::nullDevice());
         p.setStandardErrorFile(QProcess::nullDevice());
     }
 }
@@ -38,12 +38,18 @@ LaunchResult runReal(const LaunchRequest& r)
     }
     QProcess p;
     prepare(p, r);
-    if (r.show != ShowMode::Hidden) p.setProcessChannelMode(QProcess::ForwardedChannels);
+    if (r.captureOutput) {
+        // The output is read here; the error output goes where it would have gone.
+        if (r.show != ShowMode::Hidden) p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    } else if (r.show != ShowMode::Hidden) {
+        p.setProcessChannelMode(QProcess::ForwardedChannels);
+    }
     p.start();
     if (!p.waitForStarted(-1)) return result;
     result.started = true;
     result.pid = p.processId();
     p.waitForFinished(-1);
+    if (r.captureOutput) result.output = p.readAllStandardOutput();
     result.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     return result;
 }

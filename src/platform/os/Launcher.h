@@ -3,6 +3,7 @@
 // A program always gets its arguments as a list and is started directly, never through a shell,
 // so no text of an argument can change what runs. Tests install a handler that records the
 // requests and answers them.
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -25,12 +26,16 @@ struct LaunchRequest {
     QStringList arguments;
     QString workingFolder;      // empty: the current folder
     ShowMode show = ShowMode::Normal;
+    // Wait only: the program's standard output is kept for the caller (LaunchResult::output)
+    // instead of going to the console.
+    bool captureOutput = false;
 };
 
 struct LaunchResult {
     bool started = false;       // a process was started (or the document handed over)
     int exitCode = -1;          // Wait only: the program's exit code once it has ended
     qint64 pid = 0;
+    QByteArray output;          // Wait with captureOutput: what the program wrote to its standard output
 };
 
 // Starts a program and returns at once.
