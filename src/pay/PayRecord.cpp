@@ -63,7 +63,13 @@ const QString kDefaultDeductionsSql = QStringLiteral(R"(
     WHERE isystem = 1 AND code > 1
     ORDER BY iord)");
 
-double num(const RecordsetPtr& rs, const char* name) { return Val(rs->text(QString::fromLatin1(name))); }
+// A column's value as a number: a whole number as it is stored, any other value as its text reads.
+double num(const RecordsetPtr& rs, const char* name)
+{
+    const QVariant v = rs->value(QString::fromLatin1(name));
+    if (v.typeId() == QMetaType::LongLong) return double(v.toLongLong());
+    return Val(v.toString());
+}
 
 // A stored record in one text, to tell whether it changed since it was read: every column of the
 // record query but the employee's own (a renamed employee changed no pay) ...
