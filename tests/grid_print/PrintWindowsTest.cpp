@@ -211,7 +211,7 @@ TEST(GridPrintDialog, RangesCopiesAndTheJobCountsAsPrinted)
         EXPECT_TRUE(pdfText(pdf.last(), 2).contains(QStringLiteral("Page: 3/3")));
     }
     {   // Three copies on the PDF printer: one file asked for, holding the three copies; copies
-        // typed as text become "1" and are saved. The next PDF is offered the folder used last.
+        // typed as text become "1" and are saved.
         PrintJob job(5);
         PdfAnswers pdf;
         EXPECT_TRUE(job.printDialog([](FrmSPPrint_PrintDlg* d) {
@@ -225,10 +225,15 @@ TEST(GridPrintDialog, RangesCopiesAndTheJobCountsAsPrinted)
         EXPECT_EQ(pdfPages(pdf.last()), 3);
         EXPECT_FALSE(QFile::exists(pdf.path(2)));
         EXPECT_EQ(GetSetting(app(), kKey, QStringLiteral("인쇄시여러장인쇄")), QStringLiteral("3"));
-        PrintJob again(5);
-        EXPECT_TRUE(again.printDialog([](FrmSPPrint_PrintDlg* d) { QTest::mouseClick(d->cmdPrint, Qt::LeftButton); }));
+        // The next PDF, and the first after a new start (the settings read afresh), are offered the
+        // folder used last.
+        EXPECT_TRUE(job.printDialog([](FrmSPPrint_PrintDlg* d) { QTest::mouseClick(d->cmdPrint, Qt::LeftButton); }));
         ASSERT_EQ(pdf.requests.size(), 2);
         EXPECT_EQ(QDir(pdf.requests[1].folder), QDir(pdf.dir.path()));
+        kw::settings::setRegistryFolder(kw::settings::registryFolder());
+        EXPECT_TRUE(job.printDialog([](FrmSPPrint_PrintDlg* d) { QTest::mouseClick(d->cmdPrint, Qt::LeftButton); }));
+        ASSERT_EQ(pdf.requests.size(), 3);
+        EXPECT_EQ(QDir(pdf.requests[2].folder), QDir(pdf.dir.path()));
     }
     {   // No copies: nothing printed, and still the job counts as printed.
         PrintJob job(5);

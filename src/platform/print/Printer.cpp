@@ -14,6 +14,7 @@
 #include <cmath>
 #include "platform/os/ProgramFolder.h"
 #include "platform/print/PaintText.h"
+#include "platform/settings/Registry.h"
 #include "platform/ui/DialogService.h"
 
 namespace kw::print {
@@ -139,12 +140,20 @@ QString choosePrinter(QWidget* parent, const QString& current)
     return dlg.combo->currentText();
 }
 
+namespace {
+// Where the folder of the last PDF is kept, per user.
+const QString kPdfApp = QStringLiteral("KWSoft_Print");
+const QString kPdfSection = QStringLiteral("PDF");
+const QString kPdfFolderKey = QStringLiteral("LastFolder");
+} // namespace
+
 QString askPdfFileName(QWidget* parent, const QString& docName)
 {
     QString suggested = docName.isEmpty() ? QStringLiteral("인쇄") : docName;
     suggested.replace(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|]")), QStringLiteral("_"));
-    // The folder a PDF was last saved to in this run is offered again; the first time, the home folder.
-    static QString lastFolder;
+    // The folder a PDF was last saved to is offered again, also after a new start; the first time, or
+    // when that folder is gone, the home folder.
+    const QString lastFolder = kw::settings::GetSetting(kPdfApp, kPdfSection, kPdfFolderKey);
     const QString folder = !lastFolder.isEmpty() && QFileInfo(lastFolder).isDir() ? lastFolder : kw::os::programDrive();
     QApplication::setOverrideCursor(Qt::ArrowCursor);   // a print may be asked for under the hourglass
     QString file = kw::ui::getSaveFileName(parent, pdfPrinterName(), folder, suggested + QStringLiteral(".pdf"),
@@ -153,7 +162,7 @@ QString askPdfFileName(QWidget* parent, const QString& docName)
     if (!file.isEmpty() && QFileInfo(file).suffix().isEmpty())
         file += QStringLiteral(".pdf");
     if (!file.isEmpty())
-        lastFolder = QFileInfo(file).absolutePath();
+        kw::settings::SaveSetting(kPdfApp, kPdfSection, kPdfFolderKey, QFileInfo(file).absolutePath());
     return file;
 }
 
