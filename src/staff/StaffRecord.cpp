@@ -1,5 +1,6 @@
 #include "staff/StaffRecord.h"
 #include "core/db/modMDB_Func.h"
+#include "core/text/modVerifyRule.h"
 #include "platform/db/Transaction.h"
 #include "staff/StaffCommon.h"
 #include "staff/StaffDb.h"
@@ -107,6 +108,17 @@ QString PaySelectWord(int paynum)
     }
     return QString();
 }
+
+QString StoredStaffId(const QString& typed)
+{
+    if (!IDNo_Check(typed)) return typed;
+    const QString digits = QString(typed).remove(QLatin1Char('-')).trimmed();
+    return digits.left(6) + QLatin1Char('-') + digits.right(7);
+}
+
+QString StaffIdCompareColumn() { return QStringLiteral("REPLACE(staff_id, '-', '')"); }
+
+QString StaffIdCompareValue(const QString& number) { return QString(number).remove(QLatin1Char('-')); }
 
 bool LoadStaffRecord(long code, StaffRecord& r)
 {

@@ -66,6 +66,14 @@ struct StaffRecord {
 // The word stored in payselect for a pay type, "" for another number.
 QString PaySelectWord(int paynum);
 
+// The resident number as the editor stores it: "000000-0000000" when the text is a valid number,
+// typed with or without its dash; any other text as it stands.
+QString StoredStaffId(const QString& typed);
+// The column expression and value that compare a resident number without its dashes, so that a
+// number typed without the dash finds the same number stored with it (and the reverse).
+QString StaffIdCompareColumn();
+QString StaffIdCompareValue(const QString& number);
+
 // Loads the employee; false (record untouched) when no row has the code.
 bool LoadStaffRecord(long code, StaffRecord& rec);
 

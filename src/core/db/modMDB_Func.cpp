@@ -489,8 +489,10 @@ QString GetNextCode(const QString& table, const QString& column, short width, co
     QString sql;
     QVariantList values;
     if (!prefix.isEmpty()) {
-        // The prefix is matched as it stands: no character of it is a pattern.
-        sql = QStringLiteral("SELECT MAX(%1) FROM %2 WHERE SUBSTR(%1, 1, ?) = ? AND RIGHT(%1, ?) BETWEEN ? AND ?")
+        // The prefix is matched as it stands (no character of it is a pattern) and without case, as
+        // every text of the program compares: "B" continues a series stored as "b00001".
+        sql = QStringLiteral(
+                  "SELECT MAX(%1) FROM %2 WHERE SUBSTR(%1, 1, ?) = ? COLLATE NOCASE AND RIGHT(%1, ?) BETWEEN ? AND ?")
                   .arg(column, table);
         values = {int(prefix.size()), prefix, n, zeros, nines};
     } else {

@@ -23,6 +23,7 @@
 #include <QVector>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <type_traits>
 #include <utility>
 
@@ -69,18 +70,29 @@ public:
 
     // A number field shown as text; saved as the number the text reads as (Val: leading number,
     // 0 for none), converted to the field's type the way a cast does (a whole-number field drops
-    // the fraction).
+    // the fraction). While the control still shows the text loading gave it, saving gives the
+    // loaded number back: a box showing fewer decimals than the value has (hours 123.5 in a box
+    // without decimals shows 124) does not change the value when the record is saved unchanged.
     template <class Field, class C>
     RecordMapper& number(Field field, C* control)
     {
         using T = std::remove_cvref_t<std::invoke_result_t<Field, Record&>>;
         static_assert(std::is_arithmetic_v<T>, "number() binds a number field");
-        return bind([field, control, show = m_numberText](const Record& r) {
-                        control->setText(show(double(std::invoke(field, r))));
-                    },
-                    [field, control](Record& r) {
-                        std::invoke(field, r) = static_cast<T>(kw::text::Val(mapper_detail::textOf(control)));
-                    });
+        auto loaded = std::make_shared<Loaded<T>>();
+        m_forget.push_back([loaded] { loaded->valid = false; });
+        return bind(
+            [field, control, loaded, show = m_numberText](const Record& r) {
+                const T v = std::invoke(field, r);
+                control->setText(show(double(v)));
+                *loaded = {true, mapper_detail::textOf(control), v};
+            },
+            [field, control, loaded](Record& r) {
+                const QString text = mapper_detail::textOf(control);
+                if (loaded->valid && text == loaded->text)
+                    std::invoke(field, r) = loaded->value;
+                else
+                    std::invoke(field, r) = static_cast<T>(kw::text::Val(text));
+            });
     }
 
     // A 0/1 field shown as a tick: ticked for any value but 0; saved as 1 or 0.
@@ -153,6 +165,13 @@ public:
                     [field, combo, defaultCode](Record& r) { std::invoke(field, r) = GetComboData(combo, defaultCode); });
     }
 
+    // Forgets what loading showed (the window was cleared for another record): from now on every
+    // number field is saved as its control's text reads.
+    void forgetLoaded() const
+    {
+        for (const auto& f : m_forget) f();
+    }
+
     void load(const Record& record) const
     {
         for (const Binding& b : m_bindings)
@@ -176,8 +195,15 @@ private:
         Load load;
         Save save;
     };
+    template <class T>
+    struct Loaded {
+        bool valid = false;
+        QString text;   // the control's text right after loading
+        T value{};      // the loaded value
+    };
     NumberText m_numberText;
     QVector<Binding> m_bindings;
+    QVector<std::function<void()>> m_forget;
 };
 
 } // namespace kw::ui

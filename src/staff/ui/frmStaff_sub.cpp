@@ -629,6 +629,7 @@ void frmStaff_sub::InitStaffFormTooltip()
 
 void frmStaff_sub::ClearStaffForm()
 {
+    m_fields.forgetLoaded();
     for (auto* h : htField) h->setText(QString());
     htField[0]->setVisible(false);
     for (HCCombo* c : {cmbStyle, cmbSex, cmbBlood, cmbMarry})
@@ -945,8 +946,11 @@ PayBasisFields frmStaff_sub::payFields() const
     f.yeardiv = htField[25]->Text();
     f.basicyear = htField[26]->Text();
     f.basicmon = htField[27]->Text();
-    f.basictime = htField[28]->Text();
-    f.paytime = htField[29]->Text();
+    // The hourly inputs as the record holds them: hours stored as 123.5 and shown as 124 (a box
+    // without decimals) still price at 123.5 while the clerk has not typed over them.
+    const StaffRecord shown = recordFromControls();
+    f.basictime = PlainNumber(shown.basictime);
+    f.paytime = PlainNumber(shown.paytime);
     f.gugmin = htField[15]->Text();
     f.gugnum = htField[20]->Text();
     f.gugChange = chkGugChange->isChecked();
@@ -994,15 +998,18 @@ void frmStaff_sub::CalcStaffPayBasis(int index)
         case 3: {
             const QString id = htField[3]->Text();
             if (id.isEmpty()) return;
-            if (CheckDuplicate(QStringLiteral("staff"), QStringLiteral("staff_id"), id, QStringLiteral("code <> ?"),
-                               QVariantList{NumberValue(Val(htField[0]->Text()))}, true, QStringLiteral("주민번호"), id)) {
+            // The number is compared as it will be stored (with its dash), against the stored numbers
+            // with or without theirs.
+            const QString stored = StoredStaffId(id);
+            if (CheckDuplicate(QStringLiteral("staff"), StaffIdCompareColumn(), StaffIdCompareValue(stored),
+                               QStringLiteral("code <> ?"), QVariantList{NumberValue(Val(htField[0]->Text()))}, true,
+                               QStringLiteral("주민번호"), stored)) {
                 htField[3]->setText(QString());
                 SafeSetFocus(htField[3]);
                 return;
             }
             if (IDNo_Check(id)) {
-                const QString digits = QString(id).remove(QLatin1Char('-')).trimmed();
-                const QString dashed = digits.left(6) + QLatin1Char('-') + digits.right(7);
+                const QString dashed = stored;
                 htField[3]->setText(dashed);
                 const int sexDigit = dashed.mid(7, 1).toInt();
                 cmbSex->setText(sexDigit % 2 == 1 ? QStringLiteral("남") : QStringLiteral("여"));

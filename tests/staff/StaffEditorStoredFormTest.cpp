@@ -1,0 +1,160 @@
+// The staff editor's checks look at what is stored, in the form it is stored: the next number of a
+// series stored in lower case, a resident number typed without its dash, the hours of an hourly
+// employee saved unchanged. Driven by keys and clicks, then read back from the database.
+#include "StaffEditorFocus.h"
+#include "TestEnv.h"
+#include "WidgetTestUtil.h"
+#include "builders/StaffBuilders.h"
+#include "controls/HCText.h"
+#include "core/db/modMDB_Func.h"
+#include "staff/ui/frmStaff_sub.h"
+#include <QApplication>
+#include <QCheckBox>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using staffeditor::pump;
+
+namespace {
+
+QString value(const QString& sql) { return GetSQLValue(sql).toString(); }
+
+class StaffEditorStoredForm : public ::testing::Test {
+protected:
+    void TearDown() override { delete ed; }
+    // The editor as the staff list opens it: mode 1 a new employee, mode 2 the employee `code`.
+    void open(long mode, long code = 0)
+    {
+        ed = new frmStaff_sub;
+        ed->setAttribute(Qt::WA_DeleteOnClose, false);
+        ed->SetFormMode(mode, nullptr, code);
+        ed->show();
+        QApplication::setActiveWindow(ed);
+        pump();
+    }
+    void click(QWidget* w)
+    {
+        QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
+        pump();
+    }
+    void typeInto(HCText* box, const QString& text)
+    {
+        box->SetFocus();
+        pump();
+        kwtest::typeKeys(text);
+    }
+    int boxesTitled(const QString& title) const
+    {
+        int n = 0;
+        for (const ShownBox& b : env.boxes().shown())
+            if (b.title == title) ++n;
+        return n;
+    }
+    TestEnv env{true};
+    frmStaff_sub* ed = nullptr;
+};
+
+} // namespace
+
+TEST_F(StaffEditorStoredForm, NumberCompletionContinuesASeriesStoredInLowerCase)
+{
+    // An older program stored the series in lower case; the clerk types the prefix as "b" (shown as B).
+    Seed::employee({.sacode = QStringLiteral("b00001"), .name = QStringLiteral("Kim")});
+    open(1);
+    click(ed->chkAuto);   // manual numbering: the focus goes to the number
+    kwtest::typeKeys(QStringLiteral("b"));
+    env.boxes().queue(kw::ui::vbYes);   // "코드는 6자리를 사용하길 권장합니다. 나머지를 자동으로 채울까요?"
+    typeInto(ed->htField[2], QStringLiteral("Lee"));
+    EXPECT_EQ(ed->htField[1]->Text(), QStringLiteral("B00002"));
+    kwtest::pressKey(Qt::Key_F2);
+    EXPECT_EQ(value(QStringLiteral("SELECT sacode FROM staff WHERE hname = 'Lee'")), QStringLiteral("B00002"));
+}
+
+TEST_F(StaffEditorStoredForm, ResidentNumberIsComparedAsItIsStored)
+{
+    // Kim holds the number with its dash, Han an older row without it.
+    Seed::employee({.name = QStringLiteral("Kim"), .staffId = QStringLiteral("780101-1122336")});
+    Seed::employee({.name = QStringLiteral("Han"), .staffId = QStringLiteral("8001011234568")});
+    const QString question = QStringLiteral("동일 주민번호 발견");
+    struct Case {
+        const char* typed;
+        const char* shown;   // the number in the question
+    };
+    for (const Case c : {Case{"7801011122336", "780101-1122336"}, Case{"780101-1122336", "780101-1122336"},
+                         Case{"800101-1234568", "800101-1234568"}}) {
+        SCOPED_TRACE(c.typed);
+        env.boxes().clear();
+        open(1);
+        typeInto(ed->htField[2], QStringLiteral("Park"));
+        typeInto(ed->htField[3], QString::fromLatin1(c.typed));
+        env.boxes().queue(kw::ui::vbNo);   // not again: the box is emptied
+        kwtest::pressKey(Qt::Key_Tab);
+        ASSERT_EQ(boxesTitled(question), 1);
+        EXPECT_EQ(env.boxes().last().text, QStringLiteral("『%1』는 이미 등록된 주민번호입니다.\r\n\r\n그래도, 등록하시겠습니까?")
+                                               .arg(QString::fromLatin1(c.shown)));
+        EXPECT_EQ(ed->htField[3]->Text(), QString());
+        delete ed;
+        ed = nullptr;
+    }
+    // Yes registers the number anyway, stored with its dash.
+    env.boxes().clear();
+    open(1);
+    typeInto(ed->htField[2], QStringLiteral("Park"));
+    typeInto(ed->htField[3], QStringLiteral("7801011122336"));
+    env.boxes().queue(kw::ui::vbYes);
+    kwtest::pressKey(Qt::Key_Tab);
+    EXPECT_EQ(boxesTitled(question), 1);
+    kwtest::pressKey(Qt::Key_F2);
+    EXPECT_EQ(value(QStringLiteral("SELECT staff_id FROM staff WHERE hname = 'Park'")), QStringLiteral("780101-1122336"));
+    // Editing Kim's own number does not count Kim.
+    delete ed;
+    env.boxes().clear();
+    open(2, long(GetSQLValue(QStringLiteral("SELECT code FROM staff WHERE hname = 'Kim'")).toLongLong()));
+    ed->htField[3]->setText(QString());
+    typeInto(ed->htField[3], QStringLiteral("7801011122336"));
+    kwtest::pressKey(Qt::Key_Tab);
+    EXPECT_EQ(boxesTitled(question), 0);
+    EXPECT_EQ(ed->htField[3]->Text(), QStringLiteral("780101-1122336"));
+}
+
+TEST_F(StaffEditorStoredForm, UnchangedSaveKeepsTheHoursOfAnHourlyEmployee)
+{
+    // 123.5 hours a month in a box without decimals (근로시간소수점수 0) reads 124 on the screen.
+    const long kim = Seed::employee({.name = QStringLiteral("Kim"), .paynum = 2, .basictime = 11320, .paytime = 123.5,
+                                     .gugmin = 20, .gugnum = 1398020});
+    const QString stored = QStringLiteral("SELECT paytime & '/' & gugnum & '/' & gugmin FROM staff WHERE code = %1").arg(kim);
+    struct Case {
+        const char* what;
+        bool walkThroughHours;   // the clerk passes through the hours box without typing
+        const char* typedHours;  // typed over the hours, or nullptr
+        const char* expected;
+    };
+    for (const Case c : {Case{"F2 at once", false, nullptr, "123.5/1398020/20"},
+                         Case{"through the hours box", true, nullptr, "123.5/1398020/20"},
+                         Case{"hours typed", false, "130", nullptr}}) {
+        SCOPED_TRACE(c.what);
+        open(2, kim);
+        ASSERT_EQ(ed->htField[29]->Text(), QStringLiteral("124"));
+        if (c.walkThroughHours) {
+            ed->htField[29]->SetFocus();
+            pump();
+            kwtest::pressKey(Qt::Key_Tab);
+        }
+        if (c.typedHours) {
+            ed->htField[29]->SetFocus();
+            ed->htField[29]->txtBox->selectAll();
+            pump();
+            kwtest::typeKeys(QString::fromLatin1(c.typedHours));
+            kwtest::pressKey(Qt::Key_Tab);
+        }
+        kwtest::pressKey(Qt::Key_F2);
+        if (c.expected) {
+            EXPECT_EQ(value(stored), QString::fromLatin1(c.expected));
+        } else {
+            // 11,320 x 130 = 1,471,600: the hourly rule priced the typed hours.
+            EXPECT_EQ(value(stored).section(QLatin1Char('/'), 0, 1), QStringLiteral("130/1471600"));
+        }
+        delete ed;
+        ed = nullptr;
+    }
+}
