@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <QHash>
 #include <QStringList>
+#include <cmath>
+#include <limits>
 
 namespace kw::pay {
 
@@ -94,7 +96,15 @@ QString lineStamp(const RecordsetPtr& lines)
     }
     return s;
 }
-int inum(const RecordsetPtr& rs, const char* name) { return int(num(rs, name)); }
+// A whole number of a column; a value beyond the int range stays at its end, never wraps round.
+int inum(const RecordsetPtr& rs, const char* name)
+{
+    const double v = num(rs, name);
+    if (std::isnan(v)) return 0;
+    if (v <= double(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+    if (v >= double(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+    return int(v);
+}
 
 } // namespace
 
@@ -236,7 +246,8 @@ bool PayRecord::LoadStaffPaySettings(long staffCode)
     if (m_Insure[1] == 1) ins << QStringLiteral("건강");
     if (m_Insure[2] == 1) ins << QStringLiteral("고용");
     pnlName[pnlInsurances] = ins.join(QLatin1Char(','));
-    pnlName[pnlFamilyCount] = QString::number(m_Family + m_Wife + m_Children + 1);
+    // The count as stored: a damaged count shows as it is (1E+308), not wrapped into another number.
+    pnlName[pnlFamilyCount] = kw::text::NumberAsStored(num(rs, "family") + num(rs, "wife") + num(rs, "children") + 1);
     pnlName[pnlStaffNumber] = rs->text(QStringLiteral("sacode"));
     CloseRecordset(rs);
     return true;

@@ -49,7 +49,9 @@ struct SaveResult {
     // PC); the message names the employee and the month.
     // Changed: the saved record was changed or deleted (from another window or PC) after it was
     // read; it is left as it is and the message names the employee and the month.
-    enum Outcome { Saved, BeforeHireMonth, NoEmployee, MonthTaken, Changed, Failed } outcome = Saved;
+    // ValueNotHeld: a field or line holds a number no amount can hold (read from a damaged row);
+    // the message names it.
+    enum Outcome { Saved, BeforeHireMonth, NoEmployee, MonthTaken, Changed, ValueNotHeld, Failed } outcome = Saved;
     QString message;     // the box to show for every outcome but Saved
 };
 
@@ -101,6 +103,9 @@ public:
     void setField(int i, const QString& text) { m_field[size_t(i)] = text; }
     void setField(int i, double value) { m_field[size_t(i)] = PlainNumber(value); }
     double V(int i) const;
+    // The refusal of a save while a field or line holds a number no amount can hold (1E+15 and
+    // more, or no finite number), naming the first such field or line; "" when every one is held.
+    QString ValueNotHeldRefusal() const;
     // Side values: the type-4 part of field 5, the type-3 part of field 7, the one-shot net-pay
     // adjustment of field 9.
     double tag5 = 0, tag7 = 0, tag9 = 0;

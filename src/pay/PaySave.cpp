@@ -9,6 +9,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/os/Clock.h"
 #include <QDate>
+#include <limits>
 
 namespace kw::pay {
 
@@ -105,6 +106,27 @@ QString PayRecord::ChangedMessage() const
            + QStringLiteral("급여내역에서 그 자료를 다시 열어 확인하세요.");
 }
 
+QString PayRecord::ValueNotHeldRefusal() const
+{
+    static const std::pair<int, const char*> fields[] = {
+        {1, "근무일수"},   {2, "기본급"},         {3, "상여금"},         {4, "인센티브"},       {5, "수당총액"},
+        {7, "비과세총액"}, {6, "급여총액"},       {8, "공제총액"},       {9, "미공제합계"},     {10, "실지급액"},
+        {13, "근로일수"},  {14, "총근로시간"},    {15, "연장근로시간수"}, {16, "야간근로시간수"}, {17, "휴일근로시간수"}};
+    const auto refusal = [](const QString& caption, double value) {
+        return QStringLiteral("[%1]의 값 %2은(는) 저장할 수 없는 값입니다.").arg(caption, kw::text::NumberAsStored(value)) +
+               kCR + QStringLiteral("값을 다시 입력하세요.");
+    };
+    // A sum that overflowed reads as its mark, which is no number.
+    const QString overflowed = kw::text::NumberAsStored(std::numeric_limits<double>::infinity());
+    for (const auto& [index, caption] : fields)
+        if (!kw::text::IsHeldNumber(V(index)) || field(index) == overflowed)
+            return refusal(QString::fromUtf8(caption), field(index) == overflowed ? std::numeric_limits<double>::infinity() : V(index));
+    for (int g = Allowances; g <= Deductions; ++g)
+        for (const PayLine& l : grid(g))
+            if (!l.blank && !kw::text::IsHeldNumber(l.amount)) return refusal(l.name, l.amount);
+    return QString();
+}
+
 SaveResult PayRecord::SavePayRecord()
 {
     const bool insert = m_FormMode != 2 || m_PayCode == 0;
@@ -119,6 +141,11 @@ SaveResult PayRecord::WritePayRecord()
     if (m_StaffCode == 0) {
         result.outcome = SaveResult::NoEmployee;
         result.message = QStringLiteral("사원을 선택하여 주십시요.   ");
+        return result;
+    }
+    if (const QString refusal = ValueNotHeldRefusal(); !refusal.isEmpty()) {
+        result.outcome = SaveResult::ValueNotHeld;
+        result.message = refusal;
         return result;
     }
     if (m_FormMode == 1) {

@@ -5,6 +5,8 @@
 #include "platform/db/Connection.h"
 #include <QHash>
 #include <cmath>
+#include <algorithm>
+#include <climits>
 
 namespace kw::pay {
 
@@ -77,8 +79,9 @@ double IncomeTaxBracketExtra(double base)
 
 int IncomeTaxFamilyCount(int wife, int family, int children)
 {
-    const int n = wife + family + 2 * children + 1;
-    return n > PayLimits::kMaxTaxFamily ? PayLimits::kMaxTaxFamily : n;
+    // Summed wide: counts read at the ends of their range (a damaged row) never wrap round.
+    const long long n = (long long)wife + family + 2LL * children + 1;
+    return n > PayLimits::kMaxTaxFamily ? PayLimits::kMaxTaxFamily : int(std::max(n, (long long)INT_MIN));
 }
 
 QString IncomeTaxColumn(int familyCount)
@@ -164,6 +167,8 @@ bool RoundNetPay(double net, int payUnit, double* rounded)
 
 QString PlainNumber(double value)
 {
+    // A value no amount holds (a damaged row) is written as stored, not in hundreds of digits.
+    if (!kw::text::IsHeldNumber(value)) return kw::text::NumberAsStored(value);
     value = kw::text::Round15(value);
     if (value == 0) return QStringLiteral("0");
     if (value == double(qint64(value)) && value > -9.0e15 && value < 9.0e15) return QString::number(qint64(value));

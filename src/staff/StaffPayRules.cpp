@@ -25,6 +25,7 @@ void gradeAndMarks(PayBasisFields& f, double amount, const QString& base)
 
 QString PlainNumber(double value)
 {
+    if (!kw::text::IsHeldNumber(value)) return kw::text::NumberAsStored(value);
     if (value == double(qint64(value)) && value > -9.0e15 && value < 9.0e15) return QString::number(qint64(value));
     QString s = QString::number(value, 'f', 6);
     while (s.endsWith(QLatin1Char('0'))) s.chop(1);

@@ -48,7 +48,8 @@ std::optional<double> MonthlyBaseOfAnnual(double annual, double divisor, int pay
 QString PensionGradeOf(double amount);
 // The amount truncated to thousands of won.
 double TruncatedToThousands(double amount);
-// A number as the editor's boxes take it: plain digits, a point before decimals.
+// A number as the editor's boxes take it: plain digits, a point before decimals; a value beyond
+// what a box holds (1E+15 and more, or no finite number) as stored, with an exponent.
 QString PlainNumber(double value);
 
 // Spouse (0/1) plus children plus other dependants; 0 when that is below 0.

@@ -1,10 +1,13 @@
 #include "staff/StaffRecord.h"
 #include "core/db/modMDB_Func.h"
+#include "core/text/VbConv.h"
 #include "core/text/modVerifyRule.h"
 #include "platform/db/Transaction.h"
 #include "staff/StaffCommon.h"
 #include "staff/StaffDb.h"
 #include <QStringList>
+#include <cmath>
+#include <limits>
 
 namespace kw::staff {
 
@@ -26,7 +29,19 @@ const QString kBriefSql = QStringLiteral(
 
 QString t(const kw::db::Recordset& rs, const char* name) { return rs.value(QLatin1String(name)).toString(); }
 double d(const kw::db::Recordset& rs, const char* name) { return rs.value(QLatin1String(name)).toDouble(); }
-int i(const kw::db::Recordset& rs, const char* name) { return int(rs.value(QLatin1String(name)).toDouble()); }
+// A whole number of a code or flag column; a value beyond the type's range stays at its end
+// (a flag stays set), never wraps round into another number.
+template <class T>
+T whole(const kw::db::Recordset& rs, const char* name)
+{
+    const double v = d(rs, name);
+    if (std::isnan(v)) return 0;
+    if (v <= double(std::numeric_limits<T>::min())) return std::numeric_limits<T>::min();
+    if (v >= double(std::numeric_limits<T>::max())) return std::numeric_limits<T>::max();
+    return T(v);
+}
+int i(const kw::db::Recordset& rs, const char* name) { return whole<int>(rs, name); }
+long l(const kw::db::Recordset& rs, const char* name) { return whole<long>(rs, name); }
 
 // Column = value pairs of both statements, in the order the editor writes them.
 QList<QPair<QString, QVariant>> columnValues(const StaffRecord& r)
@@ -120,12 +135,48 @@ QString StaffIdCompareColumn() { return QStringLiteral("REPLACE(staff_id, '-', '
 
 QString StaffIdCompareValue(const QString& number) { return QString(number).remove(QLatin1Char('-')); }
 
+QString StaffValueNotHeld::message() const
+{
+    return QStringLiteral("[%1]의 값 %2은(는) 이 항목에 저장할 수 없는 값입니다.\n값을 다시 입력하세요.")
+        .arg(caption, kw::text::NumberAsStored(value));
+}
+
+std::optional<StaffValueNotHeld> FirstStaffValueNotHeld(const StaffRecord& r,
+                                                        const std::function<bool(const QString& column)>& checked)
+{
+    // digits > 0: a whole number of at most that many digits; 0: an amount or hours.
+    struct Field {
+        const char* column;
+        const char* caption;
+        double value;
+        int digits;
+    };
+    const Field fields[] = {
+        {"gugmin", "국민연금등급", r.gugmin, 3},         {"children", "20세이하자녀수", r.children, 3},
+        {"gugnum1", "건강보험증번호", r.gugnum1, 3},     {"gugnum2", "건강보험증번호", r.gugnum2, 10},
+        {"family", "기타부양가족수", r.family, 2},       {"gugnum", "기준소득월액", r.gugnum, 0},
+        {"payyear", "연봉", r.payyear, 0},               {"yeardiv", "분모", r.yeardiv, 0},
+        {"basicyear", "기본급", r.basicyear, 0},         {"basicmon", "월기본금", r.basicmon, 0},
+        {"basictime", "시간당임금", r.basictime, 0},     {"paytime", "한달평균근로시간", r.paytime, 0},
+        {"notax1", "교통비", r.notax[0], 0},             {"notax2", "식대", r.notax[1], 0},
+        {"notax3", "육아수당", r.notax[2], 0},           {"notax4", "직책수당", r.notax[3], 0},
+    };
+    for (const Field& f : fields) {
+        const QString column = QString::fromLatin1(f.column);
+        if (checked && !checked(column)) continue;
+        const bool held = f.digits > 0 ? std::isfinite(f.value) && std::abs(f.value) < std::pow(10.0, f.digits)
+                                       : kw::text::IsHeldNumber(f.value);
+        if (!held) return StaffValueNotHeld{column, QString::fromUtf8(f.caption), f.value};
+    }
+    return std::nullopt;
+}
+
 bool LoadStaffRecord(long code, StaffRecord& r)
 {
     auto rs = db::Query(kLoadSql, {qlonglong(code)});
     if (rs->eof()) return false;
     const kw::db::Recordset& x = *rs;
-    r.code = long(d(x, "code"));
+    r.code = l(x, "code");
     r.sacode = t(x, "sacode");
     r.hname = t(x, "hname");
     r.cname = t(x, "cname");
@@ -144,9 +195,9 @@ bool LoadStaffRecord(long code, StaffRecord& r)
     r.sex = t(x, "sex");
     r.blood = t(x, "blood");
     r.marry = t(x, "marry");
-    r.f_gubun = long(d(x, "f_gubun"));
-    r.f_station = long(d(x, "f_station"));
-    r.f_promotion = long(d(x, "f_promotion"));
+    r.f_gubun = l(x, "f_gubun");
+    r.f_station = l(x, "f_station");
+    r.f_promotion = l(x, "f_promotion");
     r.staff_in = t(x, "staff_in");
     r.staff_out = t(x, "staff_out");
     r.suendday = t(x, "suendday");
@@ -165,17 +216,17 @@ bool LoadStaffRecord(long code, StaffRecord& r)
     r.basicmon = d(x, "basicmon");
     r.basictime = d(x, "basictime");
     r.paytime = d(x, "paytime");
-    r.gugmin = long(d(x, "gugmin"));
+    r.gugmin = d(x, "gugmin");
     r.gugnum = d(x, "gugnum");
-    r.gugnum1 = long(d(x, "gugnum1"));
+    r.gugnum1 = d(x, "gugnum1");
     r.gugnum2 = d(x, "gugnum2");
     r.goyong = i(x, "goyong");
     r.bank = t(x, "bank");
     r.bankself = t(x, "bankself");
     r.banknum = t(x, "banknum");
     r.wife = i(x, "wife");
-    r.children = i(x, "children");
-    r.family = i(x, "family");
+    r.children = d(x, "children");
+    r.family = d(x, "family");
     r.poptax = i(x, "poptax");
     r.quitjob = i(x, "QuitJob");
     r.in_retire_pay = i(x, "in_retire_pay");

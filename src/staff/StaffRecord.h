@@ -8,6 +8,8 @@
 #include <QList>
 #include <QString>
 #include <array>
+#include <functional>
+#include <optional>
 
 namespace kw::staff {
 
@@ -41,15 +43,17 @@ struct StaffRecord {
     double basicmon = 0;
     double basictime = 0;
     double paytime = 0;         // average working hours per month
-    long gugmin = 0;            // national-pension grade (taxlist.code), 0 none
+    // The counts, the grade and the card number's first part are held as doubles, as read: a
+    // value no box can hold (a damaged row) stays what it is instead of wrapping into another number.
+    double gugmin = 0;          // national-pension grade (taxlist.code), 0 none
     double gugnum = 0;          // national-pension base
-    long gugnum1 = 0;           // health-insurance card number, two parts
+    double gugnum1 = 0;         // health-insurance card number, two parts
     double gugnum2 = 0;
     int goyong = 0;             // 1 national pension, 2 health, 4 employment
     QString bank, bankself, banknum;
     int wife = 0;
-    int children = 0;
-    int family = 0;
+    double children = 0;
+    double family = 0;
     int poptax = 0;             // 1 income tax applies
     int quitjob = 0;            // 1 leaving settled
     int in_retire_pay = 0;
@@ -73,6 +77,21 @@ QString StoredStaffId(const QString& typed);
 // number typed without the dash finds the same number stored with it (and the reverse).
 QString StaffIdCompareColumn();
 QString StaffIdCompareValue(const QString& number);
+
+// A number of a record that its field can't hold: the field's column, its caption and the value as read.
+struct StaffValueNotHeld {
+    QString column;
+    QString caption;
+    double value = 0;
+    // "[<caption>]의 값 <value>은(는) 이 항목에 저장할 수 없는 값입니다." and a line asking to type it again.
+    QString message() const;
+};
+// The first number of the record (in the order the editor shows them) that its field can't hold:
+// a count, grade or card part longer than its box's digits, an amount or hours of 1E+15 and more
+// or no finite number. Only columns for which `checked` answers true are looked at (all without
+// it). nullopt when every number looked at is held.
+std::optional<StaffValueNotHeld> FirstStaffValueNotHeld(const StaffRecord& r,
+                                                        const std::function<bool(const QString& column)>& checked = {});
 
 // Loads the employee; false (record untouched) when no row has the code.
 bool LoadStaffRecord(long code, StaffRecord& rec);

@@ -491,3 +491,41 @@ TEST_F(PaySave, TwoWindowsSavingTheSameSavedMonth)
         << res.message.toStdString();
     EXPECT_EQ(Seed::storedPayRecord(first->m_PayCode), stored);
 }
+
+// A staff and a pay row holding numbers no field holds (another program, a damaged file): shown as
+// stored, never wrapped into another number or written out in hundreds of digits; the save refuses
+// the record naming the field or line, and writes nothing.
+TEST_F(PaySave, NumbersNoFieldHoldsAreShownAsStoredAndRefused)
+{
+    const long kim = addMonthly(QStringLiteral("김철수"), 2'000'000);
+    ASSERT_EQ(ExecuteSQL(QStringLiteral("UPDATE staff SET family = 1e308, gugnum = -9223372036854775808 WHERE code = %1").arg(kim)), 1);
+    EXPECT_EQ(open(kim)->pnlName[PayRecord::pnlFamilyCount], QStringLiteral("1E+308"));
+    EXPECT_EQ(open(kim)->pnlName[PayRecord::pnlPensionBase], QStringLiteral("-9.22337203685478E+18"));
+    ASSERT_EQ(ExecuteSQL(QStringLiteral("UPDATE staff SET family = 0, gugnum = 2000000 WHERE code = %1").arg(kim)), 1);
+
+    struct Case {
+        const char* month;
+        const char* damage;   // %1: the record's code
+        const char* named;
+        const char* shown;
+    };
+    for (const Case c : {Case{"2024-05", "UPDATE paylist SET basicost = 1e308 WHERE code = %1", "기본급", "1E+308"},
+                         Case{"2024-04", "UPDATE gejunglist SET gcost = -9223372036854775808 WHERE paycode = %1 AND gcode = 20",
+                              "직책수당", "-9.22337203685478E+18"}}) {
+        SCOPED_TRACE(c.named);
+        const QString month = QString::fromLatin1(c.month);
+        auto r = open(kim, month);
+        typeLine(*r, PayRecord::Allowances, 20, 0, 300'000);
+        ASSERT_EQ(r->SavePayRecord().outcome, SaveResult::Saved);
+        const long code = r->m_PayCode;
+        ASSERT_EQ(ExecuteSQL(QString::fromLatin1(c.damage).arg(code)), 1);
+        const QStringList damaged = Seed::storedPayRecord(code);
+        auto shown = open(kim, month);
+        if (QByteArray(c.named) == "기본급") EXPECT_EQ(shown->field(2), QStringLiteral("1E+308"));
+        const SaveResult res = shown->SavePayRecord();
+        EXPECT_EQ(res.outcome, SaveResult::ValueNotHeld);
+        EXPECT_EQ(res.message, QStringLiteral("[%1]의 값 %2은(는) 저장할 수 없는 값입니다.\r\n값을 다시 입력하세요.")
+                                   .arg(QString::fromUtf8(c.named), QString::fromLatin1(c.shown)));
+        EXPECT_EQ(Seed::storedPayRecord(code), damaged);
+    }
+}

@@ -1,13 +1,17 @@
 // The staff editor's checks look at what is stored, in the form it is stored: the next number of a
 // series stored in lower case, a resident number typed without its dash, the hours of an hourly
-// employee saved unchanged. Driven by keys and clicks, then read back from the database.
+// employee saved unchanged, numbers no field can hold (a damaged row) shown as stored or marked and
+// refused by the save. Driven by keys and clicks, then read back from the database.
 #include "StaffEditorFocus.h"
 #include "TestEnv.h"
 #include "WidgetTestUtil.h"
 #include "builders/StaffBuilders.h"
 #include "controls/HCText.h"
 #include "core/db/modMDB_Func.h"
+#include "platform/spread/fpSpread.h"
+#include "staff/ui/frmStaff.h"
 #include "staff/ui/frmStaff_sub.h"
+#include <QLineEdit>
 #include <QApplication>
 #include <QCheckBox>
 #include <QTest>
@@ -43,7 +47,7 @@ protected:
         pump();
         kwtest::typeKeys(text);
     }
-    int boxesTitled(const QString& title) const
+    int boxesTitled(const QString& title)
     {
         int n = 0;
         for (const ShownBox& b : env.boxes().shown())
@@ -96,7 +100,16 @@ TEST_F(StaffEditorStoredForm, ResidentNumberIsComparedAsItIsStored)
         delete ed;
         ed = nullptr;
     }
+    // Editing Kim's own number does not count Kim.
+    env.boxes().clear();
+    open(2, long(GetSQLValue(QStringLiteral("SELECT code FROM staff WHERE hname = 'Kim'")).toLongLong()));
+    ed->htField[3]->setText(QString());
+    typeInto(ed->htField[3], QStringLiteral("7801011122336"));
+    kwtest::pressKey(Qt::Key_Tab);
+    EXPECT_EQ(boxesTitled(question), 0);
+    EXPECT_EQ(ed->htField[3]->Text(), QStringLiteral("780101-1122336"));
     // Yes registers the number anyway, stored with its dash.
+    delete ed;
     env.boxes().clear();
     open(1);
     typeInto(ed->htField[2], QStringLiteral("Park"));
@@ -106,15 +119,6 @@ TEST_F(StaffEditorStoredForm, ResidentNumberIsComparedAsItIsStored)
     EXPECT_EQ(boxesTitled(question), 1);
     kwtest::pressKey(Qt::Key_F2);
     EXPECT_EQ(value(QStringLiteral("SELECT staff_id FROM staff WHERE hname = 'Park'")), QStringLiteral("780101-1122336"));
-    // Editing Kim's own number does not count Kim.
-    delete ed;
-    env.boxes().clear();
-    open(2, long(GetSQLValue(QStringLiteral("SELECT code FROM staff WHERE hname = 'Kim'")).toLongLong()));
-    ed->htField[3]->setText(QString());
-    typeInto(ed->htField[3], QStringLiteral("7801011122336"));
-    kwtest::pressKey(Qt::Key_Tab);
-    EXPECT_EQ(boxesTitled(question), 0);
-    EXPECT_EQ(ed->htField[3]->Text(), QStringLiteral("780101-1122336"));
 }
 
 TEST_F(StaffEditorStoredForm, UnchangedSaveKeepsTheHoursOfAnHourlyEmployee)
@@ -157,4 +161,56 @@ TEST_F(StaffEditorStoredForm, UnchangedSaveKeepsTheHoursOfAnHourlyEmployee)
         delete ed;
         ed = nullptr;
     }
+}
+
+TEST_F(StaffEditorStoredForm, NumbersNoFieldHoldsAreShownAsStoredAndRefusedByName)
+{
+    // Another program left numbers no field holds in Kim's row.
+    const long kim = Seed::employee({.name = QStringLiteral("Kim"), .basicmon = 2000000});
+    ASSERT_EQ(ExecuteSQL(QStringLiteral("UPDATE staff SET gugmin = 1e308, family = -1e308, gugnum = 1e308, "
+                                        "gugnum2 = -9223372036854775808, basictime = 1e308 WHERE code = %1").arg(kim)),
+              1);
+    open(2, kim);
+    // Shown as stored where the box holds the text, else marked over the box: never wrapped.
+    EXPECT_EQ(ed->htField[15]->Text(), QStringLiteral("###"));
+    EXPECT_EQ(ed->htField[19]->Text(), QStringLiteral("##"));
+    EXPECT_EQ(ed->htField[20]->Text(), QStringLiteral("1E+308"));
+    EXPECT_EQ(ed->htField[18]->Text(), QStringLiteral("##########"));
+    EXPECT_EQ(ed->txtFamilySum->text(), QStringLiteral("#"));
+    const QString stored = QStringLiteral("SELECT gugmin & '/' & gugnum2 & '/' & family & '/' & gugnum FROM staff WHERE code = %1").arg(kim);
+    const QString before = value(stored);
+    struct Step {
+        const char* field;   // named by the refusal
+        const char* shown;   // the value as stored in the refusal
+        int box;             // where the focus goes, and the clerk types
+        const char* typed;
+    };
+    for (const Step st : {Step{"국민연금등급", "1E+308", 15, "5"}, Step{"건강보험증번호", "-9.22337203685478E+18", 18, "5678"},
+                          Step{"기타부양가족수", "-1E+308", 19, "1"}, Step{"기준소득월액", "1E+308", 20, "2000000"}}) {
+        SCOPED_TRACE(st.field);
+        env.boxes().clear();
+        kwtest::pressKey(Qt::Key_F2);
+        ASSERT_EQ(env.boxes().count(), 1);
+        EXPECT_EQ(env.boxes().last().text, QStringLiteral("[%1]의 값 %2은(는) 이 항목에 저장할 수 없는 값입니다.\n값을 다시 입력하세요.")
+                                               .arg(QString::fromUtf8(st.field), QString::fromLatin1(st.shown)));
+        EXPECT_EQ(value(stored), before);
+        EXPECT_EQ(staffeditor::focusedControl(staffeditor::Option::Button), QStringLiteral("htField_%1").arg(st.box));
+        kwtest::typeKeys(QString::fromLatin1(st.typed));   // the box's text is selected: typed over
+    }
+    env.boxes().clear();
+    kwtest::pressKey(Qt::Key_F2);
+    EXPECT_EQ(value(stored), QStringLiteral("5/5678/1/2000000"));
+    // The hourly wage of another pay type is not on the window: kept as it was read.
+    EXPECT_EQ(GetSQLValue(QStringLiteral("SELECT basictime FROM staff WHERE code = %1").arg(kim)).toDouble(), 1e308);
+}
+
+TEST_F(StaffEditorStoredForm, StaffListShowsHugePaysAsStoredAndMarksAnOverflowedTotal)
+{
+    Seed::employee({.name = QStringLiteral("Kim"), .basicmon = 1e308});
+    Seed::employee({.name = QStringLiteral("Lee"), .basicmon = 1e308});
+    frmStaff list;
+    kw::spread::fpSpread* g = list.spList;
+    ASSERT_EQ(g->maxRows(), 3);
+    EXPECT_EQ(g->displayText(frmStaff::ColPay, 1), QStringLiteral("1E+308"));
+    EXPECT_EQ(g->displayText(frmStaff::ColPay, 3), QStringLiteral("범위초과"));   // the total row, not 0
 }

@@ -164,8 +164,17 @@ bool isPlaceholder(QChar c) { return c == u'0' || c == u'#'; }
 
 } // namespace
 
+bool IsHeldNumber(double value) { return std::isfinite(value) && std::abs(value) < 1e15; }
+
+QString NumberAsStored(double value)
+{
+    if (!std::isfinite(value)) return QStringLiteral("범위초과");
+    return QString::number(value, 'G', 15);
+}
+
 QString FormatNumber(double value, const QString& pattern)
 {
+    if (!IsHeldNumber(value)) return NumberAsStored(value);
     const int dot = pattern.indexOf(u'.');
     const QString intPat = dot < 0 ? pattern : pattern.left(dot);
     const QString fracPat = dot < 0 ? QString() : pattern.mid(dot + 1);

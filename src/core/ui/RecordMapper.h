@@ -76,12 +76,18 @@ public:
     template <class Field, class C>
     RecordMapper& number(Field field, C* control)
     {
+        return number(field, control, m_numberText);
+    }
+    // The same, shown by a function of its own (a box that marks a number it can't show).
+    template <class Field, class C>
+    RecordMapper& number(Field field, C* control, NumberText show)
+    {
         using T = std::remove_cvref_t<std::invoke_result_t<Field, Record&>>;
         static_assert(std::is_arithmetic_v<T>, "number() binds a number field");
         auto loaded = std::make_shared<Loaded<T>>();
         m_forget.push_back([loaded] { loaded->valid = false; });
         return bind(
-            [field, control, loaded, show = m_numberText](const Record& r) {
+            [field, control, loaded, show = std::move(show)](const Record& r) {
                 const T v = std::invoke(field, r);
                 control->setText(show(double(v)));
                 *loaded = {true, mapper_detail::textOf(control), v};

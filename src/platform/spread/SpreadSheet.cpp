@@ -670,7 +670,8 @@ public:
     {
         if (!std::isfinite(v) || c < 1 || isHeaderRowAddress(r) || r < 1 || r > maxRows || !validCol(c) ||
             (anyCheckBox && typeAt(c, r) == CellType::CheckBox)) {
-            writeCell(c, r, formatPlainNumber(v));
+            // A sum that overflowed is marked, not written as a 0 that would hide it.
+            writeCell(c, r, std::isfinite(v) ? formatPlainNumber(v) : QStringLiteral("범위초과"));
             return;
         }
         Cell* cell = cellW(c, r);

@@ -75,8 +75,12 @@ QString formatNumber(double v, int dec, bool sep)
 {
     if (dec < 0)
         dec = 0;
+    // A value no cell of money can hold is shown as stored (with an exponent), a sum that
+    // overflowed is marked: never hundreds of digits, never a 0 that hides it.
     if (!std::isfinite(v))
-        v = 0;
+        return QStringLiteral("범위초과");
+    if (std::abs(v) >= 1e15)
+        return QString::number(v, 'G', 15);
     const double r = roundHalfAway(v, dec);
     QString s = QString::number(r, 'f', dec);
     if (s.startsWith(QLatin1Char('-'))) {

@@ -62,6 +62,16 @@ const QString kConfig = QStringLiteral("Config");
 const int kLengths[34] = {0,  30, 40, 14, 60, 40, 15, 15, 15, 15, 100, 40, 30, 400, 400, 3, 3,
                           3,  10, 2,  0,  60, 80, 40, 15, 15, 15, 15,  15, 0,  15,  15,  15, 15};
 
+// A number as a box shows it: as stored when it fits the box, else marked with "#" over the
+// box's length (a spreadsheet's mark for a number its cell can't show). Never cut to a few
+// characters that read as another number.
+QString BoxNumberText(double value, int length)
+{
+    const QString text = PlainNumber(value);
+    if (length > 0 && text.size() > length) return QString(length, QLatin1Char('#'));
+    return text;
+}
+
 QString helpText()
 {
     const char* lines[] = {
@@ -666,22 +676,24 @@ void frmStaff_sub::bindFields()
     for (int i = 0; i < 3; ++i)
         m_fields.bind([this, i, f = lunar[i]](const R& r) { setOX(i, r.*f != 0); },
                       [this, i, f = lunar[i]](R& r) { r.*f = btnOX[i]->isChecked() ? 1 : 0; });
-    m_fields.number(&R::gugmin, htField[15])
-        .number(&R::gugnum, htField[20])
-        .number(&R::gugnum1, htField[17])
-        .number(&R::gugnum2, htField[18])
-        .number(&R::children, htField[16])
-        .number(&R::family, htField[19])
+    const auto shown = [](int box) { return [length = kLengths[box]](double v) { return BoxNumberText(v, length); }; };
+    m_fields.number(&R::gugmin, htField[15], shown(15))
+        .number(&R::gugnum, htField[20], shown(20))
+        .number(&R::gugnum1, htField[17], shown(17))
+        .number(&R::gugnum2, htField[18], shown(18))
+        .number(&R::children, htField[16], shown(16))
+        .number(&R::family, htField[19], shown(19))
         .text(&R::bank, htField[21])
         .text(&R::banknum, htField[22])
         .text(&R::bankself, htField[23])
-        .number(&R::payyear, htField[24])
-        .number(&R::yeardiv, htField[25])
-        .number(&R::basicyear, htField[26])
-        .number(&R::basicmon, htField[27])
-        .number(&R::basictime, htField[28])
-        .number(&R::paytime, htField[29]);
-    for (int k = 0; k < 4; ++k) m_fields.number([k](auto& r) -> auto& { return r.notax[size_t(k)]; }, htField[30 + k]);
+        .number(&R::payyear, htField[24], shown(24))
+        .number(&R::yeardiv, htField[25], shown(25))
+        .number(&R::basicyear, htField[26], shown(26))
+        .number(&R::basicmon, htField[27], shown(27))
+        .number(&R::basictime, htField[28], shown(28))
+        .number(&R::paytime, htField[29], shown(29));
+    for (int k = 0; k < 4; ++k)
+        m_fields.number([k](auto& r) -> auto& { return r.notax[size_t(k)]; }, htField[30 + k], shown(30 + k));
     m_fields.choice(&R::paynum, {optPay[0], optPay[1], optPay[2]}, [this](int i) { payTypeClicked(i); });
     for (int b = 0; b < 3; ++b) m_fields.bit(&R::goyong, 1 << b, chk4Bohum[b]);
     m_fields.yesNo(&R::poptax, optPopTax[0], optPopTax[1])
@@ -759,6 +771,7 @@ void frmStaff_sub::btnSave_Click()
         }
     }
     if (CheckRequired(htField[2], QStringLiteral("이름"), false)) return;
+    if (!valuesHeld()) return;
     if (!SaveStaffRec()) return;
     if (m_ParentForm && m_ParentForm->objectName() == QStringLiteral("frmStaff"))
         if (auto* host = listHost()) host->UpdateStaff(this, int(m_FormMode), long(Val(htField[0]->Text())));
@@ -777,6 +790,32 @@ void frmStaff_sub::btnSave_Click()
     }
     rememberShownRecord();
     if (m_FormMode == 2 && chkClose->isChecked()) close();
+}
+
+bool frmStaff_sub::valuesHeld()
+{
+    // A number no field can hold (read from a damaged row and left as it was) is refused with its
+    // field named; the focus goes to its box for the clerk to type the value again. A box the
+    // window does not show (another pay type's) keeps what it read, unchanged.
+    static const std::pair<const char*, int> boxes[] = {
+        {"gugmin", 15},  {"children", 16}, {"gugnum1", 17},  {"gugnum2", 18},   {"family", 19},  {"gugnum", 20},
+        {"payyear", 24}, {"yeardiv", 25},  {"basicyear", 26}, {"basicmon", 27}, {"basictime", 28}, {"paytime", 29},
+        {"notax1", 30},  {"notax2", 31},   {"notax3", 32},    {"notax4", 33}};
+    const auto boxOf = [](const QString& column) {
+        for (const auto& [c, index] : boxes)
+            if (column == QLatin1String(c)) return index;
+        return 0;
+    };
+    const auto fault = FirstStaffValueNotHeld(recordFromControls(), [&](const QString& column) {
+        const int box = boxOf(column);
+        return box > 0 && htField[box]->isVisibleTo(this);
+    });
+    if (!fault) return true;
+    ShowInfo(fault->message());
+    HCText* box = htField[boxOf(fault->column)];
+    SafeSetFocus(box);
+    box->txtBox->selectAll();
+    return false;
 }
 
 // ---- Modes and navigation -----------------------------------------------------------------------
@@ -1072,6 +1111,11 @@ void frmStaff_sub::wifeClicked(int index)
 
 void frmStaff_sub::refreshFamilySum()
 {
+    // A count its box marks as not shown (a damaged value) makes the total unknown: marked too.
+    if (htField[16]->Text().startsWith(QLatin1Char('#')) || htField[19]->Text().startsWith(QLatin1Char('#'))) {
+        txtFamilySum->setText(QStringLiteral("#"));
+        return;
+    }
     txtFamilySum->setText(QString::number(DependantsTotal(m_Wife, m_Children, m_Family)));
 }
 

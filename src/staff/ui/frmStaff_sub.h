@@ -46,6 +46,8 @@ public:
     void ClearStaffForm();
     void DispRec(long code);
     bool SaveStaffRec();
+    // False, after naming the field, while a number field holds a value it can't (a damaged row).
+    bool valuesHeld();
     // The save button and F2.
     void btnSave_Click();
     // Previous (index 0) and next (1) employee of the staff list.
