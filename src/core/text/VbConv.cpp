@@ -174,7 +174,8 @@ QString NumberAsStored(double value)
 
 QString FormatNumber(double value, const QString& pattern)
 {
-    if (!IsHeldNumber(value)) return NumberAsStored(value);
+    // Beyond 16 digits a pattern would write hundreds of digits: the value is written as stored.
+    if (!std::isfinite(value) || std::abs(value) >= 1e16) return NumberAsStored(value);
     const int dot = pattern.indexOf(u'.');
     const QString intPat = dot < 0 ? pattern : pattern.left(dot);
     const QString fracPat = dot < 0 ? QString() : pattern.mid(dot + 1);

@@ -24,8 +24,8 @@ double Round15(double value);
 // significant, "," between integer digits groups thousands, "." the decimal point, any other
 // character is written as it stands (so "0000-00-00" writes 20040101 as 2004-01-01). The value
 // is rounded half away from zero to the decimals of the pattern, after the 15-digit
-// normalisation. A value that comes out as zero is written without a minus sign. A value beyond
-// what money can hold (15 digits, 1E+15 and more) is written as stored (NumberAsStored).
+// normalisation. A value that comes out as zero is written without a minus sign. A value of more
+// than 16 digits (1E+16 and more) or no finite number is written as stored (NumberAsStored).
 QString FormatNumber(double value, const QString& pattern);
 
 // A number as it is stored, with 15 significant digits: plain below 1E+15 ("1398020", "123.5"),
