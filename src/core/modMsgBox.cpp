@@ -49,12 +49,14 @@ int AskYesNo(const QString& message, const QString& caption, bool yesDefault)
     return showKeepingFocus({message, caption, ui::Buttons::YesNo, ui::Icon::Question, yesDefault ? 1 : 2, nullptr, true});
 }
 
-bool AskDropUnsaved(const QString& question)
+bool AskDropUnsaved(const QString& question, QWidget* owner)
 {
-    return AskYesNo(QStringLiteral("저장하지 않은 입력 내용은 없어집니다.\r\n") + question, QString(), false) == 6;
+    return showKeepingFocus({QStringLiteral("저장하지 않은 입력 내용은 없어집니다.\r\n") + question, QString(), ui::Buttons::YesNo,
+                             ui::Icon::Question, 2, owner, true})
+           == 6;
 }
 
-bool AskCloseWithoutSaving() { return AskDropUnsaved(QStringLiteral("창을 닫으시겠습니까?")); }
+bool AskCloseWithoutSaving(QWidget* owner) { return AskDropUnsaved(QStringLiteral("창을 닫으시겠습니까?"), owner); }
 
 int AskYesNoCancel(const QString& message, const QString& caption, int extraStyle)
 {

@@ -5,16 +5,19 @@
 #include <QString>
 #include <exception>
 
+class QWidget;
+
 void ShowInfo(const QString& message, const QString& caption = QString());
 void ShowWarning(const QString& message, const QString& caption = QString());
 // Returns 6 (Yes) or 7 (No).
 int AskYesNo(const QString& message, const QString& caption = QString(), bool yesDefault = true);
 // The question before entries that are not saved are dropped: "저장하지 않은 입력 내용은 없어집니다."
 // and the step asked about on the next line. True for Yes (drop them); No, the default, keeps them.
-bool AskDropUnsaved(const QString& question);
+// owner: the window whose entries are asked about (the box stands over it); null: the active window.
+bool AskDropUnsaved(const QString& question, QWidget* owner = nullptr);
 // The question of Esc on a window holding entries that are not saved: true for Yes (close and drop
 // them); No, the default, keeps the window.
-bool AskCloseWithoutSaving();
+bool AskCloseWithoutSaving(QWidget* owner = nullptr);
 // Returns 6 (Yes), 7 (No) or 2 (Cancel). Extra style 256 makes No the default, 512 Cancel.
 int AskYesNoCancel(const QString& message, const QString& caption = QString(), int extraStyle = 0);
 // Reports the current error (see Err()) under the caller's context text, titled "오류".

@@ -55,11 +55,11 @@ const QString kInsertRecord = QStringLiteral(R"(
 
 const QString kUpdateRecord = QStringLiteral(R"(
     UPDATE paylist
-    SET sdate = ?, cost = ?, workday = ?, basicost = ?, sacost = ?, bocost = ?, sucost = ?, tocost = ?, bagocost = ?,
+    SET cost = ?, workday = ?, basicost = ?, sacost = ?, bocost = ?, sucost = ?, tocost = ?, bagocost = ?,
         sugocost = ?, gocost = ?, freecost = ?, comcost = ?, recost = ?, bigo = ?, sa_bigo = ?, spaydate = ?,
         paycheck = ?, payselect = ?, emaildate = '', working_days = ?, working_times = ?, extension_times = ?,
         night_times = ?, holiday_times = ?
-    WHERE code = ?)");
+    WHERE code = ? AND sdate = ?)");
 
 const QString kDeleteLines = QStringLiteral("DELETE FROM gejunglist WHERE paycode = ?");
 const QString kUpdateLine = QStringLiteral("UPDATE gejunglist SET gcode = ?, freetax = ?, gcost = ?, listper = ? WHERE code = ?");
@@ -184,11 +184,13 @@ SaveResult PayRecord::WritePayRecord()
             // The record is overwritten only as it was read: an edit made meanwhile from another
             // window or PC is not lost without a word.
             if (m_ReadCode == payCode && storedStamp(payCode) != m_ReadStamp) throw RecordChangedMeanwhile{};
+            // A saved record keeps its month: the update never moves it, and a record that is not
+            // in the month the window computed is not written at all.
             run(cn, kUpdateRecord,
-                {txt(ym), txt(pnlName[pnlPayForm]), num(V(1)), num(V(2)), num(V(3)), num(V(4)), num(V(5)), num(V(6)),
+                {txt(pnlName[pnlPayForm]), num(V(1)), num(V(2)), num(V(3)), num(V(4)), num(V(5)), num(V(6)),
                  num(m_BaseDeduction), num(m_OtherDeduction), num(V(8)), num(V(7)), num(V(9)), num(V(10)), txt(field(11)),
                  txt(field(12)), txt(payDate), payCheck ? 1 : 0, txt(pnlName[pnlPayType]), num(V(13)), num(V(14)),
-                 num(V(15)), num(V(16)), num(V(17)), qlonglong(payCode)});
+                 num(V(15)), num(V(16)), num(V(17)), qlonglong(payCode), txt(ym)});
             if (m_RewriteLines) run(cn, kDeleteLines, {qlonglong(payCode)}, false);
         }
 

@@ -4,11 +4,13 @@
 #include "controls/HCText.h"
 #include "core/modGlobal.h"
 #include "pay/ui/frmPay.h"
+#include "platform/msg/MsgBox.h"
 #include "staff/StaffCommon.h"
 #include <QFileDialog>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QWindow>
 
 namespace {
 
@@ -126,4 +128,45 @@ TEST_F(PayWindowOnce, QuittingAsksBeforeDroppingTypedPay)
     ASSERT_EQ(payWindows().size(), 1);
     EXPECT_EQ(pay->htField[4]->Text(), QStringLiteral("50000"));
     EXPECT_TRUE(endCodes.empty());
+}
+
+// The pay window stays in front of the main window: the main window owns it (the desktop keeps an
+// owned window above its owner), also while 급여내역 and 계정관리 open from the main window. The
+// quit question over typed pay brings the pay window back (here from minimised) and stands over it.
+TEST_F(PayWindowOnce, ThePayWindowStaysInFrontOfTheMainWindow)
+{
+    frmPay* pay = openPayAndTypeIncentive();
+    ASSERT_NE(pay, nullptr);
+    ASSERT_NE(pay->windowHandle(), nullptr);
+    EXPECT_EQ(pay->windowHandle()->transientParent(), main->windowHandle());
+
+    for (const char* item : {"mnuPays_List", "mnuBasic_Gejung"}) {
+        SCOPED_TRACE(item);
+        QApplication::setActiveWindow(main);
+        kwe2e::ModalWatcher modals;   // 계정관리 is modal: closed as its close box does
+        main->menuItem(QLatin1String(item))->trigger();
+        kwtest::pump();
+        ASSERT_EQ(payWindows().size(), 1);
+        EXPECT_TRUE(pay->isVisible());
+        EXPECT_EQ(pay->windowHandle()->transientParent(), main->windowHandle());
+    }
+    EXPECT_EQ(pay->htField[4]->Text(), QStringLiteral("50000"));
+
+    pay->showMinimized();
+    kwtest::pump();
+    bool overPay = false, payShown = false;
+    kw::ui::setMsgBoxHandler([&](const kw::ui::MsgBoxRequest& r) {
+        overPay = r.parent == pay;
+        payShown = pay->isVisible() && !pay->isMinimized();
+        return env->boxes().answer(r);
+    });
+    env->boxes().clear();
+    env->boxes().queue(kw::ui::vbNo);
+    EXPECT_FALSE(main->close());
+    kwtest::pump();
+    kw::ui::setMsgBoxHandler([&](const kw::ui::MsgBoxRequest& r) { return env->boxes().answer(r); });
+    ASSERT_EQ(env->boxes().count(), 1);
+    EXPECT_TRUE(overPay);
+    EXPECT_TRUE(payShown);
+    EXPECT_EQ(pay->htField[4]->Text(), QStringLiteral("50000"));
 }

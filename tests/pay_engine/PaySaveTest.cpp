@@ -492,6 +492,22 @@ TEST_F(PaySave, TwoWindowsSavingTheSameSavedMonth)
     EXPECT_EQ(Seed::storedPayRecord(first->m_PayCode), stored);
 }
 
+// A saved record stays in its month: a save of a record whose month was changed after it was
+// loaded writes nothing, neither the record nor lines of the other month.
+TEST_F(PaySave, NoSaveMovesARecordToAnotherMonth)
+{
+    const long kim = addMonthly(QStringLiteral("김철수"), 2'000'000);
+    auto r = open(kim);
+    typeLine(*r, PayRecord::Allowances, 20, 0, 300'000);
+    ASSERT_EQ(r->SavePayRecord().outcome, SaveResult::Saved);
+    const long code = r->m_PayCode;
+    r->year = QStringLiteral("2023");
+    EXPECT_NE(r->SavePayRecord().outcome, SaveResult::Saved);
+    EXPECT_EQ(GetSQLValue(QStringLiteral("SELECT sdate FROM paylist WHERE code = %1").arg(code)).toString(), QStringLiteral("2024-05"));
+    EXPECT_EQ(count(QStringLiteral("paylist"), QString()), 1);
+    EXPECT_EQ(count(QStringLiteral("gejunglist"), QStringLiteral("sdate <> '2024-05'")), 0);
+}
+
 // A staff and a pay row holding numbers no field holds (another program, a damaged file): shown as
 // stored, never wrapped into another number or written out in hundreds of digits; the save refuses
 // the record naming the field or line, and writes nothing.

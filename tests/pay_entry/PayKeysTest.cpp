@@ -75,13 +75,15 @@ protected:
         return kwtest::openActivePayWindow(mode, code, name);
     }
 
-    // The allowance line "직책수당" typed into the entry row of the allowance grid.
+    // The allowance line "직책수당" typed into the entry row of the allowance grid; Enter takes the
+    // cursor on to the line's amount.
     static void typePositionLine(frmPay* w)
     {
         clickCell(w->spList[0], 1, 1);
         type(QStringLiteral("POS"));
         key(Qt::Key_Return);
         ASSERT_EQ(w->spList[0]->cellText(1, 1), QStringLiteral("직책수당"));
+        ASSERT_EQ(w->spList[0]->activeCol(), 2);
     }
 
     TestEnv env{true};
@@ -115,7 +117,6 @@ TEST_F(PayKeys, SaveTakesTheCellOrFieldBeingTyped)
         frmPay* w = open();
         if (c.where == Where::AmountCell) {
             typePositionLine(w);
-            clickCell(w->spList[0], 2, 1);
             type(QStringLiteral("300000"));
             ASSERT_TRUE(w->spList[0]->isEditing());
         } else {
@@ -249,7 +250,6 @@ TEST_F(PayKeys, DownFromTheAmountGoesToTheNextName)
 {
     frmPay* w = open();
     typePositionLine(w);
-    clickCell(w->spList[0], 2, 1);
     type(QStringLiteral("300000"));
     key(Qt::Key_Down);
     EXPECT_EQ(w->spList[0]->activeRow(), 2);
@@ -316,6 +316,54 @@ TEST_F(PayKeys, OneClickOnAnotherEmployeeLoadsOnce)
     pump();
     EXPECT_EQ(refusals, 1);
     EXPECT_EQ(w->record().m_StaffCode, long(value(QStringLiteral("SELECT code FROM staff WHERE sacode = 'S2'"))));
+    kw::ui::setMsgBoxHandler([&](const kw::ui::MsgBoxRequest& r) { return env.boxes().answer(r); });
+    delete w;
+}
+
+// An account name and Enter: the line takes the account and the cursor goes on to its amount, so
+// that the amount typed next is the line's amount (no look-up of "200000", no account "200000").
+// A name the clerk then types over and whose look-up is refused (아니요 to adding it, the box
+// open a while as a clerk reads it) gets its old name back, in the cell and in the line.
+TEST_F(PayKeys, AfterTheAccountNameEnterGoesToTheAmount)
+{
+    frmPay* w = open();
+    fpSpread* g = w->spList[0];
+    clickCell(g, 1, 1);
+    type(QStringLiteral("MEAL"));
+    key(Qt::Key_Return);
+    ASSERT_EQ(g->cellText(1, 1), QStringLiteral("식대"));
+    EXPECT_EQ(g->activeCol(), 2);
+    EXPECT_EQ(g->activeRow(), 1);
+    type(QStringLiteral("200000"));
+    key(Qt::Key_Return);
+    EXPECT_EQ(env.boxes().count(), 0);
+    EXPECT_EQ(g->cellText(1, 1), QStringLiteral("식대"));
+    EXPECT_EQ(g->cellText(2, 1), QStringLiteral("200000"));
+    EXPECT_EQ(w->htField[7]->Text(), QStringLiteral("200000"));
+    EXPECT_EQ(GetRecordCount(QStringLiteral("gejung"), QStringLiteral("slist = '200000'")), 0);
+    key(Qt::Key_F2);
+    EXPECT_EQ(value(QStringLiteral("SELECT gcost FROM gejunglist WHERE gcode = 21")), 200'000);
+
+    kw::ui::setMsgBoxHandler([&](const kw::ui::MsgBoxRequest& r) {
+        QTest::qWait(30);
+        return env.boxes().answer(r);
+    });
+    env.boxes().queue(kw::ui::vbNo);
+    clickCell(g, 1, 1);
+    type(QStringLiteral("XYZ"));
+    key(Qt::Key_Return);
+    QTest::qWait(30);
+    pump();
+    ASSERT_EQ(env.boxes().count(), 1);
+    EXPECT_EQ(env.boxes().last().text, QStringLiteral("[XYZ]은(는) 등록된 계정명이 아닙니다.\r\n입력하신 계정명을 추가하시겠습니까?"));
+    EXPECT_EQ(g->cellText(1, 1), QStringLiteral("식대"));
+    EXPECT_NE(g->editText(), QStringLiteral("XYZ"));
+    w->htField[11]->SetFocus();
+    pump();
+    EXPECT_EQ(g->cellText(1, 1), QStringLiteral("식대"));
+    key(Qt::Key_F2);
+    EXPECT_EQ(value(QStringLiteral("SELECT gcost FROM gejunglist WHERE gcode = 21")), 200'000);
+    EXPECT_EQ(GetRecordCount(QStringLiteral("gejunglist"), QStringLiteral("isection = 0")), 1);
     kw::ui::setMsgBoxHandler([&](const kw::ui::MsgBoxRequest& r) { return env.boxes().answer(r); });
     delete w;
 }

@@ -4,6 +4,7 @@
 #include "ActivePayWindow.h"
 #include "TestEnv.h"
 #include "WidgetTestUtil.h"
+#include "builders/PayBuilders.h"
 #include "builders/StaffBuilders.h"
 #include "controls/HCCombo.h"
 #include "controls/HCDate.h"
@@ -323,4 +324,191 @@ TEST_F(PayWindow, CloseBoxAsksBeforeDroppingTypedEntries)
     pump();
     EXPECT_EQ(questions(), 2);
     EXPECT_FALSE(w->isVisible());
+}
+
+namespace {
+
+// The year picked in the year list, by the keys (the list drops down on arrival: the arrow keys
+// walk it and Enter picks) or by the mouse (a click on the year in the dropped list).
+enum class YearPick { Keys, Mouse };
+void pickYear(frmPay* w, YearPick how, const QString& year)
+{
+    HCComboList* list = w->hcmbDay[0]->cmbMain;
+    const int from = list->currentIndex();
+    const int to = list->findText(year);
+    ASSERT_GE(to, 0);
+    if (how == YearPick::Keys) {
+        w->hcmbDay[0]->SetFocus();
+        pump();
+        ASSERT_TRUE(list->view()->isVisible());
+        for (int i = from; i != to; i += to > from ? 1 : -1) key(to > from ? Qt::Key_Down : Qt::Key_Up);
+        key(Qt::Key_Return);
+    } else {
+        list->showPopup();
+        pump();
+        QAbstractItemView* v = list->view();
+        const QModelIndex item = v->model()->index(to, 0);
+        v->scrollTo(item);
+        pump();
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, Qt::NoModifier, v->visualRect(item).center());
+    }
+    QTest::qWait(20);
+    pump();
+    // Enter moved on to the month list, which dropped down on arrival: closed again.
+    if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+    pump();
+}
+
+QString monthOf(long payCode)
+{
+    return GetSQLValue(QStringLiteral("SELECT sdate FROM paylist WHERE code = %1").arg(payCode)).toString();
+}
+
+} // namespace
+
+// A year picked by the keys or the mouse loads that month of the employee as a month picked does;
+// F2 then saves the month shown, and the record picked away from keeps its own month. With pay
+// typed the month list's question comes first: No keeps the year, the month and the typed pay,
+// which F2 stores in the record it was typed into; Yes loads the year picked.
+TEST_F(PayWindow, PickingAYearLoadsThatMonth)
+{
+    for (YearPick how : {YearPick::Keys, YearPick::Mouse}) {
+        SCOPED_TRACE(how == YearPick::Keys ? "keys" : "mouse");
+        env.boxes().clear();
+        const long may24 = Seed::payMonth({.staff = kim, .month = QStringLiteral("2024-05"), .workday = 31, .basicost = 2'000'000});
+        const long may23 = Seed::payMonth({.staff = kim, .month = QStringLiteral("2023-05"), .workday = 31, .basicost = 1'900'000});
+        ASSERT_GT(may23, 0);
+        open();
+        ASSERT_EQ(w->record().m_PayCode, may24);
+
+        // Nothing typed: no question, the saved 2023-05 is shown and saved as it is.
+        pickYear(w, how, QStringLiteral("2023"));
+        EXPECT_EQ(questions(), 0);
+        EXPECT_EQ(w->hcmbDay[0]->Text(), QStringLiteral("2023"));
+        EXPECT_EQ(w->hcmbDay[1]->Text(), QStringLiteral("05"));
+        EXPECT_EQ(w->record().m_PayCode, may23);
+        EXPECT_EQ(w->htField[2]->Text(), QStringLiteral("1900000"));
+        w->htField[1]->SetFocus();
+        pump();
+        key(Qt::Key_F2);
+        EXPECT_EQ(monthOf(may24), QStringLiteral("2024-05"));
+        EXPECT_EQ(monthOf(may23), QStringLiteral("2023-05"));
+
+        // A year without a record: a new month of that year, saved as a record of its own.
+        pickYear(w, how, QStringLiteral("2022"));
+        EXPECT_EQ(w->record().m_PayCode, 0);
+        EXPECT_EQ(w->hPayDate->Text(), QStringLiteral("2022-05-31"));
+        w->htField[1]->SetFocus();
+        pump();
+        key(Qt::Key_F2);
+        EXPECT_EQ(GetRecordCount(QStringLiteral("paylist"), QStringLiteral("scode = %1").arg(kim)), 3);
+        EXPECT_EQ(GetRecordCount(QStringLiteral("paylist"), QStringLiteral("sdate = '2022-05'")), 1);
+        EXPECT_EQ(monthOf(may23), QStringLiteral("2023-05"));
+
+        // Typed pay: the question first.
+        pickYear(w, how, QStringLiteral("2024"));
+        ASSERT_EQ(w->record().m_PayCode, may24);
+        typeIncentive();
+        env.boxes().queue(kw::ui::vbNo);
+        pickYear(w, how, QStringLiteral("2023"));
+        ASSERT_EQ(questions(), 1);
+        EXPECT_EQ(env.boxes().last().text, kDropQuestion + QStringLiteral("\r\n급여년월을 바꾸시겠습니까?"));
+        EXPECT_EQ(w->hcmbDay[0]->Text(), QStringLiteral("2024"));
+        EXPECT_EQ(w->htField[4]->Text(), QStringLiteral("50000"));
+        w->htField[1]->SetFocus();
+        pump();
+        key(Qt::Key_F2);
+        EXPECT_EQ(monthOf(may24), QStringLiteral("2024-05"));
+        EXPECT_EQ(kw::text::Val(GetSQLValue(QStringLiteral("SELECT bocost FROM paylist WHERE code = %1").arg(may24)).toString()), 50'000);
+        EXPECT_EQ(kw::text::Val(GetSQLValue(QStringLiteral("SELECT bocost FROM paylist WHERE code = %1").arg(may23)).toString()), 0);
+
+        typeIncentive();
+        env.boxes().queue(kw::ui::vbYes);
+        pickYear(w, how, QStringLiteral("2023"));
+        EXPECT_EQ(questions(), 2);
+        EXPECT_EQ(w->record().m_PayCode, may23);
+        EXPECT_EQ(w->htField[2]->Text(), QStringLiteral("1900000"));
+        EXPECT_EQ(monthOf(may24), QStringLiteral("2024-05"));
+
+        delete w.data();
+        ExecuteSQL(QStringLiteral("DELETE FROM paylist"));
+        ExecuteSQL(QStringLiteral("DELETE FROM gejunglist"));
+    }
+}
+
+// An amount still being typed in a line's cell (no Enter) is typed pay: the close box and Alt+F4,
+// the quit question and another employee found by F5 ask first. No keeps the window with the cell
+// as typed, and F2 stores it; Yes drops it: nothing is written, and nothing of it reaches the
+// employee loaded instead.
+TEST_F(PayWindow, AnAmountStillBeingTypedCountsAsTyped)
+{
+    ExecuteSQL(QStringLiteral("INSERT INTO gejung (code, slist, bigo, isection, freetax) VALUES (21, '식대', 'MEAL', 0, 1)"));
+    enum class Step { CloseBox, Quit, SearchAnotherEmployee };
+    for (Step step : {Step::CloseBox, Step::Quit, Step::SearchAnotherEmployee}) {
+        SCOPED_TRACE(int(step));
+        env.boxes().clear();
+        const long may = Seed::payMonth({.staff = kim, .month = QStringLiteral("2024-05"), .workday = 31, .basicost = 2'000'000,
+                                         .lines = {Seed::allowance(21, 200'000, 1)}});
+        ASSERT_GT(may, 0);
+        open();
+        ASSERT_EQ(w->spList[0]->cellText(2, 1), QStringLiteral("200000"));
+        // 식대's amount typed over, from its name cell (the cursor comes to the amount fresh).
+        const auto typeMeal = [&](const QString& amount) {
+            clickCell(w->spList[0], 1, 1);
+            clickCell(w->spList[0], 2, 1);
+            kwtest::typeKeys(amount);
+            pump();
+            ASSERT_TRUE(w->spList[0]->isEditing());
+            EXPECT_TRUE(w->HoldsUnsavedEntries());
+        };
+        bool mayGo = true;
+        const auto act = [&] {
+            if (step == Step::CloseBox) {
+                closeBox();
+            } else if (step == Step::Quit) {
+                mayGo = w->QueryUnload();
+            } else {
+                w->htField[0]->setText(QStringLiteral("이영희"));
+                key(Qt::Key_F5);
+            }
+            QTest::qWait(20);
+            pump();
+        };
+        const auto storedMeal = [] {
+            return kw::text::Val(GetSQLValue(QStringLiteral("SELECT gcost FROM gejunglist WHERE gcode = 21")).toString());
+        };
+
+        typeMeal(QStringLiteral("250000"));
+        env.boxes().queue(kw::ui::vbNo);
+        act();
+        ASSERT_EQ(questions(), 1);
+        if (step == Step::Quit) EXPECT_FALSE(mayGo);
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(w->record().m_StaffCode, kim);
+        EXPECT_EQ(w->spList[0]->isEditing() ? w->spList[0]->editText() : w->spList[0]->cellText(2, 1), QStringLiteral("250000"));
+        key(Qt::Key_F2);
+        EXPECT_EQ(storedMeal(), 250'000);
+
+        typeMeal(QStringLiteral("260000"));
+        env.boxes().queue(kw::ui::vbYes);
+        act();
+        EXPECT_EQ(questions(), 2);
+        if (step == Step::SearchAnotherEmployee) {
+            EXPECT_EQ(w->pnlName[0]->Caption(), QStringLiteral("이영희"));
+            EXPECT_FALSE(w->spList[0]->isEditing() && w->spList[0]->editText() == QStringLiteral("250000"));
+            w->htField[11]->SetFocus();
+            pump();
+            EXPECT_EQ(w->spList[0]->cellText(2, 1), QString());
+            EXPECT_EQ(w->htField[7]->Text(), QString());
+        } else if (step == Step::Quit) {
+            EXPECT_TRUE(mayGo);
+        } else {
+            EXPECT_FALSE(w->isVisible());
+        }
+        EXPECT_EQ(storedMeal(), 250'000);
+        EXPECT_EQ(GetRecordCount(QStringLiteral("paylist")), 1);
+        delete w.data();
+        ExecuteSQL(QStringLiteral("DELETE FROM paylist"));
+        ExecuteSQL(QStringLiteral("DELETE FROM gejunglist"));
+    }
 }

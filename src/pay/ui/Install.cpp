@@ -25,14 +25,16 @@ void install()
     // 소득세액표: a window of its own, brought forward when already open.
     SetMainMenuAction(QStringLiteral("mnuPays_InComeTax"), [](frmMain&) { FormFocus<frmTaxInCome>(); });
     // 급여계산: the pay entry window for a new month, beside the main window. There is one: while it
-    // is open the command brings it to the front with what is typed in it.
+    // is open the command brings it to the front with what is typed in it. The main window owns it,
+    // so that it stays in front of the main window (also while the main window opens its lists and
+    // registers) and goes with it.
     SetMainMenuAction(QStringLiteral("mnuPays_Count"), [](frmMain& form) {
         if (auto* open = kw::ui::FindForm<frmPay>(); open && open->isVisible()) {
             FormFocus(open);
             return;
         }
         // A window whose start fails (its error goes to the box of the menu's click) is not kept.
-        auto made = std::make_unique<frmPay>();
+        auto made = std::make_unique<frmPay>(&form);
         made->SetFormMode(1, &form, 0);
         frmPay* pay = made.release();
         pay->show();

@@ -365,6 +365,8 @@ void frmPay::buildControls()
     connect(btnFrePaybach, &QPushButton::clicked, this, [this] { BulkCopyButton(); });
     connect(btnExcel, &QPushButton::clicked, this, [this] { ImportPayFromExcel(); });
     connect(btnSaBigo, &QPushButton::clicked, this, [this] { BonusMemoButton(); });
+    // A year or a month picked by the mouse or the keys loads that pay month.
+    connect(hcmbDay[0], &HCCombo::Click, this, [this] { monthClicked(); });
     connect(hcmbDay[1], &HCCombo::Click, this, [this] { monthClicked(); });
     connect(hcmbDay[0], &HCCombo::KeyPress, this, [this](short& key) {
         if (key == 13) SearchStaffList();
@@ -493,6 +495,7 @@ void frmPay::SetupPayFields()
 // ---------------------------------------------------------------------------------------------
 // Model <-> controls
 
+// Shows a pay month in the combos. The record's own month changes only when a month is loaded.
 void frmPay::setCombos(const QString& year, const QString& month)
 {
     const bool was = m_quiet;
@@ -500,8 +503,6 @@ void frmPay::setCombos(const QString& year, const QString& month)
     hcmbDay[0]->setText(year);
     hcmbDay[1]->setText(month);
     m_quiet = was;
-    m_rec.year = hcmbDay[0]->Text();
-    m_rec.month = hcmbDay[1]->Text();
 }
 
 void frmPay::showPanels()
@@ -562,8 +563,7 @@ void frmPay::takeInputs()
     for (int i = 1; i < 18; ++i) m_rec.setField(i, htField[i]->Text());
     m_rec.payCheck = chkPayCheck->isChecked();
     m_rec.payDate = hPayDate->Text();
-    m_rec.year = hcmbDay[0]->Text();
-    m_rec.month = hcmbDay[1]->Text();
+    // The pay month is not an entry: the record keeps the month it was loaded or prepared for.
 }
 
 void frmPay::MarkBonusMemo()
@@ -588,6 +588,8 @@ void frmPay::SetFormMode(long Mode, QWidget* Frm, long iParam)
         hPayDate->setEnabled(true);
         SearchStaffList();
         takeInputs();
+        m_rec.year = hcmbDay[0]->Text();
+        m_rec.month = hcmbDay[1]->Text();
         m_rec.LoadPayMonth(0, 0);
         if (m_rec.m_PayCode == 0) m_rec.SetDefaultWorkdayAndPayDate(m_rec.year, m_rec.month, true);
         showRecord();
@@ -685,10 +687,22 @@ void frmPay::loadChosenMonth()
     if (!refusal.isEmpty()) {
         ShowInfo(refusal);
         const QDate hire = QDate::fromString(m_rec.pnlName[PayRecord::pnlHireDate].left(10), QStringLiteral("yyyy-MM-dd"));
-        if (!hire.isValid()) return;
+        if (!hire.isValid()) {
+            // Nothing is loaded: the month shown stays the record's.
+            if (!m_shownYear.isEmpty()) {
+                m_rec.year = m_shownYear;
+                m_rec.month = m_shownMonth;
+            }
+            setCombos(m_rec.year, m_rec.month);
+            return;
+        }
         setCombos(hire.toString(QStringLiteral("yyyy")), hire.toString(QStringLiteral("MM")));
+        m_rec.year = hcmbDay[0]->Text();
+        m_rec.month = hcmbDay[1]->Text();
     }
     chkPerCh->setChecked(false);
+    // What a cell still holds belongs to the month shown before.
+    dropCellEdits();
     m_rec.LoadPayMonth(0, 0);
     if (m_rec.m_FormMode == 1) {
         m_rec.pnlName[PayRecord::pnlPayType] = m_rec.pnlTag[PayRecord::pnlPayType];
@@ -718,8 +732,25 @@ void frmPay::entriesShown()
 
 bool frmPay::mayDropEntries(const QString& question)
 {
-    if (!m_typed || m_bulk) return true;
-    return AskDropUnsaved(question);
+    if (!HoldsUnsavedEntries() || m_bulk) return true;
+    return AskDropUnsaved(question, this);
+}
+
+bool frmPay::HoldsUnsavedEntries() const { return m_typed || cellBeingTyped(); }
+
+bool frmPay::cellBeingTyped() const
+{
+    for (int g = 0; g < 2; ++g) {
+        const fpSpread* s = spList[g];
+        if (s->isEditing() && s->editText() != s->cellText(s->activeCol(), s->activeRow())) return true;
+    }
+    return false;
+}
+
+void frmPay::dropCellEdits()
+{
+    for (int g = 0; g < 2; ++g)
+        if (spList[g]->isEditing()) spList[g]->cancelEdit();
 }
 
 int frmPay::pickerRowOf(long staffCode) const
@@ -733,7 +764,7 @@ int frmPay::pickerRowOf(long staffCode) const
 void frmPay::clerkPicksRow(int row)
 {
     if (row < 1 || row > spList[2]->maxRows()) return;
-    if (m_typed && !m_bulk) {
+    if (HoldsUnsavedEntries() && !m_bulk) {
         const long code = long(kw::text::Val(spList[2]->cellText(ColStaffCode, row)));
         // The employee being typed for, chosen again: nothing to load, nothing to lose.
         const bool same = code == m_rec.m_StaffCode;
@@ -872,19 +903,27 @@ void frmPay::finishEdit(int g, int col, int row, QString text)
 void frmPay::finishNameEdit(int g, int row, QString text)
 {
     fpSpread* s = spList[g];
-    s->setActiveCell(ColName, row);
+    // The text the name had before this edit: a look-up window or question waits for the clerk, and
+    // an edit the grid opens meanwhile must not become what a refusal puts back.
+    const QString old = m_sOldCellText;
+    // The cell the grid moved to when the name was ended (after Enter, the amount of the line).
+    const int toCol = s->activeCol(), toRow = s->activeRow();
     const QString picked = PickAccount(g, text, g);
     focusGridBack(g);
-    if (picked.isEmpty()) {
-        s->setText(ColName, row, m_sOldCellText);
+    const auto refuse = [&] {
+        // The name cell shows its old text again, not a text still open in an editor.
+        if (s->isEditing()) s->cancelEdit();
+        s->setText(ColName, row, old);
         s->setActiveCell(ColName, row);
+    };
+    if (picked.isEmpty()) {
+        refuse();
         return;
     }
     for (int r = 1; r <= m_rec.rowCount(g); ++r) {
         if (r != row && !m_rec.line(g, r).blank && m_rec.line(g, r).name == picked) {
             ShowInfo(QStringLiteral("이미등록된 계정명입니다.   "));
-            s->setText(ColName, row, m_sOldCellText);
-            s->setActiveCell(ColName, row);
+            refuse();
             return;
         }
     }
@@ -901,7 +940,12 @@ void frmPay::finishNameEdit(int g, int row, QString text)
             l.isSystem = 0;
         }
     }
+    // An editor the grid opened before the line was filled shows what the cell held then.
+    if (s->isEditing()) s->cancelEdit();
     recalcAfterEdit(g, row);
+    // The cursor goes on where the grid took it (the amount after Enter), not back to the name; the
+    // cell's editor opens again there with the text the line now shows.
+    if (toRow >= 1 && toRow <= s->maxRows() && toCol >= 1) s->setActiveCell(toCol, toRow);
 }
 
 void frmPay::recalcAfterEdit(int g, int row)
@@ -1286,7 +1330,7 @@ void frmPay::keyPressEvent(QKeyEvent* e)
 {
     if (e->key() == Qt::Key_Escape) {
         // Esc would drop what is typed and not saved: the clerk is asked, No keeps the window.
-        if (!m_typed || AskCloseWithoutSaving()) close();
+        if (!HoldsUnsavedEntries() || AskCloseWithoutSaving(this)) close();
         return;
     }
     QDialog::keyPressEvent(e);
@@ -1294,17 +1338,19 @@ void frmPay::keyPressEvent(QKeyEvent* e)
 
 bool frmPay::QueryUnload()
 {
-    if (!isVisible() || !m_typed) return true;
+    if (!isVisible() || !HoldsUnsavedEntries()) return true;
+    // The question is about what this window shows: the window comes forward and the box stands over it.
+    if (isMinimized()) showNormal();
     raise();
     activateWindow();
-    return AskCloseWithoutSaving();
+    return AskCloseWithoutSaving(this);
 }
 
 void frmPay::closeEvent(QCloseEvent* e)
 {
     // The window's close box and Alt+F4 ask as Esc does. 닫기 and a save that closes the window
     // close it without a question.
-    if (e->spontaneous() && m_typed && !AskCloseWithoutSaving()) {
+    if (e->spontaneous() && HoldsUnsavedEntries() && !AskCloseWithoutSaving(this)) {
         e->ignore();
         return;
     }

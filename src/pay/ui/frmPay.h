@@ -59,7 +59,8 @@ public:
     kw::pay::PayRecord& record() { return m_rec; }
     // True while the window holds entries the clerk typed (or lines, marks and copies the clerk
     // made) that are not saved. Values the window fills in by itself do not count.
-    bool HoldsUnsavedEntries() const { return m_typed; }
+    // A cell of a line grid still being typed counts as well.
+    bool HoldsUnsavedEntries() const;
     // Asked before the program quits: true when the window may go, after the clerk agreed to drop
     // what is typed and not saved (the question Esc asks).
     Q_INVOKABLE bool QueryUnload();
@@ -133,6 +134,11 @@ private:
     // The month shown was loaded or saved: nothing typed since.
     void entriesShown();
     void entryTyped() { if (!m_quiet) m_typed = true; }
+    // A line grid's cell holds typed text that its edit has not taken yet.
+    bool cellBeingTyped() const;
+    // Ends the open edits of the line grids without taking what they hold (the clerk agreed to
+    // drop it, or the grids are about to show another month).
+    void dropCellEdits();
     int pickerRowOf(long staffCode) const;
 
     kw::pay::PayRecord m_rec;

@@ -1237,6 +1237,7 @@ void fpSpread::setEditMode(bool on)
         p->endEdit(true);
 }
 QString fpSpread::editText() const { return p->editing ? p->editorText() : QString(); }
+void fpSpread::cancelEdit() { p->endEdit(false); }
 
 QRect fpSpread::cellRect(int col, int row) const
 {

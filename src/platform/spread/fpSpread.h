@@ -54,6 +54,7 @@ public:
     bool isEditing() const;
     void setEditMode(bool on);      // starts (keeping the text) or ends the edit of the active cell
     QString editText() const;       // text in the open editor, "" when none
+    void cancelEdit();              // ends the edit of the active cell dropping what was typed
 
     // Geometry for tests and pop-ups: the cell's rectangle in this widget's coordinates (the
     // rectangle of the whole span for a spanned cell); a null rect when it is not in view.
