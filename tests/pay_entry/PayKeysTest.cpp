@@ -334,6 +334,7 @@ TEST_F(PayKeys, AfterTheAccountNameEnterGoesToTheAmount)
     ASSERT_EQ(g->cellText(1, 1), QStringLiteral("식대"));
     EXPECT_EQ(g->activeCol(), 2);
     EXPECT_EQ(g->activeRow(), 1);
+    env.boxes().queue(kw::ui::vbNo);   // should a look-up of "200000" ask, it adds no account
     type(QStringLiteral("200000"));
     key(Qt::Key_Return);
     EXPECT_EQ(env.boxes().count(), 0);
@@ -348,6 +349,7 @@ TEST_F(PayKeys, AfterTheAccountNameEnterGoesToTheAmount)
         QTest::qWait(30);
         return env.boxes().answer(r);
     });
+    env.boxes().clear();
     env.boxes().queue(kw::ui::vbNo);
     clickCell(g, 1, 1);
     type(QStringLiteral("XYZ"));

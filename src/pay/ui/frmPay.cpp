@@ -124,7 +124,13 @@ frmPay::frmPay(QWidget* parent) : QDialog(parent)
     hPayDate->setEnabled(false);
 }
 
-frmPay::~frmPay() = default;
+frmPay::~frmPay()
+{
+    // The window may go while a cell or a field still holds the focus (its owner, the main window,
+    // deletes it): the focus leaving them as the window hides must not reach handlers of a window
+    // whose members are already gone.
+    for (QObject* o : findChildren<QObject*>()) QObject::disconnect(o, nullptr, this, nullptr);
+}
 
 void frmPay::buildControls()
 {
