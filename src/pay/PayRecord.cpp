@@ -106,6 +106,18 @@ int inum(const RecordsetPtr& rs, const char* name)
     return int(v);
 }
 
+// A statutory deduction line of the account on the row of kDefaultDeductionsSql, at 0, not saved yet.
+PayLine statutoryLine(const RecordsetPtr& rs)
+{
+    PayLine l;
+    l.name = rs->text(QStringLiteral("slist"));
+    l.taxType = inum(rs, "freetax");
+    l.accountCode = long(num(rs, "code"));
+    l.ratePercent = num(rs, "ipercent");
+    l.isSystem = 1;
+    return l;
+}
+
 } // namespace
 
 PayOptions PayOptions::current()
@@ -457,31 +469,11 @@ void PayRecord::FillDefaultDeductions()
     m_RowPension = m_RowHealth = m_RowCare = m_RowEmployment = m_RowIncomeTax = m_RowLocalTax = 0;
     const bool careMonth = year + month >= QString::fromLatin1(kCareFromMonth);
     for (long k = 1; n > 0 && !rs->eof(); rs->moveNext(), ++k) {
-        PayLine l;
-        l.name = rs->text(QStringLiteral("slist"));
-        l.amount = 0;
-        l.taxType = inum(rs, "freetax");
-        l.accountCode = long(num(rs, "code"));
+        PayLine l = statutoryLine(rs);
         // The line code of a row refilled in place stays; the save decides what becomes of it.
         l.lineCode = k <= before.size() ? before[k - 1].lineCode : 0;
-        l.ratePercent = num(rs, "ipercent");
-        l.isSystem = 1;
         m_deductions.append(l);
-        const int row = int(k);
-        // The statutory lines are found by their account, whatever their order.
-        switch (l.accountCode) {
-        case kAccountPension: m_RatePension = l.ratePercent / 100; m_RowPension = row; break;
-        case kAccountHealth: m_RateHealth = l.ratePercent / 100; m_RowHealth = row; break;
-        case kAccountEmployment: m_RateEmployment = l.ratePercent / 100; m_RowEmployment = row; break;
-        case kAccountIncomeTax: m_RowIncomeTax = row; break;
-        case kAccountLocalTax: m_RowLocalTax = row; break;
-        default:
-            if (l.name == QString::fromUtf8(kCareAccountName)) {
-                m_RateCare = l.ratePercent / 100;
-                // Long-term care is deducted from July 2008 on; earlier months list it at 0.
-                if (careMonth) m_RowCare = row;
-            }
-        }
+        takeStatutoryRow(l, int(k), careMonth);
     }
     CloseRecordset(rs);
 }
@@ -516,13 +508,7 @@ void PayRecord::completeStatutoryLines()
             const bool present = std::any_of(m_deductions.cbegin(), m_deductions.cend(),
                                              [code](const PayLine& l) { return !l.blank && l.accountCode == code; });
             if (present) continue;
-            PayLine l;
-            l.name = rs->text(QStringLiteral("slist"));
-            l.taxType = inum(rs, "freetax");
-            l.accountCode = code;
-            l.ratePercent = num(rs, "ipercent");
-            l.isSystem = 1;
-            missing.append(l);
+            missing.append(statutoryLine(rs));
         }
     }
     CloseRecordset(rs);
@@ -538,20 +524,25 @@ void PayRecord::completeStatutoryLines()
         if (*m > at) *m += added;
     const bool careMonth = year + month >= QString::fromLatin1(kCareFromMonth);
     for (int k = 0; k < added; ++k) {
-        const PayLine& l = missing[k];
-        m_deductions.insert(at + k, l);
-        const int row = at + k + 1;
-        switch (l.accountCode) {
-        case kAccountPension: m_RatePension = l.ratePercent / 100; m_RowPension = row; break;
-        case kAccountHealth: m_RateHealth = l.ratePercent / 100; m_RowHealth = row; break;
-        case kAccountEmployment: m_RateEmployment = l.ratePercent / 100; m_RowEmployment = row; break;
-        case kAccountIncomeTax: m_RowIncomeTax = row; break;
-        case kAccountLocalTax: m_RowLocalTax = row; break;
-        default:
-            if (l.name == QString::fromUtf8(kCareAccountName)) {
-                m_RateCare = l.ratePercent / 100;
-                if (careMonth) m_RowCare = row;
-            }
+        m_deductions.insert(at + k, missing[k]);
+        takeStatutoryRow(missing[k], at + k + 1, careMonth);
+    }
+}
+
+void PayRecord::takeStatutoryRow(const PayLine& l, int row, bool careMonth)
+{
+    // The statutory lines are found by their account, whatever their order.
+    switch (l.accountCode) {
+    case kAccountPension: m_RatePension = l.ratePercent / 100; m_RowPension = row; break;
+    case kAccountHealth: m_RateHealth = l.ratePercent / 100; m_RowHealth = row; break;
+    case kAccountEmployment: m_RateEmployment = l.ratePercent / 100; m_RowEmployment = row; break;
+    case kAccountIncomeTax: m_RowIncomeTax = row; break;
+    case kAccountLocalTax: m_RowLocalTax = row; break;
+    default:
+        if (l.name == QString::fromUtf8(kCareAccountName)) {
+            m_RateCare = l.ratePercent / 100;
+            // Long-term care is deducted from July 2008 on; earlier months list it at 0.
+            if (careMonth) m_RowCare = row;
         }
     }
 }

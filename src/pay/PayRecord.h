@@ -236,6 +236,9 @@ private:
     // 0, a refund month without its income-tax lines), with the accounts' current rates, so that
     // the calculation fills them as it fills a new month's.
     void completeStatutoryLines();
+    // Takes the deduction line on that row (1-based) as the line of its statutory role, with the
+    // role's rate; the care line takes its row only in a month that deducts care.
+    void takeStatutoryRow(const PayLine& l, int row, bool careMonth);
     // The stored record with that code as it stands now, in the text m_ReadStamp holds ("" when
     // the record is gone). Throws kw::db::DbException when it can't be read.
     QString storedStamp(long payCode) const;
