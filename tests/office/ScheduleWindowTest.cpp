@@ -33,6 +33,14 @@ struct Schedule : ScheduleFixture {
     {
         return GetSQLValue(QStringLiteral("SELECT COUNT(*) FROM schedules") + where).toLongLong();
     }
+    // The day editor opened for a new entry on 15 June 2024, shown and active, so keys reach it.
+    void showNewEntry(FrmTool_SCED_sub& d)
+    {
+        d.setDate(QDate(2024, 6, 15), true);
+        d.show();
+        QApplication::setActiveWindow(&d);
+        pump();
+    }
 };
 
 // The entry cell of a date in the shown month.
@@ -237,10 +245,7 @@ TEST_F(Schedule, DayEditorSaveStoresTheTimeAsTwoDigitsWithoutLeavingTheBox)
         {"", "", 1, true, "00:00"},
     };
     FrmTool_SCED_sub d;
-    d.setDate(QDate(2024, 6, 15), true);
-    d.show();
-    QApplication::setActiveWindow(&d);
-    pump();
+    showNewEntry(d);
     int n = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
@@ -277,10 +282,7 @@ TEST_F(Schedule, DayEditorSaveStoresTheTimeAsTwoDigitsWithoutLeavingTheBox)
 TEST_F(Schedule, DayEditorRefusesATimeThatIsNoTimeOfDay)
 {
     FrmTool_SCED_sub d;
-    d.setDate(QDate(2024, 6, 15), true);
-    d.show();
-    QApplication::setActiveWindow(&d);
-    pump();
+    showNewEntry(d);
     d.btnNew_Click();
     d.txtMemo->setPlainText(QStringLiteral("시각 확인"));
     d.chkDate->setChecked(true);
@@ -343,10 +345,7 @@ TEST_F(Schedule, DayEditorListsOnlyTheDaysOwnRepeats)
 TEST_F(Schedule, DayEditorSaveShowsOneMessageAtATime)
 {
     FrmTool_SCED_sub d;
-    d.setDate(QDate(2024, 6, 15), true);
-    d.show();
-    QApplication::setActiveWindow(&d);
-    pump();
+    showNewEntry(d);
     d.chkDate->setChecked(true);
     QLineEdit* hour = d.TxtTime[0];
     hour->setFocus();
@@ -373,10 +372,7 @@ TEST_F(Schedule, DayEditorSaveShowsOneMessageAtATime)
 TEST_F(Schedule, DayEditorTabFollowsTheScreen)
 {
     FrmTool_SCED_sub d;
-    d.setDate(QDate(2024, 6, 15), true);
-    d.show();
-    QApplication::setActiveWindow(&d);
-    pump();
+    showNewEntry(d);
     d.chkDate->setChecked(true);
     d.chkDate->setFocus();
     QStringList walk;
