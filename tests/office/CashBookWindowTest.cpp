@@ -45,6 +45,23 @@ struct CashBookWindow : CashBookFixture {
     void press(Qt::Key k) { ::press(k, Qt::NoModifier, g->view()); }
     void typeText(const QString& t) { ::typeText(t, g->view()); }
     QString lastBox() { return env.boxes().count() ? env.boxes().last().text : QString(); }
+    // The program's main window with the office menu items, shown; the windows it opens are its children.
+    frmMain* showMainWindow()
+    {
+        RegisterMainWindow();
+        kw::office::install();
+        ShowMainWindow();
+        return MainForm();
+    }
+    // Closes its child windows and deletes it; the next tests' windows stand alone again.
+    void closeMainWindow(frmMain* main)
+    {
+        main->mdiArea()->closeAllSubWindows();
+        pump();
+        delete main;
+        pump();
+        kw::ui::setMainWindowFactory({});
+    }
     QString cell(int c, int r) const { return g->cellText(c, r); }
     void at(int c, int r)
     {
@@ -340,10 +357,7 @@ TEST_F(CashBookWindow, TheTotalsShowWholeInLineWithTheList)
 
 TEST_F(CashBookWindow, MenuItemOpensTheCashBookInTheMainWindow)
 {
-    RegisterMainWindow();
-    kw::office::install();
-    ShowMainWindow();
-    frmMain* main = MainForm();
+    frmMain* main = showMainWindow();
     ASSERT_NE(main, nullptr);
     QAction* item = main->menuItem(QStringLiteral("mnuCashbook"));
     ASSERT_NE(item, nullptr);
@@ -358,21 +372,14 @@ TEST_F(CashBookWindow, MenuItemOpensTheCashBookInTheMainWindow)
     pump();
     EXPECT_EQ(main->mdiArea()->subWindowList().size(), 1);
     SetMainMenuAction(QStringLiteral("mnuCashbook"), {});
-    main->mdiArea()->closeAllSubWindows();
-    pump();
-    delete main;
-    pump();
-    kw::ui::setMainWindowFactory({});   // the next tests' windows stand alone again
+    closeMainWindow(main);
 }
 
 // 닫기, by a click or Alt+C, closes a child window of the main window frame and all, as the frame's
 // close box does: no empty frame stays behind, and the next opening shows one new window.
 TEST_F(CashBookWindow, CloseButtonClosesTheChildWindowWithItsFrame)
 {
-    RegisterMainWindow();
-    kw::office::install();
-    ShowMainWindow();
-    frmMain* main = MainForm();
+    frmMain* main = showMainWindow();
     ASSERT_NE(main, nullptr);
     QMdiArea* area = main->mdiArea();
     const struct {
@@ -407,11 +414,7 @@ TEST_F(CashBookWindow, CloseButtonClosesTheChildWindowWithItsFrame)
     }
     SetMainMenuAction(QStringLiteral("mnuCashbook"), {});
     SetMainMenuAction(QStringLiteral("mnuSchedule"), {});
-    area->closeAllSubWindows();
-    pump();
-    delete main;
-    pump();
-    kw::ui::setMainWindowFactory({});   // the next tests' windows stand alone again
+    closeMainWindow(main);
 }
 
 // An income title picked for an entry of an expense moves the amount to the income side; the
