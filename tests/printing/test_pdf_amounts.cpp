@@ -1,6 +1,7 @@
 // Large amounts and long names on the printed statement, read back from the PDF the statement window
 // prints: every amount whole, names and account numbers inside their cells, in both layouts.
 #include "PdfPrinting.h"
+#include "WidgetTestUtil.h"
 #include "controls/HCCombo.h"
 #include <QFile>
 #include <QPushButton>
@@ -15,37 +16,8 @@ namespace Seed = StatementSeed;
 
 namespace {
 
-// A word of the PDF with its box, in points from the page's top-left corner.
-struct Word {
-    int page;
-    double xMin, yMin, xMax, yMax;
-    QString text;
-};
-
-QList<Word> pdfWords(const QString& pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf,
-                                          QStringLiteral("-")});
-    p.waitForFinished(60000);
-    const QString html = QString::fromUtf8(p.readAllStandardOutput());
-    QList<Word> words;
-    int page = 0;
-    static const QRegularExpression re(
-        QStringLiteral(R"re(<page |<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
-    for (auto it = re.globalMatch(html); it.hasNext();) {
-        const auto m = it.next();
-        if (m.captured(0).startsWith(QStringLiteral("<page"))) {
-            ++page;
-            continue;
-        }
-        QString text = m.captured(5);
-        text.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
-        words.push_back({page, m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(),
-                         m.captured(4).toDouble(), text});
-    }
-    return words;
-}
+using Word = kwtest::PdfWord;
+using kwtest::pdfWords;
 
 // Form pixels (96 per inch) to PDF points (72 per inch).
 double pt(double px) { return px * 0.75; }

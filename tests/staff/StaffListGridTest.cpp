@@ -140,27 +140,8 @@ TEST_F(StaffListGrid, OneCompanyEditorNamesAMonthsPayNotAYearsPay)
 }
 
 namespace {
-// A word of a PDF page with its left and right edges and its top, in points.
-struct PdfWord {
-    double xMin, xMax, yMin;
-    QString text;
-};
-
-QList<PdfWord> pdfWords(const QString& pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf,
-                                          QStringLiteral("-")});
-    p.waitForFinished(60000);
-    static const QRegularExpression re(
-        QStringLiteral(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="[\d.]+">([^<]*)</word>)re"));
-    QList<PdfWord> words;
-    for (auto it = re.globalMatch(QString::fromUtf8(p.readAllStandardOutput())); it.hasNext();) {
-        const auto m = it.next();
-        words.push_back({m.captured(1).toDouble(), m.captured(3).toDouble(), m.captured(2).toDouble(), m.captured(4)});
-    }
-    return words;
-}
+using kwtest::PdfWord;
+using kwtest::pdfWords;
 } // namespace
 
 // 인쇄 F7 on the staff list: a memo longer than its column ends where the column ends, in the picture

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -203,6 +204,36 @@ inline QString pdfText(const QString& pdf, int page)
 {
     return runProgram(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-f"), QString::number(page),
                                                     QStringLiteral("-l"), QString::number(page), pdf, QStringLiteral("-")});
+}
+
+// A word of a PDF with its page (1-based) and its box, in points from the page's top-left corner.
+struct PdfWord {
+    int page;
+    double xMin, yMin, xMax, yMax;
+    QString text;
+};
+
+// Every word of a PDF with its box (pdftotext -bbox), page by page in reading order.
+inline QList<PdfWord> pdfWords(const QString& pdf)
+{
+    const QString html = runProgram(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-enc"),
+                                                                  QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
+    QList<PdfWord> words;
+    int page = 0;
+    static const QRegularExpression re(
+        QStringLiteral(R"re(<page |<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
+    for (auto it = re.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        if (m.captured(0).startsWith(QStringLiteral("<page"))) {
+            ++page;
+            continue;
+        }
+        QString text = m.captured(5);
+        text.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+        words.push_back({page, m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(),
+                         m.captured(4).toDouble(), text});
+    }
+    return words;
 }
 
 } // namespace kwtest
