@@ -60,6 +60,19 @@ class StaffDetail : public ::testing::Test {
 protected:
     TestEnv env{true};
     long kim = Seed::monthlyEmployee(QStringLiteral("Kim"), 2000000);
+
+    // Kim's detail sheet, shown and active, opening on the tab the settings name as the last one used.
+    frmStaffDetail* showSheet(int tab)
+    {
+        kw::settings::SaveSetting(g_sAppTitle, QStringLiteral("Config"), QStringLiteral("MEMBER_TABINDEX"),
+                                  QString::number(tab));
+        auto* sheet = new frmStaffDetail;
+        sheet->SetCode(kim);
+        sheet->show();
+        QApplication::setActiveWindow(sheet);
+        pump();
+        return sheet;
+    }
 };
 
 } // namespace
@@ -143,13 +156,7 @@ TEST_F(StaffDetail, GradeTableLookupAtBothEnds)
 
 TEST_F(StaffDetail, SheetAddsEditsAndDeletesRowsByKeyboard)
 {
-    kw::settings::SaveSetting(g_sAppTitle, QStringLiteral("Config"), QStringLiteral("MEMBER_TABINDEX"),
-                              QStringLiteral("1"));
-    auto* sheet = new frmStaffDetail;
-    sheet->SetCode(kim);
-    sheet->show();
-    QApplication::setActiveWindow(sheet);
-    pump();
+    auto* sheet = showSheet(1);
     EXPECT_EQ(sheet->tabDetail->currentIndex(), 1);
     fpSpread* g = sheet->spList[1];
     ASSERT_EQ(g->maxRows(), 1);
@@ -220,13 +227,7 @@ TEST_F(StaffDetail, SheetAddsEditsAndDeletesRowsByKeyboard)
 // does every date column of every tab before a row is typed.
 TEST_F(StaffDetail, CareerDatesShowWhole)
 {
-    kw::settings::SaveSetting(g_sAppTitle, QStringLiteral("Config"), QStringLiteral("MEMBER_TABINDEX"),
-                              QStringLiteral("3"));
-    auto* sheet = new frmStaffDetail;
-    sheet->SetCode(kim);
-    sheet->show();
-    QApplication::setActiveWindow(sheet);
-    pump();
+    auto* sheet = showSheet(3);
     fpSpread* g = sheet->spList[3];
     g->setFocus();
     g->setActiveCell(1, 1);
