@@ -139,6 +139,9 @@ TEST_F(PayWindowOnce, ThePayWindowStaysInFrontOfTheMainWindow)
     ASSERT_NE(pay, nullptr);
     ASSERT_NE(pay->windowHandle(), nullptr);
     EXPECT_EQ(pay->windowHandle()->transientParent(), main->windowHandle());
+    // The X11 desktop keeps it over the main window only when Qt writes the owner as its transient
+    // window, which Qt does for dialog-type windows, not for plain top-level windows.
+    EXPECT_EQ(pay->windowHandle()->type(), Qt::Dialog);
 
     for (const char* item : {"mnuPays_List", "mnuBasic_Gejung"}) {
         SCOPED_TRACE(item);

@@ -103,7 +103,9 @@ frmPay::frmPay(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmPay"));
     setWindowTitle(QStringLiteral("사원급여자료"));
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    // A dialog-type window: the X11 desktop keeps a window in front of its owner (the main window)
+    // only when it is marked transient for it, and Qt marks dialogs so, not plain top-level windows.
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setAttribute(Qt::WA_DeleteOnClose);
     m_rec.setPrompts({[this](const QString& text, const QString& title, bool yesDefault) {
                           return AskYesNo(text, title, yesDefault) == kw::ui::vbYes;
