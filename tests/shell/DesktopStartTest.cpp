@@ -217,15 +217,8 @@ TEST_F(DesktopStartTest, AnOlderStatutoryFileInTheUsersDataFolderIsRenewedAtStar
         QFile::remove(copy);
         ASSERT_TRUE(QFile::copy(shipped, copy));
         QFile::setPermissions(copy, kReadOnlyFile | QFileDevice::WriteOwner);
-        {
-            sqlite3* db = nullptr;
-            ASSERT_EQ(sqlite3_open(copy.toUtf8().constData(), &db), SQLITE_OK);
-            const QByteArray sql = QStringLiteral("DROP TABLE pensionbound; CREATE TABLE usercopy (x); PRAGMA user_version = %1")
-                                       .arg(c.version)
-                                       .toUtf8();
-            ASSERT_EQ(sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
-            sqlite3_close(db);
-        }
+        execOn(copy, QStringLiteral("DROP TABLE pensionbound; CREATE TABLE usercopy (x); PRAGMA user_version = %1").arg(c.version));
+        if (HasFatalFailure()) return;
 
         ASSERT_TRUE(Main()) << boxTexts().join("|").toStdString();
         EXPECT_EQ(env->boxes().count(), 0) << boxTexts().join("|").toStdString();
