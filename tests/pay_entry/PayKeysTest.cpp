@@ -324,6 +324,35 @@ TEST_F(PayKeys, OneClickOnAnotherEmployeeLoadsOnce)
 // that the amount typed next is the line's amount (no look-up of "200000", no account "200000").
 // A name the clerk then types over and whose look-up is refused (아니요 to adding it, the box
 // open a while as a clerk reads it) gets its old name back, in the cell and in the line.
+// A name already on another line is refused with a box; on a desktop the box takes the focus while
+// it is up, and the cursor comes back to the refused name cell, not to the window's first field.
+TEST_F(PayKeys, ARefusedDuplicateNameKeepsTheCursorInTheGrid)
+{
+    frmPay* w = open();
+    fpSpread* g = w->spList[0];
+    clickCell(g, 1, 1);
+    type(QStringLiteral("MEAL"));
+    key(Qt::Key_Return);
+    ASSERT_EQ(g->cellText(1, 1), QStringLiteral("식대"));
+    kw::ui::setMsgBoxHandler([&](const kw::ui::MsgBoxRequest& r) {
+        if (QWidget* f = QApplication::focusWidget()) f->clearFocus();   // as a shown box does
+        return env.boxes().answer(r);
+    });
+    env.boxes().clear();
+    clickCell(g, 1, 2);
+    type(QStringLiteral("MEAL"));
+    key(Qt::Key_Return);
+    pump();
+    kw::ui::setMsgBoxHandler([&](const kw::ui::MsgBoxRequest& r) { return env.boxes().answer(r); });
+    ASSERT_EQ(env.boxes().count(), 1);
+    EXPECT_EQ(env.boxes().last().text.trimmed(), QStringLiteral("이미등록된 계정명입니다."));
+    EXPECT_EQ(g->cellText(1, 2), QString());
+    EXPECT_EQ(controlOf(QApplication::focusWidget(), w), g->objectName());
+    EXPECT_EQ(g->activeCol(), 1);
+    EXPECT_EQ(g->activeRow(), 2);
+    delete w;
+}
+
 TEST_F(PayKeys, AfterTheAccountNameEnterGoesToTheAmount)
 {
     frmPay* w = open();

@@ -931,6 +931,8 @@ void frmPay::finishNameEdit(int g, int row, QString text)
     for (int r = 1; r <= m_rec.rowCount(g); ++r) {
         if (r != row && !m_rec.line(g, r).blank && m_rec.line(g, r).name == picked) {
             ShowInfo(QStringLiteral("이미등록된 계정명입니다.   "));
+            // The box took the focus while it was up: the cursor goes back to the refused name.
+            focusGridBack(g);
             refuse();
             return;
         }
