@@ -502,7 +502,7 @@ void PayRecord::completeStatutoryLines()
 
     QVector<PayLine> missing;
     RecordsetPtr rs;
-    if (OpenRecordset(rs, kDefaultDeductionsSql) > 0) {
+    if (OpenBoundRecordset(rs, kDefaultDeductionsSql, {}) > 0) {
         for (; !rs->eof(); rs->moveNext()) {
             const long code = long(num(rs, "code"));
             const bool present = std::any_of(m_deductions.cbegin(), m_deductions.cend(),
