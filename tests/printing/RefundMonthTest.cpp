@@ -4,6 +4,7 @@
 // printed statement in both layouts (read back with pdftotext), the mailed and the plain-text
 // statement.
 #include "PdfPrinting.h"
+#include "WidgetTestUtil.h"
 #include "builders/PayWorkbookBuilders.h"
 #include "controls/HCCombo.h"
 #include "core/db/modMDB_Func.h"
@@ -32,26 +33,7 @@ constexpr double kIncomeTax = -50'000, kLocalTax = -5'000;
 
 double amountOf(const QString& text) { return QString(text).remove(u',').toDouble(); }
 
-// A word of the PDF with its box in points.
-struct Word {
-    double x, y;
-    QString text;
-};
-QList<QList<Word>> pdfWordsByPage(const QString& pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
-    p.waitForFinished(60000);
-    const QString html = QString::fromUtf8(p.readAllStandardOutput());
-    QList<QList<Word>> pages;
-    static const QRegularExpression re(QStringLiteral(R"re(<page |<word xMin="([\d.]+)" yMin="([\d.]+)" [^>]*>([^<]*)</word>)re"));
-    for (auto it = re.globalMatch(html); it.hasNext();) {
-        const auto m = it.next();
-        if (m.captured(0).startsWith(QStringLiteral("<page"))) pages.push_back({});
-        else if (!pages.isEmpty()) pages.last().push_back({m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3)});
-    }
-    return pages;
-}
+using Word = kwtest::PdfWord;
 
 class RefundMonth : public PdfPrinting {
 protected:
@@ -131,9 +113,8 @@ TEST_F(RefundMonth, PrintedStatementsListTheRefundAndAddUpToTheirTotal)
         w.show();
         QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("btnPrint")), Qt::LeftButton);
         keepPng(QStringLiteral("refund-month-layout%1").arg(layout));
-        const auto pages = pdfWordsByPage(pdf);
-        ASSERT_EQ(pages.size(), 1);
-        const QList<Word>& words = pages[0];
+        ASSERT_EQ(kwtest::pdfPages(pdf), 1);
+        const QList<Word> words = kwtest::pdfWords(pdf);
         // Each deduction's name in the deduction column (right of the pay columns) with the amount
         // printed to its right on the same row.
         double sum = 0;
@@ -141,11 +122,11 @@ TEST_F(RefundMonth, PrintedStatementsListTheRefundAndAddUpToTheirTotal)
         for (const char* name : {"국민연금", "건강보험", "요양보험", "고용보험", "소득세", "지방소득세"}) {
             const QString n = QString::fromUtf8(name);
             for (const Word& w : words) {
-                if (w.text != n || w.x < 280) continue;
+                if (w.text != n || w.xMin < 280) continue;
                 const Word* amount = nullptr;
                 for (const Word& a : words)
-                    if (std::abs(a.y - w.y) < 3 && a.x > w.x && QRegularExpression(QStringLiteral("^-?[\\d,]+$")).match(a.text).hasMatch() &&
-                        (!amount || a.x < amount->x))
+                    if (std::abs(a.yMin - w.yMin) < 3 && a.xMin > w.xMin && QRegularExpression(QStringLiteral("^-?[\\d,]+$")).match(a.text).hasMatch() &&
+                        (!amount || a.xMin < amount->xMin))
                         amount = &a;
                 if (amount) {
                     found[n] = amountOf(amount->text);
