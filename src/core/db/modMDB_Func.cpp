@@ -19,8 +19,6 @@ bool& g_bReadOnlyDB = kw::detail::theAppState.readOnlyDB;
 namespace {
 double elapsedSeconds(qint64 t0, qint64 t1) { return double(t1 - t0) / 1000.0; }
 
-void connectFailureBox(const DbError& e) { ShowConnectFailure(e); }
-
 // A worded cause is shown without its number: the number is kept in the error log.
 QString wordedOrNumbered(const DbError& e, const QString& where, const QString& numbered)
 {
@@ -55,7 +53,7 @@ bool OpenAccessConnection(ConnectionPtr& cn, const QString& path, const QString&
     if (!cn) cn = std::make_shared<kw::db::Connection>();
     DbError e;
     if (!cn->open(path, false, &e)) {
-        connectFailureBox(e);
+        ShowConnectFailure(e);
         return false;
     }
     return true;
@@ -69,14 +67,14 @@ bool DBConnect(const QString& path, const QString& password, bool readOnly, shor
     g_cnMain = std::make_shared<kw::db::Connection>();
     DbError e;
     if (!g_cnMain->open(path, readOnly, &e)) {
-        connectFailureBox(e);
+        ShowConnectFailure(e);
         return false;
     }
     try {
         PrepareSQLLog(logName);
     } catch (const std::exception& ex) {
         SetErr(ex);
-        connectFailureBox({Err().number, Err().description});
+        ShowConnectFailure({Err().number, Err().description});
         return false;
     }
     return true;
