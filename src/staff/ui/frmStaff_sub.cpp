@@ -1048,9 +1048,8 @@ void frmStaff_sub::CalcStaffPayBasis(int index)
                 return;
             }
             if (IDNo_Check(id)) {
-                const QString dashed = stored;
-                htField[3]->setText(dashed);
-                const int sexDigit = dashed.mid(7, 1).toInt();
+                htField[3]->setText(stored);
+                const int sexDigit = stored.mid(7, 1).toInt();
                 cmbSex->setText(sexDigit % 2 == 1 ? QStringLiteral("남") : QStringLiteral("여"));
             } else {
                 ShowInfo(QStringLiteral("유효한 주민등록 번호가 아닙니다.\n확인바랍니다."));
