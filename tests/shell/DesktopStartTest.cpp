@@ -1,6 +1,7 @@
 // The start-up of a program installed where it can't write: the data folder, layouts, logs, exports and
 // config.ini live in the user's data folder, filled from the program folder once; and a data file that
 // can't be written stops the start-up with one message.
+#include "DbHolderProcess.h"
 #include "ShellFixture.h"
 #include "core/db/modMDB_Func.h"
 #include "core/db/modTaxDB.h"
@@ -19,25 +20,11 @@ constexpr auto kReadOnlyFile = QFileDevice::ReadOwner | QFileDevice::ReadGroup |
 constexpr auto kReadOnlyFolder = kReadOnlyFile | QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther;
 constexpr auto kWritableFolder = kReadOnlyFolder | QFileDevice::WriteOwner;
 
-void execOn(const QString& path, const QString& sql)
-{
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
-    EXPECT_EQ(sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
-    sqlite3_close(db);
-}
-
 // A writer in another process killed in the middle of its transaction: SQLite leaves its hot
 // journal beside the database.
 void killWriterIn(const QString& database)
 {
-    QProcess writer;
-    writer.start(QStringLiteral(KW_DBHOLDER_EXE), {database, QStringLiteral("spill")});
-    ASSERT_TRUE(writer.waitForStarted());
-    ASSERT_TRUE(writer.waitForReadyRead(10000)) << writer.readAllStandardError().toStdString();
-    ASSERT_EQ(writer.readLine().trimmed(), "ready");
-    ::kill(pid_t(writer.processId()), SIGKILL);
-    writer.waitForFinished();
+    Holder(database, "spill").kill();
     ASSERT_TRUE(QFileInfo::exists(database + "-journal"));
 }
 

@@ -2,6 +2,7 @@
 // program are refused with the folder byte for byte as it was; another program working in the
 // databases (a real second process) stops the restore or is waited for; a swap cut off after any
 // of its steps is finished by the next start, which tells the clerk; every copy is owner-only.
+#include "DbHolderProcess.h"
 #include "ShellFixture.h"
 #include "builders/StaffBuilders.h"
 #include "core/db/modDBPatch.h"
@@ -76,17 +77,6 @@ void writeZip(const QString& path, const QList<std::pair<QString, QByteArray>>& 
     ASSERT_EQ(zip_close(za), 0);
 }
 
-void execOn(const QString& path, const QString& sql)
-{
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr), SQLITE_OK);
-    char* error = nullptr;
-    const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error);
-    EXPECT_EQ(rc, SQLITE_OK) << (error ? error : "");
-    sqlite3_free(error);
-    sqlite3_close(db);
-}
-
 // The bytes of a database: a copy of `from` (empty: a new database) after `sql`.
 QByteArray databaseBytes(const QString& from, const QString& sql)
 {
@@ -130,30 +120,6 @@ void emptyFolder(const QString& folder)
 {
     for (const QString& n : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System)) QFile::remove(QDir(folder).filePath(n));
 }
-
-// Another program on the main database (see DbHolder.cpp), started and holding it.
-class Holder {
-public:
-    Holder(const QString& database, const char* mode, int holdMs = 0, const QString& program = QStringLiteral(KW_DBHOLDER_EXE))
-    {
-        m_process.start(program, {database, QString::fromLatin1(mode), QString::number(holdMs)});
-        EXPECT_TRUE(m_process.waitForStarted());
-        EXPECT_TRUE(m_process.waitForReadyRead(10000)) << m_process.readAllStandardError().toStdString();
-        EXPECT_EQ(m_process.readLine().trimmed(), "ready");
-    }
-    ~Holder() { kill(); }
-    // kill -9: the process dies in the middle of its work.
-    void kill()
-    {
-        if (m_process.state() == QProcess::NotRunning) return;
-        ::kill(pid_t(m_process.processId()), SIGKILL);
-        m_process.waitForFinished();
-    }
-    bool waitForEnd() { return m_process.waitForFinished(20000) && m_process.exitCode() == 0; }
-
-private:
-    QProcess m_process;
-};
 
 class RestoreTest : public ShellTest {
 protected:
