@@ -547,6 +547,15 @@ bool inStandardForm(const StatutoryRemarkRule& r, const QString& remark)
     static const QRegularExpression rate(QStringLiteral(R"(^\s*\d+(\.\d+)?\s*%$)"));
     return text.startsWith(rule) && rate.match(text.mid(rule.size())).hasMatch();
 }
+
+// The remark restated at `rate` when the rule computes its premium and the remark is in the
+// standard form; any other remark as it is.
+QString restated(const StatutoryRemarkRule& r, const QString& remark, double rate)
+{
+    if (!r.calculated || !inStandardForm(r, remark)) return remark;
+    // The rate the premium is computed at, 0 included: the remark gives the amount.
+    return QString::fromUtf16(r.rule) + QString::number(kw::text::Round15(rate), 'g', 15) + QLatin1Char('%');
+}
 } // namespace
 
 QString StatutoryRemark(const QString& rule, double usualRate, double heldRate)
@@ -559,9 +568,7 @@ QString StatutoryRemark(const QString& rule, double usualRate, double heldRate)
 QString RestatedStatutoryRemark(long code, const QString& name, const QString& remark, double rate)
 {
     const StatutoryRemarkRule* r = statutoryRuleOf(code, name);
-    if (!r || !r->calculated || !inStandardForm(*r, remark)) return remark;
-    // The rate the premium is computed at, 0 included: the remark gives the amount.
-    return QString::fromUtf16(r->rule) + QString::number(kw::text::Round15(rate), 'g', 15) + QLatin1Char('%');
+    return r ? restated(*r, remark, rate) : remark;
 }
 
 void FillStatutoryRemarks(bool keepOwnRemarks, QTextStream* errorFile)
@@ -588,7 +595,7 @@ void FillStatutoryRemarks(bool keepOwnRemarks, QTextStream* errorFile)
             if (keepOwnRemarks && !held.isEmpty()) {
                 // A remark in the standard form states the rate the premium is computed at; one the
                 // clerk wrote in words of their own stays.
-                remark = RestatedStatutoryRemark(r.code, r.name ? QString::fromUtf16(r.name) : QString(), held, rate);
+                remark = restated(r, held, rate);
                 if (remark == held) continue;
             }
             // Run as every statement of the program is: logged, and a refusal reported (its line for
