@@ -3,13 +3,8 @@
 #include "core/modGlobal.h"
 #include "platform/db/DbError.h"
 #include "platform/msg/MsgBox.h"
-#include "platform/os/Clock.h"
-#include <QDir>
-#include <QFileInfo>
 #include <QEvent>
-#include <QFile>
 #include <QMetaEnum>
-#include <QTextStream>
 #include <exception>
 
 namespace kw::ui {
