@@ -9,9 +9,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
-#include <csignal>
 #include <cstring>
 #include <sqlite3.h>
 

@@ -13,12 +13,10 @@
 #include <QLockFile>
 #include <QFile>
 #include <QMap>
-#include <QProcess>
 #include <QThread>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cerrno>
-#include <csignal>
 #include <future>
 #include <functional>
 #include <sys/stat.h>
