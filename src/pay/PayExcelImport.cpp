@@ -280,8 +280,8 @@ private:
             QString why;
             if (!readAmount(cell(c), &v[c], &why)) bad << where(r, c) + QStringLiteral(": ") + why;
         }
-        // A refund month (year-end settlement) has negative taxes and totals, taken as given; a base
-        // pay below 0 is no pay month.
+        // A refund month (a year-end settlement, an insurer's settlement) has negative deductions
+        // and totals, taken as given; a base pay below 0 is no pay month.
         if (v[cBase] < 0)
             bad << where(r, cBase) + QStringLiteral(": 기본급은 음수일 수 없습니다 (") + cell(cBase).displayText() + QStringLiteral(")");
         if (!bad.isEmpty()) {
@@ -309,10 +309,11 @@ private:
             }
             for (const Account& a : m_accounts) {
                 const double amount = v[a.col];
-                // A line for each amount above 0; the income tax and the local income tax also for
-                // an amount below 0, the refund of a year-end settlement, so that every statement,
-                // ledger and total shows the refund on the tax's own line.
-                if (amount == 0 || (amount < 0 && a.col != cIncomeTax && a.col != cLocalTax)) continue;
+                // A line for each amount above 0; a deduction also for an amount below 0, a refund
+                // (the year-end settlement's income tax and local income tax, an insurer's
+                // settlement of a premium), so that every statement, ledger and total shows the
+                // refund on its deduction's own line and the lines add up to the deductions total.
+                if (amount == 0 || (amount < 0 && a.section == 0)) continue;
                 const int freetax = a.section == 0 && QString::fromUtf8(a.name).contains(QStringLiteral("비과세")) ? 1 : 0;
                 m_insertLine.bind(1, m_ym).bind(2, qint64(a.code)).bind(3, qint64(staffCode)).bind(4, amountValue(amount));
                 m_insertLine.bind(5, a.section).bind(6, freetax).bind(7, qint64(code)).bind(8, kw::text::Round15(a.rate));

@@ -1,7 +1,9 @@
 // A month saved without one of its statutory deduction lines (the workbook import writes no line for
-// an amount of 0 or below: a month with pension 0, a year-end refund month) and then copied into the
-// next month (전달급여가져오기, 전달급여로일괄변경) or recalculated in the window: the record stores
-// what a fresh save of that month stores, every statutory line with its premium or tax.
+// an amount of 0: a month with pension 0; an earlier import wrote none for a year-end refund either),
+// or with a refund on a statutory line (a negative premium or tax, as the import writes an insurer's
+// or a year-end settlement), and then copied into the next month (전달급여가져오기,
+// 전달급여로일괄변경) or recalculated in the window: the record stores what a fresh save of that
+// month stores, every statutory line with its premium or tax.
 #include "ActivePayWindow.h"
 #include "TestEnv.h"
 #include "WidgetTestUtil.h"
@@ -36,12 +38,16 @@ protected:
         e.family = 1;
         return Seed::employee(e);
     }
-    // March as the import writes it: no pay basis texts, 30 days, and only the lines above 0.
-    static long importedMarch(long staff, const QList<long>& lacking)
+    // March as the import writes it: no pay basis texts, 30 days, the lines of the accounts not
+    // lacking, with the refunds (by account) in place of their amounts.
+    static long importedMarch(long staff, const QList<long>& lacking, const QHash<long, double>& refunds)
     {
         QList<Seed::PayLineSeed> lines;
-        for (const Seed::PayLineSeed& l : Seed::statutoryDeductions(142'500, 107'850, 14'170, 27'000, 74'350, 7'430))
-            if (!lacking.contains(l.account)) lines << l;
+        for (Seed::PayLineSeed l : Seed::statutoryDeductions(142'500, 107'850, 14'170, 27'000, 74'350, 7'430)) {
+            if (lacking.contains(l.account)) continue;
+            l.amount = refunds.value(l.account, l.amount);
+            lines << l;
+        }
         return Seed::payMonth({.staff = staff, .month = QStringLiteral("2026-03"), .workday = 30, .basicost = 3'000'000,
                                .payselect = QString(), .spaydate = QStringLiteral("2026-03-31"), .lines = lines});
     }
@@ -79,11 +85,16 @@ protected:
 
 TEST_F(MissingStatutoryLine, CopiedOrRecalculatedItStoresWhatAFreshSaveStores)
 {
+    const long care = long(value(QStringLiteral("SELECT code FROM gejung WHERE slist = '요양보험' AND isystem = 1")));
     struct Case {
         const char* name;
-        QList<long> lacking;   // accounts March has no line of
+        QList<long> lacking;             // accounts March has no line of
+        QHash<long, double> refunds;     // accounts whose March line is a refund
     };
-    const Case cases[] = {{"pension 0", {2}}, {"year-end refund", {5, 6}}};
+    const Case cases[] = {{"pension 0", {2}, {}},
+                          {"year-end refund without lines", {5, 6}, {}},
+                          {"year-end refund on the tax lines", {}, {{5, -120'000}, {6, -12'000}}},
+                          {"premiums refunded", {}, {{2, -10'000}, {3, -20'000}, {care, -1'000}, {4, -5'000}}}};
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -92,7 +103,7 @@ TEST_F(MissingStatutoryLine, CopiedOrRecalculatedItStoresWhatAFreshSaveStores)
                       whole = QStringLiteral("전%1").arg(n), recalc = QStringLiteral("재%1").arg(n);
         employee(fresh);
         const long singleStaff = employee(single), wholeStaff = employee(whole), recalcStaff = employee(recalc);
-        for (const long who : {singleStaff, wholeStaff, recalcStaff}) ASSERT_GT(importedMarch(who, c.lacking), 0);
+        for (const long who : {singleStaff, wholeStaff, recalcStaff}) ASSERT_GT(importedMarch(who, c.lacking, c.refunds), 0);
 
         // Fresh saves of March and April.
         const long freshMarch = saveWithF2(open(fresh, QDate(2026, 3, 20)));

@@ -1,8 +1,9 @@
-// A year-end refund month imported from the pay workbook: income tax and local income tax come back
-// to the employee (negative). Every output of the month shows the refund on the tax's own line and
-// adds its lines up to the record's deductions total: the ledger's and the detail view's cells, the
-// printed statement in both layouts (read back with pdftotext), the mailed and the plain-text
-// statement.
+// A refund month imported from the pay workbook: a year-end settlement gives back income tax and
+// local income tax, an insurer's settlement gives back a premium (health insurance, employment
+// insurance, national pension, long-term care) as a negative amount. Every output of the month shows
+// each refund on its own statutory line and adds its lines up to the record's deductions total: the
+// ledger's and the detail view's cells, the printed statement in both layouts (read back with
+// pdftotext), the mailed and the plain-text statement.
 #include "PdfPrinting.h"
 #include "WidgetTestUtil.h"
 #include "builders/PayWorkbookBuilders.h"
@@ -27,9 +28,28 @@ namespace {
 
 using namespace PayWorkbook;
 
-// The month as the workbook gives it: four premiums of 233,210 won, the taxes refunded.
-constexpr double kGross = 3'200'000, kDeductions = 178'210, kNet = 3'021'790;
-constexpr double kIncomeTax = -50'000, kLocalTax = -5'000;
+// The statutory deductions in the order of the workbook's columns and their accounts' names.
+const char* const kStatutory[] = {"고용보험", "건강보험", "요양보험", "국민연금", "소득세", "지방소득세"};
+
+// One employee row of the month: base pay 3,000,000 and car allowance 200,000, then the six
+// statutory deductions in the order above; the deductions total is their sum.
+struct Refund {
+    const char* what;
+    const char* name;
+    double deductions[6];
+    double total() const
+    {
+        double t = 0;
+        for (double d : deductions) t += d;
+        return t;
+    }
+};
+constexpr double kGross = 3'200'000;
+const Refund kRefunds[] = {
+    {"income tax refunded", "김철수", {26'420, 63'560, 8'230, 135'000, -50'000, -5'000}},
+    {"health premium refunded", "이영희", {24'000, -20'000, 9'650, 45'000, 32'730, 3'270}},
+    {"employment, care and pension refunded", "박민수", {-5'000, 60'000, -1'000, -10'000, 30'000, 3'000}},
+};
 
 double amountOf(const QString& text) { return QString(text).remove(u',').toDouble(); }
 
@@ -43,44 +63,57 @@ protected:
         ASSERT_TRUE(dir.isValid());
         for (const char* a : {"교통비(비과세)", "육아수당(비과세)"}) StatementSeed::account(QString::fromUtf8(a), QString(), 0, false, false, 1);
         StatementSeed::account(QStringLiteral("전월실적수당"), QString(), 0);
-        StatementSeed::Staff s;
-        s.name = QStringLiteral("김철수");
-        s.staffNo = QStringLiteral("E1");
-        s.department = StatementSeed::department(QStringLiteral("관리부"));
-        s.position = StatementSeed::position(QStringLiteral("대리"));
-        s.basicMon = 3'000'000;
-        staff = StatementSeed::staff(s);
-
+        QVector<kw::pay::PayImportStaff> picker;
+        std::vector<std::vector<Value>> rows;
+        int n = 0;
+        for (const Refund& f : kRefunds) {
+            StatementSeed::Staff s;
+            s.name = QString::fromUtf8(f.name);
+            s.staffNo = QStringLiteral("E%1").arg(++n);
+            s.department = StatementSeed::department(QStringLiteral("관리부"));
+            s.position = StatementSeed::position(QStringLiteral("대리"));
+            s.basicMon = 3'000'000;
+            picker.push_back({s.name, StatementSeed::staff(s)});
+            const double* d = f.deductions;
+            rows.push_back(payRow(f.name, {3'000'000.0, 200'000.0, {}, {}, {}, kGross, d[0], d[1], d[2], d[3], d[4], d[5], f.total(),
+                                           kGross - f.total()}));
+        }
         const QString book = dir.filePath(QStringLiteral("급여.xlsx"));
-        writeXlsx(book, {march({payRow("김철수", {3'000'000.0, 200'000.0, {}, {}, {}, kGross, 26'420.0, 63'560.0, 8'230.0, 135'000.0,
-                                                  kIncomeTax, kLocalTax, kDeductions, kNet})})});
+        writeXlsx(book, {march(rows)});
         QString error;
         auto reader = kw::workbook::WorkbookReader::open(book, &error);
         ASSERT_TRUE(reader) << error.toStdString();
-        const kw::pay::PayImportResult r =
-            kw::pay::ImportPayFromWorkbook(*reader, QStringLiteral("2026"), QStringLiteral("03"), {{QStringLiteral("김철수"), staff}});
-        ASSERT_EQ(r.imported, 1) << r.message.toStdString() << r.refused.join(QStringLiteral("|")).toStdString();
-        payCode = GetSQLValue(QStringLiteral("SELECT code FROM paylist WHERE scode = %1").arg(staff)).toLongLong();
-        ASSERT_GT(payCode, 0);
+        const kw::pay::PayImportResult r = kw::pay::ImportPayFromWorkbook(*reader, QStringLiteral("2026"), QStringLiteral("03"), picker);
+        ASSERT_EQ(r.imported, int(std::size(kRefunds))) << r.message.toStdString() << r.refused.join(QStringLiteral("|")).toStdString();
+        for (const auto& p : picker) {
+            payCodes << GetSQLValue(QStringLiteral("SELECT code FROM paylist WHERE scode = %1").arg(p.code)).toLongLong();
+            ASSERT_GT(payCodes.last(), 0);
+        }
     }
 
-    // The cell of the first record row under the heading `caption` (second heading row).
-    static QString cellUnder(kw::spread::fpSpread& g, const QString& caption)
+    // The cell of the employee's row under the heading `caption` (second heading row; the first
+    // caption found of those given).
+    static QString cellOf(kw::spread::fpSpread& g, const QString& name, const QStringList& captions)
     {
-        for (int c = 1; c <= g.maxCols(); ++c)
-            if (g.headerText(c, 1) == caption) return GetCellText(g, c, 1);
-        ADD_FAILURE() << "no column " << caption.toStdString();
+        int row = 0;
+        for (int r = 1; r <= g.maxRows() && row == 0; ++r)
+            for (int c = 1; c <= g.maxCols() && row == 0; ++c)
+                if (GetCellText(g, c, r) == name) row = r;
+        for (int c = 1; row > 0 && c <= g.maxCols(); ++c)
+            if (captions.contains(g.headerText(c, 1))) return GetCellText(g, c, row);
+        ADD_FAILURE() << "no cell of " << name.toStdString() << " under " << captions.join(u'/').toStdString();
         return QString();
     }
 
     QTemporaryDir dir;
-    long staff = 0, payCode = 0;
+    QList<long> payCodes;   // the records of kRefunds, in that order
 };
 
 } // namespace
 
-// The ledger and the detail view put the refund under 소득세 and 지방소득세, not under 기타공제.
-TEST_F(RefundMonth, LedgerAndDetailShowTheRefundUnderTheTaxes)
+// The ledger and the detail view put each refund under its own deduction's column, none under
+// 기타공제.
+TEST_F(RefundMonth, LedgerAndDetailShowEachRefundInItsOwnColumn)
 {
     frmPaylist3 ledger;
     ledger.show();
@@ -90,94 +123,106 @@ TEST_F(RefundMonth, LedgerAndDetailShowTheRefundUnderTheTaxes)
     detail.show();
     detail.btnQuery->click();
     for (kw::spread::fpSpread* g : {ledger.spList, detail.spList}) {
-        SCOPED_TRACE(g->window()->objectName().toStdString());
-        ASSERT_GE(g->maxRows(), 1);
-        EXPECT_EQ(amountOf(cellUnder(*g, QStringLiteral("국민연금"))), 135'000);
-        EXPECT_EQ(amountOf(cellUnder(*g, QStringLiteral("소득세"))), kIncomeTax);
-        EXPECT_EQ(amountOf(cellUnder(*g, QStringLiteral("지방소득세"))), kLocalTax);
-        EXPECT_EQ(amountOf(cellUnder(*g, QStringLiteral("기타공제"))), 0);
-        EXPECT_EQ(amountOf(cellUnder(*g, QStringLiteral("공제합계"))), kDeductions);
+        for (const Refund& f : kRefunds) {
+            SCOPED_TRACE(g->window()->objectName().toStdString() + " " + f.what);
+            const QString name = QString::fromUtf8(f.name);
+            for (int i = 0; i < 6; ++i) {
+                QStringList captions{QString::fromUtf8(kStatutory[i])};
+                if (i == 2) captions << QStringLiteral("장기요양");
+                EXPECT_EQ(amountOf(cellOf(*g, name, captions)), f.deductions[i]) << kStatutory[i];
+            }
+            EXPECT_EQ(amountOf(cellOf(*g, name, {QStringLiteral("기타공제")})), 0);
+            EXPECT_EQ(amountOf(cellOf(*g, name, {QStringLiteral("공제합계")})), f.total());
+        }
     }
 }
 
-// Both printed layouts list the refunded taxes among the deductions, and the deduction lines add up
-// to the deductions total printed beside them.
-TEST_F(RefundMonth, PrintedStatementsListTheRefundAndAddUpToTheirTotal)
+// Both printed layouts list every deduction with its refund, and the deduction lines add up to the
+// deductions total printed beside them.
+TEST_F(RefundMonth, PrintedStatementsListEachRefundAndAddUpToTheirTotal)
 {
     for (int layout : {0, 2}) {
         SCOPED_TRACE(layout);
         QFile::remove(pdf);
-        frmPrintList w(nullptr, 1);
-        hand(w, {payCode});
+        frmPrintList w(nullptr, int(payCodes.size()));
+        hand(w, payCodes);
         w.findChild<HCCombo*>(QStringLiteral("hcmbPrint"))->setListIndex(layout);
         w.show();
         QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("btnPrint")), Qt::LeftButton);
         keepPng(QStringLiteral("refund-month-layout%1").arg(layout));
-        ASSERT_EQ(kwtest::pdfPages(pdf), 1);
-        const QList<Word> words = kwtest::pdfWords(pdf);
-        // Each deduction's name in the deduction column (right of the pay columns) with the amount
-        // printed to its right on the same row.
-        double sum = 0;
-        QMap<QString, double> found;
-        for (const char* name : {"국민연금", "건강보험", "요양보험", "고용보험", "소득세", "지방소득세"}) {
-            const QString n = QString::fromUtf8(name);
-            for (const Word& w : words) {
-                if (w.text != n || w.xMin < 280) continue;
-                const Word* amount = nullptr;
-                for (const Word& a : words)
-                    if (std::abs(a.yMin - w.yMin) < 3 && a.xMin > w.xMin && QRegularExpression(QStringLiteral("^-?[\\d,]+$")).match(a.text).hasMatch() &&
-                        (!amount || a.xMin < amount->xMin))
-                        amount = &a;
-                if (amount) {
-                    found[n] = amountOf(amount->text);
-                    sum += found[n];
+        ASSERT_EQ(kwtest::pdfPages(pdf), int(std::size(kRefunds)));
+        const QList<Word> all = kwtest::pdfWords(pdf);
+        for (int page = 1; page <= int(std::size(kRefunds)); ++page) {
+            const Refund& f = kRefunds[page - 1];
+            SCOPED_TRACE(f.what);
+            QList<Word> words;
+            for (const Word& w : all)
+                if (w.page == page) words << w;
+            // Each deduction's name in the deduction column (right of the pay columns) with the
+            // amount printed to its right on the same row.
+            double sum = 0;
+            QMap<QString, double> found;
+            for (const char* name : kStatutory) {
+                const QString n = QString::fromUtf8(name);
+                for (const Word& w : words) {
+                    if (w.text != n || w.xMin < 280) continue;
+                    const Word* amount = nullptr;
+                    for (const Word& a : words)
+                        if (std::abs(a.yMin - w.yMin) < 3 && a.xMin > w.xMin &&
+                            QRegularExpression(QStringLiteral("^-?[\\d,]+$")).match(a.text).hasMatch() && (!amount || a.xMin < amount->xMin))
+                            amount = &a;
+                    if (amount) {
+                        found[n] = amountOf(amount->text);
+                        sum += found[n];
+                    }
+                    break;
                 }
-                break;
             }
+            for (int i = 0; i < 6; ++i) EXPECT_EQ(found.value(QString::fromUtf8(kStatutory[i])), f.deductions[i]) << kStatutory[i];
+            EXPECT_EQ(sum, f.total());
+            bool total = false;
+            for (const Word& w : words) total = total || w.text == amount(f.total());
+            EXPECT_TRUE(total);
         }
-        EXPECT_EQ(found.value(QStringLiteral("소득세")), kIncomeTax);
-        EXPECT_EQ(found.value(QStringLiteral("지방소득세")), kLocalTax);
-        EXPECT_EQ(found.size(), 6);
-        EXPECT_EQ(sum, kDeductions);
-        bool total = false;
-        for (const Word& w : words) total = total || w.text == QStringLiteral("178,210");
-        EXPECT_TRUE(total);
     }
 }
 
-// The mailed statement and the plain-text statement: the refund on its lines, which add up to the
-// deductions total.
-TEST_F(RefundMonth, TextStatementsListTheRefundAndAddUpToTheirTotal)
+// The mailed statement and the plain-text statement: each refund on its own line, and the lines add
+// up to the deductions total.
+TEST_F(RefundMonth, TextStatementsListEachRefundAndAddUpToTheirTotal)
 {
-    const kw::online::StatementText mail = kw::online::MakePayStatementText(payCode);
-    ASSERT_TRUE(mail.ok()) << mail.error.toStdString();
-    kw::reports::StatementData data;
-    ASSERT_TRUE(kw::reports::LoadStatementData(payCode, data));
-    const QStringList file = kw::reports::BuildPayStatementLines(data, false);
-    const struct {
-        const char* what;
-        QStringList lines;
-        const char* from;
-        const char* to;
-    } texts[] = {
-        {"mail", mail.text.split(QStringLiteral("\r\n")), "▶공제내역", "▶기본공제합계"},
-        {"file", file, "-공제내역", "-기본공제합계"},
-    };
-    static const QRegularExpression line(QStringLiteral(R"(^\d+\.([^:]+):[;\s]*(-?[\d,]+)[;\s]*\[)"));
-    for (const auto& t : texts) {
-        SCOPED_TRACE(t.what);
-        const int from = int(t.lines.indexOf(QString::fromUtf8(t.from)));
-        ASSERT_GE(from, 0);
-        double sum = 0;
-        QMap<QString, double> found;
-        for (int i = from + 1; i < t.lines.size() && !t.lines[i].startsWith(QString::fromUtf8(t.to)); ++i) {
-            const auto m = line.match(t.lines[i]);
-            ASSERT_TRUE(m.hasMatch()) << t.lines[i].toStdString();
-            found[m.captured(1).trimmed()] = amountOf(m.captured(2));
-            sum += amountOf(m.captured(2));
+    for (int k = 0; k < payCodes.size(); ++k) {
+        const Refund& f = kRefunds[k];
+        SCOPED_TRACE(f.what);
+        const kw::online::StatementText mail = kw::online::MakePayStatementText(payCodes[k]);
+        ASSERT_TRUE(mail.ok()) << mail.error.toStdString();
+        kw::reports::StatementData data;
+        ASSERT_TRUE(kw::reports::LoadStatementData(payCodes[k], data));
+        const QStringList file = kw::reports::BuildPayStatementLines(data, false);
+        const struct {
+            const char* what;
+            QStringList lines;
+            const char* from;
+            const char* to;
+        } texts[] = {
+            {"mail", mail.text.split(QStringLiteral("\r\n")), "▶공제내역", "▶기본공제합계"},
+            {"file", file, "-공제내역", "-기본공제합계"},
+        };
+        static const QRegularExpression line(QStringLiteral(R"(^\d+\.([^:]+):[;\s]*(-?[\d,]+)[;\s]*\[)"));
+        for (const auto& t : texts) {
+            SCOPED_TRACE(t.what);
+            const int from = int(t.lines.indexOf(QString::fromUtf8(t.from)));
+            ASSERT_GE(from, 0);
+            double sum = 0;
+            QMap<QString, double> found;
+            for (int i = from + 1; i < t.lines.size() && !t.lines[i].startsWith(QString::fromUtf8(t.to)); ++i) {
+                const auto m = line.match(t.lines[i]);
+                ASSERT_TRUE(m.hasMatch()) << t.lines[i].toStdString();
+                found[m.captured(1).trimmed()] = amountOf(m.captured(2));
+                sum += amountOf(m.captured(2));
+            }
+            for (int i = 0; i < 6; ++i) EXPECT_EQ(found.value(QString::fromUtf8(kStatutory[i])), f.deductions[i]) << kStatutory[i];
+            EXPECT_EQ(sum, f.total());
         }
-        EXPECT_EQ(found.value(QStringLiteral("소득세")), kIncomeTax);
-        EXPECT_EQ(found.value(QStringLiteral("지방소득세")), kLocalTax);
-        EXPECT_EQ(sum, kDeductions);
     }
 }
