@@ -91,15 +91,34 @@ void DateMaskBox::focusInEvent(QFocusEvent* e)
 {
     QLineEdit::focusInEvent(e);
     if (!m_focus.arrives(e)) return;
+    const Qt::FocusReason r = e->reason();
+    m_clickIntoEmpty = r == Qt::MouseFocusReason && isEmptyMask();
     emit entered();
     // Arriving by Tab, Shift+Tab or Enter selects the date (also the one just filled in), so the
-    // digits typed next replace it instead of landing behind its last digit.
-    const Qt::FocusReason r = e->reason();
-    if (r == Qt::TabFocusReason || r == Qt::BacktabFocusReason || r == Qt::ShortcutFocusReason) selectAll();
+    // digits typed next replace it instead of landing behind its last digit. A click into an
+    // empty box does the same, wherever it lands: the caret would otherwise stand where the click
+    // put it, behind the date just filled in or past the blanks, where typed digits are lost.
+    if (r == Qt::TabFocusReason || r == Qt::BacktabFocusReason || r == Qt::ShortcutFocusReason || m_clickIntoEmpty)
+        selectAll();
+}
+
+void DateMaskBox::mousePressEvent(QMouseEvent* e)
+{
+    QLineEdit::mousePressEvent(e);
+    if (m_clickIntoEmpty) selectAll();
+}
+
+void DateMaskBox::mouseReleaseEvent(QMouseEvent* e)
+{
+    QLineEdit::mouseReleaseEvent(e);
+    if (!m_clickIntoEmpty) return;
+    m_clickIntoEmpty = false;
+    selectAll();
 }
 
 void DateMaskBox::focusOutEvent(QFocusEvent* e)
 {
+    m_clickIntoEmpty = false;
     QLineEdit::focusOutEvent(e);
     if (!m_focus.departs(e)) return;
     if (!window()->isVisible()) return;   // the window is closing

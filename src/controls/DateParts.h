@@ -43,9 +43,14 @@ protected:
     void keyReleaseEvent(QKeyEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
 
 private:
     FocusPresence m_focus;
+    // The click that brought the focus found the box empty: the box stays selected through that
+    // click's press and release.
+    bool m_clickIntoEmpty = false;
 };
 
 // Two small arrow buttons stacked: up and down one step. Reached with the mouse only.

@@ -134,7 +134,8 @@ TEST_F(HCDateTest, TypedDigitReplacesTheDigitUnderTheCaret)
 }
 
 // Arriving by keyboard (Enter, Tab, Up from the next box) selects the whole date, the one filled in
-// on arrival too, so the digits typed next are the date; a click keeps the caret where it lands.
+// on arrival too, so the digits typed next are the date; a click onto a date keeps the caret where
+// it lands.
 TEST_F(HCDateTest, ArrivingByKeySelectsTheDateSoTypedDigitsReplaceIt)
 {
     struct Case {
@@ -165,7 +166,7 @@ TEST_F(HCDateTest, ArrivingByKeySelectsTheDateSoTypedDigitsReplaceIt)
     }
     EXPECT_EQ(env.boxes().count(), 0);
 
-    // A click puts the caret where it lands: nothing is selected.
+    // A click onto a date puts the caret where it lands: nothing is selected.
     hd->setText("2023-12-31");
     next->SetFocus();
     pump();

@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -128,6 +129,28 @@ TEST_F(StaffEditorKeys, EntryDateReachedByEnterTakesTheTypedDateAndTheSaveShowsN
     kwtest::pressKey(Qt::Key_F2);
     pump();
     EXPECT_EQ(value(QStringLiteral("SELECT staff_in FROM staff WHERE hname = 'Choi'")), QStringLiteral("2025-01-02"));
+    EXPECT_FALSE(dateMessageShown());
+}
+
+// A click into an empty date box, wherever in the box it lands, leaves the box ready for a whole
+// date: the one filled in on arrival (the entry date) or the empty one (the birthday) takes the
+// digits typed next from the first one on.
+TEST_F(StaffEditorKeys, DateClickedIntoWhenEmptyTakesTheWholeTypedDate)
+{
+    kwtest::typeKeys(QStringLiteral("Park"));
+    for (const auto& [box, typed] : {std::pair{0, "20200302"}, std::pair{3, "19900105"}}) {
+        SCOPED_TRACE(box);
+        QLineEdit* edit = ed->hdDay[box]->meDate;
+        ASSERT_EQ(ed->hdDay[box]->Text(), QString());
+        QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(edit->width() - 4, edit->height() / 2));
+        pump();
+        ASSERT_EQ(focusedControl(), QStringLiteral("hdDay_%1").arg(box));
+        kwtest::typeKeys(QString::fromLatin1(typed));
+    }
+    kwtest::pressKey(Qt::Key_F2);
+    pump();
+    EXPECT_EQ(value(QStringLiteral("SELECT staff_in || ' ' || birth FROM staff WHERE hname = 'Park'")),
+              QStringLiteral("2020-03-02 1990-01-05"));
     EXPECT_FALSE(dateMessageShown());
 }
 
