@@ -93,6 +93,37 @@ TEST_F(StaffListGrid, EscEndsTheCellEditKeepingTheMemoThenClosesTheRegister)
     delete reg.data();
 }
 
+// With nothing typed into the open cell, one Esc closes each register at once: on arrival on a
+// name, and after a new name was typed and stored with Enter.
+TEST_F(StaffListGrid, EscWithNothingTypedClosesTheRegisterAtOnce)
+{
+    Seed::department(QStringLiteral("Sales"));
+    Seed::position(QStringLiteral("Manager"));
+    const std::function<frmCodeRegister*()> registers[] = {[] { return new frmStation; },
+                                                           [] { return new frmPromotion; },
+                                                           [] { return new frmGubun; }};
+    for (const bool typedFirst : {false, true})
+        for (const auto& make : registers) {
+            QPointer<frmCodeRegister> reg = make();
+            SCOPED_TRACE(reg->objectName().toStdString() + (typedFirst ? " after a stored name" : " on arrival"));
+            reg->show();
+            QApplication::setActiveWindow(reg);
+            fpSpread* g = reg->spList;
+            g->setFocus();
+            g->setActiveCell(1, typedFirst ? g->maxRows() : 1);   // the entry row, or the first name
+            kwtest::pump();
+            ASSERT_TRUE(g->isEditing());
+            if (typedFirst) {
+                kwtest::typeKeys(QStringLiteral("Night"));
+                kwtest::pressKey(Qt::Key_Return);
+                ASSERT_EQ(GetRecordCount(reg->table().table, QStringLiteral("%1 = 'Night'").arg(reg->table().nameColumn)), 1);
+            }
+            kwtest::pressKey(Qt::Key_Escape);
+            EXPECT_TRUE(reg.isNull() || !reg->isVisible());
+            delete reg.data();
+        }
+}
+
 // In the one company's setup the editor's pay box holds a month's pay (the hidden divisor is 1) and
 // is named "급여": for an employee opened with F3, after the pay type is chosen again, and for a new
 // employee opened with F2.

@@ -260,6 +260,17 @@ void frmCodeRegister::onEditMode(int col, int row, int mode, bool changed)
 void frmCodeRegister::onKeyDown(int& keyCode, int shift)
 {
     if (keyCode == kw::spread::vbKeyDown && shift == 0) spList->setActiveCell(1, spList->activeRow());
+    // Esc is the window's before the grid's: it closes at once unless a cell holds typed text not
+    // yet ended, which that Esc ends (and stores) first.
+    if (keyCode == kw::spread::vbKeyEscape && !typingInCell()) {
+        keyCode = 0;
+        close();
+    }
+}
+
+bool frmCodeRegister::typingInCell() const
+{
+    return spList->isEditing() && spList->editText() != spList->cellText(spList->activeCol(), spList->activeRow());
 }
 
 void frmCodeRegister::onKeyPress(int& keyAscii)

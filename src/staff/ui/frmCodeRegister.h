@@ -3,7 +3,8 @@
 // (frmPromotion "직위관리") and staff classes (frmGubun "사원구분"). One design for the three: a
 // grid of names and memos typed in place, one empty entry row at the bottom for a new row, each
 // finished cell written at once, a row deleted with "삭제 F4" unless an employee still uses it.
-// Esc and Alt+C close; a plain C typed into the grid is a letter.
+// Esc and Alt+C close (an Esc while a cell holds typed text first ends that edit); a plain C typed
+// into the grid is a letter.
 //
 // Opened from the staff editor (OpenCodeRegister with the editor's list), closing refills that
 // list without the reserved row; opened from the main menu it touches no other window.
@@ -58,6 +59,8 @@ private:
     void onEditMode(int col, int row, int mode, bool changed);
     void onKeyDown(int& keyCode, int shift);
     void onKeyPress(int& keyAscii);
+    // The open cell editor holds text the clerk typed that its cell does not hold yet.
+    bool typingInCell() const;
     long rowCode(int row) const;
     void rejectName(int row);
     int codeCol() const { return 3; }
