@@ -1,11 +1,17 @@
 // The detail, ledger, totals and chart windows over a small fixture: subtotal rows, rebuilt account
 // columns, totals, the lines pop-up, the month steps and the chart's paging and printout.
+#include "../grid_print/PrintFixture.h"
 #include "TestEnv.h"
 #include "builders/PayListBuilders.h"
 #include "controls/HCTerm.h"
 #include "controls/HCText.h"
 #include "core/modGlobal.h"
+#include "grid/modFloatMsg.h"
 #include "grid/modSpread60.h"
+#include "grid/print/FrmSPPrint_Preview.h"
+#include "grid/print/FrmSPPrint_PrintDlg.h"
+#include "platform/os/Launcher.h"
+#include "platform/workbook/WorkbookReader.h"
 #include "platform/chart/ChartControl.h"
 #include "platform/print/Printer.h"
 #include "core/db/modMDB_Func.h"
@@ -29,6 +35,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -159,6 +166,115 @@ TEST(PayStatsWindows, LedgerColumnsTotalsAndMonthSteps)
     EXPECT_EQ(w.m_sDay, "31");
     w.cmdMoveMon_Click(1);   // April has 30 days
     EXPECT_EQ(w.m_sDay, "30");
+}
+
+// A month whose records hold base pay only (no allowance line): the ledger drops the account columns
+// of the month before and fills base pay, the statutory deductions, the other deductions, the totals
+// and the net pay, with its total row; it prints and exports so.
+TEST(PayStatsWindows, LedgerOfABasePayOnlyMonthIsFilledPrintedAndExported)
+{
+    TestEnv env(true);
+    env.setToday(QDate(2026, 11, 5));
+    const long office = PaySeed::department("관리부");
+    const long kim = PaySeed::staff("김철수", office), lee = PaySeed::staff("이영희", office);
+    const long duty = PaySeed::account("직책수당", 0, 0), dues = PaySeed::account("조합비", 1);
+    const long care = GetSQLValue("SELECT code FROM gejung WHERE slist = '요양보험'").toLongLong();
+    PaySeed::simplePay(kim, "2026-11", 3000000, 100000);
+    PaySeed::pay({.staffCode = lee, .sdate = "2026-11", .basicost = 2500000, .sucost = 50000, .tocost = 2550000,
+                  .recost = 2550000, .lines = {{duty, 50000, 0, 0}}});
+    // 2026-10: base pay and deductions only.
+    PaySeed::pay({.staffCode = kim, .sdate = "2026-10", .basicost = 3143040, .tocost = 3143040, .gocost = 275500,
+                  .recost = 2867540,
+                  .lines = {{2, 120000, 1}, {3, 95000, 1}, {care, 12000, 1}, {4, 25000, 1}, {5, 20000, 1}, {6, 2000, 1},
+                            {dues, 1500, 1}}});
+    PaySeed::pay({.staffCode = lee, .sdate = "2026-10", .basicost = 2500000, .tocost = 2500000, .gocost = 133000,
+                  .recost = 2367000, .lines = {{2, 100000, 1}, {5, 30000, 1}, {6, 3000, 1}}});
+
+    frmPaylist3 w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QTest::keyClick(&w, Qt::Key_F5);
+    auto& g = *w.spList;
+    ASSERT_EQ(g.maxCols(), 1 + 15);
+    EXPECT_EQ(g.headerText(4, 1), "직책수당");
+    QTest::mouseClick(w.cmdMoveMon[0], Qt::LeftButton);
+    ASSERT_EQ(w.btnDate->text(), "2026-10");
+    const QWidget* floating = CurrentFloatMsg();
+    EXPECT_TRUE(!floating || qobject_cast<const QLabel*>(floating)->text() != "검색된 계정이 없습니다.");
+
+    // No account column: the fixed columns from column 3 on, the hidden pay code last.
+    const QStringList fixed = {"기본급", "상여", "지급합계", "국민연금", "건강보험", "고용보험",
+                               "소득세", "지방소득세", "요양보험", "기타공제", "공제합계"};
+    ASSERT_EQ(g.maxCols(), 15);
+    for (int c = 3; c <= 13; ++c) EXPECT_EQ(g.headerText(c, 1), fixed[c - 3]) << c;
+    EXPECT_EQ(g.headerText(3, 0), "지급항목");
+    EXPECT_EQ(g.headerText(6, 0), "공제항목");
+    EXPECT_EQ(g.headerText(14, 0), "실지급액");
+    EXPECT_TRUE(g.isColHidden(15));
+    ASSERT_EQ(g.maxRows(), 2 + 1);
+    EXPECT_EQ(cell(g, 2, 1), "김철수");
+    // 기본급 .. 공제합계, 실지급액 of 김철수, 이영희 and the total row; a deduction the record has no
+    // line of stays empty.
+    constexpr double none = -1;
+    const double expected[3][12] = {
+        {3143040, 0, 3143040, 120000, 95000, 25000, 20000, 2000, 12000, 1500, 275500, 2867540},
+        {2500000, 0, 2500000, 100000, none, none, 30000, 3000, none, 0, 133000, 2367000},
+        {5643040, 0, 5643040, 220000, 95000, 25000, 50000, 5000, 12000, 1500, 408500, 5234540},
+    };
+    const auto shown = [none](double v) { return v == none ? QString() : QString::number(v, 'f', 0); };
+    for (int r = 1; r <= 3; ++r)
+        for (int c = 3; c <= 14; ++c)
+            EXPECT_EQ(cell(g, c, r).remove(u','), shown(expected[r - 1][c - 3])) << "column " << c << " row " << r;
+    EXPECT_EQ(cell(g, 2, 3), "[합 계]");
+    EXPECT_EQ(cell(g, 15, 3), "");
+
+    // F8: the workbook holds the two header rows, the records and the total row.
+    QStringList opened;
+    kw::os::setLaunchHandler([&opened](const kw::os::LaunchRequest& r) {
+        opened << r.program;
+        kw::os::LaunchResult res;
+        res.started = true;
+        return res;
+    });
+    env.boxes().queue(kw::ui::vbYes);
+    QTest::keyClick(&w, Qt::Key_F8);
+    kw::os::setLaunchHandler({});
+    ASSERT_EQ(opened.size(), 1);
+    QString error;
+    const auto book = kw::workbook::WorkbookReader::open(opened[0], &error);
+    ASSERT_TRUE(book) << error.toStdString();
+    QMap<int, QStringList> rows;
+    ASSERT_TRUE(book->readRows(0, 14, [&rows](int row, const QVector<kw::workbook::WorkbookCell>& cells, double) {
+        for (const auto& c : cells) rows[row] << c.displayText();
+        return true;
+    }, &error)) << error.toStdString();
+    ASSERT_EQ(rows.size(), 2 + 3);
+    EXPECT_EQ(rows[2].mid(2, 11), fixed);
+    for (int r = 1; r <= 3; ++r) {
+        QStringList figures;
+        for (double v : expected[r - 1]) figures << shown(v);
+        EXPECT_EQ(rows[r + 2].mid(2, 12), figures) << "row " << r;
+    }
+    EXPECT_EQ(rows[3][1], "김철수");
+    EXPECT_EQ(rows[5][1], "[합 계]");
+
+    // F7: the preview prints the same columns and figures.
+    printtest::TestPrinters printers;
+    printtest::PdfAnswers pdf;
+    cFpPreview preview;
+    g_oPreview = &preview;
+    kwtest::whenShown<FrmSPPrint_Preview>([](FrmSPPrint_Preview* pv) {
+        kwtest::whenShown<FrmSPPrint_PrintDlg>([](FrmSPPrint_PrintDlg* d) { d->cmdPrint->click(); });
+        pv->button(FrmSPPrint_Preview::ColPrint)->click();
+    });
+    QTest::keyClick(&w, Qt::Key_F7);
+    g_oPreview = nullptr;
+    ASSERT_EQ(pdf.requests.size(), 1);
+    QString text;
+    for (int page = 1; page <= kwtest::pdfPages(pdf.last()); ++page) text += kwtest::pdfText(pdf.last(), page);
+    for (const char* s : {"2026년 10월 급여대장", "지방소득세", "3,143,040", "275,500", "2,867,540", "5,234,540"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
+    EXPECT_FALSE(text.contains("직책수당"));
 }
 
 TEST(PayStatsWindows, TotalsWindow)

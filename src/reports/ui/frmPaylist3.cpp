@@ -144,53 +144,50 @@ void frmPaylist3::RefreshPayLedger()
             g.setText(1, i + 1, records[i].bname);
             g.setText(2, i + 1, records[i].hname);
         }
+        // The columns from 4 on are rebuilt for this month's accounts; a month whose records use none
+        // (base pay and deductions only) gets the fixed columns alone.
         const QVector<LedgerAccount> accounts = LoadLedgerAccounts(f.month, records);
-        if (accounts.isEmpty()) {
-            if (isVisible()) ShowFloatMsg(QStringLiteral("검색된 계정이 없습니다."), 500);
-        } else {
-            const int n = int(accounts.size());
-            // Columns from 4 on are rebuilt for this month's accounts.
-            for (const auto& s : g.headerSpans()) g.removeCellSpan(s.col, s.row);
-            g.setMaxCols(3);
-            g.setMaxCols(n + 15);
-            const int h0 = headerRow(0), h1 = headerRow(1);
-            for (int k = 0; k < n; ++k) g.setText(k + 4, h1, accounts[k].name);
-            static const char* const tail[] = {"상여", "지급합계", "국민연금", "건강보험", "고용보험",
-                                               "소득세", "지방소득세", "요양보험", "기타공제", "공제합계"};
-            for (int k = 0; k < 10; ++k) g.setText(n + 4 + k, h1, QString::fromUtf8(tail[k]));
-            for (int c = n + 4; c <= n + 15; ++c) g.setText(c, h0, QString());
-            g.setText(n + 14, h0, QStringLiteral("실지급액"));
-            g.setText(n + 15, h0, QStringLiteral("급여코드"));
-            g.setText(n + 6, h0, QStringLiteral("공제항목"));
-            g.setText(3, h0, QStringLiteral("지급항목"));
-            g.addCellSpan(1, h0, 1, 2);
-            g.addCellSpan(2, h0, 1, 2);
-            g.addCellSpan(3, h0, n + 3, 1);
-            g.addCellSpan(n + 6, h0, 8, 1);
-            g.addCellSpan(n + 14, h0, 1, 2);
-            // Amount columns start as wide as their heading and widen to their figures below.
-            for (int c = 3; c <= n + 15; ++c) g.setColWidth(c, kw::spread::colWidthForPixels(kw::spread::headerTextPixels(g, c, 1)));
+        const int n = int(accounts.size());
+        for (const auto& s : g.headerSpans()) g.removeCellSpan(s.col, s.row);
+        g.setMaxCols(3);
+        g.setMaxCols(n + 15);
+        const int h0 = headerRow(0), h1 = headerRow(1);
+        for (int k = 0; k < n; ++k) g.setText(k + 4, h1, accounts[k].name);
+        static const char* const tail[] = {"상여", "지급합계", "국민연금", "건강보험", "고용보험",
+                                           "소득세", "지방소득세", "요양보험", "기타공제", "공제합계"};
+        for (int k = 0; k < 10; ++k) g.setText(n + 4 + k, h1, QString::fromUtf8(tail[k]));
+        for (int c = n + 4; c <= n + 15; ++c) g.setText(c, h0, QString());
+        g.setText(n + 14, h0, QStringLiteral("실지급액"));
+        g.setText(n + 15, h0, QStringLiteral("급여코드"));
+        g.setText(n + 6, h0, QStringLiteral("공제항목"));
+        g.setText(3, h0, QStringLiteral("지급항목"));
+        g.addCellSpan(1, h0, 1, 2);
+        g.addCellSpan(2, h0, 1, 2);
+        g.addCellSpan(3, h0, n + 3, 1);
+        g.addCellSpan(n + 6, h0, 8, 1);
+        g.addCellSpan(n + 14, h0, 1, 2);
+        // Amount columns start as wide as their heading and widen to their figures below.
+        for (int c = 3; c <= n + 15; ++c) g.setColWidth(c, kw::spread::colWidthForPixels(kw::spread::headerTextPixels(g, c, 1)));
 
-            const PayLedger ledger = BuildPayLedger(f.month, records, accounts, chkVat->isChecked());
-            for (int i = 0; i < ledger.rows.size(); ++i) {
-                const PayLedgerRow& row = ledger.rows[i];
-                for (int k = 0; k < row.amounts.size(); ++k)
-                    if (const auto& v = row.amounts[k]) g.setText(k + 3, i + 1, *v);
-                g.setText(n + 15, i + 1, QString::number(row.payCode));
-            }
-            if (cmbTotZero->currentIndex() > 0) ApplyDeductionZeroFilter(g, g.maxCols() - 2, cmbTotZero->currentIndex());
-            InsertGrandTotalRow(g, 2, true, QStringLiteral("[합 계]"), rgb(224, 240, 224));
-            for (int c = 3; c <= n + 14; ++c) {
-                SetColSumFormula(g, c, true);
-                SetCellTypeNumber(g, c, g_lAmountDecimals, true, -1, true, false);
-            }
-            for (int c = 3; c <= n + 14; ++c) FitColWidthToText(g, c);
-            g.setCursor(n + 15, -1);
-            g.setColHidden(true);
-            SetBlockForeColor(g, n + 14, -1, n + 14, -1, rgb(0, 0, 255));
-            SetBlockForeColor(g, n + 5, -1, n + 5, -1, rgb(0, 0, 255));
-            SetBlockForeColor(g, n + 13, -1, n + 13, -1, rgb(255, 0, 0));
+        const PayLedger ledger = BuildPayLedger(f.month, records, accounts, chkVat->isChecked());
+        for (int i = 0; i < ledger.rows.size(); ++i) {
+            const PayLedgerRow& row = ledger.rows[i];
+            for (int k = 0; k < row.amounts.size(); ++k)
+                if (const auto& v = row.amounts[k]) g.setText(k + 3, i + 1, *v);
+            g.setText(n + 15, i + 1, QString::number(row.payCode));
         }
+        if (cmbTotZero->currentIndex() > 0) ApplyDeductionZeroFilter(g, g.maxCols() - 2, cmbTotZero->currentIndex());
+        InsertGrandTotalRow(g, 2, true, QStringLiteral("[합 계]"), rgb(224, 240, 224));
+        for (int c = 3; c <= n + 14; ++c) {
+            SetColSumFormula(g, c, true);
+            SetCellTypeNumber(g, c, g_lAmountDecimals, true, -1, true, false);
+        }
+        for (int c = 3; c <= n + 14; ++c) FitColWidthToText(g, c);
+        g.setCursor(n + 15, -1);
+        g.setColHidden(true);
+        SetBlockForeColor(g, n + 14, -1, n + 14, -1, rgb(0, 0, 255));
+        SetBlockForeColor(g, n + 5, -1, n + 5, -1, rgb(0, 0, 255));
+        SetBlockForeColor(g, n + 13, -1, n + 13, -1, rgb(255, 0, 0));
     }
     RestoreActiveCell(g, activeCol, activeRow);
     g.setReDraw(true);
