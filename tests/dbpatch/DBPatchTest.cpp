@@ -101,8 +101,7 @@ TEST_F(DBPatch, VersionZeroBecomesTheTemplate)
 }
 
 // The remarks written for empty ones, and for standard ones that state an earlier rate, state the
-// rate each statutory account holds; a remark the clerk wrote stays, and an account without a rate
-// states its rule's.
+// rate each statutory account holds; a remark the clerk wrote stays.
 TEST_F(DBPatch, StatutoryRemarksStateTheRatesTheAccountsHold)
 {
     prepare([](RawDb& db) {
@@ -125,6 +124,42 @@ TEST_F(DBPatch, StatutoryRemarksStateTheRatesTheAccountsHold)
     for (const auto& e : expected)
         EXPECT_EQ(sqlValue(QStringLiteral("SELECT bigo FROM gejung WHERE %1").arg(QString::fromUtf8(e.where))),
                   QString::fromUtf8(e.remark)) << e.where;
+    EXPECT_EQ(env.boxes().count(), 0) << boxTexts().toStdString();
+}
+
+// A statutory remark states the rate the calculation takes: an insurance account's own rate, 0
+// included (its premium is then 0), and 10 % for the local income tax whatever rate that account
+// holds. So the upgrade and the start write an empty remark, the start restates a standard one an
+// earlier start left, and the next start leaves it as it is.
+TEST_F(DBPatch, StatutoryRemarksStateTheRateTheCalculationTakesAtEveryStart)
+{
+    const struct {
+        const char* where;
+        double rate;
+        const char* left;     // the remark before
+        const char* remark;
+    } cases[] = {
+        {"code = 2", 0, "", "기준소득월액*0%"},
+        {"code = 4", 0, "", "과세임금*0%"},
+        {"code = 4", 0, "과세임금*0.8%", "과세임금*0%"},
+        {"slist = '요양보험'", 0, "", "건강보험*0%"},
+        {"code = 3", 3.545, "", "과세임금*3.545%"},
+        {"code = 6", 12, "", "근로소득세*10%"},
+        {"code = 6", 12, "근로소득세*12%", "근로소득세*10%"},
+        {"code = 6", 0, "", "근로소득세*10%"},
+    };
+    for (const auto& c : cases) {
+        for (bool upgrade : {true, false}) {
+            SCOPED_TRACE(std::string(c.where) + " " + c.left + (upgrade ? " upgrade" : " start"));
+            ExecuteBoundSQL(QStringLiteral("UPDATE gejung SET ipercent = ?, bigo = ? WHERE %1").arg(QString::fromUtf8(c.where)),
+                            {c.rate, QString::fromUtf8(c.left)});
+            FillStatutoryRemarks(!upgrade);
+            const QString remark = QStringLiteral("SELECT bigo FROM gejung WHERE %1").arg(QString::fromUtf8(c.where));
+            EXPECT_EQ(sqlValue(remark).toStdString(), c.remark);
+            FillStatutoryRemarks(true);
+            EXPECT_EQ(sqlValue(remark).toStdString(), c.remark) << "at the next start";
+        }
+    }
     EXPECT_EQ(env.boxes().count(), 0) << boxTexts().toStdString();
 }
 

@@ -510,20 +510,21 @@ bool DBpatch_MDB(short& fromVersion)
 }
 
 namespace {
-// The standard remark of each statutory account: its rule, ending in the rate the account holds
-// where the rule has one (a rate of 0 states the rule's usual rate).
+// The standard remark of each statutory account: its rule, ending in the rate its deduction is
+// computed at where the rule states one.
 struct StatutoryRemarkRule {
     long code;               // the account's code, or 0 for the account found by name
     const char16_t* name;    // the account's name where code is 0
     const char16_t* rule;    // the remark, or its text before the rate
-    double usualRate;        // 0: the remark has no rate
-    bool calculated;         // the premium is computed at the account's rate (the local income
-                             // tax is 10 % of the income tax whatever the account holds)
+    bool statesRate;         // the remark ends in the rate
+    double fixedRate;        // the rate the calculation always takes, whatever the account holds
+                             // (the local income tax is 10 % of the income tax); -1: the account's
+                             // own rate, 0 included (the premium is then 0)
 };
 const StatutoryRemarkRule kStatutoryRemarks[] = {
-    {2, nullptr, u"기준소득월액*", 4.5, true},  {3, nullptr, u"과세임금*", 3.43, true},
-    {4, nullptr, u"과세임금*", 0.8, true},      {5, nullptr, u"간이세액표 기준", 0, false},
-    {6, nullptr, u"근로소득세*", 10, false},    {0, u"요양보험", u"건강보험*", 11.52, true},
+    {2, nullptr, u"기준소득월액*", true, -1},   {3, nullptr, u"과세임금*", true, -1},
+    {4, nullptr, u"과세임금*", true, -1},       {5, nullptr, u"간이세액표 기준", false, -1},
+    {6, nullptr, u"근로소득세*", true, 10},     {0, u"요양보험", u"건강보험*", true, -1},
 };
 const char* const kStatutoryAccountSql =
     R"(SELECT code, ipercent, bigo FROM gejung WHERE code = :code OR (:code = 0 AND slist = :name))";
@@ -537,33 +538,33 @@ const StatutoryRemarkRule* statutoryRuleOf(long code, const QString& name)
     return nullptr;
 }
 
-// True when the remark is the rule's standard form: the rule alone where it has no rate, else the
-// rule, a rate written as a plain number and "%".
+// True when the remark is the rule's standard form: the rule alone where it states no rate, else
+// the rule, a rate written as a plain number and "%".
 bool inStandardForm(const StatutoryRemarkRule& r, const QString& remark)
 {
     const QString rule = QString::fromUtf16(r.rule);
     const QString text = remark.trimmed();
-    if (r.usualRate == 0) return text == rule;
+    if (!r.statesRate) return text == rule;
     static const QRegularExpression rate(QStringLiteral(R"(^\s*\d+(\.\d+)?\s*%$)"));
     return text.startsWith(rule) && rate.match(text.mid(rule.size())).hasMatch();
 }
 
-// The remark restated at `rate` when the rule computes its premium and the remark is in the
-// standard form; any other remark as it is.
-QString restated(const StatutoryRemarkRule& r, const QString& remark, double rate)
+// The standard remark of an account that holds the rate `held`: the rule, and the rate the
+// calculation takes where the rule states one.
+QString standardRemark(const StatutoryRemarkRule& r, double held)
 {
-    if (!r.calculated || !inStandardForm(r, remark)) return remark;
-    // The rate the premium is computed at, 0 included: the remark gives the amount.
-    return QString::fromUtf16(r.rule) + QString::number(kw::text::Round15(rate), 'g', 15) + QLatin1Char('%');
-}
-} // namespace
-
-QString StatutoryRemark(const QString& rule, double usualRate, double heldRate)
-{
-    if (usualRate == 0) return rule;
-    const double rate = heldRate > 0 ? heldRate : usualRate;
+    const QString rule = QString::fromUtf16(r.rule);
+    if (!r.statesRate) return rule;
+    const double rate = r.fixedRate >= 0 ? r.fixedRate : held;
     return rule + QString::number(kw::text::Round15(rate), 'g', 15) + QLatin1Char('%');
 }
+
+// A remark in the standard form restated at the rate the calculation takes; any other remark as it is.
+QString restated(const StatutoryRemarkRule& r, const QString& remark, double held)
+{
+    return inStandardForm(r, remark) ? standardRemark(r, held) : remark;
+}
+} // namespace
 
 QString RestatedStatutoryRemark(long code, const QString& name, const QString& remark, double rate)
 {
@@ -574,7 +575,6 @@ QString RestatedStatutoryRemark(long code, const QString& name, const QString& r
 void FillStatutoryRemarks(bool keepOwnRemarks, QTextStream* errorFile)
 {
     for (const StatutoryRemarkRule& r : kStatutoryRemarks) {
-        const QString rule = QString::fromUtf16(r.rule);
         kw::db::RecordsetPtr rs;
         try {
             if (!g_cnMain || !g_cnMain->isOpen()) throw kw::db::DbException(kw::db::errFail, QStringLiteral("데이터베이스가 열려 있지 않습니다."));
@@ -591,10 +591,10 @@ void FillStatutoryRemarks(bool keepOwnRemarks, QTextStream* errorFile)
         for (; rs && !rs->eof(); rs->moveNext()) {
             const QString held = rs->value(QStringLiteral("bigo")).toString();
             const double rate = rs->value(QStringLiteral("ipercent")).toDouble();
-            QString remark = StatutoryRemark(rule, r.usualRate, rate);
+            QString remark = standardRemark(r, rate);
             if (keepOwnRemarks && !held.isEmpty()) {
-                // A remark in the standard form states the rate the premium is computed at; one the
-                // clerk wrote in words of their own stays.
+                // A remark in the standard form states the rate the deduction is computed at; one
+                // the clerk wrote in words of their own stays.
                 remark = restated(r, held, rate);
                 if (remark == held) continue;
             }

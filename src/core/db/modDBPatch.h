@@ -32,20 +32,17 @@ void CheckLeftOutIndexes();
 // the procedure's error box), with every change of the run undone.
 bool DBpatch_MDB(short& fromVersion);
 
-// The standard remark (bigo) of a statutory pay account: its rule followed by the rate the account
-// holds (4.75 gives "기준소득월액*4.75%"); a rule without a rate stands alone, an account without a
-// rate states the rule's usual one.
-QString StatutoryRemark(const QString& rule, double usualRate, double heldRate);
-
-// The remark a statutory insurance account (code, or the long-term care row by its name) holds at
-// the rate `rate` its premium is computed at: a remark in the account's standard form (its rule
-// and a rate, "과세임금*0.9%") is restated with that rate ("과세임금*1%"); any other remark, and the
-// remark of any other account (the income taxes' rates are not the account's), is returned as it is.
+// The remark a statutory account (code, or the long-term care row by its name) holds when it holds
+// the rate `rate`: a remark in the account's standard form (its rule and a rate, "과세임금*0.9%") is
+// restated with the rate its deduction is computed at: an insurance's own rate ("과세임금*1%"), 0
+// included, and 10 % for the local income tax whatever the account holds. Any other remark, and
+// the remark of any other account, is returned as it is.
 QString RestatedStatutoryRemark(long code, const QString& name, const QString& remark, double rate);
 
-// Writes the standard remarks of the statutory pay accounts, each stating the account's own rate.
+// Writes the standard remarks of the statutory pay accounts, each stating the rate its deduction is
+// computed at.
 // keepOwnRemarks (the main window's start): only an account whose remark is empty, or in the
-// standard form stating another rate than the account holds, gets its remark, and a remark the
+// standard form stating another rate than its deduction is computed at, gets its remark, and a remark the
 // clerk wrote stays; otherwise every one does (the schema upgrade). A failing account is reported
 // as a failing statement of ExecuteSQL is (a line in errorFile, else a box) and the others are
 // still written.
