@@ -4,6 +4,7 @@
 #include "platform/db/Connection.h"
 #include "platform/zip/ZipArchive.h"
 #include "shell/DataFolderLock.h"
+#include "shell/OwnSchema.h"
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -37,10 +38,6 @@ const char* const kMainTables[] = {"options",   "taxlist",   "local_user",    "b
                                    "staff",     "gejung",    "paylist",       "gejunglist",    "userselect", "family",
                                    "officialorder", "career", "certification", "school",       "education", "speak",
                                    "reward",    "cashbook",  "transfer",      "accounts",      "stltypes",  "schedules"};
-
-// The triggers and views of the program's own schema, as "<type> <name>" (the program creates
-// none; a table's rules live in the program's statements).
-const QStringList kOwnTriggersAndViews;
 
 // Names beside the data folder <name>: the swap marker, the lock of a restore, its folders.
 const QLatin1String kMarkerSuffix(".restore-swap");
@@ -259,6 +256,28 @@ bool openForCheck(Db& db, const QString& path, QString* why)
         return false;
     }
     return true;
+}
+
+// Every object of the database is one the program makes (OwnSchema.h): a trigger, a view, a
+// constraint or an index of another program would run or answer inside the program's own
+// statements. False with *why naming the first of the others.
+bool onlyOwnSchema(Db& db, OwnDatabase which, QString* why)
+{
+    QStringList foreign;
+    QString error;
+    if (!ForeignSchemaObjects(db.handle(), which, &foreign, &error)) {
+        if (why) *why = error;
+        return false;
+    }
+    if (foreign.isEmpty()) return true;
+    constexpr int kNamed = 5;
+    QStringList named;
+    for (const QString& object : foreign.mid(0, kNamed)) named << (object.size() > 120 ? object.left(117) + QStringLiteral("...") : object);
+    if (foreign.size() > kNamed) named << QStringLiteral("외 %1개").arg(foreign.size() - kNamed);
+    if (why)
+        *why = QStringLiteral("급여관리 프로그램이 만들지 않은 데이터베이스 구조가 들어 있습니다. (") + named.join(QStringLiteral(", ")) +
+               QLatin1Char(')');
+    return false;
 }
 
 QSet<QString> tablesOf(Db& db, bool* ok)
@@ -880,21 +899,7 @@ bool CheckMainDatabase(const QString& path, QString* why)
                    QLatin1Char(')');
         return false;
     }
-    // Triggers and views run or answer inside the program's own statements (a trigger on a table
-    // the program writes runs with every save): the program's schema has none of either, so any
-    // is another program's.
-    QStringList foreign;
-    if (!db.rows("SELECT type || ' ' || name FROM sqlite_master WHERE type IN ('trigger', 'view') ORDER BY type, name", &foreign)) {
-        if (why) *why = db.error();
-        return false;
-    }
-    for (const QString& own : kOwnTriggersAndViews) foreign.removeAll(own);
-    if (!foreign.isEmpty()) {
-        if (why)
-            *why = QStringLiteral("급여관리 프로그램의 것이 아닌 트리거나 뷰가 들어 있습니다. (") + foreign.join(QStringLiteral(", ")) +
-                   QLatin1Char(')');
-        return false;
-    }
+    if (!onlyOwnSchema(db, OwnDatabase::Main, why)) return false;
     // The schema version: the program reads it from the options and upgrades any older version;
     // a database without it counts as the oldest.
     QStringList version;
@@ -933,7 +938,7 @@ bool CheckTaxDatabase(const QString& path, QString* why)
         if (why) *why = QStringLiteral("소득세 간이세액표(") + kTaxTable + QStringLiteral(")가 없습니다.");
         return false;
     }
-    return true;
+    return onlyOwnSchema(db, OwnDatabase::Tax, why);
 }
 
 bool CopyDatabase(const QString& source, const QString& target, QString* why) { return copyDatabase(source, target, why, nullptr); }

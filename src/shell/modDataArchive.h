@@ -11,11 +11,11 @@
 // what a killed backup left in the backup folder is removed by the next backup.
 //
 // Restore: the archive is unpacked into a staging folder beside the data folder and checked (its
-// main database must be this program's, its tax database must hold the tax table, a journal must
-// belong to a database of the archive). The archive's tax database replaces the data folder's only
-// when it is not older (TaxDBFileVersion): the program's statutory tables never go back to an
-// earlier version. From its start the restore closes the data folder to programs that start
-// (DataFolderLock.h) and, before the swap, waits for every program that holds the folder to end
+// main database must be this program's and hold only the schema the program makes, its tax
+// database must hold the tax table and only its own schema, no journal may hold a write). The
+// archive's tax database replaces the data folder's only when it is not older (TaxDBFileVersion):
+// the program's statutory tables never go back to an earlier version. From its start the restore
+// closes the data folder to programs that start (DataFolderLock.h) and, before the swap, waits for every program that holds the folder to end
 // (within the busy time-out, else it refuses). The current databases are then locked exclusively for
 // the whole swap; a program that keeps them busy longer than the busy time-out stops the restore with
 // the data folder untouched. The swap is recorded first in a marker file beside the data folder
@@ -106,10 +106,11 @@ RecoveryResult RecoverDataFolder(const QString& dataFolder);
 // The marker file of a swap in progress, beside the data folder.
 QString SwapMarkerPath(const QString& dataFolder);
 
-// The main database's check: a database with every table the program opens and a schema version
-// the program can read or upgrade. *why says what is wrong otherwise.
+// The main database's check: a database with every table the program opens, nothing in its schema
+// the program does not make (OwnSchema.h), and a schema version the program can read or upgrade.
+// *why says what is wrong otherwise.
 bool CheckMainDatabase(const QString& path, QString* why = nullptr);
-// The tax database's check: the income-tax table with rows.
+// The tax database's check: the income-tax table with rows, and only the program's schema.
 bool CheckTaxDatabase(const QString& path, QString* why = nullptr);
 
 // True when the file is a database that opens and passes PRAGMA integrity_check; *why otherwise.

@@ -2,6 +2,7 @@
 // program are refused with the folder byte for byte as it was; another program working in the
 // databases (a real second process) stops the restore or is waited for; a swap cut off after any
 // of its steps is finished by the next start, which tells the clerk; every copy is owner-only.
+#include "DbFixture.h"
 #include "DbHolderProcess.h"
 #include "ShellFixture.h"
 #include "builders/StaffBuilders.h"
@@ -168,6 +169,7 @@ TEST_F(RestoreTest, ArchivesThatAreNoBackupOfThisProgramAreRefusedAndTheFolderSt
     const QByteArray goodMain = databaseBytes(tmain, "");
     const QByteArray goodTax = databaseBytes(ttax, "");
     const QString newer = QString::number(kDBVersion + 1);
+    const QString wipe = "CREATE TRIGGER wipe AFTER INSERT ON paylist BEGIN DELETE FROM staff; END; ";
     struct Case {
         const char* name;
         QList<std::pair<QString, QByteArray>> files;
@@ -210,6 +212,35 @@ TEST_F(RestoreTest, ArchivesThatAreNoBackupOfThisProgramAreRefusedAndTheFolderSt
         {"main database with a view that is not the program's",
          {{"dbMain.mdb", databaseBytes(tmain, "CREATE VIEW staff_all AS SELECT * FROM staff;")}},
          "view staff_all"},
+        // SQLite loads a schema row by its statement whatever its type says.
+        {"main database with a trigger whose type is spelled \"Trigger\"",
+         {{"dbMain.mdb", databaseBytes(tmain, wipe + "PRAGMA writable_schema = ON; UPDATE sqlite_master SET type = 'Trigger' WHERE name = 'wipe';")}},
+         "wipe"},
+        {"main database with a trigger whose type is spelled \"TRIGGER\"",
+         {{"dbMain.mdb", databaseBytes(tmain, wipe + "PRAGMA writable_schema = ON; UPDATE sqlite_master SET type = 'TRIGGER' WHERE name = 'wipe';")}},
+         "wipe"},
+        {"main database whose staff table checks a rule the program never wrote (its rows pass it)",
+         {{"dbMain.mdb", databaseBytes(tmain, "DELETE FROM staff; PRAGMA writable_schema = ON; UPDATE sqlite_master SET sql = "
+                                              "substr(sql, 1, length(sql) - 1) || ', CHECK(length(hname)<0))' WHERE name = 'staff';")}},
+         "table staff: CHECK(length(hname)<0)"},
+        {"main database with a default the program never wrote",
+         {{"dbMain.mdb", databaseBytes(tmain, "PRAGMA writable_schema = ON; UPDATE sqlite_master SET sql = replace(sql, "
+                                              "'hidden INTEGER NOT NULL DEFAULT 0', 'hidden INTEGER NOT NULL DEFAULT 1') WHERE name = 'staff';")}},
+         "table staff: hidden INTEGER NOT NULL DEFAULT 1"},
+        {"main database with a column the program never wrote",
+         {{"dbMain.mdb", databaseBytes(tmain, "ALTER TABLE paylist ADD COLUMN note TEXT;")}},
+         "table paylist: note TEXT"},
+        {"main database with an index on an expression",
+         {{"dbMain.mdb", databaseBytes(tmain, "CREATE INDEX idx_staff_len ON staff (length(hname));")}},
+         "index idx_staff_len"},
+        {"main database with a table the program never made",
+         {{"dbMain.mdb", databaseBytes(tmain, "CREATE TABLE notes (x);")}},
+         "table notes"},
+        {"statutory file with a trigger",
+         {{"dbMain.mdb", goodMain},
+          {"dbTaxList.mdb", databaseBytes(ttax, "CREATE TRIGGER tax_wipe AFTER UPDATE ON updateinfo BEGIN DELETE FROM incometax; END; "
+                                                "PRAGMA writable_schema = ON; UPDATE sqlite_master SET type = 'Trigger' WHERE name = 'tax_wipe';")}},
+         "tax_wipe"},
     };
     Seed::employee({.name = U("다")});
     env->closeDatabases();
@@ -248,6 +279,40 @@ TEST_F(RestoreTest, OwnJournalsAndOlderVersionsRestore)
         EXPECT_FALSE(QFile::exists(main() + "-journal"));
         EXPECT_TRUE(CheckDatabaseFile(main()));
         EXPECT_EQ(readAll(env->dataFolder() + "/memo.txt"), "m");
+    }
+}
+
+// Archives of the schema versions the upgrade passes through (the tables as an older program
+// declared them, without the later columns and indexes) restore; the next start upgrades them, and
+// the upgraded database, backed up again, restores as well.
+TEST_F(RestoreTest, ArchivesOfOlderSchemaVersionsRestoreAndTheStartUpgradesThem)
+{
+    for (const int version : {0, 12, 15, 16}) {
+        SCOPED_TRACE(version);
+        QTemporaryDir dir;
+        const QString old = dir.filePath("dbMain.mdb");
+        ASSERT_TRUE(QFile::copy(TestEnv::templateFolder() + "/dbMain.mdb", old));
+        QFile::setPermissions(old, kOwnerFile);
+        ASSERT_NO_FATAL_FAILURE(MakeOldVersion(old, version));
+        execOn(old, QStringLiteral("INSERT INTO staff (hname) VALUES ('v%1');").arg(version));
+        const QString archive = backups.filePath("older.zip");
+        writeZip(archive, {{"dbMain.mdb", readAll(old)}});
+        env->closeDatabases();
+        const ArchiveResult r = RestoreDataFolder(archive, env->dataFolder());
+        ASSERT_TRUE(r.ok) << r.error.toStdString();
+
+        env->boxes().clear();
+        QDir(kw::os::programDrive() + "/KWSoft").removeRecursively();   // the copy before the upgrade, per start
+        ASSERT_TRUE(start()) << boxTexts().join("|").toStdString();
+        EXPECT_EQ(sqlText("SELECT optvalue FROM options WHERE optname = 'DBVer'"), QString::number(kDBVersion));
+        endProgram();
+        EXPECT_EQ(staffOf(main()), QStringLiteral("v%1").arg(version));
+        QString why;
+        EXPECT_TRUE(CheckMainDatabase(main(), &why)) << why.toStdString();
+        const ArchiveResult again = BackupDataFolder(env->dataFolder(), backups.path(), QStringLiteral("20261215_10000%1").arg(version % 10));
+        ASSERT_TRUE(again.ok) << again.error.toStdString();
+        const ArchiveResult back = RestoreDataFolder(again.archive, env->dataFolder());
+        EXPECT_TRUE(back.ok) << back.error.toStdString();
     }
 }
 

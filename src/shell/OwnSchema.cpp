@@ -1,0 +1,331 @@
+#include "shell/OwnSchema.h"
+#include "core/db/DBIndexes.h"
+#include "shell/OwnSchemaSql.h"
+#include <QHash>
+#include <QList>
+#include <QMap>
+#include <QSet>
+#include <QVector>
+#include <algorithm>
+#include <sqlite3.h>
+
+namespace kw::backup {
+namespace {
+
+// ---- the text of a CREATE statement as tokens -------------------------------------------------
+
+struct Token {
+    enum Kind { Word, String, Punct } kind = Punct;
+    QString text;         // words lower-case and unquoted; strings as written; one character otherwise
+    bool doubleQuoted = false;
+    int from = 0, to = 0;   // where it stands in the statement
+};
+
+bool wordChar(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'$' || c.unicode() >= 0x80; }
+
+QVector<Token> tokenize(const QString& sql)
+{
+    QVector<Token> out;
+    const int n = int(sql.size());
+    for (int i = 0; i < n;) {
+        const QChar c = sql[i];
+        if (c.isSpace()) {
+            ++i;
+        } else if (c == u'-' && i + 1 < n && sql[i + 1] == u'-') {
+            while (i < n && sql[i] != u'\n') ++i;
+        } else if (c == u'/' && i + 1 < n && sql[i + 1] == u'*') {
+            const int end = int(sql.indexOf(QStringLiteral("*/"), i + 2));
+            i = end < 0 ? n : end + 2;
+        } else if (c == u'\'') {
+            Token t{Token::String, {}, false, i, i};
+            for (++i; i < n; ++i)
+                if (sql[i] == u'\'') {
+                    if (i + 1 < n && sql[i + 1] == u'\'') ++i;
+                    else break;
+                }
+            t.to = qMin(i + 1, n);
+            t.text = sql.mid(t.from, t.to - t.from);
+            i = t.to;
+            out << t;
+        } else if (c == u'"' || c == u'`' || c == u'[') {
+            const QChar close = c == u'[' ? QChar(u']') : c;
+            Token t{Token::Word, {}, c == u'"', i, i};
+            for (++i; i < n; ++i) {
+                if (sql[i] != close) {
+                    t.text += sql[i];
+                } else if (close != u']' && i + 1 < n && sql[i + 1] == close) {
+                    t.text += close;
+                    ++i;
+                } else {
+                    break;
+                }
+            }
+            t.to = qMin(i + 1, n);
+            t.text = t.text.toLower();
+            i = t.to;
+            out << t;
+        } else if (wordChar(c)) {
+            Token t{Token::Word, {}, false, i, i};
+            // A number keeps its decimal point: 4.05 is one token.
+            while (i < n && (wordChar(sql[i]) || (sql[i] == u'.' && t.from < i && sql[t.from].isDigit()))) ++i;
+            t.to = i;
+            t.text = sql.mid(t.from, t.to - t.from).toLower();
+            out << t;
+        } else {
+            out << Token{Token::Punct, QString(c), false, i, i + 1};
+            ++i;
+        }
+    }
+    return out;
+}
+
+bool isWord(const QVector<Token>& t, int i, const char* word)
+{
+    return i < t.size() && t[i].kind == Token::Word && !t[i].doubleQuoted && t[i].text == QLatin1String(word);
+}
+bool isPunct(const QVector<Token>& t, int i, char c) { return i < t.size() && t[i].kind == Token::Punct && t[i].text == QLatin1Char(c); }
+
+// The index after the parenthesis that closes the one at `open`.
+int afterClose(const QVector<Token>& t, int open, int end)
+{
+    int depth = 0;
+    for (int i = open; i < end; ++i) {
+        if (isPunct(t, i, '(')) ++depth;
+        else if (isPunct(t, i, ')') && --depth == 0) return i + 1;
+    }
+    return end;
+}
+
+// A word that begins a column constraint.
+bool startsClause(const QVector<Token>& t, int i)
+{
+    for (const char* w : {"constraint", "primary", "not", "null", "unique", "check", "default", "collate", "references", "generated", "as"})
+        if (isWord(t, i, w)) return true;
+    return false;
+}
+
+QString joined(const QVector<Token>& t, int from, int to, bool literalDefault = false)
+{
+    QStringList parts;
+    for (int i = from; i < to; ++i)
+        parts << (literalDefault && t[i].doubleQuoted ? QLatin1Char('\'') + QString(t[i].text).replace(u'\'', QStringLiteral("''")) + QLatin1Char('\'')
+                                                      : t[i].text);
+    return parts.join(u' ');
+}
+
+// The program's type spellings of one kind of value: the shipped database once wrote the Access
+// names, today the engine's.
+QString canonicalType(const QString& word)
+{
+    static const QHash<QString, QString> same = {{QStringLiteral("long"), QStringLiteral("integer")},
+                                                 {QStringLiteral("smallint"), QStringLiteral("integer")},
+                                                 {QStringLiteral("tinyint"), QStringLiteral("integer")},
+                                                 {QStringLiteral("int"), QStringLiteral("integer")},
+                                                 {QStringLiteral("currency"), QStringLiteral("double")}};
+    return same.value(word, word);
+}
+
+// One item of a table's definition, in a form that two declarations of the same meaning share: the
+// column's name, its type (none for a column whose type the upgrade changes: then only whether it
+// is one of the program's types), and its constraints in a fixed order. A table constraint keeps
+// its tokens.
+struct Item {
+    QString column;   // empty for a table constraint
+    QString form;
+    QString untyped;  // the form without the type
+    QString text;     // as written, for the message
+};
+
+Item itemOf(const QString& sql, const QVector<Token>& t, int from, int to)
+{
+    Item item;
+    item.text = sql.mid(t[from].from, t[to - 1].to - t[from].from).simplified();
+    for (const char* w : {"constraint", "primary", "unique", "check", "foreign"})
+        if (isWord(t, from, w)) {
+            item.form = item.untyped = QStringLiteral("!") + joined(t, from, to);
+            return item;
+        }
+    item.column = t[from].text;
+    int i = from + 1;
+    const int typeFrom = i;
+    while (i < to && !startsClause(t, i)) i = isPunct(t, i, '(') ? afterClose(t, i, to) : i + 1;
+    QString type = joined(t, typeFrom, i);
+    if (i > typeFrom) type = canonicalType(t[typeFrom].text) + joined(t, typeFrom + 1, i).prepend(u' ');
+    QStringList clauses;
+    while (i < to) {
+        const int start = i++;
+        if (isWord(t, start, "not") && i < to) ++i;
+        if (isWord(t, start, "default") && i < to) {
+            if (isPunct(t, i, '(')) i = afterClose(t, i, to);
+            else if (isPunct(t, i, '-') || isPunct(t, i, '+')) i = qMin(i + 2, to);
+            else ++i;
+        }
+        while (i < to && !startsClause(t, i)) i = isPunct(t, i, '(') ? afterClose(t, i, to) : i + 1;
+        clauses << joined(t, start, i, isWord(t, start, "default"));
+    }
+    std::sort(clauses.begin(), clauses.end());
+    item.form = item.column + u'|' + type.trimmed() + u'|' + clauses.join(u'|');
+    static const QSet<QString> programTypes = {QStringLiteral("integer"), QStringLiteral("double"), QStringLiteral("varchar"),
+                                               QStringLiteral("text")};
+    const bool programType = i > typeFrom && programTypes.contains(canonicalType(t[typeFrom].text));
+    item.untyped = item.column + (programType ? QStringLiteral("|*|") : QStringLiteral("|?|")) + clauses.join(u'|');
+    return item;
+}
+
+// A CREATE TABLE statement: its table's name, its items and what follows the closing parenthesis.
+struct TableDef {
+    bool ok = false;
+    QString name;
+    QList<Item> items;
+    QString rest;
+};
+
+TableDef tableOf(const QString& sql)
+{
+    TableDef def;
+    const QVector<Token> t = tokenize(sql);
+    const int n = int(t.size());
+    if (!isWord(t, 0, "create") || !isWord(t, 1, "table") || n < 4 || t[2].kind != Token::Word || !isPunct(t, 3, '(')) return def;
+    def.name = t[2].text;
+    const int end = afterClose(t, 3, n);
+    if (end <= 4 || !isPunct(t, end - 1, ')')) return def;
+    int start = 4, depth = 0;
+    for (int i = 4; i < end - 1; ++i) {
+        if (isPunct(t, i, '(')) ++depth;
+        else if (isPunct(t, i, ')')) --depth;
+        else if (isPunct(t, i, ',') && depth == 0) {
+            if (i == start) return def;
+            def.items << itemOf(sql, t, start, i);
+            start = i + 1;
+        }
+    }
+    if (start == end - 1) return def;
+    def.items << itemOf(sql, t, start, end - 1);
+    if (end < n) def.rest = sql.mid(t[end].from).simplified();
+    def.ok = true;
+    return def;
+}
+
+// The columns whose type the schema upgrade changes (wider texts, days worked with decimals): a
+// database from before that step declares them with another of the program's types.
+bool typeChangedByUpgrade(const QString& table, const QString& column)
+{
+    static const QSet<QString> changed = {QStringLiteral("staff.add1"), QStringLiteral("staff.add2"), QStringLiteral("paylist.workday")};
+    return changed.contains(table + u'.' + column);
+}
+
+// ---- the reference: the shipped empty database ------------------------------------------------
+
+struct Row {
+    QString type, name, table, sql;
+    bool sqlNull = false;
+};
+
+struct Reference {
+    QString error;
+    QMap<QString, TableDef> tables;   // by name, lower-case
+    QMap<QString, Row> indexes;       // by name, lower-case
+    QMap<QString, QSet<QString>> forms, untyped;   // by table: the forms of its items
+};
+
+bool readSchema(sqlite3* db, QList<Row>* rows, QString* error)
+{
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT type, name, tbl_name, sql FROM sqlite_master", -1, &st, nullptr) != SQLITE_OK) {
+        *error = QString::fromUtf8(sqlite3_errmsg(db));
+        return false;
+    }
+    const auto text = [&](int c) { return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c))); };
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+        *rows << Row{text(0), text(1), text(2), text(3), sqlite3_column_type(st, 3) == SQLITE_NULL};
+    if (rc != SQLITE_DONE) *error = QString::fromUtf8(sqlite3_errmsg(db));
+    sqlite3_finalize(st);
+    return rc == SQLITE_DONE;
+}
+
+Reference buildReference(OwnDatabase which)
+{
+    Reference ref;
+    sqlite3* db = nullptr;
+    QList<Row> rows;
+    if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+        ref.error = QStringLiteral("out of memory");
+        sqlite3_close(db);
+        return ref;
+    }
+    char* message = nullptr;
+    std::string script = which == OwnDatabase::Main ? kw::schema::kMainDatabaseSql : kw::schema::kTaxDatabaseSql;
+    if (which == OwnDatabase::Main)
+        for (const kw::dbindex::IndexDef& index : kw::dbindex::kMainIndexes) script += ";\n" + kw::dbindex::CreateIndexSql(index);
+    if (sqlite3_exec(db, script.c_str(), nullptr, nullptr, &message) != SQLITE_OK) ref.error = QString::fromUtf8(message);
+    sqlite3_free(message);
+    if (ref.error.isEmpty()) readSchema(db, &rows, &ref.error);
+    sqlite3_close(db);
+    for (const Row& r : rows) {
+        const QString name = r.name.toLower();
+        if (r.type == QLatin1String("index")) {
+            ref.indexes.insert(name, r);
+            continue;
+        }
+        const TableDef def = tableOf(r.sql);
+        ref.tables.insert(name, def);
+        for (const Item& item : def.items) {
+            ref.forms[name].insert(item.form);
+            ref.untyped[name].insert(item.untyped);
+        }
+    }
+    return ref;
+}
+
+const Reference& referenceOf(OwnDatabase which)
+{
+    static const Reference main = buildReference(OwnDatabase::Main);
+    static const Reference tax = buildReference(OwnDatabase::Tax);
+    return which == OwnDatabase::Main ? main : tax;
+}
+
+QString indexForm(const QString& sql) { return joined(tokenize(sql), 0, int(tokenize(sql).size())); }
+
+} // namespace
+
+bool ForeignSchemaObjects(sqlite3* db, OwnDatabase which, QStringList* foreign, QString* error)
+{
+    const Reference& ref = referenceOf(which);
+    if (!ref.error.isEmpty()) {
+        *error = ref.error;
+        return false;
+    }
+    QList<Row> rows;
+    if (!readSchema(db, &rows, error)) return false;
+    for (const Row& r : rows) {
+        const QString type = r.type.toLower();
+        const QString name = r.name.toLower();
+        const QString object = type + u' ' + r.name;
+        if (type == QLatin1String("index")) {
+            const auto own = ref.indexes.constFind(name);
+            const bool same = own != ref.indexes.constEnd() && r.table.toLower() == own->table.toLower() && r.sqlNull == own->sqlNull &&
+                              (r.sqlNull || indexForm(r.sql) == indexForm(own->sql));
+            if (!same) *foreign << object;
+            continue;
+        }
+        if (type != QLatin1String("table") || !ref.tables.contains(name) || r.table.toLower() != name) {
+            *foreign << object;
+            continue;
+        }
+        const TableDef def = tableOf(r.sql);
+        if (!def.ok || def.name != name) {
+            *foreign << object;
+            continue;
+        }
+        if (!def.rest.isEmpty()) *foreign << object + QStringLiteral(": ") + def.rest;
+        for (const Item& item : def.items) {
+            const bool own = typeChangedByUpgrade(name, item.column) ? ref.untyped[name].contains(item.untyped)
+                                                                      : ref.forms[name].contains(item.form);
+            if (!own) *foreign << object + QStringLiteral(": ") + item.text;
+        }
+    }
+    return true;
+}
+
+} // namespace kw::backup
