@@ -49,6 +49,31 @@ const QString kCommonApp = QStringLiteral("키웬공통");
 
 using kw::shell::S;
 
+// What the start reads of the check program's output, and how much of it the box shows: a few
+// short lines fit any screen, whatever the program printed.
+constexpr qint64 kFirstCheckOutputLimit = 64 * 1024;
+constexpr int kFirstCheckLines = 20;
+constexpr int kFirstCheckLineWidth = 100;
+
+QString firstCheckMessage(const QString& output, bool cut)
+{
+    QStringList lines = output.trimmed().split(u'\n');
+    for (QString& line : lines) {
+        if (line.endsWith(u'\r')) line.chop(1);
+        if (line.size() > kFirstCheckLineWidth) {
+            line = line.left(kFirstCheckLineWidth - 3) + QStringLiteral("...");
+            cut = true;
+        }
+    }
+    if (lines.size() > kFirstCheckLines) {
+        lines = lines.mid(0, kFirstCheckLines);
+        cut = true;
+    }
+    QString text = lines.join(QStringLiteral("\r\n")).trimmed();
+    if (cut && !text.isEmpty()) text += QStringLiteral("\r\n\r\n") + QStringLiteral("(데이터 확인 프로그램이 알린 나머지 내용은 생략했습니다.)");
+    return text;
+}
+
 // Folder tests treat an error while testing as "missing".
 bool folderExists(const QString& folder)
 {
@@ -374,15 +399,23 @@ bool RunFirstCheck(const QString& databaseFile, const QString& tableName)
     const QString argument = kw::os::joinPath(kw::os::programDataFolder(), databaseFile) + u'|' + tableName;
     // Started and waited for as ShellExecuteWait does; what the check has to say for the clerk
     // comes back on its standard output.
-    kw::os::LaunchRequest request{kw::os::LaunchKind::Wait, kw::os::joinPath(folder, QStringLiteral("FirstCheck")),
-                                  QStringList{argument}, folder, kw::os::ShowMode::Normal};
+    const QString program = kw::os::joinPath(folder, QStringLiteral("FirstCheck"));
+    kw::os::LaunchRequest request{kw::os::LaunchKind::Wait, program, QStringList{argument}, folder, kw::os::ShowMode::Normal};
     request.captureOutput = true;
+    request.outputLimit = kFirstCheckOutputLimit;
     const kw::os::LaunchResult run = kw::os::launch(request);
+    if (!run.started) {
+        // No shell here reports a program that is missing or can't run: the start says it.
+        ShowWarning((QFileInfo(program).exists() ? QStringLiteral("데이터 확인 프로그램(FirstCheck)을 실행할 수 없어 프로그램을 시작할 수 없습니다.")
+                                                 : QStringLiteral("데이터 확인 프로그램(FirstCheck)이 프로그램 폴더에 없어 프로그램을 시작할 수 없습니다.")) +
+                    QStringLiteral("\r\n") + QStringLiteral("프로그램을 다시 설치한 뒤 시작하세요.") + QStringLiteral("\r\n\r\n") + program);
+        return false;
+    }
     // The check program wrote the store from its own process.
     kw::settings::reloadRegistry();
     if (GetSetting(kCommonApp, section, key) == QStringLiteral("YES")) return true;
     // The check's own message: the program ends after it, and without it the clerk would see nothing.
-    const QString message = QString::fromUtf8(run.output).trimmed();
+    const QString message = firstCheckMessage(QString::fromUtf8(run.output), run.outputCut);
     if (!message.isEmpty()) ShowWarning(message);
     return false;
 }

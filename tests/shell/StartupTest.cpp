@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
+#include <sys/resource.h>
 
 namespace {
 const QString kEnv = U("환경설정");
@@ -412,13 +413,45 @@ TEST_F(StartupTest, FirstCheckRunsOnceAndLeavesYes)
     EXPECT_TRUE(RunFirstCheck("\\DBS\\dbmain.mdb", "staff"));
 }
 
-TEST_F(StartupTest, WithoutFirstCheckTheStartUpEnds)
+// A first start without the check program in the program folder ends with one box that says so.
+TEST_F(StartupTest, WithoutFirstCheckTheFirstStartEndsWithOneBoxNamingIt)
 {
     kw::os::setLaunchHandler({});
-    EXPECT_FALSE(RunFirstCheck("\\DBS\\dbmain.mdb", "staff"));
     EXPECT_FALSE(Main());
-    EXPECT_EQ(env->boxes().count(), 0);
+    ASSERT_EQ(env->boxes().count(), 1) << boxTexts().join("|").toStdString();
+    EXPECT_TRUE(env->boxes().last().text.contains(U("프로그램 폴더에 없어"))) << boxTexts().join("|").toStdString();
+    EXPECT_TRUE(env->boxes().last().text.endsWith(env->programFolder() + "/FirstCheck")) << boxTexts().join("|").toStdString();
     EXPECT_EQ(loginWindow(), nullptr);
+}
+
+// A check program that prints without end (here 48 MB: lines, then one line without a break): the
+// start reads a bounded part of it, in bounded memory, and shows one box of a few short lines.
+TEST_F(StartupTest, ACheckProgramThatPrintsTensOfMegabytesGivesOneBoxThatFitsTheScreen)
+{
+    kw::os::setLaunchHandler({});
+    const QString exe = env->programFolder() + "/FirstCheck";
+    {
+        QFile script(exe);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\n"
+                     "echo '데이터 파일을 열 수 없습니다.'\n"
+                     "yes '확인 프로그램의 한 줄입니다.' | head -c 16777216\n"
+                     "head -c 33554432 /dev/zero | tr '\\0' x\n");
+    }
+    QFile(exe).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const auto peakKb = [] {
+        rusage use {};
+        getrusage(RUSAGE_SELF, &use);
+        return long(use.ru_maxrss);
+    };
+    const long before = peakKb();
+    EXPECT_FALSE(RunFirstCheck("\\DBS\\dbmain.mdb", "staff"));
+    EXPECT_LT(peakKb() - before, 24 * 1024) << "KB more at the peak";
+    ASSERT_EQ(env->boxes().count(), 1);
+    const QStringList lines = env->boxes().last().text.split(QStringLiteral("\r\n"));
+    EXPECT_TRUE(lines.first().startsWith(U("데이터 파일을 열 수 없습니다."))) << lines.first().toStdString();
+    EXPECT_LE(lines.size(), 24);
+    for (const QString& line : lines) EXPECT_LE(line.size(), 100) << line.left(120).toStdString();
 }
 
 // A main database cut to a third (a copy broken off): the start-up ends with one box that says the

@@ -48,8 +48,21 @@ LaunchResult runReal(const LaunchRequest& r)
     if (!p.waitForStarted(-1)) return result;
     result.started = true;
     result.pid = p.processId();
+    if (r.captureOutput) {
+        // Read while it runs: what lies beyond the limit is read and dropped.
+        const auto take = [&] {
+            const QByteArray got = p.readAllStandardOutput();
+            const qint64 room = r.outputLimit > 0 ? r.outputLimit - result.output.size() : got.size();
+            result.output += got.left(qMax<qint64>(room, 0));
+            if (got.size() > room) result.outputCut = true;
+        };
+        while (p.state() != QProcess::NotRunning) {
+            if (!p.waitForReadyRead(250)) p.waitForFinished(250);
+            take();
+        }
+        take();
+    }
     p.waitForFinished(-1);
-    if (r.captureOutput) result.output = p.readAllStandardOutput();
     result.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     return result;
 }

@@ -29,6 +29,10 @@ struct LaunchRequest {
     // Wait only: the program's standard output is kept for the caller (LaunchResult::output)
     // instead of going to the console.
     bool captureOutput = false;
+    // With captureOutput: at most this many bytes are kept (0: all); the rest is read while the
+    // program runs and dropped, so a program that writes without end costs no memory and never
+    // waits on a full pipe.
+    qint64 outputLimit = 0;
 };
 
 struct LaunchResult {
@@ -36,6 +40,7 @@ struct LaunchResult {
     int exitCode = -1;          // Wait only: the program's exit code once it has ended
     qint64 pid = 0;
     QByteArray output;          // Wait with captureOutput: what the program wrote to its standard output
+    bool outputCut = false;     // the program wrote more than outputLimit: output is its beginning
 };
 
 // Starts a program and returns at once.
