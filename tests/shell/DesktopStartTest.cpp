@@ -293,4 +293,45 @@ TEST_F(DesktopStartTest, ARenewedStatutoryFileNeverInheritsTheOldCopysJournal)
         ReleaseSingleInstance();
     }
 }
+
+// The user's data folder can't be written (its write permission taken away) while its statutory
+// file carries the journal of a write that was cut off, or is only older: the start's box names the
+// missing write permission and the folder, never a disk error.
+TEST_F(DesktopStartTest, AStatutoryFileInAFolderThatCantBeWrittenNamesThePermissionAndTheFolder)
+{
+    const QString shipped = env->dataFolder() + "/dbTaxList.mdb";
+    const QString folder = xdg.path() + "/kwpay/DBS";
+    const QString copy = folder + "/dbTaxList.mdb";
+    installReadOnly();
+    ASSERT_TRUE(Main()) << boxTexts().join("|").toStdString();   // the first start fills the user's folder
+    DestroyApp();
+    closeAllWindows();
+    ReleaseSingleInstance();
+    for (const bool journal : {true, false}) {
+        SCOPED_TRACE(journal ? "with a cut-off journal" : "older only");
+        env->boxes().clear();
+        QFile::setPermissions(folder, kWritableFolder);
+        for (const QString& f : {copy, copy + "-journal"}) QFile::remove(f);
+        ASSERT_TRUE(QFile::copy(shipped, copy));
+        QFile::setPermissions(copy, kReadOnlyFile | QFileDevice::WriteOwner);
+        execOn(copy, "DROP TABLE pensionbound; PRAGMA user_version = 0");
+        if (journal) killWriterIn(copy);
+        if (HasFatalFailure()) return;
+        QFile::setPermissions(folder, kReadOnlyFolder);
+
+        // The main database shares the folder: the start ends either way, the renewal's box first.
+        EXPECT_FALSE(Main());
+        ASSERT_GE(env->boxes().count(), 1);
+        if (journal) EXPECT_EQ(env->boxes().count(), 1) << boxTexts().join("|").toStdString();
+        const QString text = env->boxes().shown().first().text;
+        EXPECT_TRUE(text.contains(U("쓰기 권한이 없"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(folder + "\r\n")) << text.toStdString();
+        EXPECT_FALSE(text.contains("I/O", Qt::CaseInsensitive) || text.contains(U("디스크 오류"))) << text.toStdString();
+        EXPECT_EQ(QFileInfo::exists(copy + "-journal"), journal);
+        DestroyApp();
+        closeAllWindows();
+        ReleaseSingleInstance();
+    }
+    QFile::setPermissions(folder, kWritableFolder);
+}
 } // namespace

@@ -110,14 +110,21 @@ int removeJournals(const QString& path)
     return 0;
 }
 
-// The clerk's words for a file the renewal could not write, with the system's words last.
-QString renewalCause(int error)
+// The clerk's words for a folder the renewal may not write in: the missing permission and the folder.
+QString noWritePermission(const QString& folder)
+{
+    return QStringLiteral("세액표 파일이 있는 폴더에 쓰기 권한이 없습니다(또는 읽기 전용입니다). 폴더에 쓰기 권한을 준 뒤 프로그램을 다시 시작하세요.") +
+           QStringLiteral("\r\n") + QStringLiteral("폴더: ") + folder;
+}
+
+// The clerk's words for a file the renewal could not write in `folder`, with the system's words last.
+QString renewalCause(int error, const QString& folder)
 {
     QString what;
     if (error == ENOSPC || error == EDQUOT)
         what = QStringLiteral("디스크 공간이 부족합니다. 필요 없는 파일을 지워 공간을 만든 뒤 프로그램을 다시 시작하세요.");
     else if (error == EACCES || error == EPERM || error == EROFS)
-        what = QStringLiteral("폴더에 쓸 수 없습니다(쓰기 권한이 없거나 읽기 전용입니다). 폴더에 쓰기 권한을 준 뒤 프로그램을 다시 시작하세요.");
+        what = noWritePermission(folder);
     else
         what = QStringLiteral("파일을 쓸 수 없습니다. 디스크와 폴더를 확인한 뒤 프로그램을 다시 시작하세요.");
     return what + QStringLiteral(" (") + QString::fromLocal8Bit(std::strerror(error)) + u')';
@@ -194,7 +201,17 @@ TaxRenewal RenewTaxDBFile()
         r.oldUsable = QFileInfo(copy).isFile() && TaxDBFileVersion(copy) >= 0;
         return r;
     };
+    const QString folder = QFileInfo(copy).absolutePath();
     if (QFileInfo::exists(copy)) {
+        // Playing the copy's journal back writes the copy and removes the journal beside it: in a
+        // folder that can't be written SQLite would only call that a disk error.
+        if (hasJournal(copy) && !(kw::os::isWritable(folder) && kw::os::isWritable(copy))) {
+            fail(QStringLiteral("이전 세액표 파일에 중간에 멈춘 저장의 기록이 남아 있는데, 그 기록을 되돌릴 수 없습니다.\r\n") +
+                 noWritePermission(folder));
+            // A read of the copy would have to play that journal back first.
+            r.oldUsable = false;
+            return r;
+        }
         // The copy's own journal goes back into the copy, whether it stays or goes.
         QString why;
         const bool settled = SettleDatabaseFile(copy, &why);
@@ -203,17 +220,18 @@ TaxRenewal RenewTaxDBFile()
         // back keeps the copy: beside the new file, SQLite would play it into that one.
         if (!settled && hasJournal(copy))
             return fail(QStringLiteral("이전 세액표 파일에 중간에 멈춘 저장의 기록이 남아 있는데, 그 기록을 되돌리지 못했습니다.\r\n") + why);
-        if (const int error = removeJournals(copy)) return fail(renewalCause(error));
+        if (const int error = removeJournals(copy)) return fail(renewalCause(error, folder));
     }
+    if (!kw::os::isWritable(folder)) return fail(noWritePermission(folder));
     // Written beside it under another name and put in its place in one step: a start cut off
     // meanwhile leaves the old copy whole.
     const QString part = copy + QStringLiteral(".part");
     ::unlink(QFile::encodeName(part).constData());
-    if (const int error = copyWhole(shipped, part)) return fail(renewalCause(error));
+    if (const int error = copyWhole(shipped, part)) return fail(renewalCause(error, folder));
     if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(copy).constData()) != 0) {
         const int error = errno;
         ::unlink(QFile::encodeName(part).constData());
-        return fail(renewalCause(error));
+        return fail(renewalCause(error, folder));
     }
     return r;
 }
