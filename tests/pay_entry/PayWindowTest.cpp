@@ -287,43 +287,45 @@ TEST_F(PayWindow, TheWholeStaffCopyAsksBeforeDroppingTypedEntries)
     EXPECT_EQ(GetRecordCount(QStringLiteral("paylist")), 0);
 }
 
-// The close box (and Alt+F4, which the desktop turns into the same close) asks as Esc does when
-// typed entries would be lost; the 닫기 button closes without a question.
-TEST_F(PayWindow, CloseBoxAsksBeforeDroppingTypedEntries)
+// Every way of closing the window asks before typed entries would be lost: the close box (and Alt+F4,
+// which the desktop turns into the same close), 닫기 clicked and its Alt+C. 아니요 keeps the window
+// with what is typed, 예 closes it and writes nothing; with nothing typed it closes at once.
+TEST_F(PayWindow, EveryCloseAsksBeforeDroppingTypedEntries)
 {
-    open();
-    typeIncentive();
-    env.boxes().queue(kw::ui::vbNo);
-    closeBox();
-    pump();
-    ASSERT_EQ(questions(), 1);
-    EXPECT_EQ(env.boxes().last().text, QStringLiteral("저장하지 않은 입력 내용은 없어집니다.\r\n창을 닫으시겠습니까?"));
-    EXPECT_TRUE(w->isVisible());
-    EXPECT_EQ(w->htField[4]->Text(), QStringLiteral("50000"));
+    enum class Way { CloseBox, CloseButton, AltC };
+    for (Way way : {Way::CloseBox, Way::CloseButton, Way::AltC}) {
+        SCOPED_TRACE(int(way));
+        env.boxes().clear();
+        const auto closeBy = [&] {
+            if (way == Way::CloseBox) closeBox();
+            else if (way == Way::CloseButton) QTest::mouseClick(w->btnClose, Qt::LeftButton);
+            else key(Qt::Key_C, Qt::AltModifier);
+            QTest::qWait(150);   // a mnemonic clicks its button after a moment
+            pump();
+        };
+        open();
+        typeIncentive();
+        env.boxes().queue(kw::ui::vbNo);
+        closeBy();
+        ASSERT_EQ(questions(), 1);
+        EXPECT_EQ(env.boxes().last().text, QStringLiteral("저장하지 않은 입력 내용은 없어집니다.\r\n창을 닫으시겠습니까?"));
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(w->htField[4]->Text(), QStringLiteral("50000"));
 
-    env.boxes().queue(kw::ui::vbYes);
-    closeBox();
-    pump();
-    EXPECT_EQ(questions(), 2);
-    EXPECT_FALSE(w->isVisible());
-    EXPECT_EQ(GetRecordCount(QStringLiteral("paylist")), 0);
-    delete w.data();
+        env.boxes().queue(kw::ui::vbYes);
+        closeBy();
+        EXPECT_EQ(questions(), 2);
+        EXPECT_FALSE(w->isVisible());
+        EXPECT_EQ(GetRecordCount(QStringLiteral("paylist")), 0);
+        delete w.data();
 
-    // 닫기 keeps its own way: no question.
-    open();
-    typeIncentive();
-    QTest::mouseClick(w->btnClose, Qt::LeftButton);
-    pump();
-    EXPECT_EQ(questions(), 2);
-    EXPECT_FALSE(w->isVisible());
-    delete w.data();
-
-    // Nothing typed: the close box closes at once.
-    open();
-    closeBox();
-    pump();
-    EXPECT_EQ(questions(), 2);
-    EXPECT_FALSE(w->isVisible());
+        // Nothing typed: the window closes at once.
+        open();
+        closeBy();
+        EXPECT_EQ(questions(), 2);
+        EXPECT_FALSE(w->isVisible());
+        delete w.data();
+    }
 }
 
 namespace {

@@ -48,6 +48,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <optional>
+#include <utility>
 #include <QVBoxLayout>
 
 using kw::pay::PayLine;
@@ -367,7 +368,7 @@ void frmPay::buildControls()
 
     connect(btnQuery, &QPushButton::clicked, this, [this] { SearchStaffList(); });
     connect(btnSave, &QPushButton::clicked, this, [this] { SaveButton(); });
-    connect(btnClose, &QPushButton::clicked, this, [this] { close(); });
+    connect(btnClose, &QPushButton::clicked, this, [this] { CloseAsking(); });
     connect(btnDefalt, &QPushButton::clicked, this, [this] { ResetPayButton(); });
     connect(btnFrePay, &QPushButton::clicked, this, [this] { CopyPrevMonthButton(); });
     connect(btnFrePaybach, &QPushButton::clicked, this, [this] { BulkCopyButton(); });
@@ -410,6 +411,9 @@ void frmPay::setupTabOrder()
           << btnClose;
     for (QWidget* w : order) w->setFocusPolicy(Qt::StrongFocus);
     for (int i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
+    // 닫기 is reached by Tab but a click leaves the focus where it is: a cell being typed stays being
+    // typed under the close question, and 아니요 goes back to it.
+    btnClose->setFocusPolicy(Qt::TabFocus);
     // The window opens in the search text, not in a list that would drop down by itself.
     htField[0]->SetFocus();
 }
@@ -772,6 +776,10 @@ int frmPay::pickerRowOf(long staffCode) const
 void frmPay::clerkPicksRow(int row)
 {
     if (row < 1 || row > spList[2]->maxRows()) return;
+    if (m_editsToFinish > 0) {
+        m_pickAfterEdit = row;
+        return;
+    }
     if (HoldsUnsavedEntries() && !m_bulk) {
         const long code = long(kw::text::Val(spList[2]->cellText(ColStaffCode, row)));
         // The employee being typed for, chosen again: nothing to load, nothing to lose.
@@ -862,6 +870,7 @@ void frmPay::gridEditMode(int g, int col, int row, int mode, bool changed)
     // before saving (EndPendingInput).
     const QString old = m_sOldCellText;
     const bool gridHadFocus = spList[g]->isAncestorOf(QApplication::focusWidget());
+    ++m_editsToFinish;
     QMetaObject::invokeMethod(
         this,
         [this, g, col, row, text, old, gridHadFocus] {
@@ -869,6 +878,9 @@ void frmPay::gridEditMode(int g, int col, int row, int mode, bool changed)
             m_bGridKeepsFocus = gridHadFocus;
             finishEdit(g, col, row, text);
             m_bGridKeepsFocus = true;
+            // An employee picked meanwhile (the click that ended the edit) is loaded now, after the
+            // edit's look-up and with its question, if any, on its own.
+            if (--m_editsToFinish == 0 && m_pickAfterEdit > 0) clerkPicksRow(std::exchange(m_pickAfterEdit, 0));
         },
         Qt::QueuedConnection);
 }
@@ -1069,6 +1081,9 @@ bool frmPay::SaveButton()
 
 void frmPay::DeleteLine(int g)
 {
+    // F4 can come while a cell is being typed: that entry is taken first, as leaving the cell would,
+    // so that the question and the delete act on the lines as the grid shows them.
+    if (!kw::controls::EndPendingInput(this)) return;
     QString refusal;
     const int row = spList[g]->activeRow();
     if (!m_rec.CanRemoveLine(g, row, &refusal)) {
@@ -1336,11 +1351,16 @@ void frmPay::ImportPayFromExcel()
     if (m_rec.m_StaffCode != 0) loadChosenMonth();
 }
 
+void frmPay::CloseAsking()
+{
+    // Closing would drop what is typed and not saved: the clerk is asked, No keeps the window.
+    if (!HoldsUnsavedEntries() || AskCloseWithoutSaving(this)) close();
+}
+
 void frmPay::keyPressEvent(QKeyEvent* e)
 {
     if (e->key() == Qt::Key_Escape) {
-        // Esc would drop what is typed and not saved: the clerk is asked, No keeps the window.
-        if (!HoldsUnsavedEntries() || AskCloseWithoutSaving(this)) close();
+        CloseAsking();
         return;
     }
     QDialog::keyPressEvent(e);
@@ -1358,12 +1378,15 @@ bool frmPay::QueryUnload()
 
 void frmPay::closeEvent(QCloseEvent* e)
 {
-    // The window's close box and Alt+F4 ask as Esc does. 닫기 and a save that closes the window
-    // close it without a question.
+    // The window's close box and Alt+F4 ask as Esc and 닫기 do (they asked before closing). A save
+    // that closes the window has nothing left to ask about.
     if (e->spontaneous() && HoldsUnsavedEntries() && !AskCloseWithoutSaving(this)) {
         e->ignore();
         return;
     }
+    // What a cell still holds goes with the window: it is not taken (no account is looked up for
+    // a name the clerk agreed to drop).
+    dropCellEdits();
     QDialog::closeEvent(e);
 }
 

@@ -64,6 +64,8 @@ public:
     // Asked before the program quits: true when the window may go, after the clerk agreed to drop
     // what is typed and not saved (the question Esc asks).
     Q_INVOKABLE bool QueryUnload();
+    // Esc and 닫기: the window closes, after the clerk agreed to drop what is typed and not saved.
+    void CloseAsking();
 
     // The account picker protocol of the accounts register.
     int m_PassCheck = 0;
@@ -148,6 +150,8 @@ private:
     bool m_bStaffPress = false;      // the left button is down on the staff picker
     int m_pressPickRow = 0;          // staff row loaded by the move of that press
     bool m_bGridKeepsFocus = true;   // the edit being finished ended with the focus in its grid
+    int m_editsToFinish = 0;         // ended cell edits whose rules (a look-up, ...) have not finished
+    int m_pickAfterEdit = 0;         // staff row picked while they had not: loaded once they have
     int m_FocusGrid = 0;
     bool m_typed = false;     // the clerk changed the month shown and did not save it
     QString m_shownYear, m_shownMonth;   // the pay month the fields belong to

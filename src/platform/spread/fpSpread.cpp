@@ -1188,7 +1188,12 @@ fpSpread::fpSpread(QWidget* parent) : QFrame(parent), p(std::make_unique<Private
         if (!wasIn && isIn)
             emit gotFocus();
         else if (wasIn && !isIn) {
-            if (p->editing)
+            // Focus gone to another control of the window ends the edit, with what was typed. Focus
+            // gone to another window (a box over this one, another window, another program) leaves
+            // the edit open with its text: the editor stays the window's focus and the clerk goes on
+            // typing there once the window is active again.
+            const bool otherWindow = !now || now->window() != window();
+            if (p->editing && !otherWindow)
                 p->endEdit(true);
             emit lostFocus();
         }
