@@ -179,6 +179,10 @@ public:
     // probation has ended is offered all three (and income tax). "" or the message of a failed
     // update of the employee.
     QString AskInsurancesAfterProbation();
+    // Its two halves, for a run that asks every question before it writes: the question (true for
+    // Yes) and the change of the employee's marks ("" or the message of a failed update).
+    bool AsksInsurancesAfterProbation();
+    QString SetInsurancesAfterProbation();
     // The statutory deduction lines (sys 1) can't be removed; the caller asks first.
     bool CanRemoveLine(int g, int row, QString* refusal) const;
     // Removes a line, keeps the entry row last and recomputes the record.

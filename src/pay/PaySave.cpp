@@ -250,20 +250,28 @@ SaveResult PayRecord::WritePayRecord()
 
 QString PayRecord::AskInsurancesAfterProbation()
 {
-    if (!m_options.insuranceAuto) return QString();
+    return AsksInsurancesAfterProbation() ? SetInsurancesAfterProbation() : QString();
+}
+
+bool PayRecord::AsksInsurancesAfterProbation()
+{
+    if (!m_options.insuranceAuto) return false;
     // An employee without insurances whose probation has ended is offered all three.
     QString end;
     try {
         end = GetBoundSQLValue(QStringLiteral("SELECT suendday FROM staff WHERE goyong = 0 AND code = ?"), {qlonglong(m_StaffCode)})
                   .toString();
     } catch (const std::exception&) {
-        return QString();   // the record is saved; without the date there is nothing to offer
+        return false;   // without the date there is nothing to offer
     }
-    if (end.isEmpty() || yearMonthOf(end) > GetPrevYearMonth()
-        || !ask(QStringLiteral("수습만료일이거나 지났습니다.") + kCR + kCR + pnlName[pnlStaffName]
-                    + QStringLiteral("사원을 4대보험 대상자로 수정 하시겠습니까?"),
-                g_sAppTitle, true))
-        return QString();
+    return !end.isEmpty() && yearMonthOf(end) <= GetPrevYearMonth()
+           && ask(QStringLiteral("수습만료일이거나 지났습니다.") + kCR + kCR + pnlName[pnlStaffName]
+                      + QStringLiteral("사원을 4대보험 대상자로 수정 하시겠습니까?"),
+                  g_sAppTitle, true);
+}
+
+QString PayRecord::SetInsurancesAfterProbation()
+{
     try {
         kw::db::Transaction tx(mainConnection());
         run(mainConnection(), QStringLiteral("UPDATE staff SET goyong = 7 WHERE code = ?"), {qlonglong(m_StaffCode)});

@@ -107,7 +107,7 @@ TEST_F(WholeStaffCopyBoxes, EveryBoxIsInFrontTakesTheClerksAnswerAndTheRunGoesOn
              }},
             {QStringLiteral("[마바]님은"), Clerk::ClickOk},
             {QStringLiteral("수습만료일이 지났습니다."), Clerk::Enter},
-            {QStringLiteral("자차님은 급여계산이 된 자료 입니다."), Clerk::Escape},
+            {QStringLiteral("자차님은 급여계산이 된 자료 입니다."), Clerk::ClickNo},
             {QStringLiteral("[가나]님의 2026년 01월 급여자료를"), Clerk::ClickOk},
             {QStringLiteral("수습만료일이거나 지났습니다."), Clerk::ClickYes},
         });
@@ -115,24 +115,27 @@ TEST_F(WholeStaffCopyBoxes, EveryBoxIsInFrontTakesTheClerksAnswerAndTheRunGoesOn
 
         EXPECT_TRUE(clerk.notInFront.isEmpty()) << clerk.notInFront.join(QStringLiteral(" / ")).toStdString();
         EXPECT_TRUE(clerk.notReached.isEmpty()) << clerk.notReached.join(QStringLiteral(" / ")).toStdString();
-        // Each employee's boxes in turn, then what the writes have to say.
+        // Each employee's boxes in turn (사아's new month asks about the insurances in 사아's turn),
+        // each with a 취소 that would stop the run; then what the writes have to say.
         const QString all = clerk.seen.join(QStringLiteral(" / "));
         int previous = -1;
         for (const char* start : {"가나님은 급여계산이 된 자료 입니다.", "[다라]님의 전달 급여내역이 없습니다.",
                                   "[마바]님은\n급여인상분으로 인해 전달급여 가져오기를 할 수 없습니다.", "수습만료일이 지났습니다.",
-                                  "자차님은 급여계산이 된 자료 입니다.", "[가나]님의 2026년 01월 급여자료를",
-                                  "수습만료일이거나 지났습니다."}) {
+                                  "수습만료일이거나 지났습니다.", "자차님은 급여계산이 된 자료 입니다.",
+                                  "[가나]님의 2026년 01월 급여자료를"}) {
             const int at = clerk.shownAt(QString::fromUtf8(start));
             EXPECT_GT(at, previous) << start << " in " << all.toStdString();
             previous = std::max(previous, at);
         }
+        const int writes = clerk.shownAt(QStringLiteral("[가나]님의 2026년 01월 급여자료를"));
+        for (int i = 0; i < writes; ++i) EXPECT_TRUE(clerk.buttons[i].split(QLatin1Char('/')).contains(QStringLiteral("취소"))) << clerk.seen[i].toStdString();
     }
 
     // 가나's January keeps the other PC's change; 자차's is kept as the clerk chose.
     EXPECT_EQ(value(QStringLiteral("SELECT basicost FROM paylist WHERE scode = %1 AND sdate = '2026-01'").arg(gana)), 1'333'333);
     EXPECT_EQ(januaryOf(jacha), jachaBefore);
-    // 다라 and 마바 have January as a new month; 사아's is December's copy, and the answer after its
-    // save put the insurances on.
+    // 다라 and 마바 have January as a new month; 사아's is December's copy, and the answer in 사아's
+    // turn put the insurances on with it.
     for (const long who : {dara, maba}) {
         EXPECT_EQ(value(QStringLiteral("SELECT basicost FROM paylist WHERE scode = %1 AND sdate = '2026-01'").arg(who)), 2'000'000);
         EXPECT_EQ(value(QStringLiteral("SELECT sucost FROM paylist WHERE scode = %1 AND sdate = '2026-01'").arg(who)), 0);
@@ -144,30 +147,40 @@ TEST_F(WholeStaffCopyBoxes, EveryBoxIsInFrontTakesTheClerksAnswerAndTheRunGoesOn
     delete w;
 }
 
-// 취소 of the run's progress box, clicked right after the clerk answered a box (the first
-// employee's, or the last one's), ends the run with nothing written.
-TEST_F(WholeStaffCopyBoxes, ACancelWritesNothing)
+// The run stops at any of its boxes: 취소 beside the box's own buttons (a question's or a message's),
+// Esc, or 취소 of the run's progress box clicked right after the clerk answered a box. No box comes
+// after the stop and nothing is written.
+TEST_F(WholeStaffCopyBoxes, AStoppedRunWritesNothing)
 {
     const long gana = employee(QStringLiteral("가나")), dara = employee(QStringLiteral("다라")),
                jacha = employee(QStringLiteral("자차"));
-    for (const long who : {gana, dara, jacha}) december(who);
+    december(gana);   // 다라 has no December: the run tells so
+    december(jacha);
     january(gana);
     january(jacha);
     const std::string ganaBefore = januaryOf(gana), jachaBefore = januaryOf(jacha);
 
-    for (const char* at : {"가나님은", "자차님은"}) {
-        SCOPED_TRACE(at);
+    struct Stop {
+        const char* at;
+        Clerk::How how;
+        bool progressCancel;
+        int boxesSeen;
+    };
+    for (const Stop& stop : {Stop{"가나님은", Clerk::ClickYes, true, 1}, Stop{"자차님은", Clerk::ClickYes, true, 3},
+                             Stop{"가나님은", Clerk::ClickCancel, false, 1}, Stop{"[다라]", Clerk::ClickCancel, false, 2},
+                             Stop{"자차님은", Clerk::ClickCancel, false, 3}, Stop{"자차님은", Clerk::Escape, false, 3}}) {
+        SCOPED_TRACE(std::string(stop.at) + " " + std::to_string(int(stop.how)));
         frmPay* w = kwtest::openActivePayWindow();
-        Clerk clerk({{QString::fromUtf8(at), Clerk::ClickYes, {}, true}, {QString(), Clerk::ClickYes}});
+        Clerk clerk({{QString::fromUtf8(stop.at), stop.how, {}, stop.progressCancel}, {QString(), Clerk::Enter}});
         runWholeStaffCopy(w);
         EXPECT_TRUE(clerk.notInFront.isEmpty()) << clerk.notInFront.join(QStringLiteral(" / ")).toStdString();
         EXPECT_TRUE(clerk.notReached.isEmpty()) << clerk.notReached.join(QStringLiteral(" / ")).toStdString();
-        // After the cancel no employee is asked any more.
-        EXPECT_EQ(clerk.seen.size(), QString::fromUtf8(at) == QStringLiteral("가나님은") ? 1 : 2)
-            << clerk.seen.join(QStringLiteral(" / ")).toStdString();
+        EXPECT_EQ(clerk.seen.size(), stop.boxesSeen) << clerk.seen.join(QStringLiteral(" / ")).toStdString();
+        for (const QString& b : clerk.buttons) EXPECT_TRUE(b.split(QLatin1Char('/')).contains(QStringLiteral("취소"))) << b.toStdString();
         EXPECT_EQ(januaryOf(gana), ganaBefore);
         EXPECT_EQ(januaryOf(jacha), jachaBefore);
         EXPECT_EQ(januaryOf(dara), std::string());
+        EXPECT_FALSE(g_cnMain->inTransaction());
         delete w;
     }
 }

@@ -105,7 +105,8 @@ TEST(WholeStaffCopy, BoxesWaitOutsideTheWriteAndEachEmployeeIsAskedForThemselves
         boxes << Box{r.text, r.title, r.defaultButton, saved};
         // 가나's January is kept (the preselected "No"); every other question is answered Yes.
         if (r.text.startsWith(QStringLiteral("가나님은"))) return kw::ui::defaultAnswer(r);
-        return r.buttons == kw::ui::Buttons::YesNo ? int(kw::ui::vbYes) : kw::ui::defaultAnswer(r);
+        const bool question = r.buttons == kw::ui::Buttons::YesNo || r.buttons == kw::ui::Buttons::YesNoCancel;
+        return question ? int(kw::ui::vbYes) : kw::ui::defaultAnswer(r);
     });
     // Every statement of the main connection during the run.
     QStringList statements;
@@ -143,7 +144,7 @@ TEST(WholeStaffCopy, BoxesWaitOutsideTheWriteAndEachEmployeeIsAskedForThemselves
     EXPECT_TRUE(shown(QStringLiteral("다라님은 급여계산이 된 자료 입니다.")));
     EXPECT_TRUE(shown(QStringLiteral("[사아]님의 전달 급여내역이 없습니다.")));
     EXPECT_TRUE(shown(QStringLiteral("[자차]님의 입사일보다 이전급여년월 입니다.")));
-    EXPECT_TRUE(shown(QStringLiteral("수습만료일이거나 지났습니다.")));   // after the save of 카타's new month
+    EXPECT_TRUE(shown(QStringLiteral("수습만료일이거나 지났습니다.")));   // in 카타's turn, for the new month
     EXPECT_EQ(otherPc.query(QStringLiteral("SELECT COUNT(*) FROM other_pc"))->value(0).toInt(), boxes.size());
 
     // 가나 kept January as it was (not even its e-mail mark cleared).

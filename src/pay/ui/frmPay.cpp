@@ -27,6 +27,7 @@
 #include "platform/spread/SpreadKeys.h"
 #include "platform/spread/fpSpread.h"
 #include "platform/workbook/WorkbookReader.h"
+#include "platform/msg/MsgBox.h"
 #include "platform/ui/MsgBox.h"
 #include "reports/ui/PaylistSeams.h"
 #include <QCheckBox>
@@ -1180,11 +1181,18 @@ void frmPay::BulkCopyButton()
     // First every employee in turn, with every question and message of their copy, and nothing
     // written: while a box waits for the clerk no write lock is held, so the other PCs of the
     // office go on saving. An employee whose month is saved already is asked whether to replace it
-    // ("No" preselected keeps it).
-    std::vector<PayRecord> ready;
+    // ("No" preselected keeps it); a new month of an employee whose probation has ended asks
+    // whether to put the insurances on, as its save would.
+    struct Ready {
+        PayRecord record;
+        bool isNew = false;
+        bool insurancesOn = false;
+    };
+    std::vector<Ready> ready;
     // The run's progress box keeps the clerk out of the window meanwhile. It is up before the first
     // box of the run: a progress box that came up later would lie over that box (a newer modal
-    // window) and take its clicks and keys. Every box of the run is newer, so it is in front.
+    // window) and take its clicks and keys. Every box of the run is newer, so it is in front, and
+    // covers the progress box's 취소: each box offers its own 취소, which stops the whole run.
     QProgressDialog progress(QStringLiteral("전달급여로 일괄변경 중입니다..."), QStringLiteral("취소"), 0, n, this);
     progress.setObjectName(QStringLiteral("prgBulkCopy"));
     progress.setWindowTitle(g_sAppTitle);
@@ -1196,73 +1204,77 @@ void frmPay::BulkCopyButton()
     QCoreApplication::processEvents();
     m_bulk = true;
     bool cancelled = false;
-    for (int row = 1; row <= n; ++row) {
-        progress.setValue(row - 1);
-        QCoreApplication::processEvents();
-        if (progress.wasCanceled()) {
-            cancelled = true;
-            break;
+    {
+        kw::ui::StoppableRun asking;
+        const auto stopped = [&] {
+            cancelled = cancelled || asking.stopped() || progress.wasCanceled();
+            return cancelled;
+        };
+        for (int row = 1; row <= n; ++row) {
+            progress.setValue(row - 1);
+            QCoreApplication::processEvents();
+            if (stopped()) break;
+            setCombos(year, month);
+            spList[2]->setActiveCell(ColStaffName, row);
+            PickStaffRow(row);
+            if (stopped()) break;
+            // An employee hired after the chosen month has no pay for it: the run goes on without them.
+            if (hcmbDay[0]->Text() != year || hcmbDay[1]->Text() != month) continue;
+            takeInputs();
+            const kw::pay::CopyOutcome outcome = m_rec.CopyPrevMonthPay();
+            showRecord();
+            if (stopped()) break;
+            if (outcome == kw::pay::CopyOutcome::MovedToHireMonth) continue;
+            // A saved month the clerk keeps (or whose copy was refused) stays as it is.
+            if (outcome == kw::pay::CopyOutcome::Stopped && m_rec.m_PayCode != 0) continue;
+            const bool required = CheckRequired(htField[2], QStringLiteral("기본급"), false);
+            if (stopped()) break;
+            if (required) continue;
+            takeInputs();
+            Ready r{m_rec, m_rec.m_FormMode != 2 || m_rec.m_PayCode == 0, false};
+            if (r.isNew) r.insurancesOn = r.record.AsksInsurancesAfterProbation();
+            if (stopped()) break;
+            ready.push_back(std::move(r));
         }
-        setCombos(year, month);
-        spList[2]->setActiveCell(ColStaffName, row);
-        PickStaffRow(row);
-        // An employee hired after the chosen month has no pay for it: the run goes on without them.
-        if (hcmbDay[0]->Text() != year || hcmbDay[1]->Text() != month) continue;
-        takeInputs();
-        const kw::pay::CopyOutcome outcome = m_rec.CopyPrevMonthPay();
-        showRecord();
-        if (outcome == kw::pay::CopyOutcome::MovedToHireMonth) continue;
-        // A saved month the clerk keeps (or whose copy was refused) stays as it is.
-        if (outcome == kw::pay::CopyOutcome::Stopped && m_rec.m_PayCode != 0) continue;
-        if (CheckRequired(htField[2], QStringLiteral("기본급"), false)) continue;
-        takeInputs();
-        ready.push_back(m_rec);
+        // A cancel given at the last employee's box counts as well: nothing is written.
+        QCoreApplication::processEvents();
+        stopped();
     }
-    // A cancel given at the last employee's box counts as well: nothing is written.
-    QCoreApplication::processEvents();
-    if (progress.wasCanceled()) cancelled = true;
     progress.hide();
     m_bulk = false;
 
     // Then the writes, in one transaction (each employee's save a savepoint of it) that no box
     // interrupts: a failure of the run leaves the month as it was.
     QStringList problems;
-    std::vector<PayRecord*> inserted;
     bool committed = false;
     if (!cancelled && !ready.empty()) {
-        std::vector<PayRecord*> added;
         try {
             kw::db::Transaction run(*g_cnMain);
-            for (PayRecord& r : ready) {
-                const bool isNew = r.m_FormMode != 2 || r.m_PayCode == 0;
-                const kw::pay::SaveResult res = r.WritePayRecord();
+            for (Ready& r : ready) {
+                const kw::pay::SaveResult res = r.record.WritePayRecord();
                 // A full disk or a disk error ends the run's transaction in the database: nothing
                 // of the run is kept and no later save could be, so the run stops here.
                 if (g_cnMain->transactionLost()) break;
                 if (res.outcome == kw::pay::SaveResult::Saved) {
-                    if (isNew) added.push_back(&r);
+                    if (r.isNew && r.insurancesOn)
+                        if (const QString failed = r.record.SetInsurancesAfterProbation(); !failed.isEmpty()) problems << failed;
                 } else {
                     problems << (res.outcome == kw::pay::SaveResult::MonthTaken || res.outcome == kw::pay::SaveResult::Changed
                                      ? res.message
-                                     : QLatin1Char('[') + r.pnlName[PayRecord::pnlStaffName] + QStringLiteral("] ") + res.message);
+                                     : QLatin1Char('[') + r.record.pnlName[PayRecord::pnlStaffName] + QStringLiteral("] ") + res.message);
                 }
+                if (g_cnMain->transactionLost()) break;
             }
             run.commit();
             committed = true;
-            inserted = added;
         } catch (const std::exception& e) {
             problems = QStringList{QStringLiteral("전달급여로 일괄변경한 자료를 저장하지 못했습니다. 데이터는 바뀌지 않았습니다.") + kCR + kCR
                                    + QString::fromUtf8(e.what())};
         }
     }
 
-    // What the writes have to tell comes after them, and so does the question a new record's save
-    // asks (insurances after the probation).
+    // What the writes have to tell comes after them.
     if (!problems.isEmpty()) ShowInfo(problems.join(kCR + kCR));
-    for (PayRecord* r : inserted) {
-        const QString failed = r->AskInsurancesAfterProbation();
-        if (!failed.isEmpty()) ShowInfo(failed);
-    }
     if (committed) ShowFloatMsg(QStringLiteral("자료가 저장되었습니다."), 500);
 
     // The window shows the chosen month of the employee picked last as the database holds it.

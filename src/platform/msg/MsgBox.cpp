@@ -6,7 +6,37 @@ MsgBoxHandler g_handler;
 MsgBoxHandler g_presenter;
 FocusKeeper g_focusKeeper;
 QString g_defaultTitle;
+StoppableRun* g_run = nullptr;
+
+// The answer a box gives when the clerk keeps its own buttons' "no": No for a question, OK (or its
+// default) for the others.
+int keepingAnswer(const MsgBoxRequest& r)
+{
+    switch (r.buttons) {
+    case Buttons::YesNo: return vbNo;
+    case Buttons::OK: return vbOK;
+    default: return vbCancel;
+    }
+}
 } // namespace
+
+StoppableRun::StoppableRun() : m_outer(g_run) { g_run = this; }
+StoppableRun::~StoppableRun() { g_run = m_outer; }
+
+MsgBoxRequest StoppableRun::offerStop(MsgBoxRequest r) const
+{
+    if (r.buttons == Buttons::OK) r.buttons = Buttons::OKCancel;
+    else if (r.buttons == Buttons::YesNo) r.buttons = Buttons::YesNoCancel;
+    return r;
+}
+
+int StoppableRun::answerFor(const MsgBoxRequest& asked, int answer)
+{
+    const bool offered = asked.buttons == Buttons::OK || asked.buttons == Buttons::YesNo;
+    if (!offered || answer != vbCancel) return answer;
+    m_stopped = true;
+    return keepingAnswer(asked);
+}
 
 int defaultAnswer(const MsgBoxRequest& r)
 {
@@ -28,7 +58,11 @@ int msgBox(const MsgBoxRequest& request)
     if (r.title.isEmpty()) r.title = g_defaultTitle;
     std::function<void()> giveBack;
     if (r.keepFocus && g_focusKeeper) giveBack = g_focusKeeper();
-    const int answer = g_handler ? g_handler(r) : g_presenter ? g_presenter(r) : defaultAnswer(r);
+    // A stopped run shows no more boxes.
+    if (g_run && g_run->stopped()) return keepingAnswer(r);
+    const MsgBoxRequest shown = g_run ? g_run->offerStop(r) : r;
+    int answer = g_handler ? g_handler(shown) : g_presenter ? g_presenter(shown) : defaultAnswer(shown);
+    if (g_run) answer = g_run->answerFor(r, answer);
     if (giveBack) giveBack();
     return answer;
 }

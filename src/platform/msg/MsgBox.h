@@ -46,6 +46,27 @@ void setMsgBoxHandler(MsgBoxHandler handler);
 // The way boxes are shown when no test handler is set (the GUI installs its dialog here).
 void setMsgBoxPresenter(MsgBoxHandler presenter);
 
+// A run of boxes the clerk may stop at any one of them (a run over the whole staff that asks about
+// each employee in turn). While a run is open every box offers 취소 beside its own buttons (OK
+// becomes OK/Cancel, Yes/No becomes Yes/No/Cancel; its default button stays). 취소 (and Esc, which
+// answers Cancel) stops the run: that box answers as its No (or OK) would, and every later box of
+// the run answers so without being shown; the run's owner asks stopped() and ends the run.
+class StoppableRun {
+public:
+    StoppableRun();
+    ~StoppableRun();
+    StoppableRun(const StoppableRun&) = delete;
+    StoppableRun& operator=(const StoppableRun&) = delete;
+    bool stopped() const { return m_stopped; }
+    // The request as the run shows it, and the answer the caller gets for what the clerk chose.
+    MsgBoxRequest offerStop(MsgBoxRequest request) const;
+    int answerFor(const MsgBoxRequest& asked, int answer);
+
+private:
+    StoppableRun* m_outer = nullptr;
+    bool m_stopped = false;
+};
+
 // Keeping the focus (requests with keepFocus): called before a box is shown, it returns what
 // gives the focus back afterwards. The GUI installs it; without one nothing is done.
 using FocusKeeper = std::function<std::function<void()>()>;
