@@ -71,9 +71,29 @@ struct PayLine {
     QString name;
     QString rule;          // the account's rule text (current layout)
     int section = 0;       // 0 allowance, 1 deduction
+    int taxType = 0;       // the line's tax type; 2 is paid outside tax and deductions
     bool hidden = false;   // left out of the calculation section
     bool regular = false;  // counts into the ordinary hourly wage
 };
+
+// The pay not deducted (the record's comcost) beyond the printed lines paid outside tax and
+// deductions: the pension difference the pay window pays out with the pay. It stands as one more
+// allowance line "미공제합계", as the mailed statement names it, so that the printed pay lines add
+// up to the printed payments total (gross pay plus the pay not deducted). Left out of the
+// calculation section, which explains the accounts' lines.
+void addNotDeducted(const StatementRow& row, QList<PayLine>& lines)
+{
+    double outside = 0;
+    for (const PayLine& l : lines)
+        if (l.section == 0 && l.taxType == 2) outside += l.amount;
+    const double rest = kw::text::Round15(numberOf(row.t(colCompanyCost)) - outside);
+    if (rest == 0) return;
+    PayLine l;
+    l.amount = rest;
+    l.name = QStringLiteral("미공제합계");
+    l.hidden = true;
+    lines.push_back(l);
+}
 
 // ---- Classic statement ------------------------------------------------------------------------
 
@@ -98,8 +118,10 @@ QList<PayLine> classicLines(const StatementRow& row)
         l.amount = rs->value(QStringLiteral("gcost")).toDouble();
         l.name = rs->text(QStringLiteral("slist"));
         l.section = rs->value(QStringLiteral("isection")).toInt();
+        l.taxType = rs->value(QStringLiteral("freetax")).toInt();
         out.push_back(l);
     }
+    addNotDeducted(row, out);
     return out;
 }
 
@@ -315,8 +337,10 @@ CurrentRecord currentRecord(const StatementRow& row, bool taxOrder)
     static const QString kTaxOrder = kHead + QStringLiteral(" ORDER BY l.isection, l.freetax, l.code");
     static const QString kLineOrder = kHead + QStringLiteral(" ORDER BY l.isection, l.code");
     RecordsetPtr rs;
-    if (OpenBoundRecordset(rs, taxOrder ? kTaxOrder : kLineOrder, {row.t(colDate), qint64(numberOf(row.t(colPayCode)))}) <= 0)
+    if (OpenBoundRecordset(rs, taxOrder ? kTaxOrder : kLineOrder, {row.t(colDate), qint64(numberOf(row.t(colPayCode)))}) <= 0) {
+        addNotDeducted(row, rec.lines);
         return rec;
+    }
     rec.hasTimes = true;
     const char* timeCols[] = {"working_days", "working_times", "extension_times", "night_times", "holiday_times"};
     for (int i = 0; i < 5; ++i)
@@ -330,6 +354,7 @@ CurrentRecord currentRecord(const StatementRow& row, bool taxOrder)
         l.name = rs->text(QStringLiteral("slist"));
         l.rule = rs->text(QStringLiteral("ge_bigo"));
         l.section = rs->value(QStringLiteral("iSection")).toInt();
+        l.taxType = rs->value(QStringLiteral("freetax")).toInt();
         l.regular = qint64(rs->value(QStringLiteral("s_regularpay")).toDouble()) == 1 &&
                     qint64(rs->value(QStringLiteral("g_regularpay")).toDouble()) == 1;
         if (rs->value(QStringLiteral("specificationhidden")).toInt() != 0)
@@ -338,6 +363,7 @@ CurrentRecord currentRecord(const StatementRow& row, bool taxOrder)
             ++rec.deductions;
         rec.lines.push_back(l);
     }
+    addNotDeducted(row, rec.lines);
     return rec;
 }
 

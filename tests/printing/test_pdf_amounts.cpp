@@ -1,5 +1,6 @@
 // Large amounts and long names on the printed statement, read back from the PDF the statement window
-// prints: every amount whole, names and account numbers inside their cells, in both layouts.
+// prints: every amount whole, names and account numbers inside their cells, the pay lines adding up
+// to the payments total, in both layouts.
 #include "PdfPrinting.h"
 #include "WidgetTestUtil.h"
 #include "controls/HCCombo.h"
@@ -205,4 +206,78 @@ TEST_F(PdfAmounts, WithholdingReturnLabelsStandWholeInTheirCells)
         EXPECT_EQ(spelled, QString(label).remove(QLatin1Char(' ')));
     }
     keepPng(QStringLiteral("return-labels"));
+}
+
+// The pay not deducted (comcost: lines paid outside tax and deductions, and the pension difference
+// the pay window pays out for an allowance of tax type 4) is printed in both layouts, so that the
+// amounts of the pay column add up to the payments total printed below them; a line paid outside
+// is not counted twice.
+TEST_F(PdfAmounts, PayLinesAddUpToThePrintedPaymentsTotal)
+{
+    const long research = Seed::account(QStringLiteral("연구수당"), QStringLiteral("국민연금만 미적용"), 0, false, false, 4);
+    const long outside = Seed::account(QStringLiteral("경조금"), QString(), 0, false, false, 2);
+    Seed::Staff s;
+    s.name = QStringLiteral("김연구");
+    s.staffNo = QStringLiteral("E1");
+    s.basicMon = 2'400'000;
+    const long staff = Seed::staff(s);
+    const struct Case {
+        const char* what;
+        QList<Seed::Line> lines;
+        double pensionDifference;   // paid out beyond the lines paid outside
+        double payments;            // the payments total: gross pay and the pay not deducted
+        const char* notDeducted;    // the amount printed as 미공제합계 ("" none)
+    } cases[] = {
+        {"type-4 allowance", {{research, 300'000}, {2, 114'000}}, 14'250, 2'714'250, "14,250"},
+        {"line paid outside", {{outside, 100'000}, {2, 114'000}}, 0, 2'500'000, ""},
+        {"both", {{research, 300'000}, {outside, 100'000}, {2, 114'000}}, 14'250, 2'814'250, "14,250"},
+    };
+    QList<long> codes;
+    int month = 0;
+    for (const Case& c : cases) {
+        Seed::PayRecord r;
+        r.staff = staff;
+        r.month = QStringLiteral("2026-0%1").arg(++month);
+        r.basic = 2'400'000;
+        r.lines = c.lines;
+        r.companyCost = c.pensionDifference;
+        codes << Seed::payRecord(r);
+    }
+
+    for (const int layout : {0, 2}) {
+        SCOPED_TRACE(layout);
+        print(codes, layout);
+        // The pay column's amounts (form pixels across) between the table's head and its total
+        // row, and the cell of the payments total.
+        struct Span { double x1, x2; };
+        const QList<Span> amounts = layout == 0 ? QList<Span>{{378, 487}} : QList<Span>{{149, 230}, {307, 381}};
+        const double top = layout == 0 ? 356 : 343, bottom = layout == 0 ? 820 : 551;
+        const Span total = layout == 0 ? Span{378, 487} : Span{230, 381};
+        const double totalTop = layout == 0 ? 820 : 551, totalBottom = layout == 0 ? 849 : 577;
+        static const QRegularExpression number(QStringLiteral("^-?[\\d,]+$"));
+        const QList<Word> words = pdfWords(pdf);
+        for (int k = 0; k < codes.size(); ++k) {
+            SCOPED_TRACE(cases[k].what);
+            double sum = 0, printed = -1;
+            QString notDeducted;
+            for (const Word& w : words) {
+                if (w.page != k + 1) continue;
+                const double cx = (w.xMin + w.xMax) / 2, cy = (w.yMin + w.yMax) / 2;
+                if (w.text == QStringLiteral("미공제합계")) {
+                    for (const Word& a : words)
+                        if (a.page == w.page && std::abs(a.yMin - w.yMin) < 3 && a.xMin > w.xMax && number.match(a.text).hasMatch() &&
+                            notDeducted.isEmpty())
+                            notDeducted = a.text;
+                }
+                if (!number.match(w.text).hasMatch()) continue;
+                for (const Span& s : amounts)
+                    if (cx > pt(s.x1) && cx < pt(s.x2) && cy > pt(top) && cy < pt(bottom)) sum += QString(w.text).remove(u',').toDouble();
+                if (cx > pt(total.x1) && cx < pt(total.x2) && cy > pt(totalTop) && cy < pt(totalBottom))
+                    printed = QString(w.text).remove(u',').toDouble();
+            }
+            EXPECT_EQ(printed, cases[k].payments);
+            EXPECT_EQ(sum, printed);
+            EXPECT_EQ(notDeducted, QString::fromUtf8(cases[k].notDeducted));
+        }
+    }
 }

@@ -77,22 +77,23 @@ long staff(const Staff& s)
 
 long payRecord(const PayRecord& p)
 {
-    double allowances = 0, deducted = 0;
+    double allowances = 0, outside = 0, deducted = 0;
     QList<QPair<int, int>> kinds;
     for (const Line& l : p.lines) {
         const int section = GetSQLValue(QStringLiteral("SELECT isection FROM gejung WHERE code = %1").arg(l.account)).toInt();
         const int freeTax = GetSQLValue(QStringLiteral("SELECT freetax FROM gejung WHERE code = %1").arg(l.account)).toInt();
         kinds.push_back({section, freeTax});
-        (section == 0 ? allowances : deducted) += l.amount;
+        (section == 1 ? deducted : freeTax == 2 ? outside : allowances) += l.amount;
     }
     const double gross = p.basic + p.bonus + p.incentive + allowances;
+    const double notDeducted = outside + p.companyCost;
     run(QStringLiteral("INSERT INTO paylist (scode, sdate, workday, basicost, sacost, bocost, tocost, gocost, comcost, "
                        "recost, bigo, spaydate, working_days, working_times, extension_times, night_times, holiday_times) "
                        "VALUES (%1, %2, %3, %4, %5, %6, %7, %8, %9, %10, %11, %12, %13, %14, %15, %16, %17)")
             .arg(p.staff)
             .arg(q(p.month), n(p.workDay), n(p.basic), n(p.bonus), n(p.incentive), n(gross), n(deducted),
-                 n(p.companyCost))
-            .arg(n(gross - deducted), q(p.memo), q(p.payDate), n(p.workingDays), n(p.workingTimes),
+                 n(notDeducted))
+            .arg(n(gross - deducted + notDeducted), q(p.memo), q(p.payDate), n(p.workingDays), n(p.workingTimes),
                  n(p.extensionTimes), n(p.nightTimes), n(p.holidayTimes)));
     const long code = lastId();
     for (int i = 0; i < p.lines.size(); ++i)

@@ -55,8 +55,10 @@ struct PayRecord {
     QString memo, payDate;
     QList<Line> lines;
 };
-// Writes the record and its lines; gross = basic + bonus + incentive + allowance lines, deductions =
-// the deduction lines, net = gross - deductions. Returns paylist.code.
+// Writes the record and its lines, with the sums the pay window stores: gross = basic + bonus +
+// incentive + the allowance lines but those paid outside tax and deductions (tax type 2); not
+// deducted (comcost) = those lines + companyCost (the pension difference the window pays out);
+// deductions = the deduction lines; net = gross - deductions + not deducted. Returns paylist.code.
 long payRecord(const PayRecord& p);
 
 // Stored sums of a record, as the statements must print them.
