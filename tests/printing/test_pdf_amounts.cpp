@@ -5,6 +5,7 @@
 #include "WidgetTestUtil.h"
 #include "controls/HCCombo.h"
 #include <QFile>
+#include <QFontMetricsF>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
@@ -278,6 +279,43 @@ TEST_F(PdfAmounts, PayLinesAddUpToThePrintedPaymentsTotal)
             EXPECT_EQ(printed, cases[k].payments);
             EXPECT_EQ(sum, printed);
             EXPECT_EQ(notDeducted, QString::fromUtf8(cases[k].notDeducted));
+        }
+    }
+}
+
+// The statement's title stands at its designed size in both layouts: 년 and 월 at 19 pixels of the
+// form, 급여명세서 at 22 in bold; each word is as wide on paper as the font at that size makes it.
+TEST_F(PdfAmounts, TheStatementTitleKeepsItsDesignedSize)
+{
+    Seed::Staff s;
+    s.name = QStringLiteral("김제목");
+    s.staffNo = QStringLiteral("E1");
+    s.basicMon = 2'000'000;
+    Seed::PayRecord r;
+    r.staff = Seed::staff(s);
+    r.month = QStringLiteral("2026-08");
+    r.basic = 2'000'000;
+    const long code = Seed::payRecord(r);
+    const struct {
+        const char* word;
+        int px;
+        bool bold;
+    } title[] = {{"년", 19, false}, {"월", 19, false}, {"급여명세서", 22, true}};
+    for (const int layout : {0, 2}) {
+        SCOPED_TRACE(layout);
+        print({code}, layout);
+        const QList<Word> words = pdfWords(pdf);
+        for (const auto& t : title) {
+            SCOPED_TRACE(t.word);
+            QFont f(QStringLiteral("굴림"));
+            f.setPixelSize(t.px);
+            f.setBold(t.bold);
+            const double designed = pt(QFontMetricsF(f).horizontalAdvance(QString::fromUtf8(t.word)));
+            const Word* found = nullptr;
+            for (const Word& w : words)
+                if (w.page == 1 && w.text == QString::fromUtf8(t.word) && w.yMax < pt(150)) found = &w;
+            ASSERT_NE(found, nullptr);
+            EXPECT_NEAR(found->xMax - found->xMin, designed, designed * 0.03);
         }
     }
 }

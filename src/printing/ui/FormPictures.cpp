@@ -65,7 +65,9 @@ public:
     void band(double x1, double y1, double x2, double y2) { m_p.fillRect(QRectF(QPointF(x1, y1), QPointF(x2, y2)), kBand); }
     // A caption centred in a cell; px is the font's pixel size. The caption stands whole in its cell:
     // with Qt::TextWordWrap its lines break at blanks and, where a word is wider than the cell,
-    // between its letters; a caption still too wide or too tall takes a smaller font.
+    // between its letters; a caption still too wide, or whose lines are together taller than the
+    // cell, takes a smaller font. A caption of one line that is no wider than its cell keeps its
+    // designed size: it stands centred on the cell's middle, as the title does on its band.
     void caption(double x1, double y1, double x2, double y2, const QString& text, double px = 13, bool bold = false,
                  int align = Qt::AlignCenter)
     {
@@ -77,7 +79,7 @@ public:
             f.setPixelSize(size);
             const QFontMetricsF fm(f, m_p.device());
             lines = captionLines(text, fm, cell.width(), (align & Qt::TextWordWrap) != 0);
-            bool fits = lines.size() * fm.height() <= cell.height() + 0.5;
+            bool fits = lines.size() == 1 || lines.size() * fm.height() <= cell.height() + 0.5;
             for (const QString& l : lines)
                 fits = fits && fm.horizontalAdvance(l) <= cell.width() + 0.5;
             if (fits || size <= 5) break;
@@ -95,10 +97,11 @@ private:
 };
 
 // The statement title: the blanks for year and month before 년 and 월, then 급여명세서, underlined.
+// 년 and 월 stand centred on 307 and 384.5 pixels, in boxes wide enough for their designed size.
 void title(Form& f, double top, double underline)
 {
-    f.caption(296, top, 318, top + 21, QStringLiteral("년"), 19);
-    f.caption(373, top, 396, top + 21, QStringLiteral("월"), 19);
+    f.caption(293, top, 321, top + 21, QStringLiteral("년"), 19);
+    f.caption(370, top, 399, top + 21, QStringLiteral("월"), 19);
     f.caption(436, top, 570, top + 21, QStringLiteral("급여명세서"), 22, true);
     f.hline(underline, 211, 570);
 }
