@@ -26,8 +26,13 @@ endfunction()
 # kw_test(<name> [CORE] SOURCES <files...> LIBS <libs...>)
 # One GoogleTest program, run headless on a temporary program folder. CORE: a test of rules libraries
 # that runs in a QCoreApplication and links no widgets (the build fails when its libraries do).
+# DESKTOP: a window test that needs a real window manager; it starts its own Xvfb and openbox and runs
+# on the xcb platform (tests/support/desktop).
 function(kw_test name)
-  cmake_parse_arguments(KW "CORE" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(KW "CORE;DESKTOP" "" "SOURCES;LIBS" ${ARGN})
+  if(KW_DESKTOP)
+    list(APPEND KW_SOURCES ${CMAKE_SOURCE_DIR}/tests/support/desktop/DesktopTestMain.cpp)
+  endif()
   add_executable(${name} ${KW_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   if(KW_CORE)

@@ -16,6 +16,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-nanum fonts-nanum-coding fontconfig
   poppler-utils
+  # the window tests that need a desktop with a window manager and real keys (tests/support/desktop)
+  xvfb openbox xdotool
 )
 
 missing=()

@@ -4,6 +4,7 @@
 #include "core/ui/GuardedApplication.h"
 #include "platform/ui/Desktop.h"
 #include "platform/ui/Fonts.h"
+#include "platform/ui/ModalReturn.h"
 #include "platform/ui/MsgBox.h"
 #include "shell/ShellImages.h"
 #include "shell/modMain.h"
@@ -24,6 +25,7 @@ int main(int argc, char** argv)
     kw::ui::installUiFont();
     kw::ui::setDefaultTitle(g_sAppTitle);
     kw::ui::installMessageBoxes();
+    kw::ui::installModalReturn();
     kw::app::installAll();
 
     if (!Main()) return 0;

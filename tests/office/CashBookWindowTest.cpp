@@ -528,9 +528,6 @@ TEST_F(CashBookWindow, AfterRegisteringANewTitleTypingGoesToTheGrid)
     });
     press(Qt::Key_Return);
     pump();
-    // The window system makes the cash book's window active again once the picker has gone.
-    QApplication::setActiveWindow(w);
-    pump();
     EXPECT_EQ(GetSQLValue(QStringLiteral("SELECT COUNT(*) FROM accounts WHERE name = '사무용품'")).toLongLong(), 1);
     ASSERT_EQ(count(QStringLiteral(" WHERE AcntName = '사무용품'")), 1);
     EXPECT_EQ(g->activeRow(), 2);

@@ -177,6 +177,9 @@ CashCodeEditor::CashCodeEditor(QWidget* parent, const Texts& texts) : QDialog(pa
     connect(btnSave, &QPushButton::clicked, this, [this] { btnSave_Click(); });
     connect(btnClose, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
     setTabOrder(cmbGubun, htField);
+    // The section comes preset (and is seldom changed): the box opens with the caret in the name,
+    // which is what the clerk types first.
+    htField->setFocus();
     InitFormStyle(this, true);
 }
 

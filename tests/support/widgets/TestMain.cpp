@@ -1,5 +1,6 @@
 // Runs GoogleTest inside a QApplication (offscreen unless the environment says otherwise).
 #include "platform/ui/Fonts.h"
+#include "platform/ui/ModalReturn.h"
 #include "platform/ui/MsgBox.h"
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -9,8 +10,10 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     kw::ui::installFontSubstitutes();
-    // Boxes a test does not script are real dialogs, and boxes give the focus back as in the program.
+    // Boxes a test does not script are real dialogs, boxes give the focus back, and a closed modal
+    // window the activation, as in the program.
     kw::ui::installMessageBoxes();
+    kw::ui::installModalReturn();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,0 +1,17 @@
+#pragma once
+// The window a modal window was opened over becomes the active window again when the modal window
+// closes, with the keyboard focus where that window last had it.
+//
+// Which window gets the keyboard after a window closes is the window system's choice, and a window
+// manager on X chooses from the windows it still knows of: when a box and the picker beneath it close
+// one right after the other (a title registered in a picker that then closes itself), the choice falls
+// on the window already gone, and the keyboard ends on no window of the program at all. So the program
+// names the next active window itself, for every modal window (dialogs, pickers, editors, message
+// boxes): the modal window still open beneath it, or else the window it was opened over (its owner's
+// window when it was opened while none was active), passing over windows that closed with it.
+namespace kw::ui {
+
+// Installs the rule on the application, once; the program's start-up and the test programs call it.
+void installModalReturn();
+
+} // namespace kw::ui

@@ -1,0 +1,147 @@
+// The cash book inside the main window on a desktop with a window manager, typed at with real keys:
+// after its pickers and their editors close, the keys land in the cash book's cell again.
+#include "DesktopScript.h"
+#include "OfficeFixtures.h"
+#include "builders/CashBookBuilders.h"
+#include "core/db/modMDB_Func.h"
+#include "core/ui/modFrmCtrl.h"
+#include "office/ui/Install.h"
+#include "office/ui/frmCashFindAcnt.h"
+#include "office/ui/frmCashFindSTL.h"
+#include "office/ui/frmCashbook.h"
+#include "platform/spread/fpSpread.h"
+#include "platform/ui/MsgBox.h"
+#include "shell/frmMain.h"
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMdiArea>
+
+using C = frmCashbook::Col;
+using kwtest::DesktopScript;
+
+namespace {
+
+struct CashBookOnDesktop : ::testing::Test {
+    TestEnv env{true};
+    frmMain* main = nullptr;
+    frmCashbook* book = nullptr;
+
+    void SetUp() override
+    {
+        kw::office::CashBookStore::ResetLastCheckedMonth();
+        env.setToday(QDate(2027, 2, 10));
+        kw::ui::setMsgBoxHandler({});   // real boxes, answered by keys
+    }
+    void TearDown() override
+    {
+        if (main) {
+            main->mdiArea()->closeAllSubWindows();
+            pump();
+            delete main;
+            pump();
+            kw::ui::setMainWindowFactory({});
+        }
+    }
+    // The program's main window with the cash book opened from its menu.
+    void openCashBook()
+    {
+        RegisterMainWindow();
+        kw::office::install();
+        ShowMainWindow();
+        main = MainForm();
+        ASSERT_NE(main, nullptr);
+        main->runItem(QStringLiteral("mnuCashbook"));
+        book = kw::ui::FindForm<frmCashbook>();
+        ASSERT_NE(book, nullptr);
+    }
+    // The cash book is the active window and its grid has the focus, on this cell.
+    bool bookTypesInto(int col, int row) const
+    {
+        return DesktopScript::keysReach(book->spList) && book->spList->activeCol() == col && book->spList->activeRow() == row;
+    }
+    QVariant stored(const QString& sql) { return GetSQLValue(sql); }
+};
+
+} // namespace
+
+// A title typed into the blank row and not yet registered: Enter → "등록된 계정이 없습니다." 예 → the
+// new-title box opens with the caret in the name it was given → F2 saves it, and the box and the
+// picker under it close together. The cash book is then the active window with the focus on the
+// entry's 내역 cell, and what the clerk types there is stored. Three rounds, one entry each.
+TEST_F(CashBookOnDesktop, AfterANewTitleIsRegisteredTheKeysGoToTheCashBook)
+{
+    openCashBook();
+    const QStringList titles{QStringLiteral("office"), QStringLiteral("postage"), QStringLiteral("travel")};
+    DesktopScript clerk;
+    for (int i = 0; i < titles.size(); ++i) {
+        const int row = 2 + i;   // the blank entry row of the round
+        const QString title = titles[i], detail = QStringLiteral("paper%1").arg(i);
+        clerk.waitFor(QStringLiteral("the cash book with the focus on the account cell of row %1").arg(row),
+                      [=, this] { return bookTypesInto(C::colAcnt, row); })
+            .type(title)
+            .keys({QStringLiteral("Return")})
+            .waitFor(QStringLiteral("the question to register %1").arg(title), [] { return DesktopScript::boxSays(QStringLiteral("등록된 계정이 없습니다.")); })
+            .keys({QStringLiteral("Tab"), QStringLiteral("Return")})   // 아니요 is preselected
+            .waitFor(QStringLiteral("the new-title box with the focus on the name %1").arg(title), [=] {
+                auto* e = DesktopScript::activeModal<frmCashEditAcnt>();
+                return e && QApplication::focusWidget() == e->htField && e->htField->text() == title;
+            })
+            .keys({QStringLiteral("F2")})
+            .waitFor(QStringLiteral("the cash book with the focus on the detail cell of row %1").arg(row),
+                     [=, this] { return bookTypesInto(C::colDetail, row); })
+            .type(detail)
+            .keys({QStringLiteral("Down")})   // saves the cell; the cursor goes to the next blank row's account
+            .waitFor(QStringLiteral("the detail of %1 stored").arg(title), [=, this] {
+                return stored(QStringLiteral("SELECT detail FROM cashbook WHERE AcntName = '%1'").arg(title)).toString() == detail;
+            });
+    }
+    ASSERT_TRUE(clerk.run()) << qPrintable(clerk.failure());
+    EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM accounts WHERE section = 1")).toLongLong(), 3);
+}
+
+// A settlement type not yet registered, typed into a saved entry: Enter → " 등록된 구분상세가 없습니다." →
+// the list of all types → F2: the new-type box takes the name typed at once (통장 preset) → F2 saves →
+// Enter picks the new row. The cash book is then active with the focus on the entry's next cell, the
+// account, and a title typed there is stored.
+TEST_F(CashBookOnDesktop, ANewSettlementTypeTakesItsNameTypedAtOnce)
+{
+    const long code = Seed::cashEntry(QStringLiteral("2027-02-05"), QStringLiteral("lunch"), 0, 5000);
+    openCashBook();
+    const int row = 2;
+    DesktopScript clerk;
+    clerk.waitFor(QStringLiteral("the cash book with the focus on the blank row"), [&] { return bookTypesInto(C::colAcnt, row + 1); })
+        .keys({QStringLiteral("Up"), QStringLiteral("shift+Tab")})
+        .waitFor(QStringLiteral("the type cell of the entry"), [&] { return bookTypesInto(C::colTypeName, row); })
+        .type(QStringLiteral("kakao"))
+        .keys({QStringLiteral("Return")})
+        .waitFor(QStringLiteral("the message that no type matches"), [] { return DesktopScript::boxSays(QStringLiteral("등록된 구분상세가 없습니다.")); })
+        .keys({QStringLiteral("Return")})
+        .waitFor(QStringLiteral("the type picker listing every type"), [] {
+            auto* p = DesktopScript::activeModal<frmCashFindSTL>();
+            return p && p->spList->maxRows() > 0 && p->spList->isAncestorOf(QApplication::focusWidget());
+        })
+        .keys({QStringLiteral("F2")})
+        .waitFor(QStringLiteral("the new-type box with the focus on the name"), [] {
+            auto* e = DesktopScript::activeModal<frmCashEditSTL>();
+            return e && QApplication::focusWidget() == e->htField && e->cmbGubun->currentText() == QStringLiteral("통장");
+        })
+        .type(QStringLiteral("kakaobank"))
+        .keys({QStringLiteral("F2")})
+        .waitFor(QStringLiteral("the type picker on the new type"), [] {
+            auto* p = DesktopScript::activeModal<frmCashFindSTL>();
+            return p && p->spList->isAncestorOf(QApplication::focusWidget()) &&
+                   p->spList->cellText(3, p->spList->activeRow()) == QStringLiteral("kakaobank");
+        })
+        .keys({QStringLiteral("Return")})
+        .waitFor(QStringLiteral("the cash book with the focus on the account cell beside the new type"), [&] {
+            return bookTypesInto(C::colAcnt, row) && book->spList->cellText(C::colTypeName, row) == QStringLiteral("kakaobank");
+        })
+        .type(QStringLiteral("taxi"))
+        .keys({QStringLiteral("Tab")})
+        .waitFor(QStringLiteral("the title stored"), [&] {
+            return stored(QStringLiteral("SELECT AcntName FROM cashbook WHERE code = %1").arg(code)).toString() == QStringLiteral("taxi");
+        });
+    ASSERT_TRUE(clerk.run()) << qPrintable(clerk.failure());
+    EXPECT_EQ(stored(QStringLiteral("SELECT s.name FROM cashbook c INNER JOIN stltypes s ON c.ctype = s.code WHERE c.code = %1").arg(code)).toString(),
+              QStringLiteral("kakaobank"));
+}

@@ -1,0 +1,37 @@
+#pragma once
+// A desktop of its own for the window tests that need a real window manager: which window has the
+// keyboard focus after a dialog closes is the window manager's business, and the offscreen platform
+// has none. A VirtualDesktop starts Xvfb on a free display (it reports the display it took through
+// -displayfd) and openbox on that display, waits until openbox manages the screen, and stops both
+// again. The test program then runs Qt on the xcb platform with DISPLAY naming that display (see
+// DesktopTestMain.cpp); DesktopScript (widgets/) sends real key presses through the X server, so they
+// reach whichever window the window manager gave the focus, as a clerk's keys do.
+#include <QString>
+#include <QStringList>
+#include <sys/types.h>
+
+namespace kwtest {
+
+class VirtualDesktop {
+public:
+    VirtualDesktop() = default;
+    VirtualDesktop(const VirtualDesktop&) = delete;
+    VirtualDesktop& operator=(const VirtualDesktop&) = delete;
+    ~VirtualDesktop() { stop(); }
+
+    // Starts Xvfb and openbox; waits at most ten seconds for each. False (with the reason in
+    // `error`) when either can't be started; nothing is left running then.
+    bool start(QString* error);
+    // Stops openbox and Xvfb (the display's programs end with it). Safe to call twice.
+    void stop();
+    // ":<n>", the display the server took.
+    QString display() const { return m_display; }
+
+private:
+    pid_t m_xvfb = -1;
+    pid_t m_wm = -1;
+    QString m_display;
+    QString m_dir;   // openbox's settings and its ready mark
+};
+
+} // namespace kwtest

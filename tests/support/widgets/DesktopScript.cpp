@@ -1,0 +1,154 @@
+#include "DesktopScript.h"
+#include <QApplication>
+#include <QDialog>
+#include <QMessageBox>
+#include <QProcess>
+#include <QTimer>
+#include <QWidget>
+#include <QtCore/qtestsupport_core.h>
+
+namespace kwtest {
+namespace {
+
+QString describe(const QWidget* w)
+{
+    if (!w) return QStringLiteral("none");
+    QString text = QString::fromLatin1(w->metaObject()->className());
+    if (!w->objectName().isEmpty()) text += QLatin1Char(' ') + w->objectName();
+    if (w->isWindow() && !w->windowTitle().isEmpty()) text += QStringLiteral(" \"%1\"").arg(w->windowTitle());
+    return text;
+}
+
+} // namespace
+
+DesktopScript::DesktopScript()
+{
+    m_timer = new QTimer(this);
+    m_timer->setInterval(10);
+    connect(m_timer, &QTimer::timeout, this, &DesktopScript::tick);
+}
+
+DesktopScript::~DesktopScript()
+{
+    if (m_xdotool && m_xdotool->state() != QProcess::NotRunning) {
+        m_xdotool->kill();
+        m_xdotool->waitForFinished(1000);
+    }
+}
+
+DesktopScript& DesktopScript::waitFor(const QString& what, std::function<bool()> state, int timeoutMs)
+{
+    m_steps.push_back({what, std::move(state), {}, {}, timeoutMs});
+    return *this;
+}
+
+DesktopScript& DesktopScript::keys(const QStringList& names)
+{
+    m_steps.push_back({names.join(u' '), {}, QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("40")} + names, {}, 0});
+    return *this;
+}
+
+DesktopScript& DesktopScript::type(const QString& text)
+{
+    m_steps.push_back({text, {}, {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), text}, {}, 0});
+    return *this;
+}
+
+DesktopScript& DesktopScript::then(std::function<void()> act)
+{
+    m_steps.push_back({QString(), {}, {}, std::move(act), 0});
+    return *this;
+}
+
+bool DesktopScript::run(int timeoutMs)
+{
+    m_next = 0;
+    m_done = false;
+    m_stepStarted = false;
+    m_failure.clear();
+    m_timer->start();
+    if (!QTest::qWaitFor([this] { return m_done; }, timeoutMs) && m_failure.isEmpty()) fail(QStringLiteral("the script took too long"));
+    m_timer->stop();
+    return m_failure.isEmpty();
+}
+
+void DesktopScript::tick()
+{
+    if (!m_failure.isEmpty()) {
+        // Close what is still open over the test, innermost first and one a tick (a closing window
+        // may open a box of its own), until the test's own code comes back.
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            if (auto* d = qobject_cast<QDialog*>(modal)) d->reject();
+            else modal->close();
+        }
+        return;
+    }
+    if (m_done) return;
+    // Keys go out one xdotool run after another; the next step waits for the last one to end.
+    if (m_xdotool && m_xdotool->state() != QProcess::NotRunning) return;
+    if (m_xdotool) {
+        const bool ok = m_xdotool->exitStatus() == QProcess::NormalExit && m_xdotool->exitCode() == 0;
+        const QString args = m_xdotool->arguments().join(u' ');
+        m_xdotool->deleteLater();
+        m_xdotool = nullptr;
+        if (!ok) return fail(QStringLiteral("xdotool %1 failed (is xdotool installed?)").arg(args));
+    }
+    while (m_next < m_steps.size()) {
+        Step& s = m_steps[m_next];
+        if (s.state) {
+            if (!m_stepStarted) {
+                m_stepStarted = true;
+                m_stepClock.start();
+            }
+            if (!s.state()) {
+                if (m_stepClock.elapsed() > s.timeoutMs) fail(QStringLiteral("waited in vain for %1").arg(s.what));
+                return;
+            }
+            m_stepStarted = false;
+            ++m_next;
+            continue;
+        }
+        ++m_next;
+        if (s.act) {
+            // Apart from this tick: the act may open a modal window, whose loop then runs the next ticks.
+            QTimer::singleShot(0, this, s.act);
+            return;
+        }
+        m_xdotool = new QProcess(this);
+        m_xdotool->setProcessChannelMode(QProcess::ForwardedChannels);
+        m_xdotool->start(QStringLiteral("xdotool"), s.xdotool);
+        return;
+    }
+    m_done = true;
+}
+
+void DesktopScript::fail(const QString& why)
+{
+    m_failure = why + QStringLiteral("; the desktop showed: ") + describeFocus();
+    m_done = true;
+}
+
+bool DesktopScript::keysReach(const QWidget* control)
+{
+    const QWidget* f = QApplication::focusWidget();
+    return control && f && QApplication::activeWindow() == control->window() && !QApplication::activeModalWidget() &&
+           (f == control || control->isAncestorOf(f));
+}
+
+bool DesktopScript::boxSays(const QString& text)
+{
+    auto* box = activeModal<QMessageBox>();
+    return box && box->text().contains(text);
+}
+
+QString DesktopScript::describeFocus()
+{
+    QString text = QStringLiteral("active window %1, focus on %2").arg(describe(QApplication::activeWindow()), describe(QApplication::focusWidget()));
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        text += QStringLiteral(", modal window %1").arg(describe(modal));
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) text += QStringLiteral(" saying \"%1\"").arg(box->text());
+    }
+    return text;
+}
+
+} // namespace kwtest

@@ -1,0 +1,80 @@
+#pragma once
+// A clerk at the keyboard of the test's desktop (see desktop/VirtualDesktop.h): real key presses sent
+// through the X server by xdotool, so they land wherever the window manager put the focus, and
+// waits for the windows to get there. The steps run one after another from a timer of the event
+// loop, so they go on while a modal window runs its own loop under the test.
+//
+//     kwtest::DesktopScript clerk;
+//     clerk.waitFor("the cash book active", [&] { ... })
+//          .type("사무용품").keys({"Return"})
+//          .waitFor("the question", [&] { ... });
+//     ASSERT_TRUE(clerk.run()) << clerk.failure();
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QObject>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+class QProcess;
+class QTimer;
+
+namespace kwtest {
+
+class DesktopScript : public QObject {
+public:
+    DesktopScript();
+    ~DesktopScript() override;
+
+    // Waits until `state` holds, for at most `timeoutMs`; the script fails when it doesn't.
+    DesktopScript& waitFor(const QString& what, std::function<bool()> state, int timeoutMs = 5000);
+    // Real key presses (xdotool key names: "Return", "F2", "alt+c"), one after another.
+    DesktopScript& keys(const QStringList& names);
+    // Real typing, character by character.
+    DesktopScript& type(const QString& text);
+    // Runs `act` in the event loop at this point of the script.
+    DesktopScript& then(std::function<void()> act);
+
+    // Runs the steps; true when every step ran. When a wait times out the script stops, closes the
+    // modal windows still open (so the test can go on) and failure() tells which wait and what the
+    // desktop showed then.
+    bool run(int timeoutMs = 60000);
+    QString failure() const { return m_failure; }
+
+    // What the application shows now: the active window, the focused control, the modal window.
+    static QString describeFocus();
+    // The modal window of type W when it is on screen and the active window, else null.
+    template <class W>
+    static W* activeModal()
+    {
+        auto* w = qobject_cast<W*>(QApplication::activeModalWidget());
+        return w && w->isVisible() && QApplication::activeWindow() == w ? w : nullptr;
+    }
+    // Keys typed now reach `control`: its window is the active window, no modal window is open, and
+    // the keyboard focus is on the control or inside it.
+    static bool keysReach(const QWidget* control);
+    // A message box on screen and active whose text holds `text`.
+    static bool boxSays(const QString& text);
+
+private:
+    struct Step {
+        QString what;
+        std::function<bool()> state;   // a wait
+        QStringList xdotool;           // keys or typing
+        std::function<void()> act;
+        int timeoutMs = 0;
+    };
+    void tick();
+    void fail(const QString& why);
+
+    std::vector<Step> m_steps;
+    size_t m_next = 0;
+    bool m_done = false;
+    bool m_stepStarted = false;
+    QElapsedTimer m_stepClock;
+    QProcess* m_xdotool = nullptr;
+    QTimer* m_timer = nullptr;
+    QString m_failure;
+};
+
+} // namespace kwtest
