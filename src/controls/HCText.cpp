@@ -276,8 +276,11 @@ QString HCText::Text() const
 
 void HCText::setText(const QString& text)
 {
-    txtBox->setText(text);
-    if (isNumberBox() && m_showSeparate) txtBox->setText(FormatNumberText(txtBox->text(), m_decPlace, true));
+    // A value written by the program (a stored amount or hours) is rounded to the box's decimals,
+    // as it is without decimals: a surplus decimal is cut only while the clerk types it.
+    const bool number = isNumberBox() && m_showSeparate;
+    txtBox->setText(number ? FormatNumberText(text, m_decPlace, true) : text);
+    if (number) txtBox->setText(FormatNumberText(txtBox->text(), m_decPlace, true));
     emit PropertyChanged(QStringLiteral("Text"));
 }
 

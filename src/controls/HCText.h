@@ -59,6 +59,8 @@ public:
     void setForeColor(OleColor c);
     // For a number box with separators: the value without separators ("1234.50"); else the text.
     QString Text() const;
+    // Puts text into the box as typed text goes in; a number box with separators first rounds a
+    // number to its decimals (half away from zero), where typing cuts surplus decimals.
     void setText(const QString& text);
     int ConvertCase() const { return m_convertCase; }
     void setConvertCase(int v);

@@ -90,9 +90,29 @@ TEST_F(HCTextTest, AmountBoxWithDecimals)
     key(box(), Qt::Key_Backspace);
     EXPECT_EQ(box()->text(), "25.00");
 
-    ht->setText("1234.567");   // surplus decimals are cut, not rounded
-    EXPECT_EQ(box()->text(), "1,234.56");
-    EXPECT_EQ(ht->Text(), "1234.56");
+}
+
+// A value the program writes into a number box (a stored amount or hours) is rounded to the box's
+// decimals, the same way at every number of decimals; only typing cuts a surplus decimal.
+TEST_F(HCTextTest, NumberWrittenByTheProgramIsRoundedToTheDecimals)
+{
+    struct Case {
+        const char* written;
+        int decPlace;
+        const char* shown;
+        const char* text;
+    };
+    for (const Case c : {Case{"77.77", 0, "78", "78"}, Case{"77.77", 1, "77.8", "77.8"}, Case{"77.77", 2, "77.77", "77.77"},
+                         Case{"1234.567", 2, "1,234.57", "1234.57"}, Case{"-0.05", 1, "-0.1", "-0.1"},
+                         Case{"160.55", 3, "160.550", "160.550"}, Case{"1E+308", 2, "1E+308", "1E+308"}}) {
+        SCOPED_TRACE(std::string(c.written) + " at " + std::to_string(c.decPlace));
+        ht->setAcceptType(1);
+        ht->setShowSeparate(true);
+        ht->setDecPlace(short(c.decPlace));
+        ht->setText(QString::fromLatin1(c.written));
+        EXPECT_EQ(box()->text(), QString::fromLatin1(c.shown));
+        EXPECT_EQ(ht->Text(), QString::fromLatin1(c.text));
+    }
 }
 
 // What a clerk types into a number box is what it holds: typed over a selection the keys give

@@ -48,6 +48,7 @@ protected:
         g_bPensionOnPayChange = false;
         g_lPayUnit = 0;
         g_iWorkHourDecimals = 0;
+        g_lAmountDecimals = 0;
     }
 
     // The window as the menu opens it on the day given, on the employee of that name.
@@ -228,4 +229,55 @@ TEST_F(PayRoundTrip, OpenedAndSavedUnchangedAndCopiedIntoTheNextMonth)
                 EXPECT_EQ(value(pension.arg(jan)), 100'840);
             }
         }
+}
+
+// An hourly month saved while hours and amounts had two decimals, then opened after the clerk
+// lowered 근로시간소수점수 or 금액소수점수 and saved without a change: the stored row stays as it
+// was (hours, pay and the pay basis text agree), and the boxes show the stored values rounded to
+// the decimals they have now.
+TEST_F(PayRoundTrip, UnchangedSaveAfterTheDecimalsWereLoweredStoresWhatWasStored)
+{
+    struct Case {
+        const char* name;
+        double hours;
+        int hourDecimals, amountDecimals;   // when opened again
+        const char* shownHours;
+        const char* shownPay;
+    };
+    // 9,861 x 160.55 = 1,583,183.55; 9,861 x 77.77 = 766,889.97.
+    const Case cases[] = {
+        {"whole hours", 160.55, 0, 2, "161", "1,583,183.55"},
+        {"one decimal of hours", 77.77, 1, 2, "77.8", "766,889.97"},
+        {"whole won", 160.55, 2, 0, "160.55", "1,583,184"},
+    };
+    g_iInsuranceAuto = 0;
+    g_bIncomeTaxAuto = false;
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = QStringLiteral("시급%1").arg(++n);
+        Seed::Employee e;
+        e.name = name;
+        e.paynum = 2;
+        e.basictime = 9'861;
+        e.paytime = c.hours;
+        ASSERT_GT(Seed::employee(e), 0);
+        g_iWorkHourDecimals = 2;
+        g_lAmountDecimals = 2;
+        frmPay* w = openNew(name, QDate(2026, 3, 20));
+        const long code = saveWithF2(w);
+        delete w;
+        ASSERT_GT(code, 0);
+        const QString saved = Seed::storedPayRecord(code).join(QLatin1Char('\n'));
+        ASSERT_EQ(value(QStringLiteral("SELECT workday FROM paylist WHERE code = %1").arg(code)), c.hours);
+
+        g_iWorkHourDecimals = c.hourDecimals;
+        g_lAmountDecimals = c.amountDecimals;
+        w = openSaved(name, code);
+        EXPECT_EQ(w->htField[1]->txtBox->text(), QString::fromLatin1(c.shownHours));
+        EXPECT_EQ(w->htField[2]->txtBox->text(), QString::fromLatin1(c.shownPay));
+        EXPECT_EQ(saveWithF2(w), code);
+        delete w;
+        EXPECT_EQ(Seed::storedPayRecord(code).join(QLatin1Char('\n')).toStdString(), saved.toStdString());
+    }
 }

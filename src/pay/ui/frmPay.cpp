@@ -573,7 +573,11 @@ void frmPay::showRecord()
 
 void frmPay::takeInputs()
 {
-    for (int i = 1; i < 18; ++i) m_rec.setField(i, htField[i]->Text());
+    // A field still showing what the window put there keeps the value behind it: a box with fewer
+    // decimals than the stored hours or amount (the options were lowered since) shows it rounded,
+    // and a record saved unchanged stores what was stored. What the clerk typed is taken as typed.
+    for (int i = 1; i < 18; ++i)
+        if (htField[i]->Text() != m_shownText[i] || m_typedInto[i]) m_rec.setField(i, htField[i]->Text());
     m_rec.payCheck = chkPayCheck->isChecked();
     m_rec.payDate = hPayDate->Text();
     // The pay month is not an entry: the record keeps the month it was loaded or prepared for.
