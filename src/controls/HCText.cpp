@@ -281,6 +281,7 @@ void HCText::setText(const QString& text)
     const bool number = isNumberBox() && m_showSeparate;
     txtBox->setText(number ? FormatNumberText(text, m_decPlace, true) : text);
     if (number) txtBox->setText(FormatNumberText(txtBox->text(), m_decPlace, true));
+    m_written = txtBox->text();
     emit PropertyChanged(QStringLiteral("Text"));
 }
 
@@ -702,7 +703,13 @@ void HCText::leavingRules()
 {
     writeBox(RTrimSpaces(txtBox->text()));
     if (isNumberBox()) {
-        if (kw::text::Val(txtBox->text()) == 0.0) writeBox(QStringLiteral("0"));
+        // A mark the program wrote for a value it can't show as a number ("범위초과" for a value
+        // no number holds, "###") stays while nobody typed over it: it is no 0. A mark holds a
+        // character no number is typed with. Anything else that reads as 0 becomes "0".
+        const QString t = txtBox->text();
+        const auto typedWith = [](QChar c) { return c.isDigit() || QStringLiteral("-+.,").contains(c); };
+        const bool mark = t == m_written && !std::all_of(t.cbegin(), t.cend(), typedWith);
+        if (!mark && kw::text::Val(t) == 0.0) writeBox(QStringLiteral("0"));
         return;
     }
     QString message;

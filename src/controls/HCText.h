@@ -194,4 +194,5 @@ private:
     int m_lineWidth = 1;
     OleColor m_lineColor = 16777215;
     bool m_rewriting = false;   // the control is rewriting the box's text itself
+    QString m_written;          // the box's text as the program last wrote it (setText)
 };

@@ -17,11 +17,14 @@ inline double AddCarried(double sum, double value)
 }
 
 // The leading number of a cell text (kw::text::Val). Plain numbers as number cells report them
-// ("-1234.5") are read directly; every other text goes through Val.
+// ("-1234.5") are read directly; every other text goes through Val. A cell marked as holding no
+// number (kw::spread::noNumberMark) reads as NaN, so that a total over it is marked too instead of
+// leaving it out as 0.
 inline double CellNumber(const QString& text)
 {
     double v = 0;
     if (kw::spread::parsePlainNumber(text, &v)) return v;
+    if (text == kw::spread::noNumberMark()) return std::nan("");
     return kw::text::Val(text);
 }
 

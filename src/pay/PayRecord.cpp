@@ -65,12 +65,18 @@ const QString kDefaultDeductionsSql = QStringLiteral(R"(
     WHERE isystem = 1 AND code > 1
     ORDER BY iord)");
 
-// A column's value as a number: a whole number as it is stored, any other value as its text reads.
+// A column's value as a number: a number as it is stored (an Infinity too), a text as it reads. A
+// value that is no finite number (a damaged or foreign file: a real Infinity, a text "NaN" or
+// "-inf") stays what it is, as the lists read it, never 0: the window shows it, the save refuses it.
 double num(const RecordsetPtr& rs, const char* name)
 {
     const QVariant v = rs->value(QString::fromLatin1(name));
     if (v.typeId() == QMetaType::LongLong) return double(v.toLongLong());
-    return Val(v.toString());
+    if (v.typeId() == QMetaType::Double) return v.toDouble();
+    const QString text = v.toString();
+    bool number = false;
+    if (const double named = text.toDouble(&number); number && !std::isfinite(named)) return named;
+    return Val(text);
 }
 
 // A stored record in one text, to tell whether it changed since it was read: every column of the

@@ -509,8 +509,9 @@ TEST_F(PaySave, NoSaveMovesARecordToAnotherMonth)
 }
 
 // A staff and a pay row holding numbers no field holds (another program, a damaged file): shown as
-// stored, never wrapped into another number or written out in hundreds of digits; the save refuses
-// the record naming the field or line, and writes nothing.
+// stored (Infinity and NaN with the overflow mark), never as 0, wrapped into another number or
+// written out in hundreds of digits; the save refuses the record naming the field or line, and
+// writes nothing.
 TEST_F(PaySave, NumbersNoFieldHoldsAreShownAsStoredAndRefused)
 {
     const long kim = addMonthly(QStringLiteral("김철수"), 2'000'000);
@@ -525,9 +526,12 @@ TEST_F(PaySave, NumbersNoFieldHoldsAreShownAsStoredAndRefused)
         const char* named;
         const char* shown;
     };
+    // 1e999 is stored as a real Infinity; another program may leave NaN as a text.
     for (const Case c : {Case{"2024-05", "UPDATE paylist SET basicost = 1e308 WHERE code = %1", "기본급", "1E+308"},
                          Case{"2024-04", "UPDATE gejunglist SET gcost = -9223372036854775808 WHERE paycode = %1 AND gcode = 20",
-                              "직책수당", "-9.22337203685478E+18"}}) {
+                              "직책수당", "-9.22337203685478E+18"},
+                         Case{"2024-03", "UPDATE paylist SET basicost = -1e999 WHERE code = %1", "기본급", "범위초과"},
+                         Case{"2024-02", "UPDATE gejunglist SET gcost = 'NaN' WHERE paycode = %1 AND gcode = 20", "직책수당", "범위초과"}}) {
         SCOPED_TRACE(c.named);
         const QString month = QString::fromLatin1(c.month);
         auto r = open(kim, month);
@@ -537,11 +541,11 @@ TEST_F(PaySave, NumbersNoFieldHoldsAreShownAsStoredAndRefused)
         ASSERT_EQ(ExecuteSQL(QString::fromLatin1(c.damage).arg(code)), 1);
         const QStringList damaged = Seed::storedPayRecord(code);
         auto shown = open(kim, month);
-        if (QByteArray(c.named) == "기본급") EXPECT_EQ(shown->field(2), QStringLiteral("1E+308"));
+        if (QByteArray(c.named) == "기본급") EXPECT_EQ(shown->field(2), QString::fromUtf8(c.shown));
         const SaveResult res = shown->SavePayRecord();
         EXPECT_EQ(res.outcome, SaveResult::ValueNotHeld);
         EXPECT_EQ(res.message, QStringLiteral("[%1]의 값 %2은(는) 저장할 수 없는 값입니다.\r\n값을 다시 입력하세요.")
-                                   .arg(QString::fromUtf8(c.named), QString::fromLatin1(c.shown)));
+                                   .arg(QString::fromUtf8(c.named), QString::fromUtf8(c.shown)));
         EXPECT_EQ(Seed::storedPayRecord(code), damaged);
     }
 }

@@ -514,3 +514,27 @@ TEST_F(PayWindow, AnAmountStillBeingTypedCountsAsTyped)
         ExecuteSQL(QStringLiteral("DELETE FROM gejunglist"));
     }
 }
+
+// A saved month whose base pay another program left as a value no number holds (Infinity): the
+// window shows the overflow mark, not 0; walking through the box keeps the mark; F2 names the field
+// and writes nothing.
+TEST_F(PayWindow, AValueNoNumberHoldsIsShownAndRefusedByName)
+{
+    const long rec = Seed::payMonth({.staff = kim, .month = QStringLiteral("2024-05"), .basicost = 2'000'000,
+                                     .lines = {Seed::deduction(2, 90'000, 4.5)}});
+    ASSERT_EQ(ExecuteSQL(QStringLiteral("UPDATE paylist SET basicost = 1e999 WHERE code = %1").arg(rec)), 1);
+    const QStringList damaged = Seed::storedPayRecord(rec);
+    kwtest::openActivePayWindow(w, 2, rec, QStringLiteral("김철수"));
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(w->htField[2]->txtBox->text(), QStringLiteral("범위초과"));
+    w->htField[2]->SetFocus();
+    pump();
+    key(Qt::Key_Tab);
+    EXPECT_EQ(w->htField[2]->txtBox->text(), QStringLiteral("범위초과"));
+    env.boxes().clear();
+    key(Qt::Key_F2);
+    ASSERT_EQ(env.boxes().count(), 1);
+    EXPECT_EQ(env.boxes().last().text,
+              QStringLiteral("[기본급]의 값 범위초과은(는) 저장할 수 없는 값입니다.\r\n값을 다시 입력하세요."));
+    EXPECT_EQ(Seed::storedPayRecord(rec), damaged);
+}

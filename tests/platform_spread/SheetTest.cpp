@@ -1,6 +1,7 @@
 // The grid's sheet without a view: addressing and the property cursor, number cells, formulas,
 // spans, row and column operations, column ids, sort, search, merges.
 #include <gtest/gtest.h>
+#include <cmath>
 #include "platform/spread/SpreadModel.h"
 #include "platform/spread/SpreadSheet.h"
 
@@ -147,6 +148,24 @@ TEST(SpreadSheet, NumberCellsReportPlainValuesAndShowFormattedText)
     EXPECT_EQ(s.cellStyle(2, 3).foreColor, rgb(255, 0, 0));
     EXPECT_EQ(s.cellStyle(2, 3).hAlign, HAlign::Right);
     EXPECT_EQ(s.cellStyle(1, 3).hAlign, HAlign::Left);
+}
+
+// A number cell given a value that is no number (an Infinity or NaN read from a damaged file) is
+// marked, and so is a sum over it: never a total that leaves the row out as 0.
+TEST(SpreadSheet, ASumOverACellHoldingNoNumberIsMarked)
+{
+    SpreadSheet s;
+    s.setMaxCols(1);
+    s.setMaxRows(3);
+    s.setRefStyle(RefStyle::R1C1);
+    s.setCursor(1, -1);
+    s.setCellType(CellType::Number);
+    s.setText(1, 1, 1000.0);
+    s.setText(1, 2, std::nan(""));
+    EXPECT_EQ(s.displayText(1, 2), QStringLiteral("범위초과"));
+    s.setCursor(1, 3);
+    s.setFormula(QStringLiteral("SUM(R1C1:R2C1)"));
+    EXPECT_EQ(s.displayText(1, 3), QStringLiteral("범위초과"));
 }
 
 TEST(SpreadSheet, FormulasSumRangesAddCellsAndFollowChanges)

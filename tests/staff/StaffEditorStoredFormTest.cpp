@@ -214,3 +214,48 @@ TEST_F(StaffEditorStoredForm, StaffListShowsHugePaysAsStoredAndMarksAnOverflowed
     EXPECT_EQ(g->displayText(frmStaff::ColPay, 1), QStringLiteral("1E+308"));
     EXPECT_EQ(g->displayText(frmStaff::ColPay, 3), QStringLiteral("범위초과"));   // the total row, not 0
 }
+
+// Infinity and NaN left by another program are shown with the overflow mark (or the box's "#" where
+// the mark does not fit), not as 0; walking through a box keeps the mark; the save names the field
+// and the clerk types the value again. The staff list marks them too.
+TEST_F(StaffEditorStoredForm, InfinityAndNaNAreShownAndRefusedByName)
+{
+    const long kim = Seed::employee({.name = QStringLiteral("Kim"), .basicmon = 2000000});
+    const long lee = Seed::employee({.name = QStringLiteral("Lee"), .basicmon = 2000000});
+    // 1e999 is stored as a real Infinity; NaN reaches a number column only as a text.
+    ASSERT_EQ(ExecuteSQL(QStringLiteral("UPDATE staff SET basicmon = 1e999, family = 'NaN' WHERE code = %1").arg(kim)), 1);
+    ASSERT_EQ(ExecuteSQL(QStringLiteral("UPDATE staff SET basicmon = 'NaN' WHERE code = %1").arg(lee)), 1);
+    {
+        frmStaff list;
+        ASSERT_EQ(list.spList->maxRows(), 3);
+        for (int row = 1; row <= 3; ++row)
+            EXPECT_EQ(list.spList->displayText(frmStaff::ColPay, row).toStdString(), "범위초과") << row;
+    }
+
+    open(2, kim);
+    EXPECT_EQ(ed->htField[27]->Text(), QStringLiteral("범위초과"));
+    EXPECT_EQ(ed->htField[19]->Text(), QStringLiteral("##"));
+    for (int box : {27, 19}) {
+        ed->htField[box]->SetFocus();
+        pump();
+        kwtest::pressKey(Qt::Key_Tab);
+    }
+    EXPECT_EQ(ed->htField[27]->Text(), QStringLiteral("범위초과"));
+    EXPECT_EQ(ed->htField[19]->Text(), QStringLiteral("##"));
+    const QString stored = QStringLiteral("SELECT basicmon & '/' & family FROM staff WHERE code = %1").arg(kim);
+    const QString before = value(stored);
+    for (const auto& [field, box, typed] : {std::tuple{"기타부양가족수", 19, "1"}, std::tuple{"월기본금", 27, "2500000"}}) {
+        SCOPED_TRACE(field);
+        env.boxes().clear();
+        kwtest::pressKey(Qt::Key_F2);
+        ASSERT_EQ(env.boxes().count(), 1);
+        EXPECT_EQ(env.boxes().last().text, QStringLiteral("[%1]의 값 범위초과은(는) 이 항목에 저장할 수 없는 값입니다.\n값을 다시 입력하세요.")
+                                               .arg(QString::fromUtf8(field)));
+        EXPECT_EQ(value(stored), before);
+        EXPECT_EQ(staffeditor::focusedControl(staffeditor::Option::Button), QStringLiteral("htField_%1").arg(box));
+        kwtest::typeKeys(QString::fromLatin1(typed));
+    }
+    env.boxes().clear();
+    kwtest::pressKey(Qt::Key_F2);
+    EXPECT_EQ(value(stored), QStringLiteral("2500000/1"));
+}

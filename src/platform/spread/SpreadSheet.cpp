@@ -507,8 +507,12 @@ public:
         if (!f.isEmpty())
             return evalFormula(c, r, f, nullptr);
         double v = 0;
-        if (!parseNumber(rawText(c, r), &v))
-            return 0;
+        const QString raw = rawText(c, r);
+        if (!parseNumber(raw, &v)) {
+            // A number cell marked as holding no number makes every sum over it unknown (marked
+            // the same), never a total that leaves it out as 0.
+            return isNumberType(typeAt(c, r)) && raw == noNumberMark() ? std::nan("") : 0;
+        }
         if (isNumberType(typeAt(c, r)))
             v = roundToDecimals(v, decAt(c, r));
         return v;
@@ -671,7 +675,7 @@ public:
         if (!std::isfinite(v) || c < 1 || isHeaderRowAddress(r) || r < 1 || r > maxRows || !validCol(c) ||
             (anyCheckBox && typeAt(c, r) == CellType::CheckBox)) {
             // A sum that overflowed is marked, not written as a 0 that would hide it.
-            writeCell(c, r, std::isfinite(v) ? formatPlainNumber(v) : QStringLiteral("범위초과"));
+            writeCell(c, r, std::isfinite(v) ? formatPlainNumber(v) : noNumberMark());
             return;
         }
         Cell* cell = cellW(c, r);

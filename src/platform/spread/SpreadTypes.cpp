@@ -71,6 +71,8 @@ QString formatPlainNumber(double v)
     return stripZeros(QString::number(v, 'f', dec));
 }
 
+QString noNumberMark() { return QStringLiteral("범위초과"); }
+
 QString formatNumber(double v, int dec, bool sep)
 {
     if (dec < 0)
@@ -78,7 +80,7 @@ QString formatNumber(double v, int dec, bool sep)
     // A value no cell of money can hold is shown as stored (with an exponent), a sum that
     // overflowed is marked: never hundreds of digits, never a 0 that hides it.
     if (!std::isfinite(v))
-        return QStringLiteral("범위초과");
+        return noNumberMark();
     if (std::abs(v) >= 1e15)
         return QString::number(v, 'G', 15);
     const double r = roundHalfAway(v, dec);

@@ -147,9 +147,12 @@ struct PrintSettings {
 // A plain number text: no separators, '.' decimal point, no exponent, up to 15 significant digits,
 // trailing zeros of the fraction dropped ("1234.5", "-3", "0").
 QString formatPlainNumber(double v);
+// The mark a number cell shows for a value that is no finite number (an overflowed sum, an
+// Infinity or NaN read from a damaged file): "범위초과".
+QString noNumberMark();
 // Formats v with dec decimals, optional thousands separators ("1,234.50"). A value of 1E+15 and
 // more in size is written as stored, with an exponent ("1E+308"); one that is no finite number
-// (an overflowed sum) as "범위초과".
+// as noNumberMark().
 QString formatNumber(double v, int dec, bool sep);
 // Parses a number text as a user types it or as a number cell stores it: blanks and thousands
 // separators are ignored; false when the text is no number (an empty text is no number).
