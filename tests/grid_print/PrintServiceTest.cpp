@@ -280,3 +280,22 @@ TEST(GridPrintEngine, PagesFollowBreaksHiddenRowsRangesAndScaling)
     EXPECT_NE(wide.pages()[0].rows, wide.pages()[1].rows);
     EXPECT_NE(wide.pages().last().cols, wide.pages()[0].cols);
 }
+
+// A number too wide for its printed column is marked with "#", never printed cut to its last
+// digits (",595,131,210" would read as another amount); one that fits prints whole.
+TEST(GridPrintEngine, ANumberTooWideForItsColumnIsMarkedNotCut)
+{
+    TestEnv env;
+    TestPrinters printers;
+    PdfAnswers pdf;
+    kw::spread::SpreadModel g;
+    buildPayList(g, 3);
+    g.setText(5, 1, 3'595'131'210.0);   // 소득세, a column of 6 characters
+    g.setColWidth(5, 6);
+    g.setText(3, 1, 3'595'131'210.0);   // 기본급, 13 characters
+    ASSERT_TRUE(kw::print::printSheet(g, QString()));
+    const QString text = pdfText(pdf.last(), 1);
+    EXPECT_EQ(text.count(QStringLiteral("3,595,131,210")), 1) << text.toStdString();
+    EXPECT_EQ(text.count(QStringLiteral("595,131,210")), 1);   // no cut one beside the whole
+    EXPECT_TRUE(text.contains(QStringLiteral("###"))) << text.toStdString();
+}

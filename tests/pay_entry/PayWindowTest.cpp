@@ -3,7 +3,9 @@
 // month or the window's close box drops entries the clerk typed.
 #include "ActivePayWindow.h"
 #include "TestEnv.h"
+#include "DrawnText.h"
 #include "WidgetTestUtil.h"
+#include "builders/AccountBuilders.h"
 #include "builders/PayBuilders.h"
 #include "builders/StaffBuilders.h"
 #include "controls/HCCombo.h"
@@ -537,4 +539,31 @@ TEST_F(PayWindow, AValueNoNumberHoldsIsShownAndRefusedByName)
     EXPECT_EQ(env.boxes().last().text,
               QStringLiteral("[기본급]의 값 범위초과은(는) 저장할 수 없는 값입니다.\r\n값을 다시 입력하세요."));
     EXPECT_EQ(Seed::storedPayRecord(rec), damaged);
+}
+
+// A deduction too large for its cell is never drawn cut to its last digits (",595,131,210" reads as
+// another amount): the cell draws it whole when it fits, else marks it with "#".
+TEST_F(PayWindow, AnAmountTooWideForItsCellIsMarkedNotCut)
+{
+    const long advance = Seed::deduction(QStringLiteral("가불금"));
+    const long rec = Seed::payMonth({.staff = kim, .month = QStringLiteral("2024-05"), .basicost = 2'000'000,
+                                     .lines = {Seed::deduction(advance, 3'595'131'210)}});
+    kwtest::openActivePayWindow(w, 2, rec, QStringLiteral("김철수"));
+    ASSERT_FALSE(HasFatalFailure());
+    fpSpread* g = w->spList[1];
+    int row = 0;
+    for (int r = 1; r <= g->maxRows() && row == 0; ++r)
+        if (g->cellText(1, r) == QStringLiteral("가불금")) row = r;
+    ASSERT_GT(row, 0);
+    ASSERT_EQ(g->displayText(2, row), QStringLiteral("3,595,131,210"));
+    const QRect cell = g->cellRect(2, row);
+    QStringList inCell;
+    for (const kwtest::DrawnText& t : kwtest::drawnTexts(g)) {
+        if (!cell.contains(t.rect.center().toPoint())) continue;
+        inCell << t.text;
+        EXPECT_GE(t.rect.left(), cell.left() - 1) << t.text.toStdString();   // nothing drawn beyond the cell
+    }
+    ASSERT_EQ(inCell.size(), 1) << inCell.join(QLatin1Char('|')).toStdString();
+    const bool marked = !inCell[0].isEmpty() && inCell[0].count(QLatin1Char('#')) == inCell[0].size();
+    EXPECT_TRUE(inCell[0] == QStringLiteral("3,595,131,210") || marked) << inCell[0].toStdString();
 }

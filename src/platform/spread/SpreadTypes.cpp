@@ -1,4 +1,6 @@
 #include "platform/spread/SpreadTypes.h"
+#include <QFontMetricsF>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -160,5 +162,15 @@ bool parseNumber(const QString& text, double* out)
 
 // Exposed for the sheet: the value a number cell reports, rounded to its decimals.
 double roundToDecimals(double v, int dec) { return roundHalfAway(v, dec < 0 ? 0 : dec); }
+
+QString numberTextInWidth(const QFontMetricsF& fm, const QString& text, double width)
+{
+    // Half a unit of slack, as the text drawing itself allows.
+    if (text.isEmpty() || fm.horizontalAdvance(text) <= width + 0.5)
+        return text;
+    const double mark = fm.horizontalAdvance(QLatin1Char('#'));
+    const int n = mark > 0 ? int((width + 0.5) / mark) : 1;
+    return QString(std::max(1, n), QLatin1Char('#'));
+}
 
 } // namespace kw::spread

@@ -11,6 +11,8 @@
 #include <QString>
 #include <QVector>
 
+class QFontMetricsF;
+
 namespace kw::spread {
 
 constexpr int SpreadHeader = -1000;
@@ -160,5 +162,9 @@ QString formatNumber(double v, int dec, bool sep);
 // directly; false for any other text (the caller reads it its own way then).
 bool parsePlainNumber(const QString& text, double* out);
 bool parseNumber(const QString& text, double* out);
+// The text a number cell draws in `width` with the font of `fm`: the whole text when it fits, else
+// "#" over the width (at least one), the spreadsheet's mark for a number its cell can't show.
+// Never the part of the number that fits, which would read as another number.
+QString numberTextInWidth(const QFontMetricsF& fm, const QString& text, double width);
 
 } // namespace kw::spread

@@ -1,5 +1,6 @@
 #include "platform/spread/SpreadViewParts.h"
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -44,8 +45,12 @@ void paintCellBox(QPainter* painter, const QRect& rect, const CellStyle& style, 
     int flags = qtAlign(style);
     if (style.wordWrap || header)
         flags |= Qt::TextWordWrap;
-    if (!text.isEmpty())
-        painter->drawText(inner, flags, text);
+    if (!text.isEmpty()) {
+        const bool number = !header && !style.wordWrap && isNumberType(style.type);
+        painter->drawText(inner, flags,
+                          number ? numberTextInWidth(QFontMetricsF(painter->font(), painter->device()), text, inner.width())
+                                 : text);
+    }
     if (drawLines) {
         if (header) {
             painter->setPen(darker(style.backColor));
