@@ -54,6 +54,47 @@ void roundTo(DecimalText& d, int decimals)
     d.fracDigits = kept.right(decimals);
 }
 
+// The text a number box reads back for a number that needs no rounding ("-1,234.5" with two
+// decimals: "-1234.50"): a minus sign first or none, digits with separators before the point, at
+// most `decimals` digits after it. A null text for any other text, which the full reading handles.
+QString plainNumberText(const QString& text, int decimals)
+{
+    const qsizetype n = text.size();
+    const bool negative = n > 0 && text[0] == QLatin1Char('-');
+    QString out;
+    out.reserve(n + decimals + 2);
+    if (negative) out += QLatin1Char('-');
+    bool digit = false, point = false;
+    qsizetype fracDigits = 0;
+    for (qsizetype i = negative ? 1 : 0; i < n; ++i) {
+        const QChar c = text[i];
+        if (isDigit(c)) {
+            digit = true;
+            if (point) {
+                if (++fracDigits > decimals) return QString();
+                out += c;
+            } else if (c != QLatin1Char('0') || out.size() > (negative ? 1 : 0)) {
+                out += c;
+            }
+        } else if (c == QLatin1Char(',') && !point && i > 0) {
+            continue;
+        } else if (c == QLatin1Char('.') && !point) {
+            point = true;
+            if (out.size() == (negative ? 1 : 0)) out += QLatin1Char('0');
+            if (decimals > 0) out += QLatin1Char('.');
+        } else {
+            return QString();
+        }
+    }
+    if (!digit) return QString();
+    if (!point) {
+        if (out.size() == (negative ? 1 : 0)) out += QLatin1Char('0');
+        if (decimals > 0) out += QLatin1Char('.');
+    }
+    for (qsizetype i = fracDigits; i < decimals; ++i) out += QLatin1Char('0');
+    return out;
+}
+
 } // namespace
 
 bool ParseNumericText(const QString& text, DecimalText* out)
@@ -99,6 +140,13 @@ bool ParseNumericText(const QString& text, DecimalText* out)
 
 QString FormatNumberText(const QString& text, int decimals, bool thousands)
 {
+    // A number read back without separators (what a number box gives every time it is read) is
+    // copied in one pass when it needs no rounding: its digits without the separators and leading
+    // zeros, its minus sign, its decimals filled up with zeros.
+    if (!thousands) {
+        const QString plain = plainNumberText(text, qMax(0, decimals));
+        if (!plain.isNull()) return plain;
+    }
     DecimalText d;
     if (!ParseNumericText(text, &d)) return text;
     roundTo(d, qMax(0, decimals));

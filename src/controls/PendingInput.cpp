@@ -25,8 +25,8 @@ bool EndPendingInput(QWidget* window)
     QPointer<QWidget> guard(window);
 
     // A cell being edited: its text goes into the cell and the window's end-of-edit rules run.
-    for (kw::spread::fpSpread* grid : window->findChildren<kw::spread::fpSpread*>())
-        if (grid->isEditing()) grid->setEditMode(false);
+    for (kw::spread::fpSpread* grid : kw::spread::fpSpread::gridsBeingEdited())
+        if (grid->isEditing() && window->isAncestorOf(grid)) grid->setEditMode(false);
     if (!guard) return false;
 
     // The focused box: leaving rules, then the focus back. Buttons and grids have none to run.

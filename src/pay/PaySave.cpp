@@ -25,6 +25,20 @@ QVariant num(double v) { return kw::text::Round15(v); }
 // A stored date text as "YYYY-MM" (the text itself when it is no date).
 QString yearMonthOf(const QString& text)
 {
+    // The form the program stores, "YYYY-MM-DD", is read as it stands; any other through the parser.
+    if (text.size() == 10 && text[4] == u'-' && text[7] == u'-') {
+        int part[3] = {0, 0, 0};
+        bool digits = true;
+        for (int i = 0, k = 0; i < 10 && digits; ++i) {
+            if (i == 4 || i == 7) {
+                ++k;
+                continue;
+            }
+            digits = text[i] >= u'0' && text[i] <= u'9';
+            part[k] = part[k] * 10 + (text[i].unicode() - u'0');
+        }
+        if (digits && QDate(part[0], part[1], part[2]).isValid()) return text.left(7);
+    }
     const QDate d = kw::text::ParseYmdDate(text.trimmed());
     return d.isValid() ? d.toString(QStringLiteral("yyyy-MM")) : text;
 }
@@ -36,15 +50,21 @@ kw::db::Connection& mainConnection()
     return *g_cnMain;
 }
 
-// Runs one statement of the save with its values bound (each text prepared once per connection);
-// a failure or a statement that changed no row ends the save.
+// Runs a statement of the save as it is bound; a failure or a statement that changed no row ends
+// the save.
+long runBound(kw::db::Statement& st, bool needRow = true)
+{
+    const long affected = st.execute();
+    if (needRow && affected < 1) throw kw::db::DbException(kw::db::errFail, QStringLiteral("no row changed"));
+    return affected;
+}
+
+// Runs one statement of the save with its values bound (each text prepared once per connection).
 long run(kw::db::Connection& cn, const QString& sql, const QVariantList& values, bool needRow = true)
 {
     kw::db::Statement st = cn.prepare(sql);
     st.bind(values);
-    const long affected = st.execute();
-    if (needRow && affected < 1) throw kw::db::DbException(kw::db::errFail, QStringLiteral("no row changed"));
-    return affected;
+    return runBound(st, needRow);
 }
 
 const QString kInsertRecord = QStringLiteral(R"(
@@ -117,10 +137,12 @@ QString PayRecord::ValueNotHeldRefusal() const
                kCR + QStringLiteral("값을 다시 입력하세요.");
     };
     // A sum that overflowed reads as its mark, which is no number.
-    const QString overflowed = kw::text::NumberAsStored(std::numeric_limits<double>::infinity());
-    for (const auto& [index, caption] : fields)
-        if (!kw::text::IsHeldNumber(V(index)) || field(index) == overflowed)
-            return refusal(QString::fromUtf8(caption), field(index) == overflowed ? std::numeric_limits<double>::infinity() : V(index));
+    static const QString overflowed = kw::text::NumberAsStored(std::numeric_limits<double>::infinity());
+    for (const auto& [index, caption] : fields) {
+        const bool overflow = field(index) == overflowed;
+        const double value = overflow ? std::numeric_limits<double>::infinity() : V(index);
+        if (overflow || !kw::text::IsHeldNumber(value)) return refusal(QString::fromUtf8(caption), value);
+    }
     for (int g = Allowances; g <= Deductions; ++g)
         for (const PayLine& l : grid(g))
             if (!l.blank && !kw::text::IsHeldNumber(l.amount)) return refusal(l.name, l.amount);
@@ -194,6 +216,9 @@ SaveResult PayRecord::WritePayRecord()
             if (m_RewriteLines) run(cn, kDeleteLines, {qlonglong(payCode)}, false);
         }
 
+        // The lines through one statement for the inserts and one for the updates; the record's
+        // month, employee and code are bound to the inserts once, each line binds its own values.
+        kw::db::Statement insertLine, updateLine;
         for (int g = Allowances; g <= Deductions; ++g) {
             const QVector<PayLine>& rows = grid(g);
             codes[g].resize(rows.size());
@@ -204,12 +229,18 @@ SaveResult PayRecord::WritePayRecord()
                 if (l.blank || l.accountCode == 0) continue;
                 const double rate = g == Deductions ? l.ratePercent : 0;
                 if (!insert && !m_RewriteLines && l.lineCode != 0) {
-                    run(cn, kUpdateLine,
-                        {qlonglong(l.accountCode), l.taxType, num(l.amount), num(rate), qlonglong(l.lineCode)});
+                    if (!updateLine.isValid()) updateLine = cn.prepare(kUpdateLine);
+                    updateLine.bind(1, qlonglong(l.accountCode)).bind(2, l.taxType).bind(3, num(l.amount)).bind(4, num(rate));
+                    updateLine.bind(5, qlonglong(l.lineCode));
+                    runBound(updateLine);
                 } else {
-                    run(cn, kInsertLine,
-                        {txt(ym), qlonglong(l.accountCode), qlonglong(m_StaffCode), num(l.amount), g, l.taxType,
-                         qlonglong(payCode), num(rate)});
+                    if (!insertLine.isValid()) {
+                        insertLine = cn.prepare(kInsertLine);
+                        insertLine.bind(1, txt(ym)).bind(3, qlonglong(m_StaffCode)).bind(7, qlonglong(payCode));
+                    }
+                    insertLine.bind(2, qlonglong(l.accountCode)).bind(4, num(l.amount)).bind(5, g).bind(6, l.taxType);
+                    insertLine.bind(8, num(rate));
+                    runBound(insertLine);
                     codes[g][i] = long(cn.lastInsertId());
                 }
             }

@@ -2,6 +2,7 @@
 #include "ControlTestUtil.h"
 #include "TestEnv.h"
 #include "controls/HCText.h"
+#include "controls/NumberText.h"
 #include "controls/PropBag.h"
 #include "core/modGlobal.h"
 #include "core/ui/modSystem.h"
@@ -566,3 +567,20 @@ TEST(HCTextIme, ABoxComesBackInTheModeItWasLastUsedIn)
 }
 
 } // namespace
+
+// A number read back without separators: numbers with or without separators, signs, leading zeros
+// and decimals come out as the full reading gives them; what is no number comes back as it was.
+TEST(NumberTextReadBack, NumbersAndTextsThatAreNone)
+{
+    const struct { const char* text; int decimals; const char* expected; } cases[] = {
+        {"1,234,567", 0, "1234567"}, {"-1,234", 0, "-1234"}, {"007", 0, "7"}, {"-00,0", 0, "-0"}, {"0", 0, "0"},
+        {"-,123", 0, "-123"}, {",123", 0, "123"}, {"1,", 0, "1"}, {"+5", 0, "5"}, {"5-", 0, "-5"}, {" 12 ", 0, "12"},
+        {"1.5", 0, "2"}, {"1,234", 2, "1234.00"}, {"-", 0, "-"}, {",", 0, ","}, {"", 0, ""}, {"12a", 0, "12a"},
+        {"--1", 0, "--1"}, {"0.00", 2, "0.00"}, {"-.5", 2, "-0.50"}, {"1,234.5", 2, "1234.50"}, {"00.5", 2, "0.50"},
+        {"10", 2, "10.00"}, {"5.", 0, "5"}, {"5.0", 0, "5"}, {"1.235", 2, "1.24"}, {"1.2.3", 2, "1.2.3"},
+        {"1,234.5,", 2, "1,234.5,"}, {".", 2, "."}, {"-0", 2, "-0.00"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(kw::controls::FormatNumberText(QString::fromUtf8(c.text), c.decimals, false), QString::fromUtf8(c.expected))
+            << c.text;
+}

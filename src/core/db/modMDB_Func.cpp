@@ -329,20 +329,12 @@ long kw::core::OpenRecordsetOn(const ConnectionPtr& cn, DbKind kind, RecordsetPt
 
 namespace {
 // Runs a query on the main connection and measures it; raises the failure to the caller.
-// With values, they are bound to the statement's placeholders in order.
-RecordsetPtr timedQuery(const QString& sql, double* seconds, const QVariantList& values = {})
+RecordsetPtr timedQuery(const QString& sql, double* seconds)
 {
     if (!g_cnMain || !g_cnMain->isOpen()) throw DbException(notOpen());
     DbError e;
     const qint64 t0 = kw::os::tickMs();
-    RecordsetPtr rs;
-    if (values.isEmpty()) {
-        rs = g_cnMain->query(sql, &e);
-    } else {
-        kw::db::Statement st = g_cnMain->prepare(sql);
-        st.bind(values);
-        rs = st.query();
-    }
+    const RecordsetPtr rs = g_cnMain->query(sql, &e);
     *seconds = elapsedSeconds(t0, kw::os::tickMs());
     if (!rs) throw DbException(e);
     return rs;
@@ -354,10 +346,24 @@ QVariant firstValue(const RecordsetPtr& rs)
     return (rs->eof() || rs->fieldCount() == 0) ? QVariant() : rs->value(0);
 }
 
+// The first column of the first row of a query on the main connection, measured; with values, they
+// are bound and the row is read straight from the statement, without fetching a recordset.
+QVariant timedValue(const QString& sql, double* seconds, const QVariantList& values = {})
+{
+    if (values.isEmpty()) return firstValue(timedQuery(sql, seconds));
+    if (!g_cnMain || !g_cnMain->isOpen()) throw DbException(notOpen());
+    const qint64 t0 = kw::os::tickMs();
+    kw::db::Statement st = g_cnMain->prepare(sql);
+    st.bind(values);
+    const QVariant v = st.scalar();
+    *seconds = elapsedSeconds(t0, kw::os::tickMs());
+    return v;
+}
+
 QVariant scalar(const QString& sql, const QVariantList& values = {})
 {
     double secs = 0;
-    const QVariant v = firstValue(timedQuery(sql, &secs, values));
+    const QVariant v = timedValue(sql, &secs, values);
     WriteSQLFullLog(sql, v.isNull() ? QString() : v.toString(), secs, false);
     return v;
 }
@@ -366,7 +372,7 @@ QVariant scalar(const QString& sql, const QVariantList& values = {})
 QVariant mainValue(const QString& sql, const QVariantList& values)
 {
     double secs = 0;
-    const QVariant first = firstValue(timedQuery(sql, &secs, values));
+    const QVariant first = timedValue(sql, &secs, values);
     const QVariant v = (first.isValid() && !first.isNull()) ? first : QVariant(QString());
     // The value read may be personal data (a resident or phone number): the log keeps only its shape.
     WriteSQLFullLog(sql, v.toString().isEmpty() ? QString() : QStringLiteral("?"), secs, false);

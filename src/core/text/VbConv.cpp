@@ -9,6 +9,22 @@ namespace kw::text {
 
 double Val(const QString& text)
 {
+    // A plain whole number of up to 15 digits (an amount as the fields hold it) is read directly: its
+    // value is exact, as the general reading below gives it.
+    {
+        const qsizetype n = text.size();
+        const qsizetype first = n > 0 && (text[0] == u'-' || text[0] == u'+') ? 1 : 0;
+        if (n - first >= 1 && n - first <= 15) {
+            qint64 v = 0;
+            qsizetype i = first;
+            for (; i < n; ++i) {
+                const char16_t u = text[i].unicode();
+                if (u < u'0' || u > u'9') break;
+                v = v * 10 + (u - u'0');
+            }
+            if (i == n) return text[0] == u'-' ? -double(v) : double(v);
+        }
+    }
     // The characters that count, blanks removed; anything beyond ASCII stops the number where it stands.
     std::string s;
     s.reserve(size_t(text.size()));
@@ -89,6 +105,8 @@ double Round15(double value)
     if (!std::isfinite(value)) return value;
     if (value == 0) return 0.0;   // the text form of -0 reads back as 0
     const double a = std::fabs(value);
+    // A whole number of up to 15 digits has no more digits to round: amounts mostly are.
+    if (a < 1e15 && std::floor(a) == a) return value;
     // Money and rates lie far inside 1e-8 .. 1e15; outside that band the text form decides.
     if (!(a >= 1e-8 && a < 1e15)) return round15ByText(value);
     // Scale by 10^k so that the exact product has 15 digits before the point: 1e14 <= a x 10^k < 1e15.

@@ -1058,13 +1058,20 @@ QString frmPay::PickAccount(int section, const QString& name, int gridIndex)
 // ---------------------------------------------------------------------------------------------
 // Buttons
 
-bool frmPay::SaveButton()
+std::optional<kw::pay::SaveResult> frmPay::SaveEntries()
 {
     // The cell or field being typed is taken first, with its rules, as leaving it would.
-    if (!kw::controls::EndPendingInput(this)) return false;
-    if (CheckRequired(htField[2], QStringLiteral("기본급"), false)) return false;
+    if (!kw::controls::EndPendingInput(this)) return std::nullopt;
+    if (CheckRequired(htField[2], QStringLiteral("기본급"), false)) return std::nullopt;
     takeInputs();
-    const kw::pay::SaveResult res = m_rec.SavePayRecord();
+    return m_rec.SavePayRecord();
+}
+
+bool frmPay::SaveButton()
+{
+    const std::optional<kw::pay::SaveResult> saved = SaveEntries();
+    if (!saved) return false;
+    const kw::pay::SaveResult& res = *saved;
     if (res.outcome != kw::pay::SaveResult::Saved) {
         ShowInfo(res.message);
         showRecord();

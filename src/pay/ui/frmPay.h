@@ -12,6 +12,7 @@
 #include <QDialog>
 #include <QPointer>
 #include <QString>
+#include <optional>
 
 class HCText;
 class HCCombo;
@@ -43,6 +44,10 @@ public:
 
     // The buttons' work, callable directly.
     bool SaveButton();                // false when nothing was saved
+    // What F2 writes, from the window's inputs to the commit: the cell or field being typed taken
+    // first, the base pay required, the inputs saved as the record. No result when the save stopped
+    // before writing (the box was shown); the caller shows the result's message.
+    std::optional<kw::pay::SaveResult> SaveEntries();
     void DeleteLine(int grid);        // 삭제F4 under a grid
     void ResetGridButton(int grid);   // 초기화 under a grid
     void ResetPayButton();            // 급여초기화

@@ -424,15 +424,19 @@ int Connection::fetchRows(sqlite3_stmt* st, Recordset& out, int first)
 Statement Connection::prepare(const QString& sql)
 {
     if (!m_db) throw DbException(errObjectNotSet, QStringLiteral("Object variable or With block variable not set"));
-    // Texts are told apart by length and hash before they are compared.
+    // A text the caller keeps (a constant of the code) is found by its storage, the one the cache
+    // shares, without hashing it; any other text by length and hash before it is compared.
+    const auto take = [this](std::list<CachedStatement>::iterator it) {
+        sqlite3_stmt* st = it->stmt;
+        Statement taken(this, st, it->sql, it->hash);
+        m_spare.splice(m_spare.begin(), m_cache, it);
+        return taken;
+    };
+    for (auto it = m_cache.begin(); it != m_cache.end(); ++it)
+        if (it->sql.constData() == sql.constData() && it->sql.size() == sql.size()) return take(it);
     const size_t hash = qHash(sql);
-    for (auto it = m_cache.begin(); it != m_cache.end(); ++it) {
-        if (it->hash == hash && it->sql.size() == sql.size() && it->sql == sql) {
-            sqlite3_stmt* st = it->stmt;
-            m_cache.erase(it);
-            return Statement(this, st, sql, hash);
-        }
-    }
+    for (auto it = m_cache.begin(); it != m_cache.end(); ++it)
+        if (it->hash == hash && it->sql.size() == sql.size() && it->sql == sql) return take(it);
     DbError refused;
     if (refuseSecondStatement(sql, &refused)) throw DbException(refused);
     const QString translated = translateAccessSql(sql);
@@ -457,7 +461,14 @@ void Connection::giveBack(const QString& sql, size_t hash, sqlite3_stmt* st)
         sqlite3_finalize(st);
         return;
     }
-    m_cache.push_front({sql, hash, st});
+    // The entry of a statement taken from the cache is reused, so that a statement run over and over
+    // allocates nothing.
+    if (m_spare.empty()) m_spare.emplace_front();
+    CachedStatement& entry = m_spare.front();
+    entry.sql = sql;
+    entry.hash = hash;
+    entry.stmt = st;
+    m_cache.splice(m_cache.begin(), m_spare, m_spare.begin());
     while (int(m_cache.size()) > kStatementCacheSize) {
         sqlite3_finalize(m_cache.back().stmt);
         m_cache.pop_back();
@@ -468,13 +479,32 @@ void Connection::clearStatementCache()
 {
     for (const CachedStatement& c : m_cache) sqlite3_finalize(c.stmt);
     m_cache.clear();
+    m_spare.clear();
 }
+
+bool Connection::runCached(const QString& sql, DbError* err)
+{
+    try {
+        prepare(sql).execute();
+        return true;
+    } catch (const DbException& e) {
+        if (err) *err = e.error();
+        return false;
+    }
+}
+
+namespace {
+// The statements of a transaction, kept prepared by the connection's cache under these texts.
+const QString kBegin = QStringLiteral("BEGIN IMMEDIATE");
+const QString kCommit = QStringLiteral("COMMIT");
+const QString kRollback = QStringLiteral("ROLLBACK");
+} // namespace
 
 bool Connection::beginTrans(DbError* err)
 {
     if (!m_db) return false;
-    const bool ok = m_transDepth == 0 ? prepareAndRun(QStringLiteral("BEGIN IMMEDIATE"), nullptr, err)
-                                      : prepareAndRun(QStringLiteral("SAVEPOINT kw_level%1").arg(m_transDepth), nullptr, err);
+    const bool ok = m_transDepth == 0 ? runCached(kBegin, err)
+                                      : runCached(QStringLiteral("SAVEPOINT kw_level%1").arg(m_transDepth), err);
     if (ok) ++m_transDepth;
     return ok;
 }
@@ -488,8 +518,7 @@ bool Connection::commitTrans(DbError* err)
         return false;
     }
     --m_transDepth;
-    return m_transDepth == 0 ? prepareAndRun(QStringLiteral("COMMIT"), nullptr, err)
-                             : prepareAndRun(QStringLiteral("RELEASE kw_level%1").arg(m_transDepth), nullptr, err);
+    return m_transDepth == 0 ? runCached(kCommit, err) : runCached(QStringLiteral("RELEASE kw_level%1").arg(m_transDepth), err);
 }
 
 bool Connection::rollbackTrans(DbError* err)
@@ -501,9 +530,9 @@ bool Connection::rollbackTrans(DbError* err)
         return true;
     }
     --m_transDepth;
-    if (m_transDepth == 0) return prepareAndRun(QStringLiteral("ROLLBACK"), nullptr, err);
-    return prepareAndRun(QStringLiteral("ROLLBACK TO kw_level%1").arg(m_transDepth), nullptr, err) &&
-           prepareAndRun(QStringLiteral("RELEASE kw_level%1").arg(m_transDepth), nullptr, err);
+    if (m_transDepth == 0) return runCached(kRollback, err);
+    return runCached(QStringLiteral("ROLLBACK TO kw_level%1").arg(m_transDepth), err) &&
+           runCached(QStringLiteral("RELEASE kw_level%1").arg(m_transDepth), err);
 }
 
 void Connection::setBusyTimeout(int ms)

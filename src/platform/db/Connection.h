@@ -72,6 +72,8 @@ private:
     // Gives a statement back to the cache (or finalizes it); hash is the text's qHash.
     void giveBack(const QString& sql, size_t hash, sqlite3_stmt* st);
     void clearStatementCache();
+    // Runs a statement without values through the cache (a transaction's BEGIN, COMMIT, ...).
+    bool runCached(const QString& sql, DbError* err);
     friend class Recordset;
     friend class Statement;
     struct CachedStatement {
@@ -80,6 +82,7 @@ private:
         sqlite3_stmt* stmt;
     };
     std::list<CachedStatement> m_cache;   // most recently used first
+    std::list<CachedStatement> m_spare;   // entries of the statements taken out, to be given back
     sqlite3* m_db = nullptr;
     bool m_readOnly = false;
     QString m_path;

@@ -58,30 +58,37 @@ Statement& Statement::bind(int index, const QVariant& value)
     if (!m_stmt) throw DbException(errObjectNotSet, QStringLiteral("Object variable or With block variable not set"));
     if (index < 1 || index > sqlite3_bind_parameter_count(m_stmt))
         throw DbException(errUnknownColumn, QStringLiteral("bind: no parameter %1 in: %2").arg(index).arg(m_sql));
-    // A statement run before is rebound: it starts again from its first row.
-    sqlite3_reset(m_stmt);
+    // Every run resets the statement when it ends (also when it fails), so a statement run before
+    // is rebound from its first row without another reset here.
     int rc = SQLITE_OK;
     if (!value.isValid() || value.isNull()) {
         rc = sqlite3_bind_null(m_stmt, index);
     } else {
+        // The types the program binds most are read in place, without a conversion.
         switch (value.typeId()) {
+        case QMetaType::LongLong:
+            rc = sqlite3_bind_int64(m_stmt, index, *static_cast<const qlonglong*>(value.constData()));
+            break;
+        case QMetaType::Int:
+            rc = sqlite3_bind_int64(m_stmt, index, *static_cast<const int*>(value.constData()));
+            break;
+        case QMetaType::Double:
+            rc = sqlite3_bind_double(m_stmt, index, *static_cast<const double*>(value.constData()));
+            break;
         case QMetaType::Bool:
             rc = sqlite3_bind_int(m_stmt, index, value.toBool() ? 1 : 0);
             break;
-        case QMetaType::Int:
         case QMetaType::UInt:
         case QMetaType::Short:
         case QMetaType::UShort:
         case QMetaType::Long:
         case QMetaType::ULong:
-        case QMetaType::LongLong:
         case QMetaType::ULongLong:
         case QMetaType::Char:
         case QMetaType::SChar:
         case QMetaType::UChar:
             rc = sqlite3_bind_int64(m_stmt, index, value.toLongLong());
             break;
-        case QMetaType::Double:
         case QMetaType::Float:
             rc = sqlite3_bind_double(m_stmt, index, value.toDouble());
             break;
@@ -99,6 +106,11 @@ Statement& Statement::bind(int index, const QVariant& value)
                                    value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8().constData(), -1,
                                    SQLITE_TRANSIENT);
             break;
+        case QMetaType::QString: {
+            const QByteArray t = static_cast<const QString*>(value.constData())->toUtf8();
+            rc = sqlite3_bind_text64(m_stmt, index, t.constData(), sqlite3_uint64(t.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
+            break;
+        }
         default: {
             const QByteArray t = value.toString().toUtf8();
             rc = sqlite3_bind_text64(m_stmt, index, t.constData(), sqlite3_uint64(t.size()), SQLITE_TRANSIENT, SQLITE_UTF8);

@@ -40,6 +40,13 @@ QString normalizeTime(const QString& t)
         tm = QTime(t.left(2).toInt(), t.mid(2, 2).toInt());
     return tm.isValid() ? tm.toString(QStringLiteral("HH:mm")) : QString();
 }
+// The grids whose cell is being edited, so that a save finds them without searching its window.
+QList<fpSpread*>& editedGrids()
+{
+    static QList<fpSpread*> grids;
+    return grids;
+}
+
 } // namespace
 
 // ================================================================================================
@@ -850,6 +857,8 @@ void fpSpread::Private::beginEdit(bool selectAll, const QString* initial)
     editRow = r;
     editOrig = q->cellText(c, r);
     editing = true;
+    if (!editedGrids().contains(q))
+        editedGrids().append(q);
     positionEditor();
     w->show();
     const bool hadFocus = view->hasFocus() || q->isAncestorOf(QApplication::focusWidget());
@@ -880,6 +889,7 @@ void fpSpread::Private::endEdit(bool commit)
     QWidget* w = editor;
     const bool editorFocused = w && w->hasFocus();
     editing = false;
+    editedGrids().removeAll(q);
     editor = nullptr;
     if (w) {
         w->removeEventFilter(this);
@@ -1207,6 +1217,7 @@ fpSpread::~fpSpread()
     removeListener(p.get());
     removeListener(p->model);
     p->editing = false;
+    editedGrids().removeAll(this);
     disconnect(qApp, nullptr, p.get(), nullptr);
     delete p->view;
     p->view = nullptr;
@@ -1234,6 +1245,7 @@ void fpSpread::refresh()
 }
 
 bool fpSpread::isEditing() const { return p->editing; }
+QList<fpSpread*> fpSpread::gridsBeingEdited() { return editedGrids(); }
 void fpSpread::setEditMode(bool on)
 {
     if (on)

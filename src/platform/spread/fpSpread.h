@@ -52,6 +52,8 @@ public:
     void refresh();
     // Edit state of the active cell.
     bool isEditing() const;
+    // The grids, of every window, whose active cell is being edited now.
+    static QList<fpSpread*> gridsBeingEdited();
     void setEditMode(bool on);      // starts (keeping the text) or ends the edit of the active cell
     QString editText() const;       // text in the open editor, "" when none
     void cancelEdit();              // ends the edit of the active cell dropping what was typed
