@@ -46,6 +46,20 @@ protected:
         for (int page = 1; page <= int(codes.size()); ++page)
             keepPng(QStringLiteral("amounts-layout%1-%2").arg(layout).arg(page), page);
     }
+    // A new employee on a monthly pay of 2,000,000 and the record of August 2026 with these lines.
+    static long augustRecord(const QString& name, const QList<Seed::Line>& lines = {})
+    {
+        Seed::Staff s;
+        s.name = name;
+        s.staffNo = QStringLiteral("E1");
+        s.basicMon = 2'000'000;
+        Seed::PayRecord r;
+        r.staff = Seed::staff(s);
+        r.month = QStringLiteral("2026-08");
+        r.basic = 2'000'000;
+        r.lines = lines;
+        return Seed::payRecord(r);
+    }
 };
 
 } // namespace
@@ -148,16 +162,7 @@ TEST_F(PdfAmounts, EveryAmountPrintsWholeAndNamesStayInTheirCells)
 // PDF, the words inside each cell spell the label, and none of them reaches past the cell.
 TEST_F(PdfAmounts, WithholdingReturnLabelsStandWholeInTheirCells)
 {
-    Seed::Staff s;
-    s.name = QStringLiteral("김신고");
-    s.staffNo = QStringLiteral("E1");
-    s.basicMon = 2'000'000;
-    Seed::PayRecord r;
-    r.staff = Seed::staff(s);
-    r.month = QStringLiteral("2026-08");
-    r.basic = 2'000'000;
-    r.lines = {{5, 19'520}, {6, 1'950}};
-    print({Seed::payRecord(r)}, 1);
+    print({augustRecord(QStringLiteral("김신고"), {{5, 19'520}, {6, 1'950}})}, 1);
     const QList<Word> words = pdfWords(pdf);
     ASSERT_FALSE(words.isEmpty());
 
@@ -287,15 +292,7 @@ TEST_F(PdfAmounts, PayLinesAddUpToThePrintedPaymentsTotal)
 // form, 급여명세서 at 22 in bold; each word is as wide on paper as the font at that size makes it.
 TEST_F(PdfAmounts, TheStatementTitleKeepsItsDesignedSize)
 {
-    Seed::Staff s;
-    s.name = QStringLiteral("김제목");
-    s.staffNo = QStringLiteral("E1");
-    s.basicMon = 2'000'000;
-    Seed::PayRecord r;
-    r.staff = Seed::staff(s);
-    r.month = QStringLiteral("2026-08");
-    r.basic = 2'000'000;
-    const long code = Seed::payRecord(r);
+    const long code = augustRecord(QStringLiteral("김제목"));
     const struct {
         const char* word;
         int px;
