@@ -20,9 +20,10 @@ int main(int argc, char** argv)
     // window between the login and the main window happens to be the last one.
     app.setQuitOnLastWindowClosed(false);
     kw::ui::installFontSubstitutes();
-    // Qt's own texts in Korean, and one font family for Hangul and Latin alike.
+    // Qt's own texts in Korean, one font family for Hangul and Latin alike, Alt keys that never type.
     kw::ui::installQtKoreanTexts();
     kw::ui::installUiFont();
+    kw::ui::installAltKeysTypeNothing();
     kw::ui::setDefaultTitle(g_sAppTitle);
     kw::ui::installMessageBoxes();
     kw::ui::installModalReturn();

@@ -388,3 +388,25 @@ TEST_F(Schedule, DayEditorTabFollowsTheScreen)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), d.btnSave);   // 신규 and 삭제 are off while a new entry is written
 }
+
+// Alt with the letter of a greyed button presses nothing and types nothing: right after a save
+// 신규(&N) is off, and the note the clerk types next is stored as typed.
+TEST_F(Schedule, DayEditorAltLetterOfAGreyedButtonTypesNothing)
+{
+    FrmTool_SCED_sub d;
+    showNewEntry(d);
+    ASSERT_TRUE(d.txtMemo->hasFocus());
+    typeText(QStringLiteral("주간회의"));
+    QTest::keyClick(d.txtMemo, Qt::Key_F2);
+    pump();
+    ASSERT_FALSE(d.btnNew->isEnabled());
+    ASSERT_TRUE(d.txtMemo->hasFocus());
+    QTest::keyClick(d.txtMemo, Qt::Key_N, Qt::AltModifier);
+    pump();
+    EXPECT_EQ(d.txtMemo->toPlainText(), QString());
+    typeText(QStringLiteral("월례회의"));
+    QTest::keyClick(d.txtMemo, Qt::Key_F2);
+    pump();
+    EXPECT_EQ(count(QStringLiteral(" WHERE `note` = '월례회의'")), 1);
+    EXPECT_EQ(count(), 2);
+}

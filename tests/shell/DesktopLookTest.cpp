@@ -1,20 +1,26 @@
-// The desktop program's look: Qt's own texts in Korean, one font family for Hangul and Latin, and the
-// main window's restored size.
+// The desktop program's look: Qt's own texts in Korean, one font family for Hangul and Latin, Alt
+// keys that never type, and the main window's restored size.
 #include "ShellFixture.h"
 #include "platform/ui/Desktop.h"
 #include "shell/MainWindowPlacement.h"
 #include "shell/frmMain.h"
 #include "shell/frmMsgBackUp.h"
 #include <QAction>
+#include <QComboBox>
 #include <QFontInfo>
 #include <QLabel>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QTest>
+#include <QTextEdit>
 #include <QTimer>
 #include <QTranslator>
+#include <QVBoxLayout>
 
 namespace {
 bool hasHangul(const QString& s) { return s.contains(QRegularExpression(QStringLiteral("[\\x{AC00}-\\x{D7A3}]"))); }
@@ -49,6 +55,56 @@ TEST(DesktopLook, HangulDigitsAndLatinShareTheFontGulimMapsTo)
     EXPECT_EQ(family, QStringLiteral("NanumGothic"));
     EXPECT_EQ(applied.pointSizeF(), saved.pointSizeF());
     EXPECT_EQ(QFont::substitutes(U("굴림")), substitutes);   // asking again adds nothing
+}
+
+// Alt with a letter types nothing in any kind of text input, whether or not an enabled button
+// answers to it: a greyed button's letter goes on to the window, an enabled button's presses it.
+TEST(DesktopLook, AltLetterTypesNothingAndStillReachesTheWindow)
+{
+    struct Window : QWidget {
+        QList<int> altKeys;
+        void keyPressEvent(QKeyEvent* e) override
+        {
+            if ((e->modifiers() & Qt::AltModifier) && e->key() != Qt::Key_Alt) altKeys << e->key();
+            QWidget::keyPressEvent(e);
+        }
+    } w;
+    auto* lay = new QVBoxLayout(&w);
+    auto* greyed = new QPushButton(U("신규(&N)"));
+    greyed->setEnabled(false);
+    auto* save = new QPushButton(U("저장(&S)"));
+    int saves = 0;
+    QObject::connect(save, &QPushButton::clicked, [&saves] { ++saves; });
+    auto* combo = new QComboBox;
+    combo->setEditable(true);
+    const QList<QWidget*> inputs = {new QLineEdit, new QPlainTextEdit, new QTextEdit, combo};
+    for (QWidget* x : inputs) lay->addWidget(x);
+    lay->addWidget(greyed);
+    lay->addWidget(save);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QCoreApplication::processEvents();
+    for (QWidget* input : inputs) {
+        SCOPED_TRACE(input->metaObject()->className());
+        input->setFocus();
+        QCoreApplication::processEvents();
+        QWidget* target = QApplication::focusWidget();
+        ASSERT_NE(target, nullptr);
+        QTest::keyClick(target, Qt::Key_N, Qt::AltModifier);
+        QTest::keyClick(target, Qt::Key_K);
+        QString typed;
+        if (auto* l = qobject_cast<QLineEdit*>(input)) typed = l->text();
+        else if (auto* p = qobject_cast<QPlainTextEdit*>(input)) typed = p->toPlainText();
+        else if (auto* t = qobject_cast<QTextEdit*>(input)) typed = t->toPlainText();
+        else typed = combo->currentText();
+        EXPECT_EQ(typed, QStringLiteral("k"));
+    }
+    EXPECT_EQ(w.altKeys, QList<int>(inputs.size(), Qt::Key_N));
+    inputs.first()->setFocus();
+    QTest::keyClick(inputs.first(), Qt::Key_S, Qt::AltModifier);
+    QTest::qWait(250);   // a button's access key presses it for a moment
+    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(static_cast<QLineEdit*>(inputs.first())->text(), QStringLiteral("k"));
 }
 
 TEST(DesktopLook, RestoredSizeFitsTheScreenWithRoomForTheTitleBar)

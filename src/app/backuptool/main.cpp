@@ -57,6 +57,7 @@ int main(int argc, char** argv)
     kw::ui::installFontSubstitutes();
     kw::ui::installQtKoreanTexts();
     kw::ui::installUiFont();
+    kw::ui::installAltKeysTypeNothing();
     const QString title = QStringLiteral("데이터압축");
     const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]).trimmed().toUpper() : QString();
     const QString data = dataFolder();

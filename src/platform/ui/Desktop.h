@@ -1,6 +1,7 @@
 #pragma once
 // The application-wide parts of a Korean desktop program: Qt's own texts (the text boxes' right-click
-// menu, standard dialogs and buttons) in Korean, and one font family for Hangul, digits and Latin.
+// menu, standard dialogs and buttons) in Korean, one font family for Hangul, digits and Latin, and
+// Alt keys that never type.
 #include <QString>
 
 class QTranslator;
@@ -17,5 +18,11 @@ QString uiFontFamily();
 // Makes that family the application's font at the current point size, so digits, dates and Latin
 // letters come from the same family as the Hangul beside them.
 void installUiFont();
+
+// Alt with a letter or digit is an access key of a window (a button's, a menu's), never text, as on
+// the desktops the clerks know: a text box, list box or number box that has the focus types nothing
+// for it, also when no enabled button answers to it (a greyed 신규(&N)). The key, without its text,
+// still goes on to the box and the window around it. Installed once for the application.
+void installAltKeysTypeNothing();
 
 } // namespace kw::ui

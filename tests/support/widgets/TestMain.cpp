@@ -1,4 +1,5 @@
 // Runs GoogleTest inside a QApplication (offscreen unless the environment says otherwise).
+#include "platform/ui/Desktop.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/ModalReturn.h"
 #include "platform/ui/MsgBox.h"
@@ -14,6 +15,8 @@ int main(int argc, char** argv)
     // window the activation, as in the program.
     kw::ui::installMessageBoxes();
     kw::ui::installModalReturn();
+    // Alt keys type nothing in the text boxes, as in the program.
+    kw::ui::installAltKeysTypeNothing();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
