@@ -22,6 +22,18 @@ using kw::text::Val;
 
 const QString kCR = QStringLiteral("\r\n");
 
+// A date as "YYYY-MM-DD", written digit by digit (a year of four digits; any other as the date
+// writes itself).
+QString isoDate(const QDate& d)
+{
+    const int y = d.year(), m = d.month(), day = d.day();
+    if (y < 1000 || y > 9999) return d.toString(QStringLiteral("yyyy-MM-dd"));
+    const char16_t text[10] = {char16_t(u'0' + y / 1000), char16_t(u'0' + y / 100 % 10), char16_t(u'0' + y / 10 % 10),
+                               char16_t(u'0' + y % 10),   u'-', char16_t(u'0' + m / 10), char16_t(u'0' + m % 10), u'-',
+                               char16_t(u'0' + day / 10), char16_t(u'0' + day % 10)};
+    return QString(reinterpret_cast<const QChar*>(text), 10);
+}
+
 // The pay-basis amount as the panels show it: thousands separators, at least four digits.
 QString F(double v) { return FormatNumber(v, QStringLiteral("0,000")); }
 
@@ -70,7 +82,8 @@ const QString kDefaultDeductionsSql = QStringLiteral(R"(
 // "-inf") stays what it is, as the lists read it, never 0: the window shows it, the save refuses it.
 double num(const RecordsetPtr& rs, const char* name)
 {
-    const QVariant v = rs->value(QString::fromLatin1(name));
+    const int column = rs->fieldIndex(QLatin1StringView(name));
+    const QVariant v = column >= 0 ? rs->value(column) : rs->value(QString::fromLatin1(name));
     if (v.typeId() == QMetaType::LongLong) return double(v.toLongLong());
     if (v.typeId() == QMetaType::Double) return v.toDouble();
     const QString text = v.toString();
@@ -579,7 +592,7 @@ void PayRecord::SetDefaultWorkdayAndPayDate(const QString& yearText, const QStri
     // The last day of the pay month is the calendar's (February 29th in a leap year).
     const int day = lastDay ? QDate(y, m, 1).daysInMonth() : int(Val(option.left(2)));
     const QDate d(y, m, day);
-    payDate = d.isValid() ? d.toString(QStringLiteral("yyyy-MM-dd")) : QString();
+    payDate = d.isValid() ? isoDate(d) : QString();
 
     if (recompute) {
         CalcPayFields(1);

@@ -72,3 +72,16 @@ TEST(NumberDisplay, NumOrDefaultAndVal)
     EXPECT_EQ(kw::text::Val("&H1F"), 31);
     EXPECT_EQ(kw::text::Val("x"), 0);
 }
+
+// Whole amounts in the grouped amount patterns, zero and the sign included.
+TEST(NumberDisplay, WholeAmountsInGroupedPatterns)
+{
+    const struct { double v; const char* pattern; const char* out; } cases[] = {
+        {0, "#,##0", "0"},           {-0.0, "#,##0", "0"},         {7, "#,##0", "7"},
+        {-7, "#,##0", "-7"},         {1000, "#,##0", "1,000"},     {-1234567, "#,##0", "-1,234,567"},
+        {999999999999999, "#,##0", "999,999,999,999,999"},        {0, "0,000", "0,000"},
+        {5, "0,000", "0,005"},       {-5, "0,000", "-0,005"},      {123, "0,000", "0,123"},
+        {1234, "0,000", "1,234"},    {2400000, "0,000", "2,400,000"}, {1234.5, "0,000", "1,235"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FormatNumber(c.v, c.pattern), c.out) << c.v << " " << c.pattern;
+}

@@ -104,3 +104,30 @@ TEST_F(StatementTest, CachedStatementsAreReusedAndSurviveTransactions)
     }   // not committed: rolled back
     EXPECT_EQ(cn.prepare("SELECT COUNT(*) FROM staff WHERE pay = 0").scalar().toInt(), 3);
 }
+
+// A recordset finds a field by its name in any case (the first of two names alike), "s.code" by its
+// column, and a query run again from the cache names its columns as the statement does now, also
+// after the table changed under it.
+TEST_F(StatementTest, FieldsAreFoundByNameAndAQueryRunAgainNamesItsColumnsAnew)
+{
+    ASSERT_EQ(cn.prepare("INSERT INTO staff (hname) VALUES ('Kim')").execute(), 1);
+    RecordsetPtr rs = cn.prepare(QString::fromUtf8("SELECT code, hname AS HName, 1 AS a, 2 AS A, 3 AS \"\u212Aey\" FROM staff")).query();
+    const struct { const char* name; int index; } cases[] = {
+        {"code", 0}, {"CODE", 0}, {"s.code", 0}, {"hname", 1}, {"HNAME", 1}, {"a", 2}, {"A", 2}, {"key", 4}, {"KEY", 4},
+        {"cod", -1}, {"codes", -1}, {"c0de", -1}, {"@ode", -1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(rs->fieldIndex(QString::fromLatin1(c.name)), c.index) << c.name;
+        EXPECT_EQ(rs->fieldIndex(QLatin1StringView(c.name)), c.index) << c.name;
+    }
+
+    const QString all = QStringLiteral("SELECT * FROM staff");
+    EXPECT_EQ(cn.prepare(all).query()->fieldCount(), 5);
+    ASSERT_TRUE(cn.execute("ALTER TABLE staff ADD COLUMN extra TEXT(10)"));
+    for (int run = 0; run < 2; ++run) {
+        rs = cn.prepare(all).query();
+        ASSERT_EQ(rs->fieldCount(), 6);
+        EXPECT_EQ(rs->fieldName(5), "extra");
+        EXPECT_EQ(rs->value(QStringLiteral("hname")).toString(), "Kim");
+    }
+}

@@ -194,6 +194,16 @@ QString FormatNumber(double value, const QString& pattern)
 {
     // Beyond 16 digits a pattern would write hundreds of digits: the value is written as stored.
     if (!std::isfinite(value) || std::abs(value) >= 1e16) return NumberAsStored(value);
+    // A whole amount in the grouped patterns of amounts is written from its digits directly: "#,##0"
+    // shows at least one digit, "0,000" at least four.
+    if ((pattern == u"#,##0" || pattern == u"0,000") && std::abs(value) < 1e15 && std::floor(value) == value) {
+        const qint64 whole = qint64(std::abs(value));
+        QString d = whole == 0 ? QString() : QString::number(whole);
+        const qsizetype least = pattern[0] == u'0' ? 4 : 1;
+        if (d.size() < least) d.prepend(QString(least - d.size(), u'0'));
+        for (qsizetype p = d.size() - 3; p > 0; p -= 3) d.insert(p, u',');
+        return value < 0 && whole != 0 ? QLatin1Char('-') + d : d;
+    }
     const int dot = pattern.indexOf(u'.');
     const QString intPat = dot < 0 ? pattern : pattern.left(dot);
     const QString fracPat = dot < 0 ? QString() : pattern.mid(dot + 1);

@@ -383,13 +383,28 @@ RecordsetPtr Connection::query(const QString& sql, DbError* err, bool writable)
     return rs;
 }
 
-int Connection::fetchRows(sqlite3_stmt* st, Recordset& out, int first)
+int Connection::fetchRows(sqlite3_stmt* st, Recordset& out, int first, ColumnNames* known)
 {
     Recordset* rs = &out;
-    int rc;
+    // The columns are counted and named after the first step: a statement prepared before its table
+    // changed is prepared again by that step, with the columns the table has now.
+    int rc = sqlite3_step(st);
     const int cols = sqlite3_column_count(st);
-    for (int i = first; i < cols; ++i) rs->m_names << QString::fromUtf8(sqlite3_column_name(st, i));
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    bool same = known && known->names.size() == cols - first;
+    for (int i = first; same && i < cols; ++i) same = qstrcmp(sqlite3_column_name(st, i), known->utf8[i - first].constData()) == 0;
+    if (same) {
+        rs->m_names = known->names;
+    } else {
+        rs->m_names.reserve(cols - first);
+        QList<QByteArray> utf8;
+        for (int i = first; i < cols; ++i) {
+            const char* name = sqlite3_column_name(st, i);
+            rs->m_names << QString::fromUtf8(name);
+            if (known) utf8 << QByteArray(name);
+        }
+        if (known) *known = {rs->m_names, utf8};
+    }
+    for (; rc == SQLITE_ROW; rc = sqlite3_step(st)) {
         for (int i = first; i < cols; ++i) {
             Recordset::Cell c;
             switch (sqlite3_column_type(st, i)) {
@@ -428,7 +443,7 @@ Statement Connection::prepare(const QString& sql)
     // shares, without hashing it; any other text by length and hash before it is compared.
     const auto take = [this](std::list<CachedStatement>::iterator it) {
         sqlite3_stmt* st = it->stmt;
-        Statement taken(this, st, it->sql, it->hash);
+        Statement taken(this, st, it->sql, it->hash, std::move(it->columns));
         m_spare.splice(m_spare.begin(), m_cache, it);
         return taken;
     };
@@ -453,7 +468,7 @@ Statement Connection::prepare(const QString& sql)
     return Statement(this, st, sql, hash);
 }
 
-void Connection::giveBack(const QString& sql, size_t hash, sqlite3_stmt* st)
+void Connection::giveBack(const QString& sql, size_t hash, sqlite3_stmt* st, ColumnNames&& columns)
 {
     sqlite3_reset(st);
     sqlite3_clear_bindings(st);
@@ -468,6 +483,7 @@ void Connection::giveBack(const QString& sql, size_t hash, sqlite3_stmt* st)
     entry.sql = sql;
     entry.hash = hash;
     entry.stmt = st;
+    entry.columns = std::move(columns);
     m_cache.splice(m_cache.begin(), m_spare, m_spare.begin());
     while (int(m_cache.size()) > kStatementCacheSize) {
         sqlite3_finalize(m_cache.back().stmt);

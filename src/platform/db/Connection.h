@@ -67,10 +67,11 @@ private:
     // The error of a failed step; remembers it as the cause when it ended the transaction.
     DbError failure(int rc, const QString& sql);
     // Fetches every row of a stepped-from-the-start statement into rs (skipping the first `skip`
-    // columns); the sqlite result code of the last step.
-    static int fetchRows(sqlite3_stmt* st, Recordset& rs, int skip);
+    // columns); the sqlite result code of the last step. With `known`, the column names kept for
+    // the statement are taken when they are still its names, and kept when they are not.
+    static int fetchRows(sqlite3_stmt* st, Recordset& rs, int skip, ColumnNames* known = nullptr);
     // Gives a statement back to the cache (or finalizes it); hash is the text's qHash.
-    void giveBack(const QString& sql, size_t hash, sqlite3_stmt* st);
+    void giveBack(const QString& sql, size_t hash, sqlite3_stmt* st, ColumnNames&& columns);
     void clearStatementCache();
     // Runs a statement without values through the cache (a transaction's BEGIN, COMMIT, ...).
     bool runCached(const QString& sql, DbError* err);
@@ -80,6 +81,7 @@ private:
         QString sql;
         size_t hash;
         sqlite3_stmt* stmt;
+        ColumnNames columns;
     };
     std::list<CachedStatement> m_cache;   // most recently used first
     std::list<CachedStatement> m_spare;   // entries of the statements taken out, to be given back

@@ -18,16 +18,40 @@ void Recordset::close()
     m_pos = 0;
 }
 
-int Recordset::fieldIndex(const QString& name) const
+namespace {
+// A column's name against a name of the same length, without case: letter by letter while both are
+// ASCII (the names of the program's columns), by Unicode case folding from the first other letter.
+template <typename Name>
+bool sameName(const QString& column, Name name)
 {
-    // Case folding keeps a name's length: a name of another length is passed over uncompared.
-    for (int i = 0; i < m_names.size(); ++i)
-        if (m_names[i].size() == name.size() && m_names[i].compare(name, Qt::CaseInsensitive) == 0) return i;
+    const QChar* c = column.constData();
+    for (qsizetype k = 0; k < name.size(); ++k) {
+        const char16_t a = c[k].unicode(), b = name[k].unicode();
+        if (a == b) continue;
+        if (a >= 0x80 || b >= 0x80) return column.compare(name, Qt::CaseInsensitive) == 0;
+        const char16_t folded = a | 0x20;
+        if (folded != (b | 0x20) || folded < u'a' || folded > u'z') return false;
+    }
+    return true;
+}
+
+// The first column of that name, compared without case. Case folding keeps a name's length: a name
+// of another length is passed over uncompared.
+template <typename Name>
+int indexOfName(const QStringList& names, Name name)
+{
+    for (int i = 0; i < names.size(); ++i)
+        if (names[i].size() == name.size() && sameName(names[i], name)) return i;
     // "s.code" asked for a column named "code"
-    const int dot = int(name.lastIndexOf(u'.'));
-    if (dot >= 0) return fieldIndex(name.mid(dot + 1));
+    const qsizetype dot = name.lastIndexOf(u'.');
+    if (dot >= 0) return indexOfName(names, name.mid(dot + 1));
     return -1;
 }
+} // namespace
+
+int Recordset::fieldIndex(const QString& name) const { return indexOfName(m_names, QStringView(name)); }
+
+int Recordset::fieldIndex(QLatin1StringView name) const { return indexOfName(m_names, name); }
 
 QVariant Recordset::value(int index) const
 {

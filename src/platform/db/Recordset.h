@@ -37,6 +37,7 @@ public:
     int fieldCount() const { return int(m_names.size()); }
     QString fieldName(int i) const { return m_names.value(i); }
     int fieldIndex(const QString& name) const;   // -1 when missing
+    int fieldIndex(QLatin1StringView name) const;
 
     // Value of the current row; a Null is an invalid QVariant. Throws DbException(3265-like
     // errUnknownColumn) for an unknown name, errBadExpression past EOF/BOF.
@@ -75,13 +76,19 @@ private:
     const Cell& cellAt(qsizetype i) const { return m_cellBlocks[size_t(i >> kCellBlockShift)][i & (kCellBlock - 1)]; }
     void appendCell(const Cell& c)
     {
-        if ((m_cellCount & (kCellBlock - 1)) == 0) m_cellBlocks.emplace_back(new Cell[kCellBlock]);
+        // A block is taken as raw memory: each cell is written as its row arrives, so a query of a
+        // few rows does not first clear a whole block.
+        if ((m_cellCount & (kCellBlock - 1)) == 0)
+            m_cellBlocks.emplace_back(static_cast<Cell*>(::operator new[](sizeof(Cell) * size_t(kCellBlock))));
         m_cellBlocks.back()[m_cellCount & (kCellBlock - 1)] = c;
         ++m_cellCount;
     }
     // Stores a text or blob value into c (kind set by the caller).
     void storeText(Cell& c, const char* p, int len);
-    std::vector<std::unique_ptr<Cell[]>> m_cellBlocks;
+    struct CellBlockDeleter {
+        void operator()(Cell* block) const { ::operator delete[](block); }
+    };
+    std::vector<std::unique_ptr<Cell[], CellBlockDeleter>> m_cellBlocks;
     qsizetype m_cellCount = 0;
     std::vector<std::unique_ptr<char[]>> m_text;   // text blocks; a long value gets a block of its own
     int m_smallBlock = -1;                          // block that small values are filling

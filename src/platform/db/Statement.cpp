@@ -10,7 +10,8 @@ namespace kw::db {
 Statement::~Statement() { release(); }
 
 Statement::Statement(Statement&& other) noexcept
-    : m_connection(other.m_connection), m_stmt(other.m_stmt), m_sql(std::move(other.m_sql)), m_hash(other.m_hash)
+    : m_connection(other.m_connection), m_stmt(other.m_stmt), m_sql(std::move(other.m_sql)), m_hash(other.m_hash),
+      m_columns(std::move(other.m_columns))
 {
     other.m_connection = nullptr;
     other.m_stmt = nullptr;
@@ -24,6 +25,7 @@ Statement& Statement::operator=(Statement&& other) noexcept
         m_stmt = other.m_stmt;
         m_sql = std::move(other.m_sql);
         m_hash = other.m_hash;
+        m_columns = std::move(other.m_columns);
         other.m_connection = nullptr;
         other.m_stmt = nullptr;
     }
@@ -33,7 +35,7 @@ Statement& Statement::operator=(Statement&& other) noexcept
 void Statement::release()
 {
     if (!m_stmt) return;
-    if (m_connection) m_connection->giveBack(m_sql, m_hash, m_stmt);
+    if (m_connection) m_connection->giveBack(m_sql, m_hash, m_stmt, std::move(m_columns));
     else sqlite3_finalize(m_stmt);
     m_stmt = nullptr;
     m_connection = nullptr;
@@ -161,7 +163,7 @@ RecordsetPtr Statement::query()
     refuseAfterLoss();
     sqlite3_reset(m_stmt);
     auto rs = std::make_shared<Recordset>();
-    const int rc = Connection::fetchRows(m_stmt, *rs, 0);
+    const int rc = Connection::fetchRows(m_stmt, *rs, 0, &m_columns);
     if (rc != SQLITE_DONE) check(rc);
     if (m_connection) m_connection->m_lastInsertId = sqlite3_last_insert_rowid(sqlite3_db_handle(m_stmt));
     sqlite3_reset(m_stmt);

@@ -14,7 +14,9 @@
 // must not outlive the close of its connection.
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
+#include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 
@@ -23,6 +25,13 @@ struct sqlite3_stmt;
 namespace kw::db {
 
 class Connection;
+
+// The column names of a query as its statement gives them, kept with the statement so that a query
+// run again takes its names without converting them anew.
+struct ColumnNames {
+    QStringList names;
+    QList<QByteArray> utf8;   // the same names as the statement gives them
+};
 
 class Statement {
 public:
@@ -54,8 +63,8 @@ public:
 
 private:
     friend class Connection;
-    Statement(Connection* connection, sqlite3_stmt* stmt, const QString& sql, size_t hash)
-        : m_connection(connection), m_stmt(stmt), m_sql(sql), m_hash(hash) {}
+    Statement(Connection* connection, sqlite3_stmt* stmt, const QString& sql, size_t hash, ColumnNames columns = {})
+        : m_connection(connection), m_stmt(stmt), m_sql(sql), m_hash(hash), m_columns(std::move(columns)) {}
     void release();
     void check(int rc);
     // Throws when the connection's transaction was ended by the database (Connection::transactionLost).
@@ -64,6 +73,7 @@ private:
     sqlite3_stmt* m_stmt = nullptr;
     QString m_sql;
     size_t m_hash = 0;   // qHash of m_sql, as the connection's cache files the statement
+    ColumnNames m_columns;
 };
 
 } // namespace kw::db
