@@ -404,19 +404,22 @@ bool RunFirstCheck(const QString& databaseFile, const QString& tableName)
     request.captureOutput = true;
     request.outputLimit = kFirstCheckOutputLimit;
     const kw::os::LaunchResult run = kw::os::launch(request);
-    if (!run.started) {
-        // No shell here reports a program that is missing or can't run: the start says it.
-        ShowWarning((QFileInfo(program).exists() ? QStringLiteral("데이터 확인 프로그램(FirstCheck)을 실행할 수 없어 프로그램을 시작할 수 없습니다.")
-                                                 : QStringLiteral("데이터 확인 프로그램(FirstCheck)이 프로그램 폴더에 없어 프로그램을 시작할 수 없습니다.")) +
-                    QStringLiteral("\r\n") + QStringLiteral("프로그램을 다시 설치한 뒤 시작하세요.") + QStringLiteral("\r\n\r\n") + program);
+    // Why the start ends, what to do and the check program's path, in one box.
+    const auto cannotStart = [&program](const QString& why) {
+        ShowWarning(why + QStringLiteral("\r\n") + QStringLiteral("프로그램을 다시 설치한 뒤 시작하세요.") + QStringLiteral("\r\n\r\n") + program);
         return false;
-    }
+    };
+    if (!run.started)  // No shell here reports a program that is missing or can't run: the start says it.
+        return cannotStart(QFileInfo(program).exists() ? QStringLiteral("데이터 확인 프로그램(FirstCheck)을 실행할 수 없어 프로그램을 시작할 수 없습니다.")
+                                                       : QStringLiteral("데이터 확인 프로그램(FirstCheck)이 프로그램 폴더에 없어 프로그램을 시작할 수 없습니다."));
     // The check program wrote the store from its own process.
     kw::settings::reloadRegistry();
     if (GetSetting(kCommonApp, section, key) == QStringLiteral("YES")) return true;
     // The check's own message: the program ends after it, and without it the clerk would see nothing.
     const QString message = firstCheckMessage(QString::fromUtf8(run.output), run.outputCut);
-    if (!message.isEmpty()) ShowWarning(message);
+    // A check that ended without a word (killed, crashed) and without passing still says why the start ends.
+    if (message.isEmpty()) return cannotStart(QStringLiteral("데이터 확인 프로그램(FirstCheck)이 확인을 마치지 못해 프로그램을 시작할 수 없습니다."));
+    ShowWarning(message);
     return false;
 }
 

@@ -424,6 +424,28 @@ TEST_F(StartupTest, WithoutFirstCheckTheFirstStartEndsWithOneBoxNamingIt)
     EXPECT_EQ(loginWindow(), nullptr);
 }
 
+// A check program that ends without a word and without passing (killed, crashed, or ended without
+// leaving its result): the first start ends with one box that names it, never with nothing on screen.
+TEST_F(StartupTest, ACheckProgramThatEndsSilentlyWithoutPassingGivesOneBoxNamingIt)
+{
+    kw::os::setLaunchHandler({});
+    const QString exe = env->programFolder() + "/FirstCheck";
+    for (const char* body : {"kill -9 $$\n", "exit 0\n", "exit 1\n"}) {
+        SCOPED_TRACE(body);
+        env->boxes().clear();
+        {
+            QFile script(exe);
+            ASSERT_TRUE(script.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            script.write(QByteArray("#!/bin/sh\n") + body);
+        }
+        QFile(exe).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        EXPECT_FALSE(RunFirstCheck("\\DBS\\dbmain.mdb", "staff"));
+        ASSERT_EQ(env->boxes().count(), 1);
+        EXPECT_TRUE(env->boxes().last().text.contains(U("데이터 확인 프로그램(FirstCheck)"))) << boxTexts().join("|").toStdString();
+        EXPECT_TRUE(env->boxes().last().text.endsWith(exe)) << boxTexts().join("|").toStdString();
+    }
+}
+
 // A check program that prints without end (here 48 MB: lines, then one line without a break): the
 // start reads a bounded part of it, in bounded memory, and shows one box of a few short lines.
 TEST_F(StartupTest, ACheckProgramThatPrintsTensOfMegabytesGivesOneBoxThatFitsTheScreen)
