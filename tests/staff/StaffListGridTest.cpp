@@ -124,6 +124,35 @@ TEST_F(StaffListGrid, EscWithNothingTypedClosesTheRegisterAtOnce)
         }
 }
 
+// A name typed into a register's entry row and not yet ended is stored when the window closes, by
+// 닫기 (Alt+C or a click) or by its close box, as leaving the cell would store it.
+TEST_F(StaffListGrid, ANameBeingTypedIsStoredWhenTheRegisterCloses)
+{
+    const std::pair<const char*, std::function<void(frmCodeRegister*)>> closes[] = {
+        {"Alt+C", [](frmCodeRegister*) { kwtest::pressKey(Qt::Key_C, Qt::AltModifier); }},
+        {"닫기 clicked", [](frmCodeRegister* r) { QTest::mouseClick(r->btnClose, Qt::LeftButton); }},
+        {"close box", [](frmCodeRegister* r) { r->close(); }}};
+    for (const auto& [how, close] : closes) {
+        SCOPED_TRACE(how);
+        const QString name = QStringLiteral("Night %1").arg(GetRecordCount(QStringLiteral("bstation"), QString()));
+        QPointer<frmCodeRegister> reg = new frmStation;
+        reg->show();
+        QApplication::setActiveWindow(reg);
+        fpSpread* g = reg->spList;
+        g->setFocus();
+        g->setActiveCell(1, g->maxRows());   // the entry row
+        kwtest::pump();
+        ASSERT_TRUE(g->isEditing());
+        kwtest::typeKeys(name);
+        close(reg);
+        // 닫기's Alt+C presses the button after its press animation.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return reg.isNull() || !reg->isVisible(); }, 2000));
+        kwtest::pump();
+        EXPECT_EQ(GetRecordCount(QStringLiteral("bstation"), QStringLiteral("bname = ?"), {name}), 1);
+        delete reg.data();
+    }
+}
+
 // In the one company's setup the editor's pay box holds a month's pay (the hidden divisor is 1) and
 // is named "급여": for an employee opened with F3, after the pay type is chosen again, and for a new
 // employee opened with F2.

@@ -1232,6 +1232,11 @@ bool fpSpread::event(QEvent* e)
 {
     if (e->type() == QEvent::EnabledChange && !isEnabled() && p->editing)
         p->endEdit(true);
+    // A grid hidden with a cell being typed (its window closed, the program quitting) ends the edit
+    // with what was typed, as leaving the cell does: a focus gone to another window left it open.
+    // A window that drops its cells at a close cancels them before it hides.
+    if (e->type() == QEvent::Hide && !e->spontaneous() && p->editing)
+        p->endEdit(true);
     return QFrame::event(e);
 }
 
