@@ -1,4 +1,5 @@
 #include "shell/frmMain.h"
+#include "controls/PendingInput.h"
 #include <QMetaObject>
 #include "shell/ShellText.h"
 #include "core/db/modDBPatch.h"
@@ -446,6 +447,12 @@ void frmMain::closeEvent(QCloseEvent* event)
             event->ignore();
             return;
         }
+    }
+    // A cell or box still being typed in a child window goes into the data now, with its rules, so
+    // that the exit backup taken from the question below holds it too.
+    if (!kw::controls::EndPendingInput(this)) {
+        event->ignore();
+        return;
     }
     // The exit backup question, unless the reinstall manager was started; a cancel keeps the program open.
     if (!m_bNoExitBackup && !ExecBackUpAuto(QString(), g_sDBPath + QLatin1Char('/'))) {

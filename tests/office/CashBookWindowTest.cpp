@@ -17,6 +17,7 @@
 #include "core/ui/MainWindowAccess.h"
 #include "core/ui/modFrmCtrl.h"
 #include "shell/frmMain.h"
+#include "shell/frmMsgBackUp.h"
 #include <QAction>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -414,6 +415,39 @@ TEST_F(CashBookWindow, CloseButtonClosesTheChildWindowWithItsFrame)
     }
     SetMainMenuAction(QStringLiteral("mnuCashbook"), {});
     SetMainMenuAction(QStringLiteral("mnuSchedule"), {});
+    closeMainWindow(main);
+}
+
+// A detail still being typed when the clerk quits is in the data before the exit backup question
+// comes up, so the backup taken from that question holds it too.
+TEST_F(CashBookWindow, ACellBeingTypedAtQuitIsStoredBeforeTheExitBackup)
+{
+    const long code = Seed::cashEntry(QStringLiteral("2027-02-03"), QStringLiteral("식대"), 0, 5000);
+    frmMain* main = showMainWindow();
+    ASSERT_NE(main, nullptr);
+    main->runItem(QStringLiteral("mnuCashbook"));
+    pump();
+    ASSERT_EQ(main->mdiArea()->subWindowList().size(), 1);
+    auto* book = qobject_cast<frmCashbook*>(main->mdiArea()->subWindowList().first()->widget());
+    ASSERT_NE(book, nullptr);
+    g = book->spList;
+    QApplication::setActiveWindow(main);
+    g->setActiveCell(C::colDetail, 2);
+    g->setFocus();
+    pump();
+    typeText(QStringLiteral("quit"));
+    ASSERT_TRUE(g->isEditing());
+
+    QString storedAtQuestion = QStringLiteral("(no exit question)");
+    onModal<frmMsgBackUp>([](frmMsgBackUp*) { return true; }, [&](frmMsgBackUp* box) {
+        storedAtQuestion = GetSQLValue(QStringLiteral("SELECT detail FROM cashbook WHERE code = ") + QString::number(code)).toString();
+        box->reject();   // Esc: the program stays open
+    });
+    main->close();
+    pump();
+    EXPECT_EQ(storedAtQuestion, QStringLiteral("quit"));
+    EXPECT_TRUE(main->isVisible());
+    SetMainMenuAction(QStringLiteral("mnuCashbook"), {});
     closeMainWindow(main);
 }
 
