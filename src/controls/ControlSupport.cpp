@@ -93,12 +93,6 @@ short vbShift(const QKeyEvent* e)
     return s;
 }
 
-bool isAltKeyOfAWindow(const QKeyEvent* e)
-{
-    const Qt::KeyboardModifiers m = e->modifiers();
-    return (m & Qt::AltModifier) && !(m & Qt::ControlModifier) && !e->text().isEmpty() && e->text().at(0).isPrint();
-}
-
 int vbKeyAscii(const QKeyEvent* e)
 {
     const int k = e->key();

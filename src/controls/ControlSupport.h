@@ -34,9 +34,6 @@ short vbShift(const QKeyEvent* e);
 // The character code a key produces (Ctrl+C 3, Ctrl+V 22, Enter 13, Backspace 8...); 0 for keys that
 // type no character.
 int vbKeyAscii(const QKeyEvent* e);
-// A letter or digit pressed with Alt (and without Ctrl): a window's or the menu's key, never text
-// for a box. Qt's line edit would type it, past the box's own rules.
-bool isAltKeyOfAWindow(const QKeyEvent* e);
 
 // Whether the user is in a box, as the box's focus events tell it. The window's own activation and
 // popups move the keyboard focus without the user leaving the box: they count only when the box

@@ -53,10 +53,6 @@ void DateMaskBox::keyPressEvent(QKeyEvent* e)
             emit KeyPress(k);
         }
         if (code == 0 && original != 0) return;   // dropped by the host or by an automatic move
-        if (isAltKeyOfAWindow(e)) {
-            e->ignore();   // left to the window around the box
-            return;
-        }
         QLineEdit::keyPressEvent(e);
         return;
     }

@@ -91,10 +91,6 @@ void HCTextBox::keyPressEvent(QKeyEvent* e)
         return;
     }
     if (code == 0 && original != 0) return;   // the host cancelled the key
-    if (isAltKeyOfAWindow(e)) {
-        e->ignore();   // left to the window around the box
-        return;
-    }
     QLineEdit::keyPressEvent(e);
 }
 

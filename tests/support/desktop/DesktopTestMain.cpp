@@ -1,6 +1,7 @@
 // Runs GoogleTest inside a QApplication on a desktop of its own: Xvfb with openbox (VirtualDesktop),
 // Qt on the xcb platform. Both programs are stopped when the tests end.
 #include "desktop/VirtualDesktop.h"
+#include "platform/ui/Desktop.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/ModalReturn.h"
 #include "platform/ui/MsgBox.h"
@@ -25,6 +26,7 @@ int main(int argc, char** argv)
         kw::ui::installFontSubstitutes();
         kw::ui::installMessageBoxes();
         kw::ui::installModalReturn();
+        kw::ui::installAltKeysTypeNothing();
         result = RUN_ALL_TESTS();
     }
     desktop.stop();
