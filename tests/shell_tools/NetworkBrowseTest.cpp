@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <csignal>
+#include <sched.h>
 #include <unistd.h>
 
 namespace {
@@ -254,19 +255,27 @@ public:
         m_smbd.setProgram(smbd);
         m_smbd.setArguments({"--foreground", "--no-process-group", "--debug-stdout", "-d", "0", "-s", d + "/smb.conf"});
         m_smbd.setProcessChannelMode(QProcess::MergedChannels);
-        // A session of its own: smbd ends its whole process group when it stops.
-        m_smbd.setChildProcessModifier([] { setsid(); });
+        // A session of its own: smbd ends its whole process group when it stops. And a host name of
+        // its own, "localhost": smbd looks its host name up for every connection, and a machine's
+        // name that is not in the hosts file would be asked of the DNS server beyond this computer.
+        m_smbd.setChildProcessModifier([] {
+            setsid();
+            if (unshare(CLONE_NEWUTS) != 0 || sethostname("localhost", 9) != 0) _exit(noOwnHostName);
+        });
         m_smbd.start();
         if (!m_smbd.waitForStarted(5000)) return "smbd did not start: " + m_smbd.errorString();
         QElapsedTimer t;
         t.start();
         while (t.elapsed() < 15000) {
-            if (m_smbd.state() != QProcess::Running)
+            // Waiting on the process is what tells QProcess that it ended.
+            if (m_smbd.waitForFinished(100)) {
+                if (m_smbd.exitStatus() == QProcess::NormalExit && m_smbd.exitCode() == noOwnHostName)
+                    return "smbd cannot be given a host name of its own (no UTS namespace)";
                 return "smbd ended at once: " + QString::fromLocal8Bit(m_smbd.readAll()).trimmed();
+            }
             QTcpSocket s;
             s.connectToHost(QHostAddress::LocalHost, port);
             if (s.waitForConnected(200)) return QString();
-            QThread::msleep(100);
         }
         return "smbd does not listen on 127.0.0.1:" + QString::number(port);
     }
@@ -291,6 +300,7 @@ public:
     quint16 port = 0;
 
 private:
+    static constexpr int noOwnHostName = 126;   // smbd's exit code when its host name could not be set
     // The running processes whose command line names this file.
     static QList<pid_t> processesOf(const QString& file)
     {
