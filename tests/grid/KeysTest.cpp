@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QMap>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -151,4 +152,63 @@ TEST(ShortcutKeys, FromTheGridsKeyDownEvent)
     ASSERT_EQ(env.boxes().count(), 1);
     EXPECT_EQ(env.boxes().last().title, QStringLiteral("시트내 단축키 목록"));
     EXPECT_TRUE(g.hasFocus() || g.isAncestorOf(QApplication::focusWidget()));
+}
+
+// A key pressed while a cell is being typed reaches the window once: the open editor does not take
+// Ctrl+F, Ctrl+H or F9, and they go on to the grid, which had already raised their events. One key
+// down, one key up, one shortcut list, one find box (closed with one Esc).
+TEST(ShortcutKeys, AKeyInACellBeingTypedIsRaisedOnce)
+{
+    TestEnv env;
+    gridtest::ListWindow w;
+    fpSpread& g = *w.spList;
+    CommonSpreadDesign(g, false, false, false, false, false);
+    fill(g, {{"kim"}, {"lee"}, {"kim"}});
+    QMap<int, int> downs, ups;
+    QObject::connect(&g, &fpSpread::keyDown, [&](int& keyCode, int shift) {
+        ++downs[keyCode];
+        SpreadShortcutKeyDown(g, keyCode, shift);
+    });
+    QObject::connect(&g, &fpSpread::keyUp, [&](int& keyCode, int) { ++ups[keyCode]; });
+    w.form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w.form));
+    g.view()->setFocus();
+    g.setActiveCell(1, 1);
+    // Opens the cell's editor by typing into it, as a clerk does.
+    const auto typeIntoCell = [&g] {
+        QTest::keyClick(g.view(), Qt::Key_X);
+        kwtest::pump();
+        ASSERT_TRUE(g.isEditing());
+        ASSERT_NE(QApplication::focusWidget(), g.view());
+    };
+
+    typeIntoCell();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_H, Qt::ControlModifier);
+    kwtest::pump();
+    EXPECT_EQ(env.boxes().count(), 1);
+    EXPECT_EQ(downs.value(72), 1);
+    EXPECT_EQ(ups.value(72), 1);
+
+    typeIntoCell();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9);
+    EXPECT_EQ(downs.value(120), 1);
+    EXPECT_EQ(ups.value(120), 1);
+
+    // Every find box that opens is closed by an Esc on its word box.
+    int finds = 0;
+    QTimer clerk;
+    clerk.setInterval(5);
+    QObject::connect(&clerk, &QTimer::timeout, [&finds] {
+        if (auto* dlg = qobject_cast<FrmFindInSpread*>(QApplication::activeModalWidget()); dlg && dlg->isVisible()) {
+            ++finds;
+            QTest::keyClick(dlg->txtFindWd, Qt::Key_Escape);
+        }
+    });
+    clerk.start();
+    typeIntoCell();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::ControlModifier);
+    QTest::qWait(50);
+    clerk.stop();
+    EXPECT_EQ(finds, 1);
+    EXPECT_EQ(downs.value(70), 1);
 }

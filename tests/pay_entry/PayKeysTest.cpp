@@ -11,6 +11,7 @@
 #include "core/modGlobal.h"
 #include "core/text/VbConv.h"
 #include "core/ui/SSPanel.h"
+#include "grid/FrmFindInSpread.h"
 #include "pay/ui/frmGejung.h"
 #include "pay/ui/frmGejung_sub.h"
 #include "pay/ui/frmPay.h"
@@ -25,6 +26,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using kw::spread::fpSpread;
@@ -396,5 +398,42 @@ TEST_F(PayKeys, AfterTheAccountNameEnterGoesToTheAmount)
     EXPECT_EQ(value(QStringLiteral("SELECT gcost FROM gejunglist WHERE gcode = 21")), 200'000);
     EXPECT_EQ(GetRecordCount(QStringLiteral("gejunglist"), QStringLiteral("isection = 0")), 1);
     kw::ui::setMsgBoxHandler([&](const kw::ui::MsgBoxRequest& r) { return env.boxes().answer(r); });
+    delete w;
+}
+
+// Ctrl+F in a deduction amount being typed opens one 찾기 box, which one Esc closes; the clerk is back
+// in the cell with the amount, and F2 stores it.
+TEST_F(PayKeys, CtrlFInACellBeingTypedOpensOneFindBox)
+{
+    ExecuteSQL(QStringLiteral("INSERT INTO gejung (code, slist, bigo, isection, freetax) VALUES (30, '가불금', 'ADV', 1, 0)"));
+    frmPay* w = open();
+    fpSpread* g = w->spList[1];
+    const int entry = g->maxRows();
+    clickCell(g, 1, entry);
+    type(QStringLiteral("ADV"));
+    key(Qt::Key_Return);
+    ASSERT_EQ(g->cellText(1, entry), QStringLiteral("가불금"));
+    type(QStringLiteral("50000"));
+    ASSERT_TRUE(g->isEditing());
+
+    int finds = 0;
+    QTimer clerk;
+    clerk.setInterval(10);
+    QObject::connect(&clerk, &QTimer::timeout, [&finds] {
+        if (auto* dlg = qobject_cast<FrmFindInSpread*>(QApplication::activeModalWidget()); dlg && dlg->isVisible()) {
+            ++finds;
+            QTest::keyClick(dlg->txtFindWd, Qt::Key_Escape);
+        }
+    });
+    clerk.start();
+    key(Qt::Key_F, Qt::ControlModifier);
+    QTest::qWait(100);
+    clerk.stop();
+    EXPECT_EQ(finds, 1);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_TRUE(g->isAncestorOf(QApplication::focusWidget()));
+
+    key(Qt::Key_F2);
+    EXPECT_EQ(value(QStringLiteral("SELECT gcost FROM gejunglist WHERE gcode = 30")), 50'000);
     delete w;
 }

@@ -2,6 +2,7 @@
 // Inner parts of the grid control: the table view, its headers, corner, cell painter and the
 // control's private state. Only fpSpread.cpp and SpreadViewParts.cpp use them.
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QSet>
 #include <QStyledItemDelegate>
@@ -43,6 +44,24 @@ public:
     // Esc ended the edit of a grid in permanent edit mode: no editor opens again until the clerk
     // moves, types or clicks, so that the next Esc reaches the window.
     bool escParked = false;
+    // The key press whose keyDown and keyPress the grid raised when it reached the open editor. A key
+    // the editor does not take goes on up to the grid's view, which goes on with the grid's own
+    // handling of it but does not raise its events again (one key, one event: a window's Ctrl+F
+    // would open two find boxes). The mark is taken off by the next key at the editor or the view.
+    struct RaisedKey {
+        const QKeyEvent* event = nullptr;
+        int key = 0;
+        Qt::KeyboardModifiers modifiers;
+        bool is(const QKeyEvent* e) const { return e == event && e->key() == key && e->modifiers() == modifiers; }
+    };
+    RaisedKey raisedKey;
+    // Takes the mark off: true when `e` is the key event the editor has already raised.
+    bool takeRaisedKey(const QKeyEvent* e)
+    {
+        const bool raised = raisedKey.is(e);
+        raisedKey = RaisedKey{};
+        return raised;
+    }
 
     // Sync state
     bool layoutDirty = true;

@@ -616,7 +616,9 @@ bool fpSpread::Private::handleKey(QKeyEvent* e, bool fromEditor)
     const int vbOrig = vbKeyCodeFromQt(e->key());
     const int shift = vbShiftFromQt(e->modifiers());
     int vb = vbOrig;
-    if (vb != 0 && vb != vbKeyShift && vb != vbKeyControl && vb != vbKeyMenu) {
+    // A key the open editor left to the grid: its events were raised when it reached the editor.
+    const bool raised = !fromEditor && takeRaisedKey(e);
+    if (!raised && vb != 0 && vb != vbKeyShift && vb != vbKeyControl && vb != vbKeyMenu) {
         QPointer<fpSpread> alive(q);
         emit q->keyDown(vb, shift);
         if (!alive)
@@ -636,7 +638,7 @@ bool fpSpread::Private::handleKey(QKeyEvent* e, bool fromEditor)
     else if (!txt.isEmpty() && txt.at(0).isPrint() && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
         ch = txt.at(0).unicode();
     int chOut = ch;
-    if (ch != 0) {
+    if (ch != 0 && !raised) {
         QPointer<fpSpread> alive(q);
         emit q->keyPress(chOut);
         if (!alive)
@@ -1099,10 +1101,14 @@ bool fpSpread::Private::eventFilter(QObject* o, QEvent* e)
     if (o == editor.data()) {
         if (e->type() == QEvent::KeyPress) {
             auto* ke = static_cast<QKeyEvent*>(e);
+            raisedKey = RaisedKey{};
             if (handleKey(ke, true))
                 return true;
+            // The editor's key now; one it does not take goes on to the view with its events raised.
+            raisedKey = RaisedKey{ke, ke->key(), ke->modifiers()};
         } else if (e->type() == QEvent::KeyRelease) {
             auto* ke = static_cast<QKeyEvent*>(e);
+            raisedKey = RaisedKey{};
             int k = vbKeyCodeFromQt(ke->key());
             if (k)
                 emit q->keyUp(k, vbShiftFromQt(ke->modifiers()));
