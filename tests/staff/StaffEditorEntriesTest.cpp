@@ -1,5 +1,5 @@
 // What the staff record editor counts as the clerk's unsaved work: values it fills in by itself do not
-// make it ask; typed entries make Esc, the close box and the previous/next employee ask, No keeping
+// make it ask; typed entries make Esc, the close box, 닫기 and the previous/next employee ask, No keeping
 // them. Enter walks on from check boxes, options and the solar/lunar toggles as it does from a box.
 #include "StaffEditorFocus.h"
 #include "TestEnv.h"
@@ -56,6 +56,8 @@ protected:
         ed->SetFormMode(mode, list, mode == 2 ? list->CodeFind(row) : 0);
         ed->show();
         QApplication::setActiveWindow(ed);
+        ed->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(ed));
         pump();
     }
     int rowOf(long code)
@@ -167,18 +169,20 @@ TEST_F(StaffEditorEntries, EnterWalksPastPushButtonsToTheEndOfTheForm)
 }
 
 // A new form walked through by Tab, untouched: the entry date filled in with today, the rules run on
-// leaving the pay boxes; Esc and the close box close it without a question. A typed entry makes the
-// close box ask as Esc does: No keeps the window and the entry.
+// leaving the pay boxes; Esc, the close box and 닫기 close it without a question. A typed entry makes
+// the close box ask as Esc does: No keeps the window and the entry.
 TEST_F(StaffEditorEntries, OnlyWhatTheClerkTypedMakesTheWindowAsk)
 {
-    enum class Close { Esc, CloseBox };
-    for (Close how : {Close::Esc, Close::CloseBox}) {
+    enum class Close { Esc, CloseBox, Button };
+    for (Close how : {Close::Esc, Close::CloseBox, Close::Button}) {
         SCOPED_TRACE(int(how));
         open(1);
         for (int i = 0; i < 45; ++i) kwtest::pressKey(Qt::Key_Tab);
         ASSERT_EQ(ed->hdDay[0]->Text(), QStringLiteral("2026-12-14"));   // filled in on the way
         if (how == Close::Esc) kwtest::pressKey(Qt::Key_Escape);
-        else closeBox();
+        else if (how == Close::CloseBox) closeBox();
+        else QTest::mouseClick(ed->btnClose, Qt::LeftButton);
+        pump();
         EXPECT_EQ(questions(), 0);
         EXPECT_TRUE(ed.isNull() || !ed->isVisible());
         delete ed.data();
@@ -194,13 +198,58 @@ TEST_F(StaffEditorEntries, OnlyWhatTheClerkTypedMakesTheWindowAsk)
     ASSERT_FALSE(ed.isNull());
     EXPECT_TRUE(ed->isVisible());
     EXPECT_EQ(ed->htField[2]->Text(), QStringLiteral("Park"));
+}
 
-    // 닫기 closes without a question, and nothing is stored.
-    QTest::mouseClick(ed->btnClose, Qt::LeftButton);
-    pump();
-    EXPECT_EQ(questions(), 1);
-    EXPECT_TRUE(ed.isNull() || !ed->isVisible());
-    EXPECT_EQ(GetRecordCount(QStringLiteral("staff"), QStringLiteral("hname = 'Park'")), 0);
+// 닫기, clicked or by Alt+C, asks as Esc does before typed entries are dropped: No keeps the window,
+// the entry and the box being typed in (F2 then stores it); Yes closes and stores nothing.
+TEST_F(StaffEditorEntries, CloseButtonAsksBeforeDroppingTypedEntries)
+{
+    enum class Close { Click, AltC };
+    for (Close how : {Close::AltC, Close::Click}) {
+        SCOPED_TRACE(how == Close::Click ? "click" : "Alt+C");
+        const int before = questions();
+        const auto pressClose = [this, how] {
+            if (how == Close::Click) QTest::mouseClick(ed->btnClose, Qt::LeftButton);
+            else {
+                kwtest::pressKey(Qt::Key_C, Qt::AltModifier);
+                QTest::qWait(150);   // the button's key clicks it a moment later, as it shows it pressed
+            }
+            pump();
+        };
+        // A new employee: No keeps the name being typed, Yes drops it.
+        open(1);
+        kwtest::typeKeys(QStringLiteral("Park"));
+        env.boxes().queue(kw::ui::vbNo);
+        pressClose();
+        ASSERT_EQ(questions(), before + 1);
+        EXPECT_EQ(env.boxes().last().text, QStringLiteral("저장하지 않은 입력 내용은 없어집니다.\r\n창을 닫으시겠습니까?"));
+        EXPECT_EQ(env.boxes().last().defaultButton, 2);
+        ASSERT_FALSE(ed.isNull());
+        EXPECT_TRUE(ed->isVisible());
+        EXPECT_EQ(ed->htField[2]->Text(), QStringLiteral("Park"));
+        EXPECT_EQ(focusedControl(), QStringLiteral("htField_2"));
+        env.boxes().queue(kw::ui::vbYes);
+        pressClose();
+        EXPECT_EQ(questions(), before + 2);
+        EXPECT_TRUE(ed.isNull() || !ed->isVisible());
+        EXPECT_EQ(GetRecordCount(QStringLiteral("staff"), QStringLiteral("hname = 'Park'")), 0);
+        delete ed.data();
+
+        // A stored employee: the memo typed and kept by No is stored by F2.
+        open(2, rowOf(kim));
+        ed->htField[13]->SetFocus();
+        pump();
+        const QString memo = how == Close::Click ? QStringLiteral("click") : QStringLiteral("altc");
+        kwtest::typeKeys(memo);
+        env.boxes().queue(kw::ui::vbNo);
+        pressClose();
+        ASSERT_EQ(questions(), before + 3);
+        ASSERT_FALSE(ed.isNull());
+        EXPECT_EQ(focusedControl(), QStringLiteral("htField_13"));
+        kwtest::pressKey(Qt::Key_F2);
+        EXPECT_EQ(GetSQLValue(QStringLiteral("SELECT bigo FROM staff WHERE code = %1").arg(kim)).toString(), memo);
+        delete ed.data();
+    }
 }
 
 // F12 (the next employee) with a typed memo asks first: No keeps the employee and the memo, which F2

@@ -518,6 +518,9 @@ void frmStaff_sub::setScreenTabOrder()
         chkCun, chkClose, chkRegularpay, chkThismonthyn, chkInRetirePay, btnDetail, btnVector[0], btnVector[1],
         btnSave, btnClose};
     for (size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
+    // 닫기 is reached by Tab, but a click leaves the focus in the box being typed in: that box does
+    // not run its leaving rule under the close question, and after 아니요 the clerk goes on in it.
+    btnClose->setFocusPolicy(Qt::TabFocus);
 }
 
 void frmStaff_sub::InitStaffFormControls()
@@ -596,7 +599,7 @@ void frmStaff_sub::wireRules()
     });
     connect(chkAuto, &QCheckBox::clicked, this, &frmStaff_sub::afterAutoClicked);
     connect(btnSave, &QPushButton::clicked, this, &frmStaff_sub::btnSave_Click);
-    connect(btnClose, &QPushButton::clicked, this, &QDialog::close);
+    connect(btnClose, &QPushButton::clicked, this, &frmStaff_sub::CloseAsking);
     connect(btnVector[0], &QPushButton::clicked, this, [this] { btnVector_Click(0); });
     connect(btnVector[1], &QPushButton::clicked, this, [this] { btnVector_Click(1); });
     connect(btnDetail, &QPushButton::clicked, this, [this] { ShowStaffDetail(this, long(Val(htField[0]->Text()))); });
@@ -881,8 +884,7 @@ void frmStaff_sub::keyPressEvent(QKeyEvent* e)
 {
     switch (e->key()) {
     case Qt::Key_Escape:
-        // Esc drops what is typed: with unsaved entries the clerk is asked first, No keeps the window.
-        if (!holdsUnsavedEntries() || AskCloseWithoutSaving()) close();
+        CloseAsking();
         return;
     case Qt::Key_F2: btnSave_Click(); return;
     case Qt::Key_F11:
@@ -965,9 +967,16 @@ bool frmStaff_sub::eventFilter(QObject* watched, QEvent* e)
     return QDialog::eventFilter(watched, e);
 }
 
+void frmStaff_sub::CloseAsking()
+{
+    // Closing drops what is typed: with unsaved entries the clerk is asked first, No keeps the window.
+    if (!holdsUnsavedEntries() || AskCloseWithoutSaving()) close();
+}
+
 void frmStaff_sub::closeEvent(QCloseEvent* e)
 {
-    // The window's close box and Alt+F4 ask as Esc does; 닫기 and a save that closes do not.
+    // The window's close box and Alt+F4 ask as Esc and 닫기 do (they asked before closing); a save
+    // that closes has nothing left to ask about.
     if (e->spontaneous() && holdsUnsavedEntries() && !AskCloseWithoutSaving()) {
         e->ignore();
         return;

@@ -114,6 +114,8 @@ private:
     // The record as shown after loading, clearing or saving; Esc asks before dropping changes to it.
     void rememberShownRecord();
     bool holdsUnsavedEntries() const;
+    // Esc and 닫기: with unsaved entries the clerk is asked first, No keeps the window.
+    void CloseAsking();
     // Marks that the clerk typed, picked or clicked an entry of the record shown.
     void watchClerkEntries();
     void bindFields();
