@@ -11,16 +11,20 @@
 #include "core/db/modMDB_Func.h"
 #include "platform/spread/fpSpread.h"
 #include "platform/ui/DialogService.h"
+#include "staff/ui/frmCodeRegister.h"
 #include "staff/ui/frmStaff.h"
 #include "staff/ui/frmStaff_sub.h"
 #include <QApplication>
 #include <QCheckBox>
+#include <QAbstractItemView>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 #include <QWindow>
+#include <functional>
 #include <gtest/gtest.h>
 
 using staffeditor::pump;
@@ -291,4 +295,115 @@ TEST_F(StaffEditorEntries, NextEmployeeAsksBeforeDroppingTypedEntries)
     EXPECT_EQ(questions(), 2);
     EXPECT_EQ(ed->htField[2]->Text(), QStringLiteral("Kim"));
     EXPECT_EQ(GetSQLValue(QStringLiteral("SELECT bigo FROM staff WHERE code = %1").arg(lee)).toString(), QString());
+}
+
+namespace {
+
+// The code list's entries as the editor shows them.
+QStringList entries(const QComboBox* list)
+{
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i) out << list->itemText(i);
+    return out;
+}
+
+} // namespace
+
+// The department, position and class registers opened from the editor's "…" and closed: each list
+// shows what it showed before (the employee's own entry, or the one the clerk picked in it), with
+// what the register added; F2 stores those, and the staff list shows them.
+TEST_F(StaffEditorEntries, ACodeRegisterOpenedFromTheEditorKeepsTheListsChoice)
+{
+    const long sales = Seed::department(QStringLiteral("Sales"));
+    const long dev = Seed::department(QStringLiteral("Dev"));
+    const long manager = Seed::position(QStringLiteral("Manager"));
+    Seed::staffClass(QStringLiteral("Regular"));
+    ExecuteSQL(QStringLiteral("UPDATE staff SET f_station = %1, f_promotion = %2 WHERE code = %3").arg(sales).arg(manager).arg(kim));
+    ExecuteSQL(QStringLiteral("UPDATE staff SET f_station = %1 WHERE code = %2").arg(sales).arg(lee));
+    list->SearchStaff();
+    const auto stored = [](const char* column, long code) {
+        return GetSQLValue(QStringLiteral("SELECT %1 FROM staff WHERE code = %2").arg(QString::fromLatin1(column)).arg(code)).toLongLong();
+    };
+    // Opens the register with the button beside the list; the clerk does `work` in it and closes it
+    // with Esc.
+    using Register = kw::staff::frmCodeRegister;
+    const auto throughRegister = [this](int button, std::function<void(Register*)> work = {}) {
+        kwtest::onNextModal<Register>([work](Register* reg) {
+            QApplication::setActiveWindow(reg);
+            EXPECT_TRUE(QTest::qWaitForWindowActive(reg));
+            reg->spList->setFocus();
+            pump();
+            if (work) work(reg);
+            QPointer<Register> open(reg);
+            kwtest::pressKey(Qt::Key_Escape);
+            if (open && open->isVisible()) {
+                ADD_FAILURE() << "Esc did not close the register";
+                open->close();
+            }
+        });
+        QTest::mouseClick(ed->btnCharge[size_t(button)], Qt::LeftButton);
+        pump();
+        ASSERT_EQ(QApplication::activeWindow(), ed.data());   // the register closed, the editor active again
+    };
+    const auto addPlan = [](Register* reg) {
+        reg->spList->setActiveCell(1, reg->spList->maxRows());   // the entry row
+        pump();
+        kwtest::typeKeys(QStringLiteral("Plan"));
+        kwtest::pressKey(Qt::Key_Return);
+    };
+    // The clerk picks the entry below the one shown: a click drops the list, Down and Enter take it.
+    const auto pickNext = [this](QComboBox* list) {
+        QTest::mouseClick(list, Qt::LeftButton);
+        pump();
+        ASSERT_TRUE(list->view()->isVisible());
+        QTest::keyClick(list->view(), Qt::Key_Down);
+        QTest::keyClick(list->view(), Qt::Key_Return);
+        pump();
+    };
+
+    // Kim of Sales, a manager of the reserved class: the three lists keep them, the department list
+    // gains the department added in its register.
+    open(2, rowOf(kim));
+    ASSERT_EQ(ed->cmbStation->currentText(), QStringLiteral("Sales"));
+    throughRegister(0, addPlan);
+    EXPECT_EQ(ed->cmbStation->currentText(), QStringLiteral("Sales"));
+    EXPECT_TRUE(entries(ed->cmbStation).contains(QStringLiteral("Plan")));
+    throughRegister(1);
+    EXPECT_EQ(ed->cmbPromotion->currentText(), QStringLiteral("Manager"));
+    throughRegister(2);
+    EXPECT_EQ(ed->cmbGubun->currentText(), QStringLiteral("미지정"));
+    kwtest::pressKey(Qt::Key_F2);
+    EXPECT_EQ(stored("f_station", kim), sales);
+    EXPECT_EQ(stored("f_promotion", kim), manager);
+    EXPECT_EQ(stored("f_gubun", kim), 1);
+    delete ed.data();
+
+    // Lee: Dev picked in the list before the register, and kept after it.
+    open(2, rowOf(lee));
+    pickNext(ed->cmbStation);
+    ASSERT_EQ(ed->cmbStation->currentText(), QStringLiteral("Dev"));
+    throughRegister(0);
+    EXPECT_EQ(ed->cmbStation->currentText(), QStringLiteral("Dev"));
+    ed->chkClose->setChecked(false);
+    kwtest::pressKey(Qt::Key_F2);
+    EXPECT_EQ(stored("f_station", lee), dev);
+
+    // Plan picked, then deleted in the register: the list shows Lee's own department again.
+    pickNext(ed->cmbStation);
+    ASSERT_EQ(ed->cmbStation->currentText(), QStringLiteral("Plan"));
+    throughRegister(0, [this](Register* reg) {
+        for (int r = 1; r < reg->spList->maxRows(); ++r)
+            if (reg->spList->cellText(1, r) == QLatin1String("Plan")) reg->spList->setActiveCell(1, r);
+        env.boxes().queue(kw::ui::vbYes);
+        kwtest::pressKey(Qt::Key_F4);
+    });
+    EXPECT_FALSE(entries(ed->cmbStation).contains(QStringLiteral("Plan")));
+    EXPECT_EQ(ed->cmbStation->currentText(), QStringLiteral("Dev"));
+    ed->close();
+    pump();
+    delete ed.data();
+
+    // The staff list behind shows the departments as stored.
+    EXPECT_EQ(list->staffGrid()->cellText(frmStaff::ColDept, rowOf(kim)), QStringLiteral("Sales"));
+    EXPECT_EQ(list->staffGrid()->cellText(frmStaff::ColDept, rowOf(lee)), QStringLiteral("Dev"));
 }

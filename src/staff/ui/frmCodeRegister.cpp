@@ -289,8 +289,14 @@ void frmCodeRegister::keyPressEvent(QKeyEvent* e)
 
 void frmCodeRegister::closeEvent(QCloseEvent* e)
 {
-    if (g_bFromStaffEditor && m_editorList)
-        FillCombo(m_editorList, m_def.table, m_def.nameColumn, false, QStringLiteral("CODE <> 1"));
+    if (g_bFromStaffEditor && m_editorList) {
+        // The editor's list takes in what was added, renamed or deleted here. It is filled as the
+        // editor fills it (the reserved entry first) and shows the entry it showed before: the
+        // employee's own or the one the clerk picked, which a save then stores unchanged.
+        const QVariant shown = m_editorList->currentData();
+        FillCombo(m_editorList, m_def.table, m_def.nameColumn, false);
+        m_editorList->setCurrentIndex(shown.isValid() ? m_editorList->findData(shown) : -1);
+    }
     QDialog::closeEvent(e);
 }
 

@@ -7,7 +7,7 @@
 // into the grid is a letter.
 //
 // Opened from the staff editor (OpenCodeRegister with the editor's list), closing refills that
-// list without the reserved row; opened from the main menu it touches no other window.
+// list keeping the entry it showed; opened from the main menu it touches no other window.
 #include "staff/CodeTables.h"
 #include <QDialog>
 

@@ -1217,10 +1217,14 @@ void frmStaff_sub::openCodeRegister(int index)
 {
     frmCodeRegister* form = nullptr;
     QComboBox* list = nullptr;
+    long own = 1;
     switch (index) {
-    case 0: form = new frmStation; list = cmbStation; break;
-    case 1: form = new frmPromotion; list = cmbPromotion; break;
-    default: form = new frmGubun; list = cmbGubun; break;
+    case 0: form = new frmStation; list = cmbStation; own = m_shownRecord.f_station; break;
+    case 1: form = new frmPromotion; list = cmbPromotion; own = m_shownRecord.f_promotion; break;
+    default: form = new frmGubun; list = cmbGubun; own = m_shownRecord.f_gubun; break;
     }
     OpenCodeRegister(form, this, list);
+    // The register keeps the list's entry; one picked here and then deleted there gives way to the
+    // record's own, so the list never stands empty.
+    if (list->currentIndex() < 0) list->setCurrentIndex(list->findData(int(own)));
 }
