@@ -3,6 +3,7 @@
 #include "core/db/modMDB_Func.h"
 #include "core/modGlobal.h"
 #include "core/text/VbConv.h"
+#include "core/text/modRound.h"
 #include "platform/db/Transaction.h"
 #include <QDate>
 #include <QHash>
@@ -219,13 +220,14 @@ private:
             }
             // Each statement of the rows is prepared once here and bound per row.
             m_findPay = m_cn.prepare(QStringLiteral("SELECT code FROM paylist WHERE sdate = ? AND scode = ?"));
+            m_payForm = m_cn.prepare(QStringLiteral("SELECT paynum, basictime, paytime FROM staff WHERE code = ?"));
             m_updatePay = m_cn.prepare(QStringLiteral(
                 "UPDATE paylist SET basicost = ?, sacost = ?, bocost = 0, sucost = ?, tocost = ?, bagocost = ?, sugocost = 0,"
-                " gocost = ?, freecost = ?, comcost = 0, recost = ? WHERE code = ?"));
+                " gocost = ?, freecost = ?, comcost = 0, recost = ?, workday = COALESCE(?, workday) WHERE code = ?"));
             m_insertPay = m_cn.prepare(QStringLiteral(
                 "INSERT INTO paylist (sdate, cost, workday, basicost, sacost, bocost, sucost, tocost, freecost, bagocost, sugocost,"
                 " gocost, comcost, recost, bigo, sa_bigo, scode, spaydate, paycheck, payselect)"
-                " VALUES (?, '', 30, ?, ?, 0, ?, ?, ?, ?, 0, ?, 0, ?, '', '', ?, ?, 1, '')"));
+                " VALUES (?, '', ?, ?, ?, 0, ?, ?, ?, ?, 0, ?, 0, ?, '', '', ?, ?, 1, '')"));
             m_deleteLines = m_cn.prepare(QStringLiteral("DELETE FROM gejunglist WHERE paycode = ?"));
             m_insertLine = m_cn.prepare(QStringLiteral(
                 "INSERT INTO gejunglist (sdate, gcode, scode, gcost, isection, freetax, paycode, listper) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
@@ -234,6 +236,25 @@ private:
         }
         m_ready = true;
         return true;
+    }
+
+    // The worked time the imported month holds. An hourly employee's month holds the hours its base
+    // pay stands for, the base pay over the hourly wage at the hours' decimals, so that the window,
+    // the statement and a copy or recalculation of the month pay what was imported; without a wage
+    // the register's hours (a month already saved keeps its own). Days: 30 for a new month, a saved
+    // month keeps its own. An invalid value means "keep the saved month's".
+    QVariant workedTime(long staffCode, double basePay, bool saved)
+    {
+        const kw::db::RecordsetPtr rs = m_payForm.bind(1, qint64(staffCode)).query();
+        const bool hourly = rs && !rs->eof() && rs->value(0).toDouble() == 2;
+        if (!hourly) return saved ? QVariant() : QVariant(30);
+        const double wage = rs->value(1).toDouble();
+        double hours = 0;
+        if (std::isfinite(wage) && wage > 0) hours = basePay / wage;
+        else if (saved) return QVariant();
+        else hours = rs->value(2).toDouble();
+        hours = std::isfinite(hours) ? RoundOff(hours, g_iWorkHourDecimals) : 0;
+        return amountValue(hours);
     }
 
     QString where(int r, int c) const
@@ -293,17 +314,18 @@ private:
         try {
             kw::db::Transaction tx(m_cn);
             long code = long(kw::text::Val(m_findPay.bind(1, m_ym).bind(2, qint64(staffCode)).scalar().toString()));
+            const QVariant worked = workedTime(staffCode, v[cBase], code != 0);
             if (code != 0) {
                 m_updatePay.bind(1, amountValue(v[cBase])).bind(2, amountValue(v[cBonus])).bind(3, amountValue(v[cPerformance]));
                 m_updatePay.bind(4, amountValue(v[cGross])).bind(5, amountValue(v[cDeductions])).bind(6, amountValue(v[cDeductions]));
-                m_updatePay.bind(7, amountValue(freePay)).bind(8, amountValue(v[cNet])).bind(9, qint64(code));
+                m_updatePay.bind(7, amountValue(freePay)).bind(8, amountValue(v[cNet])).bind(9, worked).bind(10, qint64(code));
                 if (m_updatePay.execute() == 0) throw kw::db::DbException(0, QStringLiteral("저장된 행이 없습니다."));
                 m_deleteLines.bind(1, qint64(code)).execute();
             } else {
-                m_insertPay.bind(1, m_ym).bind(2, amountValue(v[cBase])).bind(3, amountValue(v[cBonus]));
-                m_insertPay.bind(4, amountValue(v[cPerformance])).bind(5, amountValue(v[cGross])).bind(6, amountValue(freePay));
-                m_insertPay.bind(7, amountValue(v[cDeductions])).bind(8, amountValue(v[cDeductions])).bind(9, amountValue(v[cNet]));
-                m_insertPay.bind(10, qint64(staffCode)).bind(11, m_payDate);
+                m_insertPay.bind(1, m_ym).bind(2, worked).bind(3, amountValue(v[cBase])).bind(4, amountValue(v[cBonus]));
+                m_insertPay.bind(5, amountValue(v[cPerformance])).bind(6, amountValue(v[cGross])).bind(7, amountValue(freePay));
+                m_insertPay.bind(8, amountValue(v[cDeductions])).bind(9, amountValue(v[cDeductions])).bind(10, amountValue(v[cNet]));
+                m_insertPay.bind(11, qint64(staffCode)).bind(12, m_payDate);
                 if (m_insertPay.execute() == 0) throw kw::db::DbException(0, QStringLiteral("저장된 행이 없습니다."));
                 code = long(m_cn.lastInsertId());
             }
@@ -342,7 +364,7 @@ private:
     Account m_accounts[9] = {{"교통비(비과세)", 0, cCar},  {"육아수당(비과세)", 0, cChildCare}, {"전월실적수당", 0, cPerformance},
                              {"고용보험", 1, cEmployment}, {"건강보험", 1, cHealth},           {"요양보험", 1, cCare},
                              {"국민연금", 1, cPension},    {"소득세", 1, cIncomeTax},          {"지방소득세", 1, cLocalTax}};
-    kw::db::Statement m_findPay, m_updatePay, m_insertPay, m_deleteLines, m_insertLine;
+    kw::db::Statement m_payForm, m_findPay, m_updatePay, m_insertPay, m_deleteLines, m_insertLine;
     QHash<QString, int> m_pickerRow;   // the first picker row of each name
     QHash<QString, int> m_seen;        // the sheet row of each name met so far
     QVector<bool> m_marked;

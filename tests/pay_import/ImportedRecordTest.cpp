@@ -5,6 +5,7 @@
 #include "builders/AccountBuilders.h"
 #include "builders/PayWorkbookBuilders.h"
 #include "builders/StaffBuilders.h"
+#include "controls/HCCombo.h"
 #include "controls/HCText.h"
 #include "core/db/modMDB_Func.h"
 #include "core/modGlobal.h"
@@ -18,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <map>
 
 using namespace PayWorkbook;
 
@@ -116,4 +118,73 @@ TEST_F(ImportedRecord, RetypedAndSavedItEqualsAFreshSaveOfTheMonth)
     kwtest::pressKey(Qt::Key_Tab);
     kwtest::pressKey(Qt::Key_F2);
     EXPECT_EQ(stored().toStdString(), expected.toStdString());
+}
+
+// An hourly employee's imported month holds the hours its base pay stands for (the base pay over
+// the hourly wage, at the hours' decimals; the register's hours where no wage is set), so that the
+// window, the statement and the whole-staff copy into the next month pay what was imported. A
+// monthly employee's month keeps 30 days.
+TEST_F(ImportedRecord, AnHourlyMonthHoldsTheHoursOfItsPayAndTheNextMonthsCopyPaysThem)
+{
+    struct DecimalsBack {
+        ~DecimalsBack() { g_iWorkHourDecimals = 0; }
+    } back;
+    g_iWorkHourDecimals = 2;
+    struct Case {
+        const char* name;
+        double wage, registerHours, imported;
+        double hours;   // stored with the imported month
+        double april;   // the base pay the copy into April stores
+    };
+    const Case cases[] = {
+        {"박시급", 10'320, 72, 743'040, 72, 743'040},
+        {"최시급", 10'030, 100, 1'000'000, 99.7, 999'991},   // 99.70089 hours at 2 decimals
+        {"이시급", 0, 80, 800'000, 80, -1},                  // no wage: the register's hours
+    };
+    std::map<std::string, long> code{{"김철수", staff}};
+    for (const Case& c : cases) code[c.name] = Seed::hourlyEmployee(QString::fromUtf8(c.name), c.wage, c.registerHours);
+
+    const QString book = dir.filePath(QStringLiteral("급여.xlsx"));
+    std::vector<std::vector<Value>> rows{payRow("김철수", {3'000'000.0, {}, {}, {}, {}, 3'000'000.0, {}, {}, {}, {}, {}, {}, {}, 3'000'000.0})};
+    for (const Case& c : cases) rows.push_back(payRow(c.name, {c.imported, {}, {}, {}, {}, c.imported, {}, {}, {}, {}, {}, {}, {}, c.imported}));
+    writeXlsx(book, {march(rows)});
+    {
+        // The whole staff in the picker: no search word.
+        std::unique_ptr<frmPay> w(kwtest::openActivePayWindow(1));
+        kw::ui::setDialogHandler([book](const kw::ui::DialogRequest&) { return kw::ui::DialogResult{true, book, {}}; });
+        env.boxes().queue(6);
+        w->btnExcel->click();
+        kwtest::pump();
+        ASSERT_EQ(env.boxes().last().text.toStdString(), "4건의 급여가져오기가 완료되었습니다. (누락 직원 없음)");
+    }
+    const auto stored = [&](const char* name, const char* column, const char* month) {
+        return value(QStringLiteral("SELECT %1 FROM paylist WHERE scode = %2 AND sdate = '%3'")
+                         .arg(QString::fromLatin1(column))
+                         .arg(code[name])
+                         .arg(QString::fromLatin1(month)));
+    };
+    EXPECT_EQ(stored("김철수", "workday", "2024-03"), 30);
+    for (const Case& c : cases) EXPECT_EQ(stored(c.name, "workday", "2024-03"), c.hours) << c.name;
+
+    // The window shows the imported month with its hours beside its base pay.
+    {
+        const long march = long(stored("박시급", "code", "2024-03"));
+        std::unique_ptr<frmPay> w(kwtest::openActivePayWindow(2, march, QStringLiteral("박시급")));
+        EXPECT_EQ(w->htField[1]->Text().toStdString(), "72.00");
+        EXPECT_EQ(w->htField[2]->Text().toStdString(), "743040");
+    }
+
+    // 전달급여로일괄변경 in April.
+    env.setToday(QDate(2024, 4, 20));
+    std::unique_ptr<frmPay> w(kwtest::openActivePayWindow(1));
+    ASSERT_EQ(w->hcmbDay[1]->Text(), QStringLiteral("04"));
+    env.boxes().clear();
+    QTest::mouseClick(w->btnFrePaybach, Qt::LeftButton);
+    kwtest::pump();
+    EXPECT_EQ(stored("김철수", "basicost", "2024-04"), 3'000'000);
+    for (const Case& c : cases) {
+        if (c.april < 0) continue;
+        EXPECT_EQ(stored(c.name, "workday", "2024-04"), c.hours) << c.name;
+        EXPECT_EQ(stored(c.name, "basicost", "2024-04"), c.april) << c.name;
+    }
 }

@@ -190,6 +190,30 @@ TEST_F(PayImport, WritesNewAndExistingRecordsWithTheirLines)
     EXPECT_TRUE(summary.contains(QStringLiteral("박민수\r\n")));
 }
 
+// A month already saved for an hourly employee takes the hours of its imported base pay (the pay
+// over the wage, at the hours' decimals); without a wage it keeps its own hours, and a monthly
+// employee's month its own days.
+TEST_F(PayImport, ASavedHourlyMonthTakesTheHoursOfItsImportedPay)
+{
+    const struct {
+        long staff;
+        int paynum;
+        double wage, saved, expected;
+    } cases[] = {{kim, 2, 10'000, 150, 123}, {lee, 2, 0, 88, 88}, {park, 1, 0, 22, 22}};
+    for (const auto& c : cases) {
+        ASSERT_EQ(ExecuteSQL(QStringLiteral("UPDATE staff SET paynum = %1, basictime = %2, paytime = 90 WHERE code = %3")
+                                 .arg(c.paynum)
+                                 .arg(c.wage)
+                                 .arg(c.staff)),
+                  1);
+        ASSERT_EQ(ExecuteSQL(QStringLiteral("INSERT INTO paylist (scode, sdate, workday) VALUES (%1, '2024-03', %2)").arg(c.staff).arg(c.saved)), 1);
+    }
+    const PayImportResult r = import({march({payRow("김철수", {1'234'500.0}), payRow("이영희", {1'234'500.0}), payRow("박민수", {1'234'500.0})})});
+    ASSERT_EQ(r.imported, 3) << r.message.toStdString();
+    for (const auto& c : cases)
+        EXPECT_EQ(num(QStringLiteral("SELECT workday FROM paylist WHERE scode = %1 AND sdate = '2024-03'").arg(c.staff)), c.expected) << c.staff;
+}
+
 TEST_F(PayImport, LeapFebruaryIsDatedThe29th)
 {
     SheetSpec feb = march({payRow("김철수", {1000.0})});
