@@ -1,5 +1,5 @@
 #pragma once
-// A clerk in front of the screen while the pay window shows its boxes as real dialogs (not the test's
+// A clerk in front of the screen while a window shows its boxes as real dialogs (not the test's
 // script). Each box that opens is read for a moment (long enough for anything that would come up
 // over it to do so), then answered by the rule whose text it starts with (Enter when none), with a
 // key or a click that reaches it the way the window system delivers it (a window under a modal
