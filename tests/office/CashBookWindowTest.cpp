@@ -1,6 +1,7 @@
 // The cash book window through its widgets: entries typed into the grid by keyboard (date, title
 // pick, settlement pick, income and outlay) with the balance column and the totals following, the
 // blank-row rules, delete, and the pickers' own behaviour.
+#include "ClerkAtBoxes.h"
 #include "OfficeFixtures.h"
 #include "TestEnv.h"
 #include "builders/CashBookBuilders.h"
@@ -580,6 +581,39 @@ TEST_F(CashBookWindow, AfterRegisteringANewTitleTypingGoesToTheGrid)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     pump();
     EXPECT_EQ(GetSQLValue(QStringLiteral("SELECT detail FROM cashbook WHERE AcntName = '사무용품'")).toString(), QStringLiteral("문구"));
+}
+
+// A title no account has, typed into the blank row and looked up with Enter: the picker asks once
+// whether to register one, and 아니요 ends it there: the entry is stored with the typed title, and
+// the clerk goes on typing in the grid. The boxes are real dialogs.
+TEST_F(CashBookWindow, AnUnknownTitleAsksOnceAndNoStoresTheTypedTitle)
+{
+    Seed::account(QStringLiteral("식대"), 1);
+    open();
+    kwtest::Clerk clerk({{QStringLiteral("등록된 계정이 없습니다."), kwtest::Clerk::ClickNo}});
+    at(C::colAcnt, 2);
+    typeText(QStringLiteral("잡비"));
+    press(Qt::Key_Return);
+    clerk.waitUntilAnswered();
+    EXPECT_EQ(clerk.seen, QStringList{QStringLiteral("등록된 계정이 없습니다.\n지금 계정을 등록하시겠습니까?")});
+    EXPECT_EQ(count(QStringLiteral(" WHERE AcntName = '잡비'")), 1);
+    EXPECT_EQ(count(), 1);
+    ASSERT_EQ(g->maxRows(), 3);   // a new blank row under the entry
+    EXPECT_EQ(cell(C::colAcnt, 2), QStringLiteral("잡비"));
+    EXPECT_FALSE(cell(C::colCode, 2).isEmpty());
+    EXPECT_EQ(GetSQLValue(QStringLiteral("SELECT COUNT(*) FROM accounts")).toLongLong(), 1);
+    // The clerk goes on typing the detail of the entry.
+    QApplication::setActiveWindow(w);   // a closed modal window leaves no active window offscreen
+    pump();
+    QWidget* f = QApplication::focusWidget();
+    ASSERT_TRUE(f && (f == g->view() || g->isAncestorOf(f)));
+    EXPECT_EQ(g->activeRow(), 2);
+    EXPECT_EQ(g->activeCol(), int(C::colDetail));
+    typeText(QStringLiteral("x"));
+    press(Qt::Key_Tab);
+    clerk.waitUntilAnswered();
+    EXPECT_EQ(clerk.seen.size(), 1);
+    EXPECT_EQ(GetSQLValue(QStringLiteral("SELECT detail FROM cashbook WHERE AcntName = '잡비'")).toString(), QStringLiteral("x"));
 }
 
 // A date typed into a period box is taken whole, year included, or refused with the date message;

@@ -3,6 +3,7 @@
 // was typed, before it closes the window.
 #include "TestEnv.h"
 #include "WidgetTestUtil.h"
+#include "ClerkAtBoxes.h"
 #include "builders/StaffBuilders.h"
 #include "core/db/modMDB_Func.h"
 #include "core/modGlobal.h"
@@ -244,4 +245,74 @@ TEST_F(StaffListGrid, PrintedListKeepsALongMemoInItsColumn)
         EXPECT_LT(w.xMax, gubun->xMin) << w.text.toStdString();
     }
     EXPECT_GE(memoWords, 2);   // the memo's start is printed
+}
+
+// A name refused in a register (emptied, or renamed to the name of another row) comes back as
+// stored once its box is answered, and the memo typed next in that row stores the memo beside the
+// stored name: the refused name is never written. The boxes are real dialogs answered with Enter.
+TEST_F(StaffListGrid, ARefusedNameComesBackAndTheNextEditOfItsRowKeepsItOut)
+{
+    struct Register {
+        const CodeTableDef& def;
+        std::function<frmCodeRegister*()> make;
+        std::function<long(const QString&)> seed;
+        QString word;
+    };
+    const Register registers[] = {
+        {StationTable(), [] { return new frmStation; }, [](const QString& n) { return Seed::department(n); },
+         QStringLiteral("부서명")},
+        {PromotionTable(), [] { return new frmPromotion; }, [](const QString& n) { return Seed::position(n); },
+         QStringLiteral("직급명")},
+        {GubunTable(), [] { return new frmGubun; }, [](const QString& n) { return Seed::staffClass(n); },
+         QStringLiteral("사원구분")}};
+    for (const Register& kind : registers)
+        for (const bool duplicate : {false, true}) {
+            const CodeTableDef& def = kind.def;
+            ExecuteSQL(QStringLiteral("DELETE FROM %1 WHERE code <> 1").arg(def.table));
+            const long regular = kind.seed(QStringLiteral("Regular"));
+            kind.seed(QStringLiteral("Other"));
+            QPointer<frmCodeRegister> reg = kind.make();
+            SCOPED_TRACE(def.table.toStdString() + (duplicate ? ": renamed to another row's name" : ": name emptied"));
+            kwtest::Clerk clerk({});
+            reg->show();
+            QApplication::setActiveWindow(reg);
+            fpSpread* g = reg->spList;
+            g->setFocus();
+            g->setActiveCell(1, 1);
+            kwtest::pump();
+            ASSERT_TRUE(g->isEditing());
+            ASSERT_EQ(g->cellText(1, 1), QStringLiteral("Regular"));
+            if (duplicate)
+                kwtest::typeKeys(QStringLiteral("Other"));   // typing replaces the name
+            else
+                kwtest::pressKey(Qt::Key_Backspace);
+            kwtest::pressKey(Qt::Key_Return);
+            clerk.waitUntilAnswered();
+            const QString refusal = duplicate ? QStringLiteral("%1 [Other]는(은) 이미 등록되어있습니다.").arg(kind.word)
+                                              : QStringLiteral("%1을 입력하지 않았습니다.").arg(kind.word);
+            EXPECT_EQ(clerk.seen, QStringList{refusal});
+            EXPECT_EQ(g->cellText(1, 1), QStringLiteral("Regular"));
+
+            // Enter went on to the memo of the row: the memo typed there, ended with Enter.
+            EXPECT_EQ(g->activeCol(), 2);
+            EXPECT_EQ(g->activeRow(), 1);
+            kwtest::typeKeys(duplicate ? QStringLiteral("night") : QStringLiteral("day"));
+            kwtest::pressKey(Qt::Key_Return);
+            clerk.waitUntilAnswered();
+            EXPECT_EQ(clerk.seen.size(), 1);
+            EXPECT_EQ(g->cellText(1, 1), QStringLiteral("Regular"));
+            const QString where = QStringLiteral("code = %1").arg(regular);
+            EXPECT_EQ(GetSQLValue(QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(def.nameColumn, def.table, where)).toString(),
+                      QStringLiteral("Regular"));
+            EXPECT_EQ(GetSQLValue(QStringLiteral("SELECT bigo FROM %1 WHERE %2").arg(def.table, where)).toString(),
+                      duplicate ? QStringLiteral("night") : QStringLiteral("day"));
+            EXPECT_EQ(GetRecordCount(def.table, QStringLiteral("%1 = 'Other'").arg(def.nameColumn)), 1);
+            EXPECT_EQ(GetRecordCount(def.table, QStringLiteral("%1 = ''").arg(def.nameColumn)), 0);
+            // The focus is back in the grid.
+            QWidget* f = QApplication::focusWidget();
+            EXPECT_TRUE(f && (f == g || g->isAncestorOf(f)));
+            reg->close();
+            kwtest::pump();
+            delete reg.data();
+        }
 }

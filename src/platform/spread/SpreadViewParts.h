@@ -62,6 +62,12 @@ public:
         raisedKey = RaisedKey{};
         return raised;
     }
+    // The window is handling the end of an edit (editMode 0 and change are being raised). A box or
+    // picker it shows runs the event loop; a cell that opened by itself then would begin an edit
+    // under the handler (whose end-of-edit state it replaces) and end it again after. The opening
+    // waits until the handling is done (permanentEditorWaits).
+    int endingEdit = 0;
+    bool permanentEditorWaits = false;
 
     // Sync state
     bool layoutDirty = true;

@@ -934,9 +934,17 @@ void fpSpread::Private::endEdit(bool commit)
     }
     if (view)
         view->viewport()->update();
+    QPointer<fpSpread> alive(q);
+    ++endingEdit;
     emit q->editMode(c, r, 0, changed);
-    if (changed)
+    if (changed && alive)
         emit q->change(c, r);
+    if (!alive)
+        return;
+    if (--endingEdit == 0 && permanentEditorWaits) {
+        permanentEditorWaits = false;
+        schedulePermanentEditor();
+    }
 }
 
 void fpSpread::Private::ensurePermanentEditor()
@@ -945,6 +953,10 @@ void fpSpread::Private::ensurePermanentEditor()
         return;
     if (!(view->hasFocus() || q->isAncestorOf(QApplication::focusWidget())))
         return;
+    if (endingEdit > 0) {
+        permanentEditorWaits = true;
+        return;
+    }
     const int c = q->activeCol(), r = q->activeRow();
     if (!editable(c, r))
         return;
