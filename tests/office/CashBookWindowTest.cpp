@@ -616,6 +616,31 @@ TEST_F(CashBookWindow, AnUnknownTitleAsksOnceAndNoStoresTheTypedTitle)
     EXPECT_EQ(GetSQLValue(QStringLiteral("SELECT detail FROM cashbook WHERE AcntName = '잡비'")).toString(), QStringLiteral("x"));
 }
 
+// Esc in the blank entry row drops what was typed there and stores nothing; in an entry's row it
+// ends the edit keeping what was typed, which is stored.
+TEST_F(CashBookWindow, EscDropsTheBlankRowsTypingAndEndsAStoredRowsEdit)
+{
+    const long code = Seed::cashEntry(QStringLiteral("2027-02-03"), QStringLiteral("식대"), 0, 5000);
+    open();
+    ASSERT_EQ(g->maxRows(), 3);
+    at(C::colAcnt, 3);
+    ASSERT_TRUE(g->isEditing());
+    typeText(QStringLiteral("교통"));
+    press(Qt::Key_Escape);
+    EXPECT_EQ(count(), 1);
+    EXPECT_EQ(g->maxRows(), 3);
+    EXPECT_EQ(cell(C::colAcnt, 3), QString());
+    EXPECT_TRUE(cell(C::colCode, 3).isEmpty());
+    EXPECT_EQ(env.boxes().count(), 0);
+
+    at(C::colDetail, 2);
+    typeText(QStringLiteral("lunch"));
+    press(Qt::Key_Escape);
+    EXPECT_EQ(cell(C::colDetail, 2), QStringLiteral("lunch"));
+    EXPECT_EQ(GetSQLValue(QStringLiteral("SELECT detail FROM cashbook WHERE code = %1").arg(code)).toString(), QStringLiteral("lunch"));
+    EXPECT_EQ(count(), 1);
+}
+
 // A date typed into a period box is taken whole, year included, or refused with the date message;
 // the listing then runs over the period the boxes show.
 TEST_F(CashBookWindow, PeriodBoxesTakeATypedDateWhole)
