@@ -667,6 +667,43 @@ std::unique_ptr<QLockFile> restoreLock(const QString& folder)
     return lock;
 }
 
+// Why the restore lock of the data folder could not be taken, in the clerk's words with what to do
+// ("다시 복구하세요." or "다시 시작하세요.": `again`) and the path; empty when another restore holds
+// it. The lock file says nothing of the cause: what lies in its place is looked at, and where
+// nothing lies a file is made beside it the same way, for the system to say why that fails.
+QString restoreLockProblem(const QString& folder, const QString& again)
+{
+    const QString path = besideFolder(folder, kLockSuffix);
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) == 0) {
+        QString what;
+        if (S_ISLNK(st.st_mode))
+            what = QFileInfo(path).exists() ? QStringLiteral("데이터 폴더 옆의 복구 작업 파일 자리에 다른 곳을 가리키는 링크가 있어 복구 작업 파일을 만들 수 없습니다.\n그 링크를 지운 뒤 ")
+                                            : QStringLiteral("데이터 폴더 옆의 복구 작업 파일이 없는 파일을 가리키는 링크라서 복구 작업 파일을 만들 수 없습니다.\n그 링크를 지운 뒤 ");
+        else if (S_ISDIR(st.st_mode))
+            what = QStringLiteral("데이터 폴더 옆에 복구 작업 파일과 같은 이름의 폴더가 있어 복구 작업 파일을 만들 수 없습니다.\n그 폴더를 지우거나 옮긴 뒤 ");
+        else if (!S_ISREG(st.st_mode))
+            what = QStringLiteral("데이터 폴더 옆의 복구 작업 파일 자리에 파일이 아닌 것이 있어 복구 작업 파일을 만들 수 없습니다.\n그것을 지우거나 옮긴 뒤 ");
+        if (!what.isEmpty()) return what + again + QStringLiteral("\n") + path;
+        return QString();   // a lock file: the restore that made it still runs
+    }
+    const QString probe = path + QStringLiteral(".probe");
+    QFile::remove(probe);
+    const int error = writeNewFile(probe, QByteArray(128, '\n'), {});
+    QFile::remove(probe);
+    if (error == EEXIST) return QString();
+    const QString detail = QStringLiteral("\n") + path + (error ? QStringLiteral("\n(") + SystemErrorText(error) + QLatin1Char(')') : QString());
+    if (IsDiskFull(error))
+        return QStringLiteral("디스크 공간이 부족하여 복구 작업 파일을 만들 수 없습니다.\n데이터 폴더가 있는 디스크에 빈 공간을 만든 뒤 ") + again + detail;
+    if (error == EACCES || error == EPERM)
+        return QStringLiteral("데이터 폴더가 있는 폴더에 쓰기 권한이 없어 복구 작업 파일을 만들 수 없습니다.\n") + parentOf(folder) +
+               QStringLiteral(" 폴더에 쓰기 권한을 받은 뒤 ") + again + detail;
+    if (error == EROFS)
+        return QStringLiteral("데이터 폴더가 있는 디스크가 읽기 전용이라 복구 작업 파일을 만들 수 없습니다.\n디스크를 쓸 수 있게 연결한 뒤 ") + again +
+               detail;
+    return QStringLiteral("복구 작업 파일을 만들 수 없습니다.\n데이터 폴더와 그 옆에 쓰기 권한과 빈 공간이 있는지 확인한 뒤 ") + again + detail;
+}
+
 // CopyDatabase; *code receives the SQLite code of a failure.
 bool copyDatabase(const QString& source, const QString& target, QString* why, int* code)
 {
@@ -1086,9 +1123,8 @@ ArchiveResult RestoreDataFolder(const QString& archive, const QString& dataFolde
     // One restore of a data folder at a time; the start of the program waits for it too.
     const std::unique_ptr<QLockFile> lock = restoreLock(folder);
     if (!lock->tryLock(0)) {
-        r.error = lock->error() == QLockFile::LockFailedError
-                      ? QStringLiteral("이 데이터 폴더에 다른 복구가 진행 중입니다.\n") + folder
-                      : QStringLiteral("복구 작업 파일을 만들 수 없습니다.\n") + besideFolder(folder, kLockSuffix);
+        r.error = restoreLockProblem(folder, QStringLiteral("다시 복구하세요."));
+        if (r.error.isEmpty()) r.error = QStringLiteral("이 데이터 폴더에 다른 복구가 진행 중입니다.\n") + folder;
         return r;
     }
     // A restore cut off earlier is finished first, and its leftovers go.
@@ -1240,8 +1276,9 @@ RecoveryResult RecoverDataFolder(const QString& dataFolder)
     if (!lock->tryLock(0)) {
         // A restore runs now: its folders are not leftovers. A swap that runs must not be opened.
         if (pathExists(SwapMarkerPath(folder))) {
-            res.what = lock->error() == QLockFile::LockFailedError ? Recovery::Busy : Recovery::Failed;
-            res.error = besideFolder(folder, kLockSuffix);
+            res.error = restoreLockProblem(folder, QStringLiteral("다시 시작하세요."));
+            res.what = res.error.isEmpty() ? Recovery::Busy : Recovery::Failed;
+            if (res.error.isEmpty()) res.error = besideFolder(folder, kLockSuffix);
         }
         return res;
     }

@@ -11,6 +11,7 @@
 #include "shell/modDataArchive.h"
 #include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QLockFile>
 #include <QFile>
 #include <QMap>
@@ -20,7 +21,15 @@
 #include <cerrno>
 #include <future>
 #include <functional>
+#include <QDataStream>
+#include <cstring>
+#include <sched.h>
+#include <sys/fsuid.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <fcntl.h>
+#include <unistd.h>
 #include <sqlite3.h>
 #include <zip.h>
 
@@ -806,6 +815,208 @@ TEST_F(RestoreTest, ALockFileThatIsNoFileOrAMountedDataFolderIsNamedAsTheCause)
         EXPECT_TRUE(r.error.contains(U("마운트 지점"))) << r.error.toStdString();
         break;
     }
+}
+
+// What a restore and the recovery at a start make of a restore lock beside the data folder that can't
+// be taken, run in a child process that sets the folder up (a disk of its own, another user) and
+// reports back: skipped says why the set-up could not be made on this machine.
+struct LockRun {
+    QString skipped;
+    bool restored = true;
+    QString restore;        // the restore's message
+    int recovery = -1;      // what the recovery at a start found (Recovery)
+    QString recovered;      // and its message
+    bool folderSame = false;
+    bool besideSame = false;
+};
+
+// Sets up a data folder below `root` in the child; returns the data folder, or "SKIP:" and why.
+using LockSetUp = std::function<QString(const QString& root)>;
+
+LockRun restoreWithLockIn(const QString& archive, const LockSetUp& setUp)
+{
+    int out[2];
+    if (::pipe(out) != 0) return {QStringLiteral("no pipe")};
+    // The archive lies where any user can read it, outside the folder the child sets up.
+    QTemporaryDir work;
+    ::chmod(QFile::encodeName(work.path()).constData(), 0755);
+    const QString backup = work.filePath("backup.zip");
+    QFile::copy(archive, backup);
+    ::chmod(QFile::encodeName(backup).constData(), 0644);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(out[0]);
+        LockRun run;
+        const QString root = work.path() + "/root";
+        QDir().mkpath(root);
+        const QString folder = setUp(root);
+        if (folder.startsWith("SKIP:")) run.skipped = folder.mid(5);
+        else {
+            const Tree before = treeOf(folder);
+            const QStringList beside = besideData(folder);
+            const ArchiveResult r = RestoreDataFolder(backup, folder);
+            run.restored = r.ok;
+            run.restore = r.error;
+            const RecoveryResult rec = RecoverDataFolder(folder);
+            run.recovery = int(rec.what);
+            run.recovered = rec.message();
+            run.folderSame = treeOf(folder) == before && r.folderUntouched;
+            run.besideSame = besideData(folder) == beside;
+        }
+        QByteArray bytes;
+        QDataStream write(&bytes, QIODevice::WriteOnly);
+        write << run.skipped << run.restored << run.restore << run.recovery << run.recovered << run.folderSame << run.besideSame;
+        ssize_t done = 0;
+        while (done < bytes.size()) {
+            const ssize_t n = ::write(out[1], bytes.constData() + done, size_t(bytes.size() - done));
+            if (n <= 0) break;
+            done += n;
+        }
+        ::_exit(0);
+    }
+    ::close(out[1]);
+    QByteArray bytes;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;) bytes.append(buffer, n);
+    ::close(out[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    LockRun run;
+    QDataStream read(bytes);
+    read >> run.skipped >> run.restored >> run.restore >> run.recovery >> run.recovered >> run.folderSame >> run.besideSame;
+    if (bytes.isEmpty()) run.skipped = QStringLiteral("the child process reported nothing");
+    // Write permission back on what the child left without it, so the folder can go.
+    QDirIterator it(work.path(), QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) ::chmod(QFile::encodeName(it.next()).constData(), 0755);
+    return run;
+}
+
+// A copy of the data folder at root/DBS with a restore cut off earlier (its marker), so that the
+// start's recovery wants the lock too.
+QString dataCopy(const QString& data, const QString& root)
+{
+    const QString folder = root + "/DBS";
+    copyFolder(data, folder);
+    QFile marker(SwapMarkerPath(folder));
+    marker.open(QIODevice::WriteOnly);
+    return folder;
+}
+
+// A file system of its own (a small tmpfs) at root, in a mount namespace of the child's own.
+QString mountOwnDisk(const QString& root)
+{
+    if (::unshare(CLONE_NEWNS) != 0) return "SKIP:no mount namespace of its own (" + QString::fromLocal8Bit(std::strerror(errno)) + ")";
+    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount("tmpfs", QFile::encodeName(root).constData(), "tmpfs", 0, "size=8m,mode=0755") != 0)
+        return "SKIP:can't mount a small disk (" + QString::fromLocal8Bit(std::strerror(errno)) + ")";
+    return QString();
+}
+
+// A restore lock beside the data folder that can't be made names why: no write permission on the
+// folder that holds the data folder, a full disk, a read-only disk, or something else in the lock's
+// place (a folder, a link to nothing). A real restore holding it is the only "another restore
+// runs". Nothing of the data folder is touched, and the start's recovery names the same cause.
+TEST_F(RestoreTest, ARestoreLockThatCantBeMadeNamesItsCause)
+{
+    const QString archive = archiveThenChange();
+    const QString data = env->dataFolder();
+    const QString lockName = QFileInfo(data).fileName();   // "DBS": the lock is "DBS.restore-lock" beside it
+    struct Case {
+        const char* what;
+        LockSetUp setUp;
+        const char* says;     // in the restore's first line
+        const char* detail;   // further down (the system's words)
+    };
+    const QList<Case> cases = {
+        {"no write permission on the folder above",
+         [&](const QString& root) -> QString {
+             // The data folder and its files can be read by anyone; the folder above it is written by
+             // nobody. Root's rights ignore permissions: the child then works as nobody on the files.
+             const auto mode = [](const QString& path, mode_t m) { ::chmod(QFile::encodeName(path).constData(), m); };
+             mode(root, 0755);
+             const QString above = root + "/program";
+             QDir().mkpath(above);
+             const QString folder = dataCopy(data, above);
+             mode(folder, 0755);
+             for (const QString& n : QDir(folder).entryList(QDir::Files | QDir::Hidden)) mode(QDir(folder).filePath(n), 0644);
+             mode(above, 0555);
+             if (::geteuid() == 0) ::setfsuid(65534);
+             const int fd = ::open(QFile::encodeName(above + "/probe").constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+             if (fd >= 0) {
+                 ::close(fd);
+                 return "SKIP:a folder without write permission can still be written here";
+             }
+             return folder;
+         },
+         "쓰기 권한이 없어", "Permission denied"},
+        {"a full disk",
+         [&](const QString& root) -> QString {
+             if (const QString no = mountOwnDisk(root); !no.isEmpty()) return no;
+             const QString folder = dataCopy(data, root);
+             QFile filler(root + "/filler");
+             filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+             const QByteArray block(64 * 1024, 'x');
+             while (filler.write(block) > 0) {}
+             const QByteArray page(512, 'x');
+             while (filler.write(page) > 0) {}
+             return folder;
+         },
+         "디스크 공간이 부족", "No space left on device"},
+        {"a read-only disk",
+         [&](const QString& root) -> QString {
+             if (const QString no = mountOwnDisk(root); !no.isEmpty()) return no;
+             const QString folder = dataCopy(data, root);
+             if (::mount(nullptr, QFile::encodeName(root).constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0)
+                 return "SKIP:can't make the small disk read-only";
+             return folder;
+         },
+         "읽기 전용", "Read-only file system"},
+        {"a folder in the lock's place",
+         [&](const QString& root) -> QString {
+             const QString folder = dataCopy(data, root);
+             QDir().mkdir(folder + ".restore-lock");
+             return folder;
+         },
+         "같은 이름의 폴더가 있어", ".restore-lock"},
+        {"a link to nothing in the lock's place",
+         [&](const QString& root) -> QString {
+             const QString folder = dataCopy(data, root);
+             QFile::link(root + "/gone", folder + ".restore-lock");
+             return folder;
+         },
+         "없는 파일을 가리키는 링크", ".restore-lock"},
+    };
+    QStringList skipped;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const LockRun run = restoreWithLockIn(archive, c.setUp);
+        if (!run.skipped.isEmpty()) {
+            skipped << QString::fromUtf8(c.what) + ": " + run.skipped;
+            continue;
+        }
+        EXPECT_FALSE(run.restored);
+        EXPECT_TRUE(korean(headline(run.restore))) << run.restore.toStdString();
+        EXPECT_TRUE(headline(run.restore).contains(U(c.says))) << run.restore.toStdString();
+        EXPECT_TRUE(run.restore.contains(lockName + ".restore-lock")) << run.restore.toStdString();
+        EXPECT_TRUE(run.restore.contains(c.detail)) << run.restore.toStdString();
+        EXPECT_FALSE(run.restore.contains(U("다른 복구가 진행 중"))) << run.restore.toStdString();
+        EXPECT_TRUE(run.folderSame);
+        EXPECT_TRUE(run.besideSame);
+        // The start finds the restore cut off earlier and can't take it up: it says why, and is never
+        // told that a restore runs.
+        EXPECT_EQ(run.recovery, int(Recovery::Failed));
+        EXPECT_TRUE(run.recovered.contains(U(c.says))) << run.recovered.toStdString();
+    }
+    // A lock that another restore holds is that restore running.
+    {
+        const Tree before = treeOf(data);
+        QLockFile restoring(data + ".restore-lock");
+        ASSERT_TRUE(restoring.tryLock(0));
+        const ArchiveResult r = RestoreDataFolder(archive, data);
+        EXPECT_TRUE(r.error.startsWith(U("이 데이터 폴더에 다른 복구가 진행 중입니다."))) << r.error.toStdString();
+        EXPECT_EQ(treeOf(data), before);
+    }
+    if (!skipped.isEmpty()) GTEST_SKIP() << skipped.join("; ").toStdString();
 }
 
 TEST_F(RestoreTest, AProgramThatOnlyHasTheDataFolderOpenIsWaitedForOrStopsTheRestore)
