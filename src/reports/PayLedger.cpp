@@ -1,5 +1,6 @@
 #include "reports/PayLedger.h"
 #include "core/db/modMDB_Func.h"
+#include "core/text/VbConv.h"
 #include "core/text/modRound.h"
 #include "reports/FieldValues.h"
 #include <QHash>
@@ -51,9 +52,10 @@ PayLedger BuildPayLedger(const QString& month, const QVector<PaylistRecord>& rec
     struct Line {
         QString slist;
         double gcost;
+        int freetax;
     };
     QHash<long, QVector<Line>> allowances;
-    static const QString kSql = QStringLiteral(R"(SELECT l.paycode, l.gcost, g.slist
+    static const QString kSql = QStringLiteral(R"(SELECT l.paycode, l.gcost, g.slist, l.freetax
                                                   FROM gejunglist AS l, gejung AS g
                                                   WHERE l.gcode = g.code AND l.isection = 0 AND isystem = 0
                                                     AND l.sdate = ? AND l.paycode IN (SELECT value FROM json_each(?))
@@ -61,22 +63,37 @@ PayLedger BuildPayLedger(const QString& month, const QVector<PaylistRecord>& rec
     RecordsetPtr rs;
     if (!records.isEmpty() && OpenBoundRecordset(rs, kSql, {month, CodeSetValue(payCodesOf(records))}) >= 0) {
         for (; !rs->eof(); rs->moveNext())
-            allowances[long(FieldNumber(rs->value(0)))].push_back({rs->value(2).toString(), FieldNumber(rs->value(1))});
+            allowances[long(FieldNumber(rs->value(0)))].push_back(
+                {rs->value(2).toString(), FieldNumber(rs->value(1)), int(FieldNumber(rs->value(3)))});
         CloseRecordset(rs);
     }
     const QHash<long, QVector<StatutoryLine>> statutory = LoadStatutoryLines(records);
 
-    ledger.rows.reserve(records.size());
+    // The pay not deducted beyond the record's lines paid outside tax and deductions, which stand
+    // in their accounts' columns already.
+    QVector<double> notDeducted;
+    notDeducted.reserve(records.size());
     for (const PaylistRecord& r : records) {
+        double outside = 0;
+        for (const Line& l : allowances.value(r.payCode))
+            if (l.freetax == 2) outside += l.gcost;
+        notDeducted.push_back(kw::text::Round15(r.comcost - outside));
+        if (notDeducted.last() != 0) ledger.hasNotDeducted = true;
+    }
+
+    ledger.rows.reserve(records.size());
+    for (int i = 0; i < records.size(); ++i) {
+        const PaylistRecord& r = records[i];
         PayLedgerRow row;
         row.dept = r.bname;
         row.name = r.hname;
         row.payCode = r.payCode;
-        row.amounts.resize(n + 12);
+        row.amounts.resize(ledger.netCol() - 2);
         auto set = [&](int col, double v) { row.amounts[col - 3] = v; };
         set(3, r.basicost);
-        set(n + 4, r.bocost + r.sacost);
-        set(n + 5, r.basicost + r.freecost + r.comcost + r.sucost + r.sacost + r.bocost);
+        set(ledger.bonusCol(), r.bocost + r.sacost);
+        if (ledger.hasNotDeducted) set(ledger.notDeductedCol(), notDeducted[i]);
+        set(ledger.grossCol(), r.basicost + r.freecost + r.comcost + r.sucost + r.sacost + r.bocost);
         // The accounts and the record's lines walk together, both in account-code order.
         const QVector<Line> lines = allowances.value(r.payCode);
         int li = 0;
@@ -90,12 +107,12 @@ PayLedger BuildPayLedger(const QString& month, const QVector<PaylistRecord>& rec
         for (const StatutoryLine& l : statutory.value(r.payCode)) {
             const int col = StatutoryColumn(l.slist);
             if (col == 0) continue;
-            set(n + 6 + (col - 11), l.gcost);
+            set(ledger.pensionCol() + (col - 11), l.gcost);
             sum = RoundHalfEven(sum + l.gcost);
         }
-        set(n + 12, r.gocost - sum);
-        set(n + 13, r.gocost);
-        set(n + 14, excludeOutside ? r.recost - r.comcost : r.recost);
+        set(ledger.otherDeductionsCol(), r.gocost - sum);
+        set(ledger.deductionsCol(), r.gocost);
+        set(ledger.netCol(), excludeOutside ? r.recost - r.comcost : r.recost);
         ledger.rows.push_back(row);
     }
     return ledger;

@@ -21,19 +21,36 @@ struct LedgerAccount {
 // The allowance accounts (section 0 lines of non-statutory accounts) the records of the month use.
 QVector<LedgerAccount> LoadLedgerAccounts(const QString& month, const QVector<PaylistRecord>& records);
 
-// One record's row: index 0 is grid column 3; N + 12 values for columns 3 .. N + 14. Empty where
-// nothing is written.
+// One record's row: index 0 is grid column 3, one value for each column from 3 to the net pay.
+// Empty where nothing is written.
 struct PayLedgerRow {
     QString dept, name;
     QVector<std::optional<double>> amounts;
     long payCode = 0;
 };
+// The grid's columns: 1 department, 2 name, 3 base pay, 4 .. N + 3 the accounts, then the bonus,
+// "미공제" (only when the ledger has one), 지급합계, the six statutory deductions, 기타공제,
+// 공제합계, 실지급액 and the hidden pay code.
 struct PayLedger {
     QVector<LedgerAccount> accounts;
     QVector<PayLedgerRow> rows;
+    // The pay not deducted that no account column shows (a record's comcost beyond its lines paid
+    // outside tax and deductions, i.e. the pension difference paid out with the pay) stands in a
+    // column of its own before 지급합계, so that a row's pay columns add up to 지급합계. A month
+    // without it has no such column.
+    bool hasNotDeducted = false;
     int accountCount() const { return int(accounts.size()); }
+    int bonusCol() const { return accountCount() + 4; }
+    int notDeductedCol() const { return hasNotDeducted ? bonusCol() + 1 : 0; }   // 0: no column
+    int grossCol() const { return bonusCol() + (hasNotDeducted ? 2 : 1); }
+    int pensionCol() const { return grossCol() + 1; }   // the first of the six statutory columns
+    int otherDeductionsCol() const { return grossCol() + 7; }
+    int deductionsCol() const { return grossCol() + 8; }
+    int netCol() const { return grossCol() + 9; }
+    int payCodeCol() const { return netCol() + 1; }
 };
-// The records' rows for the accounts. excludeOutside: "미공제제외".
+// The records' rows for the accounts. excludeOutside: "미공제제외" (net pay less comcost; 지급합계
+// keeps it).
 PayLedger BuildPayLedger(const QString& month, const QVector<PaylistRecord>& records,
                          const QVector<LedgerAccount>& accounts, bool excludeOutside);
 

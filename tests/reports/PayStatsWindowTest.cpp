@@ -277,6 +277,156 @@ TEST(PayStatsWindows, LedgerOfABasePayOnlyMonthIsFilledPrintedAndExported)
     EXPECT_FALSE(text.contains("직책수당"));
 }
 
+// The pay not deducted (`comcost`) that no account column shows: the national-pension difference of
+// an allowance exempt from pension only, paid out with the pay. The ledger gives it a column "미공제"
+// before 지급합계, so that the pay columns of every row and of the total row add up to 지급합계 on
+// screen, in the Excel export and on paper. A line paid outside tax and deductions already stands in
+// its account's column and is not counted again.
+TEST(PayStatsWindows, LedgerPayColumnsAddUpToThePaymentsTotal)
+{
+    TestEnv env(true);
+    env.setToday(QDate(2026, 5, 20));
+    const long sales = PaySeed::department("영업부"), office = PaySeed::department("관리부");
+    const long kim = PaySeed::staff("김철수", sales), park = PaySeed::staff("박민수", sales);
+    const long lee = PaySeed::staff("이영희", office);
+    const long duty = PaySeed::account("직책수당", 0, 0), meal = PaySeed::account("식대", 0, 1);
+    const long gift = PaySeed::account("경조금", 0, 2), research = PaySeed::account("연구수당", 0, 4);
+    // 김철수: taxable, non-taxable and a bonus, nothing not deducted.
+    PaySeed::pay({.staffCode = kim, .sdate = "2026-05", .basicost = 3000000, .sacost = 300000, .sucost = 200000,
+                  .tocost = 3700000, .freecost = 200000, .gocost = 329350, .recost = 3370650,
+                  .lines = {{duty, 200000, 0, 0}, {meal, 200000, 0, 1}, {2, 135000, 1}, {3, 106350, 1}, {5, 80000, 1},
+                            {6, 8000, 1}}});
+    // 이영희: 연구수당 exempt from pension only; the pension difference 14,250 is paid out.
+    PaySeed::pay({.staffCode = lee, .sdate = "2026-05", .basicost = 2400000, .sucost = 300000, .tocost = 2700000,
+                  .gocost = 253000, .comcost = 14250, .recost = 2461250,
+                  .lines = {{research, 300000, 0, 4}, {2, 114000, 1}, {3, 95000, 1}, {5, 40000, 1}, {6, 4000, 1}}});
+    // 박민수: 경조금 paid outside tax and deductions (in its own column) and a pension difference 9,500.
+    PaySeed::pay({.staffCode = park, .sdate = "2026-05", .basicost = 2500000, .sucost = 200000, .tocost = 2700000,
+                  .gocost = 200000, .comcost = 109500, .recost = 2609500,
+                  .lines = {{gift, 100000, 0, 2}, {research, 200000, 0, 4}, {2, 118750, 1}, {5, 73000, 1},
+                            {6, 8250, 1}}});
+    // By rows: 관리부 이영희, 영업부 김철수 and 박민수, [합 계].
+    const double notDeducted[] = {14250, 0, 9500, 23750};
+    const double paid[] = {2714250, 3700000, 2809500, 9223750};
+
+    frmPaylist3 w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QTest::keyClick(&w, Qt::Key_F5);
+    auto& g = *w.spList;
+    ASSERT_EQ(g.maxRows(), 3 + 1);
+    int gross = 0;
+    for (int c = 3; c <= g.maxCols(); ++c)
+        if (g.headerText(c, 1) == "지급합계") gross = c;
+    ASSERT_GT(gross, 3);
+    EXPECT_EQ(g.headerText(gross - 1, 1), "미공제");
+    EXPECT_EQ(g.headerText(gross - 2, 1), "상여");
+    const auto number = [](QString t) { return t.remove(u',').toDouble(); };
+    const auto checkScreen = [&](const char* when) {
+        SCOPED_TRACE(when);
+        for (int r = 1; r <= 4; ++r) {
+            double sum = 0;
+            for (int c = 3; c < gross; ++c) sum += number(cell(g, c, r));
+            EXPECT_EQ(sum, number(cell(g, gross, r))) << "row " << r << " " << cell(g, 2, r).toStdString();
+            EXPECT_EQ(number(cell(g, gross, r)), paid[r - 1]) << "row " << r;
+            EXPECT_EQ(number(cell(g, gross - 1, r)), notDeducted[r - 1]) << "row " << r;
+        }
+        EXPECT_EQ(cell(g, 2, 4), "[합 계]");
+    };
+    checkScreen("미공제제외 not ticked");
+    // "미공제제외" takes the pay not deducted off the net pay only; 지급합계 and its column stay.
+    QTest::mouseClick(w.chkVat, Qt::LeftButton);
+    ASSERT_TRUE(w.chkVat->isChecked());
+    ASSERT_EQ(g.headerText(gross, 1), "지급합계");
+    checkScreen("미공제제외 ticked");
+    EXPECT_EQ(number(cell(g, g.maxCols() - 1, 1)), 2461250 - 14250);   // 이영희
+    QTest::mouseClick(w.chkVat, Qt::LeftButton);
+
+    // F8: the same columns and figures in the workbook.
+    QStringList opened;
+    kw::os::setLaunchHandler([&opened](const kw::os::LaunchRequest& r) {
+        opened << r.program;
+        kw::os::LaunchResult res;
+        res.started = true;
+        return res;
+    });
+    env.boxes().queue(kw::ui::vbYes);
+    QTest::keyClick(&w, Qt::Key_F8);
+    kw::os::setLaunchHandler({});
+    ASSERT_EQ(opened.size(), 1);
+    QString error;
+    const auto book = kw::workbook::WorkbookReader::open(opened[0], &error);
+    ASSERT_TRUE(book) << error.toStdString();
+    QMap<int, QVector<kw::workbook::WorkbookCell>> rows;
+    ASSERT_TRUE(book->readRows(0, g.maxCols(), [&rows](int row, const QVector<kw::workbook::WorkbookCell>& cells, double) {
+        rows[row] = cells;
+        return true;
+    }, &error)) << error.toStdString();
+    ASSERT_EQ(rows.size(), 2 + 4);
+    EXPECT_EQ(rows[2][gross - 1].displayText(), "지급합계");
+    EXPECT_EQ(rows[2][gross - 2].displayText(), "미공제");
+    for (int r = 1; r <= 4; ++r) {
+        const auto& cells = rows[r + 2];
+        double sum = 0;
+        for (int c = 3; c < gross; ++c) sum += cells[c - 1].number;
+        EXPECT_EQ(sum, cells[gross - 1].number) << "workbook row " << r;
+        EXPECT_EQ(cells[gross - 1].number, paid[r - 1]) << "workbook row " << r;
+    }
+
+    // F7: on paper each row's pay figures, left of 지급합계's column, add up to it.
+    printtest::TestPrinters printers;
+    printtest::PdfAnswers pdf;
+    cFpPreview preview;
+    g_oPreview = &preview;
+    kwtest::whenShown<FrmSPPrint_Preview>([](FrmSPPrint_Preview* pv) {
+        kwtest::whenShown<FrmSPPrint_PrintDlg>([](FrmSPPrint_PrintDlg* d) { d->cmdPrint->click(); });
+        pv->button(FrmSPPrint_Preview::ColPrint)->click();
+    });
+    QTest::keyClick(&w, Qt::Key_F7);
+    g_oPreview = nullptr;
+    ASSERT_EQ(pdf.requests.size(), 1);
+    const QList<kwtest::PdfWord> words = kwtest::pdfWords(pdf.last());
+    // The page with 지급합계 and the headings of its second heading row; a figure, right-aligned in its
+    // cell, stands under the heading whose centre is the last one left of the figure's right end.
+    const auto grossHead = std::find_if(words.begin(), words.end(), [](const auto& wd) { return wd.text == "지급합계"; });
+    ASSERT_NE(grossHead, words.end());
+    const int page = grossHead->page;
+    QMap<double, QString> headings;   // centre -> heading
+    for (const auto& wd : words)
+        if (wd.page == page && std::abs(wd.yMin - grossHead->yMin) < 1) headings[(wd.xMin + wd.xMax) / 2] = wd.text;
+    const auto headingOf = [&headings](const kwtest::PdfWord& wd) {
+        auto it = headings.lowerBound(wd.xMax);
+        return it == headings.begin() ? QString() : std::prev(it).value();
+    };
+    QStringList payHeadings;
+    for (const QString& h : headings) {
+        payHeadings << h;
+        if (h == "지급합계") break;
+    }
+    EXPECT_TRUE(payHeadings.contains("미공제")) << payHeadings.join(u' ').toStdString();
+    int printedRows = 0;
+    for (const auto& no : words) {
+        bool isRow = false;
+        const int r = no.text.toInt(&isRow);
+        if (no.page != page || !isRow || no.xMax > headings.firstKey() || r < 1 || r > 4) continue;
+        ++printedRows;
+        QMap<QString, double> figures;
+        for (const auto& wd : words) {
+            bool isNumber = false;
+            const double v = QString(wd.text).remove(u',').toDouble(&isNumber);
+            if (wd.page == page && std::abs(wd.yMin - no.yMin) < 1 && wd.xMin > no.xMax && isNumber)
+                figures[headingOf(wd)] = v;
+        }
+        double sum = 0;
+        for (const QString& h : payHeadings)
+            if (h != "지급합계") sum += figures.value(h);
+        EXPECT_EQ(sum, figures.value("지급합계")) << "printed row " << r;
+        EXPECT_EQ(figures.value("지급합계"), paid[r - 1]) << "printed row " << r;
+        EXPECT_EQ(figures.value("미공제"), notDeducted[r - 1]) << "printed row " << r;
+    }
+    EXPECT_EQ(printedRows, 4);
+}
+
 TEST(PayStatsWindows, TotalsWindow)
 {
     TestEnv env(true);

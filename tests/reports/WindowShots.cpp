@@ -35,6 +35,8 @@ void seedYear()
     const char* names[8] = {"김철수", "이영희", "박민수", "최지우", "정우성", "한가인", "오세훈", "유재석"};
     const long duty = PaySeed::account("직책수당", 0, 0);
     const long meal = PaySeed::account("식대", 0, 1);
+    // Exempt from national pension only: the pension difference is paid out as pay not deducted.
+    const long research = PaySeed::account("연구수당", 0, 4);
     for (int i = 0; i < 8; ++i) {
         PaySeed::Staff s;
         s.name = QString::fromUtf8(names[i]);
@@ -58,6 +60,13 @@ void seedYear()
             p.recost = p.tocost - p.gocost;
             p.lines = {{meal, 200000, 0, 1}, {2, p.bagocost, 1, 0, 4.5}, {5, 30000, 1, 0}};
             if (p.sucost != 0) p.lines.push_back({duty, p.sucost, 0, 0});
+            if (i % 4 == 1) {
+                p.lines.push_back({research, 300000, 0, 4});
+                p.sucost += 300000;
+                p.tocost += 300000;
+                p.comcost = 13500;
+                p.recost = p.tocost - p.gocost + p.comcost;
+            }
             PaySeed::pay(p);
         }
     }

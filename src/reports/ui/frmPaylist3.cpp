@@ -145,49 +145,54 @@ void frmPaylist3::RefreshPayLedger()
             g.setText(2, i + 1, records[i].hname);
         }
         // The columns from 4 on are rebuilt for this month's accounts; a month whose records use none
-        // (base pay and deductions only) gets the fixed columns alone.
+        // (base pay and deductions only) gets the fixed columns alone, and "미공제" stands before
+        // 지급합계 only in a month with pay not deducted beyond the accounts' columns.
         const QVector<LedgerAccount> accounts = LoadLedgerAccounts(f.month, records);
-        const int n = int(accounts.size());
+        const PayLedger ledger = BuildPayLedger(f.month, records, accounts, chkVat->isChecked());
+        const int n = ledger.accountCount();
+        const int gross = ledger.grossCol(), net = ledger.netCol(), last = ledger.payCodeCol();
         for (const auto& s : g.headerSpans()) g.removeCellSpan(s.col, s.row);
         g.setMaxCols(3);
-        g.setMaxCols(n + 15);
+        g.setMaxCols(last);
         const int h0 = headerRow(0), h1 = headerRow(1);
         for (int k = 0; k < n; ++k) g.setText(k + 4, h1, accounts[k].name);
-        static const char* const tail[] = {"상여", "지급합계", "국민연금", "건강보험", "고용보험",
-                                           "소득세", "지방소득세", "요양보험", "기타공제", "공제합계"};
-        for (int k = 0; k < 10; ++k) g.setText(n + 4 + k, h1, QString::fromUtf8(tail[k]));
-        for (int c = n + 4; c <= n + 15; ++c) g.setText(c, h0, QString());
-        g.setText(n + 14, h0, QStringLiteral("실지급액"));
-        g.setText(n + 15, h0, QStringLiteral("급여코드"));
-        g.setText(n + 6, h0, QStringLiteral("공제항목"));
+        g.setText(ledger.bonusCol(), h1, QStringLiteral("상여"));
+        if (ledger.hasNotDeducted) g.setText(ledger.notDeductedCol(), h1, QStringLiteral("미공제"));
+        static const char* const tail[] = {"지급합계", "국민연금", "건강보험", "고용보험", "소득세",
+                                           "지방소득세", "요양보험", "기타공제", "공제합계"};
+        for (int k = 0; k < 9; ++k) g.setText(gross + k, h1, QString::fromUtf8(tail[k]));
+        for (int c = n + 4; c <= last; ++c) g.setText(c, h0, QString());
+        g.setText(net, h0, QStringLiteral("실지급액"));
+        g.setText(last, h0, QStringLiteral("급여코드"));
+        g.setText(ledger.pensionCol(), h0, QStringLiteral("공제항목"));
         g.setText(3, h0, QStringLiteral("지급항목"));
         g.addCellSpan(1, h0, 1, 2);
         g.addCellSpan(2, h0, 1, 2);
-        g.addCellSpan(3, h0, n + 3, 1);
-        g.addCellSpan(n + 6, h0, 8, 1);
-        g.addCellSpan(n + 14, h0, 1, 2);
+        g.addCellSpan(3, h0, gross - 2, 1);
+        g.addCellSpan(ledger.pensionCol(), h0, 8, 1);
+        g.addCellSpan(net, h0, 1, 2);
         // Amount columns start as wide as their heading and widen to their figures below.
-        for (int c = 3; c <= n + 15; ++c) g.setColWidth(c, kw::spread::colWidthForPixels(kw::spread::headerTextPixels(g, c, 1)));
+        for (int c = 3; c <= last; ++c) g.setColWidth(c, kw::spread::colWidthForPixels(kw::spread::headerTextPixels(g, c, 1)));
 
-        const PayLedger ledger = BuildPayLedger(f.month, records, accounts, chkVat->isChecked());
         for (int i = 0; i < ledger.rows.size(); ++i) {
             const PayLedgerRow& row = ledger.rows[i];
             for (int k = 0; k < row.amounts.size(); ++k)
                 if (const auto& v = row.amounts[k]) g.setText(k + 3, i + 1, *v);
-            g.setText(n + 15, i + 1, QString::number(row.payCode));
+            g.setText(last, i + 1, QString::number(row.payCode));
         }
-        if (cmbTotZero->currentIndex() > 0) ApplyDeductionZeroFilter(g, g.maxCols() - 2, cmbTotZero->currentIndex());
+        if (cmbTotZero->currentIndex() > 0) ApplyDeductionZeroFilter(g, ledger.deductionsCol(), cmbTotZero->currentIndex());
         InsertGrandTotalRow(g, 2, true, QStringLiteral("[합 계]"), rgb(224, 240, 224));
-        for (int c = 3; c <= n + 14; ++c) {
+        for (int c = 3; c <= net; ++c) {
             SetColSumFormula(g, c, true);
             SetCellTypeNumber(g, c, g_lAmountDecimals, true, -1, true, false);
         }
-        for (int c = 3; c <= n + 14; ++c) FitColWidthToText(g, c);
-        g.setCursor(n + 15, -1);
+        for (int c = 3; c <= net; ++c) FitColWidthToText(g, c);
+        g.setCursor(last, -1);
         g.setColHidden(true);
-        SetBlockForeColor(g, n + 14, -1, n + 14, -1, rgb(0, 0, 255));
-        SetBlockForeColor(g, n + 5, -1, n + 5, -1, rgb(0, 0, 255));
-        SetBlockForeColor(g, n + 13, -1, n + 13, -1, rgb(255, 0, 0));
+        SetBlockForeColor(g, net, -1, net, -1, rgb(0, 0, 255));
+        SetBlockForeColor(g, gross, -1, gross, -1, rgb(0, 0, 255));
+        if (ledger.hasNotDeducted) SetBlockForeColor(g, ledger.notDeductedCol(), -1, ledger.notDeductedCol(), -1, rgb(0, 0, 255));
+        SetBlockForeColor(g, ledger.deductionsCol(), -1, ledger.deductionsCol(), -1, rgb(255, 0, 0));
     }
     RestoreActiveCell(g, activeCol, activeRow);
     g.setReDraw(true);
