@@ -216,6 +216,9 @@ TEST(PayLedger, ColumnsAndAmounts)
     EXPECT_EQ(accounts[2].name, "가족수당");
     const PayLedger ledger = BuildPayLedger(f.month, records, accounts, false);
     const int n = ledger.accountCount();
+    // 김철수's 25,000 not deducted is his line of account 9, in its own column: no column "미공제".
+    EXPECT_FALSE(ledger.hasNotDeducted);
+    EXPECT_EQ(ledger.grossCol(), n + 5);
     const PayLedgerRow& lee = ledger.rows[0];
     const PayLedgerRow& kim = ledger.rows[1];
     ASSERT_EQ(kim.amounts.size(), n + 12);
