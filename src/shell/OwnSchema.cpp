@@ -4,6 +4,8 @@
 #include <QHash>
 #include <QList>
 #include <QMap>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSet>
 #include <QVector>
 #include <algorithm>
@@ -18,6 +20,7 @@ struct Token {
     enum Kind { Word, String, Punct } kind = Punct;
     QString text;         // words lower-case and unquoted; strings as written; one character otherwise
     bool doubleQuoted = false;
+    bool quoted = false;    // written in quotes, brackets or grave accents: a name, never a key word
     int from = 0, to = 0;   // where it stands in the statement
 };
 
@@ -37,7 +40,7 @@ QVector<Token> tokenize(const QString& sql)
             const int end = int(sql.indexOf(QStringLiteral("*/"), i + 2));
             i = end < 0 ? n : end + 2;
         } else if (c == u'\'') {
-            Token t{Token::String, {}, false, i, i};
+            Token t{Token::String, {}, false, false, i, i};
             for (++i; i < n; ++i)
                 if (sql[i] == u'\'') {
                     if (i + 1 < n && sql[i + 1] == u'\'') ++i;
@@ -49,7 +52,7 @@ QVector<Token> tokenize(const QString& sql)
             out << t;
         } else if (c == u'"' || c == u'`' || c == u'[') {
             const QChar close = c == u'[' ? QChar(u']') : c;
-            Token t{Token::Word, {}, c == u'"', i, i};
+            Token t{Token::Word, {}, c == u'"', true, i, i};
             for (++i; i < n; ++i) {
                 if (sql[i] != close) {
                     t.text += sql[i];
@@ -65,14 +68,14 @@ QVector<Token> tokenize(const QString& sql)
             i = t.to;
             out << t;
         } else if (wordChar(c)) {
-            Token t{Token::Word, {}, false, i, i};
+            Token t{Token::Word, {}, false, false, i, i};
             // A number keeps its decimal point: 4.05 is one token.
             while (i < n && (wordChar(sql[i]) || (sql[i] == u'.' && t.from < i && sql[t.from].isDigit()))) ++i;
             t.to = i;
             t.text = sql.mid(t.from, t.to - t.from).toLower();
             out << t;
         } else {
-            out << Token{Token::Punct, QString(c), false, i, i + 1};
+            out << Token{Token::Punct, QString(c), false, false, i, i + 1};
             ++i;
         }
     }
@@ -81,7 +84,7 @@ QVector<Token> tokenize(const QString& sql)
 
 bool isWord(const QVector<Token>& t, int i, const char* word)
 {
-    return i < t.size() && t[i].kind == Token::Word && !t[i].doubleQuoted && t[i].text == QLatin1String(word);
+    return i < t.size() && t[i].kind == Token::Word && !t[i].quoted && t[i].text == QLatin1String(word);
 }
 bool isPunct(const QVector<Token>& t, int i, char c) { return i < t.size() && t[i].kind == Token::Punct && t[i].text == QLatin1Char(c); }
 
@@ -107,8 +110,10 @@ bool startsClause(const QVector<Token>& t, int i)
 QString joined(const QVector<Token>& t, int from, int to, bool literalDefault = false)
 {
     QStringList parts;
+    // A quoted word stays apart from the key word of the same letters: [KEY] is a name.
     for (int i = from; i < to; ++i)
         parts << (literalDefault && t[i].doubleQuoted ? QLatin1Char('\'') + QString(t[i].text).replace(u'\'', QStringLiteral("''")) + QLatin1Char('\'')
+                  : t[i].quoted                       ? QLatin1Char('"') + t[i].text + QLatin1Char('"')
                                                       : t[i].text);
     return parts.join(u' ');
 }
@@ -150,7 +155,8 @@ Item itemOf(const QString& sql, const QVector<Token>& t, int from, int to)
     const int typeFrom = i;
     while (i < to && !startsClause(t, i)) i = isPunct(t, i, '(') ? afterClose(t, i, to) : i + 1;
     QString type = joined(t, typeFrom, i);
-    if (i > typeFrom) type = canonicalType(t[typeFrom].text) + joined(t, typeFrom + 1, i).prepend(u' ');
+    if (i > typeFrom)
+        type = (t[typeFrom].quoted ? joined(t, typeFrom, typeFrom + 1) : canonicalType(t[typeFrom].text)) + joined(t, typeFrom + 1, i).prepend(u' ');
     QStringList clauses;
     while (i < to) {
         const int start = i++;
@@ -167,7 +173,7 @@ Item itemOf(const QString& sql, const QVector<Token>& t, int from, int to)
     item.form = item.column + u'|' + type.trimmed() + u'|' + clauses.join(u'|');
     static const QSet<QString> programTypes = {QStringLiteral("integer"), QStringLiteral("double"), QStringLiteral("varchar"),
                                                QStringLiteral("text")};
-    const bool programType = i > typeFrom && programTypes.contains(canonicalType(t[typeFrom].text));
+    const bool programType = i > typeFrom && !t[typeFrom].quoted && programTypes.contains(canonicalType(t[typeFrom].text));
     item.untyped = item.column + (programType ? QStringLiteral("|*|") : QStringLiteral("|?|")) + clauses.join(u'|');
     return item;
 }
@@ -214,6 +220,181 @@ bool typeChangedByUpgrade(const QString& table, const QString& column)
     return changed.contains(table + u'.' + column);
 }
 
+// ---- the schema as SQLite itself reads it -----------------------------------------------------
+// The text of a statement can mean another table than it seems to: SQLite takes a quoted word
+// ([PRIMARY], `KEY`) as more of the type name and reads affinity off a comment inside the type
+// (VARCHAR(80/*int*/) holds numbers). So the columns and indexes are also compared as SQLite
+// reports them for the archive and for the program's own schema.
+
+// A column as SQLite reads its declaration.
+struct ColumnFacts {
+    QString name;        // as declared
+    QString type;        // the declared type as SQLite keeps it: every word it took for the type's
+    QString affinity;    // integer, text, blob, real or numeric: how SQLite stores the column's values
+    QString collation;   // BINARY unless another is declared
+    QString dflt;        // the default as SQLite reports it, a double-quoted text as a text literal
+    bool hasDefault = false;
+    int notNull = 0, pk = 0, hidden = 0, autoinc = 0;
+
+    // Everything but the spelling of the name, the type's case and its blanks.
+    QString form() const
+    {
+        QString t = type.simplified().toUpper();
+        static const QRegularExpression blanks(QStringLiteral(" ?([(),]) ?"));
+        t.replace(blanks, QStringLiteral("\\1"));
+        return QStringList{t, affinity, collation.toUpper(), hasDefault ? u'=' + dflt : QStringLiteral("-"), QString::number(notNull),
+                           QString::number(pk), QString::number(hidden), QString::number(autoinc)}
+            .join(u'|');
+    }
+    // The declaration as SQLite understood it, for the message.
+    QString declaration() const
+    {
+        QString d = name;
+        if (!type.isEmpty()) d += u' ' + type;
+        if (pk) d += pk > 1 ? QStringLiteral(" PRIMARY KEY(%1)").arg(pk) : QStringLiteral(" PRIMARY KEY");
+        if (autoinc) d += QStringLiteral(" AUTOINCREMENT");
+        if (collation.compare(QLatin1String("BINARY"), Qt::CaseInsensitive) != 0) d += QStringLiteral(" COLLATE ") + collation;
+        if (notNull) d += QStringLiteral(" NOT NULL");
+        if (hasDefault) d += QStringLiteral(" DEFAULT ") + dflt;
+        if (hidden) d += QStringLiteral(" HIDDEN(%1)").arg(hidden);
+        return d;
+    }
+};
+
+QString columnText(sqlite3_stmt* st, int c) { return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c))); }
+
+// The affinity SQLite gives a declared type. CAST reads its type by the same rules as a column
+// declaration; how '1.5' and '1' come out tells the five apart. The type is one SQLite has already
+// parsed as a type, so it parses as one here too; the probe is a database of its own in memory.
+QString affinityOf(sqlite3* probe, const QString& type)
+{
+    if (type.trimmed().isEmpty()) return QStringLiteral("blob");
+    const QByteArray t = type.toUtf8();
+    const QByteArray sql = "SELECT typeof(CAST('1.5' AS " + t + ")), typeof(CAST('1' AS " + t + "))";
+    sqlite3_stmt* st = nullptr;
+    const char* tail = nullptr;
+    QString out = QStringLiteral("?");
+    if (sqlite3_prepare_v2(probe, sql.constData(), int(sql.size()), &st, &tail) == SQLITE_OK && st && tail && !*tail &&
+        sqlite3_step(st) == SQLITE_ROW) {
+        const QString a = columnText(st, 0), b = columnText(st, 1);
+        if (a == QLatin1String("real")) out = b == QLatin1String("integer") ? QStringLiteral("numeric") : QStringLiteral("real");
+        else out = a;   // text, integer, blob
+    }
+    sqlite3_finalize(st);
+    return out;
+}
+
+// A default as SQLite reports it: the text of its expression. A double-quoted word there is a text
+// (DEFAULT "" is the empty text), written as a text literal; every other default stays as written.
+QString defaultText(const QString& reported)
+{
+    const QString d = reported.trimmed();
+    if (d.size() >= 2 && d.startsWith(u'"') && d.endsWith(u'"')) {
+        QString inner = d.mid(1, d.size() - 2);
+        inner.replace(QStringLiteral("\"\""), QStringLiteral("\""));
+        return QLatin1Char('\'') + inner.replace(u'\'', QStringLiteral("''")) + QLatin1Char('\'');
+    }
+    return d;
+}
+
+// The columns of a table, hidden ones included, as SQLite reports them.
+bool columnsOf(sqlite3* db, sqlite3* probe, const QString& table, QList<ColumnFacts>* out, QString* error)
+{
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT name, type, \"notnull\", dflt_value, pk, hidden FROM pragma_table_xinfo(?1)", -1, &st, nullptr) !=
+        SQLITE_OK) {
+        *error = QString::fromUtf8(sqlite3_errmsg(db));
+        return false;
+    }
+    const QByteArray tableName = table.toUtf8();
+    sqlite3_bind_text(st, 1, tableName.constData(), int(tableName.size()), SQLITE_TRANSIENT);
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        ColumnFacts f;
+        f.name = columnText(st, 0);
+        f.type = columnText(st, 1);
+        f.notNull = sqlite3_column_int(st, 2);
+        f.hasDefault = sqlite3_column_type(st, 3) != SQLITE_NULL;
+        if (f.hasDefault) f.dflt = defaultText(columnText(st, 3));
+        f.pk = sqlite3_column_int(st, 4);
+        f.hidden = sqlite3_column_int(st, 5);
+        f.affinity = affinityOf(probe, f.type);
+        const char* collation = nullptr;
+        int autoinc = 0;
+        const QByteArray columnName = f.name.toUtf8();
+        if (sqlite3_table_column_metadata(db, "main", tableName.constData(), columnName.constData(), nullptr, &collation, nullptr, nullptr,
+                                          &autoinc) == SQLITE_OK) {
+            f.collation = QString::fromUtf8(collation ? collation : "BINARY");
+            f.autoinc = autoinc;
+        } else {
+            f.collation = QStringLiteral("?");   // never the program's
+        }
+        *out << f;
+    }
+    if (rc != SQLITE_DONE) *error = QString::fromUtf8(sqlite3_errmsg(db));
+    sqlite3_finalize(st);
+    return rc == SQLITE_DONE;
+}
+
+// The indexes of a table by name (lower-case), each as SQLite reports it: unique, where it comes
+// from (CREATE INDEX, a UNIQUE or PRIMARY KEY constraint), partial, and per key column its name,
+// order, collation and whether it is a key or carried along. Its condition is compared as text with
+// the rest of its statement.
+bool indexesOf(sqlite3* db, const QString& table, QMap<QString, QString>* out, QString* error)
+{
+    sqlite3_stmt* list = nullptr;
+    sqlite3_stmt* keys = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT name, \"unique\", origin, partial FROM pragma_index_list(?1)", -1, &list, nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v2(db, "SELECT cid, name, \"desc\", coll, key FROM pragma_index_xinfo(?1) ORDER BY seqno", -1, &keys, nullptr) !=
+            SQLITE_OK) {
+        *error = QString::fromUtf8(sqlite3_errmsg(db));
+        sqlite3_finalize(list);
+        return false;
+    }
+    const QByteArray tableName = table.toUtf8();
+    sqlite3_bind_text(list, 1, tableName.constData(), int(tableName.size()), SQLITE_TRANSIENT);
+    int rc;
+    bool ok = true;
+    while (ok && (rc = sqlite3_step(list)) == SQLITE_ROW) {
+        const QString name = columnText(list, 0);
+        QStringList form{QString::number(sqlite3_column_int(list, 1)), columnText(list, 2), QString::number(sqlite3_column_int(list, 3))};
+        const QByteArray indexName = name.toUtf8();
+        sqlite3_reset(keys);
+        sqlite3_bind_text(keys, 1, indexName.constData(), int(indexName.size()), SQLITE_TRANSIENT);
+        int krc;
+        while ((krc = sqlite3_step(keys)) == SQLITE_ROW) {
+            const int cid = sqlite3_column_int(keys, 0);
+            const QString column = cid == -1 ? QStringLiteral("<rowid>") : cid == -2 ? QStringLiteral("<expression>") : columnText(keys, 1).toLower();
+            form << column + u' ' + QString::number(sqlite3_column_int(keys, 2)) + u' ' + columnText(keys, 3).toUpper() + u' ' +
+                        QString::number(sqlite3_column_int(keys, 4));
+        }
+        if (krc != SQLITE_DONE) ok = false;
+        out->insert(name.toLower(), form.join(u'|'));
+    }
+    if (!ok || rc != SQLITE_DONE) *error = QString::fromUtf8(sqlite3_errmsg(db));
+    sqlite3_finalize(list);
+    sqlite3_finalize(keys);
+    return ok && rc == SQLITE_DONE;
+}
+
+// A column whose type the schema upgrade changes, declared as before that step: the address lines
+// as a text of any width (step 4 widens them to 100 characters, which SQLite neither holds nor
+// needs, so a text column stays as it was declared), the days worked as a whole number (step 7
+// rebuilds the column as DOUBLE). Everything else of the column is as the program declares it.
+bool olderTypeTheUpgradeTakes(const QString& table, const ColumnFacts& column, const ColumnFacts& own)
+{
+    static const QRegularExpression varchar(QStringLiteral("^VARCHAR\\([0-9]+\\)$"), QRegularExpression::CaseInsensitiveOption);
+    const QString name = table + u'.' + column.name.toLower();
+    bool older = false;
+    if (name == QLatin1String("staff.add1") || name == QLatin1String("staff.add2")) older = varchar.match(column.type).hasMatch();
+    else if (name == QLatin1String("paylist.workday")) older = column.type.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0;
+    if (!older) return false;
+    ColumnFacts asOwn = column;
+    asOwn.type = own.type;
+    asOwn.affinity = own.affinity;
+    return asOwn.form() == own.form();
+}
+
 // ---- the reference: the shipped empty database ------------------------------------------------
 
 struct Row {
@@ -226,6 +407,8 @@ struct Reference {
     QMap<QString, TableDef> tables;   // by name, lower-case
     QMap<QString, Row> indexes;       // by name, lower-case
     QMap<QString, QSet<QString>> forms, untyped;   // by table: the forms of its items
+    QMap<QString, QMap<QString, ColumnFacts>> columns;   // by table, by column: as SQLite reads them
+    QMap<QString, QMap<QString, QString>> indexFacts;    // by table, by index: as SQLite reports them
 };
 
 bool readSchema(sqlite3* db, QList<Row>* rows, QString* error)
@@ -261,6 +444,13 @@ Reference buildReference(OwnDatabase which)
     if (sqlite3_exec(db, script.c_str(), nullptr, nullptr, &message) != SQLITE_OK) ref.error = QString::fromUtf8(message);
     sqlite3_free(message);
     if (ref.error.isEmpty()) readSchema(db, &rows, &ref.error);
+    for (const Row& r : rows) {
+        if (!ref.error.isEmpty() || r.type != QLatin1String("table")) continue;
+        const QString name = r.name.toLower();
+        QList<ColumnFacts> columns;
+        if (!columnsOf(db, db, r.name, &columns, &ref.error) || !indexesOf(db, r.name, &ref.indexFacts[name], &ref.error)) break;
+        for (const ColumnFacts& c : columns) ref.columns[name].insert(c.name.toLower(), c);
+    }
     sqlite3_close(db);
     for (const Row& r : rows) {
         const QString name = r.name.toLower();
@@ -298,6 +488,13 @@ bool ForeignSchemaObjects(sqlite3* db, OwnDatabase which, QStringList* foreign, 
     }
     QList<Row> rows;
     if (!readSchema(db, &rows, error)) return false;
+    sqlite3* probe = nullptr;
+    if (sqlite3_open_v2(":memory:", &probe, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+        *error = QStringLiteral("out of memory");
+        sqlite3_close(probe);
+        return false;
+    }
+    const auto closeProbe = qScopeGuard([&] { sqlite3_close(probe); });
     for (const Row& r : rows) {
         const QString type = r.type.toLower();
         const QString name = r.name.toLower();
@@ -319,12 +516,29 @@ bool ForeignSchemaObjects(sqlite3* db, OwnDatabase which, QStringList* foreign, 
             continue;
         }
         if (!def.rest.isEmpty()) *foreign << object + QStringLiteral(": ") + def.rest;
+        // Each column and index as SQLite reads it, against the program's own.
+        QList<ColumnFacts> columns;
+        QMap<QString, QString> indexes;
+        if (!columnsOf(db, probe, r.name, &columns, error) || !indexesOf(db, r.name, &indexes, error)) return false;
+        QSet<QString> named;
+        const QMap<QString, ColumnFacts>& ownColumns = ref.columns[name];
+        for (const ColumnFacts& c : columns) {
+            const auto own = ownColumns.constFind(c.name.toLower());
+            if (own != ownColumns.constEnd() && (c.form() == own->form() || olderTypeTheUpgradeTakes(name, c, *own))) continue;
+            *foreign << object + QStringLiteral(": ") + c.declaration();
+            named.insert(c.name.toLower());
+        }
+        const QMap<QString, QString>& ownIndexes = ref.indexFacts[name];
+        for (auto i = indexes.constBegin(); i != indexes.constEnd(); ++i)
+            if (ownIndexes.value(i.key()) != i.value()) *foreign << QStringLiteral("index ") + i.key();
         for (const Item& item : def.items) {
+            if (named.contains(item.column)) continue;
             const bool own = typeChangedByUpgrade(name, item.column) ? ref.untyped[name].contains(item.untyped)
                                                                       : ref.forms[name].contains(item.form);
             if (!own) *foreign << object + QStringLiteral(": ") + item.text;
         }
     }
+    foreign->removeDuplicates();
     return true;
 }
 

@@ -2,13 +2,19 @@
 // The schema the program's own databases may hold, and the objects of a database file beyond it.
 // A database the program made holds the objects of its shipped empty database, in any version the
 // schema upgrade passes through: the same tables, each column declared as the program declares it
-// (an older type spelling of the same kind, its constraints in any order, a column the upgrade
-// adds, a column whose type the upgrade changes in any of the program's types), the program's
+// (its constraints in any order, a column the upgrade adds, a column whose type the upgrade changes
+// as it was declared before that step), the program's
 // indexes, and SQLite's own rows. Every other row of sqlite_master (a trigger or a view however its
 // type is spelled, a table or column the program never wrote, a constraint or default it never
 // declared, an index it never made) runs or answers inside the program's statements and is
 // another program's. The reference is the shipped empty database itself, built in memory from the
 // same scripts the build uses.
+// Besides the text of each statement, every column and index is compared as SQLite itself reads it
+// for the archive and for the reference: a column's declared type and the affinity SQLite gives it,
+// NOT NULL, default, primary key position, collation and AUTOINCREMENT; an index's unique flag,
+// origin, partial flag and key columns with their order and collation. A word in quotes or brackets
+// ([PRIMARY], `KEY`) is a name, never a key word, and a comment can change a type's affinity
+// (VARCHAR(80/*int*/) holds numbers), so two statements that look alike can make other tables.
 #include <QString>
 #include <QStringList>
 
@@ -23,7 +29,8 @@ enum class OwnDatabase {
 
 // The objects of the open database that are not the program's, each named for the clerk:
 // "<type> <name>", and for a table that is the program's but declared otherwise, the declaration
-// that differs ("table staff: CHECK(length(hname)<0)"). Empty when the database holds only the
+// that differs ("table staff: CHECK(length(hname)<0)"; a column SQLite reads otherwise than the
+// program's, as SQLite reads it: "table staff: code INTEGER [PRIMARY] [KEY]"). Empty when the database holds only the
 // program's schema. False with *error when the schema can't be read.
 bool ForeignSchemaObjects(sqlite3* db, OwnDatabase which, QStringList* foreign, QString* error);
 

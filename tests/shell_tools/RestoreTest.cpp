@@ -179,6 +179,7 @@ TEST_F(RestoreTest, ArchivesThatAreNoBackupOfThisProgramAreRefusedAndTheFolderSt
     const QByteArray goodTax = databaseBytes(ttax, "");
     const QString newer = QString::number(kDBVersion + 1);
     const QString wipe = "CREATE TRIGGER wipe AFTER INSERT ON paylist BEGIN DELETE FROM staff; END; ";
+    const QString writable = "PRAGMA writable_schema = ON; UPDATE sqlite_master SET sql = ";
     struct Case {
         const char* name;
         QList<std::pair<QString, QByteArray>> files;
@@ -245,6 +246,29 @@ TEST_F(RestoreTest, ArchivesThatAreNoBackupOfThisProgramAreRefusedAndTheFolderSt
         {"main database with a table the program never made",
          {{"dbMain.mdb", databaseBytes(tmain, "CREATE TABLE notes (x);")}},
          "table notes"},
+        // Quoted keywords and comments: SQLite reads them as more of the type name, so the column
+        // is no longer the row key, loses its default or takes another affinity.
+        {"staff code whose key words are bracketed (no longer the row key)",
+         {{"dbMain.mdb", databaseBytes(tmain, writable + "replace(sql, 'code INTEGER PRIMARY KEY AUTOINCREMENT', "
+                                              "'code INTEGER [PRIMARY] [KEY] [AUTOINCREMENT]') WHERE name = 'staff';")}},
+         "table staff: code INTEGER [PRIMARY] [KEY] [AUTOINCREMENT]"},
+        {"paylist code whose key words are back-quoted",
+         {{"dbMain.mdb", databaseBytes(tmain, writable + "replace(sql, 'code INTEGER PRIMARY KEY AUTOINCREMENT', "
+                                              "'code INTEGER `PRIMARY` `KEY` `AUTOINCREMENT`') WHERE name = 'paylist';")}},
+         "table paylist: code INTEGER `PRIMARY` `KEY` `AUTOINCREMENT`"},
+        {"staff default dropped by bracketing it",
+         {{"dbMain.mdb", databaseBytes(tmain, writable + "replace(sql, 'f_gubun INTEGER NOT NULL DEFAULT 1', "
+                                              "'f_gubun INTEGER [DEFAULT] [1] NOT NULL') WHERE name = 'staff';")}},
+         "table staff: f_gubun INTEGER [DEFAULT] [1] NOT NULL"},
+        {"staff bank account whose type holds a comment (integer affinity)",
+         {{"dbMain.mdb", databaseBytes(tmain, writable + "replace(sql, 'banknum VARCHAR(80)', 'banknum VARCHAR(80/*int*/)') "
+                                              "WHERE name = 'staff';")}},
+         "table staff: banknum VARCHAR(80/*int*/)"},
+        {"statutory tax table whose key words are bracketed",
+         {{"dbMain.mdb", goodMain},
+          {"dbTaxList.mdb", databaseBytes(ttax, writable + "replace(sql, 'code INTEGER PRIMARY KEY', 'code INTEGER [PRIMARY] [KEY]') "
+                                                "WHERE name = 'incometax';")}},
+         "table incometax: code INTEGER [PRIMARY] [KEY]"},
         {"statutory file with a trigger",
          {{"dbMain.mdb", goodMain},
           {"dbTaxList.mdb", databaseBytes(ttax, "CREATE TRIGGER tax_wipe AFTER UPDATE ON updateinfo BEGIN DELETE FROM incometax; END; "
