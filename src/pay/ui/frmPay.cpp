@@ -28,6 +28,7 @@
 #include "platform/spread/fpSpread.h"
 #include "platform/workbook/WorkbookReader.h"
 #include "platform/msg/MsgBox.h"
+#include "platform/ui/ModalReturn.h"
 #include "platform/ui/MsgBox.h"
 #include "reports/ui/PaylistSeams.h"
 #include <QCheckBox>
@@ -1392,10 +1393,9 @@ void frmPay::keyPressEvent(QKeyEvent* e)
 bool frmPay::QueryUnload()
 {
     if (!isVisible() || !HoldsUnsavedEntries()) return true;
-    // The question is about what this window shows: the window comes forward and the box stands over it.
-    if (isMinimized()) showNormal();
-    raise();
-    activateWindow();
+    // The question is about what this window shows: the window comes forward and the box stands over
+    // it, and 아니요 goes back to it (also when the window system has not yet made it active).
+    kw::ui::bringForward(this);
     return AskCloseWithoutSaving(this);
 }
 

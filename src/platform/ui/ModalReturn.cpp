@@ -15,13 +15,17 @@ public:
     bool eventFilter(QObject* obj, QEvent* ev) override
     {
         const QEvent::Type type = ev->type();
+        if (type == QEvent::WindowActivate && obj == m_forward) m_forward = nullptr;   // granted
         if ((type != QEvent::Show && type != QEvent::Hide) || ev->spontaneous() || !obj->isWidgetType()) return false;
         auto* w = static_cast<QWidget*>(obj);
         if (!w->isWindow() || !w->isModal()) return false;
         if (type == QEvent::Show) {
             if (!m_openedOver.contains(w))
                 connect(w, &QObject::destroyed, this, [this, w] { m_openedOver.remove(w); });
-            m_openedOver.insert(w, QApplication::activeWindow());
+            // A window brought forward for it counts before the window system has made it active.
+            QWidget* over = m_forward && m_forward->isVisible() && m_forward != w ? m_forward.data() : QApplication::activeWindow();
+            m_forward = nullptr;
+            m_openedOver.insert(w, over);
             return false;
         }
         // Hidden: the window system has been told, and the window has left the modal stack.
@@ -31,6 +35,8 @@ public:
             next->activateWindow();
         return false;
     }
+
+    void broughtForward(QWidget* window) { m_forward = window; }
 
 private:
     // The window `w` was opened over that is still on screen: the active window when `w` opened,
@@ -47,17 +53,33 @@ private:
     }
 
     QHash<const QWidget*, QPointer<QWidget>> m_openedOver;
+    QPointer<QWidget> m_forward;   // brought forward, its activation not yet granted
 };
+
+QPointer<ModalReturn> installed;
 
 } // namespace
 
 void installModalReturn()
 {
-    static QPointer<ModalReturn> installed;
     auto* app = QCoreApplication::instance();
     if (!app || installed) return;
     installed = new ModalReturn(app);
     app->installEventFilter(installed);
+}
+
+} // namespace kw::ui
+
+namespace kw::ui {
+
+void bringForward(QWidget* window)
+{
+    if (!window) return;
+    window = window->window();
+    if (window->isMinimized()) window->showNormal();
+    window->raise();
+    if (installed && QApplication::activeWindow() != window) installed->broughtForward(window);
+    window->activateWindow();
 }
 
 } // namespace kw::ui

@@ -9,9 +9,17 @@
 // names the next active window itself, for every modal window (dialogs, pickers, editors, message
 // boxes): the modal window still open beneath it, or else the window it was opened over (its owner's
 // window when it was opened while none was active), passing over windows that closed with it.
+class QWidget;
+
 namespace kw::ui {
 
 // Installs the rule on the application, once; the program's start-up and the test programs call it.
 void installModalReturn();
+
+// Brings `window` forward (restored when minimised, raised, activated) for a modal window that opens
+// over it at once, such as a question about what it holds. The window system grants the activation
+// only later, so the active window the modal window finds when it opens may still be the one before;
+// the modal window counts as opened over `window` all the same and goes back there when it closes.
+void bringForward(QWidget* window);
 
 } // namespace kw::ui

@@ -54,6 +54,18 @@ DesktopScript& DesktopScript::type(const QString& text)
     return *this;
 }
 
+DesktopScript& DesktopScript::click(const QString& what, std::function<QPoint()> where)
+{
+    Step s{what, {}, {}, {}, 0};
+    s.xdotoolAtRun = [where = std::move(where)] {
+        const QPoint p = where();
+        return QStringList{QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(p.x()), QString::number(p.y()),
+                           QStringLiteral("click"), QStringLiteral("1")};
+    };
+    m_steps.push_back(std::move(s));
+    return *this;
+}
+
 DesktopScript& DesktopScript::then(std::function<void()> act)
 {
     m_steps.push_back({QString(), {}, {}, std::move(act), 0});
@@ -116,7 +128,7 @@ void DesktopScript::tick()
         }
         m_xdotool = new QProcess(this);
         m_xdotool->setProcessChannelMode(QProcess::ForwardedChannels);
-        m_xdotool->start(QStringLiteral("xdotool"), s.xdotool);
+        m_xdotool->start(QStringLiteral("xdotool"), s.xdotoolAtRun ? s.xdotoolAtRun() : s.xdotool);
         return;
     }
     m_done = true;

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QObject>
+#include <QPoint>
 #include <QStringList>
 #include <functional>
 #include <vector>
@@ -32,6 +33,9 @@ public:
     DesktopScript& keys(const QStringList& names);
     // Real typing, character by character.
     DesktopScript& type(const QString& text);
+    // A real click of the left mouse button on the point of the screen `where` gives when the step
+    // runs (global coordinates: the window may have moved since the script was written).
+    DesktopScript& click(const QString& what, std::function<QPoint()> where);
     // Runs `act` in the event loop at this point of the script.
     DesktopScript& then(std::function<void()> act);
 
@@ -63,6 +67,7 @@ private:
         QStringList xdotool;           // keys or typing
         std::function<void()> act;
         int timeoutMs = 0;
+        std::function<QStringList()> xdotoolAtRun;   // a click, placed when it runs
     };
     void tick();
     void fail(const QString& why);

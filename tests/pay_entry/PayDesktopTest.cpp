@@ -1,0 +1,127 @@
+// The pay window beside the main window on a desktop with a window manager, typed at with real keys
+// and clicks: after the quit question is answered 아니요, the keys land in the pay window's cell again.
+#include "DesktopScript.h"
+#include "TestEnv.h"
+#include "WidgetTestUtil.h"
+#include "builders/PayBuilders.h"
+#include "builders/StaffBuilders.h"
+#include "core/db/modMDB_Func.h"
+#include "core/modGlobal.h"
+#include "core/ui/modFrmCtrl.h"
+#include "pay/ui/Install.h"
+#include "pay/ui/frmPay.h"
+#include "platform/spread/fpSpread.h"
+#include "platform/ui/MsgBox.h"
+#include "shell/frmMain.h"
+#include <QMdiArea>
+#include <QPushButton>
+#include <QTableView>
+#include <gtest/gtest.h>
+
+using kwtest::DesktopScript;
+
+namespace {
+
+struct PayOnDesktop : ::testing::Test {
+    TestEnv env{true};
+    frmMain* main = nullptr;
+    QPointer<frmPay> pay;
+
+    void SetUp() override
+    {
+        env.setToday(QDate(2024, 5, 20));
+        g_iInsuranceAuto = 0;
+        g_bIncomeTaxAuto = false;
+        g_sPayDay = QStringLiteral("말일");
+        kw::ui::setMsgBoxHandler({});   // real boxes, answered by keys
+    }
+    void TearDown() override
+    {
+        if (pay) pay->close();   // not the clerk's close: no question
+        kwtest::pump();
+        if (main) {
+            main->mdiArea()->closeAllSubWindows();
+            kwtest::pump();
+            delete main;
+            kwtest::pump();
+            kw::ui::setMainWindowFactory({});
+        }
+        g_bIncomeTaxAuto = true;
+    }
+    // The main window with 급여계산 opened from its menu, on an employee's saved month with one
+    // allowance line (식대 200,000).
+    void openPayWindow()
+    {
+        ExecuteSQL(QStringLiteral("INSERT INTO gejung (code, slist, bigo, isection, freetax) VALUES (21, 'meal', 'MEAL', 0, 1)"));
+        const long kim = Seed::employee({.name = QStringLiteral("Kim"), .basicmon = 2'000'000});
+        ASSERT_GT(Seed::payMonth({.staff = kim, .month = QStringLiteral("2024-05"), .workday = 31, .basicost = 2'000'000,
+                                  .lines = {Seed::allowance(21, 200'000, 1)}}),
+                  0);
+        RegisterMainWindow();
+        kw::pay::install();
+        ShowMainWindow();
+        main = MainForm();
+        ASSERT_NE(main, nullptr);
+        main->runItem(QStringLiteral("mnuPays_Count"));
+        pay = kw::ui::FindForm<frmPay>();
+        ASSERT_NE(pay, nullptr);
+    }
+    // Screen points a clerk clicks: the centre of a cell of the allowance grid, and a place of the
+    // main window that the pay window does not cover.
+    QPoint cellOnScreen(int col, int row) const
+    {
+        kw::spread::fpSpread* g = pay->spList[0];
+        return g->mapToGlobal(g->cellRect(col, row).center());
+    }
+    QPoint mainWindowOnScreen() const
+    {
+        QWidget* vp = main->mdiArea()->viewport();
+        for (const QPoint& p : {QPoint(20, 20), QPoint(vp->width() - 20, vp->height() - 20), QPoint(20, vp->height() - 20),
+                                QPoint(vp->width() - 20, 20)}) {
+            const QPoint global = vp->mapToGlobal(p);
+            if (!pay->frameGeometry().contains(global)) return global;
+        }
+        return main->mapToGlobal(QPoint(main->width() / 2, main->height() - 5));
+    }
+    QString amountShown() const { return pay->spList[0]->cellText(2, 1).remove(u','); }
+};
+
+} // namespace
+
+// An amount typed into the allowance grid without Enter, the main window clicked, its quit (Alt+X),
+// "저장하지 않은 입력 내용은 없어집니다. 창을 닫으시겠습니까?" → 아니요: the pay window is the active window
+// again with the focus in the cell still being typed, so the digit typed next and Enter end there.
+// Which window the window manager and the program activate after the box is a race, lost only now
+// and then: thirty rounds.
+TEST_F(PayOnDesktop, AfterNoToTheQuitQuestionTheKeysGoToTheCellBeingTyped)
+{
+    openPayWindow();
+    kw::spread::fpSpread* grid = pay->spList[0];
+    DesktopScript clerk;
+    clerk.waitFor(QStringLiteral("the pay window active"), [&] { return DesktopScript::keysReach(pay); }, 10000);
+    for (int round = 1; round <= 30; ++round) {
+        const QString typed = QString::number(100000 + round);
+        clerk.click(QStringLiteral("the amount of the allowance line"), [&] { return cellOnScreen(2, 1); })
+            .waitFor(QStringLiteral("the amount cell active (round %1)").arg(round),
+                     [&] { return DesktopScript::keysReach(grid) && grid->activeCol() == 2 && grid->activeRow() == 1; })
+            .type(typed)
+            .waitFor(QStringLiteral("the amount being typed"), [&] { return grid->isEditing(); })
+            .click(QStringLiteral("the main window"), [&] { return mainWindowOnScreen(); })
+            .waitFor(QStringLiteral("the main window active"), [&] { return QApplication::activeWindow() == main; })
+            .keys({QStringLiteral("alt+x")})
+            .waitFor(QStringLiteral("the quit question with 아니요 preselected (round %1)").arg(round), [] {
+                auto* b = qobject_cast<QPushButton*>(QApplication::focusWidget());
+                return DesktopScript::boxSays(QStringLiteral("창을 닫으시겠습니까?")) && b && b->text() == QStringLiteral("아니요");
+            })
+            .keys({QStringLiteral("Return")})
+            .waitFor(QStringLiteral("the box gone"), [] { return QApplication::activeModalWidget() == nullptr; })
+            .type(QStringLiteral("0"))
+            .keys({QStringLiteral("Return")})
+            .waitFor(QStringLiteral("the amount typed after 아니요 taken in its cell (round %1)").arg(round),
+                     [&, typed] { return amountShown() == typed + QStringLiteral("0"); });
+    }
+    const bool ran = clerk.run(300000);
+    EXPECT_TRUE(ran) << qPrintable(clerk.failure()) << " editing " << grid->isEditing() << " editor \""
+                     << qPrintable(grid->editText()) << "\" cell \"" << qPrintable(amountShown()) << '"';
+    EXPECT_TRUE(pay && pay->isVisible());
+}
