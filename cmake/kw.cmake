@@ -27,9 +27,9 @@ endfunction()
 # One GoogleTest program, run headless on a temporary program folder. CORE: a test of rules libraries
 # that runs in a QCoreApplication and links no widgets (the build fails when its libraries do).
 # DESKTOP: a window test that needs a real window manager; it starts its own Xvfb and openbox and runs
-# on the xcb platform (tests/support/desktop).
+# on the xcb platform (tests/support/desktop). SCREEN <width>x<height> gives its desktop that size.
 function(kw_test name)
-  cmake_parse_arguments(KW "CORE;DESKTOP" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(KW "CORE;DESKTOP" "SCREEN" "SOURCES;LIBS" ${ARGN})
   if(KW_DESKTOP)
     list(APPEND KW_SOURCES ${CMAKE_SOURCE_DIR}/tests/support/desktop/DesktopTestMain.cpp)
   endif()
@@ -45,6 +45,9 @@ function(kw_test name)
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KW_DATA_DIR=${CMAKE_BINARY_DIR}/data;KW_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
     TIMEOUT 300)
+  if(KW_SCREEN)
+    set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "KW_DESKTOP_SCREEN=${KW_SCREEN}")
+  endif()
 endfunction()
 
 # A program that draws windows into PNG files for a person to look at (run it under Xvfb with

@@ -1,5 +1,6 @@
 // Runs GoogleTest inside a QApplication on a desktop of its own: Xvfb with openbox (VirtualDesktop),
-// Qt on the xcb platform. Both programs are stopped when the tests end.
+// Qt on the xcb platform. Both programs are stopped when the tests end. KW_DESKTOP_SCREEN ("1024x768")
+// sets the size of the screen; 1600x1000 without it.
 #include "desktop/VirtualDesktop.h"
 #include "platform/ui/Desktop.h"
 #include "platform/ui/Fonts.h"
@@ -14,7 +15,8 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     kwtest::VirtualDesktop desktop;
     QString error;
-    if (!desktop.start(&error)) {
+    const QString size = qEnvironmentVariable("KW_DESKTOP_SCREEN", QStringLiteral("1600x1000"));
+    if (!desktop.start(&error, size)) {
         std::fprintf(stderr, "no desktop for the tests: %s\n", qPrintable(error));
         return 1;
     }

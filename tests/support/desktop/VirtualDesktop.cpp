@@ -95,7 +95,7 @@ QString tail(const QString& path)
 
 } // namespace
 
-bool VirtualDesktop::start(QString* error)
+bool VirtualDesktop::start(QString* error, const QString& size)
 {
     auto fail = [&](const QString& why) {
         if (error) *error = why;
@@ -111,7 +111,7 @@ bool VirtualDesktop::start(QString* error)
     if (pipe2(pipeFd, O_CLOEXEC) != 0) return fail(QStringLiteral("no pipe"));
     const QString xvfbLog = m_dir + QStringLiteral("/xvfb.log");
     m_xvfb = spawn({QStringLiteral("Xvfb"), QStringLiteral("-displayfd"), QStringLiteral("3"), QStringLiteral("-screen"),
-                    QStringLiteral("0"), QStringLiteral("1600x1000x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")},
+                    QStringLiteral("0"), size + QStringLiteral("x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")},
                    {}, xvfbLog, pipeFd[1]);
     close(pipeFd[1]);
     QByteArray number;

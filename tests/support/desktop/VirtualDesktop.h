@@ -19,9 +19,9 @@ public:
     VirtualDesktop& operator=(const VirtualDesktop&) = delete;
     ~VirtualDesktop() { stop(); }
 
-    // Starts Xvfb and openbox; waits at most ten seconds for each. False (with the reason in
-    // `error`) when either can't be started; nothing is left running then.
-    bool start(QString* error);
+    // Starts Xvfb with a screen of `size` ("1600x1000") and openbox; waits at most ten seconds for
+    // each. False (with the reason in `error`) when either can't be started; nothing is left running then.
+    bool start(QString* error, const QString& size = QStringLiteral("1600x1000"));
     // Stops openbox and Xvfb (the display's programs end with it). Safe to call twice.
     void stop();
     // ":<n>", the display the server took.
