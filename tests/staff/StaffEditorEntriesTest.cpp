@@ -14,14 +14,15 @@
 #include "staff/ui/frmCodeRegister.h"
 #include "staff/ui/frmStaff.h"
 #include "staff/ui/frmStaff_sub.h"
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
-#include <QAbstractItemView>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableView>
 #include <QTest>
 #include <QWindow>
 #include <functional>
@@ -406,4 +407,50 @@ TEST_F(StaffEditorEntries, ACodeRegisterOpenedFromTheEditorKeepsTheListsChoice)
     // The staff list behind shows the departments as stored.
     EXPECT_EQ(list->staffGrid()->cellText(frmStaff::ColDept, rowOf(kim)), QStringLiteral("Sales"));
     EXPECT_EQ(list->staffGrid()->cellText(frmStaff::ColDept, rowOf(lee)), QStringLiteral("Dev"));
+}
+
+// A department changed in the editor and saved re-sorts the staff list: the edited row and the one
+// below it now show one department as one merged cell, with the active row on it. The row's frame
+// goes round the row, not through that cell, whose name stays whole on the screen.
+TEST_F(StaffEditorEntries, TheStaffListShowsADepartmentMergedOverTheActiveRowWhole)
+{
+    const long sales = Seed::department(QStringLiteral("Sales"));
+    Seed::employee({.name = QStringLiteral("Moon"), .station = sales});
+    list->SearchStaff();
+    open(2, rowOf(lee));
+    pump();
+    ed->cmbStation->setFocus();
+    pump();
+    QTest::keyClick(ed->cmbStation, Qt::Key_Down);   // the entry below 미지정
+    pump();
+    ASSERT_EQ(ed->cmbStation->currentText(), QStringLiteral("Sales"));
+    kwtest::pressKey(Qt::Key_F2);   // saved; 저장후 닫기 closes the editor
+    ASSERT_TRUE(ed.isNull() || !ed->isVisible());
+    delete ed.data();
+
+    kw::spread::fpSpread* g = list->staffGrid();
+    const int row = rowOf(lee);
+    ASSERT_EQ(row, 2);
+    ASSERT_EQ(rowOf(lee) + 1, 3);
+    ASSERT_EQ(g->displaySpan(frmStaff::ColDept, row).rows, 2);   // Lee and Moon of Sales
+    // The clerk clicks Lee's name: the list has the focus, Lee's row is the active row.
+    QApplication::setActiveWindow(list);
+    const QRect name = g->cellRect(frmStaff::ColName, row);
+    QTest::mouseClick(g->view()->viewport(), Qt::LeftButton, Qt::NoModifier, g->view()->viewport()->mapFrom(g, name.center()));
+    pump();
+    ASSERT_EQ(g->activeRow(), row);
+    ASSERT_TRUE(g->isAncestorOf(QApplication::focusWidget()));
+
+    // No black line runs across the merged cell's inside (the frame is black, 2 pixels).
+    const QImage shot = g->grab().toImage();
+    const QRect cell = g->cellRect(frmStaff::ColDept, row);
+    ASSERT_GT(cell.height(), 2 * g->cellRect(frmStaff::ColName, row).height() - 4);
+    for (int y = cell.top() + 2; y <= cell.bottom() - 2; ++y) {
+        int black = 0, all = 0;
+        for (int x = cell.left() + 3; x <= cell.right() - 3; ++x, ++all) {
+            const QColor c = shot.pixelColor(x, y);
+            if (c.red() < 60 && c.green() < 60 && c.blue() < 60) ++black;
+        }
+        EXPECT_LT(black, all * 9 / 10) << "a line across the merged department at y " << y;
+    }
 }

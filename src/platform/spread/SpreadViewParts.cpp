@@ -614,8 +614,15 @@ void SpreadView::paintEvent(QPaintEvent* e)
     const int row = p->q->activeRow();
     const bool focused = hasFocus() || (p->editor && p->editor->hasFocus());
     if (focused && p->isRowMode() && row >= 1 && row <= p->q->maxRows() && !isRowHidden(row - 1)) {
-        const int first = p->firstVisibleCol(), last = p->lastVisibleCol();
-        if (first >= 1 && last >= 1) {
+        // A merged run that stands over the active row and its neighbours (a department of several
+        // employees, at the row's edge) stays outside the frame, which would cross out its text.
+        const auto outside = [this, row](int c) { return isColumnHidden(c - 1) || p->q->displaySpan(c, row).rows > 1; };
+        int first = p->firstVisibleCol(), last = p->lastVisibleCol();
+        while (first >= 1 && first <= last && outside(first))
+            ++first;
+        while (last >= first && last >= 1 && outside(last))
+            --last;
+        if (first >= 1 && last >= first) {
             const int x1 = columnViewportPosition(first - 1);
             const int x2 = columnViewportPosition(last - 1) + columnWidth(last - 1);
             const QRect frame(x1, rowViewportPosition(row - 1), x2 - x1, rowHeight(row - 1));
