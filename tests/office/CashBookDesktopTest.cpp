@@ -145,3 +145,37 @@ TEST_F(CashBookOnDesktop, ANewSettlementTypeTakesItsNameTypedAtOnce)
     EXPECT_EQ(stored(QStringLiteral("SELECT s.name FROM cashbook c INNER JOIN stltypes s ON c.ctype = s.code WHERE c.code = %1").arg(code)).toString(),
               QStringLiteral("kakaobank"));
 }
+
+// A title no account has, typed into the blank row: Enter → "등록된 계정이 없습니다." → Enter (아니요 is
+// preselected): the entry is stored with the typed title and the keys go to its 내역 cell at once, no
+// second question. Then a title half typed in the new blank row and Esc: nothing is stored and the
+// blank row's account cell is empty again.
+TEST_F(CashBookOnDesktop, AnUnknownTitleAsksOnceAndEscInTheBlankRowMakesNoEntry)
+{
+    openCashBook();
+    const auto entries = [this] { return stored(QStringLiteral("SELECT COUNT(*) FROM cashbook")).toLongLong(); };
+    DesktopScript clerk;
+    clerk.waitFor(QStringLiteral("the cash book on the blank row's account cell"), [this] { return bookTypesInto(C::colAcnt, 2); })
+        .type(QStringLiteral("sundry"))
+        .keys({QStringLiteral("Return")})
+        .waitFor(QStringLiteral("the question to register sundry"), [] { return DesktopScript::boxSays(QStringLiteral("등록된 계정이 없습니다.")); })
+        .keys({QStringLiteral("Return")})
+        .waitFor(QStringLiteral("the cash book on the entry's detail cell"), [this] { return bookTypesInto(C::colDetail, 2); })
+        .type(QStringLiteral("misc"))
+        .keys({QStringLiteral("Down")})
+        .waitFor(QStringLiteral("the detail stored, the cursor on the new blank row"), [&, this] {
+            return stored(QStringLiteral("SELECT detail FROM cashbook WHERE AcntName = 'sundry'")).toString() == QStringLiteral("misc") &&
+                   bookTypesInto(C::colAcnt, 3);
+        })
+        .type(QStringLiteral("hal"))
+        .waitFor(QStringLiteral("the half typed title in the blank row"), [this] { return book->spList->editText() == QStringLiteral("hal"); })
+        .keys({QStringLiteral("Escape")})
+        .waitFor(QStringLiteral("the blank row empty again"), [this] {
+            return bookTypesInto(C::colAcnt, 3) && book->spList->editText().isEmpty() && book->spList->cellText(C::colAcnt, 3).isEmpty();
+        });
+    ASSERT_TRUE(clerk.run()) << qPrintable(clerk.failure());
+    pump();
+    EXPECT_EQ(entries(), 1);
+    EXPECT_EQ(book->spList->maxRows(), 3);
+    EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM accounts")).toLongLong(), 0);
+}

@@ -1,16 +1,21 @@
 // The staff register inside the main window on a desktop with a window manager, typed at with real
-// keys: when the editor closes together with its question, the keys land in the register again.
+// keys: when the editor closes together with its question, the keys land in the register again; a
+// name the class register refuses comes back as stored.
 #include "DesktopScript.h"
 #include "TestEnv.h"
 #include "WidgetTestUtil.h"
 #include "builders/StaffBuilders.h"
+#include "core/db/modMDB_Func.h"
 #include "core/ui/modFrmCtrl.h"
 #include "platform/ui/MsgBox.h"
 #include "shell/frmMain.h"
 #include "staff/ui/Install.h"
+#include "platform/spread/fpSpread.h"
+#include "staff/ui/frmCodeRegister.h"
 #include "staff/ui/frmStaff.h"
 #include "staff/ui/frmStaff_sub.h"
 #include <QMdiArea>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using kwtest::DesktopScript;
@@ -49,6 +54,66 @@ TEST(StaffOnDesktop, AfterTheEditorClosesWithItsQuestionTheKeysGoToTheRegister)
     EXPECT_TRUE(ran) << qPrintable(clerk.failure());
     main->mdiArea()->closeAllSubWindows();
     kwtest::pump();
+    delete main;
+    kwtest::pump();
+    kw::ui::setMainWindowFactory({});
+}
+
+// The staff-class register opened from the main menu, typed at with real keys: a name emptied and
+// ended with Enter → "사원구분을 입력하지 않았습니다." → Enter: the name is back and the memo typed next
+// stores beside it; the name renamed to another class's → "… 이미 등록되어있습니다." → Enter: the same.
+// Esc then closes the register at once. No empty or doubled name is ever stored.
+TEST(StaffOnDesktop, ARefusedClassNameComesBackAndTheNextMemoKeepsItOut)
+{
+    TestEnv env{true};
+    kw::ui::setMsgBoxHandler({});   // real boxes, answered by keys
+    const long regular = Seed::staffClass(QStringLiteral("Regular"));
+    Seed::staffClass(QStringLiteral("Other"));
+    RegisterMainWindow();
+    kw::staff::install();
+    ShowMainWindow();
+    frmMain* main = MainForm();
+    ASSERT_NE(main, nullptr);
+    const auto stored = [regular](const char* column) {
+        return GetSQLValue(QStringLiteral("SELECT %1 FROM gubun WHERE code = %2").arg(QString::fromLatin1(column)).arg(regular)).toString();
+    };
+    // The register is active with the keys going to its grid, on this cell.
+    const auto typingAt = [](int col, int row) {
+        auto* reg = DesktopScript::activeModal<kw::staff::frmGubun>();
+        QWidget* f = QApplication::focusWidget();
+        return reg && f && reg->spList->isAncestorOf(f) && reg->spList->activeCol() == col && reg->spList->activeRow() == row;
+    };
+    const auto nameShown = [] {
+        auto* reg = qobject_cast<kw::staff::frmGubun*>(QApplication::activeModalWidget());
+        return reg && reg->spList->cellText(1, 1) == QStringLiteral("Regular");
+    };
+    QTimer::singleShot(0, main, [main] { main->runItem(QStringLiteral("mnuBasic_Gubun")); });
+    DesktopScript clerk;
+    clerk.waitFor(QStringLiteral("the register on the first name"), [&] { return typingAt(1, 1); })
+        .keys({QStringLiteral("BackSpace"), QStringLiteral("Return")})
+        .waitFor(QStringLiteral("the box on the empty name"), [] { return DesktopScript::boxSays(QStringLiteral("사원구분을 입력하지 않았습니다.")); })
+        .keys({QStringLiteral("Return")})
+        .waitFor(QStringLiteral("the memo of the row, the name back"), [&] { return typingAt(2, 1) && nameShown(); })
+        .type(QStringLiteral("day"))
+        .keys({QStringLiteral("Return")})
+        .waitFor(QStringLiteral("the memo stored"), [&] { return stored("bigo") == QStringLiteral("day"); })
+        .keys({QStringLiteral("Up")})
+        .waitFor(QStringLiteral("the first name again"), [&] { return typingAt(1, 1); })
+        .type(QStringLiteral("Other"))
+        .keys({QStringLiteral("Return")})
+        .waitFor(QStringLiteral("the box on the doubled name"), [] { return DesktopScript::boxSays(QStringLiteral("이미 등록되어있습니다.")); })
+        .keys({QStringLiteral("Return")})
+        .waitFor(QStringLiteral("the memo of the row, the name back"), [&] { return typingAt(2, 1) && nameShown(); })
+        .type(QStringLiteral("night"))
+        .keys({QStringLiteral("Return")})
+        .waitFor(QStringLiteral("the memo stored"), [&] { return stored("bigo") == QStringLiteral("night"); })
+        .keys({QStringLiteral("Escape")})
+        .waitFor(QStringLiteral("the register closed"), [] { return QApplication::activeModalWidget() == nullptr; });
+    const bool ran = clerk.run();
+    EXPECT_TRUE(ran) << qPrintable(clerk.failure());
+    EXPECT_EQ(stored("gname"), QStringLiteral("Regular"));
+    EXPECT_EQ(GetRecordCount(QStringLiteral("gubun"), QStringLiteral("gname = 'Other'")), 1);
+    EXPECT_EQ(GetRecordCount(QStringLiteral("gubun"), QStringLiteral("gname = ''")), 0);
     delete main;
     kwtest::pump();
     kw::ui::setMainWindowFactory({});
