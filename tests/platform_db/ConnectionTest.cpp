@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <chrono>
+#include <cmath>
+#include <limits>
 #include <functional>
 #include <thread>
 
@@ -218,4 +220,40 @@ TEST_F(ConnectionTest, FailuresAClerkCanMeetReadInKoreanWithTheEngineTextAsDetai
     DbError syntax;
     EXPECT_FALSE(cn->execute("SELEC 1", nullptr, &syntax));
     EXPECT_FALSE(syntax.description.contains("\r\n"));
+}
+
+// Another program may leave an infinity or a not-a-number in a number column as a text of its own
+// spelling (SQLite keeps a text it can't read as a number). A number column reads it as the value it
+// spells, through a recordset and a single-value query alike, never as 0; a text column keeps its
+// text, and a text that spells no such value stays the text it is.
+TEST_F(ConnectionTest, ANumberColumnReadsAnyStoredSpellingOfInfinityOrNaNAsThatValue)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const std::pair<const char*, double> cases[] = {
+        {"Infinity", inf}, {"-Infinity", -inf}, {"+Infinity", inf}, {"INFINITY", inf}, {"inf", inf}, {"-inf", -inf},
+        {"Inf", inf}, {" -Infinity ", -inf}, {"NaN", nan}, {"nan", nan}, {"-nan", nan}, {"+NAN", nan},
+        {"nan(0x8000)", nan}, {"-nan(ind)", nan}, {"1.#INF", inf}, {"-1.#INF00", -inf}, {"1.#QNAN", nan},
+        {"-1.#IND", nan}, {"1.#SNAN0", nan}, {"∞", inf}, {"-∞", -inf}, {"1e999", inf}, {"-1e999", -inf}};
+    for (const auto& [spelling, expected] : cases) {
+        SCOPED_TRACE(spelling);
+        ASSERT_TRUE(cn->execute(QStringLiteral("DELETE FROM staff")));
+        const QString text = QString::fromUtf8(spelling).replace(QLatin1Char('\''), QStringLiteral("''"));
+        ASSERT_TRUE(cn->execute(QStringLiteral("INSERT INTO staff (hname, pay) VALUES ('%1', '%1')").arg(text)));
+        RecordsetPtr rs = cn->query("SELECT hname, pay FROM staff");
+        ASSERT_TRUE(rs && !rs->eof());
+        EXPECT_EQ(rs->value("hname").toString(), QString::fromUtf8(spelling));
+        for (const QVariant& v : {rs->value("pay"), cn->prepare("SELECT pay FROM staff").scalar()}) {
+            ASSERT_EQ(v.typeId(), QMetaType::Double) << v.toString().toStdString();
+            const double d = v.toDouble();
+            if (std::isnan(expected)) EXPECT_TRUE(std::isnan(d)) << d;
+            else EXPECT_EQ(d, expected);
+        }
+    }
+    // Texts that only begin like such a spelling stay texts.
+    for (const char* other : {"Info", "nano", "in", "nan(", "1.#", "1.#INFO", "--inf", "∞∞", ""}) {
+        SCOPED_TRACE(other);
+        ASSERT_TRUE(cn->execute(QStringLiteral("UPDATE staff SET pay = '%1'").arg(QString::fromUtf8(other))));
+        EXPECT_EQ(cn->query("SELECT pay FROM staff")->value("pay"), QVariant(QString::fromUtf8(other)));
+    }
 }

@@ -573,3 +573,25 @@ TEST(PaylistWindow, SpaceTicksRecordRowsOnly)
     EXPECT_EQ(win.w->lblCountRec->text(), "2");
     EXPECT_EQ(win.w->TickedRecordRows(), QVector<int>({2, 3}));
 }
+
+// A base pay another program left as a text spelling of an infinity ('Infinity', '-Infinity'): the
+// record's row and the totals over it show the overflow mark, not 0.
+TEST(PaylistWindow, ABasePaySpelledAsInfinityIsMarkedNotZero)
+{
+    TestEnv env(true);
+    env.setToday(QDate(2024, 3, 20));
+    ListFixture fx;
+    for (const char* spelling : {"Infinity", "-Infinity"}) {
+        SCOPED_TRACE(spelling);
+        ASSERT_EQ(ExecuteSQL(QStringLiteral("UPDATE paylist SET basicost = '%1' WHERE code = %2").arg(QString::fromUtf8(spelling)).arg(fx.codes[3])), 1);
+        Window win;
+        auto& g = win.grid();
+        ASSERT_EQ(g.maxRows(), 9);
+        const int kimRow = g.searchCol(4, 0, 4, "김철수", 0);
+        ASSERT_GT(kimRow, 0);
+        EXPECT_EQ(g.displayText(5, kimRow).toStdString(), "범위초과");
+        EXPECT_EQ(g.displayText(5, 4).toStdString(), "범위초과");   // March's subtotal
+        EXPECT_EQ(g.displayText(5, 9).toStdString(), "범위초과");   // the total
+        EXPECT_EQ(g.displayText(5, 8).toStdString(), "6,500,000");  // February's subtotal as stored
+    }
+}

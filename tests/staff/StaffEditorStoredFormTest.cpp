@@ -259,3 +259,47 @@ TEST_F(StaffEditorStoredForm, InfinityAndNaNAreShownAndRefusedByName)
     kwtest::pressKey(Qt::Key_F2);
     EXPECT_EQ(value(stored), QStringLiteral("2500000/1"));
 }
+
+// Another program's spellings of an infinity or a not-a-number left as texts in number columns
+// ('Infinity', '-Infinity', '1.#INF', '-nan', ...): the editor shows the mark, not 0, and the save
+// names each field in turn; the staff list marks the pay and its total.
+TEST_F(StaffEditorStoredForm, InfinityOrNaNInAnySpellingIsShownAndRefusedByName)
+{
+    const long kim = Seed::employee({.name = QStringLiteral("Kim"), .paynum = 0, .payyear = 24'000'000, .basicyear = 2'000'000,
+                                     .gugnum = 2'000'000});
+    ASSERT_EQ(ExecuteSQL(QStringLiteral("UPDATE staff SET payyear = 'Infinity', gugnum = '-Infinity', paymon = '-nan' WHERE code = %1").arg(kim)), 1);
+    for (const char* spelling : {"Infinity", "-Infinity", "1.#INF", "-nan", "∞"}) {
+        SCOPED_TRACE(spelling);
+        const long other = Seed::employee({.name = QStringLiteral("Lee"), .basicmon = 2'000'000});
+        ASSERT_EQ(ExecuteSQL(QStringLiteral("UPDATE staff SET basicmon = '%1' WHERE code = %2").arg(QString::fromUtf8(spelling)).arg(other)), 1);
+        frmStaff list;
+        const int row = list.spList->searchCol(frmStaff::ColName, 0, list.spList->maxRows(), QStringLiteral("Lee"), 0);
+        ASSERT_GT(row, 0);
+        EXPECT_EQ(list.spList->displayText(frmStaff::ColPay, row).toStdString(), "범위초과");
+        EXPECT_EQ(list.spList->displayText(frmStaff::ColPay, list.spList->maxRows()).toStdString(), "범위초과");   // the total
+        ExecuteSQL(QStringLiteral("DELETE FROM staff WHERE code = %1").arg(other));
+    }
+
+    open(2, kim);
+    EXPECT_EQ(ed->htField[24]->Text().toStdString(), "범위초과");
+    EXPECT_EQ(ed->htField[20]->Text().toStdString(), "범위초과");
+    const QString stored = QStringLiteral("SELECT gugnum & '/' & payyear FROM staff WHERE code = %1").arg(kim);
+    const QString before = value(stored);
+    for (const auto& [field, box, typed] : {std::tuple{"기준소득월액", 20, "2000000"}, std::tuple{"연봉", 24, "30000000"}}) {
+        SCOPED_TRACE(field);
+        env.boxes().clear();
+        kwtest::pressKey(Qt::Key_F2);
+        ASSERT_EQ(env.boxes().count(), 1);
+        EXPECT_EQ(env.boxes().last().text.toStdString(),
+                  QStringLiteral("[%1]의 값 범위초과은(는) 이 항목에 저장할 수 없는 값입니다.\n값을 다시 입력하세요.")
+                      .arg(QString::fromUtf8(field))
+                      .toStdString());
+        EXPECT_EQ(value(stored), before);
+        EXPECT_EQ(staffeditor::focusedControl(staffeditor::Option::Button), QStringLiteral("htField_%1").arg(box));
+        kwtest::typeKeys(QString::fromLatin1(typed));
+    }
+    env.boxes().clear();
+    kwtest::pressKey(Qt::Key_F2);
+    // The annual pay typed sets the pension base from the monthly base again (30,000,000 / 12).
+    EXPECT_EQ(value(stored), QStringLiteral("2500000/30000000"));
+}

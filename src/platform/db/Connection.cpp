@@ -1,5 +1,6 @@
 #include "platform/db/Connection.h"
 #include "platform/db/AccessSql.h"
+#include "platform/db/StoredNumber.h"
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <sqlite3.h>
@@ -422,6 +423,11 @@ int Connection::fetchRows(sqlite3_stmt* st, Recordset& out, int first, ColumnNam
                 const char* p = text ? reinterpret_cast<const char*>(sqlite3_column_text(st, i))
                                      : static_cast<const char*>(sqlite3_column_blob(st, i));
                 const int len = sqlite3_column_bytes(st, i);
+                // An infinity or NaN another program spelled as a text in a number column.
+                if (text && NonFiniteInNumberColumn(st, i, p, len, &c.d)) {
+                    c.kind = Recordset::Cell::Real;
+                    break;
+                }
                 c.kind = text ? Recordset::Cell::Text : Recordset::Cell::Blob;
                 rs->storeText(c, p, len);
                 break;

@@ -1,5 +1,6 @@
 #include "platform/db/Statement.h"
 #include "platform/db/Connection.h"
+#include "platform/db/StoredNumber.h"
 #include <QDate>
 #include <QDateTime>
 #include <sqlite3.h>
@@ -191,7 +192,10 @@ QVariant Statement::scalar()
         }
         case SQLITE_TEXT: {
             const char* p = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, 0));
-            v = QVariant(QString::fromUtf8(p, sqlite3_column_bytes(m_stmt, 0)));
+            const int len = sqlite3_column_bytes(m_stmt, 0);
+            // An infinity or NaN another program spelled as a text in a number column.
+            double d = 0;
+            v = NonFiniteInNumberColumn(m_stmt, 0, p, len, &d) ? QVariant(d) : QVariant(QString::fromUtf8(p, len));
             break;
         }
         case SQLITE_BLOB: {

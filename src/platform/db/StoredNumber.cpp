@@ -1,0 +1,101 @@
+#include "platform/db/StoredNumber.h"
+#include <sqlite3.h>
+#include <cmath>
+#include <limits>
+#include <string_view>
+
+namespace kw::db {
+
+namespace {
+
+char lower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+
+bool sameWord(std::string_view s, std::string_view lowerWord)
+{
+    if (s.size() != lowerWord.size()) return false;
+    for (size_t i = 0; i < s.size(); ++i)
+        if (lower(s[i]) != lowerWord[i]) return false;
+    return true;
+}
+
+bool startsWithWord(std::string_view s, std::string_view lowerWord)
+{
+    return s.size() >= lowerWord.size() && sameWord(s.substr(0, lowerWord.size()), lowerWord);
+}
+
+bool isAlnum(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
+
+// A declared column type of a number kind, by SQLite's own rules of column affinity (INT: integer;
+// CHAR, CLOB, TEXT: text; BLOB or none: blob; REAL, FLOA, DOUB: real; anything else numeric), with
+// the date and time types left out: they hold dates as texts.
+bool numberType(const char* declared)
+{
+    if (!declared || !*declared) return false;
+    std::string_view t(declared);
+    const auto has = [&t](std::string_view w) {
+        for (size_t i = 0; i + w.size() <= t.size(); ++i)
+            if (sameWord(t.substr(i, w.size()), w)) return true;
+        return false;
+    };
+    if (has("int")) return true;
+    if (has("char") || has("clob") || has("text") || has("blob")) return false;
+    if (has("real") || has("floa") || has("doub")) return true;
+    return !has("date") && !has("time");
+}
+
+} // namespace
+
+bool NonFiniteSpelling(const char* text, int len, double* value)
+{
+    if (!text || len <= 0) return false;
+    std::string_view s(text, size_t(len));
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    if (s.empty()) return false;
+    // Most texts are names, dates and codes: one look at the first character sends them away.
+    const char first = lower(s.front());
+    if (first != '+' && first != '-' && first != 'i' && first != 'n' && first != '1' && first != '\xE2') return false;
+    bool negative = false;
+    if (s.front() == '+' || s.front() == '-') {
+        negative = s.front() == '-';
+        s.remove_prefix(1);
+    }
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    double v = 0;
+    if (sameWord(s, "inf") || sameWord(s, "infinity") || s == "\xE2\x88\x9E") {   // ∞
+        v = inf;
+    } else if (sameWord(s, "nan")) {
+        v = std::numeric_limits<double>::quiet_NaN();
+    } else if (startsWithWord(s, "nan(") && s.back() == ')') {
+        // The C library's form with a payload: nan(0x8000), -nan(ind).
+        for (char c : s.substr(4, s.size() - 5))
+            if (!isAlnum(c)) return false;
+        v = std::numeric_limits<double>::quiet_NaN();
+    } else if (s.substr(0, 3) == "1.#") {
+        // The older Windows runtime's forms: 1.#INF, -1.#IND, 1.#QNAN, 1.#SNAN, with trailing digits.
+        std::string_view rest = s.substr(3);
+        size_t letters = 0;
+        while (letters < rest.size() && !(rest[letters] >= '0' && rest[letters] <= '9')) ++letters;
+        for (char c : rest.substr(letters))
+            if (c < '0' || c > '9') return false;
+        const std::string_view word = rest.substr(0, letters);
+        if (sameWord(word, "inf")) v = inf;
+        else if (sameWord(word, "ind") || sameWord(word, "qnan") || sameWord(word, "snan")) v = std::numeric_limits<double>::quiet_NaN();
+        else return false;
+    } else {
+        return false;
+    }
+    *value = negative && std::isinf(v) ? -v : v;
+    return true;
+}
+
+bool NonFiniteInNumberColumn(sqlite3_stmt* st, int col, const char* text, int len, double* value)
+{
+    double v = 0;
+    if (!NonFiniteSpelling(text, len, &v)) return false;
+    if (!numberType(sqlite3_column_decltype(st, col))) return false;
+    *value = v;
+    return true;
+}
+
+} // namespace kw::db
