@@ -55,11 +55,49 @@ constexpr qint64 kFirstCheckOutputLimit = 64 * 1024;
 constexpr int kFirstCheckLines = 20;
 constexpr int kFirstCheckLineWidth = 100;
 
+// The lines of the check's output as a console shows them: \r\n, \n, \v, \f, NEL and the Unicode
+// line and paragraph separators end a line; a lone \r goes back to the line's start, so progress
+// redrawn over itself shows its last state (in output with no other line end, a lone \r ends the
+// line); other control characters show nothing.
+QStringList consoleLines(const QString& output)
+{
+    const auto endsLine = [](char16_t u) { return u == u'\n' || u == u'\v' || u == u'\f' || u == 0x85 || u == 0x2028 || u == 0x2029; };
+    bool otherEnds = false;
+    for (const QChar c : output)
+        if (endsLine(c.unicode())) {
+            otherEnds = true;
+            break;
+        }
+    QStringList lines;
+    QString line;
+    for (qsizetype i = 0; i <= output.size(); ++i) {
+        const char16_t u = i < output.size() ? output.at(i).unicode() : u'\n';
+        if (u == u'\r') {
+            while (i + 1 < output.size() && output.at(i + 1) == u'\r') ++i;   // "\r\r\n" is one line end too
+            if (i + 1 < output.size() && output.at(i + 1) == u'\n') continue;
+            if (!otherEnds) {
+                lines << line;
+                line.clear();
+            } else if (i + 1 < output.size() && !endsLine(output.at(i + 1).unicode())) {
+                line.clear();   // redrawn from the line's start
+            }
+        } else if (endsLine(u)) {
+            lines << line;
+            line.clear();
+        } else if (u == u'\t' || QChar(u).category() != QChar::Other_Control) {
+            line += QChar(u);
+        }
+    }
+    // Blank lines at the start and the end say nothing.
+    while (!lines.isEmpty() && lines.first().trimmed().isEmpty()) lines.removeFirst();
+    while (!lines.isEmpty() && lines.last().trimmed().isEmpty()) lines.removeLast();
+    return lines;
+}
+
 QString firstCheckMessage(const QString& output, bool cut)
 {
-    QStringList lines = output.trimmed().split(u'\n');
+    QStringList lines = consoleLines(output);
     for (QString& line : lines) {
-        if (line.endsWith(u'\r')) line.chop(1);
         if (line.size() > kFirstCheckLineWidth) {
             line = line.left(kFirstCheckLineWidth - 3) + QStringLiteral("...");
             cut = true;
@@ -69,7 +107,7 @@ QString firstCheckMessage(const QString& output, bool cut)
         lines = lines.mid(0, kFirstCheckLines);
         cut = true;
     }
-    QString text = lines.join(QStringLiteral("\r\n")).trimmed();
+    QString text = lines.join(QStringLiteral("\r\n"));
     if (cut && !text.isEmpty()) text += QStringLiteral("\r\n\r\n") + QStringLiteral("(데이터 확인 프로그램이 알린 나머지 내용은 생략했습니다.)");
     return text;
 }

@@ -9,7 +9,13 @@
 #include "shell/modWinver.h"
 #include <QDir>
 #include <QFile>
+#include <QAbstractButton>
+#include <QLabel>
 #include <QLockFile>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTimer>
+#include "platform/msg/MsgBox.h"
 #include <sys/resource.h>
 
 namespace {
@@ -474,6 +480,92 @@ TEST_F(StartupTest, ACheckProgramThatPrintsTensOfMegabytesGivesOneBoxThatFitsThe
     EXPECT_TRUE(lines.first().startsWith(U("데이터 파일을 열 수 없습니다."))) << lines.first().toStdString();
     EXPECT_LE(lines.size(), 24);
     for (const QString& line : lines) EXPECT_LE(line.size(), 100) << line.left(120).toStdString();
+}
+
+// The check program's box as the clerk sees it: whatever the check printed (progress redrawn with
+// carriage returns, lines ended by \r\n, \n or a lone \r, other line separators, lines far wider
+// than the screen, text that looks like markup), one box of plain text, a few short lines, that fits
+// the screen with its button on it.
+TEST_F(StartupTest, TheCheckProgramsBoxIsPlainTextThatFitsTheScreenHoweverItsOutputBreaksItsLines)
+{
+    kw::os::setLaunchHandler({});
+    kw::ui::setMsgBoxHandler({});   // the real box
+    const QString exe = env->programFolder() + "/FirstCheck";
+    struct Case {
+        const char* what;
+        const char* body;        // the shell script's commands
+        const char* firstLine;   // the box's first line starts so
+    };
+    const Case cases[] = {
+        {"progress redrawn with carriage returns",
+         "i=1; while [ $i -le 20 ]; do printf '데이터 확인 %d' $i; j=1;"
+         " while [ $j -le 12 ]; do printf '\\r %d%%....' $((j*8)); j=$((j+1)); done; printf '\\n'; i=$((i+1)); done\n",
+         " 96%...."},
+        {"lines ended by a lone carriage return", "i=1; while [ $i -le 300 ]; do printf '오류 %d\\r' $i; i=$((i+1)); done\n", "오류 1"},
+        {"lines ended by CR LF", "i=1; while [ $i -le 300 ]; do printf '오류 %d\\r\\n' $i; i=$((i+1)); done\n", "오류 1"},
+        {"lines ended by LF", "i=1; while [ $i -le 300 ]; do printf '오류 %d\\n' $i; i=$((i+1)); done\n", "오류 1"},
+        {"unicode line and paragraph separators",
+         "i=1; while [ $i -le 300 ]; do printf '오류 %d\\342\\200\\250\\342\\200\\251' $i; i=$((i+1)); done\n", "오류 1"},
+        {"form feeds and vertical tabs", "i=1; while [ $i -le 300 ]; do printf '오류 %d\\f\\v' $i; i=$((i+1)); done\n", "오류 1"},
+        {"a line far wider than the screen", "printf '데이터 파일을 열 수 없습니다.\\n'; head -c 200000 /dev/zero | tr '\\0' x\n",
+         "데이터 파일을 열 수 없습니다."},
+        {"lines of wide letters",
+         "i=1; while [ $i -le 30 ]; do j=1; while [ $j -le 99 ]; do printf '가'; j=$((j+1)); done; printf '\\n'; i=$((i+1)); done\n", "가가가"},
+        {"markup", "printf '<b>데이터 파일을 열 수 없습니다.</b><span style=\"font-size:900px\">X</span>\\n'\n",
+         "<b>데이터 파일을 열 수 없습니다.</b><span style=\"font-size:900px\">X</span>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            QFile script(exe);
+            ASSERT_TRUE(script.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            script.write(QByteArray("#!/bin/sh\n") + c.body);
+        }
+        QFile(exe).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        struct Seen {
+            QRect frame, screen;
+            Qt::TextFormat format = Qt::AutoText;
+            QString text;
+            bool buttonShown = false;
+        };
+        QList<Seen> seen;
+        QTimer poll;
+        poll.setInterval(5);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible()) return;
+            Seen s;
+            s.frame = box->frameGeometry();
+            s.screen = box->screen()->availableGeometry();
+            if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+                s.format = label->textFormat();
+                // What the clerk reads: the zero-width breaks a run wider than the screen gets show nothing.
+                s.text = label->text().remove(QChar(0x200B));
+            }
+            QAbstractButton* ok = box->buttons().value(0);
+            s.buttonShown = ok && ok->isVisible() && s.screen.contains(QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size()));
+            seen << s;
+            box->done(QMessageBox::Ok);
+        });
+        poll.start();
+        EXPECT_FALSE(RunFirstCheck("\\DBS\\dbmain.mdb", "staff"));
+        poll.stop();
+        ASSERT_EQ(seen.size(), 1);
+        const Seen& s = seen.first();
+        EXPECT_TRUE(s.screen.contains(s.frame)) << "box " << s.frame.width() << "x" << s.frame.height() << " at " << s.frame.x() << ","
+                                                << s.frame.y() << " on a screen of " << s.screen.width() << "x" << s.screen.height();
+        EXPECT_TRUE(s.buttonShown);
+        EXPECT_EQ(s.format, Qt::PlainText);
+        const QStringList lines = s.text.split(u'\n');
+        EXPECT_LE(lines.size(), 22) << s.text.left(300).toStdString();
+        for (const QString& line : lines) {
+            EXPECT_LE(line.size(), 100) << line.left(120).toStdString();
+            for (const QChar ch : line)
+                EXPECT_TRUE(ch == u'\t' || (ch.isPrint() && ch.category() != QChar::Separator_Line && ch.category() != QChar::Separator_Paragraph))
+                    << "U+" << QString::number(ch.unicode(), 16).toStdString();
+        }
+        EXPECT_TRUE(lines.first().startsWith(U(c.firstLine))) << lines.first().toStdString();
+    }
 }
 
 // A main database cut to a third (a copy broken off): the start-up ends with one box that says the

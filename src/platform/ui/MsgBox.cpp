@@ -1,17 +1,170 @@
 #include "platform/ui/MsgBox.h"
 #include <QApplication>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
+#include <QStyle>
 
 namespace kw::ui {
 namespace {
 
+// More than any box needs to say; text past it is never laid out.
+constexpr int kMaxBoxChars = 8000;
+constexpr int kMaxBoxLines = 200;
+const QString kCutMark = QStringLiteral("…");
+
+// A box's text as the box shows it: plain text with "\n" between lines, whatever ended the caller's
+// lines (\r\n, a lone \r, \v, \f, NEL, the Unicode line and paragraph separators), and no other
+// control characters. A text longer than any box needs is cut, with a mark.
+QString boxText(const QString& text)
+{
+    QString out;
+    out.reserve(qMin(text.size(), kMaxBoxChars + 2));
+    int lines = 1;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (out.size() >= kMaxBoxChars || lines > kMaxBoxLines) {
+            if (out.endsWith(u'\n')) out.chop(1);
+            return out + u'\n' + kCutMark;
+        }
+        const QChar c = text.at(i);
+        const char16_t u = c.unicode();
+        if (u == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n') continue;
+        if (u == u'\n' || u == u'\r' || u == u'\v' || u == u'\f' || u == 0x85 || u == 0x2028 || u == 0x2029) {
+            out += u'\n';
+            ++lines;
+        } else if (u == u'\t' || c.category() != QChar::Other_Control) {
+            out += c;
+        }
+    }
+    return out;
+}
+
+// A text in which no run without a break is wider than `width` pixels: a longer run (a path, a
+// line of one letter) gets invisible break opportunities (zero-width spaces), so the box wraps it
+// within the screen instead of growing past it. Runs that fit are left as they are.
+QString breakLongRuns(const QString& text, const QFontMetrics& fm, int width)
+{
+    QString out;
+    out.reserve(text.size());
+    QString run;
+    const auto flush = [&] {
+        if (fm.horizontalAdvance(run) > width) {
+            QString piece;
+            for (const QChar c : run) {
+                if (!piece.isEmpty() && fm.horizontalAdvance(piece + c) > width / 2) {
+                    out += piece + QChar(0x200B);
+                    piece.clear();
+                }
+                piece += c;
+            }
+            out += piece;
+        } else {
+            out += run;
+        }
+        run.clear();
+    };
+    for (const QChar c : text) {
+        if (c.isSpace()) {
+            flush();
+            out += c;
+        } else {
+            run += c;
+        }
+    }
+    flush();
+    return out;
+}
+
+// A message box that always fits the screen it opens on, its buttons included: a run of text wider
+// than the screen wraps within it, and a box whose text would make it taller than the screen shows
+// as much of the text as fits, cut at a line where it can be, with a mark.
+class FittedBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+    void setFittedText(const QString& text)
+    {
+        m_text = text;
+        setText(text);
+    }
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QMessageBox::showEvent(event);   // sizes the box to its text and places it
+        if (event->spontaneous() || fitsScreen()) return;
+        if (auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+            const QString broken = breakLongRuns(m_text, label->fontMetrics(), room().width() * 3 / 5);
+            if (broken != m_text) {
+                m_text = broken;
+                if (tryText(m_text)) return placeAgain();
+            }
+        }
+        // The longest start of the text that still fits; a screen too small for any box keeps all.
+        if (!tryText(cut(0))) {
+            setText(m_text);
+            return placeAgain();
+        }
+        qsizetype fits = 0, tooLong = m_text.size();
+        while (tooLong - fits > 1) {
+            const qsizetype middle = (fits + tooLong) / 2;
+            if (tryText(cut(middle))) fits = middle;
+            else tooLong = middle;
+        }
+        const qsizetype lineEnd = m_text.lastIndexOf(u'\n', fits);
+        if (lineEnd > fits / 2) fits = lineEnd;
+        tryText(cut(fits));
+        placeAgain();
+    }
+
+private:
+    QString cut(qsizetype length) const { return m_text.left(length) + u'\n' + kCutMark; }
+
+    // Centred again over its window (or the screen) at its new size.
+    void placeAgain()
+    {
+        adjustPosition(parentWidget());
+        setAttribute(Qt::WA_Moved, false);
+    }
+
+    // The room the box has on its screen, less its window frame (the title bar and borders a window
+    // manager adds: before the box is first drawn Qt does not know them yet).
+    QSize room() const
+    {
+        const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+        const QSize frame = frameGeometry().size() - size();
+        const int titleBar = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
+        const QSize margins(qMax(frame.width(), 16), qMax(frame.height(), titleBar + 16));
+        return s->availableGeometry().size() - margins;
+    }
+
+    // Sizes the box to `text` (the message box sizes itself on each new text); true when it fits.
+    bool tryText(const QString& text)
+    {
+        setText(text);
+        return fitsScreen();
+    }
+
+    bool fitsScreen() const
+    {
+        const QSize r = room();
+        return width() <= r.width() && height() <= r.height();
+    }
+
+    QString m_text;
+};
+
 int showReal(const MsgBoxRequest& r)
 {
-    QMessageBox box(r.parent ? r.parent : QApplication::activeWindow());
+    FittedBox box(r.parent ? r.parent : QApplication::activeWindow());
     box.setWindowTitle(r.title.isEmpty() ? defaultTitle() : r.title);
-    box.setText(QString(r.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n'));
+    // The text is the caller's words, never markup: a tag in it shows as typed.
+    box.setTextFormat(Qt::PlainText);
+    box.setFittedText(boxText(r.text));
     switch (r.icon) {
     case Icon::Critical: box.setIcon(QMessageBox::Critical); break;
     case Icon::Question: box.setIcon(QMessageBox::Question); break;
