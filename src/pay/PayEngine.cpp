@@ -52,9 +52,11 @@ void PayRecord::CalcPayFields(int index)
         const QString type = pnlName[pnlPayType].left(2);
         if (type == QStringLiteral("연봉") || type == QStringLiteral("월급")) {
             // A saved record keeps its base pay; a new one takes the employee's amount again.
-            if (m_PayCode == 0) setField(2, m_PayBase);
+            if (m_PayCode == 0) setField(2, money(m_PayBase));
         } else if (type == QStringLiteral("시급")) {
-            const double pay = V(1) * m_PayBase;
+            // The pay of the hours as the base-pay box shows it: the wage times hours with decimals
+            // (10,030 x 100.25) is rounded here, once, and everything after is computed from it.
+            const double pay = money(V(1) * m_PayBase);
             setField(2, pay);
             pnlName[pnlPayAmount] = kw::text::FormatNumber(pay, QStringLiteral("0,000"));
             pnlName[pnlPayForm] = QStringLiteral("시급 :") + kw::text::FormatNumber(m_PayBase, QStringLiteral("0,000"))
@@ -74,8 +76,21 @@ void PayRecord::CalcPayFields(int index)
     }
 }
 
+void PayRecord::takeShownAmounts()
+{
+    for (int i = 2; i <= 10; ++i)
+        if (!m_field[size_t(i)].isEmpty()) setField(i, money(V(i)));
+    for (int g = Allowances; g <= Deductions; ++g)
+        for (PayLine& l : grid(g))
+            if (!l.blank) l.amount = money(l.amount);
+}
+
 void PayRecord::fullRecalc()
 {
+    // A record calculated again is saved as it is shown: amounts read with more decimals than the
+    // boxes show (stored before 금액소수점수 was lowered, or copied from such a month) are taken
+    // as shown, so that the totals computed below are the sums of what the boxes show.
+    takeShownAmounts();
     m_BaseDeduction = 0;
     m_OtherDeduction = 0;
     // The pension difference of the last pass leaves field 9; this pass puts its own in.
@@ -84,7 +99,7 @@ void PayRecord::fullRecalc()
         m_PensionDiff = 0;
     }
 
-    setField(6, V(2) + V(3) + V(4) + V(5) + V(7));
+    setField(6, money(V(2) + V(3) + V(4) + V(5) + V(7)));
 
     // A record that lacks a statutory line gets it, so that it stores what a new month stores.
     completeStatutoryLines();
@@ -175,7 +190,7 @@ void PayRecord::netPayStep()
     tag9 = 0;
     double rounded = 0;
     if (!RoundNetPay(n, m_options.payUnit, &rounded)) return;
-    setField(10, rounded);
+    setField(10, money(rounded));
 }
 
 double PayRecord::CalcNationalPension()

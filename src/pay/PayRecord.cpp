@@ -612,8 +612,11 @@ void PayRecord::AddEmptyGridRow(int g)
 
 void PayRecord::SumGridToFields(int g)
 {
-    const QVector<PayLine>& rows = grid(g);
+    QVector<PayLine>& rows = grid(g);
     if (rows.isEmpty()) return;
+    // Each line counts, and is saved, as its cell shows it; the totals are the sums of the cells.
+    for (PayLine& l : rows)
+        if (!l.blank) l.amount = money(l.amount);
     if (g == Allowances) {
         double f5 = 0, f7 = 0, f9 = 0;
         tag5 = tag7 = 0;
@@ -628,23 +631,23 @@ void PayRecord::SumGridToFields(int g)
             default: break;
             }
         }
-        setField(5, f5);
-        setField(7, f7);
-        setField(9, f9);
+        setField(5, money(f5));
+        setField(7, money(f7));
+        setField(9, money(f9));
         // Field 9 is rebuilt from its lines: no pension difference is in it any more.
         m_PensionDiff = 0;
     } else {
         double f8 = 0;
         for (const PayLine& l : rows) f8 += l.blank ? 0 : l.amount;
-        setField(8, f8);
+        setField(8, money(f8));
     }
     CalcGrossAndNet();
 }
 
 void PayRecord::CalcGrossAndNet()
 {
-    setField(6, V(2) + V(3) + V(4) + V(5) + V(7));
-    setField(10, V(6) - V(8) + V(9) + tag9);
+    setField(6, money(V(2) + V(3) + V(4) + V(5) + V(7)));
+    setField(10, money(V(6) - V(8) + V(9) + tag9));
     tag9 = 0;
 }
 

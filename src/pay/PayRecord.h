@@ -223,6 +223,10 @@ public:
     static bool OneCompanyFromSettings();
 
 private:
+    // An amount as its box shows it and the save stores it (금액소수점수 decimals).
+    double money(double v) const { return RoundAmount(v, m_options.amountDecimals); }
+    // The amounts a calculation starts from (fields 2 to 10 and the lines) as their boxes show them.
+    void takeShownAmounts();
     void fullRecalc();
     void netPayStep();
     void insuranceStep(bool allInsurances);

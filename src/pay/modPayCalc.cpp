@@ -165,6 +165,13 @@ bool RoundNetPay(double net, int payUnit, double* rounded)
     }
 }
 
+double RoundAmount(double value, int decimals)
+{
+    if (!kw::text::IsHeldNumber(value)) return value;
+    const double r = RoundOff(value, decimals);
+    return r == 0 ? 0 : r;   // no -0
+}
+
 QString PlainNumber(double value)
 {
     // A value no amount holds (a damaged row) is written as stored, not in hundreds of digits.

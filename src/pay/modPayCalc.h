@@ -73,6 +73,10 @@ double LookupTableIncomeTax(double base, int familyCount);
 // zero, each to 10 won. Returns false for any other unit (the caller keeps what it had).
 bool RoundNetPay(double net, int payUnit, double* rounded);
 
+// An amount as the pay boxes show it and a save stores it: rounded half away from zero at the
+// decimals of 금액소수점수. A value no amount holds passes unchanged, for the save to refuse by name.
+double RoundAmount(double value, int decimals);
+
 // A double written as the plain decimal text the pay fields hold: no separators, no exponent,
 // no trailing zeros ("1577600", "1234560.05", "-20").
 QString PlainNumber(double value);
