@@ -4,6 +4,7 @@
 #include "core/modGlobal.h"
 #include "core/text/VbConv.h"
 #include "core/text/modRound.h"
+#include "pay/modPayCalc.h"
 #include "platform/db/Transaction.h"
 #include <QDate>
 #include <QHash>
@@ -128,7 +129,8 @@ bool readAmount(const WorkbookCell& c, double* value, QString* why)
         *why = QStringLiteral("금액이 허용 범위(1,000억원 미만, 15자리 이내)를 벗어났습니다 (") + CellPreview(c.displayText()) + QStringLiteral(")");
         return false;
     }
-    *value = v == 0 ? 0 : v;   // no -0
+    // Stored as the pay window shows it, at the decimals of 금액소수점수 (no -0).
+    *value = RoundAmount(v, g_lAmountDecimals);
     return true;
 }
 

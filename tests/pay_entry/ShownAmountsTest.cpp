@@ -153,3 +153,120 @@ TEST(ShownAmounts, HourlyMonthsSavedByF2AddUpInTheLedgerAndTheDetail)
         }
     }
 }
+
+// Every other path that writes a calculated or read amount: the previous month copied into a new
+// month (one employee and the whole staff), a saved month whose hours are changed, the pay
+// workbook imported. Each stores its amounts at the decimals of 금액소수점수, the pay of the hours
+// as the base-pay box shows it.
+TEST(ShownAmounts, CopiesRecalculationAndImportStoreShownDecimals)
+{
+    TestEnv env{true};
+    QTemporaryDir dir;
+    env.setToday(QDate(2026, 3, 20));
+    Seed::statutoryRates(4.75, 3.595, 13.14, 0.9);
+    const QString march = QStringLiteral("2026-03");
+    // A month stored with more decimals than the option allows (as saves stored it before): the
+    // copy prices its hours again, the changed save computes from what the boxes show.
+    const auto storedMonth = [](long staff, const QString& month, double hours, double pay) {
+        return Seed::payMonth({.staff = staff, .month = month, .workday = hours, .basicost = pay, .payselect = QStringLiteral("시급"),
+                               .lines = QList<Seed::PayLineSeed>{Seed::allowance(20, 100'000.255)}
+                                        + Seed::statutoryDeductions(47'500, 36'140, 4'740, 9'040, 0, 0)});
+    };
+    ASSERT_EQ(ExecuteSQL(QStringLiteral("INSERT INTO gejung (code, slist, isection, freetax) VALUES (20, '직책수당', 0, 0)")), 1);
+    // The allowance accounts the pay workbook's columns go to.
+    for (const char* a : {"교통비(비과세)", "육아수당(비과세)", "전월실적수당"})
+        ASSERT_EQ(ExecuteSQL(QStringLiteral("INSERT INTO gejung (slist, isection) VALUES ('%1', 0)").arg(QString::fromUtf8(a))), 1);
+    const auto saveOpenWindow = [](frmPay* w) {
+        kwtest::pressKey(Qt::Key_F2);
+        const long code = w->record().m_PayCode;
+        delete w;
+        return code;
+    };
+    struct Path {
+        const char* name;
+        std::function<long(const QString& name, long staff, double wage, double hours)> run;
+    };
+    const Path paths[] = {
+        {"previous month", [&](const QString& name, long staff, double wage, double hours) -> long {
+             EXPECT_GT(storedMonth(staff, QStringLiteral("2026-02"), hours, wage * hours), 0);
+             frmPay* w = kwtest::openActivePayWindow(1, 0, name);
+             QTest::mouseClick(w->btnFrePay, Qt::LeftButton);
+             kwtest::settle();
+             return saveOpenWindow(w);
+         }},
+        {"whole staff", [&](const QString& name, long staff, double wage, double hours) -> long {
+             EXPECT_GT(storedMonth(staff, QStringLiteral("2026-02"), hours, wage * hours), 0);
+             frmPay* w = kwtest::openActivePayWindow(1, 0, name);
+             QTest::mouseClick(w->btnFrePaybach, Qt::LeftButton);
+             kwtest::settle();
+             delete w;
+             return long(value(QStringLiteral("SELECT code FROM paylist WHERE scode = %1 AND sdate = '2026-03'").arg(staff)));
+         }},
+        {"hours changed", [&](const QString& name, long staff, double wage, double hours) -> long {
+             const long code = storedMonth(staff, march, 90, wage * 90);
+             frmPay* w = kwtest::openActivePayWindow(2, code, name);
+             w->htField[1]->SetFocus();
+             kwtest::settle();
+             w->htField[1]->txtBox->selectAll();
+             kwtest::typeKeys(QString::number(hours));
+             kwtest::pressKey(Qt::Key_Tab);
+             kwtest::settle();
+             EXPECT_EQ(saveOpenWindow(w), code);
+             return code;
+         }},
+        {"workbook", [&](const QString& name, long staff, double wage, double hours) -> long {
+             const double pay = wage * hours;
+             const QString path = dir.filePath(name + QStringLiteral(".xlsx"));
+             const QByteArray utf8 = name.toUtf8();
+             PayWorkbook::writeXlsx(path, {PayWorkbook::march({PayWorkbook::payRow(
+                                              utf8.constData(), {pay, 0.0, 0.0, 100'000.255, 0.0, pay + 100'000.255, 9'040.0,
+                                                                 36'140.0, 4'740.0, 47'500.0, 0.0, 0.0, 97'420.0,
+                                                                 pay + 100'000.255 - 97'420})})});
+             QString error;
+             const auto book = kw::workbook::WorkbookReader::open(path, &error);
+             EXPECT_TRUE(book) << error.toStdString();
+             if (!book) return 0;
+             const kw::pay::PayImportResult r =
+                 kw::pay::ImportPayFromWorkbook(*book, QStringLiteral("2026"), QStringLiteral("03"), {{name, staff}});
+             EXPECT_EQ(r.imported, 1) << r.message.toStdString() << r.refused.join(QLatin1Char('/')).toStdString();
+             return long(value(QStringLiteral("SELECT code FROM paylist WHERE scode = %1 AND sdate = '2026-03'").arg(staff)));
+         }},
+    };
+    struct Decimals {
+        int decimals;
+        double wage, hours, pay;   // the pay as its box shows it
+    };
+    const Decimals decimals[] = {{0, 10'030, 100.25, 1'005'508}, {2, 10'030.5, 160.55, 1'610'396.78}};
+    const QStringList columns = {QStringLiteral("basicost"), QStringLiteral("sucost"),   QStringLiteral("tocost"),
+                                 QStringLiteral("freecost"), QStringLiteral("bagocost"), QStringLiteral("sugocost"),
+                                 QStringLiteral("gocost"),   QStringLiteral("comcost"),  QStringLiteral("recost")};
+    int n = 0;
+    for (const Decimals& d : decimals)
+        for (const Path& p : paths) {
+            SCOPED_TRACE(std::string(p.name) + ", " + std::to_string(d.decimals) + " decimals");
+            Options options(d.decimals);
+            const QString name = QStringLiteral("시급%1").arg(++n);
+            const long staff = hourlyEmployee(name, d.wage, d.hours);
+            ASSERT_GT(staff, 0);
+            const long code = p.run(name, staff, d.wage, d.hours);
+            ASSERT_GT(code, 0);
+            const auto at = [&](const QString& column) {
+                return value(QStringLiteral("SELECT %1 FROM paylist WHERE code = %2").arg(column).arg(code));
+            };
+            EXPECT_EQ(at(QStringLiteral("basicost")), d.pay);
+            for (const QString& column : columns) {
+                const double v = at(column);
+                EXPECT_EQ(v, QString::number(v, 'f', d.decimals).toDouble()) << column.toStdString();
+            }
+            RecordsetPtr rs;
+            ASSERT_GT(OpenRecordset(rs, QStringLiteral("SELECT gcost FROM gejunglist WHERE paycode = %1").arg(code)), 0);
+            for (; !rs->eof(); rs->moveNext()) {
+                const double v = kw::text::Val(rs->text(QStringLiteral("gcost")));
+                EXPECT_EQ(v, QString::number(v, 'f', d.decimals).toDouble()) << "line";
+            }
+            CloseRecordset(rs);
+            // The net pay is the gross less the deductions plus what is paid outside them.
+            EXPECT_NEAR(at(QStringLiteral("recost")), at(QStringLiteral("tocost")) - at(QStringLiteral("gocost")) + at(QStringLiteral("comcost")),
+                        0.001);
+        }
+}
