@@ -6,6 +6,7 @@
 #include <QFrame>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QStyle>
 
 namespace kw::controls {
 
@@ -15,6 +16,19 @@ DateMaskBox::DateMaskBox(QWidget* parent) : QLineEdit(parent)
     setMaxLength(10);
     setInputMethodHints(Qt::ImhDigitsOnly);
     setAttribute(Qt::WA_InputMethodEnabled, false);
+}
+
+QSize DateMaskBox::minimumSizeHint() const
+{
+    const QFontMetrics fm = fontMetrics();
+    int digit = 0;
+    for (char16_t d = u'0'; d <= u'9'; ++d) digit = qMax(digit, fm.horizontalAdvance(QChar(d)));
+    const int date = qMax(8 * digit + 2 * fm.horizontalAdvance(u'-'), fm.horizontalAdvance(QLatin1String(kEmptyDateMask)));
+    // The line edit's own room around its text: its frame, the text's side margins and the cursor.
+    const QMargins margins = textMargins() + contentsMargins();
+    const int frame = hasFrame() ? 2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this) : 0;
+    const int width = date + margins.left() + margins.right() + frame + 2 * 2 + 2;
+    return {width, QLineEdit::minimumSizeHint().height()};
 }
 
 bool DateMaskBox::isEmptyMask() const { return displayText() == QLatin1String(kEmptyDateMask); }

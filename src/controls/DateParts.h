@@ -25,6 +25,9 @@ public:
     void writeBox(const QString& text);
     // Moves the box's date by `days` (the one-day stepper); a box without a date stays as it is.
     void stepDays(int days);
+    // The least width shows a whole date (and the empty mask) in the box's font: a layout short of
+    // room never cuts a date down to a part of it.
+    QSize minimumSizeHint() const override;
 
     // Enter and Down move the focus on, Up moves it back.
     bool autoTab = true;

@@ -71,7 +71,11 @@ void HCDate::setBackColor(OleColor c)
     paintBox(c);
 }
 
-void HCDate::setFont(const QFont& f) { meDate->setFont(f); }
+void HCDate::setFont(const QFont& f)
+{
+    meDate->setFont(f);
+    updateGeometry();   // a whole date needs another width
+}
 
 void HCDate::boxEntered()
 {
@@ -108,6 +112,7 @@ void HCDate::UserControl_ReadProperties(const PropBag& bag)
     setBackColor(bag.ReadProperty(QStringLiteral("BackColor"), qint64(kSysWindowBack)));
     const QFont ambient = parentWidget() ? parentWidget()->font() : QApplication::font();
     meDate->setFont(bag.ReadProperty(QStringLiteral("Font"), ambient));
+    updateGeometry();
     meDate->autoTab = bag.ReadProperty(QStringLiteral("AutoTab"), true);
 }
 

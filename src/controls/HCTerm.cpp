@@ -132,6 +132,7 @@ void HCTerm::ThisYear()
 void HCTerm::setFont(const QFont& f)
 {
     for (auto* b : meDate) b->setFont(f);
+    updateGeometry();   // a whole date needs another width
 }
 
 void HCTerm::setAutoTab(bool on)
@@ -236,7 +237,15 @@ void HCTerm::UserControl_WriteProperties(PropBag& bag) const
 
 QSize HCTerm::sizeHint() const
 {
-    return {twipsToPx(3930), qMax(twipsToPx(330), meDate[0]->sizeHint().height() + 2 * twipsToPx(30))};
+    return minimumSizeHint().expandedTo({twipsToPx(3930), 0});
 }
 
-QSize HCTerm::minimumSizeHint() const { return sizeHint(); }
+QSize HCTerm::minimumSizeHint() const
+{
+    // Two strips, each a whole date with its stepper and calendar button (the layout of resizeEvent),
+    // and the quick-pick button between them.
+    const int box = qMax(meDate[0]->minimumSizeHint().width(), meDate[1]->minimumSizeHint().width());
+    const int strip = box + twipsToPx(240) + twipsToPx(285) + twipsToPx(120);
+    const int width = 2 * strip + twipsToPx(240) + twipsToPx(60);
+    return {width, qMax(twipsToPx(330), meDate[0]->sizeHint().height() + 2 * twipsToPx(30))};
+}
