@@ -140,30 +140,54 @@ void keepInView(QWidget* form, bool allowNegativeLeft)
 }
 
 // A window not shown yet has no frame: once it shows, its place is checked again with the frame.
+// The saved width and height are those of the window with its frame, which the window manager puts
+// round it only after it maps: they are given again once the frame is known, so that a window
+// closed and opened again keeps its size instead of growing by its frame each time.
 class KeepInViewOnShow : public QObject {
 public:
-    KeepInViewOnShow(QWidget* form, QWidget* frame, bool allowNegativeLeft)
-        : QObject(frame), m_form(form), m_allowNegativeLeft(allowNegativeLeft)
+    KeepInViewOnShow(QWidget* form, QWidget* frame, bool allowNegativeLeft, double width, double height)
+        : QObject(frame), m_form(form), m_allowNegativeLeft(allowNegativeLeft), m_width(width), m_height(height)
     {
         frame->installEventFilter(this);
     }
     bool eventFilter(QObject* watched, QEvent* e) override
     {
-        if (e->type() == QEvent::Show) {
-            watched->removeEventFilter(this);
+        if (e->type() == QEvent::Show && !m_shown) {
+            m_shown = true;
             QPointer<QWidget> form(m_form);
             const bool allow = m_allowNegativeLeft;
             QTimer::singleShot(0, watched, [form, allow] {
                 if (form) keepInView(form, allow);
             });
-            deleteLater();
+            // A window system without frames (or one that never tells) leaves the size as given.
+            QTimer::singleShot(2000, this, [this] { finish(false); });
+        }
+        if (m_shown && (e->type() == QEvent::Move || e->type() == QEvent::Resize || e->type() == QEvent::Show)) {
+            auto* w = static_cast<QWidget*>(watched);
+            if (w->frameGeometry().size() != w->size()) QTimer::singleShot(0, this, [this] { finish(true); });
         }
         return false;
     }
 
 private:
+    void finish(bool framed)
+    {
+        if (m_done) return;
+        m_done = true;
+        if (framed && m_form) {
+            if (m_width > 0) SetFormWidth(m_form, m_width);
+            if (m_height > 0) SetFormHeight(m_form, m_height);
+            keepInView(m_form, m_allowNegativeLeft);
+        }
+        if (QObject* frame = parent()) frame->removeEventFilter(this);
+        deleteLater();
+    }
+
     QPointer<QWidget> m_form;
     bool m_allowNegativeLeft;
+    double m_width, m_height;   // twips with the frame, 0 when not saved
+    bool m_shown = false;
+    bool m_done = false;
 };
 } // namespace
 
@@ -194,13 +218,20 @@ void LoadFormIni(QWidget* form, bool positionOnly, const QString& iniKey, bool a
             if (readNumber(path, pos, QStringLiteral("Top"), &v) && v > 0) SetFormTop(form, v);
         }))
         return;
+    double savedWidth = 0, savedHeight = 0;
     if (!positionOnly) {
         if (!step([&] {
-                if (readNumber(path, pos, QStringLiteral("Width"), &v)) SetFormWidth(form, v);
+                if (readNumber(path, pos, QStringLiteral("Width"), &v)) {
+                    SetFormWidth(form, v);
+                    savedWidth = v;
+                }
             }))
             return;
         if (!step([&] {
-                if (readNumber(path, pos, QStringLiteral("Height"), &v)) SetFormHeight(form, v);
+                if (readNumber(path, pos, QStringLiteral("Height"), &v)) {
+                    SetFormHeight(form, v);
+                    savedHeight = v;
+                }
             }))
             return;
         if (!step([&] {
@@ -225,7 +256,7 @@ void LoadFormIni(QWidget* form, bool positionOnly, const QString& iniKey, bool a
     }
     keepInView(form, allowNegativeLeft);
     if (QWidget* frame = FormFrame(form); frame && frame->isWindow() && !frame->isVisible())
-        new KeepInViewOnShow(form, frame, allowNegativeLeft);
+        new KeepInViewOnShow(form, frame, allowNegativeLeft, savedWidth, savedHeight);
     for (QWidget* w : form->findChildren<QWidget*>()) {
         if (!layoutGridOf(w)) continue;
         const short index = HasControlIndex(w) ? short(ControlIndex(w)) : short(-1);
