@@ -1,8 +1,8 @@
-// Every window of the main menu, opened by its menu item at the program's own size on a 1280 x 1024
-// screen (the main window maximised, the windows at the size they open with): no control lies
-// outside what can be seen of its window, and no caption or shown text is cut.
-#include "E2EFixture.h"
-#include "WindowFit.h"
+// Every window of the main menu, opened by its menu item at the program's own size on a screen of
+// 1280 x 1024 and on the smallest screen the program is for, 1024 x 768 (the main window maximised,
+// the windows at the size they open with): no control lies outside what can be seen of its window,
+// and no caption or shown text is cut.
+#include "MenuWindows.h"
 #include "builders/PayListBuilders.h"
 #include "platform/spread/fpSpread.h"
 #include "platform/ui/Desktop.h"
@@ -20,81 +20,19 @@
 #include <QScreen>
 
 namespace {
+using kwe2e::FitCase;
 using kwe2e::ModalWatcher;
-
-struct FitCase {
-    const char* item;
-    bool modal;                 // the item runs a modal dialog (checked while it shows)
-    const char* windows[2];     // the windows the item opens (classes)
-    bool oneCompany = false;    // opened for the one company with its own controls
-};
-
-void PrintTo(const FitCase& c, std::ostream* os) { *os << c.item; }
-
-const FitCase kFitCases[] = {
-    {"mnuFile_Delte", true, {"FrmTool_ClearAll"}},
-    {"mnuFile_Exit", true, {"frmMsgBackUp"}},
-    {"mnuBasic_Station", true, {"frmStation"}},
-    {"mnuBasic_Promotion", true, {"frmPromotion"}},
-    {"mnuBasic_Gubun", true, {"frmGubun"}},
-    {"mnuBasic_Staff", false, {"frmStaff"}},
-    {"mnuBasic_Gejung", true, {"frmGejung"}},
-    {"mnuBasic_Option", true, {"frmOption"}},
-    {"mnuPays_InComeTax", false, {"frmTaxInCome"}},
-    {"mnuPays_Count", false, {"frmPay"}},
-    {"mnuPays_List", false, {"frmPaylist"}},
-    {"mnuPays_List", false, {"frmPaylist"}, true},
-    {"mnuPays_List3", false, {"frmPaylist3"}},
-    {"mnuPays_Total", false, {"frmTotalList"}},
-    {"mnuPays_List2", false, {"frmPaylist2"}},
-    {"mnuGraph", false, {"FrmGraph1", "FrmZIVizer"}},
-    {"mnuSchedule", false, {"FrmTool_SCED"}},
-    {"mnuCashbook", false, {"frmCashbook"}},
-    {"mnuSMS", false, {"frmSMS"}},
-    {"mnuRegister_NetWorkOption", true, {"FrmTool_NTSetup"}},
-    {"mnuRegister_Usb", true, {"FrmTool_UsbSetup"}},
-    {"mnuHelpDesk_AS", false, {"frmKiwen119"}},
-};
-
-class WindowFitBase : public ShellTest {
-protected:
-    void SetUp() override
-    {
-        ShellTest::SetUp();
-        kw::ui::installUiFont();   // the program's own font, as its start-up sets it
-        kwe2e::installAll();
-    }
-    // The main window of a company, maximised as the program opens it.
-    void start(const QString& bizNo)
-    {
-        g_sCompanyName = U("한빛상사");
-        g_sBizNo = bizNo;
-        ShowMainWindow();
-        main = MainForm();
-        ASSERT_NE(main, nullptr);
-        kwtest::pump();
-    }
-    void click(QAction* item)
-    {
-        QMenu* menu = nullptr;
-        for (QMenu* m : main->menuBar()->findChildren<QMenu*>())
-            if (m->actions().contains(item)) menu = m;
-        ASSERT_NE(menu, nullptr);
-        menu->popup(QPoint(0, 0));
-        kwtest::pump();
-        menu->setActiveAction(item);
-        QTest::keyClick(menu, Qt::Key_Return);
-    }
-    QPointer<frmMain> main;
-};
+using kwe2e::WindowFitBase;
 
 class WindowFitTest : public WindowFitBase, public ::testing::WithParamInterface<FitCase> {};
 class LedgerFitTest : public WindowFitBase {};
 
 TEST(WindowFitScreen, IsTheSizeTheTestsAssume)
 {
-    // The test's platform is given a 1280 x 1024 screen (see the test's environment).
-    EXPECT_EQ(QGuiApplication::primaryScreen()->geometry().size(), QSize(1280, 1024));
+    // The test's platform is given the screen its environment names (KW_TEST_SCREEN, "1280x1024").
+    const QStringList size = qEnvironmentVariable("KW_TEST_SCREEN").split(u'x');
+    ASSERT_EQ(size.size(), 2);
+    EXPECT_EQ(QGuiApplication::primaryScreen()->geometry().size(), QSize(size[0].toInt(), size[1].toInt()));
 }
 
 TEST_P(WindowFitTest, EveryControlShowsWhole)
@@ -199,7 +137,7 @@ TEST_F(LedgerFitTest, FixedDialogsAskForNoMinimiseOrMaximise)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(MainMenu, WindowFitTest, ::testing::ValuesIn(kFitCases),
+INSTANTIATE_TEST_SUITE_P(MainMenu, WindowFitTest, ::testing::ValuesIn(kwe2e::kFitCases),
                          [](const ::testing::TestParamInfo<FitCase>& info) {
                              return std::string(info.param.item) + (info.param.oneCompany ? "_OneCompany" : "");
                          });

@@ -288,6 +288,7 @@ void frmPay::buildControls()
     for (int i = 0; i < int(std::size(infos)); ++i) {
         ig->addWidget(label(info, pnlLabel, infos[i].lab, infos[i].caption, false), i % 6, (i / 6) * 2);
         ig->addWidget(shown(info, pnlName, infos[i].panel), i % 6, (i / 6) * 2 + 1);
+        pnlName[infos[i].panel]->setMinimumWidth(70);
     }
     pnlLabel[45]->setFixedWidth(140);
     // The account and mobile numbers show whole: their panels are as wide as the longest such number.
@@ -302,9 +303,10 @@ void frmPay::buildControls()
         wg->addWidget(label(work, pnlLabel, works[i].lab, works[i].caption), i, 0);
         wg->addWidget(htField[works[i].field], i, 1);
     }
-    for (int i : {26, 29, 30, 31, 32}) pnlLabel[i]->setFixedWidth(110);
-    for (int i = 13; i <= 17; ++i) htField[i]->setMinimumWidth(80);
-    spList[2]->setMinimumWidth(190);
+    for (int i : {26, 29, 30, 31, 32}) pnlLabel[i]->setFixedWidth(104);
+    for (int i = 13; i <= 17; ++i) htField[i]->setMinimumWidth(64);
+    spList[2]->setMinimumWidth(170);
+    pnlName[15]->setMinimumWidth(80);
 
     // Bottom strip.
     chkClose = new QCheckBox(QStringLiteral("저장후 닫기"), this);
@@ -327,26 +329,32 @@ void frmPay::buildControls()
                                                           {btnDefalt, "btnDefalt"}, {btnFrePay, "btnFrePay"},
                                                           {btnFrePaybach, "btnFrePaybach"}, {btnExcel, "btnExcel"}};
     for (const auto& [b, n] : names) b->setObjectName(QLatin1String(n));
+    // The check boxes and the note stand in two rows, so that the strip with its buttons fits the
+    // window's width.
+    auto* checks = new QGridLayout;
+    checks->setVerticalSpacing(0);
+    checks->addWidget(chkClose, 0, 0);
+    checks->addWidget(chkGoManualCalYn, 0, 1);
+    checks->addWidget(chkSuNotGoCal, 0, 2);
+    checks->addWidget(stars, 1, 0);
+    checks->addWidget(chkPerCh, 1, 1, 1, 2);
     auto* bottom = new QHBoxLayout;
-    bottom->addWidget(chkClose);
-    bottom->addWidget(chkGoManualCalYn);
-    bottom->addWidget(chkPerCh);
-    bottom->addWidget(chkSuNotGoCal);
-    bottom->addWidget(stars);
+    bottom->addLayout(checks);
     bottom->addStretch(1);
     for (QPushButton* b : {btnDefalt, btnFrePay, btnFrePaybach, btnExcel, btnSave, btnClose}) bottom->addWidget(b);
 
     for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(false);
     setupTabOrder();
 
+    // The window opens at about 1,018 pixels wide, and its controls at their least sizes must fit
+    // that (a screen of 1,024 x 768): the working time stands below the staff picker, the employee
+    // information below the two line grids.
     auto* middle = new QGridLayout;
-    middle->addWidget(boxes[2], 0, 0, 2, 1);
+    middle->addWidget(boxes[2], 0, 0);
+    middle->addWidget(work, 1, 0);
     middle->addWidget(boxes[0], 0, 1);
     middle->addWidget(boxes[1], 0, 2);
-    auto* below = new QHBoxLayout;
-    below->addWidget(info, 3);
-    below->addWidget(work, 1);
-    middle->addLayout(below, 1, 1, 1, 2);
+    middle->addWidget(info, 1, 1, 1, 2);
     middle->addWidget(pay, 0, 3, 2, 1);
     middle->setColumnStretch(0, 2);
     middle->setColumnStretch(1, 3);

@@ -15,7 +15,9 @@
 #include "grid/print/modExcel_sp.h"
 #include "pay/AccountsTaxTable.h"
 #include "platform/spread/fpSpread.h"
+#include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QScreen>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -65,7 +67,12 @@ frmTaxInCome::frmTaxInCome(QWidget* parent) : QWidget(parent, Qt::Window)
     btnClose = button(this, "btnClose", "닫기 &C   ");
     spList = new fpSpread(this);
     spList->setObjectName(QStringLiteral("spList"));
-    spList->setMinimumSize(1240, 640);
+    // The table shows 1,240 by 640 pixels of its columns, less on a smaller screen: the window with
+    // its frame stays inside the screen's free area, and the grid scrolls.
+    QSize table(1240, 640);
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        table = table.boundedTo(screen->availableGeometry().size() - QSize(40, 130));
+    spList->setMinimumSize(table);
 
     auto* top = new QHBoxLayout;
     top->addWidget(caption);

@@ -90,7 +90,11 @@ void PayRecordWindow::endStrip()
     spList->setObjectName(QStringLiteral("spList"));
     pl->addWidget(spList);
     m_root->addWidget(pnlPaylist, 1);
-    setMinimumSize(kw::ui::twipsToPx(4635), kw::ui::twipsToPx(5000));
+    // The window is never smaller than its strips need (each control at its least size, a whole
+    // period among them) and a grid of a few rows: made smaller, the layout would squeeze the
+    // controls under their sizes. That is more than 4,635 by 5,000 twips.
+    m_root->setSizeConstraint(QLayout::SetMinimumSize);
+    pnlPaylist->setMinimumHeight(kw::ui::twipsToPx(3500));
 }
 
 void PayRecordWindow::wireStrip(QCheckBox* const* boxes, int count, const std::function<void()>& refresh,

@@ -119,20 +119,10 @@ void frmPaylist::buildUi()
     hcmbUnit->setMinimumWidth(kw::ui::twipsToPx(800));
     top->addWidget(hcmbUnit);
     top->addWidget(Check1[2]);
+    top->addWidget(Check1[3]);
     Check1[2]->hide();
     Check1[3]->hide();
     top->addStretch(1);
-    btnExcel_Pay = MakeButton(QStringLiteral("btnExcel_Pay"), QStringLiteral("급여엑셀    "), pnlTop);
-    btnExcel_Pay->hide();
-    btnEmail = MakeButton(QStringLiteral("btnEmail"), QStringLiteral("Email전송  "), pnlTop);
-    btnPayPrint = MakeButton(QStringLiteral("btnPayPrint"), QStringLiteral("급여명세서인쇄         "), pnlTop);
-    btnWord = MakeButton(QStringLiteral("btnWord"), QStringLiteral("알림말설정     "), pnlTop);
-    btnTotalPay = MakeButton(QStringLiteral("btnTotalPay"), QStringLiteral("집계현황    "), pnlTop);
-    btnPrint = MakeButton(QStringLiteral("btnPrint"), QStringLiteral("인쇄 F7  "), pnlTop);
-    btnExcel = MakeButton(QStringLiteral("btnExcel"), QStringLiteral("엑셀 F8  "), pnlTop);
-    btnClose = MakeButton(QStringLiteral("btnClose"), QStringLiteral("닫기 &C   "), pnlTop);
-    for (QPushButton* b : {btnExcel_Pay, btnEmail, btnPayPrint, btnWord, btnTotalPay, btnPrint, btnExcel, btnClose})
-        top->addWidget(b);
     root->addWidget(pnlTop);
 
     pnlBottom = new QFrame(this);
@@ -153,21 +143,41 @@ void frmPaylist::buildUi()
     chkOutStaff = MakeCheck(QStringLiteral("chkOutStaff"), QStringLiteral("퇴사자 제외"), pnlBottom);
     bottom->addWidget(chkHStaffShow);
     bottom->addWidget(chkOutStaff);
-    // The one company's bonus filter stands in this strip: the top strip has no room left for it.
-    Check1[3]->setParent(pnlBottom);
-    bottom->addWidget(Check1[3]);
     cmbDate = MakeCombo(QStringLiteral("cmbDate"), 1200, pnlBottom);
     bottom->addWidget(cmbDate);
     htDate = new HCTerm(pnlBottom);
     htDate->setObjectName(QStringLiteral("htDate"));
     bottom->addWidget(htDate);
     bottom->addStretch(1);
-    btnQuery = MakeButton(QStringLiteral("btnQuery"), QStringLiteral("조회 F5  "), pnlBottom);
-    btnAdd = MakeButton(QStringLiteral("btnAdd"), QStringLiteral("추가 F2  "), pnlBottom);
-    btnRecEdit = MakeButton(QStringLiteral("btnRecEdit"), QStringLiteral("수정 &E   "), pnlBottom);
-    btnRecDel = MakeButton(QStringLiteral("btnRecDel"), QStringLiteral("삭제 F4  "), pnlBottom);
-    for (QPushButton* b : {btnQuery, btnAdd, btnRecEdit, btnRecDel}) bottom->addWidget(b);
     root->addWidget(pnlBottom);
+
+    // The commands in a strip of their own below the two search strips: the search controls, a whole
+    // period and the buttons side by side would need more than a 1,024 pixel screen gives the window.
+    // The record commands stand left, the list's commands right.
+    pnlButtons = new QFrame(this);
+    pnlButtons->setObjectName(QStringLiteral("pnlButtons"));
+    pnlButtons->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    auto* buttons = new QHBoxLayout(pnlButtons);
+    buttons->setContentsMargins(4, 3, 4, 3);
+    buttons->setSpacing(4);
+    btnQuery = MakeButton(QStringLiteral("btnQuery"), QStringLiteral("조회 F5  "), pnlButtons);
+    btnAdd = MakeButton(QStringLiteral("btnAdd"), QStringLiteral("추가 F2  "), pnlButtons);
+    btnRecEdit = MakeButton(QStringLiteral("btnRecEdit"), QStringLiteral("수정 &E   "), pnlButtons);
+    btnRecDel = MakeButton(QStringLiteral("btnRecDel"), QStringLiteral("삭제 F4  "), pnlButtons);
+    for (QPushButton* b : {btnQuery, btnAdd, btnRecEdit, btnRecDel}) buttons->addWidget(b);
+    buttons->addStretch(1);
+    btnExcel_Pay = MakeButton(QStringLiteral("btnExcel_Pay"), QStringLiteral("급여엑셀    "), pnlButtons);
+    btnExcel_Pay->hide();
+    btnEmail = MakeButton(QStringLiteral("btnEmail"), QStringLiteral("Email전송  "), pnlButtons);
+    btnPayPrint = MakeButton(QStringLiteral("btnPayPrint"), QStringLiteral("급여명세서인쇄         "), pnlButtons);
+    btnWord = MakeButton(QStringLiteral("btnWord"), QStringLiteral("알림말설정     "), pnlButtons);
+    btnTotalPay = MakeButton(QStringLiteral("btnTotalPay"), QStringLiteral("집계현황    "), pnlButtons);
+    btnPrint = MakeButton(QStringLiteral("btnPrint"), QStringLiteral("인쇄 F7  "), pnlButtons);
+    btnExcel = MakeButton(QStringLiteral("btnExcel"), QStringLiteral("엑셀 F8  "), pnlButtons);
+    btnClose = MakeButton(QStringLiteral("btnClose"), QStringLiteral("닫기 &C   "), pnlButtons);
+    for (QPushButton* b : {btnExcel_Pay, btnEmail, btnPayPrint, btnWord, btnTotalPay, btnPrint, btnExcel, btnClose})
+        buttons->addWidget(b);
+    root->addWidget(pnlButtons);
 
     pnlPaylist = new QFrame(this);
     pnlPaylist->setObjectName(QStringLiteral("pnlPaylist"));
@@ -182,7 +192,11 @@ void frmPaylist::buildUi()
     root->addWidget(pnlPaylist, 1);
     DesignGrid();
 
-    setMinimumSize(kw::ui::twipsToPx(4635), kw::ui::twipsToPx(5000));
+    // The window is never smaller than its strips need (each control at its least size, a whole
+    // period among them) and a grid of a few rows: made smaller, the layout would squeeze the
+    // controls under their sizes. That is more than 4,635 by 5,000 twips.
+    root->setSizeConstraint(QLayout::SetMinimumSize);
+    pnlPaylist->setMinimumHeight(kw::ui::twipsToPx(3500));
 
     connect(btnQuery, &QPushButton::clicked, this, &frmPaylist::btnQuery_Click);
     connect(btnAdd, &QPushButton::clicked, this, &frmPaylist::btnAdd_Click);

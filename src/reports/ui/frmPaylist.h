@@ -50,6 +50,7 @@ public:
     // Controls, by the window's names.
     QFrame* pnlTop = nullptr;
     QFrame* pnlBottom = nullptr;
+    QFrame* pnlButtons = nullptr;   // the commands, below the two search strips
     QFrame* pnlPaylist = nullptr;
     QLabel* Label4 = nullptr;
     QLabel* lblCountRec = nullptr;

@@ -108,7 +108,11 @@ frmTotalList::frmTotalList(QWidget* parent) : QWidget(parent)
     spList = new fpSpread(this);
     spList->setObjectName(QStringLiteral("spList"));
     root->addWidget(spList, 1);
-    setMinimumSize(kw::ui::twipsToPx(4635), kw::ui::twipsToPx(5000));
+    // The window is never smaller than its strips need (each control at its least size, a whole
+    // period among them) and a grid of a few rows: made smaller, the layout would squeeze the
+    // controls under their sizes. That is more than 4,635 by 5,000 twips.
+    root->setSizeConstraint(QLayout::SetMinimumSize);
+    spList->setMinimumHeight(kw::ui::twipsToPx(3500));
 
     WireListCommands(this, spList, btnQuery, btnPrint, btnExcel, btnClose, [this] { RefreshTotals(); },
                      [] { return QStringLiteral("급여집계현황"); });
