@@ -1,6 +1,7 @@
 // The program's message boxes as real dialogs: whatever text a caller hands them (words read from a
 // file or another program, a path, a name typed by the clerk), it is shown as typed, never as markup,
 // in a box that fits the screen with its buttons on it.
+#include "ShownBoxes.h"
 #include "TestEnv.h"
 #include "core/modMsgBox.h"
 #include <QAbstractButton>
@@ -14,46 +15,8 @@
 
 namespace {
 
-struct SeenBox {
-    QRect frame, screen;
-    Qt::TextFormat format = Qt::AutoText;
-    QString text;
-    QStringList buttonsOffScreen;
-};
-
-// Runs `show` (which opens one box) with the real dialog; the box is read, then answered by
-// clicking its button captioned `answer`.
-QList<SeenBox> whileShown(const std::function<void()>& show, const QString& answer)
-{
-    kw::ui::setMsgBoxHandler({});
-    QList<SeenBox> seen;
-    QTimer poll;
-    poll.setInterval(5);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible()) return;
-        SeenBox s;
-        s.frame = box->frameGeometry();
-        s.screen = box->screen()->availableGeometry();
-        if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
-            s.format = label->textFormat();
-            // What the clerk reads: the zero-width breaks a run wider than the screen gets show nothing.
-            s.text = label->text().remove(QChar(0x200B));
-        }
-        QAbstractButton* chosen = nullptr;
-        for (QAbstractButton* b : box->buttons()) {
-            if (!b->isVisible() || !s.screen.contains(QRect(b->mapToGlobal(QPoint(0, 0)), b->size()))) s.buttonsOffScreen << b->text();
-            if (b->text() == answer) chosen = b;
-        }
-        seen << s;
-        if (chosen) chosen->click();
-        else box->done(QMessageBox::Cancel);
-    });
-    poll.start();
-    show();
-    poll.stop();
-    return seen;
-}
+using kwtest::SeenBox;
+using kwtest::whileShown;
 
 QString repeated(const QString& line, int times, const QString& between = QStringLiteral("\r\n"))
 {

@@ -71,6 +71,34 @@ struct Fixture {
 
 QString cell(kw::spread::SpreadSheet& g, int c, int r) { return GetCellText(g, c, r); }
 
+// F8 in window `w`, the export question answered 예: the rows of the workbook it hands to the spreadsheet
+// program, columns 1..cols (no rows when nothing was handed on or it can't be read).
+QMap<int, QVector<kw::workbook::WorkbookCell>> exportedRows(QWidget& w, TestEnv& env, int cols)
+{
+    QStringList opened;
+    kw::os::setLaunchHandler([&opened](const kw::os::LaunchRequest& r) {
+        opened << r.program;
+        kw::os::LaunchResult res;
+        res.started = true;
+        return res;
+    });
+    env.boxes().queue(kw::ui::vbYes);
+    QTest::keyClick(&w, Qt::Key_F8);
+    kw::os::setLaunchHandler({});
+    QMap<int, QVector<kw::workbook::WorkbookCell>> rows;
+    EXPECT_EQ(opened.size(), 1);
+    if (opened.isEmpty()) return rows;
+    QString error;
+    const auto book = kw::workbook::WorkbookReader::open(opened[0], &error);
+    EXPECT_TRUE(book) << error.toStdString();
+    if (!book) return rows;
+    EXPECT_TRUE(book->readRows(0, cols, [&rows](int row, const QVector<kw::workbook::WorkbookCell>& cells, double) {
+        rows[row] = cells;
+        return true;
+    }, &error)) << error.toStdString();
+    return rows;
+}
+
 } // namespace
 
 TEST(PayStatsWindows, DetailGroupsByEmployeeAndMonth)
@@ -229,25 +257,10 @@ TEST(PayStatsWindows, LedgerOfABasePayOnlyMonthIsFilledPrintedAndExported)
     EXPECT_EQ(cell(g, 15, 3), "");
 
     // F8: the workbook holds the two header rows, the records and the total row.
-    QStringList opened;
-    kw::os::setLaunchHandler([&opened](const kw::os::LaunchRequest& r) {
-        opened << r.program;
-        kw::os::LaunchResult res;
-        res.started = true;
-        return res;
-    });
-    env.boxes().queue(kw::ui::vbYes);
-    QTest::keyClick(&w, Qt::Key_F8);
-    kw::os::setLaunchHandler({});
-    ASSERT_EQ(opened.size(), 1);
-    QString error;
-    const auto book = kw::workbook::WorkbookReader::open(opened[0], &error);
-    ASSERT_TRUE(book) << error.toStdString();
     QMap<int, QStringList> rows;
-    ASSERT_TRUE(book->readRows(0, 14, [&rows](int row, const QVector<kw::workbook::WorkbookCell>& cells, double) {
-        for (const auto& c : cells) rows[row] << c.displayText();
-        return true;
-    }, &error)) << error.toStdString();
+    const auto cells = exportedRows(w, env, 14);
+    for (auto it = cells.begin(); it != cells.end(); ++it)
+        for (const auto& c : it.value()) rows[it.key()] << c.displayText();
     ASSERT_EQ(rows.size(), 2 + 3);
     EXPECT_EQ(rows[2].mid(2, 11), fixed);
     for (int r = 1; r <= 3; ++r) {
@@ -343,25 +356,7 @@ TEST(PayStatsWindows, LedgerPayColumnsAddUpToThePaymentsTotal)
     QTest::mouseClick(w.chkVat, Qt::LeftButton);
 
     // F8: the same columns and figures in the workbook.
-    QStringList opened;
-    kw::os::setLaunchHandler([&opened](const kw::os::LaunchRequest& r) {
-        opened << r.program;
-        kw::os::LaunchResult res;
-        res.started = true;
-        return res;
-    });
-    env.boxes().queue(kw::ui::vbYes);
-    QTest::keyClick(&w, Qt::Key_F8);
-    kw::os::setLaunchHandler({});
-    ASSERT_EQ(opened.size(), 1);
-    QString error;
-    const auto book = kw::workbook::WorkbookReader::open(opened[0], &error);
-    ASSERT_TRUE(book) << error.toStdString();
-    QMap<int, QVector<kw::workbook::WorkbookCell>> rows;
-    ASSERT_TRUE(book->readRows(0, g.maxCols(), [&rows](int row, const QVector<kw::workbook::WorkbookCell>& cells, double) {
-        rows[row] = cells;
-        return true;
-    }, &error)) << error.toStdString();
+    const auto rows = exportedRows(w, env, g.maxCols());
     ASSERT_EQ(rows.size(), 2 + 4);
     EXPECT_EQ(rows[2][gross - 1].displayText(), "지급합계");
     EXPECT_EQ(rows[2][gross - 2].displayText(), "미공제");

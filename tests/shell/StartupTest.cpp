@@ -1,6 +1,7 @@
 // Start-up decisions: the data folder in its three modes, the cached options, the single instance,
 // the data-access check, the server hosts, the company of the login and the close-down.
 #include "ShellFixture.h"
+#include "ShownBoxes.h"
 #include "core/db/modMainMy_Function.h"
 #include "core/db/modTaxDB.h"
 #include "platform/settings/IniFile.h"
@@ -522,39 +523,12 @@ TEST_F(StartupTest, TheCheckProgramsBoxIsPlainTextThatFitsTheScreenHoweverItsOut
             script.write(QByteArray("#!/bin/sh\n") + c.body);
         }
         QFile(exe).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        struct Seen {
-            QRect frame, screen;
-            Qt::TextFormat format = Qt::AutoText;
-            QString text;
-            bool buttonShown = false;
-        };
-        QList<Seen> seen;
-        QTimer poll;
-        poll.setInterval(5);
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box || !box->isVisible()) return;
-            Seen s;
-            s.frame = box->frameGeometry();
-            s.screen = box->screen()->availableGeometry();
-            if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
-                s.format = label->textFormat();
-                // What the clerk reads: the zero-width breaks a run wider than the screen gets show nothing.
-                s.text = label->text().remove(QChar(0x200B));
-            }
-            QAbstractButton* ok = box->buttons().value(0);
-            s.buttonShown = ok && ok->isVisible() && s.screen.contains(QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size()));
-            seen << s;
-            box->done(QMessageBox::Ok);
-        });
-        poll.start();
-        EXPECT_FALSE(RunFirstCheck("\\DBS\\dbmain.mdb", "staff"));
-        poll.stop();
+        const auto seen = kwtest::whileShown([] { EXPECT_FALSE(RunFirstCheck("\\DBS\\dbmain.mdb", "staff")); });
         ASSERT_EQ(seen.size(), 1);
-        const Seen& s = seen.first();
+        const kwtest::SeenBox& s = seen.first();
         EXPECT_TRUE(s.screen.contains(s.frame)) << "box " << s.frame.width() << "x" << s.frame.height() << " at " << s.frame.x() << ","
                                                 << s.frame.y() << " on a screen of " << s.screen.width() << "x" << s.screen.height();
-        EXPECT_TRUE(s.buttonShown);
+        EXPECT_TRUE(s.buttonsOffScreen.isEmpty()) << s.buttonsOffScreen.join(u',').toStdString();
         EXPECT_EQ(s.format, Qt::PlainText);
         const QStringList lines = s.text.split(u'\n');
         EXPECT_LE(lines.size(), 22) << s.text.left(300).toStdString();
