@@ -68,7 +68,7 @@ QString breakLongRuns(const QString& text, const QFontMetrics& fm, int width)
         run.clear();
     };
     for (const QChar c : text) {
-        if (c.isSpace()) {
+        if (c.isSpace() || c == QChar(0x200B)) {   // a break put in before counts as one
             flush();
             out += c;
         } else {
@@ -96,7 +96,21 @@ protected:
     void showEvent(QShowEvent* event) override
     {
         QMessageBox::showEvent(event);   // sizes the box to its text and places it
-        if (event->spontaneous() || fitsScreen()) return;
+        if (event->spontaneous()) return;
+        if (auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+            // On a screen wider than 1024 pixels the box keeps itself well narrower than the screen, and
+            // its label wraps only between words: a run wider than the label (a long name, a path) would
+            // be cut off at the box's edge. Such a run is broken to the label's width; the box then sizes
+            // itself anew, and its label is never narrower than the widest piece.
+            for (int round = 0; round < 3; ++round) {
+                const QString broken = breakLongRuns(m_text, label->fontMetrics(), label->contentsRect().width());
+                if (broken == m_text) break;
+                m_text = broken;
+                setText(m_text);
+                placeAgain();
+            }
+        }
+        if (fitsScreen()) return;
         if (auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
             const QString broken = breakLongRuns(m_text, label->fontMetrics(), room().width() * 3 / 5);
             if (broken != m_text) {
