@@ -83,4 +83,11 @@ TEST(MessageBoxesOnAWideScreen, ALongNameOrPathIsWrappedInsideTheBoxNotCutOff)
         EXPECT_LE(s.widestRun, s.labelWidth) << "\"" << s.widest.toStdString() << "\" is " << s.widestRun
                                              << " px wide in a label of " << s.labelWidth << " px";
     }
+
+    // Text far beyond any box: wrapped to the label, then cut to the screen with the mark.
+    const SeenBox s = whileShown(QStringLiteral("경로: ") + QString(100000, u'x'));
+    EXPECT_TRUE(s.screen.contains(s.frame)) << s.frame.width() << "x" << s.frame.height();
+    EXPECT_TRUE(s.text.startsWith(QStringLiteral("경로: xxxx")));
+    EXPECT_TRUE(s.text.endsWith(QStringLiteral("\n…")));
+    EXPECT_LE(s.widestRun, s.labelWidth);
 }
