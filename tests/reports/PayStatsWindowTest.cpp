@@ -422,6 +422,61 @@ TEST(PayStatsWindows, LedgerPayColumnsAddUpToThePaymentsTotal)
     EXPECT_EQ(printedRows, 4);
 }
 
+// Months saved at two amount decimals and shown after 금액소수점수 was lowered to 0: every row
+// shows its amounts rounded, and the ledger's [합 계] row is the sum of the rows shown, on screen
+// and in the F8 workbook, as the detail window's total is.
+TEST(PayStatsWindows, LedgerTotalsAreTheSumsOfTheRoundedRowsShown)
+{
+    TestEnv env(true);
+    env.setToday(QDate(2026, 12, 20));
+    g_lAmountDecimals = 0;
+    const long sales = PaySeed::department("영업부");
+    // Two halves: shown 1,005,508 and 1,610,397 (rounded up), 2,615,905 together; the stored
+    // values add up to 2,615,904.
+    const double base[] = {1005507.5, 1610396.5};
+    for (int i = 0; i < 2; ++i) {
+        const long s = PaySeed::staff(i == 0 ? "가나다" : "라마바", sales);
+        PaySeed::pay({.staffCode = s, .sdate = "2026-12", .basicost = base[i], .tocost = base[i], .gocost = 90000.5,
+                      .recost = base[i] - 90000.5, .lines = {{2, 47730.5, 1}, {3, 42270, 1}}});
+    }
+    const auto number = [](QString t) { return t.remove(u',').toDouble(); };
+    // Every amount column of a list: the [합 계] row (the last) is the sum of the rows above it.
+    const auto expectTotalsOfShownRows = [&](kw::spread::SpreadSheet& g, int firstCol, int lastCol, const char* list) {
+        SCOPED_TRACE(list);
+        ASSERT_GT(g.maxRows(), 1);
+        for (int c = firstCol; c <= lastCol; ++c) {
+            double rows = 0;
+            for (int r = 1; r < g.maxRows(); ++r)
+                if (!IsSubTotalRow(g, r)) rows += number(g.displayText(c, r));
+            EXPECT_EQ(number(g.displayText(c, g.maxRows())), rows)
+                << "column " << c << " " << g.headerText(c, 1).toStdString() << ": " << g.displayText(c, g.maxRows()).toStdString();
+        }
+    };
+
+    frmPaylist3 w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QTest::keyClick(&w, Qt::Key_F5);
+    auto& g = *w.spList;
+    ASSERT_EQ(g.maxRows(), 2 + 1);
+    const int net = g.maxCols() - 1;
+    EXPECT_EQ(g.displayText(3, 1), "1,005,508");
+    EXPECT_EQ(g.displayText(3, 3), "2,615,905");
+    expectTotalsOfShownRows(g, 3, net, "ledger");
+
+    const auto rows = exportedRows(w, env, g.maxCols());
+    ASSERT_EQ(rows.size(), 2 + 3);
+    for (int c = 3; c <= net; ++c)
+        EXPECT_EQ(rows[5][c - 1].number, rows[3][c - 1].number + rows[4][c - 1].number) << "workbook column " << c;
+    EXPECT_EQ(rows[5][2].number, 2615905);
+
+    frmPaylist2 detail;
+    detail.show();
+    detail.btnQuery->click();
+    expectTotalsOfShownRows(*detail.spList, 4, 4, "detail");
+    EXPECT_EQ(detail.spList->displayText(4, detail.spList->maxRows()), g.displayText(3, 3));
+}
+
 TEST(PayStatsWindows, TotalsWindow)
 {
     TestEnv env(true);

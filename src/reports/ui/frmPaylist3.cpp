@@ -182,9 +182,12 @@ void frmPaylist3::RefreshPayLedger()
         }
         if (cmbTotZero->currentIndex() > 0) ApplyDeductionZeroFilter(g, ledger.deductionsCol(), cmbTotZero->currentIndex());
         InsertGrandTotalRow(g, 2, true, QStringLiteral("[합 계]"), rgb(224, 240, 224));
+        // Each column takes its decimals before its total is summed: the total adds the amounts as
+        // the rows show them (a month saved with more decimals than 금액소수점수 now allows shows
+        // each row rounded, and [합 계] is the sum of those rows).
         for (int c = 3; c <= net; ++c) {
-            SetColSumFormula(g, c, true);
             SetCellTypeNumber(g, c, g_lAmountDecimals, true, -1, true, false);
+            SetColSumFormula(g, c, true);
         }
         for (int c = 3; c <= net; ++c) FitColWidthToText(g, c);
         g.setCursor(last, -1);
