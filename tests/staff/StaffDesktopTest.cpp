@@ -61,7 +61,8 @@ TEST(StaffOnDesktop, AfterTheEditorClosesWithItsQuestionTheKeysGoToTheRegister)
 
 // The staff-class register opened from the main menu, typed at with real keys: a name emptied and
 // ended with Enter → "사원구분을 입력하지 않았습니다." → Enter: the name is back and the memo typed next
-// stores beside it; the name renamed to another class's → "… 이미 등록되어있습니다." → Enter: the same.
+// stores beside it; the name renamed to another class's → "… 이미 등록되어있습니다." → Enter: the name is
+// back in its cell, which stays the one typed at, so the next name typed renames the class.
 // Esc then closes the register at once. No empty or doubled name is ever stored.
 TEST(StaffOnDesktop, ARefusedClassNameComesBackAndTheNextMemoKeepsItOut)
 {
@@ -103,15 +104,16 @@ TEST(StaffOnDesktop, ARefusedClassNameComesBackAndTheNextMemoKeepsItOut)
         .keys({QStringLiteral("Return")})
         .waitFor(QStringLiteral("the box on the doubled name"), [] { return DesktopScript::boxSays(QStringLiteral("이미 등록되어있습니다.")); })
         .keys({QStringLiteral("Return")})
-        .waitFor(QStringLiteral("the memo of the row, the name back"), [&] { return typingAt(2, 1) && nameShown(); })
-        .type(QStringLiteral("night"))
+        .waitFor(QStringLiteral("the name of the row again, the name back"), [&] { return typingAt(1, 1) && nameShown(); })
+        .type(QStringLiteral("Tidy"))
         .keys({QStringLiteral("Return")})
-        .waitFor(QStringLiteral("the memo stored"), [&] { return stored("bigo") == QStringLiteral("night"); })
+        .waitFor(QStringLiteral("the new name stored"), [&] { return stored("gname") == QStringLiteral("Tidy"); })
         .keys({QStringLiteral("Escape")})
         .waitFor(QStringLiteral("the register closed"), [] { return QApplication::activeModalWidget() == nullptr; });
     const bool ran = clerk.run();
     EXPECT_TRUE(ran) << qPrintable(clerk.failure());
-    EXPECT_EQ(stored("gname"), QStringLiteral("Regular"));
+    EXPECT_EQ(stored("gname"), QStringLiteral("Tidy"));
+    EXPECT_EQ(stored("bigo"), QStringLiteral("day"));
     EXPECT_EQ(GetRecordCount(QStringLiteral("gubun"), QStringLiteral("gname = 'Other'")), 1);
     EXPECT_EQ(GetRecordCount(QStringLiteral("gubun"), QStringLiteral("gname = ''")), 0);
     delete main;

@@ -265,47 +265,77 @@ TEST_F(StaffListGrid, ARefusedNameComesBackAndTheNextEditOfItsRowKeepsItOut)
          QStringLiteral("직급명")},
         {GubunTable(), [] { return new frmGubun; }, [](const QString& n) { return Seed::staffClass(n); },
          QStringLiteral("사원구분")}};
+    // An emptied name comes back and Enter goes on to the memo; a name another row has is refused
+    // with the name cell kept active (on a stored row its name back, on the entry row emptied), so
+    // the next thing typed is a name again and never lands in the memo.
+    enum class Refusal { Emptied, DuplicateOnStoredRow, DuplicateOnEntryRow };
     for (const Register& kind : registers)
-        for (const bool duplicate : {false, true}) {
+        for (const Refusal refusal : {Refusal::Emptied, Refusal::DuplicateOnStoredRow, Refusal::DuplicateOnEntryRow}) {
             const CodeTableDef& def = kind.def;
+            const bool duplicate = refusal != Refusal::Emptied;
             ExecuteSQL(QStringLiteral("DELETE FROM %1 WHERE code <> 1").arg(def.table));
             const long regular = kind.seed(QStringLiteral("Regular"));
             kind.seed(QStringLiteral("Other"));
+            ExecuteSQL(QStringLiteral("UPDATE %1 SET bigo = 'early' WHERE code = %2").arg(def.table).arg(regular));
             QPointer<frmCodeRegister> reg = kind.make();
-            SCOPED_TRACE(def.table.toStdString() + (duplicate ? ": renamed to another row's name" : ": name emptied"));
+            SCOPED_TRACE(def.table.toStdString() + (refusal == Refusal::Emptied                ? ": name emptied"
+                                                    : refusal == Refusal::DuplicateOnStoredRow ? ": renamed to another row's name"
+                                                                                               : ": another row's name on the entry row"));
             kwtest::Clerk clerk({});
             reg->show();
             QApplication::setActiveWindow(reg);
             fpSpread* g = reg->spList;
+            const int row = refusal == Refusal::DuplicateOnEntryRow ? 3 : 1;
+            const QString shown = refusal == Refusal::DuplicateOnEntryRow ? QString() : QStringLiteral("Regular");
             g->setFocus();
-            g->setActiveCell(1, 1);
+            g->setActiveCell(1, row);
             kwtest::pump();
             ASSERT_TRUE(g->isEditing());
-            ASSERT_EQ(g->cellText(1, 1), QStringLiteral("Regular"));
+            ASSERT_EQ(g->cellText(1, row), shown);
             if (duplicate)
                 kwtest::typeKeys(QStringLiteral("Other"));   // typing replaces the name
             else
                 kwtest::pressKey(Qt::Key_Backspace);
             kwtest::pressKey(Qt::Key_Return);
             clerk.waitUntilAnswered();
-            const QString refusal = duplicate ? QStringLiteral("%1 [Other]는(은) 이미 등록되어있습니다.").arg(kind.word)
+            const QString refused = duplicate ? QStringLiteral("%1 [Other]는(은) 이미 등록되어있습니다.").arg(kind.word)
                                               : QStringLiteral("%1을 입력하지 않았습니다.").arg(kind.word);
-            EXPECT_EQ(clerk.seen, QStringList{refusal});
-            EXPECT_EQ(g->cellText(1, 1), QStringLiteral("Regular"));
-
-            // Enter went on to the memo of the row: the memo typed there, ended with Enter.
-            EXPECT_EQ(g->activeCol(), 2);
-            EXPECT_EQ(g->activeRow(), 1);
-            kwtest::typeKeys(duplicate ? QStringLiteral("night") : QStringLiteral("day"));
-            kwtest::pressKey(Qt::Key_Return);
-            clerk.waitUntilAnswered();
-            EXPECT_EQ(clerk.seen.size(), 1);
-            EXPECT_EQ(g->cellText(1, 1), QStringLiteral("Regular"));
+            EXPECT_EQ(clerk.seen, QStringList{refused});
+            EXPECT_EQ(g->cellText(1, row), shown);
             const QString where = QStringLiteral("code = %1").arg(regular);
-            EXPECT_EQ(GetSQLValue(QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(def.nameColumn, def.table, where)).toString(),
-                      QStringLiteral("Regular"));
-            EXPECT_EQ(GetSQLValue(QStringLiteral("SELECT bigo FROM %1 WHERE %2").arg(def.table, where)).toString(),
-                      duplicate ? QStringLiteral("night") : QStringLiteral("day"));
+            const auto storedName = [&] {
+                return GetSQLValue(QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(def.nameColumn, def.table, where)).toString();
+            };
+            const auto storedMemo = [&] {
+                return GetSQLValue(QStringLiteral("SELECT bigo FROM %1 WHERE %2").arg(def.table, where)).toString();
+            };
+
+            if (duplicate) {
+                // The name cell stays active, open for a new name; the memo is not touched.
+                EXPECT_EQ(g->activeCol(), 1);
+                EXPECT_EQ(g->activeRow(), row);
+                EXPECT_TRUE(g->isEditing());
+                kwtest::typeKeys(QStringLiteral("Third"));
+                kwtest::pressKey(Qt::Key_Return);
+                kwtest::pump();
+                EXPECT_EQ(clerk.seen.size(), 1);
+                EXPECT_EQ(g->cellText(1, row), QStringLiteral("Third"));
+                EXPECT_EQ(GetRecordCount(def.table, QStringLiteral("%1 = 'Third'").arg(def.nameColumn)), 1);
+                EXPECT_EQ(storedName(), refusal == Refusal::DuplicateOnStoredRow ? QStringLiteral("Third") : QStringLiteral("Regular"));
+                EXPECT_EQ(g->cellText(2, 1), QStringLiteral("early"));
+                EXPECT_EQ(storedMemo(), QStringLiteral("early"));
+            } else {
+                // Enter went on to the memo of the row: the memo typed there, ended with Enter.
+                EXPECT_EQ(g->activeCol(), 2);
+                EXPECT_EQ(g->activeRow(), 1);
+                kwtest::typeKeys(QStringLiteral("day"));
+                kwtest::pressKey(Qt::Key_Return);
+                clerk.waitUntilAnswered();
+                EXPECT_EQ(clerk.seen.size(), 1);
+                EXPECT_EQ(g->cellText(1, 1), QStringLiteral("Regular"));
+                EXPECT_EQ(storedName(), QStringLiteral("Regular"));
+                EXPECT_EQ(storedMemo(), QStringLiteral("day"));
+            }
             EXPECT_EQ(GetRecordCount(def.table, QStringLiteral("%1 = 'Other'").arg(def.nameColumn)), 1);
             EXPECT_EQ(GetRecordCount(def.table, QStringLiteral("%1 = ''").arg(def.nameColumn)), 0);
             // The focus is back in the grid.

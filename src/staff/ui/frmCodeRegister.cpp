@@ -52,6 +52,7 @@ frmCodeRegister::frmCodeRegister(const CodeTableDef& def, const CodeRegisterText
     connect(spList, &fpSpread::editMode, this, &frmCodeRegister::onEditMode);
     connect(spList, &fpSpread::keyDown, this, &frmCodeRegister::onKeyDown);
     connect(spList, &fpSpread::keyPress, this, &frmCodeRegister::onKeyPress);
+    connect(spList, &fpSpread::leaveCell, this, &frmCodeRegister::onLeaveCell);
     auto* f4 = new QShortcut(QKeySequence(Qt::Key_F4), this);
     f4->setContext(Qt::WindowShortcut);
     connect(f4, &QShortcut::activated, this, &frmCodeRegister::RecDelete);
@@ -117,11 +118,14 @@ void frmCodeRegister::RefreshSheet()
 
 void frmCodeRegister::AddEntryRow() { spList->setMaxRows(spList->maxRows() + 1); }
 
-void frmCodeRegister::rejectName(int row)
+void frmCodeRegister::rejectName(int row, const QString& name)
 {
-    ShowInfo(QStringLiteral("%1 [%2]는(은) 이미 등록되어있습니다.").arg(m_texts.nameWord, spList->cellText(1, row)));
+    ShowInfo(QStringLiteral("%1 [%2]는(은) 이미 등록되어있습니다.").arg(m_texts.nameWord, name));
     spList->setText(1, row, QString());
+    // The cursor is on this cell already, so the grid would still make the move that ended the
+    // edit (Enter's to the memo, where a retyped name would replace the memo): it is cancelled.
     spList->setActiveCell(1, row);
+    m_keepNameRow = row;
 }
 
 bool frmCodeRegister::InsertCodeRow(const QString& name)
@@ -129,9 +133,7 @@ bool frmCodeRegister::InsertCodeRow(const QString& name)
     const int row = spList->activeRow();
     try {
         if (!NameOnly(name)) {
-            ShowInfo(QStringLiteral("%1 [%2]는(은) 이미 등록되어있습니다.").arg(m_texts.nameWord, name));
-            spList->setText(1, row, QString());
-            spList->setActiveCell(1, row);
+            rejectName(row, name);
             return false;
         }
         const long code = kw::staff::InsertCodeRow(m_def, name, spList->cellText(2, row),
@@ -159,7 +161,7 @@ bool frmCodeRegister::UpdateCodeRow(long code, const QString& name)
         }
         // The row's own name is no conflict: a rename that only changes letter case goes through.
         if (!name.isEmpty() && !NameOnly(name, code)) {
-            rejectName(row);
+            rejectName(row, name);
             return false;
         }
         const long n = kw::staff::UpdateCodeRow(m_def, code, spList->cellText(1, row), spList->cellText(2, row),
@@ -227,6 +229,7 @@ void frmCodeRegister::RecDelete()
 
 void frmCodeRegister::onEditMode(int col, int row, int mode, bool changed)
 {
+    m_keepNameRow = 0;
     if (mode == 1) {
         m_sOldName = spList->cellText(1, row);
         m_bEnter = false;
@@ -255,6 +258,12 @@ void frmCodeRegister::onEditMode(int col, int row, int mode, bool changed)
         if (changed) UpdateCodeRow(rowCode(row), QString());
         if (m_bEnter) spList->setActiveCell(1, row + 1);
     }
+}
+
+void frmCodeRegister::onLeaveCell(int col, int row, int, int, bool& cancel)
+{
+    if (m_keepNameRow > 0 && col == 1 && row == m_keepNameRow) cancel = true;
+    m_keepNameRow = 0;
 }
 
 void frmCodeRegister::onKeyDown(int& keyCode, int shift)
