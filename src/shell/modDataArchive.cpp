@@ -16,6 +16,7 @@
 #include <QSet>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <list>
 #include <memory>
@@ -667,6 +668,24 @@ std::unique_ptr<QLockFile> restoreLock(const QString& folder)
     return lock;
 }
 
+// Takes the restore lock of the data folder. A plain file in the lock's place that holds no lock
+// (empty, as a restore cut off while it made its lock or a disk that filled up then leaves it, or
+// any other text) names no process, so it is never found stale by its owner's end: unless it was
+// made just now (a lock being written this moment), it is removed and the lock taken again. The
+// removal goes through the lock's own system lock, so a file that a live process holds stays.
+bool takeRestoreLock(QLockFile& lock, const QString& folder)
+{
+    if (lock.tryLock(0)) return true;
+    if (lock.error() != QLockFile::LockFailedError) return false;
+    qint64 pid = 0;
+    QString host, app;
+    if (lock.getLockInfo(&pid, &host, &app)) return false;   // a restore's lock, here or on another PC
+    const QFileInfo info(besideFolder(folder, kLockSuffix));
+    if (info.isSymLink() || !info.isFile()) return false;
+    if (std::abs(info.lastModified().msecsTo(QDateTime::currentDateTime())) < 10'000) return false;
+    return lock.removeStaleLockFile() && lock.tryLock(0);
+}
+
 // Why the restore lock of the data folder could not be taken, in the clerk's words with what to do
 // ("다시 복구하세요." or "다시 시작하세요.": `again`) and the path; empty when another restore holds
 // it. The lock file says nothing of the cause: what lies in its place is looked at, and where
@@ -1122,7 +1141,7 @@ ArchiveResult RestoreDataFolder(const QString& archive, const QString& dataFolde
     }
     // One restore of a data folder at a time; the start of the program waits for it too.
     const std::unique_ptr<QLockFile> lock = restoreLock(folder);
-    if (!lock->tryLock(0)) {
+    if (!takeRestoreLock(*lock, folder)) {
         r.error = restoreLockProblem(folder, QStringLiteral("다시 복구하세요."));
         if (r.error.isEmpty()) r.error = QStringLiteral("이 데이터 폴더에 다른 복구가 진행 중입니다.\n") + folder;
         return r;
@@ -1273,7 +1292,7 @@ RecoveryResult RecoverDataFolder(const QString& dataFolder)
     res.dataFolder = folder;
     if (!pathExists(SwapMarkerPath(folder)) && leftoverFolders(folder).isEmpty()) return res;
     const std::unique_ptr<QLockFile> lock = restoreLock(folder);
-    if (!lock->tryLock(0)) {
+    if (!takeRestoreLock(*lock, folder)) {
         // A restore runs now: its folders are not leftovers. A swap that runs must not be opened.
         if (pathExists(SwapMarkerPath(folder))) {
             res.error = restoreLockProblem(folder, QStringLiteral("다시 시작하세요."));

@@ -11,6 +11,7 @@
 #include "shell/modDataArchive.h"
 #include <QCryptographicHash>
 #include <QDir>
+#include <QDateTime>
 #include <QDirIterator>
 #include <QLockFile>
 #include <QFile>
@@ -1041,6 +1042,32 @@ TEST_F(RestoreTest, ARestoreLockThatCantBeMadeNamesItsCause)
         EXPECT_EQ(treeOf(data), before);
     }
     if (!skipped.isEmpty()) GTEST_SKIP() << skipped.join("; ").toStdString();
+}
+
+// A file in the restore lock's place that holds no lock (empty, as a restore cut off while it made
+// its lock leaves it, or not a lock's text) is no restore running: the restore goes through and
+// leaves nothing beside the data folder, and the start's recovery is not held up by it.
+TEST_F(RestoreTest, ALockFileThatHoldsNoLockIsNoRestoreRunning)
+{
+    const QString archive = archiveThenChange();
+    const QString data = env->dataFolder();
+    const QString lockFile = data + ".restore-lock";
+    for (const QByteArray& text : {QByteArray(), QByteArray("x\n")}) {
+        SCOPED_TRACE(text.isEmpty() ? "an empty file" : "not a lock's text");
+        {
+            QFile f(lockFile);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(text);
+            f.flush();
+            f.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime);
+        }
+        const ArchiveResult r = RestoreDataFolder(archive, data);
+        EXPECT_TRUE(r.ok) << r.error.toStdString();
+        EXPECT_EQ(staffOf(main()), newStaff());
+        EXPECT_EQ(besideData(data), QStringList());
+        EXPECT_FALSE(QFileInfo::exists(lockFile));
+        env->closeDatabases();
+    }
 }
 
 TEST_F(RestoreTest, AProgramThatOnlyHasTheDataFolderOpenIsWaitedForOrStopsTheRestore)
