@@ -5,6 +5,7 @@
 #include "core/modMsgBox.h"
 #include <QAbstractButton>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QMessageBox>
 #include <QRegularExpression>
@@ -29,12 +30,17 @@ SeenBox whileShown(const QString& text)
     bool seen = false;
     QTimer poll;
     poll.setInterval(5);
+    QElapsedTimer shown;
     QObject::connect(&poll, &QTimer::timeout, [&] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!box || !box->isVisible()) return;
         QApplication::processEvents();
         s.frame = box->frameGeometry();
         s.screen = box->screen()->availableGeometry();
+        // The window manager frames and places a new window a moment after it is shown: the box is read
+        // where it comes to stand, given two seconds.
+        if (!shown.isValid()) shown.start();
+        if (!s.screen.contains(s.frame) && shown.elapsed() < 2000) return;
         if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
             s.text = label->text();
             s.labelWidth = label->contentsRect().width();
