@@ -71,6 +71,21 @@ struct Fixture {
 
 QString cell(kw::spread::SpreadSheet& g, int c, int r) { return GetCellText(g, c, r); }
 
+// F7 in window `w`: its preview prints on the PDF printer, to the file the dialog answers of `PdfAnswers`
+// give (held by the caller, so the file stays while it is read).
+void printToPdf(QWidget& w)
+{
+    printtest::TestPrinters printers;
+    cFpPreview preview;
+    g_oPreview = &preview;
+    kwtest::whenShown<FrmSPPrint_Preview>([](FrmSPPrint_Preview* pv) {
+        kwtest::whenShown<FrmSPPrint_PrintDlg>([](FrmSPPrint_PrintDlg* d) { d->cmdPrint->click(); });
+        pv->button(FrmSPPrint_Preview::ColPrint)->click();
+    });
+    QTest::keyClick(&w, Qt::Key_F7);
+    g_oPreview = nullptr;
+}
+
 // F8 in window `w`, the export question answered 예: the rows of the workbook it hands to the spreadsheet
 // program, columns 1..cols (no rows when nothing was handed on or it can't be read).
 QMap<int, QVector<kw::workbook::WorkbookCell>> exportedRows(QWidget& w, TestEnv& env, int cols)
@@ -272,16 +287,8 @@ TEST(PayStatsWindows, LedgerOfABasePayOnlyMonthIsFilledPrintedAndExported)
     EXPECT_EQ(rows[5][1], "[합 계]");
 
     // F7: the preview prints the same columns and figures.
-    printtest::TestPrinters printers;
     printtest::PdfAnswers pdf;
-    cFpPreview preview;
-    g_oPreview = &preview;
-    kwtest::whenShown<FrmSPPrint_Preview>([](FrmSPPrint_Preview* pv) {
-        kwtest::whenShown<FrmSPPrint_PrintDlg>([](FrmSPPrint_PrintDlg* d) { d->cmdPrint->click(); });
-        pv->button(FrmSPPrint_Preview::ColPrint)->click();
-    });
-    QTest::keyClick(&w, Qt::Key_F7);
-    g_oPreview = nullptr;
+    printToPdf(w);
     ASSERT_EQ(pdf.requests.size(), 1);
     QString text;
     for (int page = 1; page <= kwtest::pdfPages(pdf.last()); ++page) text += kwtest::pdfText(pdf.last(), page);
@@ -369,16 +376,8 @@ TEST(PayStatsWindows, LedgerPayColumnsAddUpToThePaymentsTotal)
     }
 
     // F7: on paper each row's pay figures, left of 지급합계's column, add up to it.
-    printtest::TestPrinters printers;
     printtest::PdfAnswers pdf;
-    cFpPreview preview;
-    g_oPreview = &preview;
-    kwtest::whenShown<FrmSPPrint_Preview>([](FrmSPPrint_Preview* pv) {
-        kwtest::whenShown<FrmSPPrint_PrintDlg>([](FrmSPPrint_PrintDlg* d) { d->cmdPrint->click(); });
-        pv->button(FrmSPPrint_Preview::ColPrint)->click();
-    });
-    QTest::keyClick(&w, Qt::Key_F7);
-    g_oPreview = nullptr;
+    printToPdf(w);
     ASSERT_EQ(pdf.requests.size(), 1);
     const QList<kwtest::PdfWord> words = kwtest::pdfWords(pdf.last());
     // The page with 지급합계 and the headings of its second heading row; a figure, right-aligned in its
