@@ -5,7 +5,6 @@
 #include <QList>
 #include <QMap>
 #include <QRegularExpression>
-#include <QScopeGuard>
 #include <QSet>
 #include <QVector>
 #include <algorithm>
@@ -263,25 +262,23 @@ struct ColumnFacts {
 
 QString columnText(sqlite3_stmt* st, int c) { return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c))); }
 
-// The affinity SQLite gives a declared type. CAST reads its type by the same rules as a column
-// declaration; how '1.5' and '1' come out tells the five apart. The type is one SQLite has already
-// parsed as a type, so it parses as one here too; the probe is a database of its own in memory.
-QString affinityOf(sqlite3* probe, const QString& type)
+// The affinity SQLite gives a declared type, by its rules for a column's type name, tried in this
+// order: a name holding "INT" is integer; "CHAR", "CLOB" or "TEXT" text; "BLOB", or no name, blob;
+// "REAL", "FLOA" or "DOUB" real; any other numeric. The name is the one SQLite reports, comments and
+// quoted words included, as SQLite reads them for the affinity.
+QString affinityOf(const QString& type)
 {
-    if (type.trimmed().isEmpty()) return QStringLiteral("blob");
-    const QByteArray t = type.toUtf8();
-    const QByteArray sql = "SELECT typeof(CAST('1.5' AS " + t + ")), typeof(CAST('1' AS " + t + "))";
-    sqlite3_stmt* st = nullptr;
-    const char* tail = nullptr;
-    QString out = QStringLiteral("?");
-    if (sqlite3_prepare_v2(probe, sql.constData(), int(sql.size()), &st, &tail) == SQLITE_OK && st && tail && !*tail &&
-        sqlite3_step(st) == SQLITE_ROW) {
-        const QString a = columnText(st, 0), b = columnText(st, 1);
-        if (a == QLatin1String("real")) out = b == QLatin1String("integer") ? QStringLiteral("numeric") : QStringLiteral("real");
-        else out = a;   // text, integer, blob
-    }
-    sqlite3_finalize(st);
-    return out;
+    const QString t = type.toUpper();
+    const auto holds = [&t](std::initializer_list<const char*> parts) {
+        for (const char* part : parts)
+            if (t.contains(QLatin1String(part))) return true;
+        return false;
+    };
+    if (holds({"INT"})) return QStringLiteral("integer");
+    if (holds({"CHAR", "CLOB", "TEXT"})) return QStringLiteral("text");
+    if (t.trimmed().isEmpty() || holds({"BLOB"})) return QStringLiteral("blob");
+    if (holds({"REAL", "FLOA", "DOUB"})) return QStringLiteral("real");
+    return QStringLiteral("numeric");
 }
 
 // A default as SQLite reports it: the text of its expression. A double-quoted word there is a text
@@ -298,7 +295,7 @@ QString defaultText(const QString& reported)
 }
 
 // The columns of a table, hidden ones included, as SQLite reports them.
-bool columnsOf(sqlite3* db, sqlite3* probe, const QString& table, QList<ColumnFacts>* out, QString* error)
+bool columnsOf(sqlite3* db, const QString& table, QList<ColumnFacts>* out, QString* error)
 {
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(db, "SELECT name, type, \"notnull\", dflt_value, pk, hidden FROM pragma_table_xinfo(?1)", -1, &st, nullptr) !=
@@ -318,7 +315,7 @@ bool columnsOf(sqlite3* db, sqlite3* probe, const QString& table, QList<ColumnFa
         if (f.hasDefault) f.dflt = defaultText(columnText(st, 3));
         f.pk = sqlite3_column_int(st, 4);
         f.hidden = sqlite3_column_int(st, 5);
-        f.affinity = affinityOf(probe, f.type);
+        f.affinity = affinityOf(f.type);
         const char* collation = nullptr;
         int autoinc = 0;
         const QByteArray columnName = f.name.toUtf8();
@@ -448,7 +445,7 @@ Reference buildReference(OwnDatabase which)
         if (!ref.error.isEmpty() || r.type != QLatin1String("table")) continue;
         const QString name = r.name.toLower();
         QList<ColumnFacts> columns;
-        if (!columnsOf(db, db, r.name, &columns, &ref.error) || !indexesOf(db, r.name, &ref.indexFacts[name], &ref.error)) break;
+        if (!columnsOf(db, r.name, &columns, &ref.error) || !indexesOf(db, r.name, &ref.indexFacts[name], &ref.error)) break;
         for (const ColumnFacts& c : columns) ref.columns[name].insert(c.name.toLower(), c);
     }
     sqlite3_close(db);
@@ -488,13 +485,6 @@ bool ForeignSchemaObjects(sqlite3* db, OwnDatabase which, QStringList* foreign, 
     }
     QList<Row> rows;
     if (!readSchema(db, &rows, error)) return false;
-    sqlite3* probe = nullptr;
-    if (sqlite3_open_v2(":memory:", &probe, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
-        *error = QStringLiteral("out of memory");
-        sqlite3_close(probe);
-        return false;
-    }
-    const auto closeProbe = qScopeGuard([&] { sqlite3_close(probe); });
     for (const Row& r : rows) {
         const QString type = r.type.toLower();
         const QString name = r.name.toLower();
@@ -519,7 +509,7 @@ bool ForeignSchemaObjects(sqlite3* db, OwnDatabase which, QStringList* foreign, 
         // Each column and index as SQLite reads it, against the program's own.
         QList<ColumnFacts> columns;
         QMap<QString, QString> indexes;
-        if (!columnsOf(db, probe, r.name, &columns, error) || !indexesOf(db, r.name, &indexes, error)) return false;
+        if (!columnsOf(db, r.name, &columns, error) || !indexesOf(db, r.name, &indexes, error)) return false;
         QSet<QString> named;
         const QMap<QString, ColumnFacts>& ownColumns = ref.columns[name];
         for (const ColumnFacts& c : columns) {
