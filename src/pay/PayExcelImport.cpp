@@ -311,7 +311,7 @@ private:
             for (const QString& b : bad) m_res.refused << CellPreview(name) + QStringLiteral(" - ") + b;
             return true;
         }
-        const double freePay = v[cCar] + v[cChildCare];
+        const double freePay = RoundAmount(v[cCar] + v[cChildCare], g_lAmountDecimals);
 
         try {
             kw::db::Transaction tx(m_cn);

@@ -1,6 +1,7 @@
 #include "shell/OwnSchema.h"
 #include "core/db/DBIndexes.h"
 #include "shell/OwnSchemaSql.h"
+#include "platform/db/Affinity.h"
 #include <QHash>
 #include <QList>
 #include <QMap>
@@ -262,22 +263,16 @@ struct ColumnFacts {
 
 QString columnText(sqlite3_stmt* st, int c) { return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c))); }
 
-// The affinity SQLite gives a declared type, by its rules for a column's type name, tried in this
-// order: a name holding "INT" is integer; "CHAR", "CLOB" or "TEXT" text; "BLOB", or no name, blob;
-// "REAL", "FLOA" or "DOUB" real; any other numeric. The name is the one SQLite reports, comments and
-// quoted words included, as SQLite reads them for the affinity.
+// The affinity SQLite gives a declared type, named for the messages.
 QString affinityOf(const QString& type)
 {
-    const QString t = type.toUpper();
-    const auto holds = [&t](std::initializer_list<const char*> parts) {
-        for (const char* part : parts)
-            if (t.contains(QLatin1String(part))) return true;
-        return false;
-    };
-    if (holds({"INT"})) return QStringLiteral("integer");
-    if (holds({"CHAR", "CLOB", "TEXT"})) return QStringLiteral("text");
-    if (t.trimmed().isEmpty() || holds({"BLOB"})) return QStringLiteral("blob");
-    if (holds({"REAL", "FLOA", "DOUB"})) return QStringLiteral("real");
+    switch (kw::db::DeclaredAffinity(type)) {
+    case kw::db::Affinity::Integer: return QStringLiteral("integer");
+    case kw::db::Affinity::Text: return QStringLiteral("text");
+    case kw::db::Affinity::Blob: return QStringLiteral("blob");
+    case kw::db::Affinity::Real: return QStringLiteral("real");
+    case kw::db::Affinity::Numeric: break;
+    }
     return QStringLiteral("numeric");
 }
 

@@ -1,4 +1,5 @@
 #include "platform/db/Connection.h"
+#include "platform/db/Affinity.h"
 #include "platform/db/AccessSql.h"
 #include "platform/db/StoredNumber.h"
 #include <QFileInfo>
@@ -26,19 +27,6 @@ QString unbracket(QString s)
     if ((s.startsWith(u'[') && s.endsWith(u']')) || (s.startsWith(u'`') && s.endsWith(u'`')))
         s = s.mid(1, s.size() - 2);
     return s;
-}
-
-// SQLite's type affinity of a declared type.
-int affinityOf(const QString& declared)
-{
-    const QString t = declared.toUpper();
-    if (t.contains(QStringLiteral("INT"))) return 1;
-    if (t.contains(QStringLiteral("CHAR")) || t.contains(QStringLiteral("CLOB")) || t.contains(QStringLiteral("TEXT")))
-        return 2;
-    if (t.isEmpty() || t.contains(QStringLiteral("BLOB"))) return 3;
-    if (t.contains(QStringLiteral("REAL")) || t.contains(QStringLiteral("FLOA")) || t.contains(QStringLiteral("DOUB")))
-        return 4;
-    return 5;
 }
 
 // One call runs one statement: a text with a second one is refused whole, nothing of it runs.
@@ -264,7 +252,7 @@ bool Connection::execute(const QString& sql, long* affected, DbError* err)
             return false;
         }
         const QString newType = newDef.section(u' ', 1, 1);
-        if (affinityOf(oldType) == affinityOf(newType)) return true;
+        if (DeclaredAffinity(oldType) == DeclaredAffinity(newType)) return true;
         // Rebuild: same CREATE statement with the column's definition replaced.
         RecordsetPtr master = query(QStringLiteral("SELECT sql FROM sqlite_master WHERE type='table' AND name=%1")
                                         .arg(u'\'' + QString(table).replace(u'\'', QStringLiteral("''")) + u'\''), err);

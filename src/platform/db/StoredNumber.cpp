@@ -1,4 +1,5 @@
 #include "platform/db/StoredNumber.h"
+#include "platform/db/Affinity.h"
 #include <sqlite3.h>
 #include <cmath>
 #include <limits>
@@ -25,22 +26,20 @@ bool startsWithWord(std::string_view s, std::string_view lowerWord)
 
 bool isAlnum(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
 
-// A declared column type of a number kind, by SQLite's own rules of column affinity (INT: integer;
-// CHAR, CLOB, TEXT: text; BLOB or none: blob; REAL, FLOA, DOUB: real; anything else numeric), with
-// the date and time types left out: they hold dates as texts.
+// A declared column type of a number kind by SQLite's affinity (integer, real, numeric), with the date
+// and time types left out: they hold dates as texts.
 bool numberType(const char* declared)
 {
     if (!declared || !*declared) return false;
-    std::string_view t(declared);
-    const auto has = [&t](std::string_view w) {
-        for (size_t i = 0; i + w.size() <= t.size(); ++i)
-            if (sameWord(t.substr(i, w.size()), w)) return true;
-        return false;
-    };
-    if (has("int")) return true;
-    if (has("char") || has("clob") || has("text") || has("blob")) return false;
-    if (has("real") || has("floa") || has("doub")) return true;
-    return !has("date") && !has("time");
+    const std::string_view t(declared);
+    switch (DeclaredAffinity(t)) {
+    case Affinity::Integer:
+    case Affinity::Real: return true;
+    case Affinity::Text:
+    case Affinity::Blob: return false;
+    case Affinity::Numeric: break;
+    }
+    return !TypeNameHolds(t, "date") && !TypeNameHolds(t, "time");
 }
 
 } // namespace
