@@ -80,9 +80,20 @@ void PayRecord::takeShownAmounts()
 {
     for (int i = 2; i <= 10; ++i)
         if (!m_field[size_t(i)].isEmpty()) setField(i, money(V(i)));
-    for (int g = Allowances; g <= Deductions; ++g)
-        for (PayLine& l : grid(g))
-            if (!l.blank) l.amount = money(l.amount);
+    for (int g = Allowances; g <= Deductions; ++g) {
+        bool rounded = false;
+        for (PayLine& l : grid(g)) {
+            if (l.blank) continue;
+            const double shown = money(l.amount);
+            rounded = rounded || (kw::text::IsHeldNumber(l.amount) && shown != l.amount);
+            l.amount = shown;
+        }
+        // A grid whose lines were read with more decimals than their cells show has totals that
+        // are the sums of the lines as stored; they become the sums of the lines as shown, which
+        // the lines are saved as. A grid whose lines show as they are keeps its totals (typed
+        // ones too, while the totals are typed).
+        if (rounded) SumGridToFields(g);
+    }
 }
 
 void PayRecord::fullRecalc()

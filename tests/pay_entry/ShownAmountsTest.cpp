@@ -23,6 +23,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -269,4 +271,139 @@ TEST(ShownAmounts, CopiesRecalculationAndImportStoreShownDecimals)
             EXPECT_NEAR(at(QStringLiteral("recost")), at(QStringLiteral("tocost")) - at(QStringLiteral("gocost")) + at(QStringLiteral("comcost")),
                         0.001);
         }
+}
+
+// Lines stored with more decimals than 금액소수점수 shows (a month saved before the option was
+// lowered): the previous month copied (one employee and the whole staff), a saved month whose base
+// pay or hours are changed. Each stores every total as the sum of its lines as their cells show
+// them, with the insurances and income tax computed and with both typed, and each row of the pay
+// ledger adds up to its 지급합계 and its net pay.
+TEST(ShownAmounts, RecalculatedTotalsAreTheSumsOfTheShownLines)
+{
+    TestEnv env{true};
+    Seed::statutoryRates(4.75, 3.595, 13.14, 0.9);
+    const long duty = Seed::allowance(QStringLiteral("직책수당"), 0), research = Seed::allowance(QStringLiteral("연구수당"), 4),
+               meal = Seed::allowance(QStringLiteral("식대"), 1), childcare = Seed::allowance(QStringLiteral("보육수당"), 3),
+               outside = Seed::allowance(QStringLiteral("경조금"), 2), advance = Seed::deduction(QStringLiteral("가불금")),
+               dues = Seed::deduction(QStringLiteral("조합비"));
+    // Each line half a step (of 금액소수점수) above a round amount: its cell shows it a step up, and
+    // the totals stored with it (the sums of the lines as stored) are a step short of the sums of
+    // the cells.
+    const auto storedMonth = [&](long staff, const QString& month, double hours, double half) {
+        return Seed::payMonth({.staff = staff, .month = month, .workday = hours, .basicost = 10'030 * hours,
+                               .payselect = QStringLiteral("시급"),
+                               .lines = QList<Seed::PayLineSeed>{Seed::allowance(duty, 100'000 + half, 0),
+                                                                 Seed::allowance(research, 50'000 + half, 4),
+                                                                 Seed::allowance(meal, 30'000 + half, 1),
+                                                                 Seed::allowance(childcare, 20'000 + half, 3),
+                                                                 Seed::allowance(outside, 10'000 + half, 2),
+                                                                 Seed::deduction(advance, 5'000 + half), Seed::deduction(dues, 3'000 + half)}
+                                        + Seed::statutoryDeductions(47'500, 36'140, 4'740, 9'040, 0, 0)});
+    };
+    const auto retype = [](frmPay* w, int field, const QString& text) {
+        w->htField[field]->SetFocus();
+        kwtest::settle();
+        w->htField[field]->txtBox->selectAll();
+        kwtest::typeKeys(text);
+        kwtest::pressKey(Qt::Key_Tab);
+        kwtest::settle();
+    };
+    const auto saveAndClose = [](frmPay* w) {
+        kwtest::pressKey(Qt::Key_F2);
+        kwtest::settle();
+        delete w;
+    };
+    struct Path {
+        const char* name;
+        // Runs the path for the employee; returns the code of the record it saved.
+        std::function<long(const QString& name, long staff, const QString& prev, const QString& month, double half)> run;
+    };
+    const auto codeOf = [](long staff, const QString& month) {
+        return long(value(QStringLiteral("SELECT code FROM paylist WHERE scode = %1 AND sdate = '%2'").arg(staff).arg(month)));
+    };
+    const Path paths[] = {
+        {"previous month", [&](const QString& name, long staff, const QString& prev, const QString& month, double half) {
+             EXPECT_GT(storedMonth(staff, prev, 100.25, half), 0);
+             frmPay* w = kwtest::openActivePayWindow(1, 0, name);
+             QTest::mouseClick(w->btnFrePay, Qt::LeftButton);
+             kwtest::settle();
+             saveAndClose(w);
+             return codeOf(staff, month);
+         }},
+        {"whole staff", [&](const QString& name, long staff, const QString& prev, const QString& month, double half) {
+             EXPECT_GT(storedMonth(staff, prev, 100.25, half), 0);
+             frmPay* w = kwtest::openActivePayWindow(1, 0, name);
+             QTest::mouseClick(w->btnFrePaybach, Qt::LeftButton);
+             kwtest::settle();
+             delete w;
+             return codeOf(staff, month);
+         }},
+        {"base pay changed", [&](const QString& name, long staff, const QString&, const QString& month, double half) {
+             const long code = storedMonth(staff, month, 100.25, half);
+             frmPay* w = kwtest::openActivePayWindow(2, code, name);
+             retype(w, 2, QStringLiteral("1000000"));
+             saveAndClose(w);
+             return code;
+         }},
+        {"hours changed", [&](const QString& name, long staff, const QString&, const QString& month, double half) {
+             const long code = storedMonth(staff, month, 90, half);
+             frmPay* w = kwtest::openActivePayWindow(2, code, name);
+             retype(w, 1, QStringLiteral("100.25"));
+             saveAndClose(w);
+             return code;
+         }},
+    };
+    int n = 0;
+    for (const int decimals : {0, 2}) {
+        // Each number of decimals in a month of its own, so that the ledger shows its records alone.
+        const QDate today(2026, 3 + 2 * decimals, 20);
+        env.setToday(today);
+        const QString month = today.toString(QStringLiteral("yyyy-MM")), prev = today.addMonths(-1).toString(QStringLiteral("yyyy-MM"));
+        const double step = std::pow(10.0, -decimals);
+        Options options(decimals);
+        for (const bool computed : {true, false})
+            for (const Path& p : paths) {
+                SCOPED_TRACE(std::string(p.name) + ", " + std::to_string(decimals) + " decimals, " + (computed ? "computed" : "typed"));
+                g_iInsuranceAuto = computed ? 1 : 0;
+                g_bIncomeTaxAuto = computed;
+                const QString name = QStringLiteral("합계%1번").arg(++n);
+                const long staff = hourlyEmployee(name, 10'030, 100.25);
+                ASSERT_GT(staff, 0);
+                const long code = p.run(name, staff, prev, month, step / 2);
+                ASSERT_GT(code, 0);
+                const auto at = [&](const char* column) {
+                    return value(QStringLiteral("SELECT %1 FROM paylist WHERE code = %2").arg(QLatin1String(column)).arg(code));
+                };
+                const auto lines = [&](const char* where) {
+                    return value(QStringLiteral("SELECT TOTAL(gcost) FROM gejunglist WHERE paycode = %1 AND %2").arg(code).arg(QLatin1String(where)));
+                };
+                // The lines as their cells show them, each a step above its round amount ...
+                EXPECT_NEAR(lines("isection = 0"), 210'000 + 5 * step, 1e-6);
+                // ... and every total the sum of them.
+                EXPECT_NEAR(at("sucost"), 150'000 + 2 * step, 1e-6);
+                EXPECT_NEAR(at("sucost"), lines("isection = 0 AND freetax IN (0, 4)"), 1e-6);
+                EXPECT_NEAR(at("freecost"), lines("isection = 0 AND freetax IN (1, 3)"), 1e-6);
+                EXPECT_NEAR(at("comcost"), lines("isection = 0 AND freetax = 2"), 1e-6);
+                EXPECT_NEAR(at("gocost"), lines("isection = 1"), 1e-6);
+                EXPECT_NEAR(at("tocost"), at("basicost") + at("sacost") + at("bocost") + at("sucost") + at("freecost"), 1e-6);
+                EXPECT_NEAR(at("recost"), at("tocost") - at("gocost") + at("comcost"), 1e-6);
+            }
+
+        // The pay ledger of the month, read as the clerk reads it: each row's pay columns add up to
+        // its 지급합계, and 지급합계 less 공제합계 is its net pay.
+        frmPaylist3 ledger;
+        ledger.show();
+        ledger.btnQuery->click();
+        kw::spread::SpreadSheet& g = *ledger.spList;
+        ASSERT_EQ(g.maxRows(), 8 + 1);
+        const int gross = columnOf(g, "지급합계"), deductions = columnOf(g, "공제합계"), net = columnOf(g, "실지급액");
+        ASSERT_GT(gross, 3);
+        for (int r = 1; r < g.maxRows(); ++r) {
+            SCOPED_TRACE(g.displayText(2, r).toStdString() + ", " + std::to_string(decimals) + " decimals");
+            double pay = 0;
+            for (int c = 3; c < gross; ++c) pay += shown(g.displayText(c, r));
+            EXPECT_NEAR(pay, shown(g.displayText(gross, r)), 1e-6) << g.displayText(gross, r).toStdString();
+            EXPECT_NEAR(shown(g.displayText(gross, r)) - shown(g.displayText(deductions, r)), shown(g.displayText(net, r)), 1e-6);
+        }
+    }
 }
