@@ -98,7 +98,12 @@ bool readAmount(const WorkbookCell& c, double* value, QString* why)
     double v = 0;
     switch (c.type) {
     case WorkbookCell::Empty: *value = 0; return true;
-    case WorkbookCell::Number: v = c.number; break;
+    case WorkbookCell::Number:
+        // A number cell is taken as the worksheet shows it, at 15 significant digits: a computed
+        // amount holds the noise of the binary form in its last bits (13,973.6 x 52 is stored as
+        // 726627.20000000007), which is no digit of the amount.
+        v = kw::text::Round15(c.number);
+        break;
     case WorkbookCell::Formula:
         *why = QStringLiteral("수식의 계산 결과가 파일에 저장되어 있지 않습니다 (") + CellPreview(c.text) + QStringLiteral(")");
         return false;
@@ -124,7 +129,8 @@ bool readAmount(const WorkbookCell& c, double* value, QString* why)
         break;
     }
     }
-    // Finite, below the limit, and no more digits than a double holds exactly.
+    // Finite, below the limit, and no more digits than a double holds exactly (a number cell has
+    // no more than 15 once taken as shown; a text may have typed more).
     if (!std::isfinite(v) || std::fabs(v) >= kAmountLimit || QString::number(v, 'g', 15).toDouble() != v) {
         *why = QStringLiteral("금액이 허용 범위(1,000억원 미만, 15자리 이내)를 벗어났습니다 (") + CellPreview(c.displayText()) + QStringLiteral(")");
         return false;

@@ -42,8 +42,9 @@ using PayImportProgress = std::function<bool(double done, int imported)>;
 
 // Imports the sheet of month ("YYYY", "MM") for the employees of `staff`. A row whose amounts are
 // not plain amounts (a formula without a stored result, an error, a text that is no number, a value
-// beyond 100,000,000,000 won or 15 digits, a negative base pay) or whose name came earlier in the sheet
-// is refused with its place and the others go on; database failures of one employee leave that
+// of 100,000,000,000 won or more, a text of more than 15 digits, a negative base pay) or whose name
+// came earlier in the sheet is refused with its place and the others go on. A number cell is taken
+// as the worksheet shows it (15 significant digits) and every amount is stored at 금액소수점수; database failures of one employee leave that
 // employee unchanged and are listed in refused. A workbook that cannot be read to the end leaves
 // nothing written. Nothing is thrown.
 PayImportResult ImportPayFromWorkbook(const kw::workbook::WorkbookReader& book, const QString& year,

@@ -20,34 +20,6 @@ using namespace PayWorkbook;
 
 namespace {
 
-// Replaces the text `from` by `to` in one entry of a written workbook (as other generators write
-// what libxlsxwriter does not); false when the entry does not hold it.
-bool patchEntry(const QString& path, const char* entry, const QByteArray& from, const QByteArray& to)
-{
-    int err = 0;
-    zip_t* z = zip_open(QFile::encodeName(path).constData(), 0, &err);
-    if (!z) return false;
-    zip_stat_t st;
-    zip_file_t* f = zip_stat(z, entry, 0, &st) == 0 ? zip_fopen(z, entry, 0) : nullptr;
-    if (!f) {
-        zip_discard(z);
-        return false;
-    }
-    QByteArray data(qsizetype(st.size), Qt::Uninitialized);
-    zip_fread(f, data.data(), st.size);
-    zip_fclose(f);
-    if (!data.contains(from)) {
-        zip_discard(z);
-        return false;
-    }
-    data.replace(from, to);
-    // libzip reads the buffer at zip_close: it must live until then.
-    zip_source_t* src = zip_source_buffer(z, data.constData(), zip_uint64_t(data.size()), 0);
-    const bool ok = src && zip_file_add(z, entry, src, ZIP_FL_OVERWRITE) >= 0 && zip_close(z) == 0;
-    if (!ok) zip_discard(z);
-    return ok;
-}
-
 double num(const QString& sql) { return kw::text::Val(GetSQLValue(sql).toString()); }
 
 class PayImport : public ::testing::Test {
@@ -344,7 +316,7 @@ TEST_F(PayImport, CellsThatAreNoPlainAmountRefuseTheirRowAndLeaveTheDatabaseAsIt
         {"1e308", 777777.0, "<v>777777</v>", "<v>1E+308</v>", "허용 범위", 0},
         {"infinity", 777777.0, "<v>777777</v>", "<v>INF</v>", "", 0},
         {"not a number", 777777.0, "<v>777777</v>", "<v>NaN</v>", "", 0},
-        {"16 significant digits", 777777.0, "<v>777777</v>", "<v>1234567890.123456</v>", "허용 범위", 0},
+        {"16 significant digits typed", "1234567890.123456", nullptr, nullptr, "허용 범위", 0},
         {"100,000,000,000 won", 1e11, nullptr, nullptr, "허용 범위", 0},
         {"just below the limit", 99999999999.0, nullptr, nullptr, nullptr, 99999999999.0},
         {"negative base pay", -100.0, nullptr, nullptr, "음수", 0},
@@ -382,6 +354,47 @@ TEST_F(PayImport, CellsThatAreNoPlainAmountRefuseTheirRowAndLeaveTheDatabaseAsIt
             EXPECT_EQ(num(QStringLiteral("SELECT basicost FROM paylist WHERE code = %1").arg(leeCode)), c.stored);
             EXPECT_EQ(num(QStringLiteral("SELECT recost FROM paylist WHERE code = %1").arg(leeCode)), 5);
         }
+    }
+}
+
+// Amounts a spreadsheet computed hold the noise of the binary form in their last bits
+// (13,973.6 x 52 is stored as 726627.20000000007): each is taken as the cell shows it, at 15
+// significant digits, and stored at the decimals of 금액소수점수, as are a number cell of 16 digits
+// and the lines.
+TEST_F(PayImport, ComputedAmountsAreTakenAsTheCellShowsThem)
+{
+    const double base = 13973.6 * 52, performance = 10734.2 * 191, gross = base + performance, pension = base * 0.045;
+    ASSERT_NE(base, 726627.2);   // the fixture holds the products' own doubles
+    ASSERT_NE(performance, 2050232.2);
+    const struct {
+        int decimals;
+        double base, performance, gross, pension, net, park;
+    } cases[] = {{0, 726627, 2050232, 2776859, 32698, 2744161, 1234567890},
+                 {2, 726627.2, 2050232.2, 2776859.4, 32698.22, 2744161.18, 1234567890.12}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.decimals);
+        g_lAmountDecimals = c.decimals;
+        ExecuteSQL(QStringLiteral("DELETE FROM gejunglist"));
+        ExecuteSQL(QStringLiteral("DELETE FROM paylist"));
+        const QString path = dir.filePath(QStringLiteral("computed.xlsx"));
+        writeXlsxFullValues(path, {march({payRow("김철수", {Formula{base}, {}, {}, Formula{performance}, {}, Formula{gross}, {}, {}, {},
+                                                            pension, {}, {}, Formula{pension}, Formula{gross - pension}}),
+                                          payRow("박민수", {1234567890.123456})})});
+        const PayImportResult r = importFile(path);
+        g_lAmountDecimals = 0;
+        ASSERT_EQ(r.outcome, PayImportResult::Finished) << r.message.toStdString();
+        EXPECT_TRUE(r.refused.isEmpty()) << r.refused.join('\n').toStdString();
+        EXPECT_EQ(r.imported, 2);
+        const QString k = QStringLiteral(" FROM paylist WHERE scode = %1").arg(kim);
+        EXPECT_EQ(num("SELECT basicost" + k), c.base);
+        EXPECT_EQ(num("SELECT sucost" + k), c.performance);
+        EXPECT_EQ(num("SELECT tocost" + k), c.gross);
+        EXPECT_EQ(num("SELECT gocost" + k), c.pension);
+        EXPECT_EQ(num("SELECT recost" + k), c.net);
+        const QString l = QStringLiteral(" FROM gejunglist WHERE scode = %1 AND gcode = %2");
+        EXPECT_EQ(num(QStringLiteral("SELECT gcost") + l.arg(kim).arg(account("전월실적수당"))), c.performance);
+        EXPECT_EQ(num(QStringLiteral("SELECT gcost") + l.arg(kim).arg(account("국민연금"))), c.pension);
+        EXPECT_EQ(num(QStringLiteral("SELECT basicost FROM paylist WHERE scode = %1").arg(park)), c.park);
     }
 }
 
