@@ -94,18 +94,32 @@ private:
         buttons << captions.join(QLatin1Char('/'));
     }
 
-    // A click on a button of a window, as the mouse gives it.
+    // A click on a button of a window, as the mouse gives it. Where it lands is worked out before the
+    // click: the click may close the window (and what it runs may delete it).
     static void click(QWidget* window, QAbstractButton* button)
     {
-        if (!button) return;
-        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier,
-                          button->mapTo(window, button->rect().center()));
+        if (!window || !button || !window->windowHandle()) return;
+        QWindow* handle = window->windowHandle();
+        const QPoint at = button->mapTo(window, button->rect().center());
+        QTest::mouseClick(handle, Qt::LeftButton, Qt::NoModifier, at);
     }
 
+    // The visible progress box whose 취소 the clerk can click (none: null).
+    static QProgressDialog* visibleProgress()
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* progress = qobject_cast<QProgressDialog*>(w); progress && progress->isVisible()) return progress;
+        return nullptr;
+    }
+
+    // Answers the box in m_box. A key or click hands the events over and lets them run (QTest does),
+    // so any window may close or go while it runs: nothing found before it is used after it unless
+    // it is still there, and no list of windows taken before it is walked after it.
     void answer()
     {
-        const QString text = m_box->text();
-        if (QApplication::activeModalWidget() != m_box) notInFront << text;
+        const QPointer<QMessageBox> box = m_box;
+        const QString text = box->text();
+        if (QApplication::activeModalWidget() != box) notInFront << text;
         Rule rule;
         for (const Rule& r : m_rules)
             if (text.startsWith(r.startsWith)) {
@@ -113,26 +127,27 @@ private:
                 break;
             }
         if (rule.beforeAnswer) rule.beforeAnswer();
-        QWindow* window = m_box->windowHandle();
-        const auto button = [this](const char* caption) -> QAbstractButton* {
-            for (QAbstractButton* b : m_box->buttons())
+        m_answered = true;
+        m_since.restart();
+        if (!box || !box->isVisible()) return;
+        const auto button = [&box](const char* caption) -> QAbstractButton* {
+            for (QAbstractButton* b : box->buttons())
                 if (b->text() == QString::fromUtf8(caption)) return b;
             return nullptr;
         };
-        m_answered = true;
-        m_since.restart();
         switch (rule.how) {
-        case Enter: QTest::keyClick(window, Qt::Key_Return); break;
-        case Escape: QTest::keyClick(window, Qt::Key_Escape); break;
-        case ClickYes: click(m_box, button("예")); break;
-        case ClickNo: click(m_box, button("아니요")); break;
-        case ClickOk: click(m_box, button("확인")); break;
-        case ClickCancel: click(m_box, button("취소")); break;
+        case Enter: QTest::keyClick(box->windowHandle(), Qt::Key_Return); break;
+        case Escape: QTest::keyClick(box->windowHandle(), Qt::Key_Escape); break;
+        case ClickYes: click(box, button("예")); break;
+        case ClickNo: click(box, button("아니요")); break;
+        case ClickOk: click(box, button("확인")); break;
+        case ClickCancel: click(box, button("취소")); break;
         }
-        if (rule.thenCancel)
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* progress = qobject_cast<QProgressDialog*>(w); progress && progress->isVisible())
-                    if (auto* cancel = progress->findChild<QPushButton*>()) click(progress, cancel);
+        if (rule.thenCancel) {
+            // Looked for after the answer, in the windows there are now.
+            const QPointer<QProgressDialog> progress = visibleProgress();
+            if (progress) click(progress, progress->findChild<QPushButton*>());
+        }
     }
 
     QList<Rule> m_rules;
