@@ -58,7 +58,7 @@ void PayRecord::CalcPayFields(int index)
             // (10,030 x 100.25) is rounded here, once, and everything after is computed from it.
             const double pay = money(V(1) * m_PayBase);
             setField(2, pay);
-            pnlName[pnlPayAmount] = kw::text::FormatNumber(pay, QStringLiteral("0,000"));
+            showPayAmount(kw::text::FormatNumber(pay, QStringLiteral("0,000")));
             pnlName[pnlPayForm] = QStringLiteral("시급 :") + kw::text::FormatNumber(m_PayBase, QStringLiteral("0,000"))
                                   + QStringLiteral(" * ") + m_field[1];
             CalcPayFields(2);

@@ -190,6 +190,12 @@ void PayRecord::ClearPayFields()
 // ---------------------------------------------------------------------------------------------
 // The employee's pay settings
 
+void PayRecord::showPayAmount(const QString& amount)
+{
+    pnlName[pnlPayAmount] = amount;
+    if (m_OneCompany && m_PayType == 2) pnlName[pnlPayWithNonTax] = amount;
+}
+
 bool PayRecord::LoadStaffPaySettings(long staffCode)
 {
     m_StaffCode = staffCode;
@@ -228,8 +234,7 @@ bool PayRecord::LoadStaffPaySettings(long staffCode)
         m_PayBase = basictime;
         workdayCaption = QStringLiteral("총근무시간");
         pnlName[pnlPayForm] = QStringLiteral("시급 :") + F(basictime) + QStringLiteral(" * ") + m_field[1];
-        pnlName[pnlPayAmount] = F(basictime * V(1));
-        if (m_OneCompany) pnlName[pnlPayWithNonTax] = pnlName[pnlPayAmount];
+        showPayAmount(F(basictime * V(1)));
         workdayDecimals = m_options.workHourDecimals;
         break;
     default:
@@ -317,7 +322,7 @@ void PayRecord::LoadPayMonth(int mode, long code)
         ClearPayFields();
         m_PayCode = 0;
         pnlName[pnlPayForm] = pnlTag[pnlPayForm];
-        pnlName[pnlPayAmount] = pnlTag[pnlPayAmount];
+        showPayAmount(pnlTag[pnlPayAmount]);
         FillDefaultDeductions();
     } else {
         m_FormMode = 2;
@@ -328,7 +333,7 @@ void PayRecord::LoadPayMonth(int mode, long code)
         m_OtherDeduction = num(rs, "sugocost");
         setField(1, num(rs, "workday"));
         setField(2, num(rs, "basicost"));
-        pnlName[pnlPayAmount] = F(num(rs, "basicost"));
+        showPayAmount(F(num(rs, "basicost")));
 
         const double bonus = num(rs, "sacost");
         bool takeBonus = true;

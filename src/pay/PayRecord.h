@@ -233,6 +233,9 @@ private:
     bool probationAsks();
     void incomeTaxStep();
     void fillStaffPanels();
+    // Shows the pay basis amount; for an hourly employee the one company's second box shows the
+    // same figure (the wage times this record's hours), so both change together.
+    void showPayAmount(const QString& amount);
     double lineAmount(int row) const;
     void setLineAmount(int row, double amount);
     bool ask(const QString& text, const QString& title, bool yesDefault);

@@ -603,3 +603,48 @@ TEST_F(PayWindow, EverySpellingOfInfinityOrNaNIsShownAndRefusedByName)
         EXPECT_EQ(Seed::storedPayRecord(rec), damaged);
     }
 }
+
+// With the one company's setting the pay box shows a second figure beside the first; for an hourly
+// employee both are the employee's own wage times hours, whoever was shown before, a saved month
+// included, and both follow hours the clerk types.
+TEST(PayWindowOneCompany, BothPayBoxesShowTheEmployeesOwnHours)
+{
+    TestEnv env{true};
+    env.setToday(QDate(2024, 5, 20));
+    g_iInsuranceAuto = 0;
+    g_bIncomeTaxAuto = false;
+    g_sPayDay = QStringLiteral("말일");
+    g_sBizNo = QStringLiteral("000-00-00000");   // the one company
+    Seed::employee({.name = QStringLiteral("김철수"), .basicmon = 2'000'000});
+    Seed::employee({.name = QStringLiteral("최알바"), .paynum = 2, .basictime = 10'320, .paytime = 72});
+    const long park = Seed::employee({.name = QStringLiteral("박시간"), .paynum = 2, .basictime = 10'000, .paytime = 100});
+    ASSERT_GT(Seed::payMonth({.staff = park, .month = QStringLiteral("2024-05"), .workday = 50, .basicost = 500'000,
+                              .payselect = QStringLiteral("시급"), .cost = QStringLiteral("시급 :10,000 * 50")}),
+              0);
+
+    QPointer<frmPay> w;
+    kwtest::openActivePayWindow(w);
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(w->pnlName[7]->isVisible());
+    const auto boxes = [&] { return w->pnlName[15]->Caption() + QStringLiteral(" | ") + w->pnlName[7]->Caption(); };
+    struct Pick {
+        int row;
+        const char* shown;
+    };
+    for (const Pick& p : {Pick{1, "2,000,000 | 2,000,000"}, Pick{2, "743,040 | 743,040"}, Pick{3, "500,000 | 500,000"},
+                          Pick{2, "743,040 | 743,040"}, Pick{1, "2,000,000 | 2,000,000"}, Pick{3, "500,000 | 500,000"},
+                          Pick{2, "743,040 | 743,040"}}) {
+        clickCell(w->spList[2], 2, p.row);
+        EXPECT_EQ(boxes(), QString::fromUtf8(p.shown)) << "row " << p.row;
+    }
+    // 80 hours typed for 최알바.
+    w->htField[1]->SetFocus();
+    pump();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    type(QStringLiteral("80"));
+    w->htField[11]->SetFocus();
+    pump();
+    EXPECT_EQ(w->htField[2]->Text(), QStringLiteral("825600"));
+    EXPECT_EQ(boxes(), QStringLiteral("825,600 | 825,600"));
+    delete w.data();
+}
