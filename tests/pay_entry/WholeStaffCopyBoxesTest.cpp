@@ -13,6 +13,7 @@
 #include "core/db/modMDB_Func.h"
 #include "core/modGlobal.h"
 #include "core/text/VbConv.h"
+#include "core/ui/SSPanel.h"
 #include "pay/ui/frmPay.h"
 #include "platform/db/Connection.h"
 #include "platform/msg/MsgBox.h"
@@ -183,4 +184,54 @@ TEST_F(WholeStaffCopyBoxes, AStoppedRunWritesNothing)
         EXPECT_FALSE(g_cnMain->inTransaction());
         delete w;
     }
+}
+
+// An employee past probation without insurances is asked once in the run whether to put them on,
+// over that employee's own figures; 아니요 holds for the rest of their turn (no insurance computed,
+// nothing asked again in other words) and 예 for the next employee is asked afresh.
+TEST_F(WholeStaffCopyBoxes, TheProbationQuestionComesOncePerEmployeeOverTheirOwnFigures)
+{
+    const long gana = employee(QStringLiteral("가나"));
+    Seed::Employee e;
+    e.name = QStringLiteral("사아");
+    e.basicmon = 1'800'000;
+    e.staffIn = QStringLiteral("2025-06-01");
+    e.suendday = QStringLiteral("2025-10-31");
+    const long saa = Seed::employee(e);
+    e.name = QStringLiteral("자차");
+    e.paynum = 2;
+    e.basicmon = 0;
+    e.basictime = 10'000;
+    e.paytime = 150;
+    const long jacha = Seed::employee(e);
+    december(gana);
+    december(saa, QStringLiteral("월급 :1,800,000"));   // 자차 has no December: a new month of 150 hours
+
+    frmPay* w = kwtest::openActivePayWindow();
+    QStringList behind;   // who the window shows, and their pay, while each question waits
+    const auto readWindow = [&] {
+        behind << w->pnlName[0]->Caption() + QLatin1Char(' ') + w->htField[2]->Text() + QLatin1Char(' ') + w->pnlName[15]->Caption();
+    };
+    {
+        Clerk clerk({{QStringLiteral("수습만료일이 지났습니다.   \n\n사아"), Clerk::ClickNo, readWindow},
+                     {QStringLiteral("수습만료일이 지났습니다.   \n\n자차"), Clerk::ClickYes, readWindow},
+                     {QStringLiteral("수습만료일이거나 지났습니다.\n\n자차"), Clerk::ClickNo, readWindow},
+                     {QString(), Clerk::Enter}});
+        runWholeStaffCopy(w);
+        clerk.waitUntilAnswered();
+        const QString all = clerk.seen.join(QStringLiteral(" / "));
+        EXPECT_EQ(clerk.seen.filter(QStringLiteral("사아사원")).size(), 1) << all.toStdString();
+        EXPECT_EQ(clerk.seen.filter(QStringLiteral("자차사원")).size(), 2) << all.toStdString();
+        EXPECT_TRUE(clerk.notInFront.isEmpty()) << clerk.notInFront.join(QStringLiteral(" / ")).toStdString();
+    }
+    EXPECT_EQ(behind, (QStringList{QStringLiteral("사아 1800000 1,800,000"), QStringLiteral("자차 1500000 1,500,000"),
+                                   QStringLiteral("자차 1500000 1,500,000")}));
+    // 사아's January is December's copy; 자차's new month has the premiums of the 예 computed;
+    // neither employee's insurances were put on.
+    EXPECT_EQ(value(QStringLiteral("SELECT sucost FROM paylist WHERE scode = %1 AND sdate = '2026-01'").arg(saa)), 250'000);
+    EXPECT_GT(value(QStringLiteral("SELECT SUM(gcost) FROM gejunglist WHERE scode = %1 AND sdate = '2026-01' AND gcode IN (2, 3, 4)").arg(jacha)), 0);
+    EXPECT_EQ(value(QStringLiteral("SELECT basicost FROM paylist WHERE scode = %1 AND sdate = '2026-01'").arg(jacha)), 1'500'000);
+    for (const long who : {saa, jacha}) EXPECT_EQ(value(QStringLiteral("SELECT goyong FROM staff WHERE code = %1").arg(who)), 0);
+    EXPECT_EQ(GetRecordCount(QStringLiteral("paylist"), QStringLiteral("sdate = '2026-01'")), 3);
+    delete w;
 }

@@ -111,7 +111,7 @@ frmPay::frmPay(QWidget* parent) : QDialog(parent)
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setAttribute(Qt::WA_DeleteOnClose);
     m_rec.setPrompts({[this](const QString& text, const QString& title, bool yesDefault) {
-                          return AskYesNo(text, title, yesDefault) == kw::ui::vbYes;
+                          return askYesNo(text, title, yesDefault);
                       },
                       [](const QString& text, const QString& title) { ShowInfo(text, title); }});
 
@@ -135,6 +135,26 @@ frmPay::~frmPay()
     // deletes it): the focus leaving them as the window hides must not reach handlers of a window
     // whose members are already gone.
     for (QObject* o : findChildren<QObject*>()) QObject::disconnect(o, nullptr, this, nullptr);
+}
+
+// A question of the pay record. In the bulk copy's run the window shows the employee's figures
+// behind it (the run loads each employee into the record before the window), and each question
+// is put once in an employee's turn: the calculation goes over the record more than once, and an
+// answer given holds for the rest of the turn. A No also holds for the same question in other
+// words (after the calculation's "수습만료일이 지났습니다." the save's "수습만료일이거나 지났습니다."
+// asks again whether to put the insurances on); after a Yes the save's question, which changes the
+// employee's record, is still the clerk's.
+bool frmPay::askYesNo(const QString& text, const QString& title, bool yesDefault)
+{
+    if (!m_bulk) return AskYesNo(text, title, yesDefault) == kw::ui::vbYes;
+    const QString normalized = QString(text).replace(kCR, QStringLiteral("\n"));
+    const QString question = normalized.mid(normalized.lastIndexOf(QStringLiteral("\n\n")) + 1).trimmed();
+    const QString key = QString::number(m_rec.m_StaffCode) + QLatin1Char('\n') + question;
+    if (const auto it = m_runAnswers.constFind(key); it != m_runAnswers.cend() && (!it->yes || it->text == text)) return it->yes;
+    showRecord();
+    const bool yes = AskYesNo(text, title, yesDefault) == kw::ui::vbYes;
+    m_runAnswers.insert(key, RunAnswer{text, yes});
+    return yes;
 }
 
 void frmPay::buildControls()
@@ -1223,6 +1243,7 @@ void frmPay::BulkCopyButton()
     progress.setValue(0);
     QCoreApplication::processEvents();
     m_bulk = true;
+    m_runAnswers.clear();
     bool cancelled = false;
     {
         kw::ui::StoppableRun asking;
@@ -1262,6 +1283,7 @@ void frmPay::BulkCopyButton()
     }
     progress.hide();
     m_bulk = false;
+    m_runAnswers.clear();
 
     // Then the writes, in one transaction (each employee's save a savepoint of it) that no box
     // interrupts: a failure of the run leaves the month as it was.

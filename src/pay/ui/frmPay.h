@@ -10,6 +10,7 @@
 #include "pay/PayRecord.h"
 #include "pay/ui/AccountsPayLink.h"
 #include <QDialog>
+#include <QHash>
 #include <QPointer>
 #include <QString>
 #include <optional>
@@ -162,6 +163,14 @@ private:
     QString m_shownYear, m_shownMonth;   // the pay month the fields belong to
     bool m_quiet = false;     // the window itself is setting controls: their events do nothing
     bool m_bulk = false;      // the bulk previous-month copy is running
+    // The answers given in the bulk copy's run: by employee and question (its last paragraph, which
+    // the two wordings of one question share), with the words that were asked.
+    struct RunAnswer {
+        QString text;
+        bool yes = false;
+    };
+    QHash<QString, RunAnswer> m_runAnswers;
+    bool askYesNo(const QString& text, const QString& title, bool yesDefault);
     QString m_shownText[18];  // each typed field's text as the window last showed it
     bool m_typedInto[18] = {};   // the clerk typed into the field since the window showed it
 };
