@@ -1,19 +1,50 @@
 #include "reports/PayTotals.h"
 #include "core/db/modMDB_Func.h"
+#include "core/text/VbConv.h"
+#include "pay/modPayCalc.h"
 #include "reports/FieldValues.h"
+#include <cmath>
 
 namespace kw::reports {
 
 namespace {
 
-QString groupKey(int breakdown)
+// The group's key columns by the breakdown; none for one group per month or year.
+QStringList groupColumns(int breakdown)
 {
     switch (breakdown) {
-    case 1: return QStringLiteral("b.bname");
-    case 2: return QStringLiteral("m.pname");
-    case 3: return QStringLiteral("s.hname , b.bname , m.pname");
-    default: return QStringLiteral("'00'");   // one group per month or year
+    case 1: return {QStringLiteral("b.bname")};
+    case 2: return {QStringLiteral("m.pname")};
+    case 3: return {QStringLiteral("s.hname"), QStringLiteral("b.bname"), QStringLiteral("m.pname")};
+    default: return {};
     }
+}
+
+// The amounts of a record in the order they are read: base, bonus, incentive, taxable allowances,
+// gross, base deductions, other deductions, deductions, non-taxable, outside-paid, net.
+constexpr const char* kAmounts[] = {"basicost", "sacost", "bocost", "sucost", "tocost", "bagocost",
+                                    "sugocost", "gocost", "freecost", "comcost", "recost"};
+constexpr int kAmountCount = int(std::size(kAmounts));
+
+// Two key texts name one group as the database groups them: its text columns compare without the
+// case of the Latin letters; a Null is a group of its own.
+bool sameKey(const QVariant& a, const QVariant& b)
+{
+    if (a.isNull() != b.isNull()) return false;
+    const QString x = a.toString(), y = b.toString();
+    if (x.size() != y.size()) return false;
+    const auto fold = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c - u'A' + u'a') : c; };
+    for (qsizetype i = 0; i < x.size(); ++i)
+        if (fold(x[i].unicode()) != fold(y[i].unicode())) return false;
+    return true;
+}
+
+// An amount as the lists show it (rounded at the decimals); whole amounts, nearly all of them, as
+// they are.
+double shownAmount(double value, int decimals)
+{
+    if (value == std::trunc(value) && std::fabs(value) < 1e15 && decimals >= 0) return value == 0 ? 0.0 : value;
+    return kw::pay::RoundAmount(value, decimals);
 }
 
 } // namespace
@@ -21,18 +52,17 @@ QString groupKey(int breakdown)
 BoundSql BuildPayTotalsSql(const PayTotalsFilter& f)
 {
     const QString dateKey = f.dateGroup == 1 ? QStringLiteral("LEFT(sdate,4)") : QStringLiteral("sdate");
-    const QString key = groupKey(f.breakdown);
-    // %1 the date key, %2 the group key; the first and the last month are bound.
-    BoundSql q{QStringLiteral(R"(SELECT %1 AS sdate, %2, COUNT(recost) AS icount,
-                                        SUM(basicost) AS ibasic, SUM(sacost) AS isang, SUM(bocost) AS ibonus,
-                                        SUM(sucost) AS isudang, SUM(tocost) AS itotal,
-                                        SUM(bagocost) AS ibago, SUM(sugocost) AS isugo, SUM(gocost) AS igong,
-                                        SUM(freecost) AS ifree, SUM(comcost) AS icom, SUM(recost) AS ireal
+    const QStringList keys = groupColumns(f.breakdown);
+    QStringList amounts;
+    for (const char* a : kAmounts) amounts << QString::fromLatin1(a);
+    // %1 the date key, %2 the group's key columns, %3 the amounts; the first and the last month are bound.
+    BoundSql q{QStringLiteral(R"(SELECT %1 AS sdate%2, %3
                                  FROM paylist AS p, staff AS s, promotion AS m, bstation AS b
                                  WHERE s.code <> 1 AND s.f_station = b.code AND s.f_promotion = m.code
                                    AND s.code = p.scode
                                    AND sdate BETWEEN ? AND ?)")
-                   .arg(dateKey, key),
+                   .arg(dateKey, keys.isEmpty() ? QString() : QStringLiteral(", ") + keys.join(QStringLiteral(", ")),
+                        QStringLiteral("p.") + amounts.join(QStringLiteral(", p."))),
                {f.dateFrom.left(7), f.dateTo.left(7)}};
     QString& sql = q.sql;
     if (!f.showHiddenStaff) sql += QStringLiteral(" AND s.hidden <> 1");
@@ -47,7 +77,7 @@ BoundSql BuildPayTotalsSql(const PayTotalsFilter& f)
         }
         AddContainsAny(q, columns, f.searchText);
     }
-    sql += QStringLiteral(" GROUP BY %1, %2").arg(dateKey, key);
+    sql += QStringLiteral(" ORDER BY ") + (QStringList{dateKey} + keys).join(QStringLiteral(", "));
     return q;
 }
 
@@ -57,24 +87,45 @@ bool LoadPayTotals(const PayTotalsFilter& f, QVector<PayTotalsRow>& out)
     RecordsetPtr rs;
     const BoundSql q = BuildPayTotalsSql(f);
     if (OpenBoundRecordset(rs, q.sql, q.values) < 0) return false;
-    for (; !rs->eof(); rs->moveNext()) {
+    const int keyCount = int(groupColumns(f.breakdown).size());
+    const int firstAmount = 1 + keyCount;
+    QVector<QVariant> groupKeys(1 + keyCount), keys(1 + keyCount);
+    std::array<double, kAmountCount> sums{};
+    double count = 0;
+    // The sums of the group read so far become its row.
+    const auto closeGroup = [&] {
         PayTotalsRow row;
-        row.date = rs->value(QStringLiteral("sdate")).toString();
-        switch (f.breakdown) {
-        case 1: row.name = rs->value(QStringLiteral("bname")).toString(); break;
-        case 2: row.name = rs->value(QStringLiteral("pname")).toString(); break;
-        case 3:
-            row.name = rs->value(QStringLiteral("hname")).toString();
-            row.dept = rs->value(QStringLiteral("bname")).toString();
-            row.position = rs->value(QStringLiteral("pname")).toString();
-            break;
-        default: break;
+        row.date = FieldText(groupKeys[0]);
+        if (f.breakdown >= 1 && f.breakdown <= 3) row.name = FieldText(groupKeys[1]);
+        if (f.breakdown == 3) {
+            row.dept = FieldText(groupKeys[2]);
+            row.position = FieldText(groupKeys[3]);
         }
-        auto v = [&](const char* name) { return FieldNumber(rs->value(QString::fromUtf8(name))); };
-        row.values = {v("icount"), v("ibasic"), v("isang") + v("ibonus") + v("isudang"), v("ifree"), v("itotal"),
-                      v("ibago"),  v("isugo"),  v("igong"),  v("icom"),  v("ireal")};
+        const auto add = [](double a, double b) { return kw::text::Round15(a + b); };
+        row.values = {count,   sums[0], add(add(sums[1], sums[2]), sums[3]), sums[8], sums[4],
+                      sums[5], sums[6], sums[7],                             sums[9], sums[10]};
         out.push_back(row);
+    };
+    bool open = false;
+    for (; !rs->eof(); rs->moveNext()) {
+        for (int k = 0; k <= keyCount; ++k) keys[k] = rs->value(k);
+        bool same = open;
+        for (int k = 0; same && k <= keyCount; ++k) same = sameKey(keys[k], groupKeys[k]);
+        if (!same) {
+            if (open) closeGroup();
+            groupKeys = keys;
+            sums.fill(0);
+            count = 0;
+            open = true;
+        }
+        for (int a = 0; a < kAmountCount; ++a) {
+            const QVariant v = rs->value(firstAmount + a);
+            // Counted as the records whose net pay is not Null, as COUNT(recost) counts them.
+            if (a == kAmountCount - 1 && !v.isNull()) ++count;
+            sums[size_t(a)] = kw::text::Round15(sums[size_t(a)] + shownAmount(FieldNumber(v), f.amountDecimals));
+        }
     }
+    if (open) closeGroup();
     CloseRecordset(rs);
     return true;
 }

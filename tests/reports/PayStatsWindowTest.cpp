@@ -495,6 +495,141 @@ TEST(PayStatsWindows, TotalsWindow)
     EXPECT_EQ(cell(g, 1, 1), "2024");
 }
 
+// Months saved at two amount decimals and shown after 금액소수점수 was lowered to 0: 급여집계현황
+// sums each record's amounts as the lists show them, so a row's 기본급 + 수당합계 + 비과세합계 is its
+// 지급총액, its [합 계] is the sum of its rows, and a month's 지급총액 is the ledger's 지급합계, by month
+// and by employee, on screen, in the F8 workbook and on paper.
+TEST(PayStatsWindows, TotalsSumTheAmountsAsTheListsShowThem)
+{
+    TestEnv env(true);
+    env.setToday(QDate(2026, 12, 20));
+    g_lAmountDecimals = 0;
+    const long sales = PaySeed::department("영업부");
+    const long duty = PaySeed::account("직책수당", 0, 0);
+    const long hourly = PaySeed::staff("가나다", sales), kim = PaySeed::staff("김철수", sales);
+    // Each shown a won above its stored value: 1,005,508 and 45,276 twice, 123,457 once.
+    for (const char* month : {"2026-11", "2026-12"})
+        PaySeed::pay({.staffCode = hourly, .sdate = month, .basicost = 1005507.5, .tocost = 1005507.5, .gocost = 45275.5,
+                      .recost = 960232, .lines = {{2, 45275.5, 1}}});
+    PaySeed::pay({.staffCode = kim, .sdate = "2026-12", .basicost = 3620040, .sucost = 123456.78, .tocost = 3743496.78,
+                  .recost = 3743496.78, .lines = {{duty, 123456.78, 0, 0}}});
+
+    const auto shown = [](kw::spread::SpreadSheet& g, int c, int r) { return g.displayText(c, r); };
+    const auto number = [](QString t) { return t.remove(u',').toDouble(); };
+    // Every row adds up, and the [합 계] row (the last) holds the sums of the rows above it.
+    const auto expectRowsAddUp = [&](kw::spread::SpreadSheet& g, const char* layout) {
+        SCOPED_TRACE(layout);
+        ASSERT_GT(g.maxRows(), 1);
+        for (int r = 1; r < g.maxRows(); ++r) {
+            EXPECT_EQ(number(shown(g, 6, r)) + number(shown(g, 7, r)) + number(shown(g, 8, r)), number(shown(g, 9, r))) << "row " << r;
+            EXPECT_EQ(number(shown(g, 9, r)) - number(shown(g, 12, r)), number(shown(g, 14, r))) << "row " << r;
+        }
+        for (int c = 5; c <= 14; ++c) {
+            double rows = 0;
+            for (int r = 1; r < g.maxRows(); ++r) rows += number(shown(g, c, r));
+            EXPECT_EQ(number(shown(g, c, g.maxRows())), rows) << "column " << c << ": " << shown(g, c, g.maxRows()).toStdString();
+        }
+    };
+
+    frmTotalList w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QTest::keyClick(&w, Qt::Key_F5);
+    auto& g = *w.spList;
+    ASSERT_EQ(g.maxRows(), 2 + 1);
+    ASSERT_EQ(shown(g, 1, 2), "2026-12");
+    EXPECT_EQ(shown(g, 6, 2), "4,625,548");
+    EXPECT_EQ(shown(g, 7, 2), "123,457");
+    EXPECT_EQ(shown(g, 9, 2), "4,749,005");
+    EXPECT_EQ(shown(g, 12, 2), "45,276");
+    EXPECT_EQ(shown(g, 9, 3), "5,754,513");
+    expectRowsAddUp(g, "by month");
+
+    // The month's 지급총액 is the ledger's 지급합계 of the month.
+    {
+        frmPaylist3 ledger;
+        ledger.show();
+        QTest::keyClick(&ledger, Qt::Key_F5);
+        auto& l = *ledger.spList;
+        int gross = 0;
+        for (int c = 3; c <= l.maxCols() && !gross; ++c)
+            if (l.headerText(c, 1) == "지급합계") gross = c;
+        ASSERT_GT(gross, 0);
+        EXPECT_EQ(shown(l, gross, l.maxRows()), shown(g, 9, 2));
+    }
+
+    // On paper as on screen.
+    {
+        printtest::PdfAnswers pdf;
+        printToPdf(w);
+        ASSERT_EQ(pdf.requests.size(), 1);
+        QString text;
+        for (int page = 1; page <= kwtest::pdfPages(pdf.last()); ++page) text += kwtest::pdfText(pdf.last(), page);
+        for (const char* s : {"4,625,548", "4,749,005", "5,754,513"})
+            EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
+    }
+
+    // By employee, month by month and over the year: 가나다's two months are 2,011,016.
+    QTest::mouseClick(w.optSelect[3], Qt::LeftButton);
+    ASSERT_EQ(g.maxRows(), 3 + 1);
+    expectRowsAddUp(g, "by employee and month");
+    QTest::mouseClick(w.optDate[1], Qt::LeftButton);
+    ASSERT_EQ(g.maxRows(), 2 + 1);
+    ASSERT_EQ(shown(g, 2, 1), "가나다");
+    EXPECT_EQ(shown(g, 6, 1), "2,011,016");
+    EXPECT_EQ(shown(g, 12, 1), "90,552");
+    EXPECT_EQ(shown(g, 9, 3), "5,754,513");
+    expectRowsAddUp(g, "by employee and year");
+
+    // F8: the workbook holds the header row, the rows and the total row as shown.
+    const auto rows = exportedRows(w, env, 14);
+    ASSERT_EQ(rows.size(), 1 + 3);
+    EXPECT_EQ(rows[2][5].number, 2011016);
+    for (int c = 5; c <= 14; ++c)
+        EXPECT_EQ(rows[4][c - 1].number, rows[2][c - 1].number + rows[3][c - 1].number) << "workbook column " << c;
+    EXPECT_EQ(rows[4][8].number, 5754513);
+}
+
+// A base pay stored as no number: another program's text spelling of an infinity or a not-a-number,
+// or a real infinity. Every sum over it in 급여집계현황 is marked 범위초과, by month and by employee,
+// on screen and in the F8 workbook, as the pay list marks it; the other columns keep their sums.
+TEST(PayStatsWindows, TotalsOverABasePayStoredAsNoNumberAreMarked)
+{
+    TestEnv env(true);
+    env.setToday(QDate(2024, 3, 5));
+    Fixture fx;
+    const auto shown = [](kw::spread::SpreadSheet& g, int c, int r) { return g.displayText(c, r); };
+    const long code = GetSQLValue(QStringLiteral("SELECT code FROM paylist WHERE scode = %1 AND sdate = '2024-02'").arg(fx.kim)).toLongLong();
+    ASSERT_GT(code, 0);
+    for (const char* stored : {"'Infinity'", "'1.#INF'", "'nan'", "'-nan'", "9e999", "-9e999"}) {
+        SCOPED_TRACE(stored);
+        ASSERT_EQ(ExecuteSQL(QStringLiteral("UPDATE paylist SET basicost = %1 WHERE code = %2").arg(QString::fromUtf8(stored)).arg(code)), 1);
+        frmTotalList w;
+        w.show();
+        QApplication::setActiveWindow(&w);
+        auto& g = *w.spList;
+        ASSERT_EQ(g.maxRows(), 2 + 1);
+        ASSERT_EQ(shown(g, 1, 2), "2024-02");
+        EXPECT_EQ(g.displayText(6, 2).toStdString(), "범위초과");
+        EXPECT_EQ(g.displayText(6, 3).toStdString(), "범위초과");          // the total
+        const double bases = 6000000 + 100000 * double(fx.kim + fx.park + fx.lee);
+        EXPECT_EQ(shown(g, 6, 1).remove(u','), QString::number(bases, 'f', 0));           // January as stored
+        EXPECT_EQ(shown(g, 9, 2).remove(u','), QString::number(bases + 300000, 'f', 0));  // 지급총액 of February
+        QTest::mouseClick(w.optSelect[3], Qt::LeftButton);
+        ASSERT_EQ(g.maxRows(), 6 + 1);
+        int kimRow = 0;
+        for (int r = 1; r < g.maxRows() && !kimRow; ++r)
+            if (shown(g, 1, r) == "2024-02" && shown(g, 2, r) == "김철수") kimRow = r;
+        ASSERT_GT(kimRow, 0);
+        EXPECT_EQ(g.displayText(6, kimRow).toStdString(), "범위초과");
+        EXPECT_EQ(g.displayText(6, g.maxRows()).toStdString(), "범위초과");
+        const auto rows = exportedRows(w, env, 14);
+        ASSERT_EQ(rows.size(), 1 + 7);
+        EXPECT_EQ(rows[kimRow + 1][5].displayText().toStdString(), "범위초과");
+        EXPECT_EQ(rows[7 + 1][5].displayText().toStdString(), "범위초과");
+    }
+}
+
 TEST(PayStatsWindows, ChartPagingAndPrint)
 {
     TestEnv env(true);
