@@ -45,27 +45,29 @@ QStringList AccountTitlesInUse(kw::db::Connection& cn)
     return out;
 }
 
-QVector<MonthSum> MonthlySums(kw::db::Connection& cn, const QString& year)
+QVector<MonthSum> MonthlySums(kw::db::Connection& cn, const QString& year, int amountDecimals)
 {
     QVector<MonthSum> out;
     for (int m = 1; m <= 12; ++m) out.append({year + QLatin1Char('-') + QString::number(m).rightJustified(2, QLatin1Char('0'))});
-    const auto rs = Query(cn, QStringLiteral(R"(SELECT LEFT(a.sDate, 7) AS sdate, SUM(a.income) AS income,
-                                                      SUM(a.outlay) AS outlay, SUM(a.income) - SUM(a.outlay) AS balance
+    // The entries one by one, each amount read as the cash book reads it (a stored infinity or its
+    // spelling as no number, not as the 0 or 1 a sum inside the statement makes of a text). An entry
+    // counts in the month its date's first seven characters name.
+    const auto rs = Query(cn, QStringLiteral(R"(SELECT a.sDate, a.income, a.outlay
                                                FROM cashbook AS a
-                                               WHERE LEFT(a.sDate, 4) = ?
-                                               GROUP BY LEFT(a.sDate, 7)
-                                               ORDER BY LEFT(a.sDate, 7))"),
+                                               WHERE LEFT(a.sDate, 4) = ?)"),
                           {year});
+    const QString prefix = year + QLatin1Char('-');
     for (; !rs->eof(); rs->moveNext()) {
-        const QString month = rs->value(0).toString();
-        for (MonthSum& s : out) {
-            if (s.month != month) continue;
-            s.income = rs->value(1).toDouble();
-            s.outlay = rs->value(2).toDouble();
-            s.balance = rs->value(3).toDouble();
-            break;
-        }
+        const QString date = rs->value(0).toString();
+        if (date.size() < 7 || !date.startsWith(prefix)) continue;
+        const QStringView month = QStringView(date).left(7);
+        const int m = (month[5].unicode() - u'0') * 10 + (month[6].unicode() - u'0');
+        if (m < 1 || m > 12 || out[m - 1].month != month) continue;
+        MonthSum& s = out[m - 1];
+        s.income = AddAmount(s.income, ShownAmount(rs->value(1).toDouble(), amountDecimals));
+        s.outlay = AddAmount(s.outlay, ShownAmount(rs->value(2).toDouble(), amountDecimals));
     }
+    for (MonthSum& s : out) s.balance = AddAmount(s.income, -s.outlay);
     return out;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The cash book's reports: the entries of a period by account title, and the sums of each month of
 // a year.
+#include "core/modGlobal.h"
 #include "platform/db/Connection.h"
 #include <QString>
 #include <QStringList>
@@ -32,7 +33,10 @@ struct MonthSum {
     double income = 0, outlay = 0, balance = 0;
 };
 // Twelve rows, January first: each month's income, outlay and their difference (nothing carried over).
-QVector<MonthSum> MonthlySums(kw::db::Connection& cn, const QString& year);
+// Each entry counts as the cash book shows it, rounded to the amount decimals, so a month's sums are
+// the cash book's totals of that month. An amount stored as no number (an infinity, or another
+// program's text spelling of one or of a not-a-number) makes its month's sums over it no number too.
+QVector<MonthSum> MonthlySums(kw::db::Connection& cn, const QString& year, int amountDecimals = g_lAmountDecimals);
 // The years "YYYY" that have entries, oldest first.
 QStringList CashBookYears(kw::db::Connection& cn);
 

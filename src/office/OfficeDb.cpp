@@ -2,6 +2,7 @@
 #include "core/db/BoundQuery.h"
 #include "core/db/modSQLLog.h"
 #include "core/text/VbConv.h"
+#include "core/text/modRound.h"
 #include "platform/os/Clock.h"
 #include <cmath>
 
@@ -97,6 +98,15 @@ double AddAmount(double sum, double value)
     const double s = sum + value;
     if (s == std::trunc(s) && std::fabs(s) < 1e15) return s;
     return kw::text::Round15(s);
+}
+
+double ShownAmount(double value, int decimals)
+{
+    if (!std::isfinite(value)) return value;
+    // Whole amounts, nearly all of them, have nothing to round.
+    if (value == std::trunc(value) && std::fabs(value) < 1e15 && decimals >= 0) return value == 0 ? 0.0 : value;
+    const double r = RoundOff(value, decimals);
+    return r == 0 ? 0.0 : r;   // no -0
 }
 
 QString CurrentMonth() { return kw::os::today().toString(QStringLiteral("yyyy-MM")); }

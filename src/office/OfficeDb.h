@@ -26,6 +26,9 @@ QString LikeAnywhere(const QString& word);
 
 // Sums of amounts keep 15 significant digits, as every total of the program does.
 double AddAmount(double sum, double value);
+// An amount as the lists show it: rounded half away from zero at the amount decimals. A value that
+// is no number (an infinity, a not-a-number) stays as it is.
+double ShownAmount(double value, int decimals);
 
 // Today's month "YYYY-MM" by the program's clock.
 QString CurrentMonth();

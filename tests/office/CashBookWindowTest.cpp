@@ -25,6 +25,9 @@
 #include <QPointer>
 #include "platform/spread/fpSpread.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/os/Launcher.h"
+#include "platform/workbook/WorkbookReader.h"
+#include <QTest>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
@@ -337,6 +340,103 @@ TEST_F(CashBookWindow, MonthlySumsShowTwelveMonthsAndTheYear)
     frmCashbookListSum empty;
     EXPECT_EQ(empty.CmbChooseYear->count(), 11);
     EXPECT_EQ(empty.CmbChooseYear->currentText(), QStringLiteral("2027"));
+}
+
+// F8 in window `w` (shown and active), the export question answered 예: the rows of the workbook it
+// hands to the spreadsheet program, columns 1..cols.
+static QMap<int, QVector<kw::workbook::WorkbookCell>> exportedRows(QWidget& w, TestEnv& env, int cols)
+{
+    QStringList opened;
+    kw::os::setLaunchHandler([&opened](const kw::os::LaunchRequest& r) {
+        opened << r.program;
+        kw::os::LaunchResult res;
+        res.started = true;
+        return res;
+    });
+    env.boxes().queue(kw::ui::vbYes);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    pump();
+    QTest::keyClick(&w, Qt::Key_F8);
+    kw::os::setLaunchHandler({});
+    QMap<int, QVector<kw::workbook::WorkbookCell>> rows;
+    EXPECT_EQ(opened.size(), 1);
+    if (opened.isEmpty()) return rows;
+    QString error;
+    const auto book = kw::workbook::WorkbookReader::open(opened[0], &error);
+    EXPECT_TRUE(book) << error.toStdString();
+    if (book)
+        EXPECT_TRUE(book->readRows(0, cols, [&rows](int row, const QVector<kw::workbook::WorkbookCell>& cells, double) {
+            rows[row] = cells;
+            return true;
+        }, &error)) << error.toStdString();
+    return rows;
+}
+
+// Entries saved at two amount decimals and shown after 금액소수점수 was lowered to 0: 현금출납
+// 집계현황 sums each entry as the cash book shows it, so December's income and outlay are the cash
+// book's totals of December, its balance is their difference, and [합 계] is the sum of the months,
+// on screen and in the F8 workbook.
+TEST_F(CashBookWindow, MonthlySumsAddTheEntriesAsTheCashBookShowsThem)
+{
+    g_lAmountDecimals = 0;
+    Seed::cashEntry(QStringLiteral("2026-11-03"), QStringLiteral("x"), 500.5, 0);
+    Seed::cashEntry(QStringLiteral("2026-12-01"), QStringLiteral("x"), 1000.5, 0);
+    Seed::cashEntry(QStringLiteral("2026-12-02"), QStringLiteral("x"), 2000.5, 0);
+    Seed::cashEntry(QStringLiteral("2026-12-03"), QStringLiteral("y"), 0, 300.5);
+    Seed::cashEntry(QStringLiteral("2026-12-04"), QStringLiteral("y"), 0, 200.5);
+    open();
+    w->DTPicker[0]->setText(QStringLiteral("2026-12-01"));
+    w->DTPicker[1]->setText(QStringLiteral("2026-12-31"));
+    press(Qt::Key_F5);
+    const QString bookIncome = w->spTotal->displayText(C::colIncome, 1), bookOutlay = w->spTotal->displayText(C::colOutlay, 1);
+    EXPECT_EQ(bookIncome, QStringLiteral("3,002"));
+    EXPECT_EQ(bookOutlay, QStringLiteral("502"));
+
+    frmCashbookListSum sums;
+    ASSERT_EQ(sums.CmbChooseYear->currentText(), QStringLiteral("2026"));
+    const fpSpread& s = *sums.spList;
+    ASSERT_EQ(s.maxRows(), 13);
+    EXPECT_EQ(s.displayText(2, 12), bookIncome);
+    EXPECT_EQ(s.displayText(3, 12), bookOutlay);
+    EXPECT_EQ(s.displayText(4, 12), QStringLiteral("2,500"));
+    EXPECT_EQ(s.displayText(2, 11), QStringLiteral("501"));
+    EXPECT_EQ(s.displayText(2, 13), QStringLiteral("3,503"));
+    EXPECT_EQ(s.displayText(4, 13), QStringLiteral("3,001"));
+
+    const auto rows = exportedRows(sums, env, 4);
+    ASSERT_EQ(rows.size(), 1 + 13);
+    EXPECT_EQ(rows[13][1].number, 3002);
+    EXPECT_EQ(rows[13][3].number, 2500);
+    EXPECT_EQ(rows[14][1].number, 3503);
+    EXPECT_EQ(rows[14][3].number, 3001);
+}
+
+// Entries another program left with an amount stored as no number (a text spelling of an infinity or
+// a not-a-number, or a real infinity): the cash book lists them as 범위초과, and 현금출납 집계현황
+// marks the month's sums over them and the year's the same, on screen and in the F8 workbook.
+TEST_F(CashBookWindow, MonthlySumsOverAnAmountStoredAsNoNumberAreMarked)
+{
+    Seed::cashEntry(QStringLiteral("2026-11-03"), QStringLiteral("x"), 500, 0);
+    Seed::cashEntry(QStringLiteral("2026-12-01"), QStringLiteral("x"), 1000, 0);
+    const long odd = Seed::cashEntry(QStringLiteral("2026-12-02"), QStringLiteral("x"), 0, 0);
+    for (const char* stored : {"'Infinity'", "'1.#INF'", "'nan'", "'-nan'", "9e999"}) {
+        SCOPED_TRACE(stored);
+        ASSERT_EQ(ExecuteSQL(QStringLiteral("UPDATE cashbook SET income = %1 WHERE code = %2").arg(QString::fromUtf8(stored)).arg(odd)), 1);
+        frmCashbookListSum sums;
+        const fpSpread& s = *sums.spList;
+        ASSERT_EQ(s.maxRows(), 13);
+        for (int c : {2, 4}) {
+            EXPECT_EQ(s.displayText(c, 12).toStdString(), "범위초과") << c;
+            EXPECT_EQ(s.displayText(c, 13).toStdString(), "범위초과") << c;
+        }
+        EXPECT_EQ(s.displayText(3, 12), QStringLiteral("0"));
+        EXPECT_EQ(s.displayText(2, 11), QStringLiteral("500"));
+        const auto rows = exportedRows(sums, env, 4);
+        ASSERT_EQ(rows.size(), 1 + 13);
+        EXPECT_EQ(rows[13][1].displayText().toStdString(), "범위초과");
+        EXPECT_EQ(rows[14][3].displayText().toStdString(), "범위초과");
+    }
 }
 
 // The totals grid under the list shows its sums whole, also for a month of large amounts; a column

@@ -115,7 +115,7 @@ void frmCashbookListSum::RefreshSheet()
     g.setMaxRows(12);
     QVector<MonthSum> sums;
     try {
-        sums = MonthlySums(MainDb(), year);
+        sums = MonthlySums(MainDb(), year, g_lAmountDecimals);
     } catch (const std::exception& e) {
         ReportDbFailure(e);
     }
