@@ -1,6 +1,6 @@
 // The cash book over a year of 20,000 entries: listing a year with the brought-forward balance and
 // the running balances (the rules), the same listing filling the entry window's grid, and the
-// rebuild of the month-end balances. Run by hand: ./build/bench/bench_cashbook
+// rebuild of the month-end balances, and the sums of each month of the year. Run by hand: ./build/bench/bench_cashbook
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -9,6 +9,7 @@
 #include "core/db/modMDB_Func.h"
 #include "core/modGlobal.h"
 #include "office/CashBook.h"
+#include "office/CashBookReports.h"
 #include "office/modCashBook.h"
 #include "controls/HCDate.h"
 #include "office/ui/frmCashbook.h"
@@ -76,6 +77,14 @@ void BM_RebuildBalances(benchmark::State& state)
     for (auto _ : state) benchmark::DoNotOptimize(CashBookStore(*g_cnMain).RebuildBalances());
 }
 BENCHMARK(BM_RebuildBalances)->Unit(benchmark::kMillisecond);
+
+// 현금출납 집계현황 of the year: each month's income, outlay and balance.
+void BM_MonthlySums(benchmark::State& state)
+{
+    year();
+    for (auto _ : state) benchmark::DoNotOptimize(MonthlySums(*g_cnMain, QStringLiteral("2025")));
+}
+BENCHMARK(BM_MonthlySums)->Unit(benchmark::kMillisecond);
 // The entry window's refresh over the year: brought-forward row, 20,000 entry rows, running
 // balances and totals in the grid.
 void BM_CashbookWindowRefresh(benchmark::State& state)

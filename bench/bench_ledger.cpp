@@ -1,6 +1,6 @@
 // The monthly pay ledger of one month with 1,000 employees and 40 allowance accounts (each record with
 // a line of every account and the six statutory deductions): the record, account and line queries,
-// the rebuilt columns, the total row. Run by hand: ./build/bench/bench_ledger
+// the rebuilt columns, the total row; and 급여집계현황 of that month. Run by hand: ./build/bench/bench_ledger
 #include <benchmark/benchmark.h>
 
 #include "BenchProgram.h"
@@ -11,10 +11,13 @@
 #include "platform/os/Clock.h"
 #include "platform/spread/fpSpread.h"
 #include "reports/ui/frmPaylist3.h"
+#include "reports/ui/frmTotalList.h"
+#include <QRadioButton>
 
 namespace {
 
 frmPaylist3* g_window = nullptr;
+frmTotalList* g_totals = nullptr;
 
 void seed()
 {
@@ -53,6 +56,7 @@ void setUp()
     seed();
     kw::os::setNowFunction([] { return QDateTime(QDate(2024, 3, 31), QTime(10, 0)); });
     g_window = new frmPaylist3;
+    g_totals = new frmTotalList;
 }
 
 void BM_RefreshPayLedger(benchmark::State& state)
@@ -66,9 +70,25 @@ void BM_RefreshPayLedger(benchmark::State& state)
 }
 BENCHMARK(BM_RefreshPayLedger)->Unit(benchmark::kMillisecond);
 
+// 급여집계현황 over the same month: its 1,000 records summed into one row (by month), and into a row per
+// employee.
+void BM_RefreshPayTotals(benchmark::State& state)
+{
+    g_totals->optSelect[state.range(0)]->setChecked(true);
+    for (auto _ : state) {
+        g_totals->RefreshTotals();
+        benchmark::DoNotOptimize(g_totals->spList->maxRows());
+    }
+    state.counters["rows"] = g_totals->spList->maxRows();
+}
+BENCHMARK(BM_RefreshPayTotals)->Arg(0)->Arg(3)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    return kwbench::RunWindowBenchmarks(argc, argv, setUp, [] { delete g_window; });
+    return kwbench::RunWindowBenchmarks(argc, argv, setUp, [] {
+        delete g_totals;
+        delete g_window;
+    });
 }
