@@ -35,18 +35,31 @@ QVector<StlType> StlTypesOfSection(kw::db::Connection& cn, long section)
 
 double GetCashBookPrevBaln(kw::db::Connection& cn, const QString& date, long section, long ctype)
 {
-    QString sql = QStringLiteral(R"(SELECT SUM(c.income - c.outlay)
-                                    FROM cashbook AS c INNER JOIN stltypes AS s ON c.ctype = s.code
-                                    WHERE c.sDate < ?)");
+    QString from = QStringLiteral(R"( FROM cashbook AS c INNER JOIN stltypes AS s ON c.ctype = s.code
+                                      WHERE c.sDate < ?)");
     QVariantList values{date};
     if (ctype > 0) {
-        sql += QStringLiteral(" AND c.ctype = ?");
+        from += QStringLiteral(" AND c.ctype = ?");
         values << qlonglong(ctype);
     } else if (section > 0) {
-        sql += QStringLiteral(" AND s.`section` = ?");
+        from += QStringLiteral(" AND s.`section` = ?");
         values << qlonglong(section);
     }
-    return Scalar(cn, sql, values).toDouble();
+    // The statement sums the entries whose amounts are numbers. An amount held as a text (another
+    // program's spelling of an infinity or a not-a-number) the sum would take for 0 or 1, and two
+    // infinities of one entry would cancel to nothing: such entries are counted apart and, when
+    // there are any, read one by one as the cash book reads them, so the balance over them is no
+    // number either.
+    static const QString kOdd = QStringLiteral("(typeof(c.income) = 'text' OR typeof(c.outlay) = 'text'"
+                                               " OR abs(c.income) > 1.7e308 OR abs(c.outlay) > 1.7e308)");
+    const auto rs = Query(cn, QStringLiteral("SELECT SUM(CASE WHEN %1 THEN 0 ELSE c.income - c.outlay END), SUM(%1)").arg(kOdd) + from,
+                          values);
+    double balance = rs->eof() ? 0 : rs->value(0).toDouble();
+    if (rs->eof() || rs->value(1).toDouble() == 0) return balance;
+    const auto odd = Query(cn, QStringLiteral("SELECT c.income, c.outlay") + from + QStringLiteral(" AND ") + kOdd, values);
+    for (; !odd->eof(); odd->moveNext())
+        balance = AddAmount(balance, AddAmount(odd->value(0).toDouble(), -odd->value(1).toDouble()));
+    return balance;
 }
 
 } // namespace kw::office

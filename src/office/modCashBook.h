@@ -31,7 +31,9 @@ QVector<StlType> StlTypesOfSection(kw::db::Connection& cn, long section);
 
 // The balance brought forward to `date` ("YYYY-MM-DD"): the sum of income - outlay of the entries
 // dated before it, of one settlement type when ctype > 0, else of one section when section > 0,
-// else of all entries. 0 when nothing is dated before.
+// else of all entries. 0 when nothing is dated before. An entry's amount stored as no number (an
+// infinity, or another program's text spelling of one or of a not-a-number) makes the balance no
+// number too, as the cash book's running balance over it is.
 double GetCashBookPrevBaln(kw::db::Connection& cn, const QString& date, long section, long ctype);
 
 } // namespace kw::office

@@ -439,6 +439,33 @@ TEST_F(CashBookWindow, MonthlySumsOverAnAmountStoredAsNoNumberAreMarked)
     }
 }
 
+// An entry before the period with an amount stored as no number: the balance the cash book brings
+// forward over it is marked 범위초과, and so is every running balance after it, never a balance that
+// takes the amount for 0 or 1 (or two infinities of one entry for nothing).
+TEST_F(CashBookWindow, ABalanceBroughtForwardOverAnAmountStoredAsNoNumberIsMarked)
+{
+    Seed::cashEntry(QStringLiteral("2026-11-03"), QStringLiteral("x"), 500, 0);
+    const long odd = Seed::cashEntry(QStringLiteral("2026-11-04"), QStringLiteral("x"), 0, 0);
+    Seed::cashEntry(QStringLiteral("2026-12-01"), QStringLiteral("x"), 1000, 0);
+    open();
+    w->DTPicker[0]->setText(QStringLiteral("2026-12-01"));
+    w->DTPicker[1]->setText(QStringLiteral("2026-12-31"));
+    press(Qt::Key_F5);
+    ASSERT_EQ(g->maxRows(), 3);
+    EXPECT_EQ(g->displayText(C::colBalance, 1), QStringLiteral("500"));
+    for (const char* stored : {"income = 'Infinity'", "income = '1.#INF'", "income = 'nan'", "outlay = '-nan'",
+                               "income = 9e999", "income = 9e999, outlay = 9e999"}) {
+        SCOPED_TRACE(stored);
+        ASSERT_EQ(ExecuteSQL(QStringLiteral("UPDATE cashbook SET income = 0, outlay = 0 WHERE code = %1").arg(odd)), 1);
+        ASSERT_EQ(ExecuteSQL(QStringLiteral("UPDATE cashbook SET %1 WHERE code = %2").arg(QString::fromUtf8(stored)).arg(odd)), 1);
+        press(Qt::Key_F5);
+        ASSERT_EQ(g->maxRows(), 3);
+        EXPECT_EQ(g->displayText(C::colBalance, 1).toStdString(), "범위초과");
+        EXPECT_EQ(g->displayText(C::colBalance, 2).toStdString(), "범위초과");
+        EXPECT_EQ(g->displayText(C::colIncome, 2), QStringLiteral("1,000"));
+    }
+}
+
 // The totals grid under the list shows its sums whole, also for a month of large amounts; a column
 // widened for its total is widened in the list above as well, so both stay in line.
 TEST_F(CashBookWindow, TheTotalsShowWholeInLineWithTheList)
