@@ -1,6 +1,7 @@
 #include "reports/PayGraph.h"
 #include "core/db/modMDB_Func.h"
 #include "core/text/VbConv.h"
+#include "reports/FieldValues.h"
 
 namespace kw::reports {
 
@@ -14,7 +15,7 @@ BoundSql BuildPayGraphSql(const PayGraphQuery& q)
     case 1: value = QStringLiteral("basicost"); source = QStringLiteral(" FROM paylist AS p"); break;
     default: value = QStringLiteral("gcost"); source = QStringLiteral(" FROM gejunglist AS p"); break;
     }
-    BoundSql out{QStringLiteral("SELECT %1, SUM(%2) AS sumval%3").arg(key, value, source), {}};
+    BoundSql out{QStringLiteral("SELECT %1, p.%2 AS amount%3").arg(key, value, source), {}};
     QString& sql = out.sql;
     if (q.grouping == 2) sql += QStringLiteral(" INNER JOIN staff AS u ON p.scode=u.code");
     sql += QStringLiteral(" WHERE p.sdate BETWEEN ? AND ?");
@@ -28,7 +29,7 @@ BoundSql BuildPayGraphSql(const PayGraphQuery& q)
         }
     }
     if (q.grouping == 2 && q.excludeLeftStaff) sql += QStringLiteral(" AND u.quitjob=0");
-    sql += QStringLiteral(" GROUP BY %1 ORDER BY 1").arg(key);
+    sql += QStringLiteral(" ORDER BY 1");
     return out;
 }
 
@@ -38,12 +39,18 @@ bool LoadPayGraph(const PayGraphQuery& q, QVector<GraphPoint>& out)
     RecordsetPtr rs;
     const BoundSql bound = BuildPayGraphSql(q);
     if (OpenBoundRecordset(rs, bound.sql, bound.values) < 0) return false;
+    // The amounts of a group follow each other; each is added as the lists show it.
+    QVariant key;
+    bool open = false;
     for (; !rs->eof(); rs->moveNext()) {
-        const QVariant v = rs->value(1);
-        bool ok = false;
-        double d = v.toDouble(&ok);
-        if (!ok) d = kw::text::Val(v.toString());
-        out.push_back({rs->value(0).toString(), d});
+        const QVariant k = rs->value(0);
+        if (!open || !SameGroupKey(k, key)) {
+            out.push_back({FieldText(k), 0});
+            key = k;
+            open = true;
+        }
+        double& sum = out.back().value;
+        sum = kw::text::Round15(sum + ShownAmount(FieldNumber(rs->value(1)), q.amountDecimals));
     }
     CloseRecordset(rs);
     return true;

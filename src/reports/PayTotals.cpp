@@ -1,9 +1,7 @@
 #include "reports/PayTotals.h"
 #include "core/db/modMDB_Func.h"
 #include "core/text/VbConv.h"
-#include "pay/modPayCalc.h"
 #include "reports/FieldValues.h"
-#include <cmath>
 
 namespace kw::reports {
 
@@ -25,27 +23,6 @@ QStringList groupColumns(int breakdown)
 constexpr const char* kAmounts[] = {"basicost", "sacost", "bocost", "sucost", "tocost", "bagocost",
                                     "sugocost", "gocost", "freecost", "comcost", "recost"};
 constexpr int kAmountCount = int(std::size(kAmounts));
-
-// Two key texts name one group as the database groups them: its text columns compare without the
-// case of the Latin letters; a Null is a group of its own.
-bool sameKey(const QVariant& a, const QVariant& b)
-{
-    if (a.isNull() != b.isNull()) return false;
-    const QString x = a.toString(), y = b.toString();
-    if (x.size() != y.size()) return false;
-    const auto fold = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c - u'A' + u'a') : c; };
-    for (qsizetype i = 0; i < x.size(); ++i)
-        if (fold(x[i].unicode()) != fold(y[i].unicode())) return false;
-    return true;
-}
-
-// An amount as the lists show it (rounded at the decimals); whole amounts, nearly all of them, as
-// they are.
-double shownAmount(double value, int decimals)
-{
-    if (value == std::trunc(value) && std::fabs(value) < 1e15 && decimals >= 0) return value == 0 ? 0.0 : value;
-    return kw::pay::RoundAmount(value, decimals);
-}
 
 } // namespace
 
@@ -110,7 +87,7 @@ bool LoadPayTotals(const PayTotalsFilter& f, QVector<PayTotalsRow>& out)
     for (; !rs->eof(); rs->moveNext()) {
         for (int k = 0; k <= keyCount; ++k) keys[k] = rs->value(k);
         bool same = open;
-        for (int k = 0; same && k <= keyCount; ++k) same = sameKey(keys[k], groupKeys[k]);
+        for (int k = 0; same && k <= keyCount; ++k) same = SameGroupKey(keys[k], groupKeys[k]);
         if (!same) {
             if (open) closeGroup();
             groupKeys = keys;
@@ -122,7 +99,7 @@ bool LoadPayTotals(const PayTotalsFilter& f, QVector<PayTotalsRow>& out)
             const QVariant v = rs->value(firstAmount + a);
             // Counted as the records whose net pay is not Null, as COUNT(recost) counts them.
             if (a == kAmountCount - 1 && !v.isNull()) ++count;
-            sums[size_t(a)] = kw::text::Round15(sums[size_t(a)] + shownAmount(FieldNumber(v), f.amountDecimals));
+            sums[size_t(a)] = kw::text::Round15(sums[size_t(a)] + ShownAmount(FieldNumber(v), f.amountDecimals));
         }
     }
     if (open) closeGroup();

@@ -306,9 +306,9 @@ TEST(PayGraph, SeriesByGroupingAndValue)
     q.value = 2;
     q.accounts = {7, 9};
     EXPECT_EQ(BuildPayGraphSql(q),
-              (BoundSql{"SELECT u.hname, SUM(gcost) AS sumval FROM gejunglist AS p INNER JOIN staff AS u ON p.scode=u.code "
+              (BoundSql{"SELECT u.hname, p.gcost AS amount FROM gejunglist AS p INNER JOIN staff AS u ON p.scode=u.code "
                         "WHERE p.sdate BETWEEN ? AND ? and p.isection = ? and p.gcode IN (SELECT value FROM json_each(?)) "
-                        "AND u.quitjob=0 GROUP BY u.hname ORDER BY 1",
+                        "AND u.quitjob=0 ORDER BY 1",
                         {"2024-01", "2024-06", 0, "[7,9]"}}));
     q.accounts = {fx.duty, fx.family};
     ASSERT_TRUE(LoadPayGraph(q, points));

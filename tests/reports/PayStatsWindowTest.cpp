@@ -699,6 +699,46 @@ TEST(PayStatsWindows, GraphDialogFeedsTheChart)
     QApplication::processEvents();
 }
 
+// The pay analysis graph sums each amount as the lists show it: months saved at two amount decimals
+// and shown after 금액소수점수 was lowered to 0 give the month's bar the 기본급 that 급여집계현황 shows.
+// A base pay stored as no number gives its month no height: the chart is refused, naming the month.
+TEST(PayStatsWindows, GraphSumsTheAmountsAsShownAndRefusesASumOfNoNumber)
+{
+    TestEnv env(true);
+    env.setToday(QDate(2026, 12, 20));
+    g_lAmountDecimals = 0;
+    const long sales = PaySeed::department("영업부");
+    const long a = PaySeed::staff("가나다", sales), b = PaySeed::staff("라마바", sales);
+    long december = 0;
+    for (const char* month : {"2026-11", "2026-12"}) {
+        december = PaySeed::pay({.staffCode = a, .sdate = month, .basicost = 1005507.5, .tocost = 1005507.5, .recost = 1005507.5});
+        PaySeed::pay({.staffCode = b, .sdate = month, .basicost = 1610396.5, .tocost = 1610396.5, .recost = 1610396.5});
+    }
+    auto* dialog = new FrmGraph1(false);
+    FrmZIVizer* chart = dialog->chart();
+    ASSERT_NE(chart, nullptr);
+    dialog->optVal[1]->click();   // 기본급
+    ASSERT_EQ(chart->ZIVizer->pageLabels(), QStringList({"2026-11", "2026-12"}));
+    EXPECT_EQ(chart->ZIVizer->pageValues(), QVector<double>({2615905, 2615905}));
+    dialog->optDate[1]->click();   // by year
+    EXPECT_EQ(chart->ZIVizer->pageValues(), QVector<double>({5231810}));
+
+    for (const char* stored : {"'Infinity'", "'1.#INF'", "'nan'", "9e999"}) {
+        SCOPED_TRACE(stored);
+        ASSERT_EQ(ExecuteSQL(QStringLiteral("UPDATE paylist SET basicost = %1 WHERE code = %2").arg(QString::fromUtf8(stored)).arg(december)), 1);
+        dialog->optDate[0]->click();
+        EXPECT_EQ(chart->ZIVizer->DataCount(), 0);
+        ASSERT_GT(env.boxes().count(), 0);
+        EXPECT_EQ(env.boxes().last().text,
+                  "[2026-12]의 합계 범위초과은(는) 그래프로 그릴 수 없는 값입니다.\n숫자로 읽을 수 없는 금액이 저장되어 있습니다.");
+        dialog->optDate[1]->click();
+        EXPECT_EQ(chart->ZIVizer->DataCount(), 0);
+        EXPECT_TRUE(env.boxes().last().text.startsWith("[2026]의 합계 범위초과"));
+    }
+    dialog->close();
+    QApplication::processEvents();
+}
+
 TEST(PayStatsWindows, MenuItemsAreRegistered)
 {
     kw::reports::install();

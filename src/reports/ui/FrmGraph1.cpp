@@ -18,6 +18,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <cmath>
 
 using namespace kw::reports;
 
@@ -189,6 +190,18 @@ void FrmGraph1::QueryGraph()
     q.allAccounts = ticked == List1->count();
     QVector<GraphPoint> points;
     if (LoadPayGraph(q, points)) {
+        // A group whose sum is no number (an amount stored as an infinity or another program's
+        // spelling of one) has no height to draw: the chart is refused, naming the groups.
+        QStringList noNumber;
+        for (const GraphPoint& p : points)
+            if (!std::isfinite(p.value)) noNumber << p.label;
+        if (!noNumber.isEmpty()) {
+            m_chart->ReDrawGraph();
+            ShowWarning(QStringLiteral("[%1]의 합계 범위초과은(는) 그래프로 그릴 수 없는 값입니다.\n"
+                                       "숫자로 읽을 수 없는 금액이 저장되어 있습니다.")
+                            .arg(noNumber.join(QStringLiteral(", "))));
+            return;
+        }
         for (const GraphPoint& p : points) m_chart->AddData(p.value, p.label);
         if (points.isEmpty() && isVisible()) ShowFloatMsg(QStringLiteral("검색된 결과가 없습니다."), 500);
     }
