@@ -1,6 +1,7 @@
 // The print run of the statement window and its three layouts. Positions are layout units of the
 // page-printing functions: y in rows of 1/6 inch, x in columns of 1/15 inch.
 #include "core/db/modMDB_Func.h"
+#include "core/modGlobal.h"
 #include "core/db/modMainMy_Function.h"
 #include "core/text/VbConv.h"
 #include "core/text/modRound.h"
@@ -274,22 +275,31 @@ bool printReturn(const QList<StatementRow>& rows, const StatementOptions& o)
     PrnText(Y0 + 48.5, X0 + 48, name, 0, false);
 
     // The month's totals over the handed-in records: head count and gross pay, and the income tax
-    // (account 5). Two plain sums, chunk by chunk, so no row of one can be taken for the other.
+    // (account 5). Each amount is added as the statements show it, rounded to 금액소수점수, so the
+    // totals are the sums of the statements; one stored as no number (an infinity, or another
+    // program's text spelling of one or of a not-a-number) makes its total no number, printed as
+    // such, where a sum inside the statement would take the text for 0 or 1.
     double count = 0, gross = 0, tax = 0;
-    static const QString kTotalsSql = QStringLiteral(R"(SELECT count(p.code) AS Per, sum(p.tocost) AS sump
+    static const QString kTotalsSql = QStringLiteral(R"(SELECT p.tocost
                                                         FROM paylist AS p
                                                         WHERE p.sdate = ?)") + PayCodeCondition();
-    static const QString kTaxSql = QStringLiteral(R"(SELECT sum(g.gcost) AS sumg
+    static const QString kTaxSql = QStringLiteral(R"(SELECT g.gcost
                                                      FROM paylist AS p INNER JOIN gejunglist AS g ON p.code = g.paycode
                                                      WHERE p.sdate = ? AND g.gcode = 5)") + PayCodeCondition();
     const QVariantList values{o.returnMonth, CodeSetValue(o.codes.codes())};
+    const auto add = [](double sum, double value) {
+        if (std::isfinite(value) && value != std::trunc(value)) value = RoundOff(value, g_lAmountDecimals);
+        return kw::text::Round15(sum + value);
+    };
     RecordsetPtr t;
     if (OpenBoundRecordset(t, kTotalsSql, values) > 0) {
-        count = t->value(QStringLiteral("Per")).toDouble();
-        gross = t->value(QStringLiteral("sump")).toDouble();
+        for (; !t->eof(); t->moveNext()) {
+            ++count;
+            gross = add(gross, t->value(0).toDouble());
+        }
     }
     if (OpenBoundRecordset(t, kTaxSql, values) > 0)
-        tax = t->value(QStringLiteral("sumg")).toDouble();
+        for (; !t->eof(); t->moveNext()) tax = add(tax, t->value(0).toDouble());
     const QString per = QString::number(qint64(count));
     // Columns ④인원 from 179 pixels, ⑤총지급액 from 227, ⑥소득세 등 from 333 (its pad starts on
     // that line) and ⑩ from 578.

@@ -2,6 +2,7 @@
 #include "RecordingDevice.h"
 #include "TestEnv.h"
 #include "builders/StatementBuilders.h"
+#include "core/db/modMDB_Func.h"
 #include "core/modGlobal.h"
 #include "platform/settings/Registry.h"
 #include "printing/PayStatements.h"
@@ -388,6 +389,34 @@ TEST_F(LayoutTest, WithholdingReturnSumsTheMonthsHandedInRecords)
     EXPECT_EQ(dev->endDocs, 1);
     ASSERT_EQ(env.boxes().count(), 1);
     EXPECT_EQ(env.boxes().last().text, QStringLiteral("인쇄할 자료가 없습니다."));
+}
+
+// Records saved at two amount decimals and printed after 금액소수점수 was lowered to 0: the return's
+// gross pay and income tax are the sums of the amounts as the statements show them. A gross pay
+// stored as no number makes the gross total no number, printed as 범위초과, never 0 or 1.
+TEST_F(LayoutTest, WithholdingReturnSumsTheAmountsAsShownAndMarksOneOfNoNumber)
+{
+    g_lAmountDecimals = 0;
+    const long kim = employee(QStringLiteral("김철수"));
+    const long lee = employee(QStringLiteral("이영희"));
+    const QList<long> codes = {record(kim, QStringLiteral("2024-05"), 1000000.5, {{incomeTax, 10000.5}}),
+                               record(lee, QStringLiteral("2024-05"), 200000.5, {{incomeTax, 20000.5}})};
+    StatementOptions o = options(1, codes);
+    o.returnMonth = QStringLiteral("2024-05");
+    PrintPayStatements(rowsOf(codes, o.returnMonth), o);
+    QStringList texts = dev->pageTexts(1);
+    EXPECT_EQ(texts.count(QStringLiteral("1,200,002")), 3) << texts.join(u'|').toStdString();
+    EXPECT_EQ(texts.count(QStringLiteral("30,002")), 3) << texts.join(u'|').toStdString();
+
+    for (const char* stored : {"'Infinity'", "'1.#INF'", "'nan'", "9e999"}) {
+        SCOPED_TRACE(stored);
+        ASSERT_EQ(ExecuteSQL(QStringLiteral("UPDATE paylist SET tocost = %1 WHERE code = %2").arg(QString::fromUtf8(stored)).arg(codes[0])), 1);
+        dev->texts.clear();
+        PrintPayStatements(rowsOf(codes, o.returnMonth), o);
+        texts = dev->pageTexts(1);
+        EXPECT_EQ(texts.count(QStringLiteral("범위초과")), 3) << texts.join(u'|').toStdString();
+        EXPECT_EQ(texts.count(QStringLiteral("30,002")), 3);
+    }
 }
 
 TEST_F(LayoutTest, StatementRunPrintsOnTheStoredPrinter)
