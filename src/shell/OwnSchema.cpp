@@ -1,5 +1,6 @@
 #include "shell/OwnSchema.h"
 #include "core/db/DBIndexes.h"
+#include "core/db/modDBPatch.h"
 #include "shell/OwnSchemaSql.h"
 #include "platform/db/Affinity.h"
 #include <QHash>
@@ -524,6 +525,34 @@ bool ForeignSchemaObjects(sqlite3* db, OwnDatabase which, QStringList* foreign, 
         }
     }
     foreign->removeDuplicates();
+    return true;
+}
+
+bool MissingOwnColumns(sqlite3* db, OwnDatabase which, int schemaVersion, QStringList* missing, QString* error)
+{
+    const Reference& ref = referenceOf(which);
+    if (!ref.error.isEmpty()) {
+        *error = ref.error;
+        return false;
+    }
+    QList<Row> rows;
+    if (!readSchema(db, &rows, error)) return false;
+    QMap<QString, QString> tables;   // the database's tables by lower-case name, as it spells them
+    for (const Row& r : rows)
+        if (r.type.compare(QLatin1String("table"), Qt::CaseInsensitive) == 0) tables.insert(r.name.toLower(), r.name);
+    for (auto own = ref.columns.constBegin(); own != ref.columns.constEnd(); ++own) {
+        const auto table = tables.constFind(own.key());
+        if (table == tables.constEnd()) continue;
+        QList<ColumnFacts> columns;
+        if (!columnsOf(db, *table, &columns, error)) return false;
+        QSet<QString> present;
+        for (const ColumnFacts& c : columns) present.insert(c.name.toLower());
+        for (const ColumnFacts& c : own.value()) {
+            if (present.contains(c.name.toLower())) continue;
+            if (which == OwnDatabase::Main && UpgradeAddsColumn(own.key(), c.name, schemaVersion)) continue;
+            *missing << own.key() + u'.' + c.name;
+        }
+    }
     return true;
 }
 

@@ -34,4 +34,11 @@ enum class OwnDatabase {
 // program's schema. False with *error when the schema can't be read.
 bool ForeignSchemaObjects(sqlite3* db, OwnDatabase which, QStringList* foreign, QString* error);
 
+// The program's columns that the open database's tables lack, each as "<table>.<column>", leaving
+// out the columns the schema upgrade adds to a main database of `schemaVersion` (the tax database
+// is never upgraded). A table the database lacks as a whole is not looked at. Empty when every
+// column the program reads and writes is there or comes with the upgrade. False with *error when
+// the schema can't be read.
+bool MissingOwnColumns(sqlite3* db, OwnDatabase which, int schemaVersion, QStringList* missing, QString* error);
+
 } // namespace kw::backup

@@ -281,6 +281,27 @@ bool onlyOwnSchema(Db& db, OwnDatabase which, QString* why)
     return false;
 }
 
+// Every column the program reads and writes is in the database, or the schema upgrade adds it to
+// a database of that version: without it every window that uses the table fails. False with *why
+// naming the missing columns.
+bool ownColumnsThere(Db& db, OwnDatabase which, int schemaVersion, QString* why)
+{
+    QStringList missing;
+    QString error;
+    if (!MissingOwnColumns(db.handle(), which, schemaVersion, &missing, &error)) {
+        if (why) *why = error;
+        return false;
+    }
+    if (missing.isEmpty()) return true;
+    constexpr int kNamed = 8;
+    QStringList named = missing.mid(0, kNamed);
+    if (missing.size() > kNamed) named << QStringLiteral("외 %1개").arg(missing.size() - kNamed);
+    if (why)
+        *why = QStringLiteral("급여관리 프로그램이 쓰는 열이 데이터베이스에 없습니다. (없는 열: ") + named.join(QStringLiteral(", ")) +
+               QLatin1Char(')');
+    return false;
+}
+
 QSet<QString> tablesOf(Db& db, bool* ok)
 {
     QStringList names;
@@ -975,7 +996,7 @@ bool CheckMainDatabase(const QString& path, QString* why)
             *why = QStringLiteral("이 프로그램보다 새 버전(%1)의 데이터입니다. 프로그램을 최신 버전으로 바꾼 뒤 복구하세요.").arg(v);
         return false;
     }
-    return true;
+    return ownColumnsThere(db, OwnDatabase::Main, v, why);
 }
 
 bool CheckTaxDatabase(const QString& path, QString* why)
@@ -994,7 +1015,7 @@ bool CheckTaxDatabase(const QString& path, QString* why)
         if (why) *why = QStringLiteral("소득세 간이세액표(") + kTaxTable + QStringLiteral(")가 없습니다.");
         return false;
     }
-    return onlyOwnSchema(db, OwnDatabase::Tax, why);
+    return onlyOwnSchema(db, OwnDatabase::Tax, why) && ownColumnsThere(db, OwnDatabase::Tax, 0, why);
 }
 
 bool CopyDatabase(const QString& source, const QString& target, QString* why) { return copyDatabase(source, target, why, nullptr); }

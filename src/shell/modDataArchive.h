@@ -11,8 +11,9 @@
 // what a killed backup left in the backup folder is removed by the next backup.
 //
 // Restore: the archive is unpacked into a staging folder beside the data folder and checked (its
-// main database must be this program's and hold only the schema the program makes, its tax
-// database must hold the tax table and only its own schema, no journal may hold a write). The
+// main database must be this program's and hold only the schema the program makes, with every
+// column the program uses or the upgrade of its version adds; its tax database must hold the tax
+// table and only its own schema, every column of it; no journal may hold a write). The
 // archive's tax database replaces the data folder's only when it is not older (TaxDBFileVersion):
 // the program's statutory tables never go back to an earlier version. From its start the restore
 // closes the data folder to programs that start (DataFolderLock.h) and, before the swap, waits for every program that holds the folder to end
@@ -107,10 +108,12 @@ RecoveryResult RecoverDataFolder(const QString& dataFolder);
 QString SwapMarkerPath(const QString& dataFolder);
 
 // The main database's check: a database with every table the program opens, nothing in its schema
-// the program does not make (OwnSchema.h), and a schema version the program can read or upgrade.
-// *why says what is wrong otherwise.
+// the program does not make (OwnSchema.h), a schema version the program can read or upgrade, and
+// every column the program uses, but those the upgrade of that version adds. *why says what is
+// wrong otherwise.
 bool CheckMainDatabase(const QString& path, QString* why = nullptr);
-// The tax database's check: the income-tax table with rows, and only the program's schema.
+// The tax database's check: the income-tax table with rows, only the program's schema, and every
+// column of it.
 bool CheckTaxDatabase(const QString& path, QString* why = nullptr);
 
 // True when the file is a database that opens and passes PRAGMA integrity_check; *why otherwise.

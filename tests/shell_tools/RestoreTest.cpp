@@ -181,6 +181,12 @@ TEST_F(RestoreTest, ArchivesThatAreNoBackupOfThisProgramAreRefusedAndTheFolderSt
     const QString newer = QString::number(kDBVersion + 1);
     const QString wipe = "CREATE TRIGGER wipe AFTER INSERT ON paylist BEGIN DELETE FROM staff; END; ";
     const QString writable = "PRAGMA writable_schema = ON; UPDATE sqlite_master SET sql = ";
+    // A database of version 12: the columns of steps 13 to 15 come with the upgrade.
+    QTemporaryDir older;
+    const QString version12 = older.filePath("v12.mdb");
+    ASSERT_TRUE(QFile::copy(tmain, version12));
+    QFile::setPermissions(version12, kOwnerFile);
+    ASSERT_NO_FATAL_FAILURE(MakeOldVersion(version12, 12));
     struct Case {
         const char* name;
         QList<std::pair<QString, QByteArray>> files;
@@ -247,6 +253,23 @@ TEST_F(RestoreTest, ArchivesThatAreNoBackupOfThisProgramAreRefusedAndTheFolderSt
         {"main database with a table the program never made",
          {{"dbMain.mdb", databaseBytes(tmain, "CREATE TABLE notes (x);")}},
          "table notes"},
+        // A column the program reads and writes, missing where the upgrade of the archive's version
+        // would not add it back: every window on that table would fail.
+        {"main database whose pay list lacks recost",
+         {{"dbMain.mdb", databaseBytes(tmain, "ALTER TABLE paylist DROP COLUMN recost;")}},
+         "paylist.recost"},
+        {"main database whose staff lacks banknum",
+         {{"dbMain.mdb", databaseBytes(tmain, "ALTER TABLE staff DROP COLUMN banknum;")}},
+         "staff.banknum"},
+        {"main database of this version without a column the upgrade added",
+         {{"dbMain.mdb", databaseBytes(tmain, "ALTER TABLE staff DROP COLUMN thismonthtotal;")}},
+         "staff.thismonthtotal"},
+        {"main database of version 12 without a column of step 12",
+         {{"dbMain.mdb", databaseBytes(version12, "ALTER TABLE paylist DROP COLUMN working_days;")}},
+         "paylist.working_days"},
+        {"statutory file without a column of its tax table",
+         {{"dbMain.mdb", goodMain}, {"dbTaxList.mdb", databaseBytes(ttax, "ALTER TABLE incometax DROP COLUMN taxc11;")}},
+         "incometax.taxc11"},
         // Quoted keywords and comments: SQLite reads them as more of the type name, so the column
         // is no longer the row key, loses its default or takes another affinity.
         {"staff code whose key words are bracketed (no longer the row key)",

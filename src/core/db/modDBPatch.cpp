@@ -26,6 +26,47 @@
 
 std::function<bool(QString&)>& g_fnAutoCopyOldVerDB = kw::detail::theAppState.autoCopyOldVerDB;
 
+const UpgradeColumn kUpgradeColumns[] = {
+    // 2: statutory flags and order of the pay accounts; long-term care.
+    {2, "gejung", "isystem", dbColLong, 0, "UPDATE gejung SET isystem = 0 WHERE isystem IS NULL"},
+    {2, "gejung", "iord", dbColLong, 0, "UPDATE gejung SET iord = 0 WHERE iord IS NULL"},
+    {2, "staff", "yoyang", dbColDouble, 0, "UPDATE staff SET yoyang = 0 WHERE yoyang IS NULL"},
+    {3, "Staff", "QuitJob", dbColTinyInt, 0, nullptr},
+    {5, "staff", "in_retire_pay", dbColTinyInt, 0, nullptr},
+    {6, "paylist", "sa_bigo", dbColVarChar, 200, nullptr},
+    {8, "staff", "notax1", dbColDouble, 0, nullptr},
+    {8, "staff", "notax2", dbColDouble, 0, nullptr},
+    {8, "staff", "notax3", dbColDouble, 0, nullptr},
+    {9, "staff", "notax4", dbColDouble, 0, nullptr},
+    {9, "staff", "notax5", dbColDouble, 0, nullptr},
+    {9, "staff", "notax6", dbColDouble, 0, nullptr},
+    {9, "staff", "notax7", dbColDouble, 0, nullptr},
+    {9, "staff", "notax8", dbColDouble, 0, nullptr},
+    {9, "staff", "notax9", dbColDouble, 0, nullptr},
+    {9, "staff", "notax10", dbColDouble, 0, nullptr},
+    {10, "paylist", "emaildate", dbColVarChar, 10, nullptr},
+    {12, "paylist", "working_days", dbColDouble, 0, nullptr},
+    {12, "paylist", "working_times", dbColDouble, 0, nullptr},
+    {12, "paylist", "extension_times", dbColDouble, 0, nullptr},
+    {12, "paylist", "night_times", dbColDouble, 0, nullptr},
+    {12, "paylist", "holiday_times", dbColDouble, 0, nullptr},
+    {13, "staff", "regularpay", dbColTinyInt, 0, nullptr},
+    {13, "gejung", "regularpay", dbColTinyInt, 0, nullptr},
+    {14, "gejung", "specificationhidden", dbColTinyInt, 0, nullptr},
+    {15, "staff", "thismonthyn", dbColTinyInt, 0, nullptr},
+    {15, "staff", "thismonthtotal", dbColDouble, 0, nullptr},
+};
+const int kUpgradeColumnCount = int(std::size(kUpgradeColumns));
+
+bool UpgradeAddsColumn(const QString& table, const QString& column, int version)
+{
+    for (const UpgradeColumn& c : kUpgradeColumns)
+        if (version < c.step && table.compare(QLatin1String(c.table), Qt::CaseInsensitive) == 0 &&
+            column.compare(QLatin1String(c.column), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
 namespace {
 
 const QString kPatchModule = QStringLiteral("modMain_dbPatch");
@@ -265,15 +306,22 @@ void ReplaceFormerPensionGrades()
     }
 }
 
-void AddColumn(const QString& table, const QString& column, long typeNo, const QString& followUp,
-               long size = 0, QVariant defaultValue = 0)
+// Adds the listed columns of one step, in the list's order.
+void AddColumnsOfStep(int step)
 {
-    DBAddColumn(table, column, typeNo, size, defaultValue, followUp);
+    for (int i = 0; i < kUpgradeColumnCount; ++i) {
+        const UpgradeColumn& c = kUpgradeColumns[i];
+        if (c.step != step) continue;
+        long size = c.size;
+        QVariant defaultValue = c.type == dbColVarChar ? QVariant(QStringLiteral("\"\"")) : QVariant(0);
+        DBAddColumn(QString::fromLatin1(c.table), QString::fromLatin1(c.column), c.type, size, defaultValue,
+                    c.followUp ? QString::fromLatin1(c.followUp) : QStringLiteral("DEF_UPDATE"));
+    }
 }
 
 void RunSteps(short from)
 {
-    const QString defUpdate = QStringLiteral("DEF_UPDATE");
+    // Each step first adds its columns (kUpgradeColumns), then does the rest of its work.
     // 1: the insurance flags become the bit set 1 national pension, 2 health, 4 employment.
     if (from < 1) {
         if (GetRecordCount(QStringLiteral("staff"), QStringLiteral("goyong > 1")) == 0)
@@ -281,11 +329,8 @@ void RunSteps(short from)
     }
     // 2: statutory flags and order of the pay accounts, long-term care, staff.yoyang.
     if (from < 2) {
-        AddColumn(QStringLiteral("gejung"), QStringLiteral("isystem"), dbColLong,
-                  QStringLiteral("UPDATE gejung SET isystem = 0 WHERE isystem IS NULL"));
+        AddColumnsOfStep(2);
         RunPatchSQL(QStringLiteral("UPDATE gejung SET isystem = 1 WHERE code <= 6"));
-        AddColumn(QStringLiteral("gejung"), QStringLiteral("iord"), dbColLong,
-                  QStringLiteral("UPDATE gejung SET iord = 0 WHERE iord IS NULL"));
         RunPatchSQL(QStringLiteral("UPDATE gejung SET iord = 1 WHERE code = 2"));
         RunPatchSQL(QStringLiteral("UPDATE gejung SET iord = 2 WHERE code = 3"));
         RunPatchSQL(QStringLiteral("UPDATE gejung SET iord = 4 WHERE code = 4"));
@@ -295,12 +340,10 @@ void RunSteps(short from)
                            QStringLiteral("slist = '요양보험' AND isection = 1 AND isystem = 1")) == 0)
             RunPatchSQL(QStringLiteral(R"(INSERT INTO gejung (slist, isection, ipercent, isystem, iord)
                                           VALUES ('요양보험', 1, 4.05, 1, 3))"));
-        AddColumn(QStringLiteral("staff"), QStringLiteral("yoyang"), dbColDouble,
-                  QStringLiteral("UPDATE staff SET yoyang = 0 WHERE yoyang IS NULL"));
     }
     // 3: settled leaving.
     if (from < 3) {
-        AddColumn(QStringLiteral("Staff"), QStringLiteral("QuitJob"), dbColTinyInt, defUpdate);
+        AddColumnsOfStep(3);
         RunPatchSQL(QStringLiteral("UPDATE Staff SET QuitJob = 1 WHERE staff_out <> ''"));
     }
     // 4: longer addresses.
@@ -308,52 +351,34 @@ void RunSteps(short from)
         RunPatchSQL(QStringLiteral("ALTER TABLE staff ALTER COLUMN add1 VARCHAR(100)"));
         RunPatchSQL(QStringLiteral("ALTER TABLE staff ALTER COLUMN add2 VARCHAR(100)"));
     }
-    // 5: retirement pay included.
-    if (from < 5) AddColumn(QStringLiteral("staff"), QStringLiteral("in_retire_pay"), dbColTinyInt, defUpdate);
-    // 6: bonus memo.
-    if (from < 6)
-        AddColumn(QStringLiteral("paylist"), QStringLiteral("sa_bigo"), dbColVarChar, defUpdate, 200,
-                  QStringLiteral("\"\""));
+    // 5: retirement pay included. 6: bonus memo.
+    if (from < 5) AddColumnsOfStep(5);
+    if (from < 6) AddColumnsOfStep(6);
     // 7: worked days with decimals (hours of hourly pay).
     if (from < 7) {
         long size = 0;
         QVariant def = 0;
         DBAlterColumn(QStringLiteral("paylist"), QStringLiteral("workday"), dbColDouble, size, def);
     }
-    // 8, 9: the allowance amounts of the staff record.
-    if (from < 8)
-        for (int i = 1; i <= 3; ++i)
-            AddColumn(QStringLiteral("staff"), QStringLiteral("notax%1").arg(i), dbColDouble, defUpdate);
-    if (from < 9)
-        for (int i = 4; i <= 10; ++i)
-            AddColumn(QStringLiteral("staff"), QStringLiteral("notax%1").arg(i), dbColDouble, defUpdate);
-    // 10: day the statement was e-mailed.
-    if (from < 10)
-        AddColumn(QStringLiteral("paylist"), QStringLiteral("emaildate"), dbColVarChar, defUpdate, 10,
-                  QStringLiteral("\"\""));
+    // 8, 9: the allowance amounts of the staff record. 10: day the statement was e-mailed.
+    if (from < 8) AddColumnsOfStep(8);
+    if (from < 9) AddColumnsOfStep(9);
+    if (from < 10) AddColumnsOfStep(10);
     // 11: the local income tax's present name.
     if (from < 11) RunPatchSQL(QStringLiteral("UPDATE gejung SET slist = '지방소득세' WHERE code = 6"));
     // 12: working-time figures, rule texts of the statutory accounts, three overtime allowances.
     if (from < 12) {
-        for (const char* column : {"working_days", "working_times", "extension_times", "night_times", "holiday_times"})
-            AddColumn(QStringLiteral("paylist"), QString::fromLatin1(column), dbColDouble, defUpdate);
+        AddColumnsOfStep(12);
         WithPatchFailures([](QTextStream* failures) { FillStatutoryRemarks(false, failures); });
         InsertAccountOnce(QStringLiteral("연장근로수당"), QStringLiteral("연장근로시간수*통상시급*1.5"));
         InsertAccountOnce(QStringLiteral("야간근로가산수당"), QStringLiteral("야간근로시간수*통상시급*0.5"));
         InsertAccountOnce(QStringLiteral("휴일근로시간수"), QStringLiteral("휴일근로시간수*통상시급*1.5"));
     }
-    // 13: allowances counted into the ordinary hourly wage.
-    if (from < 13) {
-        AddColumn(QStringLiteral("staff"), QStringLiteral("regularpay"), dbColTinyInt, defUpdate);
-        AddColumn(QStringLiteral("gejung"), QStringLiteral("regularpay"), dbColTinyInt, defUpdate);
-    }
-    // 14: rule text left off the printed statement.
-    if (from < 14) AddColumn(QStringLiteral("gejung"), QStringLiteral("specificationhidden"), dbColTinyInt, defUpdate);
-    // 15: this month's pay as typed in the staff list.
-    if (from < 15) {
-        AddColumn(QStringLiteral("staff"), QStringLiteral("thismonthyn"), dbColTinyInt, defUpdate);
-        AddColumn(QStringLiteral("staff"), QStringLiteral("thismonthtotal"), dbColDouble, defUpdate);
-    }
+    // 13: allowances counted into the ordinary hourly wage. 14: rule text left off the printed
+    // statement. 15: this month's pay as typed in the staff list.
+    if (from < 13) AddColumnsOfStep(13);
+    if (from < 14) AddColumnsOfStep(14);
+    if (from < 15) AddColumnsOfStep(15);
     // 16: indexes (one pay record per employee and month, one employee per number, the lines of
     // a record by its code, the pay lists by month).
     if (from < 16) AddIndexes();

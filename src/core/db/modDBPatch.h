@@ -73,3 +73,22 @@ bool DBAddColumn(const QString& table, const QString& column, long typeNo, long&
 // Changes the column's type (types 1 to 5) with its default, NOT NULL. Always True.
 bool DBAlterColumn(const QString& table, const QString& column, long typeNo, long& size,
                    QVariant& defaultValue);
+
+// A column the schema upgrade adds: the step adds it (NOT NULL, default 0, or the empty text for
+// VARCHAR) to a database whose stored version is below `step`, then runs the follow-up (nullptr:
+// "DEF_UPDATE"). The upgrade adds exactly the columns of this list, so a database of an older
+// version may lack these columns and no others.
+struct UpgradeColumn {
+    int step;
+    const char* table;
+    const char* column;
+    DBColumnType type;
+    long size;
+    const char* followUp;
+};
+extern const UpgradeColumn kUpgradeColumns[];
+extern const int kUpgradeColumnCount;
+
+// True when the upgrade of a database at schema version `version` adds the column (names compared
+// without case): a database of that version may lack it.
+bool UpgradeAddsColumn(const QString& table, const QString& column, int version);
