@@ -694,8 +694,13 @@ std::unique_ptr<QLockFile> restoreLock(const QString& folder)
 // any other text) names no process, so it is never found stale by its owner's end: unless it was
 // made just now (a lock being written this moment), it is removed and the lock taken again. The
 // removal goes through the lock's own system lock, so a file that a live process holds stays.
+// Only a plain file in the lock's place is ever opened: the lock reads what lies there, and a read
+// of a named pipe (or of whatever a link leads to) would wait for a writer for good. Anything else
+// there is named by restoreLockProblem.
 bool takeRestoreLock(QLockFile& lock, const QString& folder)
 {
+    struct stat st {};
+    if (::lstat(QFile::encodeName(besideFolder(folder, kLockSuffix)).constData(), &st) == 0 && !S_ISREG(st.st_mode)) return false;
     if (lock.tryLock(0)) return true;
     if (lock.error() != QLockFile::LockFailedError) return false;
     qint64 pid = 0;

@@ -20,6 +20,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cerrno>
+#include <csignal>
 #include <future>
 #include <functional>
 #include <QDataStream>
@@ -876,6 +877,7 @@ struct LockRun {
     QString recovered;      // and its message
     bool folderSame = false;
     bool besideSame = false;
+    bool hung = false;      // the restore or the recovery still waited after 90 s
 };
 
 // Sets up a data folder below `root` in the child; returns the data folder, or "SKIP:" and why.
@@ -894,6 +896,7 @@ LockRun restoreWithLockIn(const QString& archive, const LockSetUp& setUp)
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(out[0]);
+        ::alarm(90);   // a restore or recovery that waits for good ends the child
         LockRun run;
         const QString root = work.path() + "/root";
         QDir().mkpath(root);
@@ -932,7 +935,8 @@ LockRun restoreWithLockIn(const QString& archive, const LockSetUp& setUp)
     LockRun run;
     QDataStream read(bytes);
     read >> run.skipped >> run.restored >> run.restore >> run.recovery >> run.recovered >> run.folderSame >> run.besideSame;
-    if (bytes.isEmpty()) run.skipped = QStringLiteral("the child process reported nothing");
+    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM) run.hung = true;
+    else if (bytes.isEmpty()) run.skipped = QStringLiteral("the child process reported nothing");
     // Write permission back on what the child left without it, so the folder can go.
     QDirIterator it(work.path(), QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
     while (it.hasNext()) ::chmod(QFile::encodeName(it.next()).constData(), 0755);
@@ -962,8 +966,9 @@ QString mountOwnDisk(const QString& root)
 
 // A restore lock beside the data folder that can't be made names why: no write permission on the
 // folder that holds the data folder, a full disk, a read-only disk, or something else in the lock's
-// place (a folder, a link to nothing). A real restore holding it is the only "another restore
-// runs". Nothing of the data folder is touched, and the start's recovery names the same cause.
+// place (a folder, a link to nothing, a named pipe or a link to one, which nothing ever waits on). A
+// real restore holding it is the only "another restore runs". Nothing of the data folder is touched,
+// and the start's recovery names the same cause.
 TEST_F(RestoreTest, ARestoreLockThatCantBeMadeNamesItsCause)
 {
     const QString archive = archiveThenChange();
@@ -1033,6 +1038,22 @@ TEST_F(RestoreTest, ARestoreLockThatCantBeMadeNamesItsCause)
              return folder;
          },
          "없는 파일을 가리키는 링크", ".restore-lock"},
+        // Whatever reads what lies there would wait for a writer of the pipe for good.
+        {"a named pipe in the lock's place",
+         [&](const QString& root) -> QString {
+             const QString folder = dataCopy(data, root);
+             if (::mkfifo(QFile::encodeName(folder + ".restore-lock").constData(), 0600) != 0) return "SKIP:no named pipe here";
+             return folder;
+         },
+         "파일이 아닌 것이 있어", ".restore-lock"},
+        {"a link to a named pipe in the lock's place",
+         [&](const QString& root) -> QString {
+             const QString folder = dataCopy(data, root);
+             if (::mkfifo(QFile::encodeName(root + "/pipe").constData(), 0600) != 0) return "SKIP:no named pipe here";
+             QFile::link(root + "/pipe", folder + ".restore-lock");
+             return folder;
+         },
+         "다른 곳을 가리키는 링크", ".restore-lock"},
     };
     QStringList skipped;
     for (const Case& c : cases) {
@@ -1042,6 +1063,7 @@ TEST_F(RestoreTest, ARestoreLockThatCantBeMadeNamesItsCause)
             skipped << QString::fromUtf8(c.what) + ": " + run.skipped;
             continue;
         }
+        EXPECT_FALSE(run.hung);
         EXPECT_FALSE(run.restored);
         EXPECT_TRUE(korean(headline(run.restore))) << run.restore.toStdString();
         EXPECT_TRUE(headline(run.restore).contains(U(c.says))) << run.restore.toStdString();
