@@ -9,6 +9,7 @@
 #include "platform/settings/Registry.h"
 #include <QDate>
 #include <algorithm>
+#include <limits>
 
 namespace kw::pay {
 
@@ -56,7 +57,9 @@ void PayRecord::CalcPayFields(int index)
         } else if (type == QStringLiteral("시급")) {
             // The pay of the hours as the base-pay box shows it: the wage times hours with decimals
             // (10,030 x 100.25) is rounded here, once, and everything after is computed from it.
-            const double pay = money(V(1) * m_PayBase);
+            // Hours no amount holds give a base pay no amount holds, never 0.
+            const double hours = holdsMark(1) ? std::numeric_limits<double>::quiet_NaN() : V(1);
+            const double pay = money(hours * m_PayBase);
             setField(2, pay);
             showPayAmount(kw::text::FormatNumber(pay, QStringLiteral("0,000")));
             pnlName[pnlPayForm] = QStringLiteral("시급 :") + kw::text::FormatNumber(m_PayBase, QStringLiteral("0,000"))
@@ -78,8 +81,10 @@ void PayRecord::CalcPayFields(int index)
 
 void PayRecord::takeShownAmounts()
 {
+    // A field holding the mark of a value no amount holds keeps it (it reads as 0 but is no
+    // amount): the save refuses it by name, and nothing takes its place.
     for (int i = 2; i <= 10; ++i)
-        if (!m_field[size_t(i)].isEmpty()) setField(i, money(V(i)));
+        if (!m_field[size_t(i)].isEmpty() && !holdsMark(i)) setField(i, money(V(i)));
     for (int g = Allowances; g <= Deductions; ++g) {
         bool rounded = false;
         for (PayLine& l : grid(g)) {
@@ -216,8 +221,10 @@ double PayRecord::CalcNationalPension()
         pnlName[pnlPensionBase] = kw::text::FormatNumber(b0, QStringLiteral("###,##0"));
     } else {
         // The stored base may be the pay itself (the staff editor takes the monthly pay): above the
-        // upper bound of the pay month the premium is computed on the bound.
-        b0 = std::min(m_PensionBase, PensionBoundsOf(payMonth()).upper);
+        // upper bound of the pay month the premium is computed on the bound. A base no amount holds
+        // (an Infinity left by another program) is no pay above the bound: the premium computed on
+        // it holds no amount either and the save refuses it by name.
+        b0 = kw::text::IsHeldNumber(m_PensionBase) ? std::min(m_PensionBase, PensionBoundsOf(payMonth()).upper) : m_PensionBase;
     }
     const double p0 = RD(RoundDown(b0, -3) * m_RatePension);
     if (hasB1 && b1 != 0) {

@@ -126,26 +126,38 @@ QString PayRecord::ChangedMessage() const
            + QStringLiteral("급여내역에서 그 자료를 다시 열어 확인하세요.");
 }
 
+bool PayRecord::holdsMark(int i) const
+{
+    static const QString mark = kw::text::NumberAsStored(std::numeric_limits<double>::infinity());
+    return m_field[size_t(i)] == mark;
+}
+
 QString PayRecord::ValueNotHeldRefusal() const
 {
-    static const std::pair<int, const char*> fields[] = {
-        {1, "근무일수"},   {2, "기본급"},         {3, "상여금"},         {4, "인센티브"},       {5, "수당총액"},
-        {7, "비과세총액"}, {6, "급여총액"},       {8, "공제총액"},       {9, "미공제합계"},     {10, "실지급액"},
-        {13, "근로일수"},  {14, "총근로시간"},    {15, "연장근로시간수"}, {16, "야간근로시간수"}, {17, "휴일근로시간수"}};
+    // What was typed or read first, then the lines, then the totals computed from them: the value
+    // named is where it came from (a pension line, not the deductions total it makes overflow).
+    static const std::pair<int, const char*> entered[] = {
+        {1, "근무일수"},        {2, "기본급"},          {3, "상여금"},          {4, "인센티브"},
+        {13, "근로일수"},       {14, "총근로시간"},     {15, "연장근로시간수"}, {16, "야간근로시간수"},
+        {17, "휴일근로시간수"}};
+    static const std::pair<int, const char*> totals[] = {
+        {5, "수당총액"}, {7, "비과세총액"}, {6, "급여총액"}, {8, "공제총액"}, {9, "미공제합계"}, {10, "실지급액"}};
     const auto refusal = [](const QString& caption, double value) {
         return QStringLiteral("[%1]의 값 %2은(는) 저장할 수 없는 값입니다.").arg(caption, kw::text::NumberAsStored(value)) +
                kCR + QStringLiteral("값을 다시 입력하세요.");
     };
-    // A sum that overflowed reads as its mark, which is no number.
-    static const QString overflowed = kw::text::NumberAsStored(std::numeric_limits<double>::infinity());
-    for (const auto& [index, caption] : fields) {
-        const bool overflow = field(index) == overflowed;
-        const double value = overflow ? std::numeric_limits<double>::infinity() : V(index);
-        if (overflow || !kw::text::IsHeldNumber(value)) return refusal(QString::fromUtf8(caption), value);
-    }
+    const auto fieldRefusal = [&](int index, const char* caption) {
+        // A marked field (a sum that overflowed, a value no number holds) reads as 0: its mark decides.
+        const double value = holdsMark(index) ? std::numeric_limits<double>::infinity() : V(index);
+        return holdsMark(index) || !kw::text::IsHeldNumber(value) ? refusal(QString::fromUtf8(caption), value) : QString();
+    };
+    for (const auto& [index, caption] : entered)
+        if (const QString r = fieldRefusal(index, caption); !r.isEmpty()) return r;
     for (int g = Allowances; g <= Deductions; ++g)
         for (const PayLine& l : grid(g))
             if (!l.blank && !kw::text::IsHeldNumber(l.amount)) return refusal(l.name, l.amount);
+    for (const auto& [index, caption] : totals)
+        if (const QString r = fieldRefusal(index, caption); !r.isEmpty()) return r;
     return QString();
 }
 

@@ -1272,6 +1272,13 @@ void frmPay::BulkCopyButton()
             if (stopped()) break;
             if (required) continue;
             takeInputs();
+            // A value no amount can hold is not saved: its save's refusal names the employee, and
+            // the run goes on with the next one (or stops, at the box's 취소).
+            if (const QString refusal = m_rec.ValueNotHeldRefusal(); !refusal.isEmpty()) {
+                ShowInfo(QLatin1Char('[') + m_rec.pnlName[PayRecord::pnlStaffName] + QStringLiteral("] ") + refusal);
+                if (stopped()) break;
+                continue;
+            }
             Ready r{m_rec, m_rec.m_FormMode != 2 || m_rec.m_PayCode == 0, false};
             if (r.isNew) r.insurancesOn = r.record.AsksInsurancesAfterProbation();
             if (stopped()) break;
