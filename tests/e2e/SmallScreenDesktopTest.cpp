@@ -1,18 +1,28 @@
 // Every window of the main menu on a 1024 x 768 desktop with a window manager, opened by its menu
-// item over the maximised main window: the window with its frame lies inside the screen's work area,
-// and every control of it (the figures, the buttons) shows whole on the screen, no text cut.
+// item over the maximised main window, and every window opened from another window by its button,
+// key or grid: the window with its frame lies inside the screen's work area, and every control of it
+// (the figures, the buttons) shows whole on the screen, no text cut.
 // KW_SHOT_DIR names a folder that gets a picture of the screen for each window.
 #include "MenuWindows.h"
+#include "builders/PayListBuilders.h"
+#include "platform/spread/fpSpread.h"
+#include <QScrollBar>
+#include <QTableView>
+#include <QToolButton>
+#include <functional>
+#include <vector>
 #include "platform/os/ProgramFolder.h"
 #include "platform/settings/IniFile.h"
 #include "platform/ui/Desktop.h"
 #include <QDir>
+#include <QElapsedTimer>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 
 namespace {
@@ -142,6 +152,204 @@ TEST_F(SmallScreenPlace, APayListFromALargerScreenShowsWholeDates)
     const QStringList faults = kwtest::windowFitFaults(list);
     EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
 }
+
+// A window opened from another window: the menu item opens the first window of the chain, and each
+// step's action, a clerk's click or key in the window the step names, opens the window of the next
+// step. The last window is checked, then every window of the chain is closed again.
+struct ChainStep {
+    const char* window;                        // class or window name
+    std::function<void(QWidget*)> open = {};   // opens the next step's window
+};
+struct ChainCase {
+    const char* name;
+    const char* item;
+    std::vector<ChainStep> steps;
+};
+void PrintTo(const ChainCase& c, std::ostream* os) { *os << c.name; }
+
+// The shown window of that class or name: a window of its own, or the widget of a child window.
+QWidget* shownWindow(const char* name)
+{
+    const QString n = QString::fromUtf8(name);
+    for (QWidget* w : QApplication::allWidgets()) {
+        if (!w->isVisible() || (kwe2e::shortClassName(w) != n && w->objectName() != n)) continue;
+        if (w->isWindow() || (w->parentWidget() && w->parentWidget()->inherits("QMdiSubWindow"))) return w;
+    }
+    return nullptr;
+}
+
+template <class W = QPushButton>
+std::function<void(QWidget*)> clickOn(const char* name)
+{
+    return [name](QWidget* w) {
+        W* b = w->findChild<W*>(QString::fromLatin1(name));
+        ASSERT_NE(b, nullptr) << name;
+        ASSERT_TRUE(b->isVisible()) << name;
+        QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
+    };
+}
+
+std::function<void(QWidget*)> key(Qt::Key k)
+{
+    return [k](QWidget* w) {
+        QApplication::setActiveWindow(w->window());
+        QTest::keyClick(w, k);
+    };
+}
+
+// A click (or a double click) on a cell of the window's grid, brought into view first as a clerk
+// scrolls to it.
+void clickCell(QWidget* w, int col, int row, bool twice)
+{
+    auto* g = w->findChild<kw::spread::fpSpread*>(QStringLiteral("spList"));
+    ASSERT_NE(g, nullptr);
+    QWidget* port = g->view()->viewport();
+    for (int step = 0; step < 200; ++step) {
+        const QRect r = g->cellRect(col, row);
+        ASSERT_FALSE(r.isNull()) << col << "," << row;
+        const QRect cell(port->mapFrom(g, r.topLeft()), r.size());
+        if (port->rect().contains(cell.center())) {
+            if (twice) QTest::mouseDClick(port, Qt::LeftButton, {}, cell.center());
+            else QTest::mouseClick(port, Qt::LeftButton, {}, cell.center());
+            return;
+        }
+        QScrollBar* h = g->view()->horizontalScrollBar();
+        QScrollBar* v = g->view()->verticalScrollBar();
+        if (cell.center().x() > port->width()) h->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        if (cell.center().y() > port->height()) v->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        QCoreApplication::processEvents();
+    }
+    FAIL() << "cell " << col << "," << row << " never shows";
+}
+
+// 급여내역 with its first record ticked, then the button.
+std::function<void(QWidget*)> tickThen(const char* button)
+{
+    return [button](QWidget* w) {
+        clickCell(w, 17, 1, false);
+        clickOn(button)(w);
+    };
+}
+
+const ChainCase kChainCases[] = {
+    {"StatementWindow", "mnuPays_List", {{"frmPaylist", tickThen("btnPayPrint")}, {"frmPrintList"}}},
+    {"StatementPrinter", "mnuPays_List",
+     {{"frmPaylist", tickThen("btnPayPrint")}, {"frmPrintList", clickOn("btnPrnterSetup")}, {"FrmPrn_selPRT"}}},
+    {"StatementLabels", "mnuPays_List",
+     {{"frmPaylist", tickThen("btnPayPrint")}, {"frmPrintList", clickOn("btnLabelSet")}, {"frmBarCodePrintSet"}}},
+    {"StatementNotice", "mnuPays_List",
+     {{"frmPaylist", tickThen("btnPayPrint")}, {"frmPrintList", clickOn("btnWords")}, {"frmWords"}}},
+    {"PayListEntry", "mnuPays_List", {{"frmPaylist", key(Qt::Key_F2)}, {"frmPay"}}},
+    {"PayListNotice", "mnuPays_List", {{"frmPaylist", clickOn("btnWord")}, {"frmWords"}}},
+    {"PayListTotals", "mnuPays_List", {{"frmPaylist", clickOn("btnTotalPay")}, {"frmTotalList"}}},
+    {"PayListMail", "mnuPays_List",
+     {{"frmPaylist", tickThen("btnEmail")}, {"frmEmailLogin", clickOn("btnSetting")}, {"frmOption"}}},
+    {"PayListPreview", "mnuPays_List", {{"frmPaylist", key(Qt::Key_F7)}, {"FrmSPPrint_Preview"}}},
+    {"PayListCalendar", "mnuPays_List", {{"frmPaylist", clickOn<QToolButton>("cmdCaln_1")}, {"FrmCalendar"}}},
+    {"PayDetailRecord", "mnuPays_List2",
+     {{"frmPaylist2", [](QWidget* w) { clickCell(w, 2, 1, true); }}, {"frmPaylist2sub"}}},
+    {"StaffEditor", "mnuBasic_Staff", {{"frmStaff", key(Qt::Key_F2)}, {"frmStaff_sub"}}},
+    {"StaffDepartments", "mnuBasic_Staff",
+     {{"frmStaff", key(Qt::Key_F2)}, {"frmStaff_sub", clickOn("btnCharge_0")}, {"frmStation"}}},
+    {"StaffPositions", "mnuBasic_Staff",
+     {{"frmStaff", key(Qt::Key_F2)}, {"frmStaff_sub", clickOn("btnCharge_1")}, {"frmPromotion"}}},
+    {"StaffClasses", "mnuBasic_Staff",
+     {{"frmStaff", key(Qt::Key_F2)}, {"frmStaff_sub", clickOn("btnCharge_2")}, {"frmGubun"}}},
+    {"StaffPensionGrades", "mnuBasic_Staff",
+     {{"frmStaff", key(Qt::Key_F2)}, {"frmStaff_sub", clickOn("btnSelect")}, {"frmTaxList"}}},
+    {"StaffDetail", "mnuBasic_Staff",
+     {{"frmStaff", key(Qt::Key_F3)}, {"frmStaff_sub", clickOn("btnDetail")}, {"frmStaffDetail", clickOn("btnUser")},
+      {"frmUseField"}}},
+    {"AccountEditor", "mnuBasic_Gejung",
+     {{"frmGejung", clickOn("btnRecAdd")}, {"frmGejung_sub", clickOn("btnAnswer")}, {"frmAnswer"}}},
+    {"CashBookList", "mnuCashbook", {{"frmCashbook", clickOn("btnSel")}, {"frmCashbookList"}}},
+    {"CashBookSums", "mnuCashbook", {{"frmCashbook", clickOn("btnSelSum")}, {"frmCashbookListSum"}}},
+    {"CashBookAccounts", "mnuCashbook", {{"frmCashbook", clickOn("btnAccount")}, {"frmCashFindAcnt"}}},
+    {"ScheduleDay", "mnuSchedule", {{"FrmTool_SCED", clickOn("btnList")}, {"FrmTool_SCED_sub"}}},
+};
+
+class FromWindow : public SmallScreen, public ::testing::WithParamInterface<ChainCase> {
+protected:
+    // A month with one employee's pay record in it, so that the lists have a row to tick or open.
+    void seed()
+    {
+        env->setToday(QDate(2024, 3, 5));
+        PaySeed::Pay p;
+        p.staffCode = PaySeed::staff(QStringLiteral("김철수"));
+        p.sdate = QStringLiteral("2024-03");
+        p.spaydate = QStringLiteral("2024-03-25");
+        p.basicost = 2500000;
+        p.tocost = 2500000;
+        p.gocost = 250000;
+        p.recost = 2250000;
+        PaySeed::pay(p);
+    }
+};
+
+TEST_P(FromWindow, OpensInsideTheScreen)
+{
+    const ChainCase& c = GetParam();
+    seed();
+    start(QStringLiteral("123-45-67890"));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+    for (int i = 0; i < 6; ++i) env->boxes().queue(kw::ui::vbNo);
+
+    QStringList faults;
+    size_t step = 0;
+    bool closing = false;
+    int toClose = 0;   // the last step whose window is still open
+    bool busy = false;
+    QElapsedTimer clock;
+    QTimer poll;
+    poll.setInterval(50);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (busy) return;
+        busy = true;
+        if (!closing && clock.hasExpired(20000)) {
+            // A window that never came: the chain's windows shown so far close again.
+            faults << QStringLiteral("the chain stopped before ") + QString::fromUtf8(c.steps[step].window);
+            closing = true;
+            toClose = int(step);
+        }
+        if (!closing) {
+            if (QWidget* w = shownWindow(c.steps[step].window)) {
+                settle(w);
+                const QString name = QString::fromUtf8(c.steps[step].window);
+                if (step + 1 == c.steps.size()) {
+                    shot(QStringLiteral("from_") + QString::fromLatin1(c.name));
+                    for (const QString& f : frameFaults(w) + kwtest::windowFitFaults(w)) faults << name + QStringLiteral(": ") + f;
+                    closing = true;
+                    toClose = int(step);
+                } else {
+                    // The action may open a modal window: it runs on its own, the poll goes on in its loop.
+                    QTimer::singleShot(0, w, [w, open = c.steps[step].open] { open(w); });
+                    ++step;
+                }
+            }
+        } else if (toClose >= 0) {
+            // The chain's windows close from the last, a modal window's loop ending before its owner's.
+            if (QWidget* w = shownWindow(c.steps[size_t(toClose)].window)) w->close();
+            else --toClose;
+        }
+        busy = false;
+    });
+    clock.start();
+    poll.start();
+    // The item may run a modal window: it runs on its own, and this test waits in its loop.
+    QTimer::singleShot(0, main, [this, item = QString::fromLatin1(c.item)] { main->runItem(item); });
+    const bool reached = QTest::qWaitFor([&] { return closing && toClose < 0; }, 30000);
+    poll.stop();
+    // A chain that stopped halfway leaves no modal window behind for the next test.
+    for (int i = 0; i < 10 && QApplication::activeModalWidget(); ++i) {
+        QApplication::activeModalWidget()->close();
+        QTest::qWait(50);
+    }
+    ASSERT_TRUE(reached) << "the chain's windows did not close";
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(FromWindows, FromWindow, ::testing::ValuesIn(kChainCases),
+                         [](const ::testing::TestParamInfo<ChainCase>& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(MainMenu, SmallScreen, ::testing::ValuesIn(kwe2e::kFitCases),
                          [](const ::testing::TestParamInfo<FitCase>& info) {
