@@ -247,7 +247,29 @@ const ChainCase kChainCases[] = {
     {"PayListPreview", "mnuPays_List", {{"frmPaylist", key(Qt::Key_F7)}, {"FrmSPPrint_Preview"}}},
     {"PayListCalendar", "mnuPays_List", {{"frmPaylist", clickOn<QToolButton>("cmdCaln_1")}, {"FrmCalendar"}}},
     {"PayDetailRecord", "mnuPays_List2",
-     {{"frmPaylist2", [](QWidget* w) { clickCell(w, 2, 1, true); }}, {"frmPaylist2sub"}}},
+     {{"frmPaylist2",
+       [](QWidget* w) {
+           clickOn("btnQuery")(w);
+           clickCell(w, 2, 1, true);
+       }},
+      {"frmPaylist2sub"}}},
+    {"PayListFind", "mnuPays_List",
+     {{"frmPaylist",
+       [](QWidget* w) {
+           auto* g = w->findChild<kw::spread::fpSpread*>(QStringLiteral("spList"));
+           ASSERT_NE(g, nullptr);
+           g->view()->setFocus();
+           QTest::keyClick(g->view(), Qt::Key_F, Qt::ControlModifier);
+       }},
+      {"FrmFindInSpread"}}},
+    {"LedgerRecord", "mnuPays_List3",
+     {{"frmPaylist3",
+       [](QWidget* w) {
+           clickOn("btnQuery")(w);
+           clickCell(w, 2, 1, true);
+       }},
+      {"frmPaylist2sub"}}},
+    {"SmsCalendar", "mnuSMS", {{"frmSMS", clickOn("btnDate")}, {"FrmCalendar"}}},
     {"StaffEditor", "mnuBasic_Staff", {{"frmStaff", key(Qt::Key_F2)}, {"frmStaff_sub"}}},
     {"StaffDepartments", "mnuBasic_Staff",
      {{"frmStaff", key(Qt::Key_F2)}, {"frmStaff_sub", clickOn("btnCharge_0")}, {"frmStation"}}},
@@ -314,10 +336,13 @@ TEST_P(FromWindow, OpensInsideTheScreen)
         if (!closing) {
             if (QWidget* w = shownWindow(c.steps[step].window)) {
                 settle(w);
+                // The first window, a window of the menu, has its own test.
                 const QString name = QString::fromUtf8(c.steps[step].window);
-                if (step + 1 == c.steps.size()) {
-                    shot(QStringLiteral("from_") + QString::fromLatin1(c.name));
+                if (step > 0) {
+                    shot(QStringLiteral("from_%1_%2").arg(QString::fromLatin1(c.name)).arg(step));
                     for (const QString& f : frameFaults(w) + kwtest::windowFitFaults(w)) faults << name + QStringLiteral(": ") + f;
+                }
+                if (step + 1 == c.steps.size()) {
                     closing = true;
                     toClose = int(step);
                 } else {
