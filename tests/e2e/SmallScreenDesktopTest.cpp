@@ -29,7 +29,7 @@ namespace {
 using kwe2e::FitCase;
 using kwe2e::ModalWatcher;
 
-class SmallScreen : public kwe2e::WindowFitBase, public ::testing::WithParamInterface<FitCase> {
+class DesktopFit : public kwe2e::WindowFitBase {
 protected:
     // The window manager's frame of a top-level window is known once the window is mapped.
     static void settle(QWidget* w)
@@ -57,7 +57,8 @@ protected:
     }
 };
 
-class SmallScreenPlace : public SmallScreen {};
+class SmallScreen : public DesktopFit, public ::testing::WithParamInterface<FitCase> {};
+class SmallScreenPlace : public DesktopFit {};
 
 TEST(SmallScreenDesktop, IsTheSizeTheTestsAssume)
 {
@@ -290,7 +291,7 @@ const ChainCase kChainCases[] = {
     {"ScheduleDay", "mnuSchedule", {{"FrmTool_SCED", clickOn("btnList")}, {"FrmTool_SCED_sub"}}},
 };
 
-class FromWindow : public SmallScreen, public ::testing::WithParamInterface<ChainCase> {
+class FromWindow : public DesktopFit, public ::testing::WithParamInterface<ChainCase> {
 protected:
     // A month with one employee's pay record in it, so that the lists have a row to tick or open.
     void seed()
