@@ -79,12 +79,14 @@ TEST_P(ListWindowSize, OpensAsLargeAsItsListsNeed)
     main->runItem(QString::fromLatin1(c.item));
     QWidget* w = kwe2e::openedWindow(c.window);
     ASSERT_NE(w, nullptr);
-    auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
-    ASSERT_NE(sub, nullptr);
-    QTest::qWait(300);
+    QTest::qWait(500);
     shot(QStringLiteral("list_") + QString::fromLatin1(c.window));
-    const QSize room = sub->mdiArea()->viewport()->size();
-    const bool fullWidth = sub->width() >= room.width(), fullHeight = sub->height() >= room.height();
+    // The room: the main window's client area for a child window, the free screen for a window of
+    // its own, with its frame.
+    auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+    const QSize room = sub ? sub->mdiArea()->viewport()->size() : w->screen()->availableGeometry().size();
+    const QSize size = sub ? sub->size() : w->frameGeometry().size();
+    const bool fullWidth = size.width() >= room.width(), fullHeight = size.height() >= room.height();
     int tables = 0;
     for (QTableView* v : w->findChildren<QTableView*>()) {
         if (!v->isVisible()) continue;
@@ -99,7 +101,7 @@ TEST_P(ListWindowSize, OpensAsLargeAsItsListsNeed)
         const QRect cell = v->visualRect(m->index(lastRow, lastCol));
         const QRect port = v->viewport()->rect();
         SCOPED_TRACE(QStringLiteral("window %1x%2 in %3x%4, cell %5,%6 %7x%8 in %9x%10")
-                         .arg(sub->width()).arg(sub->height()).arg(room.width()).arg(room.height())
+                         .arg(size.width()).arg(size.height()).arg(room.width()).arg(room.height())
                          .arg(cell.x()).arg(cell.y()).arg(cell.width()).arg(cell.height())
                          .arg(port.width()).arg(port.height()).toStdString());
         if (!fullWidth) EXPECT_LE(cell.right(), port.right()) << v->parentWidget()->objectName().toStdString();

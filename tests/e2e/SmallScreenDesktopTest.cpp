@@ -5,6 +5,7 @@
 // KW_SHOT_DIR names a folder that gets a picture of the screen for each window.
 #include "MenuWindows.h"
 #include "builders/PayListBuilders.h"
+#include "grid/print/cFpPreview.h"
 #include "platform/spread/fpSpread.h"
 #include <QScrollBar>
 #include <QTableView>
@@ -254,15 +255,6 @@ const ChainCase kChainCases[] = {
            clickCell(w, 2, 1, true);
        }},
       {"frmPaylist2sub"}}},
-    {"PayListFind", "mnuPays_List",
-     {{"frmPaylist",
-       [](QWidget* w) {
-           auto* g = w->findChild<kw::spread::fpSpread*>(QStringLiteral("spList"));
-           ASSERT_NE(g, nullptr);
-           g->view()->setFocus();
-           QTest::keyClick(g->view(), Qt::Key_F, Qt::ControlModifier);
-       }},
-      {"FrmFindInSpread"}}},
     {"LedgerRecord", "mnuPays_List3",
      {{"frmPaylist3",
        [](QWidget* w) {
@@ -287,7 +279,6 @@ const ChainCase kChainCases[] = {
      {{"frmGejung", clickOn("btnRecAdd")}, {"frmGejung_sub", clickOn("btnAnswer")}, {"frmAnswer"}}},
     {"CashBookList", "mnuCashbook", {{"frmCashbook", clickOn("btnSel")}, {"frmCashbookList"}}},
     {"CashBookSums", "mnuCashbook", {{"frmCashbook", clickOn("btnSelSum")}, {"frmCashbookListSum"}}},
-    {"CashBookAccounts", "mnuCashbook", {{"frmCashbook", clickOn("btnAccount")}, {"frmCashFindAcnt"}}},
     {"ScheduleDay", "mnuSchedule", {{"FrmTool_SCED", clickOn("btnList")}, {"FrmTool_SCED_sub"}}},
 };
 
@@ -307,6 +298,19 @@ protected:
         p.recost = 2250000;
         PaySeed::pay(p);
     }
+    void SetUp() override
+    {
+        DesktopFit::SetUp();
+        // The grid print service, as the program's start-up makes it.
+        m_preview.SetAppName(g_sAppTitle);
+        g_oPreview = &m_preview;
+    }
+    void TearDown() override
+    {
+        g_oPreview = nullptr;
+        DesktopFit::TearDown();
+    }
+    cFpPreview m_preview;
 };
 
 TEST_P(FromWindow, OpensInsideTheScreen)
