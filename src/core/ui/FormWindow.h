@@ -12,6 +12,11 @@
 //  - A window placed by the platform rather than by InitFormStyle sets the property
 //    "StartUpPosition" to 1 (centre on owner), 2 (centre on screen) or 3 (platform default);
 //    0 or no property is the manual placement InitFormStyle centres.
+//  - A child window that opens without a saved size grows, once it shows, to what its tables need
+//    to show every column and row, as far as the main window's client area has room. A list window
+//    of its own (not a child window) asks for the same by the property "kwListWindow" = true; the
+//    room is then the screen's free area. LoadFormIni marks a window whose size it restored
+//    ("kwSavedSize"), which keeps that size.
 // Geometry is read and written in twips (see Units.h): for a child window relative to the MDI
 // area, for any other window on the screen, always the outer frame.
 #include <QList>

@@ -148,7 +148,20 @@ public:
     KeepInViewOnShow(QWidget* form, QWidget* frame, bool allowNegativeLeft, double width, double height)
         : QObject(frame), m_form(form), m_allowNegativeLeft(allowNegativeLeft), m_width(width), m_height(height)
     {
+        setObjectName(QStringLiteral("kwKeepInViewOnShow"));
         frame->installEventFilter(this);
+    }
+    // The check already waiting for the window's first show, or null.
+    static KeepInViewOnShow* of(QWidget* frame)
+    {
+        return static_cast<KeepInViewOnShow*>(
+            frame->findChild<QObject*>(QStringLiteral("kwKeepInViewOnShow"), Qt::FindDirectChildrenOnly));
+    }
+    void setSaved(bool allowNegativeLeft, double width, double height)
+    {
+        m_allowNegativeLeft = allowNegativeLeft;
+        m_width = width;
+        m_height = height;
     }
     bool eventFilter(QObject* watched, QEvent* e) override
     {
@@ -191,6 +204,13 @@ private:
 };
 } // namespace
 
+void KeepInViewWhenShown(QWidget* form)
+{
+    QWidget* frame = form ? FormFrame(form) : nullptr;
+    if (!frame || !frame->isWindow() || frame->isVisible() || KeepInViewOnShow::of(frame)) return;
+    new KeepInViewOnShow(form, frame, false, 0, 0);
+}
+
 void LoadFormIni(QWidget* form, bool positionOnly, const QString& iniKey, bool allowNegativeLeft, bool fullMode)
 {
     const QString path = FormIniPath(form, iniKey);
@@ -210,8 +230,10 @@ void LoadFormIni(QWidget* form, bool positionOnly, const QString& iniKey, bool a
     };
     double v = 0;
     if (!step([&] {
-            if (readNumber(path, pos, QStringLiteral("Left"), &v) && (allowNegativeLeft ? v != 0 : v > 0))
+            if (readNumber(path, pos, QStringLiteral("Left"), &v) && (allowNegativeLeft ? v != 0 : v > 0)) {
                 SetFormLeft(form, v);
+                form->setProperty("kwSavedPlace", true);
+            }
         }))
         return;
     if (!step([&] {
@@ -224,6 +246,8 @@ void LoadFormIni(QWidget* form, bool positionOnly, const QString& iniKey, bool a
                 if (readNumber(path, pos, QStringLiteral("Width"), &v)) {
                     SetFormWidth(form, v);
                     savedWidth = v;
+                    // The window keeps the size it was closed at: it doesn't grow to its contents.
+                    form->setProperty("kwSavedSize", true);
                 }
             }))
             return;
@@ -231,6 +255,7 @@ void LoadFormIni(QWidget* form, bool positionOnly, const QString& iniKey, bool a
                 if (readNumber(path, pos, QStringLiteral("Height"), &v)) {
                     SetFormHeight(form, v);
                     savedHeight = v;
+                    form->setProperty("kwSavedSize", true);
                 }
             }))
             return;
@@ -255,8 +280,10 @@ void LoadFormIni(QWidget* form, bool positionOnly, const QString& iniKey, bool a
             return;
     }
     keepInView(form, allowNegativeLeft);
-    if (QWidget* frame = FormFrame(form); frame && frame->isWindow() && !frame->isVisible())
-        new KeepInViewOnShow(form, frame, allowNegativeLeft, savedWidth, savedHeight);
+    if (QWidget* frame = FormFrame(form); frame && frame->isWindow() && !frame->isVisible()) {
+        if (KeepInViewOnShow* check = KeepInViewOnShow::of(frame)) check->setSaved(allowNegativeLeft, savedWidth, savedHeight);
+        else new KeepInViewOnShow(form, frame, allowNegativeLeft, savedWidth, savedHeight);
+    }
     for (QWidget* w : form->findChildren<QWidget*>()) {
         if (!layoutGridOf(w)) continue;
         const short index = HasControlIndex(w) ? short(ControlIndex(w)) : short(-1);

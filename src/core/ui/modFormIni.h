@@ -14,6 +14,10 @@ QString FormIniPath(QWidget* form, const QString& iniKey = QString());
 void LoadFormIni(QWidget* form, bool positionOnly = false, const QString& iniKey = QString(),
                  bool allowNegativeLeft = false, bool fullMode = false);
 void SaveFormIni(QWidget* form, const QString& iniKey = QString());
+// A window of its own that is not shown yet is checked again once it shows, with the frame the
+// window manager puts round it: moved, and shrunk as far as it can be, into the available screen.
+// InitFormStyle asks for it for every such window; LoadFormIni adds the saved size to the check.
+void KeepInViewWhenShown(QWidget* form);
 
 // Grid layouts. gridIndex: the grid's control-array index, -1 for a grid that is no array member.
 void LoadSpreadIniByCol(QWidget* grid, const QString& path, short gridIndex);

@@ -3,6 +3,7 @@
 #include "core/ui/FormWindow.h"
 #include "core/ui/MainWindowAccess.h"
 #include "core/ui/SSPanel.h"
+#include "core/ui/modFormIni.h"
 #include "core/ui/Units.h"
 #include "platform/db/DbError.h"
 #include <QGuiApplication>
@@ -14,6 +15,12 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QHeaderView>
+#include <QMdiArea>
+#include <QPointer>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTimer>
 #include <QWidget>
 #include <algorithm>
 
@@ -81,6 +88,9 @@ void dressTheme(QWidget* form, MainWindowBase* main)
             if (!main->hasImageListKey(key))
                 throw kw::db::DbException(35601, QStringLiteral("Element not found"));
             button->setIcon(main->imageListIcon(key));
+            // A button of fixed width, made for its caption alone, widens to show its picture too.
+            if (button->minimumWidth() == button->maximumWidth() && button->maximumWidth() < button->sizeHint().width())
+                button->setFixedWidth(button->sizeHint().width());
         }
     }
 }
@@ -109,6 +119,101 @@ void growToContents(QWidget* form)
         form->setMaximumSize(form->maximumSize().expandedTo(grown - extra));
     outer->resize(grown);
 }
+// The pixels a table needs to show every column and every row, headers and frame included.
+QSize tableContents(const QTableView* v)
+{
+    const QHeaderView* cols = v->horizontalHeader();
+    const QHeaderView* rows = v->verticalHeader();
+    const int frame = 2 * v->frameWidth();
+    return {frame + (rows->isVisible() ? rows->width() : 0) + cols->length(),
+            frame + (cols->isVisible() ? cols->height() : 0) + rows->length()};
+}
+
+// A list window that opens without a saved size grows, once it shows with its first rows, by what
+// its tables need to show every column and row, as far as there is room: the main window's client
+// area for a child window (which stays centred across its width), the screen's free area for a
+// window of its own (with its frame). A table whose rows don't all fit gets a scroll bar, which
+// takes width of its own (and one whose columns don't, height).
+void growToTables(QWidget* form)
+{
+    if (form->property("kwSavedSize").toBool()) return;
+    QWidget* outer = FormFrame(form);
+    if (!outer->isVisible() || outer->isMaximized() || outer->isMinimized() || outer->isFullScreen()) return;
+    QMdiSubWindow* sub = MdiFrame(form);
+    QRect area;
+    QSize frame(0, 0);
+    if (sub) {
+        if (!sub->mdiArea()) return;
+        area = QRect(QPoint(0, 0), sub->mdiArea()->viewport()->size());
+    } else {
+        QScreen* screen = outer->screen();
+        if (!screen) return;
+        area = screen->availableGeometry();
+        frame = outer->frameGeometry().size() - outer->size();
+    }
+    const QSize room = (area.size() - frame).boundedTo(outer->maximumSize()).expandedTo(outer->size());
+    const int bar = outer->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, outer);
+    QSize size = outer->size();
+    for (QTableView* v : form->findChildren<QTableView*>()) {
+        if (!v->isVisible() || v->window() != form->window()) continue;
+        QSize need = tableContents(v);
+        if (need.height() > room.height() - outer->height() + v->height()) need.rwidth() += bar;
+        if (need.width() > room.width() - outer->width() + v->width()) need.rheight() += bar;
+        size = size.expandedTo(outer->size() + (need - v->size()));
+    }
+    size = size.boundedTo(room);
+    if (size == outer->size()) return;
+    outer->resize(size);
+    if (sub) {
+        const int left = form->property("kwSavedPlace").toBool() ? std::min(sub->x(), room.width() - size.width())
+                                                                 : (room.width() - size.width()) / 2;
+        sub->move(std::max(0, left), sub->y());
+    } else {
+        const QRect f = outer->frameGeometry();
+        const int left = std::max(area.left(), std::min(f.left(), area.right() + 1 - (size.width() + frame.width())));
+        const int top = std::max(area.top(), std::min(f.top(), area.bottom() + 1 - (size.height() + frame.height())));
+        if (left != f.left() || top != f.top()) outer->move(left, top);
+    }
+}
+
+// Runs growToTables once, after the window's first show has laid it out; a window of its own waits
+// (a second at most) for the frame the window manager puts round it.
+class GrowToTablesOnShow : public QObject {
+public:
+    explicit GrowToTablesOnShow(QWidget* form) : QObject(form), m_form(form)
+    {
+        setObjectName(QStringLiteral("kwGrowToTablesOnShow"));
+        form->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Show) {
+            m_form->removeEventFilter(this);
+            QTimer::singleShot(0, this, [this] { attempt(20); });
+        }
+        return false;
+    }
+
+private:
+    void attempt(int left)
+    {
+        QWidget* outer = m_form ? FormFrame(m_form) : nullptr;
+        if (outer && outer->isWindow() && outer->frameGeometry().size() == outer->size() && left > 0) {
+            QTimer::singleShot(50, this, [this, left] { attempt(left - 1); });
+            return;
+        }
+        if (m_form) growToTables(m_form);
+        deleteLater();
+    }
+    QPointer<QWidget> m_form;
+};
+
+// Asks for the growth once (a list window of its own asks through the property "kwListWindow").
+void growToTablesWhenShown(QWidget* form)
+{
+    if (!form->isVisible() && !form->findChild<QObject*>(QStringLiteral("kwGrowToTablesOnShow"), Qt::FindDirectChildrenOnly))
+        new GrowToTablesOnShow(form);
+}
 } // namespace
 
 void InitFormStyle(QWidget* form, bool setIcon)
@@ -131,6 +236,7 @@ void InitFormStyle(QWidget* form, bool setIcon)
         if (IsMDIChild(form) && main && main != form) {
             AttachMdiChild(form);
             growToContents(form);
+            growToTablesWhenShown(form);
             double left = (main->ScaleWidth() - FormWidth(form)) / 2;
             // A window that fits the screen opens no further left than the client area's edge: the
             // main window may still be on its way to its maximised size, and a window beyond the
@@ -151,6 +257,8 @@ void InitFormStyle(QWidget* form, bool setIcon)
             left = std::max(std::min(left, pxToTwips(free.x() + free.width()) - FormWidth(form)), pxToTwips(free.x()));
             top = std::max(std::min(top, pxToTwips(free.y() + free.height()) - FormHeight(form)), pxToTwips(free.y()));
             MoveForm(form, left, top);
+            if (form != main) KeepInViewWhenShown(form);
+            if (form->property("kwListWindow").toBool()) growToTablesWhenShown(form);
         }
     }
 

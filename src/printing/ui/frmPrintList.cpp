@@ -118,6 +118,9 @@ void frmPrintList::buildControls()
     btnRecDel = button("btnRecDel", QStringLiteral("삭제 F4  "));
     btnClose = button("btnClose", QStringLiteral("닫기 &C   "));
 
+    // The options stand in three rows left of the four buttons, so that the strip fits a window on a
+    // 1,024 pixel screen: the printer, start row and margins; the layout with its month, the
+    // start-of-month format and the label paper; the four print options.
     auto* row1 = new QHBoxLayout;
     row1->addWidget(btnPrnterSetup);
     row1->addSpacing(8);
@@ -131,20 +134,24 @@ void frmPrintList::buildControls()
     row1->addWidget(new QLabel(QStringLiteral("(좌)"), this));
     row1->addWidget(txtLeftMG);
     row1->addWidget(new QLabel(QStringLiteral("mm"), this));
-    row1->addSpacing(8);
-    row1->addWidget(hcmbPrint);
-    row1->addWidget(hcmbDate[0]);
-    row1->addWidget(hcmbDate[1]);
     row1->addStretch(1);
     auto* row2 = new QHBoxLayout;
-    for (QCheckBox* c : Check1)
-        row2->addWidget(c);
+    row2->addWidget(hcmbPrint);
+    row2->addWidget(hcmbDate[0]);
+    row2->addWidget(hcmbDate[1]);
+    row2->addSpacing(8);
     row2->addWidget(chkStartMonth);
     row2->addStretch(1);
     row2->addWidget(btnLabelSet);
+    auto* row3 = new QHBoxLayout;
+    for (QCheckBox* c : Check1)
+        row3->addWidget(c);
+    row3->addStretch(1);
     auto* left = new QVBoxLayout;
+    left->setSpacing(2);
     left->addLayout(row1);
     left->addLayout(row2);
+    left->addLayout(row3);
     auto* top = new QHBoxLayout(pnlTop);
     top->setContentsMargins(6, 4, 6, 4);
     top->addLayout(left, 1);

@@ -48,6 +48,8 @@ frmPaylist3::frmPaylist3(QWidget* parent) : PayRecordWindow(parent)
     setObjectName(QStringLiteral("frmPaylist3"));
     setWindowTitle(QStringLiteral("급여대장"));
     setAttribute(Qt::WA_DeleteOnClose);
+    // A list window of its own: it opens as large as its ledger needs (see FormWindow.h).
+    setProperty("kwListWindow", true);
 
     beginStrip();
     cmdMoveMon[0] = MakeButton(QStringLiteral("cmdMoveMon_0"), QStringLiteral("◀ "), pnlTop);

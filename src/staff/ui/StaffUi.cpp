@@ -6,6 +6,7 @@
 #include "platform/db/DbError.h"
 #include "platform/ui/MsgBox.h"
 #include <QPushButton>
+#include <algorithm>
 
 namespace kw::staff::ui {
 
@@ -30,7 +31,8 @@ QLabel* Caption(const QString& name, const QString& text, QWidget* parent, int w
     p->setBackColor(kw::ui::RGB(185, 220, 185));
     p->setFrameStyle(QFrame::Panel | QFrame::Raised);
     p->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    p->setFixedWidth(kw::ui::twipsToPx(widthTwips));
+    // The design width, or the caption's own when it is longer.
+    p->setFixedWidth(std::max(kw::ui::twipsToPx(widthTwips), p->minimumSizeHint().width()));
     p->setMinimumHeight(21);
     return p;
 }
