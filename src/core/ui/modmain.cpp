@@ -70,6 +70,17 @@ QString controlBaseName(const QWidget* w)
     return QString(w->objectName()).remove(element);
 }
 
+// The width a button needs for its picture and caption, frame and margins included (without the
+// style's least width of a captioned button).
+int pictureButtonWidth(const QPushButton* button)
+{
+    const QString caption = QString(button->text()).remove(u'&');
+    const QStyle* style = button->style();
+    return button->fontMetrics().horizontalAdvance(caption) + button->iconSize().width() + 4 +
+           style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button) +
+           2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button);
+}
+
 // Dresses the themed caption panels and the standard buttons; a button whose picture the main
 // window's image list lacks stops the dressing with error 35601.
 void dressTheme(QWidget* form, MainWindowBase* main)
@@ -89,8 +100,10 @@ void dressTheme(QWidget* form, MainWindowBase* main)
                 throw kw::db::DbException(35601, QStringLiteral("Element not found"));
             button->setIcon(main->imageListIcon(key));
             // A button of fixed width, made for its caption alone, widens to show its picture too.
-            if (button->minimumWidth() == button->maximumWidth() && button->maximumWidth() < button->sizeHint().width())
-                button->setFixedWidth(button->sizeHint().width());
+            if (button->minimumWidth() == button->maximumWidth()) {
+                const int need = pictureButtonWidth(button);
+                if (button->maximumWidth() < need) button->setFixedWidth(need);
+            }
         }
     }
 }
