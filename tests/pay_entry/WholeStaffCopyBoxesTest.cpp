@@ -211,6 +211,9 @@ TEST_F(WholeStaffCopyBoxes, TheProbationQuestionComesOncePerEmployeeOverTheirOwn
     QStringList behind;   // who the window shows, and their pay, while each question waits
     const auto readWindow = [&] {
         behind << w->pnlName[0]->Caption() + QLatin1Char(' ') + w->htField[2]->Text() + QLatin1Char(' ') + w->pnlName[15]->Caption();
+        // Nothing is written while a question waits.
+        EXPECT_EQ(GetRecordCount(QStringLiteral("paylist"), QStringLiteral("sdate = '2026-01'")), 0);
+        EXPECT_EQ(value(QStringLiteral("SELECT SUM(goyong) FROM staff WHERE code IN (%1, %2)").arg(saa).arg(jacha)), 0);
     };
     {
         Clerk clerk({{QStringLiteral("수습만료일이 지났습니다.   \n\n사아"), Clerk::ClickNo, readWindow},
@@ -223,7 +226,10 @@ TEST_F(WholeStaffCopyBoxes, TheProbationQuestionComesOncePerEmployeeOverTheirOwn
         EXPECT_EQ(clerk.seen.filter(QStringLiteral("사아사원")).size(), 1) << all.toStdString();
         EXPECT_EQ(clerk.seen.filter(QStringLiteral("자차사원")).size(), 2) << all.toStdString();
         EXPECT_TRUE(clerk.notInFront.isEmpty()) << clerk.notInFront.join(QStringLiteral(" / ")).toStdString();
+        EXPECT_TRUE(clerk.notReached.isEmpty()) << clerk.notReached.join(QStringLiteral(" / ")).toStdString();
     }
+    // The keys are back where the clerk was.
+    EXPECT_EQ(QApplication::focusWidget(), w->btnFrePaybach);
     EXPECT_EQ(behind, (QStringList{QStringLiteral("사아 1800000 1,800,000"), QStringLiteral("자차 1500000 1,500,000"),
                                    QStringLiteral("자차 1500000 1,500,000")}));
     // 사아's January is December's copy; 자차's new month has the premiums of the 예 computed;
