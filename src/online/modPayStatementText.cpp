@@ -33,6 +33,11 @@ QString N(double v) { return kw::text::FormatNumber(std::nearbyint(kw::text::Rou
 QString A(const QString& label, double v) { return R(label, 18) + L(N(v), 12); }
 QString dashes() { return QString(55, u'-'); }
 
+// The allowances listed under 수당내역 by their tax type: taxable (0), income tax and employment
+// insurance only (3), all but the national pension (4). Non-taxable ones (1) and those paid
+// outside tax and deductions (2) have lists of their own.
+bool isListedAllowance(int freeTax) { return freeTax == 0 || freeTax == 3 || freeTax == 4; }
+
 struct Line {
     long gcode;
     double gcost;
@@ -164,20 +169,27 @@ StatementText MakePayStatementText(long payCode)
     }
     if (incentive != 0)
         t << R(QString::number(k++) + QStringLiteral(".보너스:"), 18) + L(N(incentive), 12);
+    // Every allowance paid within tax and deductions but the non-taxable ones: taxable (0), taxed
+    // for income tax and employment insurance only (3) and exempt from the national pension only
+    // (4). The record counts type 3 in its non-taxable total: it moves from that total to this one.
+    double taxType3 = 0;
     for (const Line& l : lines)
-        if (l.section == 0 && l.freeTax == 0) {
+        if (l.section == 0 && isListedAllowance(l.freeTax)) {
+            if (l.freeTax == 3) taxType3 += l.gcost;
             QString s = R(QString::number(k++) + QStringLiteral(".") + accountNames[l.gcode] + QStringLiteral(":"), 18) +
                         L(N(l.gcost), 12);
             if (!l.rule.isEmpty())
                 s += QStringLiteral("[") + l.rule + QStringLiteral("]");
             t << s;
         }
-    t << A(QStringLiteral("▶수당합계:"), v[QStringLiteral("sucost")] + bonus + incentive) << dashes() << QStringLiteral("▶비과세내역");
+    t << A(QStringLiteral("▶수당합계:"), kw::text::Round15(v[QStringLiteral("sucost")] + bonus + incentive + taxType3)) << dashes()
+      << QStringLiteral("▶비과세내역");
     k = 1;
     for (const Line& l : lines)
         if (l.section == 0 && l.freeTax == 1)
             t << R(QString::number(k++) + QStringLiteral(".") + accountNames[l.gcode] + QStringLiteral(":"), 18) + L(N(l.gcost), 12);
-    t << A(QStringLiteral("▶비과세합계:"), v[QStringLiteral("freecost")]) << dashes() << A(QStringLiteral("▶봉급합계:"), v[QStringLiteral("tocost")])
+    t << A(QStringLiteral("▶비과세합계:"), kw::text::Round15(v[QStringLiteral("freecost")] - taxType3)) << dashes()
+      << A(QStringLiteral("▶봉급합계:"), v[QStringLiteral("tocost")])
       << dashes() << QStringLiteral("▶공제내역");
     k = 1;
     for (const Line& l : lines)
@@ -190,10 +202,18 @@ StatementText MakePayStatementText(long payCode)
     if (notDeducted != 0) {
         t << QStringLiteral("▶미공제내역");
         k = 1;
+        double listed = 0;
         for (const Line& l : lines)
-            if (l.freeTax == 2)
+            if (l.freeTax == 2) {
+                listed += l.gcost;
                 t << R(QString::number(k++) + QStringLiteral(".") + accountNames[l.gcode] + QStringLiteral(":"), 18) +
                          L(N(l.gcost), 12);
+            }
+        // The rest of the amount not deducted is the national pension the type-4 allowances would
+        // add, paid out with the pay instead of deducted.
+        const double pension = kw::text::Round15(notDeducted - listed);
+        if (pension != 0)
+            t << R(QString::number(k++) + QStringLiteral(".국민연금 미공제:"), 18) + L(N(pension), 12);
         t << A(QStringLiteral("▶미공제합계:"), notDeducted) << dashes();
     }
     t << A(QStringLiteral("▶실지급액:"), v[QStringLiteral("recost")]) << dashes() << QString() << words;

@@ -16,6 +16,13 @@ namespace kw::reports {
 namespace {
 
 const QString kRule(55, QLatin1Char('-'));
+// The line under 미공제내역 for the national pension not deducted on type-4 allowances.
+const QString kPensionNotDeducted = QStringLiteral("국민연금 미공제");
+
+// The allowances listed under 수당내역 by their tax type: taxable (0), income tax and employment
+// insurance only (3), all but the national pension (4). Non-taxable ones (1) and those paid
+// outside tax and deductions (2) have lists of their own.
+bool isListedAllowance(int freetax) { return freetax == 0 || freetax == 3 || freetax == 4; }
 
 QString amountText(double value) { return kw::text::FormatNumber(value, QStringLiteral("#,##0")); }
 
@@ -103,13 +110,18 @@ QStringList BuildPayStatementLines(const StatementData& d, bool special)
         if (!d.saBigo.isEmpty()) out << QStringLiteral(" -상여금 메모:;") + d.saBigo;
     }
     if (d.bocost != 0) out << QString::number(++n) + QStringLiteral(".보너스:;") + A(d.bocost);
+    // Every allowance paid within tax and deductions but the non-taxable ones: taxable (0), taxed
+    // for income tax and employment insurance only (3) and exempt from the national pension only
+    // (4). The record counts type 3 in its non-taxable total: it moves from that total to this one.
+    double taxType3 = 0;
     for (const StatementLine& l : d.lines) {
-        if (l.isection != 0 || l.freetax != 0) continue;
+        if (l.isection != 0 || !isListedAllowance(l.freetax)) continue;
+        if (l.freetax == 3) taxType3 += l.gcost;
         QString line = QString::number(++n) + QLatin1Char('.') + l.name + colonFor(l.name) + A(l.gcost);
         if (!l.rule.isEmpty()) line += QStringLiteral(";[") + l.rule + QLatin1Char(']');
         out << line;
     }
-    out << QStringLiteral("▶수당합계:;") + A(d.sucost + d.sacost + d.bocost);
+    out << QStringLiteral("▶수당합계:;") + A(kw::text::Round15(d.sucost + d.sacost + d.bocost + taxType3));
     out << kRule;
 
     out << QStringLiteral("-비과세내역");
@@ -117,7 +129,7 @@ QStringList BuildPayStatementLines(const StatementData& d, bool special)
     for (const StatementLine& l : d.lines)
         if (l.freetax == 1 && l.isection == 0)
             out << QString::number(++n) + QLatin1Char('.') + l.name + colonFor(l.name) + A(l.gcost);
-    out << QStringLiteral("▶비과세합계:;") + A(d.freecost);
+    out << QStringLiteral("▶비과세합계:;") + A(kw::text::Round15(d.freecost - taxType3));
     out << kRule;
     out << QStringLiteral("▶급여합계:;") + A(d.tocost);
     out << kRule;
@@ -136,8 +148,16 @@ QStringList BuildPayStatementLines(const StatementData& d, bool special)
     if (d.comcost != 0) {
         out << QStringLiteral("-미공제내역");
         n = 0;
+        double listed = 0;
         for (const StatementLine& l : d.lines)
-            if (l.freetax == 2) out << QString::number(++n) + QLatin1Char('.') + l.name + colonFor(l.name) + A(l.gcost);
+            if (l.freetax == 2) {
+                listed += l.gcost;
+                out << QString::number(++n) + QLatin1Char('.') + l.name + colonFor(l.name) + A(l.gcost);
+            }
+        // The rest of the amount not deducted is the national pension the type-4 allowances would
+        // add, paid out with the pay instead of deducted.
+        const double pension = kw::text::Round15(d.comcost - listed);
+        if (pension != 0) out << QString::number(++n) + QLatin1Char('.') + kPensionNotDeducted + colonFor(kPensionNotDeducted) + A(pension);
         out << QStringLiteral("▶미공제합계:;") + A(d.comcost);
         out << kRule;
     }

@@ -2,6 +2,7 @@
 // statement text, the staff search and the hand-off to the text-message sender.
 #include "LocalServer.h"
 #include "MailTestSetup.h"
+#include "StatementLists.h"
 #include "TestEnv.h"
 #include "builders/StatementBuilders.h"
 #include "core/db/modMDB_Func.h"
@@ -351,6 +352,51 @@ TEST_F(MailedTest, StatementTextLaysTheRecordOutInByteColumns)
     empty.staff = employee(QStringLiteral("빈자료"), QStringLiteral("e@example.com"));
     empty.month = QStringLiteral("2024-05");
     EXPECT_FALSE(MakePayStatementText(Seed::payRecord(empty)).ok());
+}
+
+// Every allowance the record pays stands in a list of the mail and every list adds up to its
+// total: type 4 (all but the national pension) and type 3 (income tax and employment insurance
+// only) under 수당내역, type 3 taken out of the non-taxable total that the record counts it in, and
+// the national pension not deducted on a type-4 allowance under 미공제내역.
+TEST_F(MailedTest, EveryListOfTheStatementAddsUpToItsTotal)
+{
+    const long research = Seed::account(QStringLiteral("연구수당"), QString(), 0, false, false, 4);
+    const long licence = Seed::account(QStringLiteral("자격수당"), QStringLiteral("자격별"), 0, false, false, 3);
+    const long gift = Seed::account(QStringLiteral("경조금"), QString(), 0, false, false, 2);
+    Seed::PayRecord p;
+    p.staff = employee(QStringLiteral("김철수"), QStringLiteral("kim@example.com"));
+    p.month = QStringLiteral("2024-05");
+    p.basic = 2000000;
+    p.bonus = 100000;
+    p.companyCost = 2250;   // the pension difference of 연구수당
+    p.lines = {{duty, 100000}, {research, 50000}, {licence, 30000}, {meal, 200000}, {gift, 25000}, {2, 90000}, {5, 19520}};
+    const StatementText st = MakePayStatementText(Seed::payRecord(p));
+    ASSERT_TRUE(st.ok()) << st.error.toStdString();
+    const QStringList lines = st.text.split(QStringLiteral("\r\n"));
+    const QString pad = QStringLiteral(" ");
+    EXPECT_TRUE(lines.contains(rpad(QStringLiteral("3.연구수당:"), 18, pad) + QStringLiteral("      50,000")));
+    EXPECT_TRUE(lines.contains(rpad(QStringLiteral("4.자격수당:"), 18, pad) + QStringLiteral("      30,000[자격별]")));
+    EXPECT_TRUE(lines.contains(rpad(QStringLiteral("2.국민연금 미공제:"), 18, pad) + QStringLiteral("       2,250")));
+    const struct {
+        QString heading, total;
+        QStringList names;
+        double amount;
+    } lists[] = {
+        {QStringLiteral("▶수당내역"), QStringLiteral("▶수당합계:"),
+         {QStringLiteral("상여금"), QStringLiteral("직책수당"), QStringLiteral("연구수당"), QStringLiteral("자격수당")}, 280000},
+        {QStringLiteral("▶비과세내역"), QStringLiteral("▶비과세합계:"), {QStringLiteral("식대")}, 200000},
+        {QStringLiteral("▶미공제내역"), QStringLiteral("▶미공제합계:"), {QStringLiteral("경조금"), QStringLiteral("국민연금 미공제")}, 27250},
+    };
+    for (const auto& l : lists) {
+        SCOPED_TRACE(l.heading.toStdString());
+        const kwtest::StatementList list = kwtest::ReadStatementList(lines, l.heading, l.total);
+        ASSERT_TRUE(list.found);
+        EXPECT_EQ(list.names, l.names) << list.names.join(QLatin1Char('/')).toStdString();
+        EXPECT_EQ(list.sum, l.amount);
+        EXPECT_EQ(list.total, l.amount);
+    }
+    // 봉급, 수당합계 and 비과세합계 make 봉급합계.
+    EXPECT_TRUE(lines.contains(rpad(QStringLiteral("▶봉급합계:"), 18, pad) + QStringLiteral("   2,480,000")));
 }
 
 TEST_F(MailedTest, ThreeTickedRecordsGiveThreeMailsAndARefusedOneStaysUnsent)

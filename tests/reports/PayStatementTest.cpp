@@ -1,5 +1,6 @@
 // The plain-text pay statement: its layout, the byte widths of its amount fields in code page 949,
 // CR LF line ends, and the record query behind it.
+#include "StatementLists.h"
 #include "TestEnv.h"
 #include "builders/PayListBuilders.h"
 #include "core/text/AnsiText.h"
@@ -151,6 +152,50 @@ TEST(PayStatement, SectionsByRecord)
     EXPECT_TRUE(plain.contains("1.직책수당:;     100,000;[직책별]"));
     EXPECT_FALSE(plain.join("|").contains("상여금 메모"));
     EXPECT_EQ(plain.mid(plain.size() - 3), QStringList({kRule, "", ""}));
+}
+
+// Every allowance the record pays stands in a list and every list adds up to its total: type 4
+// (all but the national pension) and type 3 (income tax and employment insurance only) under
+// 수당내역, type 3 taken out of the non-taxable total that the record counts it in, and the
+// national pension not deducted on a type-4 allowance under 미공제내역.
+TEST(PayStatement, EveryListAddsUpToItsTotal)
+{
+    StatementData d = sample();
+    d.lines.insert(2, {12, "연구수당", "", 50000, 0, 4, 1, 0});
+    d.lines.insert(3, {13, "자격수당", "자격별", 30000, 0, 3, 1, 0});
+    d.lines.push_back({11, "경조", "", 25000, 0, 2, 0, 0});
+    // Stored as the pay window stores them: types 0 and 4 in sucost, 1 and 3 in freecost, the line
+    // paid outside and the pension difference of 연구수당 (2,250) in comcost.
+    d.sucost = 200000;
+    d.freecost = 230000;
+    d.tocost = 2730000;
+    d.comcost = 27250;
+    d.recost = 2637250;
+    const QStringList lines = BuildPayStatementLines(d, false);
+    EXPECT_TRUE(lines.contains("4.연구수당:;      50,000"));
+    EXPECT_TRUE(lines.contains("5.자격수당:;      30,000;[자격별]"));
+    EXPECT_TRUE(lines.contains("2.국민연금 미공제:;       2,250"));
+    const struct {
+        const char* heading;
+        const char* total;
+        QStringList names;
+        double amount;
+    } lists[] = {
+        {"-수당내역", "▶수당합계:", {"상여금", "직책수당", "연장", "연구수당", "자격수당"}, 530000},
+        {"-비과세내역", "▶비과세합계:", {"식대"}, 200000},
+        {"-미공제내역", "▶미공제합계:", {"경조", "국민연금 미공제"}, 27250},
+    };
+    double paid = d.basicost;
+    for (const auto& l : lists) {
+        SCOPED_TRACE(l.heading);
+        const kwtest::StatementList list = kwtest::ReadStatementList(lines, l.heading, l.total);
+        ASSERT_TRUE(list.found);
+        EXPECT_EQ(list.names, l.names) << list.names.join(QLatin1Char('/')).toStdString();
+        EXPECT_EQ(list.sum, l.amount);
+        EXPECT_EQ(list.total, l.amount);
+        if (QString(l.heading) != "-미공제내역") paid += list.total;
+    }
+    EXPECT_EQ(paid, d.tocost);   // 급여, 수당합계 and 비과세합계 make 급여합계
 }
 
 TEST(PayStatement, AmountFieldWidths)

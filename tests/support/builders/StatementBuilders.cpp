@@ -77,13 +77,15 @@ long staff(const Staff& s)
 
 long payRecord(const PayRecord& p)
 {
-    double allowances = 0, outside = 0, deducted = 0;
+    double allowances = 0, outside = 0, deducted = 0, taxable = 0, nonTaxable = 0;
     QList<QPair<int, int>> kinds;
     for (const Line& l : p.lines) {
         const int section = GetSQLValue(QStringLiteral("SELECT isection FROM gejung WHERE code = %1").arg(l.account)).toInt();
         const int freeTax = GetSQLValue(QStringLiteral("SELECT freetax FROM gejung WHERE code = %1").arg(l.account)).toInt();
         kinds.push_back({section, freeTax});
         (section == 1 ? deducted : freeTax == 2 ? outside : allowances) += l.amount;
+        if (section == 0 && (freeTax == 0 || freeTax == 4)) taxable += l.amount;
+        if (section == 0 && (freeTax == 1 || freeTax == 3)) nonTaxable += l.amount;
     }
     const double gross = p.basic + p.bonus + p.incentive + allowances;
     const double notDeducted = outside + p.companyCost;
@@ -96,6 +98,7 @@ long payRecord(const PayRecord& p)
             .arg(n(gross - deducted + notDeducted), q(p.memo), q(p.payDate), n(p.workingDays), n(p.workingTimes),
                  n(p.extensionTimes), n(p.nightTimes), n(p.holidayTimes)));
     const long code = lastId();
+    run(QStringLiteral("UPDATE paylist SET sucost = %1, freecost = %2 WHERE code = %3").arg(n(taxable), n(nonTaxable)).arg(code));
     for (int i = 0; i < p.lines.size(); ++i)
         run(QStringLiteral("INSERT INTO gejunglist (paycode, scode, sdate, gcode, gcost, isection, freetax) "
                            "VALUES (%1, %2, %3, %4, %5, %6, %7)")

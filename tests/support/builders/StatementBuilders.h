@@ -56,8 +56,9 @@ struct PayRecord {
     QList<Line> lines;
 };
 // Writes the record and its lines, with the sums the pay window stores: gross = basic + bonus +
-// incentive + the allowance lines but those paid outside tax and deductions (tax type 2); not
-// deducted (comcost) = those lines + companyCost (the pension difference the window pays out);
+// incentive + the allowance lines but those paid outside tax and deductions (tax type 2), of which
+// tax types 0 and 4 make sucost, 1 and 3 freecost; not deducted (comcost) = the lines of tax type
+// 2 + companyCost (the pension difference the window pays out);
 // deductions = the deduction lines; net = gross - deductions + not deducted. Returns paylist.code.
 long payRecord(const PayRecord& p);
 
