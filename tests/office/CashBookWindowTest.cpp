@@ -1,6 +1,7 @@
 // The cash book window through its widgets: entries typed into the grid by keyboard (date, title
 // pick, settlement pick, income and outlay) with the balance column and the totals following, the
 // blank-row rules, delete, and the pickers' own behaviour.
+#include "../grid_print/PrintFixture.h"
 #include "ClerkAtBoxes.h"
 #include "OfficeFixtures.h"
 #include "TestEnv.h"
@@ -25,6 +26,8 @@
 #include <QPointer>
 #include "platform/spread/fpSpread.h"
 #include "platform/ui/MsgBox.h"
+#include "grid/print/FrmSPPrint_Preview.h"
+#include "grid/print/FrmSPPrint_PrintDlg.h"
 #include "platform/os/Launcher.h"
 #include "platform/workbook/WorkbookReader.h"
 #include <QTest>
@@ -410,6 +413,23 @@ TEST_F(CashBookWindow, MonthlySumsAddTheEntriesAsTheCashBookShowsThem)
     EXPECT_EQ(rows[13][3].number, 2500);
     EXPECT_EQ(rows[14][1].number, 3503);
     EXPECT_EQ(rows[14][3].number, 3001);
+
+    // F7: the preview prints the same figures.
+    printtest::TestPrinters printers;
+    printtest::PdfAnswers pdf;
+    cFpPreview preview;
+    g_oPreview = &preview;
+    kwtest::whenShown<FrmSPPrint_Preview>([](FrmSPPrint_Preview* pv) {
+        kwtest::whenShown<FrmSPPrint_PrintDlg>([](FrmSPPrint_PrintDlg* d) { d->cmdPrint->click(); });
+        pv->button(FrmSPPrint_Preview::ColPrint)->click();
+    });
+    QTest::keyClick(&sums, Qt::Key_F7);
+    g_oPreview = nullptr;
+    ASSERT_EQ(pdf.requests.size(), 1);
+    QString text;
+    for (int page = 1; page <= kwtest::pdfPages(pdf.last()); ++page) text += kwtest::pdfText(pdf.last(), page);
+    for (const char* figure : {"3,002", "2,500", "3,503", "3,001"})
+        EXPECT_TRUE(text.contains(QString::fromLatin1(figure))) << figure << "\n" << text.toStdString();
 }
 
 // Entries another program left with an amount stored as no number (a text spelling of an infinity or
