@@ -43,17 +43,19 @@ Lock waitLock(int fd, short type, off_t byte, int timeoutMs)
 QString lockPath(const QString& dataFolder) { return dataFolder + QLatin1Char('/') + DataFolderLockName(); }
 
 // Opens the lock file, making it when it is missing. Every user of the folder must be able to lock
-// it, whatever the mask of the process that made it; it holds no data.
+// it, whatever the mask of the process that made it; it holds no data. Nothing is read or written
+// through it, and no open waits: a named pipe in its place opens at once (or not at all) instead of
+// waiting for its other end.
 int openLockFile(const QString& path, bool forWriting)
 {
     const QByteArray name = QFile::encodeName(path);
-    int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NONBLOCK, 0666);
     if (fd >= 0) {
         ::fchmod(fd, 0666);
         return fd;
     }
-    fd = ::open(name.constData(), O_RDWR | O_CLOEXEC);
-    if (fd < 0 && !forWriting) fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    fd = ::open(name.constData(), O_RDWR | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0 && !forWriting) fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     return fd;
 }
 

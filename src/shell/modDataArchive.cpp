@@ -456,9 +456,16 @@ bool plainName(const QString& name)
 bool readMarker(const QString& dataFolder, Swap* s, QString* why)
 {
     const QString path = SwapMarkerPath(dataFolder);
-    QFile f(path);
+    // Only a plain file is read, opened without waiting and without following a link: a named pipe
+    // in the marker's place would keep the read waiting for a writer for good.
+    QFile f;
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    struct stat st {};
+    const bool plainFile = fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    const bool opened = plainFile && f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
+    if (!opened && fd >= 0) ::close(fd);
     QJsonParseError error;
-    const QJsonDocument doc = f.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(f.readAll(), &error) : QJsonDocument();
+    const QJsonDocument doc = opened ? QJsonDocument::fromJson(f.readAll(), &error) : QJsonDocument();
     const QJsonObject root = doc.object();
     const QString name = QFileInfo(dataFolder).fileName();
     const QString staging = root.value(QStringLiteral("staging")).toString();

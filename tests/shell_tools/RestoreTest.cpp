@@ -1180,6 +1180,54 @@ TEST_F(RestoreTest, AStartWhileARestoreWaitsIsToldSo)
     endProgram();
 }
 
+// A named pipe where a starting program looks (the data folder's lock file, one that another user
+// may only read; the record of a restore cut off) never holds the start up: nothing waits for a
+// writer of the pipe. The record that is no file is named, and the data folder stays as it was.
+TEST_F(RestoreTest, ANamedPipeWhereAStartLooksNeverHoldsItUp)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "acting as another user needs root";
+    struct Case {
+        const char* what;
+        std::function<QString(const QString& folder)> pipe;   // where the pipe goes
+        std::function<int(const QString& folder)> start;     // in the child: what the start does
+        int expected;                                          // the child's exit code
+    } cases[] = {
+        {"the data folder's lock file", [](const QString& folder) { return folder + "/" + DataFolderLockName(); },
+         [](const QString& folder) {
+             ::setfsuid(65534);
+             DataFolderUse use;
+             use.take(folder);
+             return 0;
+         },
+         0},
+        {"the record of a restore cut off", [](const QString& folder) { return SwapMarkerPath(folder); },
+         [](const QString& folder) {
+             const RecoveryResult r = RecoverDataFolder(folder);
+             return int(r.what) + (r.message().contains(SwapMarkerPath(folder)) ? 10 : 0);
+         },
+         int(Recovery::Failed) + 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir work;
+        const QString folder = work.filePath("DBS");
+        copyFolder(env->dataFolder(), folder);
+        for (const QString& path : {work.path(), folder}) ::chmod(QFile::encodeName(path).constData(), 0755);
+        const Tree before = treeOf(folder);
+        ASSERT_EQ(::mkfifo(QFile::encodeName(c.pipe(folder)).constData(), 0444), 0);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::alarm(20);   // a start that waits for good ends the child
+            ::_exit(c.start(folder));
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status)) << "the start waited on the pipe";
+        EXPECT_EQ(WEXITSTATUS(status), c.expected);
+        EXPECT_EQ(treeOf(folder), before);
+    }
+}
+
 // The lock file the programs hold is no data: a backup leaves it out, and an archive that holds one
 // never replaces the file the programs on the folder have locked.
 TEST_F(RestoreTest, TheDataFoldersLockFileIsNeitherBackedUpNorReplaced)
