@@ -248,6 +248,7 @@ const ChainCase kChainCases[] = {
      {{"frmPaylist", tickThen("btnEmail")}, {"frmEmailLogin", clickOn("btnSetting")}, {"frmOption"}}},
     {"PayListPreview", "mnuPays_List", {{"frmPaylist", key(Qt::Key_F7)}, {"FrmSPPrint_Preview"}}},
     {"PayListCalendar", "mnuPays_List", {{"frmPaylist", clickOn<QToolButton>("cmdCaln_1")}, {"FrmCalendar"}}},
+    {"PayListPeriods", "mnuPays_List", {{"frmPaylist", clickOn("cmdAdvn")}, {"FrmEasyDate"}}},
     {"PayDetailRecord", "mnuPays_List2",
      {{"frmPaylist2",
        [](QWidget* w) {
@@ -270,6 +271,8 @@ const ChainCase kChainCases[] = {
      {{"frmStaff", key(Qt::Key_F2)}, {"frmStaff_sub", clickOn("btnCharge_1")}, {"frmPromotion"}}},
     {"StaffClasses", "mnuBasic_Staff",
      {{"frmStaff", key(Qt::Key_F2)}, {"frmStaff_sub", clickOn("btnCharge_2")}, {"frmGubun"}}},
+    {"StaffZipcode", "mnuBasic_Staff",
+     {{"frmStaff", key(Qt::Key_F2)}, {"frmStaff_sub", clickOn("btnCharge_4")}, {"frmZipcode"}}},
     {"StaffPensionGrades", "mnuBasic_Staff",
      {{"frmStaff", key(Qt::Key_F2)}, {"frmStaff_sub", clickOn("btnSelect")}, {"frmTaxList"}}},
     {"StaffDetail", "mnuBasic_Staff",
