@@ -96,13 +96,17 @@ QString CalendarLine(const ScheduleEntry& e)
 
 bool ListedOnDay(const ScheduleEntry& e, const QDate& day)
 {
-    const QString d = ymd(day);
-    switch (e.cyclic) {
-    case 0: return e.sdate == d;
-    case 1: return e.sdate.right(2) == d.right(2);
-    case 2: return e.sdate.mid(5) == d.mid(5);
-    default: return false;
-    }
+    return day.isValid() && CalendarDate(e, day.year(), day.month()) == day;
+}
+
+QDate DateOnUpdate(const ScheduleEntry& stored, int kind, const QDate& day)
+{
+    if (kind != stored.cyclic || (kind != 1 && kind != 2)) return day;
+    const QString own = kind == 1 ? stored.sdate.right(2) : stored.sdate.mid(5);
+    const QString shown = kind == 1 ? ymd(day).right(2) : ymd(day).mid(5);
+    if (own == shown) return day;
+    const QDate ownDate = QDate::fromString(stored.sdate, QStringLiteral("yyyy-MM-dd"));
+    return ownDate.isValid() ? ownDate : day;
 }
 
 QVector<ScheduleEntry> CalendarEntries(kw::db::Connection& cn, const QDate& first, const QDate& last, int owner, bool hideDone)
@@ -133,8 +137,12 @@ long InsertSchedule(kw::db::Connection& cn, int owner, const QDate& day, const Q
     return long(cn.lastInsertId());
 }
 
-long UpdateSchedule(kw::db::Connection& cn, long seq, const QDate& day, const QString& time, const QString& note, int cyclic)
+long UpdateSchedule(kw::db::Connection& cn, long seq, const QDate& shownDay, const QString& time, const QString& note, int cyclic)
 {
+    QDate day = shownDay;
+    const QVector<ScheduleEntry> stored =
+        readEntries(Query(cn, QStringLiteral("SELECT * FROM schedules WHERE seq = ?"), {qlonglong(seq)}));
+    if (!stored.isEmpty()) day = DateOnUpdate(stored.first(), cyclic, shownDay);
     return Execute(cn, QStringLiteral("UPDATE schedules SET sdate = ?, stime = ?, `note` = ?, cyclic = ? WHERE seq = ?"),
                    {ymd(day), time, note, cyclic, qlonglong(seq)});
 }

@@ -47,9 +47,16 @@ QDate CalendarDate(const ScheduleEntry& e, int year, int month);
 // The calendar's line of an entry: "-" and time and note when that fits 19 bytes in one line, else
 // "+" and the first 19 bytes of its first line.
 QString CalendarLine(const ScheduleEntry& e);
-// Whether an entry is listed in the day editor of `day`: its date, or a monthly entry of the same
-// day, or a yearly entry of the same month and day.
+// Whether an entry falls on `day`: the day CalendarDate gives it in that day's month. The day
+// editor lists by this rule, so it lists every entry the calendar draws on the day (a monthly
+// entry of the 31st on 30 June, a yearly 29 February on 28 February of a common year), done
+// entries included.
 bool ListedOnDay(const ScheduleEntry& e, const QDate& day);
+// The date an update stores for an entry shown on `day` and saved with repeat kind `kind`: the day
+// itself, except for a repeating entry that keeps its kind and falls on the day only because the
+// month lacks its own day (the 31st shown on 30 June, 29 February on 28 February): it keeps its own
+// date, so that it goes on repeating on its day.
+QDate DateOnUpdate(const ScheduleEntry& stored, int kind, const QDate& day);
 
 // One-off entries dated first..last and every repeating entry of the owner, ordered by kind, date,
 // time and seq; done entries only when hideDone is false.
@@ -62,6 +69,7 @@ QVector<ScheduleEntry> DayCandidates(kw::db::Connection& cn, const QDate& day, i
 // Writes. Each returns the rows changed; the insert returns the new seq (the row just inserted).
 long InsertSchedule(kw::db::Connection& cn, int owner, const QDate& day, const QString& time, const QString& note,
                     int cyclic);
+// The update stores the date DateOnUpdate gives for the stored entry.
 long UpdateSchedule(kw::db::Connection& cn, long seq, const QDate& day, const QString& time, const QString& note,
                     int cyclic);
 long SetScheduleDone(kw::db::Connection& cn, long seq, bool done);

@@ -49,12 +49,79 @@ TEST(ScheduleLayout, RepeatsFallOnTheirDayInEveryMonthAndYear)
     EXPECT_EQ(on("2024-02-29", 2, 2025, 2), QStringLiteral("2025-02-28"));
     EXPECT_EQ(on("2024-03-05", 3, 2024, 3), QStringLiteral("-"));            // kinds never written
     EXPECT_EQ(on("2024-03-05", 0, 2024, 4), QStringLiteral("2024-03-05"));
+}
 
-    const QDate jun30(2024, 6, 30);
-    EXPECT_FALSE(ListedOnDay({1, QStringLiteral("2024-01-31"), {}, {}, false, 1}, jun30));
-    EXPECT_TRUE(ListedOnDay({1, QStringLiteral("2024-01-30"), {}, {}, false, 1}, jun30));
-    EXPECT_TRUE(ListedOnDay({1, QStringLiteral("2020-02-29"), {}, {}, false, 2}, QDate(2024, 2, 29)));
-    EXPECT_FALSE(ListedOnDay({1, QStringLiteral("2020-02-29"), {}, {}, false, 2}, QDate(2025, 2, 28)));
+// The day editor lists an entry on each day the calendar draws it: month ends of 28 to 31 days,
+// leap years and done entries alike.
+TEST(ScheduleLayout, AnEntryIsListedOnEveryDayItIsDrawnOn)
+{
+    const struct {
+        const char* sdate;
+        int cyclic;
+        bool done;
+        const char* day;
+        bool listed;
+    } cases[] = {
+        {"2024-01-31", 1, false, "2024-03-31", true},
+        {"2024-01-31", 1, false, "2024-06-30", true},    // 30-day month: its last day
+        {"2024-01-31", 1, false, "2024-06-29", false},
+        {"2024-01-31", 1, false, "2024-02-29", true},    // leap February
+        {"2024-01-31", 1, false, "2024-02-28", false},
+        {"2024-01-31", 1, false, "2025-02-28", true},
+        {"2024-01-31", 1, true, "2024-06-30", true},     // done entries are listed too
+        {"2024-01-30", 1, false, "2024-06-30", true},
+        {"2024-01-30", 1, false, "2024-07-31", false},
+        {"2024-01-30", 1, false, "2025-02-28", true},
+        {"2024-01-29", 1, false, "2025-02-28", true},
+        {"2024-01-29", 1, false, "2024-02-28", false},
+        {"2024-01-28", 1, false, "2024-02-28", true},
+        {"2024-01-28", 1, false, "2024-02-29", false},
+        {"2024-02-29", 2, false, "2026-02-28", true},    // yearly 29 February in a common year
+        {"2024-02-29", 2, false, "2028-02-29", true},
+        {"2024-02-29", 2, false, "2028-02-28", false},
+        {"2024-02-29", 2, false, "2026-03-01", false},
+        {"2023-02-28", 2, false, "2024-02-28", true},
+        {"2023-02-28", 2, false, "2024-02-29", false},
+        {"2024-01-31", 2, false, "2026-02-28", false},   // a yearly entry keeps its month
+        {"2024-06-30", 0, false, "2024-06-30", true},
+        {"2024-06-30", 0, false, "2025-06-30", false},
+        {"2024-06-30", 3, false, "2024-06-30", false},   // kinds never written
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.sdate) + " kind " + std::to_string(c.cyclic) + " on " + c.day);
+        const ScheduleEntry e{1, QString::fromLatin1(c.sdate), {}, QStringLiteral("메모"), c.done, c.cyclic};
+        const QDate day = QDate::fromString(QString::fromLatin1(c.day), Qt::ISODate);
+        EXPECT_EQ(ListedOnDay(e, day), c.listed);
+        EXPECT_EQ(CalendarDate(e, day.year(), day.month()) == day, c.listed);
+    }
+}
+
+// An entry changed on a day it is listed on stores that day, unless it repeats on a day the month
+// lacks: then it keeps its own date and goes on repeating on its day.
+TEST(ScheduleLayout, AnUpdateKeepsTheDayAnEntryRepeatsOn)
+{
+    const struct {
+        const char* sdate;
+        int cyclic;
+        int kind;   // saved with
+        const char* day;
+        const char* stored;
+    } cases[] = {
+        {"2024-01-15", 1, 1, "2024-06-15", "2024-06-15"},
+        {"2024-01-31", 1, 1, "2024-06-30", "2024-01-31"},   // month end: keeps the 31st
+        {"2024-01-31", 1, 1, "2025-02-28", "2024-01-31"},
+        {"2024-01-31", 1, 0, "2024-06-30", "2024-06-30"},   // made a one-off entry of the day
+        {"2024-01-31", 1, 2, "2024-06-30", "2024-06-30"},
+        {"2024-02-29", 2, 2, "2026-02-28", "2024-02-29"},
+        {"2024-02-29", 2, 2, "2028-02-29", "2028-02-29"},
+        {"2024-06-15", 0, 0, "2024-06-15", "2024-06-15"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.sdate) + " on " + c.day);
+        const ScheduleEntry e{1, QString::fromLatin1(c.sdate), {}, QStringLiteral("메모"), false, c.cyclic};
+        EXPECT_EQ(DateOnUpdate(e, c.kind, QDate::fromString(QString::fromLatin1(c.day), Qt::ISODate)).toString(Qt::ISODate),
+                  QString::fromLatin1(c.stored));
+    }
 }
 
 TEST(ScheduleLayout, CalendarLines)

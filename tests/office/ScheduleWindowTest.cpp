@@ -22,6 +22,7 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QTest>
+#include <QTextCursor>
 
 using kw::spread::fpSpread;
 using S = FrmTool_SCED_sub::Col;
@@ -321,23 +322,91 @@ TEST_F(Schedule, DayEditorRefusesATimeThatIsNoTimeOfDay)
     EXPECT_EQ(GetSQLValue(QStringLiteral("SELECT stime FROM schedules")).toString(), QStringLiteral("07:05"));
 }
 
-TEST_F(Schedule, DayEditorListsOnlyTheDaysOwnRepeats)
+TEST_F(Schedule, DayEditorListsTheRepeatsThatFallOnItsDay)
 {
-    add("2024-01-31", "", "말일", 1);
-    add("2020-02-29", "", "윤일", 2);
+    const long monthEnd = add("2024-01-31", "", "말일", 1);
+    const long leapDay = add("2020-02-29", "", "윤일", 2);
     FrmTool_SCED_sub d;
-    d.setDate(QDate(2024, 6, 30), false);
+    d.setDate(QDate(2024, 6, 30), false);   // the 31st's entry falls on the last day of June
+    ASSERT_EQ(d.spList->maxRows(), 1);
+    EXPECT_EQ(d.entrySeq(), monthEnd);
+    d.setDate(QDate(2024, 6, 29), false);
     EXPECT_EQ(d.spList->maxRows(), 0);
     d.setDate(QDate(2024, 7, 31), false);
     EXPECT_EQ(d.spList->maxRows(), 1);
-    EXPECT_EQ(d.entrySeq(), GetSQLValue(QStringLiteral("SELECT seq FROM schedules WHERE cyclic = 1")).toLongLong());
+    EXPECT_EQ(d.entrySeq(), monthEnd);
     EXPECT_FALSE(d.txtMemo->isEnabled());   // opened without a new entry: the note is greyed
     d.DTPicker1->setDate(QDate(2024, 2, 29));
-    EXPECT_EQ(d.spList->maxRows(), 1);
-    EXPECT_EQ(d.txtMemo->toPlainText(), QStringLiteral("윤일"));
+    ASSERT_EQ(d.spList->maxRows(), 2);   // monthly entries before yearly ones
+    EXPECT_EQ(d.txtMemo->toPlainText(), QStringLiteral("말일"));
+    EXPECT_EQ(d.spList->cellText(S::colSeq, 2).toLong(), leapDay);
+    d.DTPicker1->setDate(QDate(2025, 2, 28));
+    EXPECT_EQ(d.spList->maxRows(), 2);
     d.btnNew_Click();
     d.btnSave_Click();
     EXPECT_EQ(lastBox(), QStringLiteral("내용이 입력되지 않았습니다."));
+}
+
+// An entry the calendar draws on a month's last day in place of a day the month lacks is listed
+// in that day's editor, opened by a double click on the cell, and is marked done there.
+TEST_F(Schedule, EntryDrawnOnAMonthEndIsListedAndMarkedDoneInItsDayEditor)
+{
+    const struct {
+        const char* today;
+        const char* sdate;
+        int cyclic;
+        const char* shownOn;
+    } cases[] = {
+        {"2024-06-15", "2024-01-31", 1, "2024-06-30"},
+        {"2026-02-10", "2024-02-29", 2, "2026-02-28"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shownOn);
+        env.setNow(QDateTime(QDate::fromString(QString::fromLatin1(c.today), Qt::ISODate), QTime(9, 0)));
+        const long seq = add(c.sdate, "", "마감 확인", c.cyclic);
+        const QDate day = QDate::fromString(QString::fromLatin1(c.shownOn), Qt::ISODate);
+        FrmTool_SCED& cal = *new FrmTool_SCED;
+        cal.show();
+        QApplication::setActiveWindow(&cal);
+        pump();
+        ASSERT_EQ(entryCell(cal, day), QStringLiteral("-마감 확인\r\n"));
+
+        int listed = -1;
+        onModal<FrmTool_SCED_sub>([](FrmTool_SCED_sub* d) { return d->isVisible(); }, [&](FrmTool_SCED_sub* d) {
+            QApplication::setActiveWindow(d);
+            listed = d->spList->maxRows();
+            if (listed == 1 && d->spList->cellText(S::colSeq, 1).toLong() == seq) {
+                // The done box of the entry's row, ticked with Space.
+                d->spList->setActiveCell(S::colDone, 1);
+                d->spList->setFocus();
+                QTest::keyClick(d->spList->view(), Qt::Key_Space);
+                pump();
+                // Its note changed there and saved: it still repeats on its own day.
+                const QRect note = d->spList->cellRect(S::colNote, 1);
+                QWidget* list = d->spList->view()->viewport();
+                QTest::mouseClick(list, Qt::LeftButton, Qt::NoModifier, list->mapFrom(d->spList, note.center()));
+                pump();
+                EXPECT_EQ(d->entrySeq(), seq);
+                d->txtMemo->setFocus();
+                d->txtMemo->moveCursor(QTextCursor::End);
+                typeText(QStringLiteral("!"));
+                QTest::keyClick(d->txtMemo, Qt::Key_F2);
+                pump();
+            }
+            d->btnClose->click();
+        });
+        const int n = int(cal.layout().first().daysTo(day));
+        const QRect cell = cal.spList->cellRect(n % 7 + 1, n / 7 * 2 + 2);
+        QWidget* port = cal.spList->view()->viewport();
+        QTest::mouseDClick(port, Qt::LeftButton, Qt::NoModifier, port->mapFrom(cal.spList, cell.center()));
+        pump();
+        EXPECT_EQ(listed, 1);
+        EXPECT_EQ(GetSQLValue(QStringLiteral("SELECT hidden || ' ' || sdate || ' ' || `note` FROM schedules WHERE seq = %1").arg(seq)).toString(),
+                  QStringLiteral("1 %1 마감 확인!").arg(QString::fromLatin1(c.sdate)));
+        EXPECT_EQ(entryCell(cal, day), QString());   // done: hidden by the filter after the redraw
+        closeCalendar(&cal);
+        ExecuteSQL(QStringLiteral("DELETE FROM schedules"));
+    }
 }
 
 // A save with several faults says one thing: the first fault in the form's order (the time above
