@@ -479,3 +479,83 @@ TEST_F(Schedule, DayEditorAltLetterOfAGreyedButtonTypesNothing)
     EXPECT_EQ(count(QStringLiteral(" WHERE `note` = '월례회의'")), 1);
     EXPECT_EQ(count(), 2);
 }
+
+// Closing the day editor with typing not saved asks first: a note typed for a new entry, then 닫기
+// (Alt+C) or Esc. 아니요 keeps the note and the caret in it; 예 closes and stores nothing. A listed
+// entry whose repeat kind was changed asks the same; fields as stored, or just saved, close at once.
+TEST_F(Schedule, DayEditorAsksBeforeAClosingDropsTyping)
+{
+    const QString question = QStringLiteral("저장하지 않은 입력 내용은 없어집니다.\r\n창을 닫으시겠습니까?");
+    add("2024-06-15", "", "회의", 0);
+    FrmTool_SCED& cal = *new FrmTool_SCED;
+    cal.show();
+    QApplication::setActiveWindow(&cal);
+    pump();
+
+    // Enter on today's cell: a new entry, its note typed.
+    bool closedAtLast = false;
+    onModal<FrmTool_SCED_sub>([](FrmTool_SCED_sub* d) { return d->isVisible() && d->txtMemo->hasFocus(); }, [&](FrmTool_SCED_sub* d) {
+        QApplication::setActiveWindow(d);
+        typeText(QStringLiteral("거래처 방문"));
+        const struct {
+            Qt::Key key;
+            Qt::KeyboardModifiers mods;
+        } closes[] = {{Qt::Key_C, Qt::AltModifier}, {Qt::Key_Escape, Qt::NoModifier}};
+        for (const auto& c : closes) {
+            SCOPED_TRACE(c.key);
+            const int before = env.boxes().count();
+            env.boxes().queue(kw::ui::vbNo);
+            QTest::keyClick(d->txtMemo, c.key, c.mods);
+            QTest::qWait(150);   // a button's key clicks it a moment later
+            pump();
+            ASSERT_EQ(env.boxes().count(), before + 1);   // one question
+            EXPECT_EQ(lastBox(), question);
+            EXPECT_EQ(env.boxes().last().defaultButton, 2);
+            EXPECT_TRUE(d->isVisible());
+            EXPECT_EQ(d->txtMemo->toPlainText(), QStringLiteral("거래처 방문"));
+            EXPECT_TRUE(d->txtMemo->hasFocus());
+        }
+        typeText(QStringLiteral("!"));
+        EXPECT_EQ(d->txtMemo->toPlainText(), QStringLiteral("거래처 방문!"));
+        env.boxes().queue(kw::ui::vbYes);
+        QTest::keyClick(d->txtMemo, Qt::Key_Escape);
+        pump();
+        closedAtLast = !d->isVisible();
+    });
+    cal.spList->setFocus();
+    QTest::keyClick(cal.spList->view(), Qt::Key_Return);
+    pump();
+    EXPECT_TRUE(closedAtLast);
+    EXPECT_EQ(count(), 1);   // nothing stored
+
+    // 목록 on the same day: the listed entry's repeat kind changed asks; as stored, and after a
+    // save, 닫기 closes without a question.
+    int boxesWhenClosed = -1;
+    onModal<FrmTool_SCED_sub>([](FrmTool_SCED_sub* d) { return d->isVisible(); }, [&](FrmTool_SCED_sub* d) {
+        QApplication::setActiveWindow(d);
+        ASSERT_GT(d->entrySeq(), 0);
+        d->optCycle[1]->setFocus();
+        QTest::keyClick(d->optCycle[1], Qt::Key_Space);
+        ASSERT_TRUE(d->optCycle[1]->isChecked());
+        int before = env.boxes().count();
+        env.boxes().queue(kw::ui::vbNo);
+        QTest::keyClick(d->optCycle[1], Qt::Key_C, Qt::AltModifier);
+        QTest::qWait(150);
+        pump();
+        EXPECT_EQ(env.boxes().count(), before + 1);
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_TRUE(d->optCycle[1]->hasFocus());
+        QTest::keyClick(d->optCycle[1], Qt::Key_F2);
+        pump();
+        EXPECT_EQ(count(QStringLiteral(" WHERE cyclic = 1")), 1);
+        boxesWhenClosed = env.boxes().count();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::AltModifier);
+        QTest::qWait(150);
+        pump();
+        if (d->isVisible()) d->done(QDialog::Rejected);
+    });
+    QTest::mouseClick(cal.btnList, Qt::LeftButton);
+    pump();
+    EXPECT_EQ(env.boxes().count(), boxesWhenClosed);   // closed without a question
+    closeCalendar(&cal);
+}

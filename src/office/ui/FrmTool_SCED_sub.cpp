@@ -15,7 +15,9 @@
 #include "platform/ui/MsgBox.h"
 #include "controls/PendingInput.h"
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QDateEdit>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -178,7 +180,7 @@ FrmTool_SCED_sub::FrmTool_SCED_sub(QWidget* parent) : QDialog(parent)
     connect(btnNew, &QPushButton::clicked, this, [this] { btnNew_Click(); });
     connect(btnSave, &QPushButton::clicked, this, [this] { btnSave_Click(); });
     connect(btnRecDel, &QPushButton::clicked, this, [this] { btnRecDel_Click(); });
-    connect(btnClose, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
+    connect(btnClose, &QPushButton::clicked, this, [this] { CloseAsking(); });
     connect(DTPicker1, &QDateEdit::dateChanged, this, [this] {
         if (!m_bFilling) RefreshSheet();
     });
@@ -261,6 +263,40 @@ void FrmTool_SCED_sub::RefreshSheet()
 
 void FrmTool_SCED_sub::ClearMemo() { txtMemo->clear(); }
 
+QString FrmTool_SCED_sub::fieldsAsSaved() const
+{
+    const QString time = chkDate->isChecked() ? twoDigitTime(TxtTime[0]->text()) + QLatin1Char(':') + twoDigitTime(TxtTime[1]->text())
+                                              : QString();
+    int kind = 0;
+    for (int i = 0; i < 3; ++i)
+        if (optCycle[i]->isChecked()) kind = i;
+    QString note = txtMemo->toPlainText();
+    note.remove(QLatin1Char('\r'));
+    return time + QChar(0x1f) + QString::number(kind) + QChar(0x1f) + note;
+}
+
+bool FrmTool_SCED_sub::holdsUnsavedEntries() const
+{
+    // A new entry is only stored with a note: time and repeat kind alone are no entry.
+    if (m_lEntrySeq == 0) return !txtMemo->toPlainText().trimmed().isEmpty();
+    return fieldsAsSaved() != m_shownEntry;
+}
+
+void FrmTool_SCED_sub::CloseAsking()
+{
+    if (!holdsUnsavedEntries() || AskCloseWithoutSaving(this)) close();
+}
+
+void FrmTool_SCED_sub::closeEvent(QCloseEvent* e)
+{
+    // The window's close box and Alt+F4 ask as Esc and 닫기 do (they asked before closing).
+    if (e->spontaneous() && holdsUnsavedEntries() && !AskCloseWithoutSaving(this)) {
+        e->ignore();
+        return;
+    }
+    QDialog::closeEvent(e);
+}
+
 void FrmTool_SCED_sub::LoadEntryRow(int row)
 {
     fpSpread& g = *spList;
@@ -278,6 +314,7 @@ void FrmTool_SCED_sub::LoadEntryRow(int row)
     optCycle[qBound(0, GetRepeatKindCode(g.cellText(colKind, row)), 2)]->setChecked(true);
     txtMemo->setPlainText(g.cellText(colNote, row));
     for (QPushButton* b : {btnNew, btnSave, btnRecDel}) b->setEnabled(true);
+    rememberShownEntry();
 }
 
 void FrmTool_SCED_sub::timeEnabled()
@@ -367,6 +404,7 @@ bool FrmTool_SCED_sub::btnSave_Click()
         m_bFilling = false;
         g.setActiveCell(colDone, row);
     }
+    rememberShownEntry();
     ShowFloatMsg(QStringLiteral("자료가 저장되었습니다."), 500);
     g_bScheduleChanged = true;
     if (inserted) btnNew_Click();
@@ -392,7 +430,10 @@ void FrmTool_SCED_sub::btnRecDel_Click()
     DeleteSpreadRow(g, -2, true, true);
     m_bFilling = false;
     if (g.maxRows() > 0 && g.activeRow() >= 1) LoadEntryRow(qMin(g.activeRow(), g.maxRows()));
-    else ClearMemo();
+    else {
+        ClearMemo();
+        rememberShownEntry();   // the deleted entry's fields hold nothing left to save
+    }
     g_bScheduleChanged = true;
 }
 
@@ -438,7 +479,7 @@ void FrmTool_SCED_sub::keyPressEvent(QKeyEvent* e)
     switch (e->key()) {
     case Qt::Key_F2: btnSave_Click(); return;
     case Qt::Key_F4: btnRecDel_Click(); return;
-    case Qt::Key_Escape: return;
+    case Qt::Key_Escape: CloseAsking(); return;
     default: QDialog::keyPressEvent(e);
     }
 }
@@ -462,6 +503,10 @@ bool FrmTool_SCED_sub::eventFilter(QObject* o, QEvent* e)
         } else if (e->type() == QEvent::FocusIn) {
             QTimer::singleShot(0, TxtTime[i], [this, i] { TxtTime[i]->selectAll(); });
         } else if (e->type() == QEvent::FocusOut) {
+            // A box opening over the window (the question of a close, of a delete) or another
+            // window taking the keys is no leaving of the box: the caret comes back into it.
+            const Qt::FocusReason why = static_cast<QFocusEvent*>(e)->reason();
+            if (why == Qt::ActiveWindowFocusReason || why == Qt::PopupFocusReason) continue;
             TxtTime[i]->setText(twoDigitTime(TxtTime[i]->text()));
             // Told once the focus has settled, so the box is not asked about while the focus moves
             // (and not twice when a save refuses the same box).

@@ -29,6 +29,11 @@ public:
     bool btnSave_Click();
     void btnRecDel_Click();
     long entrySeq() const { return m_lEntrySeq; }
+    // True when a close would drop typing: the note of a new entry, or a listed entry's time, note
+    // or repeat kind changed and not saved.
+    bool holdsUnsavedEntries() const;
+    // 닫기 and Esc: with unsaved typing the clerk is asked first; 아니요 keeps the window.
+    void CloseAsking();
 
     QCheckBox* chkDate = nullptr;
     QLineEdit* TxtTime[2] = {};
@@ -44,11 +49,16 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void ClearMemo();
+    // The fields as a save would store them: time, note and repeat kind.
+    QString fieldsAsSaved() const;
+    // What the fields show of a listed entry, as stored: typing is what differs from it.
+    void rememberShownEntry() { m_shownEntry = fieldsAsSaved(); }
     void stepTime(int index, int step);
     // A time box holds an hour 0..23 (index 0) or a minute 0..59 (index 1).
     bool timeBoxInRange(int index) const;
@@ -62,4 +72,5 @@ private:
     bool m_bFilling = false;
     bool m_bTimeRefusing = false;   // a time box's range message is showing
     QString m_sCaption;
+    QString m_shownEntry;
 };

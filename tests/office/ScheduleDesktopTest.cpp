@@ -1,0 +1,94 @@
+// The schedule inside the main window on a desktop with a window manager, typed at with real keys:
+// closing the day editor with a note typed asks once, and 아니요 leaves the keys in the note.
+#include "DesktopScript.h"
+#include "OfficeFixtures.h"
+#include "core/db/modMDB_Func.h"
+#include "core/ui/modFrmCtrl.h"
+#include "office/ui/FrmTool_SCED.h"
+#include "office/ui/FrmTool_SCED_sub.h"
+#include "office/ui/Install.h"
+#include "platform/spread/fpSpread.h"
+#include "platform/ui/MsgBox.h"
+#include "shell/frmMain.h"
+#include <QMdiArea>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+using kwtest::DesktopScript;
+
+// Enter on today's cell opens the day editor for a new entry; a note typed, then 닫기 (Alt+C) and
+// Alt+F4 each ask "저장하지 않은 입력 내용은 없어집니다. 창을 닫으시겠습니까?" once, and 아니요 leaves the
+// caret in the note, where the next keys go on typing. Esc asks the same, 예 closes the editor
+// without storing and the keys go to the calendar.
+TEST_F(ScheduleFixture, ClosingTheDayEditorWithANoteTypedAsksOnce)
+{
+    kw::ui::setMsgBoxHandler({});   // real boxes, answered by keys
+    RegisterMainWindow();
+    kw::office::install();
+    ShowMainWindow();
+    frmMain* main = MainForm();
+    ASSERT_NE(main, nullptr);
+    main->runItem(QStringLiteral("mnuSchedule"));
+    auto* cal = kw::ui::FindForm<FrmTool_SCED>();
+    ASSERT_NE(cal, nullptr);
+
+    const auto noteHolds = [](const QString& text) {
+        return [text] {
+            auto* d = DesktopScript::activeModal<FrmTool_SCED_sub>();
+            return d && d->txtMemo->hasFocus() && d->txtMemo->toPlainText() == text;
+        };
+    };
+    const auto hourHolds = [](const QString& text) {
+        return [text] {
+            auto* d = DesktopScript::activeModal<FrmTool_SCED_sub>();
+            return d && d->TxtTime[0]->hasFocus() && d->TxtTime[0]->text() == text;
+        };
+    };
+    const auto asked = [] { return DesktopScript::boxSays(QStringLiteral("창을 닫으시겠습니까?")); };
+    DesktopScript clerk;
+    clerk.waitFor(QStringLiteral("the calendar with the keys in it"), [cal] { return DesktopScript::keysReach(cal->spList); })
+        .keys({QStringLiteral("Return")})
+        .waitFor(QStringLiteral("the day editor with the caret in the note"), noteHolds(QString()))
+        .type(QStringLiteral("visit"))
+        .waitFor(QStringLiteral("the note typed"), noteHolds(QStringLiteral("visit")))
+        .keys({QStringLiteral("alt+c")})
+        .waitFor(QStringLiteral("the question of Alt+C"), asked)
+        .keys({QStringLiteral("Return")})   // 아니요 is preselected
+        .waitFor(QStringLiteral("the note kept, the caret in it"), noteHolds(QStringLiteral("visit")))
+        .type(QStringLiteral("s"))
+        .waitFor(QStringLiteral("the note typed on"), noteHolds(QStringLiteral("visits")))
+        .keys({QStringLiteral("alt+F4")})
+        .waitFor(QStringLiteral("the question of Alt+F4"), asked)
+        .keys({QStringLiteral("Return")})
+        .waitFor(QStringLiteral("the note kept after Alt+F4"), noteHolds(QStringLiteral("visits")))
+        .type(QStringLiteral("!"))
+        .waitFor(QStringLiteral("the note typed on again"), noteHolds(QStringLiteral("visits!")))
+        // An hour past 23 in its box when the question comes: the question alone, and after 아니요
+        // the caret back in the hour box.
+        .keys({QStringLiteral("shift+Tab")})
+        .waitFor(QStringLiteral("the time mark"), [] {
+            auto* d = DesktopScript::activeModal<FrmTool_SCED_sub>();
+            return d && d->chkDate->hasFocus();
+        })
+        .keys({QStringLiteral("space"), QStringLiteral("Tab")})
+        .waitFor(QStringLiteral("the hour box"), hourHolds(QStringLiteral("15")))
+        .type(QStringLiteral("25"))
+        .waitFor(QStringLiteral("the hour typed"), hourHolds(QStringLiteral("25")))
+        .keys({QStringLiteral("alt+c")})
+        .waitFor(QStringLiteral("the question of Alt+C from the hour box"), asked)
+        .keys({QStringLiteral("Return")})
+        .waitFor(QStringLiteral("the caret back in the hour box, no other box"), hourHolds(QStringLiteral("25")))
+        .keys({QStringLiteral("Escape")})
+        .waitFor(QStringLiteral("the question of Esc"), asked)
+        .keys({QStringLiteral("Tab"), QStringLiteral("Return")})   // 예
+        .waitFor(QStringLiteral("the calendar with the keys in it again"), [cal] { return DesktopScript::keysReach(cal->spList); });
+    const bool ran = clerk.run();
+    EXPECT_TRUE(ran) << qPrintable(clerk.failure());
+    EXPECT_EQ(GetSQLValue(QStringLiteral("SELECT COUNT(*) FROM schedules")).toLongLong(), 0);
+    main->mdiArea()->closeAllSubWindows();
+    pump();
+    delete main;
+    pump();
+    kw::ui::setMainWindowFactory({});
+}
