@@ -179,3 +179,43 @@ TEST_F(CashBookOnDesktop, AnUnknownTitleAsksOnceAndEscInTheBlankRowMakesNoEntry)
     EXPECT_EQ(book->spList->maxRows(), 3);
     EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM accounts")).toLongLong(), 0);
 }
+
+// The new-title box of an unknown title, its name typed on: 닫기 (Alt+C) and Alt+F4 each ask
+// "저장하지 않은 입력 내용은 없어집니다. 창을 닫으시겠습니까?" once, and 아니요 leaves the caret in the name,
+// where the next keys go on typing; F2 then stores the name as typed and the keys go to the cash book.
+TEST_F(CashBookOnDesktop, ClosingTheNewTitleBoxWithANameTypedAsksOnce)
+{
+    openCashBook();
+    const auto nameHolds = [](const QString& text) {
+        return [text] {
+            auto* e = DesktopScript::activeModal<frmCashEditAcnt>();
+            return e && QApplication::focusWidget() == e->htField && e->htField->text() == text;
+        };
+    };
+    const auto asked = [] { return DesktopScript::boxSays(QStringLiteral("창을 닫으시겠습니까?")); };
+    DesktopScript clerk;
+    clerk.waitFor(QStringLiteral("the cash book on the blank row's account cell"), [this] { return bookTypesInto(C::colAcnt, 2); })
+        .type(QStringLiteral("fuel"))
+        .keys({QStringLiteral("Return")})
+        .waitFor(QStringLiteral("the question to register fuel"), [] { return DesktopScript::boxSays(QStringLiteral("등록된 계정이 없습니다.")); })
+        .keys({QStringLiteral("Tab"), QStringLiteral("Return")})   // 예
+        .waitFor(QStringLiteral("the new-title box on the name fuel"), nameHolds(QStringLiteral("fuel")))
+        .keys({QStringLiteral("End")})
+        .type(QStringLiteral("oil"))
+        .waitFor(QStringLiteral("the name typed on"), nameHolds(QStringLiteral("fueloil")))
+        .keys({QStringLiteral("alt+c")})
+        .waitFor(QStringLiteral("the question of Alt+C"), asked)
+        .keys({QStringLiteral("Return")})   // 아니요 is preselected
+        .waitFor(QStringLiteral("the name kept, the caret in it"), nameHolds(QStringLiteral("fueloil")))
+        .type(QStringLiteral("s"))
+        .waitFor(QStringLiteral("the name typed on after 아니요"), nameHolds(QStringLiteral("fueloils")))
+        .keys({QStringLiteral("alt+F4")})
+        .waitFor(QStringLiteral("the question of Alt+F4"), asked)
+        .keys({QStringLiteral("Return")})
+        .waitFor(QStringLiteral("the name kept after Alt+F4"), nameHolds(QStringLiteral("fueloils")))
+        .keys({QStringLiteral("F2")})
+        .waitFor(QStringLiteral("the cash book on the entry's detail cell"), [this] { return bookTypesInto(C::colDetail, 2); });
+    ASSERT_TRUE(clerk.run()) << qPrintable(clerk.failure());
+    EXPECT_EQ(stored(QStringLiteral("SELECT name FROM accounts")).toString(), QStringLiteral("fueloils"));
+    EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM accounts")).toLongLong(), 1);
+}

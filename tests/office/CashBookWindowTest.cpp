@@ -837,3 +837,69 @@ TEST_F(CashBookWindow, PeriodBoxesTakeATypedDateWhole)
         EXPECT_EQ(cell(C::colBalance, 3), QStringLiteral("1000"));
     }
 }
+
+// The title box asks before a close drops a typed name: 닫기 (Alt+C) and Esc each ask once, 아니요
+// keeps the name and the caret in it, 예 closes and stores nothing. A title opened for a change and
+// left as stored closes at once.
+TEST_F(CashBookWindow, TheTitleBoxAsksBeforeAClosingDropsATypedName)
+{
+    const QString question = QStringLiteral("저장하지 않은 입력 내용은 없어집니다.\r\n창을 닫으시겠습니까?");
+    Seed::account(QStringLiteral("식대"), 1);
+    frmCashFindAcnt p;
+    p.show();
+    QApplication::setActiveWindow(&p);
+    pump();
+    ASSERT_TRUE(p.listed());
+    bool closedAtLast = false;
+    onModal<frmCashEditAcnt>([](frmCashEditAcnt* e) { return e->isVisible(); }, [&](frmCashEditAcnt* e) {
+        QApplication::setActiveWindow(e);
+        ASSERT_TRUE(e->htField->hasFocus());
+        ::typeText(QStringLiteral("교통비"));
+        const struct {
+            Qt::Key key;
+            Qt::KeyboardModifiers mods;
+        } closes[] = {{Qt::Key_C, Qt::AltModifier}, {Qt::Key_Escape, Qt::NoModifier}};
+        for (const auto& c : closes) {
+            SCOPED_TRACE(c.key);
+            const int before = env.boxes().count();
+            env.boxes().queue(kw::ui::vbNo);
+            QTest::keyClick(e->htField, c.key, c.mods);
+            QTest::qWait(150);   // a button's key clicks it a moment later
+            pump();
+            ASSERT_EQ(env.boxes().count(), before + 1);
+            EXPECT_EQ(lastBox(), question);
+            EXPECT_EQ(env.boxes().last().defaultButton, 2);
+            EXPECT_TRUE(e->isVisible());
+            EXPECT_EQ(e->htField->text(), QStringLiteral("교통비"));
+            EXPECT_TRUE(e->htField->hasFocus());
+        }
+        env.boxes().queue(kw::ui::vbYes);
+        QTest::keyClick(e->htField, Qt::Key_Escape);
+        pump();
+        closedAtLast = !e->isVisible();
+    });
+    QTest::keyClick(p.spList->view(), Qt::Key_F2);
+    pump();
+    EXPECT_TRUE(closedAtLast);
+    EXPECT_EQ(GetSQLValue(QStringLiteral("SELECT COUNT(*) FROM accounts")).toLongLong(), 1);
+
+    // F3 on 식대, nothing changed: 닫기 closes without a question.
+    int boxes = -1;
+    bool closed = false;
+    onModal<frmCashEditAcnt>([](frmCashEditAcnt* e) { return e->isVisible(); }, [&](frmCashEditAcnt* e) {
+        QApplication::setActiveWindow(e);
+        boxes = env.boxes().count();
+        QTest::keyClick(e->htField, Qt::Key_C, Qt::AltModifier);
+        QTest::qWait(150);
+        pump();
+        closed = !e->isVisible();
+        if (!closed) e->done(QDialog::Rejected);
+    });
+    QApplication::setActiveWindow(&p);
+    p.spList->setActiveCell(1, 1);
+    QTest::keyClick(p.spList->view(), Qt::Key_F3);
+    pump();
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(env.boxes().count(), boxes);
+    p.btnClose->click();
+}

@@ -506,3 +506,67 @@ TEST_F(RegisterTest, SaveOnAFullDiskShowsOneBoxWithTheCauseAndLogsTheNumber)
     EXPECT_TRUE(QString::fromUtf8(log.readAll()).contains(QString::number(kw::db::errFail)));
     EXPECT_EQ(sql(U("SELECT COUNT(*) FROM gejung WHERE slist = '가불금'")), "0");
 }
+
+// The account editor asks before a close drops typing: a name typed, then 닫기 (Alt+C) or Esc asks
+// once, 아니요 keeps the name and the caret in it, 예 closes and stores nothing. A name the pay window
+// put in, left as it was, is no typing: 닫기 closes at once.
+TEST_F(RegisterTest, EditorAsksBeforeAClosingDropsTyping)
+{
+    const QString question = U("저장하지 않은 입력 내용은 없어집니다.\r\n창을 닫으시겠습니까?");
+    frmGejung g;
+    g.show();
+    QApplication::setActiveWindow(&g);
+    kwtest::pump();
+    const QString accounts = sql(QStringLiteral("SELECT COUNT(*) FROM gejung"));
+    bool closedAtLast = false;
+    kwtest::whenTopLevelShown<frmGejung_sub>([&](frmGejung_sub* ed) {
+        QApplication::setActiveWindow(ed);
+        kwtest::pump();
+        QWidget* name = ed->htField[0]->hwnd();
+        ASSERT_TRUE(name->hasFocus());
+        kwtest::typeText(name, U("야간수당"));
+        const struct {
+            Qt::Key key;
+            Qt::KeyboardModifiers mods;
+        } closes[] = {{Qt::Key_C, Qt::AltModifier}, {Qt::Key_Escape, Qt::NoModifier}};
+        for (const auto& c : closes) {
+            SCOPED_TRACE(c.key);
+            const int before = env.boxes().count();
+            env.boxes().queue(kw::ui::vbNo);
+            QTest::keyClick(name, c.key, c.mods);
+            QTest::qWait(150);   // a button's key clicks it a moment later
+            kwtest::pump();
+            ASSERT_EQ(env.boxes().count(), before + 1);
+            EXPECT_EQ(lastBox().text, question);
+            EXPECT_EQ(lastBox().defaultButton, 2);
+            EXPECT_TRUE(ed->isVisible());
+            EXPECT_EQ(ed->htField[0]->Text(), U("야간수당"));
+            EXPECT_TRUE(name->hasFocus());
+        }
+        env.boxes().queue(kw::ui::vbYes);
+        QTest::keyClick(name, Qt::Key_Escape);
+        kwtest::pump();
+        closedAtLast = !ed->isVisible();
+        if (!closedAtLast) ed->done(QDialog::Rejected);
+    });
+    g.RecAdd();
+    EXPECT_TRUE(closedAtLast);
+    EXPECT_EQ(sql(QStringLiteral("SELECT COUNT(*) FROM gejung")), accounts);
+
+    FakePay pay;
+    pay.m_PayCallForm = kw::pay::kPayCallFormPicker;
+    frmGejung_sub ed;
+    ed.SelectSection(0);
+    ed.SetFormMode(1, &pay, QString());
+    ed.SetName(U("야근식대"));
+    ed.show();
+    QApplication::setActiveWindow(&ed);
+    kwtest::pump();
+    const int boxes = env.boxes().count();
+    QTest::keyClick(ed.htField[0]->hwnd(), Qt::Key_C, Qt::AltModifier);
+    QTest::qWait(150);
+    kwtest::pump();
+    EXPECT_FALSE(ed.isVisible());
+    EXPECT_EQ(env.boxes().count(), boxes);
+    EXPECT_EQ(ed.g_TemTxt, "");
+}

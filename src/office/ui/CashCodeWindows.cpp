@@ -12,6 +12,7 @@
 #include "platform/spread/fpSpread.h"
 #include "controls/PendingInput.h"
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -175,7 +176,7 @@ CashCodeEditor::CashCodeEditor(QWidget* parent, const Texts& texts) : QDialog(pa
     lay->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(btnSave, &QPushButton::clicked, this, [this] { btnSave_Click(); });
-    connect(btnClose, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
+    connect(btnClose, &QPushButton::clicked, this, [this] { CloseAsking(); });
     setTabOrder(cmbGubun, htField);
     // The section comes preset (and is seldom changed): the box opens with the caret in the name,
     // which is what the clerk types first.
@@ -238,6 +239,7 @@ bool CashCodeEditor::btnSave_Click()
     if (ChkContinueAdd->isChecked()) {
         htField->clear();
         htField->setFocus();
+        rememberShownFields();
     } else {
         done(QDialog::Accepted);
     }
@@ -250,8 +252,47 @@ void CashCodeEditor::keyPressEvent(QKeyEvent* e)
         btnSave_Click();
         return;
     }
-    if (e->key() == Qt::Key_Escape) return;   // the editors have no Esc key
+    if (e->key() == Qt::Key_Escape) {
+        CloseAsking();
+        return;
+    }
     QDialog::keyPressEvent(e);
+}
+
+void CashCodeEditor::rememberShownFields()
+{
+    m_shownSection = cmbGubun->currentIndex();
+    m_shownName = htField->text();
+}
+
+bool CashCodeEditor::holdsUnsavedEntries() const
+{
+    return m_shown && (cmbGubun->currentIndex() != m_shownSection || htField->text() != m_shownName);
+}
+
+void CashCodeEditor::CloseAsking()
+{
+    if (!holdsUnsavedEntries() || AskCloseWithoutSaving(this)) close();
+}
+
+void CashCodeEditor::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    // What the caller put in (a search word as the name, a stored title) is no typing of the clerk.
+    if (m_shown) return;
+    m_shown = true;
+    rememberShownFields();
+}
+
+void CashCodeEditor::closeEvent(QCloseEvent* e)
+{
+    // The window's close box and Alt+F4 ask as Esc and 닫기 do (they asked before closing); a save
+    // that closes has nothing left to ask about.
+    if (e->spontaneous() && holdsUnsavedEntries() && !AskCloseWithoutSaving(this)) {
+        e->ignore();
+        return;
+    }
+    QDialog::closeEvent(e);
 }
 
 bool CashCodeEditor::eventFilter(QObject* o, QEvent* e)

@@ -78,6 +78,11 @@ public:
 
     // Saves as the save button and F2 do; true when saved.
     bool btnSave_Click();
+    // True when a close would drop typing: the section or the name changed from what the editor
+    // showed when it opened (or after its last save).
+    bool holdsUnsavedEntries() const;
+    // 닫기 and Esc: with unsaved typing the clerk is asked first; 아니요 keeps the editor.
+    void CloseAsking();
 
     kw::ui::SSPanel* lblGubun = nullptr;
     kw::ui::SSPanel* lblName = nullptr;
@@ -98,13 +103,19 @@ protected:
     virtual bool readRow(long code, QString* name, int* section) = 0;
     virtual long insertRow(const QString& name, int section) = 0;
     virtual long updateRow(long code, const QString& name, int section) = 0;
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
+    void rememberShownFields();
 
     Texts m_texts;
     int m_mode = 0;
     long m_code = -1;
     CodeLinkTarget* m_callForm = nullptr;
+    bool m_shown = false;
+    int m_shownSection = 0;
+    QString m_shownName;
 };
 
 } // namespace kw::office

@@ -17,6 +17,7 @@
 #include "shell/frmAnswer.h"
 #include "controls/PendingInput.h"
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -178,7 +179,7 @@ frmGejung_sub::frmGejung_sub(QWidget* parent) : QDialog(parent)
     connect(htField[0], &HCText::LostFocus, this, [this] { nameLeft(); });
     connect(btnAnswer, &QPushButton::clicked, this, [this] { btnAnswer_Click(); });
     connect(btnSave, &QPushButton::clicked, this, [this] { Save(); });
-    connect(btnClose, &QPushButton::clicked, this, [this] { close(); });
+    connect(btnClose, &QPushButton::clicked, this, [this] { CloseAsking(); });
 
     // Load.
     m_loading = true;
@@ -285,11 +286,46 @@ void frmGejung_sub::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     SafeSetFocus(htField[0]->hwnd());
+    // What the caller put in (a typed name from the pay window, a stored account) is no typing of
+    // the clerk.
+    if (m_shown) return;
+    m_shown = true;
+    m_shownFields = fieldsText();
+}
+
+QString frmGejung_sub::fieldsText() const
+{
+    const QStringList parts{optGejung[1]->isChecked() ? QStringLiteral("1") : QStringLiteral("0"),
+                            htField[0]->Text(),
+                            htField[1]->Text(),
+                            hcmbFree->Text2(),
+                            htPercent->Text(),
+                            chkRegularpay->isChecked() ? QStringLiteral("1") : QStringLiteral("0"),
+                            chkSpecificationHiddin->isChecked() ? QStringLiteral("1") : QStringLiteral("0")};
+    return parts.join(QChar(0x1f));
+}
+
+bool frmGejung_sub::holdsUnsavedEntries() const { return m_shown && fieldsText() != m_shownFields; }
+
+void frmGejung_sub::CloseAsking()
+{
+    if (!holdsUnsavedEntries() || AskCloseWithoutSaving(this)) close();
+}
+
+void frmGejung_sub::closeEvent(QCloseEvent* event)
+{
+    // The window's close box and Alt+F4 ask as Esc and 닫기 do (they asked before closing); a save
+    // that closes has nothing left to ask about.
+    if (event->spontaneous() && holdsUnsavedEntries() && !AskCloseWithoutSaving(this)) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
 }
 
 void frmGejung_sub::keyPressEvent(QKeyEvent* event)
 {
-    // F2 saves from anywhere in the window; Esc does nothing here (the close button closes).
+    // F2 saves from anywhere in the window; Esc closes as the close button does.
     if (event->key() == Qt::Key_F2) {
         event->accept();
         Save();
@@ -297,6 +333,7 @@ void frmGejung_sub::keyPressEvent(QKeyEvent* event)
     }
     if (event->key() == Qt::Key_Escape) {
         event->accept();
+        CloseAsking();
         return;
     }
     QDialog::keyPressEvent(event);
@@ -392,6 +429,7 @@ bool frmGejung_sub::Save()
     htField[0]->setText(QString());
     htField[1]->setText(QString());
     htPercent->setText(QString());
+    m_shownFields = fieldsText();
     SafeSetFocus(htField[0]->hwnd());
     return true;
 }

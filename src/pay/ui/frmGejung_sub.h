@@ -39,6 +39,11 @@ public:
 
     // The save of the button and F2; false when nothing was saved.
     bool Save();
+    // True when a close would drop typing: a field changed from what the editor showed when it
+    // opened (or after its last save).
+    bool holdsUnsavedEntries() const;
+    // 닫기 and Esc: with unsaved typing the clerk is asked first; 아니요 keeps the editor.
+    void CloseAsking();
 
     kw::ui::SSPanel* pnlLabel[10] = {};
     QRadioButton* optGejung[2] = {};
@@ -59,8 +64,11 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The fields as a save would take them, in one text.
+    QString fieldsText() const;
     void sectionChanged();
     void comboChosen();
     void nameLeft();
@@ -74,4 +82,6 @@ private:
     QString m_loadedName;
     bool m_statutory = false;   // the loaded account is a statutory deduction
     bool m_loading = false;
+    bool m_shown = false;
+    QString m_shownFields;
 };
