@@ -4,6 +4,7 @@
 // (the figures, the buttons) shows whole on the screen, no text cut.
 // KW_SHOT_DIR names a folder that gets a picture of the screen for each window.
 #include "MenuWindows.h"
+#include "builders/CashBookBuilders.h"
 #include "builders/PayListBuilders.h"
 #include "grid/print/cFpPreview.h"
 #include "platform/spread/fpSpread.h"
@@ -282,12 +283,15 @@ const ChainCase kChainCases[] = {
      {{"frmGejung", clickOn("btnRecAdd")}, {"frmGejung_sub", clickOn("btnAnswer")}, {"frmAnswer"}}},
     {"CashBookList", "mnuCashbook", {{"frmCashbook", clickOn("btnSel")}, {"frmCashbookList"}}},
     {"CashBookSums", "mnuCashbook", {{"frmCashbook", clickOn("btnSelSum")}, {"frmCashbookListSum"}}},
+    {"CashBookAccounts", "mnuCashbook",
+     {{"frmCashbook", clickOn("btnAccount")}, {"frmCashFindAcnt", key(Qt::Key_F2)}, {"frmCashEditAcnt"}}},
     {"ScheduleDay", "mnuSchedule", {{"FrmTool_SCED", clickOn("btnList")}, {"FrmTool_SCED_sub"}}},
 };
 
 class FromWindow : public DesktopFit, public ::testing::WithParamInterface<ChainCase> {
 protected:
-    // A month with one employee's pay record in it, so that the lists have a row to tick or open.
+    // A month with one employee's pay record in it, so that the lists have a row to tick or open, and a
+    // cash-book account.
     void seed()
     {
         env->setToday(QDate(2024, 3, 5));
@@ -300,6 +304,7 @@ protected:
         p.gocost = 250000;
         p.recost = 2250000;
         PaySeed::pay(p);
+        Seed::account(QStringLiteral("사무용품비"), 1);   // the cash book's account picker lists it
     }
     void SetUp() override
     {
