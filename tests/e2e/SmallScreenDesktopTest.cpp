@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QMdiArea>
+#include <QMenu>
 #include <QMdiSubWindow>
 #include <QPixmap>
 #include <QPushButton>
@@ -225,6 +226,22 @@ void clickCell(QWidget* w, int col, int row, bool twice)
     FAIL() << "cell " << col << "," << row << " never shows";
 }
 
+// The grid's options menu, with the item whose text holds `item` chosen.
+std::function<void(QWidget*)> chooseItem(const char* item)
+{
+    return [item](QWidget* w) {
+        auto* menu = qobject_cast<QMenu*>(w);
+        ASSERT_NE(menu, nullptr);
+        for (QAction* a : menu->actions())
+            if (a->text().contains(QString::fromUtf8(item))) {
+                menu->setActiveAction(a);
+                QTest::keyClick(menu, Qt::Key_Return);
+                return;
+            }
+        FAIL() << "no menu item " << item;
+    };
+}
+
 // 급여내역 with its first record ticked, then the button.
 std::function<void(QWidget*)> tickThen(const char* button)
 {
@@ -248,6 +265,24 @@ const ChainCase kChainCases[] = {
     {"PayListMail", "mnuPays_List",
      {{"frmPaylist", tickThen("btnEmail")}, {"frmEmailLogin", clickOn("btnSetting")}, {"frmOption"}}},
     {"PayListPreview", "mnuPays_List", {{"frmPaylist", key(Qt::Key_F7)}, {"FrmSPPrint_Preview"}}},
+    {"PreviewPrint", "mnuPays_List",
+     {{"frmPaylist", key(Qt::Key_F7)}, {"FrmSPPrint_Preview", clickOn<QToolButton>("cmdPrint")}, {"FrmSPPrint_PrintDlg"}}},
+    {"PreviewPageSetup", "mnuPays_List",
+     {{"frmPaylist", key(Qt::Key_F7)},
+      {"FrmSPPrint_Preview", clickOn<QToolButton>("cmdSetup")},
+      {"FrmSPPrint_PageSetup", clickOn("cmdHeaderFooter")},
+      {"FrmSPPrint_HeaderFooter"}}},
+    {"GridReportColumns", "mnuPays_List",
+     {{"frmPaylist",
+       [](QWidget* w) {
+           auto* g = w->findChild<kw::spread::fpSpread*>(QStringLiteral("spList"));
+           ASSERT_NE(g, nullptr);
+           const QRect r = g->cellRect(2, 1);
+           QWidget* port = g->view()->viewport();
+           QTest::mouseClick(port, Qt::RightButton, {}, port->mapFrom(g, r.center()));
+       }},
+      {"QMenu", chooseItem("보고서")},
+      {"FrmSprRPTCol"}}},
     {"PayListCalendar", "mnuPays_List", {{"frmPaylist", clickOn<QToolButton>("cmdCaln_1")}, {"FrmCalendar"}}},
     {"PayListPeriods", "mnuPays_List", {{"frmPaylist", clickOn("cmdAdvn")}, {"FrmEasyDate"}}},
     {"PayDetailRecord", "mnuPays_List2",
@@ -279,6 +314,18 @@ const ChainCase kChainCases[] = {
     {"StaffDetail", "mnuBasic_Staff",
      {{"frmStaff", key(Qt::Key_F3)}, {"frmStaff_sub", clickOn("btnDetail")}, {"frmStaffDetail", clickOn("btnUser")},
       {"frmUseField"}}},
+    {"StaffDetailFind", "mnuBasic_Staff",
+     {{"frmStaff", key(Qt::Key_F3)},
+      {"frmStaff_sub", clickOn("btnDetail")},
+      {"frmStaffDetail",
+       [](QWidget* w) {
+           auto* g = w->findChild<kw::spread::fpSpread*>(QStringLiteral("spList_0"));
+           ASSERT_NE(g, nullptr);
+           QApplication::setActiveWindow(w);
+           g->view()->setFocus();
+           QTest::keyClick(g->view(), Qt::Key_F, Qt::ControlModifier);
+       }},
+      {"FrmFindInSpread"}}},
     {"AccountEditor", "mnuBasic_Gejung",
      {{"frmGejung", clickOn("btnRecAdd")}, {"frmGejung_sub", clickOn("btnAnswer")}, {"frmAnswer"}}},
     {"CashBookList", "mnuCashbook", {{"frmCashbook", clickOn("btnSel")}, {"frmCashbookList"}}},

@@ -93,7 +93,10 @@ inline bool textRoom(const QWidget* w, int* needed, int* room)
     if (auto* l = qobject_cast<const QLabel*>(w)) {
         if (l->wordWrap() || l->text().isEmpty() || l->text().contains(QLatin1Char('<')) || l->text().contains(QLatin1Char('\n')))
             return false;
-        *needed = fm.horizontalAdvance(l->text());
+        // A label with a buddy shows its mnemonic "&" as an underline, not as a character.
+        QString shown = l->text();
+        if (l->buddy()) shown.replace(QStringLiteral("&&"), QStringLiteral("\x01")).remove(QLatin1Char('&')).replace(QLatin1Char('\x01'), QLatin1Char('&'));
+        *needed = fm.horizontalAdvance(shown);
         *room = l->contentsRect().width() - 2 * l->margin() - qMax(0, l->indent());
         return true;
     }
