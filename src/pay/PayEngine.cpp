@@ -81,8 +81,8 @@ void PayRecord::CalcPayFields(int index)
 
 void PayRecord::takeShownAmounts()
 {
-    // A field holding the mark of a value no amount holds keeps it (it reads as 0 but is no
-    // amount): the save refuses it by name, and nothing takes its place.
+    // A field holding the mark of a value no amount holds keeps it: the save refuses it by name,
+    // and nothing takes its place.
     for (int i = 2; i <= 10; ++i)
         if (!m_field[size_t(i)].isEmpty() && !holdsMark(i)) setField(i, money(V(i)));
     for (int g = Allowances; g <= Deductions; ++g) {

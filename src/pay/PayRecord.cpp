@@ -168,7 +168,13 @@ bool PayRecord::OneCompanyFromSettings()
     return !fixed.isEmpty() && g_sBizNo == fixed;
 }
 
-double PayRecord::V(int i) const { return Val(m_field[size_t(i)]); }
+double PayRecord::V(int i) const
+{
+    // A field marked as holding no amount (범위초과) counts as one no amount holds, never as 0: the
+    // totals computed over it are marked too, and the save refuses it by name.
+    if (holdsMark(i)) return std::numeric_limits<double>::infinity();
+    return Val(m_field[size_t(i)]);
+}
 
 bool PayRecord::ask(const QString& text, const QString& title, bool yesDefault)
 {

@@ -224,7 +224,7 @@ public:
 
 private:
     // The field holds the mark of a value no amount holds ("범위초과": an Infinity or NaN read from
-    // a damaged or foreign row, or a sum that overflowed); it reads as 0 but is no amount.
+    // a damaged or foreign row, or a sum that overflowed); V reads it as an infinity.
     bool holdsMark(int i) const;
     // An amount as its box shows it and the save stores it (금액소수점수 decimals).
     double money(double v) const { return RoundAmount(v, m_options.amountDecimals); }

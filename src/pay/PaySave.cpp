@@ -147,9 +147,9 @@ QString PayRecord::ValueNotHeldRefusal() const
                kCR + QStringLiteral("값을 다시 입력하세요.");
     };
     const auto fieldRefusal = [&](int index, const char* caption) {
-        // A marked field (a sum that overflowed, a value no number holds) reads as 0: its mark decides.
-        const double value = holdsMark(index) ? std::numeric_limits<double>::infinity() : V(index);
-        return holdsMark(index) || !kw::text::IsHeldNumber(value) ? refusal(QString::fromUtf8(caption), value) : QString();
+        // A marked field (a sum that overflowed, a value no number holds) reads as an infinity.
+        const double value = V(index);
+        return !kw::text::IsHeldNumber(value) ? refusal(QString::fromUtf8(caption), value) : QString();
     };
     for (const auto& [index, caption] : entered)
         if (const QString r = fieldRefusal(index, caption); !r.isEmpty()) return r;

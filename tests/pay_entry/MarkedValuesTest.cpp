@@ -135,6 +135,10 @@ TEST_F(MarkedValues, AValueNoAmountHoldsStaysMarkedAndTheSaveRefusesIt)
         case BasePay: EXPECT_EQ(w->htField[2]->txtBox->text().toStdString(), "범위초과"); break;
         case PensionLine: EXPECT_EQ(w->spList[1]->displayText(2, 1).toStdString(), "범위초과"); break;
         }
+        // The totals over it are no amounts either: they show the mark, not a sum that took it for 0
+        // (급여총액 over a base pay or bonus, 공제총액 over a premium, and the net pay of both).
+        for (const int total : {c.where == PensionLine ? 8 : 6, 10})
+            EXPECT_EQ(w->htField[total]->txtBox->text().toStdString(), "범위초과") << "field " << total;
         env.boxes().clear();
         key(Qt::Key_F2);
         ASSERT_EQ(env.boxes().count(), 1);
