@@ -1,6 +1,7 @@
 // The list windows of the main menu on a 1600 x 1000 desktop with a window manager, opened for the
 // first time (no saved size) over the maximised main window with a month of pay records: each opens
 // as large as its lists need to show every column and row, where the main window has room for it.
+// (The income-tax table is a dialog of fixed size, not among them.)
 // KW_SHOT_DIR names a folder that gets a picture of the screen for each window.
 #include "MenuWindows.h"
 #include "builders/PayListBuilders.h"
@@ -30,6 +31,8 @@ const ListCase kLists[] = {
     {"mnuPays_List3", "frmPaylist3"},
     {"mnuPays_Total", "frmTotalList"},
     {"mnuBasic_Staff", "frmStaff"},
+    {"mnuCashbook", "frmCashbook"},
+    {"mnuSchedule", "FrmTool_SCED"},
 };
 
 class ListWindowSize : public kwe2e::WindowFitBase, public ::testing::WithParamInterface<ListCase> {
