@@ -838,7 +838,7 @@ TEST_F(CashBookWindow, PeriodBoxesTakeATypedDateWhole)
     }
 }
 
-// The title box asks before a close drops a typed name: 닫기 (Alt+C) and Esc each ask once, 아니요
+// The title box asks before a close drops a typed name: 닫기 (clicked or Alt+C) and Esc each ask once, 아니요
 // keeps the name and the caret in it, 예 closes and stores nothing. A title opened for a change and
 // left as stored closes at once.
 TEST_F(CashBookWindow, TheTitleBoxAsksBeforeAClosingDropsATypedName)
@@ -858,12 +858,13 @@ TEST_F(CashBookWindow, TheTitleBoxAsksBeforeAClosingDropsATypedName)
         const struct {
             Qt::Key key;
             Qt::KeyboardModifiers mods;
-        } closes[] = {{Qt::Key_C, Qt::AltModifier}, {Qt::Key_Escape, Qt::NoModifier}};
+        } closes[] = {{Qt::Key_C, Qt::AltModifier}, {Qt::Key_Escape, Qt::NoModifier}, {Qt::Key_unknown, Qt::NoModifier}};   // unknown: a click on 닫기
         for (const auto& c : closes) {
             SCOPED_TRACE(c.key);
             const int before = env.boxes().count();
             env.boxes().queue(kw::ui::vbNo);
-            QTest::keyClick(e->htField, c.key, c.mods);
+            if (c.key == Qt::Key_unknown) QTest::mouseClick(e->btnClose, Qt::LeftButton);
+            else QTest::keyClick(e->htField, c.key, c.mods);
             QTest::qWait(150);   // a button's key clicks it a moment later
             pump();
             ASSERT_EQ(env.boxes().count(), before + 1);

@@ -481,7 +481,7 @@ TEST_F(Schedule, DayEditorAltLetterOfAGreyedButtonTypesNothing)
 }
 
 // Closing the day editor with typing not saved asks first: a note typed for a new entry, then 닫기
-// (Alt+C) or Esc. 아니요 keeps the note and the caret in it; 예 closes and stores nothing. A listed
+// (clicked or Alt+C) or Esc. 아니요 keeps the note and the caret in it; 예 closes and stores nothing. A listed
 // entry whose repeat kind was changed asks the same; fields as stored, or just saved, close at once.
 TEST_F(Schedule, DayEditorAsksBeforeAClosingDropsTyping)
 {
@@ -500,12 +500,13 @@ TEST_F(Schedule, DayEditorAsksBeforeAClosingDropsTyping)
         const struct {
             Qt::Key key;
             Qt::KeyboardModifiers mods;
-        } closes[] = {{Qt::Key_C, Qt::AltModifier}, {Qt::Key_Escape, Qt::NoModifier}};
+        } closes[] = {{Qt::Key_C, Qt::AltModifier}, {Qt::Key_Escape, Qt::NoModifier}, {Qt::Key_unknown, Qt::NoModifier}};   // unknown: a click on 닫기
         for (const auto& c : closes) {
             SCOPED_TRACE(c.key);
             const int before = env.boxes().count();
             env.boxes().queue(kw::ui::vbNo);
-            QTest::keyClick(d->txtMemo, c.key, c.mods);
+            if (c.key == Qt::Key_unknown) QTest::mouseClick(d->btnClose, Qt::LeftButton);
+            else QTest::keyClick(d->txtMemo, c.key, c.mods);
             QTest::qWait(150);   // a button's key clicks it a moment later
             pump();
             ASSERT_EQ(env.boxes().count(), before + 1);   // one question

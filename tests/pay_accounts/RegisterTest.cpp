@@ -507,7 +507,7 @@ TEST_F(RegisterTest, SaveOnAFullDiskShowsOneBoxWithTheCauseAndLogsTheNumber)
     EXPECT_EQ(sql(U("SELECT COUNT(*) FROM gejung WHERE slist = '가불금'")), "0");
 }
 
-// The account editor asks before a close drops typing: a name typed, then 닫기 (Alt+C) or Esc asks
+// The account editor asks before a close drops typing: a name typed, then 닫기 (clicked or Alt+C) or Esc asks
 // once, 아니요 keeps the name and the caret in it, 예 closes and stores nothing. A name the pay window
 // put in, left as it was, is no typing: 닫기 closes at once.
 TEST_F(RegisterTest, EditorAsksBeforeAClosingDropsTyping)
@@ -528,12 +528,13 @@ TEST_F(RegisterTest, EditorAsksBeforeAClosingDropsTyping)
         const struct {
             Qt::Key key;
             Qt::KeyboardModifiers mods;
-        } closes[] = {{Qt::Key_C, Qt::AltModifier}, {Qt::Key_Escape, Qt::NoModifier}};
+        } closes[] = {{Qt::Key_C, Qt::AltModifier}, {Qt::Key_Escape, Qt::NoModifier}, {Qt::Key_unknown, Qt::NoModifier}};   // unknown: a click on 닫기
         for (const auto& c : closes) {
             SCOPED_TRACE(c.key);
             const int before = env.boxes().count();
             env.boxes().queue(kw::ui::vbNo);
-            QTest::keyClick(name, c.key, c.mods);
+            if (c.key == Qt::Key_unknown) QTest::mouseClick(ed->btnClose, Qt::LeftButton);
+            else QTest::keyClick(name, c.key, c.mods);
             QTest::qWait(150);   // a button's key clicks it a moment later
             kwtest::pump();
             ASSERT_EQ(env.boxes().count(), before + 1);

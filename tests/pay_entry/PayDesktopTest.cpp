@@ -9,6 +9,9 @@
 #include "core/modGlobal.h"
 #include "core/ui/modFrmCtrl.h"
 #include "pay/ui/Install.h"
+#include "controls/HCText.h"
+#include "pay/ui/frmGejung.h"
+#include "pay/ui/frmGejung_sub.h"
 #include "pay/ui/frmPay.h"
 #include "platform/spread/fpSpread.h"
 #include "platform/ui/MsgBox.h"
@@ -16,6 +19,7 @@
 #include <QMdiArea>
 #include <QPushButton>
 #include <QTableView>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using kwtest::DesktopScript;
@@ -124,4 +128,54 @@ TEST_F(PayOnDesktop, AfterNoToTheQuitQuestionTheKeysGoToTheCellBeingTyped)
     EXPECT_TRUE(ran) << qPrintable(clerk.failure()) << " editing " << grid->isEditing() << " editor \""
                      << qPrintable(grid->editText()) << "\" cell \"" << qPrintable(amountShown()) << '"';
     EXPECT_TRUE(pay && pay->isVisible());
+}
+
+// 계정관리 → F2: the account editor 거래내용등록, a name typed. 닫기 (Alt+C) and Alt+F4 each ask
+// "저장하지 않은 입력 내용은 없어집니다. 창을 닫으시겠습니까?" once and 아니요 leaves the caret in the name,
+// where the next keys go on typing; Esc asks the same, 예 closes without storing and the keys go to
+// the register.
+TEST_F(PayOnDesktop, ClosingTheAccountEditorWithANameTypedAsksOnce)
+{
+    RegisterMainWindow();
+    kw::pay::install();
+    ShowMainWindow();
+    main = MainForm();
+    ASSERT_NE(main, nullptr);
+    // The register runs modally: opened from the script's own loop.
+    QTimer::singleShot(0, main, [this] { main->runItem(QStringLiteral("mnuBasic_Gejung")); });
+    const auto registerActive = [] {
+        auto* reg = DesktopScript::activeModal<frmGejung>();
+        return reg && reg->isAncestorOf(QApplication::focusWidget());
+    };
+    const auto nameHolds = [](const QString& text) {
+        return [text] {
+            auto* ed = DesktopScript::activeModal<frmGejung_sub>();
+            return ed && QApplication::focusWidget() == ed->htField[0]->hwnd() && ed->htField[0]->Text() == text;
+        };
+    };
+    const auto asked = [] { return DesktopScript::boxSays(QStringLiteral("창을 닫으시겠습니까?")); };
+    DesktopScript clerk;
+    clerk.waitFor(QStringLiteral("the register active"), registerActive, 10000)
+        .keys({QStringLiteral("F2")})
+        .waitFor(QStringLiteral("the editor of a new account, the caret in the name"), nameHolds(QString()))
+        .type(QStringLiteral("bonus"))
+        .waitFor(QStringLiteral("the name typed"), nameHolds(QStringLiteral("bonus")))
+        .keys({QStringLiteral("alt+c")})
+        .waitFor(QStringLiteral("the question of Alt+C"), asked)
+        .keys({QStringLiteral("Return")})   // 아니요 is preselected
+        .waitFor(QStringLiteral("the name kept, the caret in it"), nameHolds(QStringLiteral("bonus")))
+        .type(QStringLiteral("x"))
+        .waitFor(QStringLiteral("the name typed on"), nameHolds(QStringLiteral("bonusx")))
+        .keys({QStringLiteral("alt+F4")})
+        .waitFor(QStringLiteral("the question of Alt+F4"), asked)
+        .keys({QStringLiteral("Return")})
+        .waitFor(QStringLiteral("the name kept after Alt+F4"), nameHolds(QStringLiteral("bonusx")))
+        .keys({QStringLiteral("Escape")})
+        .waitFor(QStringLiteral("the question of Esc"), asked)
+        .keys({QStringLiteral("Tab"), QStringLiteral("Return")})   // 예
+        .waitFor(QStringLiteral("the register active again"), registerActive)
+        .then([] { DesktopScript::activeModal<frmGejung>()->close(); });
+    const bool ran = clerk.run();
+    EXPECT_TRUE(ran) << qPrintable(clerk.failure());
+    EXPECT_EQ(GetSQLValue(QStringLiteral("SELECT COUNT(*) FROM gejung WHERE slist LIKE 'bonus%'")).toLongLong(), 0);
 }

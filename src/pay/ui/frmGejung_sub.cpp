@@ -137,6 +137,9 @@ frmGejung_sub::frmGejung_sub(QWidget* parent) : QDialog(parent)
     btnClose = new QPushButton(QStringLiteral("닫기 &C   "), this);
     btnClose->setObjectName(QStringLiteral("btnClose"));
     for (QPushButton* b : {btnAnswer, btnSave, btnClose}) b->setAutoDefault(false);
+    // A click on 닫기 leaves the caret where the clerk was typing: after 아니요 to the close question
+    // the keys go on there.
+    btnClose->setFocusPolicy(Qt::TabFocus);
 
     auto* sectionRow = new QHBoxLayout;
     sectionRow->addWidget(optGejung[0]);
