@@ -3,6 +3,7 @@
 #include "core/modGlobal.h"
 #include "core/text/VbConv.h"
 #include "platform/settings/Registry.h"
+#include <cmath>
 
 namespace kw::printing {
 namespace {
@@ -24,9 +25,11 @@ const QString kStatementQuery = QStringLiteral(R"(
 // Position of p.code in the statement query (s.code, the first column, has the same name).
 constexpr int kPayCodeField = 19;
 
-// A number as the grid's cells hold it: no exponent, no trailing zeros.
+// A number as the grid's cells hold it: no exponent, no trailing zeros. A value no amount holds (an
+// Infinity another program left) is the mark the other lists show for it, not "inf".
 QString plainNumber(double v)
 {
+    if (!std::isfinite(v)) return kw::text::NumberAsStored(v);
     QString s = QString::number(kw::text::Round15(v), 'f', 6);
     if (s.contains(u'.')) {
         while (s.endsWith(u'0')) s.chop(1);

@@ -13,6 +13,7 @@
 #include "printing/modPrn.h"
 #include <QDate>
 #include <cmath>
+#include <limits>
 
 namespace kw::printing {
 namespace {
@@ -32,8 +33,13 @@ QString hours(double v)
         s.chop(1);
     return s;
 }
-// A grid amount read as a number (its shown form carries separators).
-double numberOf(const QString& s) { return kw::text::Val(QString(s).remove(u',')); }
+// A grid amount read as a number (its shown form carries separators). The mark of a value no amount
+// holds reads as an infinity, so that a total printed over it is marked too, not a sum without it.
+double numberOf(const QString& s)
+{
+    if (s == kw::text::NumberAsStored(std::numeric_limits<double>::infinity())) return std::numeric_limits<double>::infinity();
+    return kw::text::Val(QString(s).remove(u','));
+}
 
 QString today(const QString& format) { return kw::os::today().toString(format); }
 

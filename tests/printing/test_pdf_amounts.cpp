@@ -4,6 +4,8 @@
 #include "PdfPrinting.h"
 #include "WidgetTestUtil.h"
 #include "controls/HCCombo.h"
+#include "core/db/modMDB_Func.h"
+#include "platform/spread/fpSpread.h"
 #include <QFile>
 #include <QFontMetricsF>
 #include <QPushButton>
@@ -314,5 +316,32 @@ TEST_F(PdfAmounts, TheStatementTitleKeepsItsDesignedSize)
             ASSERT_NE(found, nullptr);
             EXPECT_NEAR(found->xMax - found->xMin, designed, designed * 0.03);
         }
+    }
+}
+
+// An amount another program left as no number (an Infinity, in its spellings) lists and prints as
+// 범위초과, as every other list shows it: the window's grid and both statements, the payments total
+// over it included; never "inf", nor a total that took it for 0.
+TEST_F(PdfAmounts, AnAmountStoredAsNoNumberListsAndPrintsAsOutOfRange)
+{
+    const long code = augustRecord(QStringLiteral("김무한"));
+    ASSERT_EQ(ExecuteSQL(QStringLiteral("UPDATE paylist SET basicost = 'Infinity', tocost = '1.#INF', comcost = 50000 WHERE code = %1")
+                             .arg(code)),
+              1);
+    frmPrintList w(nullptr, 1);
+    hand(w, {code});
+    auto* grid = w.findChild<kw::spread::fpSpread*>(QStringLiteral("spList"));
+    ASSERT_EQ(grid->maxRows(), 1);
+    for (const int col : {colBasic, colGross})
+        EXPECT_EQ(grid->displayText(col, 1).toStdString(), "범위초과") << col;
+
+    for (const int layout : {0, 2}) {
+        SCOPED_TRACE(layout);
+        print({code}, layout);
+        const QStringList pages = pdfPages(pdf);
+        ASSERT_EQ(pages.size(), 1);
+        // The base pay and the payments total (gross pay plus the pay not deducted) over it.
+        EXPECT_GE(pages[0].count(QStringLiteral("범위초과")), 2) << pages[0].toStdString();
+        EXPECT_FALSE(pages[0].contains(QStringLiteral("inf"), Qt::CaseInsensitive)) << pages[0].toStdString();
     }
 }
