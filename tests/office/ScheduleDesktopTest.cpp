@@ -64,8 +64,8 @@ TEST_F(ScheduleFixture, ClosingTheDayEditorWithANoteTypedAsksOnce)
         .waitFor(QStringLiteral("the note kept after Alt+F4"), noteHolds(QStringLiteral("visits")))
         .type(QStringLiteral("!"))
         .waitFor(QStringLiteral("the note typed on again"), noteHolds(QStringLiteral("visits!")))
-        // An hour past 23 in its box when the question comes: the question alone, and after 아니요
-        // the caret back in the hour box.
+        // The hour box: after 아니요 the caret is back where the clerk was typing, and an hour past 23
+        // in the box when the question comes brings the question alone.
         .keys({QStringLiteral("shift+Tab")})
         .waitFor(QStringLiteral("the time mark"), [] {
             auto* d = DesktopScript::activeModal<FrmTool_SCED_sub>();
@@ -73,14 +73,16 @@ TEST_F(ScheduleFixture, ClosingTheDayEditorWithANoteTypedAsksOnce)
         })
         .keys({QStringLiteral("space"), QStringLiteral("Tab")})
         .waitFor(QStringLiteral("the hour box"), hourHolds(QStringLiteral("15")))
-        .type(QStringLiteral("25"))
-        .waitFor(QStringLiteral("the hour typed"), hourHolds(QStringLiteral("25")))
+        .type(QStringLiteral("2"))
+        .waitFor(QStringLiteral("the hour begun"), hourHolds(QStringLiteral("2")))
         .keys({QStringLiteral("alt+c")})
         .waitFor(QStringLiteral("the question of Alt+C from the hour box"), asked)
         .keys({QStringLiteral("Return")})
-        .waitFor(QStringLiteral("the caret back in the hour box, no other box"), hourHolds(QStringLiteral("25")))
+        .waitFor(QStringLiteral("the caret back in the hour box"), hourHolds(QStringLiteral("2")))
+        .type(QStringLiteral("5"))
+        .waitFor(QStringLiteral("the hour typed on"), hourHolds(QStringLiteral("25")))
         .keys({QStringLiteral("Escape")})
-        .waitFor(QStringLiteral("the question of Esc"), asked)
+        .waitFor(QStringLiteral("the question of Esc, no other box over it"), asked)
         .keys({QStringLiteral("Tab"), QStringLiteral("Return")})   // 예
         .waitFor(QStringLiteral("the calendar with the keys in it again"), [cal] { return DesktopScript::keysReach(cal->spList); });
     const bool ran = clerk.run();

@@ -1,5 +1,6 @@
 // The pay window beside the main window on a desktop with a window manager, typed at with real keys
-// and clicks: after the quit question is answered 아니요, the keys land in the pay window's cell again.
+// and clicks: after the quit question is answered 아니요, the keys land in the pay window's cell again;
+// the account editor asks before a close drops a typed name.
 #include "DesktopScript.h"
 #include "TestEnv.h"
 #include "WidgetTestUtil.h"

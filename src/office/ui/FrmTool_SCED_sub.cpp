@@ -1,4 +1,5 @@
 #include "office/ui/FrmTool_SCED_sub.h"
+#include "controls/ControlSupport.h"
 #include "controls/DateParts.h"
 #include "core/modGlobal.h"
 #include "core/ui/Units.h"
@@ -501,12 +502,15 @@ bool FrmTool_SCED_sub::eventFilter(QObject* o, QEvent* e)
                 return true;
             }
         } else if (e->type() == QEvent::FocusIn) {
-            QTimer::singleShot(0, TxtTime[i], [this, i] { TxtTime[i]->selectAll(); });
+            // Entering the box selects its text; the window coming back after a box over it (the
+            // question of a close, of a delete) leaves the caret where the clerk was typing.
+            if (m_timeFocus[i].arrives(static_cast<QFocusEvent*>(e)))
+                QTimer::singleShot(0, TxtTime[i], [this, i] { TxtTime[i]->selectAll(); });
         } else if (e->type() == QEvent::FocusOut) {
-            // A box opening over the window (the question of a close, of a delete) or another
-            // window taking the keys is no leaving of the box: the caret comes back into it.
-            const Qt::FocusReason why = static_cast<QFocusEvent*>(e)->reason();
-            if (why == Qt::ActiveWindowFocusReason || why == Qt::PopupFocusReason) continue;
+            const auto* fe = static_cast<QFocusEvent*>(e);
+            m_timeFocus[i].departs(fe);
+            // A box opening over the window or another window taking the keys is no leaving of it.
+            if (fe->reason() == Qt::ActiveWindowFocusReason || fe->reason() == Qt::PopupFocusReason) continue;
             TxtTime[i]->setText(twoDigitTime(TxtTime[i]->text()));
             // Told once the focus has settled, so the box is not asked about while the focus moves
             // (and not twice when a save refuses the same box).

@@ -2,6 +2,7 @@
 // "스케줄 추가 및 수정": the schedule entries of one day (its own and the repeating entries that fall
 // on it), with the fields of one entry above the list: time, note, repeat kind. Adds, changes,
 // marks done and deletes; g_bScheduleChanged tells the calendar to redraw.
+#include "controls/ControlSupport.h"
 #include <QDate>
 #include <QDialog>
 
@@ -71,6 +72,7 @@ private:
     bool m_bFirstActivate = true;
     bool m_bFilling = false;
     bool m_bTimeRefusing = false;   // a time box's range message is showing
+    kw::controls::FocusPresence m_timeFocus[2];
     QString m_sCaption;
     QString m_shownEntry;
 };
