@@ -90,13 +90,14 @@ void PayRecord::takeShownAmounts()
         for (PayLine& l : grid(g)) {
             if (l.blank) continue;
             const double shown = money(l.amount);
-            rounded = rounded || (kw::text::IsHeldNumber(l.amount) && shown != l.amount);
+            rounded = rounded || !kw::text::IsHeldNumber(l.amount) || shown != l.amount;
             l.amount = shown;
         }
         // A grid whose lines were read with more decimals than their cells show has totals that
         // are the sums of the lines as stored; they become the sums of the lines as shown, which
-        // the lines are saved as. A grid whose lines show as they are keeps its totals (typed
-        // ones too, while the totals are typed).
+        // the lines are saved as. A line no amount holds (범위초과) makes its totals no amounts
+        // either, not the stored sums without it. A grid whose lines show as they are keeps its
+        // totals (typed ones too, while the totals are typed).
         if (rounded) SumGridToFields(g);
     }
 }

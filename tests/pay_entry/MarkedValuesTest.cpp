@@ -82,7 +82,7 @@ protected:
 // calculation, and F2 names it and writes nothing.
 TEST_F(MarkedValues, AValueNoAmountHoldsStaysMarkedAndTheSaveRefusesIt)
 {
-    enum Where { Bonus, BasePay, PensionLine };
+    enum Where { Bonus, BasePay, PensionLine, AllowanceLine };
     struct Case {
         const char* name;
         bool hourly;
@@ -105,6 +105,9 @@ TEST_F(MarkedValues, AValueNoAmountHoldsStaysMarkedAndTheSaveRefusesIt)
              pump();
          },
          Bonus, "상여금"},
+        {"allowance line 'Infinity', base pay retyped", false,
+         "UPDATE gejunglist SET gcost = 'Infinity' WHERE paycode = %2 AND gcode = 8", true,
+         [](frmPay* w) { retype(w, 2, QStringLiteral("2100000")); }, AllowanceLine, "연장근로수당"},
         {"monthly pay 'Infinity'", false, "UPDATE staff SET basicmon = 'Infinity' WHERE code = %1", false, none, BasePay, "기본급"},
         {"monthly pay '1.#INF'", false, "UPDATE staff SET basicmon = '1.#INF' WHERE code = %1", false, none, BasePay, "기본급"},
         {"hourly wage Inf", true, "UPDATE staff SET basictime = 1e999 WHERE code = %1", false, none, BasePay, "기본급"},
@@ -134,6 +137,7 @@ TEST_F(MarkedValues, AValueNoAmountHoldsStaysMarkedAndTheSaveRefusesIt)
         case Bonus: EXPECT_EQ(w->htField[3]->txtBox->text().toStdString(), "범위초과"); break;
         case BasePay: EXPECT_EQ(w->htField[2]->txtBox->text().toStdString(), "범위초과"); break;
         case PensionLine: EXPECT_EQ(w->spList[1]->displayText(2, 1).toStdString(), "범위초과"); break;
+        case AllowanceLine: EXPECT_EQ(w->spList[0]->displayText(2, 1).toStdString(), "범위초과"); break;
         }
         // The totals over it are no amounts either: they show the mark, not a sum that took it for 0
         // (급여총액 over a base pay or bonus, 공제총액 over a premium, and the net pay of both).
