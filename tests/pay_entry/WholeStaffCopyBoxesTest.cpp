@@ -186,6 +186,28 @@ TEST_F(WholeStaffCopyBoxes, AStoppedRunWritesNothing)
     }
 }
 
+// A run stopped at the probation question of the last employee, whose month is not saved: the
+// window then shows that employee's new month as after any run, and no box comes again (the
+// question stopped at was answered for the run).
+TEST_F(WholeStaffCopyBoxes, AStopAtTheLastEmployeesProbationQuestionAsksNothingMore)
+{
+    const long gana = employee(QStringLiteral("가나")), saa = employee(QStringLiteral("사아"), QStringLiteral("2025-10-31"));
+    december(gana);
+    december(saa, QStringLiteral("월급 :2,000,000"));
+    for (const Clerk::How how : {Clerk::ClickCancel, Clerk::Escape}) {
+        SCOPED_TRACE(int(how));
+        frmPay* w = kwtest::openActivePayWindow();
+        Clerk clerk({{QStringLiteral("수습만료일이 지났습니다.   \n\n사아"), how}, {QString(), Clerk::Enter}});
+        runWholeStaffCopy(w);
+        clerk.waitUntilAnswered();
+        EXPECT_EQ(clerk.seen.size(), 1) << clerk.seen.join(QStringLiteral(" / ")).toStdString();
+        EXPECT_EQ(GetRecordCount(QStringLiteral("paylist"), QStringLiteral("sdate = '2026-01'")), 0);
+        // The window shows the employee it stopped at, in the chosen month, not saved.
+        EXPECT_EQ(w->pnlName[0]->Caption(), QStringLiteral("사아"));
+        delete w;
+    }
+}
+
 // An employee past probation without insurances is asked once in the run whether to put them on,
 // over that employee's own figures; 아니요 holds for the rest of their turn (no insurance computed,
 // nothing asked again in other words) and 예 for the next employee is asked afresh.

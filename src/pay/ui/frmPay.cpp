@@ -143,14 +143,16 @@ frmPay::~frmPay()
 // answer given holds for the rest of the turn. A No also holds for the same question in other
 // words (after the calculation's "수습만료일이 지났습니다." the save's "수습만료일이거나 지났습니다."
 // asks again whether to put the insurances on); after a Yes the save's question, which changes the
-// employee's record, is still the clerk's.
+// employee's record, is still the clerk's. The answers hold as well while the window shows the run's
+// last employee once the run has ended.
 bool frmPay::askYesNo(const QString& text, const QString& title, bool yesDefault)
 {
-    if (!m_bulk) return AskYesNo(text, title, yesDefault) == kw::ui::vbYes;
+    if (!m_bulk && !m_afterRun) return AskYesNo(text, title, yesDefault) == kw::ui::vbYes;
     const QString normalized = QString(text).replace(kCR, QStringLiteral("\n"));
     const QString question = normalized.mid(normalized.lastIndexOf(QStringLiteral("\n\n")) + 1).trimmed();
     const QString key = QString::number(m_rec.m_StaffCode) + QLatin1Char('\n') + question;
     if (const auto it = m_runAnswers.constFind(key); it != m_runAnswers.cend() && (!it->yes || it->text == text)) return it->yes;
+    if (!m_bulk) return AskYesNo(text, title, yesDefault) == kw::ui::vbYes;
     showRecord();
     const bool yes = AskYesNo(text, title, yesDefault) == kw::ui::vbYes;
     m_runAnswers.insert(key, RunAnswer{text, yes});
@@ -1290,7 +1292,6 @@ void frmPay::BulkCopyButton()
     }
     progress.hide();
     m_bulk = false;
-    m_runAnswers.clear();
 
     // Then the writes, in one transaction (each employee's save a savepoint of it) that no box
     // interrupts: a failure of the run leaves the month as it was.
@@ -1326,10 +1327,16 @@ void frmPay::BulkCopyButton()
     if (!problems.isEmpty()) ShowInfo(problems.join(kCR + kCR));
     if (committed) ShowFloatMsg(QStringLiteral("자료가 저장되었습니다."), 500);
 
-    // The window shows the chosen month of the employee picked last as the database holds it.
+    // The window shows the chosen month of the employee picked last as the database holds it. A
+    // month the run did not save (it was stopped, or its write failed) is calculated again: a
+    // question the run put over it is not put again, its answer holds (a 취소 that stopped the
+    // run as a No).
     setCombos(year, month);
     const int row = spList[2]->activeRow();
+    m_afterRun = true;
     if (row >= 1) PickStaffRow(row);
+    m_afterRun = false;
+    m_runAnswers.clear();
 }
 
 void frmPay::BonusMemoButton()

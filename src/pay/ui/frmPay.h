@@ -163,6 +163,7 @@ private:
     QString m_shownYear, m_shownMonth;   // the pay month the fields belong to
     bool m_quiet = false;     // the window itself is setting controls: their events do nothing
     bool m_bulk = false;      // the bulk previous-month copy is running
+    bool m_afterRun = false;  // the window shows the last employee of the run that just ended
     // The answers given in the bulk copy's run: by employee and question (its last paragraph, which
     // the two wordings of one question share), with the words that were asked.
     struct RunAnswer {
