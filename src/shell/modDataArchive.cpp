@@ -453,6 +453,22 @@ bool plainName(const QString& name)
            !name.contains(QLatin1Char('\\'));
 }
 
+// What lies in the place of the swap's marker when it is no plain file, named for the clerk with
+// what to do ("" for a file, or for nothing there). No restore makes anything but a file there.
+QString markerNotAFile(const QString& path)
+{
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0 || S_ISREG(st.st_mode)) return QString();
+    QString what;
+    if (S_ISLNK(st.st_mode))
+        what = QStringLiteral("데이터 폴더 옆의 복구 기록 파일 자리에 다른 곳을 가리키는 링크가 있어 읽을 수 없습니다.\r\n그 링크를 지운 뒤 ");
+    else if (S_ISDIR(st.st_mode))
+        what = QStringLiteral("데이터 폴더 옆에 복구 기록 파일과 같은 이름의 폴더가 있어 읽을 수 없습니다.\r\n그 폴더를 지우거나 옮긴 뒤 ");
+    else
+        what = QStringLiteral("데이터 폴더 옆의 복구 기록 파일 자리에 파일이 아닌 것이 있어 읽을 수 없습니다.\r\n그것을 지우거나 옮긴 뒤 ");
+    return what + QStringLiteral("다시 시작하세요.\r\n") + path;
+}
+
 bool readMarker(const QString& dataFolder, Swap* s, QString* why)
 {
     const QString path = SwapMarkerPath(dataFolder);
@@ -645,6 +661,12 @@ RecoveryResult recoverLocked(const QString& folder)
     RecoveryResult res;
     res.dataFolder = folder;
     if (pathExists(SwapMarkerPath(folder))) {
+        res.error = markerNotAFile(SwapMarkerPath(folder));
+        if (!res.error.isEmpty()) {
+            res.what = Recovery::Failed;
+            res.recordNotAFile = true;
+            return res;
+        }
         Swap s;
         if (!readMarker(folder, &s, &res.error)) {
             res.what = Recovery::Failed;
@@ -1359,6 +1381,7 @@ QString RecoveryResult::message() const
             return QStringLiteral("지난번 데이터 복구는 데이터를 모두 바꾸었지만, 복구를 마무리하는 기록을 쓰지 못했습니다.") + nl +
                    QStringLiteral("데이터 폴더에는 백업 파일의 데이터가 온전히 들어 있습니다.") + nl +
                    QStringLiteral("디스크에 빈 공간을 만든 뒤 다시 시작하세요.") + nl + nl + dataFolder + nl + error;
+        if (recordNotAFile) return error;
         return QStringLiteral("지난번에 중간에 멈춘 데이터 복구를 마치지도 되돌리지도 못했습니다.") + nl +
                QStringLiteral("데이터 폴더와 그 옆 폴더의 쓰기 권한과 빈 공간을 확인한 뒤 다시 시작하세요.") + nl + nl +
                dataFolder + nl + error;

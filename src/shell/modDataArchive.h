@@ -96,6 +96,9 @@ struct RecoveryResult {
     // Failed only: the swap's renames are all done and the data folder is whole with the archive's
     // data; only the swap's end could not be written (a full disk).
     bool dataWhole = false;
+    // Failed only: no file lies in the place of the restore's record (a restore writes only a
+    // file there); error names what lies there and what to do.
+    bool recordNotAFile = false;
     // The message for the clerk (empty for Nothing).
     QString message() const;
 };

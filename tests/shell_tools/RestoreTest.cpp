@@ -1228,6 +1228,50 @@ TEST_F(RestoreTest, ANamedPipeWhereAStartLooksNeverHoldsItUp)
     }
 }
 
+// What lies in the place of the record of a restore cut off and is no file (no restore writes
+// anything else there) is named for what it is, with what to do about it, instead of the advice for
+// a restore that could not be finished (rights and free space, which would not help); the start
+// and a restore both stop there and the data folder stays as it was.
+TEST_F(RestoreTest, NoFileInThePlaceOfTheRestoreRecordIsNamed)
+{
+    const QString archive = backups.filePath("sound.zip");
+    writeZip(archive, {{"dbMain.mdb", readAll(main())}});
+    struct Case {
+        const char* what;
+        std::function<void(const QString& marker)> make;
+        const char* named;
+    } cases[] = {
+        {"a named pipe", [](const QString& m) { ASSERT_EQ(::mkfifo(QFile::encodeName(m).constData(), 0600), 0); },
+         "복구 기록 파일 자리에 파일이 아닌 것이 있어"},
+        {"a link to a named pipe",
+         [](const QString& m) {
+             ASSERT_EQ(::mkfifo(QFile::encodeName(m + ".pipe").constData(), 0600), 0);
+             ASSERT_TRUE(QFile::link(m + ".pipe", m));
+         },
+         "복구 기록 파일 자리에 다른 곳을 가리키는 링크가 있어"},
+        {"a folder", [](const QString& m) { ASSERT_TRUE(QDir().mkpath(m)); }, "복구 기록 파일과 같은 이름의 폴더가 있어"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir work;
+        const QString folder = work.filePath("DBS");
+        copyFolder(env->dataFolder(), folder);
+        const QString marker = SwapMarkerPath(folder);
+        c.make(marker);
+        const Tree before = treeOf(folder);
+        const RecoveryResult start = RecoverDataFolder(folder);
+        EXPECT_EQ(start.what, Recovery::Failed);
+        const ArchiveResult restore = RestoreDataFolder(archive, folder);
+        EXPECT_FALSE(restore.ok);
+        for (const QString& text : {start.message(), restore.error}) {
+            EXPECT_TRUE(text.contains(QString::fromUtf8(c.named))) << text.toStdString();
+            EXPECT_TRUE(text.contains(marker)) << text.toStdString();
+            EXPECT_FALSE(text.contains(QStringLiteral("쓰기 권한과 빈 공간"))) << text.toStdString();
+        }
+        EXPECT_EQ(treeOf(folder), before);
+    }
+}
+
 // The lock file the programs hold is no data: a backup leaves it out, and an archive that holds one
 // never replaces the file the programs on the folder have locked.
 TEST_F(RestoreTest, TheDataFoldersLockFileIsNeitherBackedUpNorReplaced)
