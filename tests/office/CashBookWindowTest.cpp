@@ -1,8 +1,9 @@
 // The cash book window through its widgets: entries typed into the grid by keyboard (date, title
 // pick, settlement pick, income and outlay) with the balance column and the totals following, the
 // blank-row rules, delete, and the pickers' own behaviour.
-#include "../grid_print/PrintFixture.h"
+#include "../grid_print/WindowOutputs.h"
 #include "ClerkAtBoxes.h"
+#include "CloseQuestion.h"
 #include "OfficeFixtures.h"
 #include "TestEnv.h"
 #include "builders/CashBookBuilders.h"
@@ -40,6 +41,8 @@
 
 using kw::spread::fpSpread;
 using C = frmCashbook::Col;
+using printtest::exportedRows;
+using printtest::printToPdf;
 
 namespace {
 struct CashBookWindow : CashBookFixture {
@@ -345,37 +348,6 @@ TEST_F(CashBookWindow, MonthlySumsShowTwelveMonthsAndTheYear)
     EXPECT_EQ(empty.CmbChooseYear->currentText(), QStringLiteral("2027"));
 }
 
-// F8 in window `w` (shown and active), the export question answered 예: the rows of the workbook it
-// hands to the spreadsheet program, columns 1..cols.
-static QMap<int, QVector<kw::workbook::WorkbookCell>> exportedRows(QWidget& w, TestEnv& env, int cols)
-{
-    QStringList opened;
-    kw::os::setLaunchHandler([&opened](const kw::os::LaunchRequest& r) {
-        opened << r.program;
-        kw::os::LaunchResult res;
-        res.started = true;
-        return res;
-    });
-    env.boxes().queue(kw::ui::vbYes);
-    w.show();
-    QApplication::setActiveWindow(&w);
-    pump();
-    QTest::keyClick(&w, Qt::Key_F8);
-    kw::os::setLaunchHandler({});
-    QMap<int, QVector<kw::workbook::WorkbookCell>> rows;
-    EXPECT_EQ(opened.size(), 1);
-    if (opened.isEmpty()) return rows;
-    QString error;
-    const auto book = kw::workbook::WorkbookReader::open(opened[0], &error);
-    EXPECT_TRUE(book) << error.toStdString();
-    if (book)
-        EXPECT_TRUE(book->readRows(0, cols, [&rows](int row, const QVector<kw::workbook::WorkbookCell>& cells, double) {
-            rows[row] = cells;
-            return true;
-        }, &error)) << error.toStdString();
-    return rows;
-}
-
 // Entries saved at two amount decimals and shown after 금액소수점수 was lowered to 0: 현금출납
 // 집계현황 sums each entry as the cash book shows it, so December's income and outlay are the cash
 // book's totals of December, its balance is their difference, and [합 계] is the sum of the months,
@@ -415,16 +387,8 @@ TEST_F(CashBookWindow, MonthlySumsAddTheEntriesAsTheCashBookShowsThem)
     EXPECT_EQ(rows[14][3].number, 3001);
 
     // F7: the preview prints the same figures.
-    printtest::TestPrinters printers;
     printtest::PdfAnswers pdf;
-    cFpPreview preview;
-    g_oPreview = &preview;
-    kwtest::whenShown<FrmSPPrint_Preview>([](FrmSPPrint_Preview* pv) {
-        kwtest::whenShown<FrmSPPrint_PrintDlg>([](FrmSPPrint_PrintDlg* d) { d->cmdPrint->click(); });
-        pv->button(FrmSPPrint_Preview::ColPrint)->click();
-    });
-    QTest::keyClick(&sums, Qt::Key_F7);
-    g_oPreview = nullptr;
+    printToPdf(sums);
     ASSERT_EQ(pdf.requests.size(), 1);
     QString text;
     for (int page = 1; page <= kwtest::pdfPages(pdf.last()); ++page) text += kwtest::pdfText(pdf.last(), page);
@@ -855,25 +819,10 @@ TEST_F(CashBookWindow, TheTitleBoxAsksBeforeAClosingDropsATypedName)
         QApplication::setActiveWindow(e);
         ASSERT_TRUE(e->htField->hasFocus());
         ::typeText(QStringLiteral("교통비"));
-        const struct {
-            Qt::Key key;
-            Qt::KeyboardModifiers mods;
-        } closes[] = {{Qt::Key_C, Qt::AltModifier}, {Qt::Key_Escape, Qt::NoModifier}, {Qt::Key_unknown, Qt::NoModifier}};   // unknown: a click on 닫기
-        for (const auto& c : closes) {
-            SCOPED_TRACE(c.key);
-            const int before = env.boxes().count();
-            env.boxes().queue(kw::ui::vbNo);
-            if (c.key == Qt::Key_unknown) QTest::mouseClick(e->btnClose, Qt::LeftButton);
-            else QTest::keyClick(e->htField, c.key, c.mods);
-            QTest::qWait(150);   // a button's key clicks it a moment later
-            pump();
-            ASSERT_EQ(env.boxes().count(), before + 1);
-            EXPECT_EQ(lastBox(), question);
-            EXPECT_EQ(env.boxes().last().defaultButton, 2);
-            EXPECT_TRUE(e->isVisible());
+        kwtest::expectEachCloseAsks(env.boxes(), e, e->htField, e->btnClose, question, [e] {
             EXPECT_EQ(e->htField->text(), QStringLiteral("교통비"));
             EXPECT_TRUE(e->htField->hasFocus());
-        }
+        });
         env.boxes().queue(kw::ui::vbYes);
         QTest::keyClick(e->htField, Qt::Key_Escape);
         pump();

@@ -1,5 +1,6 @@
 // The schedule through its windows: the calendar's layout and entries against a fixed today, and
 // the day editor's add, edit, done mark and delete by keyboard.
+#include "CloseQuestion.h"
 #include "OfficeFixtures.h"
 #include "TestEnv.h"
 #include "controls/DateParts.h"
@@ -497,25 +498,10 @@ TEST_F(Schedule, DayEditorAsksBeforeAClosingDropsTyping)
     onModal<FrmTool_SCED_sub>([](FrmTool_SCED_sub* d) { return d->isVisible() && d->txtMemo->hasFocus(); }, [&](FrmTool_SCED_sub* d) {
         QApplication::setActiveWindow(d);
         typeText(QStringLiteral("거래처 방문"));
-        const struct {
-            Qt::Key key;
-            Qt::KeyboardModifiers mods;
-        } closes[] = {{Qt::Key_C, Qt::AltModifier}, {Qt::Key_Escape, Qt::NoModifier}, {Qt::Key_unknown, Qt::NoModifier}};   // unknown: a click on 닫기
-        for (const auto& c : closes) {
-            SCOPED_TRACE(c.key);
-            const int before = env.boxes().count();
-            env.boxes().queue(kw::ui::vbNo);
-            if (c.key == Qt::Key_unknown) QTest::mouseClick(d->btnClose, Qt::LeftButton);
-            else QTest::keyClick(d->txtMemo, c.key, c.mods);
-            QTest::qWait(150);   // a button's key clicks it a moment later
-            pump();
-            ASSERT_EQ(env.boxes().count(), before + 1);   // one question
-            EXPECT_EQ(lastBox(), question);
-            EXPECT_EQ(env.boxes().last().defaultButton, 2);
-            EXPECT_TRUE(d->isVisible());
+        kwtest::expectEachCloseAsks(env.boxes(), d, d->txtMemo, d->btnClose, question, [d] {
             EXPECT_EQ(d->txtMemo->toPlainText(), QStringLiteral("거래처 방문"));
             EXPECT_TRUE(d->txtMemo->hasFocus());
-        }
+        });
         typeText(QStringLiteral("!"));
         EXPECT_EQ(d->txtMemo->toPlainText(), QStringLiteral("거래처 방문!"));
         env.boxes().queue(kw::ui::vbYes);

@@ -1,6 +1,7 @@
 // The accounts register and the account editor through their widgets: query and filter, delete
 // with its refusals, the statutory rows, the editor's add and change paths, and the picker exchange
 // with the pay entry window.
+#include "CloseQuestion.h"
 #include "TestEnv.h"
 #include "WidgetTestUtil.h"
 #include "builders/AccountBuilders.h"
@@ -525,25 +526,10 @@ TEST_F(RegisterTest, EditorAsksBeforeAClosingDropsTyping)
         QWidget* name = ed->htField[0]->hwnd();
         ASSERT_TRUE(name->hasFocus());
         kwtest::typeText(name, U("야간수당"));
-        const struct {
-            Qt::Key key;
-            Qt::KeyboardModifiers mods;
-        } closes[] = {{Qt::Key_C, Qt::AltModifier}, {Qt::Key_Escape, Qt::NoModifier}, {Qt::Key_unknown, Qt::NoModifier}};   // unknown: a click on 닫기
-        for (const auto& c : closes) {
-            SCOPED_TRACE(c.key);
-            const int before = env.boxes().count();
-            env.boxes().queue(kw::ui::vbNo);
-            if (c.key == Qt::Key_unknown) QTest::mouseClick(ed->btnClose, Qt::LeftButton);
-            else QTest::keyClick(name, c.key, c.mods);
-            QTest::qWait(150);   // a button's key clicks it a moment later
-            kwtest::pump();
-            ASSERT_EQ(env.boxes().count(), before + 1);
-            EXPECT_EQ(lastBox().text, question);
-            EXPECT_EQ(lastBox().defaultButton, 2);
-            EXPECT_TRUE(ed->isVisible());
+        kwtest::expectEachCloseAsks(env.boxes(), ed, name, ed->btnClose, question, [ed, name] {
             EXPECT_EQ(ed->htField[0]->Text(), U("야간수당"));
             EXPECT_TRUE(name->hasFocus());
-        }
+        });
         env.boxes().queue(kw::ui::vbYes);
         QTest::keyClick(name, Qt::Key_Escape);
         kwtest::pump();

@@ -1,6 +1,6 @@
 // The detail, ledger, totals and chart windows over a small fixture: subtotal rows, rebuilt account
 // columns, totals, the lines pop-up, the month steps and the chart's paging and printout.
-#include "../grid_print/PrintFixture.h"
+#include "../grid_print/WindowOutputs.h"
 #include "TestEnv.h"
 #include "builders/PayListBuilders.h"
 #include "controls/HCTerm.h"
@@ -40,6 +40,9 @@
 
 namespace {
 
+using printtest::exportedRows;
+using printtest::printToPdf;
+
 // Three employees, two months; 김철수 and 박민수 in one department.
 struct Fixture {
     long kim = 0, lee = 0, park = 0, duty = 0, family = 0;
@@ -70,49 +73,6 @@ struct Fixture {
 };
 
 QString cell(kw::spread::SpreadSheet& g, int c, int r) { return GetCellText(g, c, r); }
-
-// F7 in window `w`: its preview prints on the PDF printer, to the file the dialog answers of `PdfAnswers`
-// give (held by the caller, so the file stays while it is read).
-void printToPdf(QWidget& w)
-{
-    printtest::TestPrinters printers;
-    cFpPreview preview;
-    g_oPreview = &preview;
-    kwtest::whenShown<FrmSPPrint_Preview>([](FrmSPPrint_Preview* pv) {
-        kwtest::whenShown<FrmSPPrint_PrintDlg>([](FrmSPPrint_PrintDlg* d) { d->cmdPrint->click(); });
-        pv->button(FrmSPPrint_Preview::ColPrint)->click();
-    });
-    QTest::keyClick(&w, Qt::Key_F7);
-    g_oPreview = nullptr;
-}
-
-// F8 in window `w`, the export question answered 예: the rows of the workbook it hands to the spreadsheet
-// program, columns 1..cols (no rows when nothing was handed on or it can't be read).
-QMap<int, QVector<kw::workbook::WorkbookCell>> exportedRows(QWidget& w, TestEnv& env, int cols)
-{
-    QStringList opened;
-    kw::os::setLaunchHandler([&opened](const kw::os::LaunchRequest& r) {
-        opened << r.program;
-        kw::os::LaunchResult res;
-        res.started = true;
-        return res;
-    });
-    env.boxes().queue(kw::ui::vbYes);
-    QTest::keyClick(&w, Qt::Key_F8);
-    kw::os::setLaunchHandler({});
-    QMap<int, QVector<kw::workbook::WorkbookCell>> rows;
-    EXPECT_EQ(opened.size(), 1);
-    if (opened.isEmpty()) return rows;
-    QString error;
-    const auto book = kw::workbook::WorkbookReader::open(opened[0], &error);
-    EXPECT_TRUE(book) << error.toStdString();
-    if (!book) return rows;
-    EXPECT_TRUE(book->readRows(0, cols, [&rows](int row, const QVector<kw::workbook::WorkbookCell>& cells, double) {
-        rows[row] = cells;
-        return true;
-    }, &error)) << error.toStdString();
-    return rows;
-}
 
 } // namespace
 
