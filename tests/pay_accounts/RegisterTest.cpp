@@ -72,6 +72,14 @@ protected:
     }
     QString sql(const QString& q) { return GetSQLValue(q).toString(); }
     ShownBox lastBox() { return env.boxes().last(); }
+    // The editor as the pay window opens it to add an allowance, with the name it was given.
+    static void openFromThePayWindow(frmGejung_sub& ed, FakePay& pay, const QString& name)
+    {
+        pay.m_PayCallForm = kw::pay::kPayCallFormPicker;
+        ed.SelectSection(0);
+        ed.SetFormMode(1, &pay, QString());
+        ed.SetName(name);
+    }
 };
 
 TEST_F(RegisterTest, OptionsFilterAndTheSearchBoxQueriesOnEnter)
@@ -432,11 +440,8 @@ TEST_F(RegisterTest, PickerHandsBackTheAccountOfTheWantedSectionOnly)
 TEST_F(RegisterTest, EditorSavingForThePayWindowHandsTheAccountOverAndCloses)
 {
     FakePay pay;
-    pay.m_PayCallForm = kw::pay::kPayCallFormPicker;
     frmGejung_sub ed;
-    ed.SelectSection(0);
-    ed.SetFormMode(1, &pay, QString());
-    ed.SetName(U("야근식대"));
+    openFromThePayWindow(ed, pay, U("야근식대"));
     ed.hcmbFree->setListIndex(4);
     ed.show();
     ASSERT_TRUE(ed.chkCun->isChecked());
@@ -541,11 +546,8 @@ TEST_F(RegisterTest, EditorAsksBeforeAClosingDropsTyping)
     EXPECT_EQ(sql(QStringLiteral("SELECT COUNT(*) FROM gejung")), accounts);
 
     FakePay pay;
-    pay.m_PayCallForm = kw::pay::kPayCallFormPicker;
     frmGejung_sub ed;
-    ed.SelectSection(0);
-    ed.SetFormMode(1, &pay, QString());
-    ed.SetName(U("야근식대"));
+    openFromThePayWindow(ed, pay, U("야근식대"));
     ed.show();
     QApplication::setActiveWindow(&ed);
     kwtest::pump();
