@@ -208,6 +208,34 @@ TEST_F(WholeStaffCopyBoxes, AStopAtTheLastEmployeesProbationQuestionAsksNothingM
     }
 }
 
+// Picked in the window, an employee past probation is asked whether to put the insurances on over
+// their own figures, not over those of the employee shown before.
+TEST_F(WholeStaffCopyBoxes, PickingAnEmployeePastProbationAsksOverTheirOwnFigures)
+{
+    employee(QStringLiteral("가나"));
+    Seed::Employee e;
+    e.name = QStringLiteral("사아");
+    e.basicmon = 1'800'000;
+    e.staffIn = QStringLiteral("2025-06-01");
+    e.suendday = QStringLiteral("2025-10-31");
+    Seed::employee(e);
+    frmPay* w = kwtest::openActivePayWindow();
+    ASSERT_EQ(w->pnlName[0]->Caption(), QStringLiteral("가나"));
+    QString behind;
+    const auto readWindow = [&] {
+        behind = w->pnlName[0]->Caption() + QLatin1Char(' ') + w->htField[2]->Text() + QLatin1Char(' ') + w->pnlName[15]->Caption();
+    };
+    {
+        Clerk clerk({{QStringLiteral("수습만료일이 지났습니다.   \n\n사아"), Clerk::ClickNo, readWindow}, {QString(), Clerk::Enter}});
+        paywindow::clickCell(w->spList[2], 2, 2);
+        kwtest::pump();
+        clerk.waitUntilAnswered();
+        EXPECT_EQ(clerk.seen.size(), 1) << clerk.seen.join(QStringLiteral(" / ")).toStdString();
+    }
+    EXPECT_EQ(behind, QStringLiteral("사아 1800000 1,800,000"));
+    delete w;
+}
+
 // An employee past probation without insurances is asked once in the run whether to put them on,
 // over that employee's own figures; 아니요 holds for the rest of their turn (no insurance computed,
 // nothing asked again in other words) and 예 for the next employee is asked afresh.

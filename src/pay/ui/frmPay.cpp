@@ -31,6 +31,7 @@
 #include "platform/ui/ModalReturn.h"
 #include "platform/ui/MsgBox.h"
 #include "reports/ui/PaylistSeams.h"
+#include <QScopedValueRollback>
 #include <QCheckBox>
 #include <QFontMetrics>
 #include <QCoreApplication>
@@ -147,7 +148,11 @@ frmPay::~frmPay()
 // last employee once the run has ended.
 bool frmPay::askYesNo(const QString& text, const QString& title, bool yesDefault)
 {
-    if (!m_bulk && !m_afterRun) return AskYesNo(text, title, yesDefault) == kw::ui::vbYes;
+    if (!m_bulk && !m_afterRun) {
+        // While a month loads, the fields still hold the month (or the employee) shown before.
+        if (m_loadingMonth) showRecord();
+        return AskYesNo(text, title, yesDefault) == kw::ui::vbYes;
+    }
     const QString normalized = QString(text).replace(kCR, QStringLiteral("\n"));
     const QString question = normalized.mid(normalized.lastIndexOf(QStringLiteral("\n\n")) + 1).trimmed();
     const QString key = QString::number(m_rec.m_StaffCode) + QLatin1Char('\n') + question;
@@ -751,10 +756,14 @@ void frmPay::loadChosenMonth()
     chkPerCh->setChecked(false);
     // What a cell still holds belongs to the month shown before.
     dropCellEdits();
-    m_rec.LoadPayMonth(0, 0);
-    if (m_rec.m_FormMode == 1) {
-        m_rec.pnlName[PayRecord::pnlPayType] = m_rec.pnlTag[PayRecord::pnlPayType];
-        m_rec.SetDefaultWorkdayAndPayDate(m_rec.year, m_rec.month, true);
+    {
+        // A question the loading puts (the probation's) stands over the month being loaded.
+        const QScopedValueRollback<bool> loading(m_loadingMonth, true);
+        m_rec.LoadPayMonth(0, 0);
+        if (m_rec.m_FormMode == 1) {
+            m_rec.pnlName[PayRecord::pnlPayType] = m_rec.pnlTag[PayRecord::pnlPayType];
+            m_rec.SetDefaultWorkdayAndPayDate(m_rec.year, m_rec.month, true);
+        }
     }
     showRecord();
     entriesShown();

@@ -164,6 +164,7 @@ private:
     bool m_quiet = false;     // the window itself is setting controls: their events do nothing
     bool m_bulk = false;      // the bulk previous-month copy is running
     bool m_afterRun = false;  // the window shows the last employee of the run that just ended
+    bool m_loadingMonth = false;   // the window loads the chosen month of the employee picked
     // The answers given in the bulk copy's run: by employee and question (its last paragraph, which
     // the two wordings of one question share), with the words that were asked.
     struct RunAnswer {
