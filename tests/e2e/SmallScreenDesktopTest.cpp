@@ -51,6 +51,20 @@ protected:
         return {QStringLiteral("window with its frame at %1,%2 %3x%4, the work area is %5x%6")
                     .arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height()).arg(area.width()).arg(area.height())};
     }
+    // A window placed in the middle of the screen: its frame's centre lies on the screen's centre, but
+    // for the frame's title bar (the window is centred by its size before the window manager frames it).
+    static QStringList centreFaults(QWidget* w)
+    {
+        QWidget* outer = w->window();
+        QScreen* screen = outer->screen();
+        if (!screen) return {QStringLiteral("no screen")};
+        const QPoint off = outer->frameGeometry().center() - screen->geometry().center();
+        if (std::abs(off.x()) <= 24 && std::abs(off.y()) <= 24) return {};
+        return {QStringLiteral("window with its frame at %1,%2 %3x%4, not in the middle of the %5x%6 screen")
+                    .arg(outer->frameGeometry().x()).arg(outer->frameGeometry().y())
+                    .arg(outer->frameGeometry().width()).arg(outer->frameGeometry().height())
+                    .arg(screen->geometry().width()).arg(screen->geometry().height())};
+    }
     static void shot(const QString& name)
     {
         const QString dir = qEnvironmentVariable("KW_SHOT_DIR");
@@ -159,10 +173,12 @@ TEST_F(SmallScreenPlace, APayListFromALargerScreenShowsWholeDates)
 
 // A window opened from another window: the menu item opens the first window of the chain, and each
 // step's action, a clerk's click or key in the window the step names, opens the window of the next
-// step. The last window is checked, then every window of the chain is closed again.
+// step. The last window is checked (and one that opens in the middle of the screen is there), then every
+// window of the chain is closed again.
 struct ChainStep {
     const char* window;                        // class or window name
     std::function<void(QWidget*)> open = {};   // opens the next step's window
+    bool centred = false;                      // the window opens in the middle of the screen
 };
 struct ChainCase {
     const char* name;
@@ -291,14 +307,14 @@ const ChainCase kChainCases[] = {
            clickOn("btnQuery")(w);
            clickCell(w, 2, 1, true);
        }},
-      {"frmPaylist2sub"}}},
+      {"frmPaylist2sub", {}, true}}},
     {"LedgerRecord", "mnuPays_List3",
      {{"frmPaylist3",
        [](QWidget* w) {
            clickOn("btnQuery")(w);
            clickCell(w, 2, 1, true);
        }},
-      {"frmPaylist2sub"}}},
+      {"frmPaylist2sub", {}, true}}},
     {"SmsCalendar", "mnuSMS", {{"frmSMS", clickOn("btnDate")}, {"FrmCalendar"}}},
     {"StaffEditor", "mnuBasic_Staff", {{"frmStaff", key(Qt::Key_F2)}, {"frmStaff_sub"}}},
     {"StaffDepartments", "mnuBasic_Staff",
@@ -327,7 +343,7 @@ const ChainCase kChainCases[] = {
        }},
       {"FrmFindInSpread"}}},
     {"AccountEditor", "mnuBasic_Gejung",
-     {{"frmGejung", clickOn("btnRecAdd")}, {"frmGejung_sub", clickOn("btnAnswer")}, {"frmAnswer"}}},
+     {{"frmGejung", clickOn("btnRecAdd")}, {"frmGejung_sub", clickOn("btnAnswer")}, {"frmAnswer", {}, true}}},
     {"CashBookList", "mnuCashbook", {{"frmCashbook", clickOn("btnSel")}, {"frmCashbookList"}}},
     {"CashBookSums", "mnuCashbook", {{"frmCashbook", clickOn("btnSelSum")}, {"frmCashbookListSum"}}},
     {"CashBookAccounts", "mnuCashbook",
@@ -401,6 +417,8 @@ TEST_P(FromWindow, OpensInsideTheScreen)
                 if (step > 0) {
                     shot(QStringLiteral("from_%1_%2").arg(QString::fromLatin1(c.name)).arg(step));
                     for (const QString& f : frameFaults(w) + kwtest::windowFitFaults(w)) faults << name + QStringLiteral(": ") + f;
+                    if (c.steps[step].centred)
+                        for (const QString& f : centreFaults(w)) faults << name + QStringLiteral(": ") + f;
                 }
                 if (step + 1 == c.steps.size()) {
                     closing = true;

@@ -149,6 +149,9 @@ public:
         : QObject(frame), m_form(form), m_allowNegativeLeft(allowNegativeLeft), m_width(width), m_height(height)
     {
         setObjectName(QStringLiteral("kwKeepInViewOnShow"));
+        m_settled.setSingleShot(true);
+        m_settled.setInterval(60);
+        connect(&m_settled, &QTimer::timeout, this, [this] { finish(true); });
         frame->installEventFilter(this);
     }
     // The check already waiting for the window's first show, or null.
@@ -175,9 +178,13 @@ public:
             // A window system without frames (or one that never tells) leaves the size as given.
             QTimer::singleShot(2000, this, [this] { finish(false); });
         }
+        // The window manager reports the frame in more than one step: while it puts the frame round
+        // the window, the window may read for a moment as lying at the screen's corner. The place is
+        // checked once the frame is known and the reports have stopped for a moment, so that such a
+        // passing place is never taken for the window's own and the window is not moved there.
         if (m_shown && (e->type() == QEvent::Move || e->type() == QEvent::Resize || e->type() == QEvent::Show)) {
             auto* w = static_cast<QWidget*>(watched);
-            if (w->frameGeometry().size() != w->size()) QTimer::singleShot(0, this, [this] { finish(true); });
+            if (w->frameGeometry().size() != w->size()) m_settled.start();
         }
         return false;
     }
@@ -201,6 +208,7 @@ private:
     double m_width, m_height;   // twips with the frame, 0 when not saved
     bool m_shown = false;
     bool m_done = false;
+    QTimer m_settled;   // runs from the last report of the framed window's place
 };
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "core/ui/modFrmCtrl.h"
 #include "core/modGlobal.h"
 #include "core/text/VbConv.h"
+#include "core/ui/FormWindow.h"
 #include "core/ui/MainWindowAccess.h"
 #include "core/ui/modMsgBox.h"
 #include "platform/db/DbError.h"
@@ -14,6 +15,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QScreen>
 #include <cmath>
 #include <cstdlib>
 #include <cxxabi.h>
@@ -47,12 +49,22 @@ void ShowModalForm(QWidget* form, QWidget* caller)
     if (owner == form) owner = nullptr;
 
     if (owner && form->parentWidget() != owner) {
+        // A window that was placed keeps its place; one that asks the platform to place it (centred
+        // on the screen or its owner) is left unplaced, so that the platform centres it when it shows.
+        const bool placed = form->testAttribute(Qt::WA_Moved);
         const QPoint pos = form->pos();
         Qt::WindowFlags flags = form->windowFlags();
         if (!(flags & Qt::Window)) flags |= Qt::Dialog;
         form->setParent(owner, flags);
-        form->move(pos);
+        if (placed) form->move(pos);
     }
+    // A window that asks to open centred on the screen and was not placed otherwise opens there.
+    if (form->isWindow() && !form->testAttribute(Qt::WA_Moved) && StartUpPosition(form) == 2)
+        if (const QScreen* screen = form->screen() ? form->screen() : QGuiApplication::primaryScreen()) {
+            QRect r = form->frameGeometry();
+            r.moveCenter(screen->availableGeometry().center());
+            form->move(r.topLeft());
+        }
     form->setWindowModality(Qt::ApplicationModal);
 
     QPointer<QWidget> guard(form);
