@@ -7,6 +7,7 @@
 #include "builders/PayListBuilders.h"
 #include "platform/ui/Desktop.h"
 #include "reports/ui/frmPaylist.h"
+#include "shell/MainWindowPlacement.h"
 #include "platform/spread/fpSpread.h"
 #include <QDir>
 #include <QHeaderView>
@@ -35,7 +36,7 @@ const ListCase kLists[] = {
     {"mnuSchedule", "FrmTool_SCED"},
 };
 
-class ListWindowSize : public kwe2e::WindowFitBase, public ::testing::WithParamInterface<ListCase> {
+class ListWindowSizeBase : public kwe2e::WindowFitBase {
 protected:
     // Nine employees in three departments with their March pay.
     void seed()
@@ -66,6 +67,9 @@ protected:
     }
 };
 
+class ListWindowSize : public ListWindowSizeBase, public ::testing::WithParamInterface<ListCase> {};
+using ListWindowSizeAtStart = ListWindowSizeBase;
+
 TEST(ListWindowSizeDesktop, IsTheSizeTheTestsAssume)
 {
     EXPECT_EQ(QGuiApplication::primaryScreen()->geometry().size(), QSize(1600, 1000));
@@ -73,17 +77,8 @@ TEST(ListWindowSizeDesktop, IsTheSizeTheTestsAssume)
 
 // Each shown table of the window shows its last column and its last row whole, unless the window
 // already fills the main window's client area in that direction.
-TEST_P(ListWindowSize, OpensAsLargeAsItsListsNeed)
+void expectListsShown(QWidget* w)
 {
-    const ListCase& c = GetParam();
-    seed();
-    start(QStringLiteral("123-45-67890"));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
-    main->runItem(QString::fromLatin1(c.item));
-    QWidget* w = kwe2e::openedWindow(c.window);
-    ASSERT_NE(w, nullptr);
-    QTest::qWait(500);
-    shot(QStringLiteral("list_") + QString::fromLatin1(c.window));
     // The room: the main window's client area for a child window, the free screen for a window of
     // its own, with its frame.
     auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
@@ -113,6 +108,36 @@ TEST_P(ListWindowSize, OpensAsLargeAsItsListsNeed)
     EXPECT_GT(tables, 0);
     const QStringList faults = kwtest::windowFitFaults(w);
     EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+}
+
+TEST_P(ListWindowSize, OpensAsLargeAsItsListsNeed)
+{
+    const ListCase& c = GetParam();
+    seed();
+    start(QStringLiteral("123-45-67890"));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+    main->runItem(QString::fromLatin1(c.item));
+    QWidget* w = kwe2e::openedWindow(c.window);
+    ASSERT_NE(w, nullptr);
+    QTest::qWait(500);
+    shot(QStringLiteral("list_") + QString::fromLatin1(c.window));
+    expectListsShown(w);
+}
+
+// The staff list the start opens by itself, while the window manager is still maximising the main
+// window from its remembered normal size (here one smaller than the list needs): it grows against
+// the client area the maximised main window ends with.
+TEST_F(ListWindowSizeAtStart, TheStaffListTheStartOpensShowsItsColumns)
+{
+    RememberMainGeometry(QRect(100, 100, 1024, 768));
+    seed();
+    start(QStringLiteral("123-45-67890"));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+    QWidget* w = kwe2e::openedWindow("frmStaff");
+    ASSERT_NE(w, nullptr);
+    QTest::qWait(1500);
+    shot(QStringLiteral("start_frmStaff"));
+    expectListsShown(w);
 }
 
 INSTANTIATE_TEST_SUITE_P(MainMenu, ListWindowSize, ::testing::ValuesIn(kLists),

@@ -22,6 +22,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 
 namespace kw::ui {
@@ -190,7 +191,10 @@ void growToTables(QWidget* form)
 }
 
 // Runs growToTables once, after the window's first show has laid it out; a window of its own waits
-// (a second at most) for the frame the window manager puts round it.
+// (a second at most) for the frame the window manager puts round it. A child window shown while the
+// main window is not yet placed by the window manager (the list the start opens, while the main
+// window is still on its way to its maximised size) grows again once the main window has settled,
+// against the client area it ends with, unless the clerk has resized the child meanwhile.
 class GrowToTablesOnShow : public QObject {
 public:
     explicit GrowToTablesOnShow(QWidget* form) : QObject(form), m_form(form)
@@ -208,6 +212,12 @@ public:
     }
 
 private:
+    // The main window is exposed with the frame the window manager put round it, so it has the size
+    // the window manager gave it.
+    static bool placed(const QWidget* top)
+    {
+        return top->windowHandle() && top->windowHandle()->isExposed() && top->frameGeometry().size() != top->size();
+    }
     void attempt(int left)
     {
         QWidget* outer = m_form ? FormFrame(m_form) : nullptr;
@@ -215,10 +225,25 @@ private:
             QTimer::singleShot(50, this, [this, left] { attempt(left - 1); });
             return;
         }
+        if (outer && !outer->isWindow()) {
+            if (m_grown.isValid() && outer->size() != m_grown) {   // resized by the clerk
+                deleteLater();
+                return;
+            }
+            growToTables(m_form);
+            m_grown = outer->size();
+            if (!placed(outer->window()) && left > 0) {
+                QTimer::singleShot(50, this, [this, left] { attempt(left - 1); });
+                return;
+            }
+            deleteLater();
+            return;
+        }
         if (m_form) growToTables(m_form);
         deleteLater();
     }
     QPointer<QWidget> m_form;
+    QSize m_grown;
 };
 
 // Asks for the growth once (a list window of its own asks through the property "kwListWindow").
