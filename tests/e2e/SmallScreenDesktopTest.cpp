@@ -8,6 +8,8 @@
 #include "builders/PayListBuilders.h"
 #include "grid/print/cFpPreview.h"
 #include "platform/spread/fpSpread.h"
+#include "core/ui/modFrmCtrl.h"
+#include "shell/frmAnswer.h"
 #include <QScrollBar>
 #include <QTableView>
 #include <QToolButton>
@@ -147,6 +149,26 @@ TEST_F(SmallScreenPlace, ReopenedItKeepsItsSizeInsideTheScreen)
         ASSERT_TRUE(QTest::qWaitFor([&] { return !gone || !gone->isVisible(); }, 2000));
         kwtest::pump();
     }
+}
+
+// A window centred by the shared placement, opened and closed again and again: each time it opens in
+// the middle of the screen (the window manager's framing never leaves it at the screen's corner).
+TEST_F(SmallScreenPlace, ACentredWindowOpensInTheMiddleEachTime)
+{
+    start(QStringLiteral("123-45-67890"));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+    QStringList faults;
+    for (int round = 1; round <= 8; ++round) {
+        auto* help = new frmAnswer;
+        QTimer::singleShot(0, help, [&faults, help, round] {
+            settle(help);
+            for (const QString& f : centreFaults(help)) faults << QStringLiteral("round %1: ").arg(round) + f;
+            help->close();
+        });
+        ShowModalForm(help, main);
+        delete help;
+    }
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
 }
 
 // 급여내역 whose place was saved on a larger screen (1,500 pixels wide) opens moved and shrunk into

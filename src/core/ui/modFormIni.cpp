@@ -112,7 +112,10 @@ QString FormIniPath(QWidget* form, const QString& iniKey)
 namespace {
 // A place saved on a larger screen (or a larger main window) is moved and shrunk into what can be
 // seen now: the available screen for a window, the main window's client area for a child window.
-void keepInView(QWidget* form, bool allowNegativeLeft)
+// A window's place read while the window manager still frames it may be a passing one at the screen's
+// corner: a check made then (`passing`) only brings the window back over the right and bottom edges and
+// leaves the top and left edges to the check made once the place has settled.
+void keepInView(QWidget* form, bool allowNegativeLeft, bool passing = false)
 {
     QWidget* f = FormFrame(form);
     if (!f || f->isMaximized() || f->isMinimized()) return;
@@ -132,8 +135,8 @@ void keepInView(QWidget* form, bool allowNegativeLeft)
     const int height = std::min(frame.height(), bounds.height());
     int left = std::min(frame.left(), bounds.right() + 1 - width);
     int top = std::min(frame.top(), bounds.bottom() + 1 - height);
-    if (!allowNegativeLeft) left = std::max(left, bounds.left());
-    top = std::max(top, bounds.top());
+    if (!allowNegativeLeft && !passing) left = std::max(left, bounds.left());
+    if (!passing) top = std::max(top, bounds.top());
     if (width != frame.width()) SetFormWidth(form, pxToTwips(width));
     if (height != frame.height()) SetFormHeight(form, pxToTwips(height));
     if (left != frame.left() || top != frame.top()) MoveForm(form, pxToTwips(left), pxToTwips(top));
@@ -151,7 +154,7 @@ public:
         setObjectName(QStringLiteral("kwKeepInViewOnShow"));
         m_settled.setSingleShot(true);
         m_settled.setInterval(60);
-        connect(&m_settled, &QTimer::timeout, this, [this] { finish(true); });
+        connect(&m_settled, &QTimer::timeout, this, [this] { settled(); });
         frame->installEventFilter(this);
     }
     // The check already waiting for the window's first show, or null.
@@ -168,28 +171,47 @@ public:
     }
     bool eventFilter(QObject* watched, QEvent* e) override
     {
+        // The window manager reports the frame in more than one step: while it puts the frame round
+        // the window, the window may read for a moment as lying at the screen's corner. The place is
+        // checked once the reports have stopped for a moment, so that such a passing place is never
+        // taken for the window's own and the window is not moved there.
         if (e->type() == QEvent::Show && !m_shown) {
             m_shown = true;
-            QPointer<QWidget> form(m_form);
-            const bool allow = m_allowNegativeLeft;
-            QTimer::singleShot(0, watched, [form, allow] {
-                if (form) keepInView(form, allow);
-            });
+            // Without its frame yet, the window is checked as it stands as soon as it shows.
+            QTimer::singleShot(0, this, [this] { settled(); });
             // A window system without frames (or one that never tells) leaves the size as given.
             QTimer::singleShot(2000, this, [this] { finish(false); });
         }
-        // The window manager reports the frame in more than one step: while it puts the frame round
-        // the window, the window may read for a moment as lying at the screen's corner. The place is
-        // checked once the frame is known and the reports have stopped for a moment, so that such a
-        // passing place is never taken for the window's own and the window is not moved there.
-        if (m_shown && (e->type() == QEvent::Move || e->type() == QEvent::Resize || e->type() == QEvent::Show)) {
-            auto* w = static_cast<QWidget*>(watched);
-            if (w->frameGeometry().size() != w->size()) m_settled.start();
+        if (m_shown && (e->type() == QEvent::Move || e->type() == QEvent::Resize)) {
+            m_quiet = true;
+            m_settled.start();
         }
         return false;
     }
 
 private:
+    // With the frame known the check is final, once the place has stopped changing; without it (the
+    // frame may come yet) the window is checked once as it stands.
+    void settled()
+    {
+        QWidget* f = m_form ? FormFrame(m_form) : nullptr;
+        if (!f || m_done) return;
+        if (f->frameGeometry().size() != f->size()) {
+            if (m_settled.isActive()) return;
+            if (!m_quiet) {
+                // Framed already at its show: checked at once for what can't pass, and finally once
+                // the reports have stopped.
+                m_quiet = true;
+                keepInView(m_form, m_allowNegativeLeft, true);
+                m_settled.start();
+                return;
+            }
+            finish(true);
+        } else if (!m_checked) {
+            m_checked = true;
+            keepInView(m_form, m_allowNegativeLeft);
+        }
+    }
     void finish(bool framed)
     {
         if (m_done) return;
@@ -208,7 +230,9 @@ private:
     double m_width, m_height;   // twips with the frame, 0 when not saved
     bool m_shown = false;
     bool m_done = false;
-    QTimer m_settled;   // runs from the last report of the framed window's place
+    bool m_checked = false;   // checked without its frame
+    bool m_quiet = false;     // the settling wait has begun
+    QTimer m_settled;   // runs from the window's show and from the last report of its place
 };
 } // namespace
 
