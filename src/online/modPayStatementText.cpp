@@ -1,4 +1,5 @@
 #include "online/modPayStatementText.h"
+#include "core/StatementLists.h"
 #include "core/db/modMDB_Func.h"
 #include "core/modGlobal.h"
 #include "core/text/VbConv.h"
@@ -32,11 +33,6 @@ QString L(const QString& t, int w) { return LPad(t, w, kBlank); }
 QString N(double v) { return kw::text::FormatNumber(std::nearbyint(kw::text::Round15(v)), QStringLiteral("#,##0")); }
 QString A(const QString& label, double v) { return R(label, 18) + L(N(v), 12); }
 QString dashes() { return QString(55, u'-'); }
-
-// The allowances listed under 수당내역 by their tax type: taxable (0), income tax and employment
-// insurance only (3), all but the national pension (4). Non-taxable ones (1) and those paid
-// outside tax and deductions (2) have lists of their own.
-bool isListedAllowance(int freeTax) { return freeTax == 0 || freeTax == 3 || freeTax == 4; }
 
 struct Line {
     long gcode;
@@ -174,7 +170,7 @@ StatementText MakePayStatementText(long payCode)
     // (4). The record counts type 3 in its non-taxable total: it moves from that total to this one.
     double taxType3 = 0;
     for (const Line& l : lines)
-        if (l.section == 0 && isListedAllowance(l.freeTax)) {
+        if (l.section == 0 && kw::ListedUnderAllowances(l.freeTax)) {
             if (l.freeTax == 3) taxType3 += l.gcost;
             QString s = R(QString::number(k++) + QStringLiteral(".") + accountNames[l.gcode] + QStringLiteral(":"), 18) +
                         L(N(l.gcost), 12);
@@ -209,11 +205,9 @@ StatementText MakePayStatementText(long payCode)
                 t << R(QString::number(k++) + QStringLiteral(".") + accountNames[l.gcode] + QStringLiteral(":"), 18) +
                          L(N(l.gcost), 12);
             }
-        // The rest of the amount not deducted is the national pension the type-4 allowances would
-        // add, paid out with the pay instead of deducted.
         const double pension = kw::text::Round15(notDeducted - listed);
         if (pension != 0)
-            t << R(QString::number(k++) + QStringLiteral(".국민연금 미공제:"), 18) + L(N(pension), 12);
+            t << R(QString::number(k++) + QStringLiteral(".") + kw::PensionNotDeductedLabel() + QStringLiteral(":"), 18) + L(N(pension), 12);
         t << A(QStringLiteral("▶미공제합계:"), notDeducted) << dashes();
     }
     t << A(QStringLiteral("▶실지급액:"), v[QStringLiteral("recost")]) << dashes() << QString() << words;

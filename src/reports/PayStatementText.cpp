@@ -1,4 +1,5 @@
 #include "reports/PayStatementText.h"
+#include "core/StatementLists.h"
 #include "core/db/modMDB_Func.h"
 #include "core/text/AnsiText.h"
 #include "core/text/VbConv.h"
@@ -16,13 +17,6 @@ namespace kw::reports {
 namespace {
 
 const QString kRule(55, QLatin1Char('-'));
-// The line under 미공제내역 for the national pension not deducted on type-4 allowances.
-const QString kPensionNotDeducted = QStringLiteral("국민연금 미공제");
-
-// The allowances listed under 수당내역 by their tax type: taxable (0), income tax and employment
-// insurance only (3), all but the national pension (4). Non-taxable ones (1) and those paid
-// outside tax and deductions (2) have lists of their own.
-bool isListedAllowance(int freetax) { return freetax == 0 || freetax == 3 || freetax == 4; }
 
 QString amountText(double value) { return kw::text::FormatNumber(value, QStringLiteral("#,##0")); }
 
@@ -115,7 +109,7 @@ QStringList BuildPayStatementLines(const StatementData& d, bool special)
     // (4). The record counts type 3 in its non-taxable total: it moves from that total to this one.
     double taxType3 = 0;
     for (const StatementLine& l : d.lines) {
-        if (l.isection != 0 || !isListedAllowance(l.freetax)) continue;
+        if (l.isection != 0 || !kw::ListedUnderAllowances(l.freetax)) continue;
         if (l.freetax == 3) taxType3 += l.gcost;
         QString line = QString::number(++n) + QLatin1Char('.') + l.name + colonFor(l.name) + A(l.gcost);
         if (!l.rule.isEmpty()) line += QStringLiteral(";[") + l.rule + QLatin1Char(']');
@@ -154,10 +148,9 @@ QStringList BuildPayStatementLines(const StatementData& d, bool special)
                 listed += l.gcost;
                 out << QString::number(++n) + QLatin1Char('.') + l.name + colonFor(l.name) + A(l.gcost);
             }
-        // The rest of the amount not deducted is the national pension the type-4 allowances would
-        // add, paid out with the pay instead of deducted.
         const double pension = kw::text::Round15(d.comcost - listed);
-        if (pension != 0) out << QString::number(++n) + QLatin1Char('.') + kPensionNotDeducted + colonFor(kPensionNotDeducted) + A(pension);
+        if (pension != 0)
+            out << QString::number(++n) + QLatin1Char('.') + kw::PensionNotDeductedLabel() + colonFor(kw::PensionNotDeductedLabel()) + A(pension);
         out << QStringLiteral("▶미공제합계:;") + A(d.comcost);
         out << kRule;
     }
