@@ -150,6 +150,25 @@ TEST_F(MainWindowFixture, AWindowGrownByItsControlsIsCentredByItsGrownSizeAndKep
     }
 }
 
+// A dialog whose layout fixes its size takes that size before it is centred: it opens in the middle
+// of the screen, not where a window of its size before the layout ran would have been centred.
+TEST_F(MainWindowFixture, ADialogSizedByItsLayoutIsCentredByThatSize)
+{
+    new frmMainStandIn;
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    frmEditor form;
+    auto* layout = new QVBoxLayout(&form);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    auto* inner = new QWidget(&form);
+    inner->setFixedSize(150, 80);
+    layout->addWidget(inner);
+    InitFormStyle(&form, false);
+    EXPECT_EQ(form.size(), QSize(150, 80));
+    EXPECT_NEAR(FormLeft(&form), (screen.width() - 150) * 15 / 2.0, 15);
+    EXPECT_NEAR(FormTop(&form), (screen.height() - 80) * 15 / 2.0, 15);
+}
+
 TEST_F(MainWindowFixture, ThemeDressesCaptionPanelsAndStandardButtons)
 {
     auto* main = new frmMainStandIn;

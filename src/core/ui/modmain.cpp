@@ -8,6 +8,7 @@
 #include "platform/db/DbError.h"
 #include <QGuiApplication>
 #include <QHash>
+#include <QLayout>
 #include <QMdiSubWindow>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
@@ -115,6 +116,9 @@ void dressTheme(QWidget* form, MainWindowBase* main)
 void growToContents(QWidget* form)
 {
     if (!form->layout()) return;
+    // A layout that fixes the window's size sets it only when it runs, at the latest when the window
+    // shows: run it now, so the window is measured and placed at the size it will open with.
+    if (form->layout()->sizeConstraint() == QLayout::SetFixedSize) form->layout()->activate();
     // What the controls need, and never less than the window's own minimum (its size, when fixed).
     const QSize need = form->minimumSizeHint().expandedTo(form->minimumSize());
     if (!need.isValid()) return;
