@@ -27,6 +27,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -516,6 +517,24 @@ TEST_F(RegisterTest, SaveOnAFullDiskShowsOneBoxWithTheCauseAndLogsTheNumber)
 // The account editor asks before a close drops typing: a name typed, then 닫기 (clicked or Alt+C) or Esc asks
 // once, 아니요 keeps the name and the caret in it, 예 closes and stores nothing. A name the pay window
 // put in, left as it was, is no typing: 닫기 closes at once.
+// The editor opens in the middle of the screen at the size it shows with.
+TEST_F(RegisterTest, EditorOpensCentredOnTheScreen)
+{
+    frmGejung g;
+    g.show();
+    kwtest::pump();
+    QPoint centre, screenCentre;
+    kwtest::whenTopLevelShown<frmGejung_sub>([&](frmGejung_sub* ed) {
+        kwtest::pump();
+        centre = ed->frameGeometry().center();
+        screenCentre = ed->screen()->geometry().center();
+        ed->done(QDialog::Rejected);
+    });
+    g.RecAdd();
+    EXPECT_NEAR(centre.x(), screenCentre.x(), 2);
+    EXPECT_NEAR(centre.y(), screenCentre.y(), 2);
+}
+
 TEST_F(RegisterTest, EditorAsksBeforeAClosingDropsTyping)
 {
     const QString question = U("저장하지 않은 입력 내용은 없어집니다.\r\n창을 닫으시겠습니까?");

@@ -187,7 +187,6 @@ frmGejung_sub::frmGejung_sub(QWidget* parent) : QDialog(parent)
     // Load.
     m_loading = true;
     setWindowTitle(QStringLiteral("거래내용등록"));
-    InitFormStyle(this, true);
     htField[0]->setText(QString());
     htField[1]->setText(QString());
     htPercent->setText(QString());
@@ -199,6 +198,9 @@ frmGejung_sub::frmGejung_sub(QWidget* parent) : QDialog(parent)
     htField[1]->setMaxLength(100);
     labPercent->setVisible(false);
     htPercent->setVisible(false);
+    // Placed once its controls are set up: the rate box shares the tax type's place and, still shown,
+    // would make the window wider than it opens and centre it too far left.
+    InitFormStyle(this, true);
     g_TemCode = 0;
     g_TemTxt.clear();
     m_loading = false;
