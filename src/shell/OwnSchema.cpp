@@ -556,4 +556,22 @@ bool MissingOwnColumns(sqlite3* db, OwnDatabase which, int schemaVersion, QStrin
     return true;
 }
 
+bool MissingOwnTables(sqlite3* db, OwnDatabase which, QStringList* missing, QString* error)
+{
+    const Reference& ref = referenceOf(which);
+    if (!ref.error.isEmpty()) {
+        *error = ref.error;
+        return false;
+    }
+    QList<Row> rows;
+    if (!readSchema(db, &rows, error)) return false;
+    QSet<QString> tables;
+    for (const Row& r : rows)
+        if (r.type.compare(QLatin1String("table"), Qt::CaseInsensitive) == 0) tables.insert(r.name.toLower());
+    // SQLite's own tables (the AUTOINCREMENT counters) come and go with the engine's work.
+    for (auto own = ref.columns.constBegin(); own != ref.columns.constEnd(); ++own)
+        if (!own.key().startsWith(QLatin1String("sqlite_")) && !tables.contains(own.key())) *missing << own.key();
+    return true;
+}
+
 } // namespace kw::backup

@@ -41,4 +41,10 @@ bool ForeignSchemaObjects(sqlite3* db, OwnDatabase which, QStringList* foreign, 
 // the schema can't be read.
 bool MissingOwnColumns(sqlite3* db, OwnDatabase which, int schemaVersion, QStringList* missing, QString* error);
 
+// The program's tables that the open database lacks as a whole, by name, in alphabetical order:
+// every table of the shipped empty database, which the program reads in some window or at the
+// start (the schema upgrade adds no table, so a database of any version holds them all). Empty
+// when every one is there. False with *error when the schema can't be read.
+bool MissingOwnTables(sqlite3* db, OwnDatabase which, QStringList* missing, QString* error);
+
 } // namespace kw::backup

@@ -1,4 +1,5 @@
 #include "shell/modDataArchive.h"
+#include "core/db/DBIndexes.h"
 #include "core/db/modDBPatch.h"
 #include "core/db/modTaxDB.h"
 #include "platform/db/Connection.h"
@@ -29,16 +30,9 @@ namespace kw::backup {
 namespace {
 
 const QString kMainDatabase = QStringLiteral("dbMain.mdb");
-const QString kTaxTable = QStringLiteral("incometax");
 
 // The files SQLite keeps beside a database while it works on it.
 const QLatin1String kJournalSuffixes[] = {QLatin1String("-journal"), QLatin1String("-wal"), QLatin1String("-shm")};
-
-// The tables of the main database that the program opens.
-const char* const kMainTables[] = {"options",   "taxlist",   "local_user",    "bstation",      "promotion", "gubun",
-                                   "staff",     "gejung",    "paylist",       "gejunglist",    "userselect", "family",
-                                   "officialorder", "career", "certification", "school",       "education", "speak",
-                                   "reward",    "cashbook",  "transfer",      "accounts",      "stltypes",  "schedules"};
 
 // Names beside the data folder <name>: the swap marker, the lock of a restore, its folders.
 const QLatin1String kMarkerSuffix(".restore-swap");
@@ -302,13 +296,69 @@ bool ownColumnsThere(Db& db, OwnDatabase which, int schemaVersion, QString* why)
     return false;
 }
 
-QSet<QString> tablesOf(Db& db, bool* ok)
+// Every table the program reads is in the database (OwnSchema.h). False with the tables it lacks
+// in *missing, or with *why when the schema can't be read (*missing then stays empty).
+bool ownTablesThere(Db& db, OwnDatabase which, QStringList* missing, QString* why)
 {
-    QStringList names;
-    *ok = db.rows("SELECT name FROM sqlite_master WHERE type = 'table'", &names);
-    QSet<QString> out;
-    for (const QString& n : names) out.insert(n.toLower());
-    return out;
+    QString error;
+    if (!MissingOwnTables(db.handle(), which, missing, &error)) {
+        if (why) *why = error;
+        return false;
+    }
+    return missing->isEmpty();
+}
+
+// The main database's schema version: the program reads it from the options and upgrades any
+// older version; a database without it counts as the oldest. False with *why when it can't be read.
+bool schemaVersionOf(Db& db, int* version, QString* why)
+{
+    QStringList stored;
+    if (!db.rows("SELECT optvalue FROM options WHERE optname = ?1 COLLATE NOCASE", &stored, QStringLiteral("DBVer"))) {
+        if (why) *why = db.error();
+        return false;
+    }
+    const QString text = stored.value(0, QStringLiteral("0")).trimmed();
+    bool number = false;
+    *version = text.toInt(&number);
+    if (!number || *version < 0) {
+        if (why) *why = QStringLiteral("데이터베이스의 버전을 읽을 수 없습니다. (") + text + QLatin1Char(')');
+        return false;
+    }
+    return true;
+}
+
+// The staged main database gets back the program's indexes that its version already had and the
+// file lacks (a tool dropped them, a copy left them out). An index holds no data of its own, so the
+// restored rows stay exactly the archive's, and it is made in the staged copy, never in the data
+// folder: a failure leaves the folder as it was. A unique index whose key the rows hold more than
+// once stays out, as the schema upgrade leaves it out (the archive is still the clerk's data): the
+// saves keep the key single themselves, and the start makes the index once the rows allow it and
+// tells the clerk which records are doubled. A database of a version before the indexes gets them
+// from the upgrade at the next start. False with *why (and the SQLite code in *code) when the copy
+// can't be written.
+bool remakeOwnIndexes(const QString& path, QString* why, int* code)
+{
+    Db db;
+    int version = 0;
+    const bool opened = db.open(path, SQLITE_OPEN_READWRITE);
+    if (!opened || !schemaVersionOf(db, &version, why)) {
+        if (!opened && why) *why = db.error();
+        *code = db.handle() ? sqlite3_extended_errcode(db.handle()) : SQLITE_NOMEM;
+        return false;
+    }
+    if (version < kIndexesVersion) return true;
+    for (const kw::dbindex::IndexDef& index : kw::dbindex::kMainIndexes) {
+        QStringList found, doubled;
+        if (!db.rows("SELECT name FROM sqlite_master WHERE type = 'index' AND name = ?1 COLLATE NOCASE", &found,
+                     QString::fromUtf8(index.name)) ||
+            (found.isEmpty() && index.unique && !db.rows(kw::dbindex::DuplicateKeysSql(index).c_str(), &doubled)) ||
+            (found.isEmpty() && doubled.isEmpty() && db.exec(kw::dbindex::CreateIndexSql(index).c_str()) != SQLITE_OK)) {
+            if (why) *why = db.error();
+            *code = sqlite3_extended_errcode(db.handle());
+            return false;
+        }
+    }
+    return true;
 }
 
 // Takes the database at `path` for the swap: other connections must have ended their work within
@@ -865,6 +915,21 @@ QString unpackFailure(kw::zip::Failure failure)
     return QStringLiteral("백업 파일이 손상되었거나 백업 파일이 아닙니다.\n") + QStringLiteral("다른 백업 파일로 복구하세요.");
 }
 
+// Why a database of the archive is refused.
+QString notRestorable(const QString& name, const QString& problem)
+{
+    return QStringLiteral("백업 파일의 ") + name + QStringLiteral("은(는) 복구할 수 없습니다.\r\n") + problem;
+}
+
+// The tax file holds only the program's schema, with every column of the tables it has. Which
+// tables it must hold depends on whether it is restored at all (RestoreDataFolder): an older
+// installation's file, which the data folder's newer one outlives, may lack a table of today.
+bool taxSchemaOwn(const QString& path, QString* why)
+{
+    Db db;
+    return openForCheck(db, path, why) && onlyOwnSchema(db, OwnDatabase::Tax, why) && ownColumnsThere(db, OwnDatabase::Tax, 0, why);
+}
+
 // The checks of the unpacked archive; false with *why for the message.
 bool checkStaged(const QString& staging, QStringList* names, QString* why)
 {
@@ -936,12 +1001,21 @@ bool checkStaged(const QString& staging, QStringList* names, QString* why)
     *names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
     for (const QString& n : *names) {
         QString problem;
-        if (n.compare(kMainDatabase, Qt::CaseInsensitive) == 0 && !CheckMainDatabase(dir.filePath(n), &problem)) {
-            *why = QStringLiteral("백업 파일의 ") + n + QStringLiteral("은(는) 복구할 수 없습니다.\r\n") + problem;
-            return false;
+        if (n.compare(kMainDatabase, Qt::CaseInsensitive) == 0) {
+            if (!CheckMainDatabase(dir.filePath(n), &problem)) {
+                *why = notRestorable(n, problem);
+                return false;
+            }
+            int code = SQLITE_OK;
+            if (!remakeOwnIndexes(dir.filePath(n), &problem, &code)) {
+                *why = QStringLiteral("백업 파일의 데이터를 풀어 놓을 수 없습니다.\r\n") + kw::db::clerkErrorText(code) + QStringLiteral("\r\n") + n +
+                       QStringLiteral(" (") + problem + QLatin1Char(')');
+                return false;
+            }
         }
-        if (n.compare(kTaxDBFileName, Qt::CaseInsensitive) == 0 && !CheckTaxDatabase(dir.filePath(n), &problem)) {
-            *why = QStringLiteral("백업 파일의 ") + n + QStringLiteral("은(는) 복구할 수 없습니다.\r\n") + problem;
+        // The tax file's tables are checked once it is known whether it takes the folder's place.
+        if (n.compare(kTaxDBFileName, Qt::CaseInsensitive) == 0 && !taxSchemaOwn(dir.filePath(n), &problem)) {
+            *why = notRestorable(n, problem);
             return false;
         }
     }
@@ -995,36 +1069,16 @@ bool CheckMainDatabase(const QString& path, QString* why)
 {
     Db db;
     if (!openForCheck(db, path, why)) return false;
-    bool ok = false;
-    const QSet<QString> tables = tablesOf(db, &ok);
-    if (!ok) {
-        if (why) *why = db.error();
-        return false;
-    }
     QStringList missing;
-    for (const char* t : kMainTables)
-        if (!tables.contains(QString::fromLatin1(t))) missing << QString::fromLatin1(t);
-    if (!missing.isEmpty()) {
-        if (why)
+    if (!ownTablesThere(db, OwnDatabase::Main, &missing, why)) {
+        if (why && !missing.isEmpty())
             *why = QStringLiteral("급여관리 데이터베이스가 아닙니다. (없는 테이블: ") + missing.join(QStringLiteral(", ")) +
                    QLatin1Char(')');
         return false;
     }
     if (!onlyOwnSchema(db, OwnDatabase::Main, why)) return false;
-    // The schema version: the program reads it from the options and upgrades any older version;
-    // a database without it counts as the oldest.
-    QStringList version;
-    if (!db.rows("SELECT optvalue FROM options WHERE optname = ?1 COLLATE NOCASE", &version, QStringLiteral("DBVer"))) {
-        if (why) *why = db.error();
-        return false;
-    }
-    const QString text = version.value(0, QStringLiteral("0")).trimmed();
-    bool number = false;
-    const int v = text.toInt(&number);
-    if (!number || v < 0) {
-        if (why) *why = QStringLiteral("데이터베이스의 버전을 읽을 수 없습니다. (") + text + QLatin1Char(')');
-        return false;
-    }
+    int v = 0;
+    if (!schemaVersionOf(db, &v, why)) return false;
     if (v > kDBVersion) {
         if (why)
             *why = QStringLiteral("이 프로그램보다 새 버전(%1)의 데이터입니다. 프로그램을 최신 버전으로 바꾼 뒤 복구하세요.").arg(v);
@@ -1037,19 +1091,31 @@ bool CheckTaxDatabase(const QString& path, QString* why)
 {
     Db db;
     if (!openForCheck(db, path, why)) return false;
-    bool ok = false;
-    const QSet<QString> tables = tablesOf(db, &ok);
-    QStringList count;
-    if (ok && tables.contains(kTaxTable)) ok = db.rows("SELECT COUNT(*) FROM incometax", &count);
-    if (!ok) {
-        if (why) *why = db.error();
+    QStringList missing;
+    if (!ownTablesThere(db, OwnDatabase::Tax, &missing, why)) {
+        if (why && !missing.isEmpty())
+            *why = QStringLiteral("세액표 파일에 급여 계산에 쓰는 테이블이 없습니다. (없는 테이블: ") + missing.join(QStringLiteral(", ")) +
+                   QLatin1Char(')');
         return false;
     }
-    if (count.value(0).toLongLong() <= 0) {
-        if (why) *why = QStringLiteral("소득세 간이세액표(") + kTaxTable + QStringLiteral(")가 없습니다.");
-        return false;
+    if (!onlyOwnSchema(db, OwnDatabase::Tax, why) || !ownColumnsThere(db, OwnDatabase::Tax, 0, why)) return false;
+    // The statutory tables the pay calculation looks up need their rows: without them no month
+    // can be calculated.
+    const std::pair<const char*, QString> statutory[] = {{"SELECT COUNT(*) FROM incometax", QStringLiteral("소득세 간이세액표(incometax)")},
+                                                        {"SELECT COUNT(*) FROM pensionbound",
+                                                         QStringLiteral("국민연금 기준소득월액 상·하한(pensionbound)")}};
+    for (const auto& [sql, what] : statutory) {
+        QStringList count;
+        if (!db.rows(sql, &count)) {
+            if (why) *why = db.error();
+            return false;
+        }
+        if (count.value(0).toLongLong() <= 0) {
+            if (why) *why = what + QStringLiteral("의 자료가 없습니다.");
+            return false;
+        }
     }
-    return onlyOwnSchema(db, OwnDatabase::Tax, why) && ownColumnsThere(db, OwnDatabase::Tax, 0, why);
+    return true;
 }
 
 bool CopyDatabase(const QString& source, const QString& target, QString* why) { return copyDatabase(source, target, why, nullptr); }
@@ -1241,13 +1307,18 @@ ArchiveResult RestoreDataFolder(const QString& archive, const QString& dataFolde
     if (!checkStaged(staging, &names, &why)) return refuse(why);
     if (!keepGoing(progress, 1, 3)) return refuse(QStringLiteral("복구가 취소되었습니다."), true);
     // The statutory tax file is the program's, not the clerk's data: an archive's older copy would
-    // take away tables the program reads, so the data folder keeps the newer of the two.
+    // take away tables the program reads, so the data folder keeps the newer of the two. The file
+    // that comes in holds every statutory table with its rows, or the archive is refused: without
+    // one the start or the pay calculation stops, and a tax file of its version is never renewed.
     for (const QString& n : QStringList(names)) {
         if (n.compare(kTaxDBFileName, Qt::CaseInsensitive) != 0) continue;
+        const QString staged = QDir(staging).filePath(n);
         const QString current = QDir(folder).filePath(targetName(folder, n));
-        if (!QFileInfo(current).isFile() || !CheckTaxDatabase(current)) continue;
-        if (TaxDBFileVersion(QDir(staging).filePath(n)) >= TaxDBFileVersion(current)) continue;
-        if (!QFile::remove(QDir(staging).filePath(n))) return refuse(restoreCannot(QStringLiteral("복구 작업 폴더에 쓸 수 없습니다."), staging));
+        if (!QFileInfo(current).isFile() || !CheckTaxDatabase(current) || TaxDBFileVersion(staged) >= TaxDBFileVersion(current)) {
+            if (!CheckTaxDatabase(staged, &why)) return refuse(notRestorable(n, why));
+            continue;
+        }
+        if (!QFile::remove(staged)) return refuse(restoreCannot(QStringLiteral("복구 작업 폴더에 쓸 수 없습니다."), staging));
         names.removeAll(n);
         r.kept << targetName(folder, n);
     }

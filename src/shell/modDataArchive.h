@@ -11,11 +11,13 @@
 // what a killed backup left in the backup folder is removed by the next backup.
 //
 // Restore: the archive is unpacked into a staging folder beside the data folder and checked (its
-// main database must be this program's and hold only the schema the program makes, with every
-// column the program uses or the upgrade of its version adds; its tax database must hold the tax
-// table and only its own schema, every column of it; no journal may hold a write). The
+// main database must be this program's and hold every table and only the schema the program
+// makes, with every column the program uses or the upgrade of its version adds; the program's
+// indexes that its version had and the file lacks are made again in the staged copy; its tax
+// database must hold only its own schema, every column of it; no journal may hold a write). The
 // archive's tax database replaces the data folder's only when it is not older (TaxDBFileVersion):
-// the program's statutory tables never go back to an earlier version. From its start the restore
+// the program's statutory tables never go back to an earlier version. One that replaces it must
+// hold every statutory table, with rows (CheckTaxDatabase). From its start the restore
 // closes the data folder to programs that start (DataFolderLock.h) and, before the swap, waits for every program that holds the folder to end
 // (within the busy time-out, else it refuses). The current databases are then locked exclusively for
 // the whole swap; a program that keeps them busy longer than the busy time-out stops the restore with
@@ -115,8 +117,8 @@ QString SwapMarkerPath(const QString& dataFolder);
 // every column the program uses, but those the upgrade of that version adds. *why says what is
 // wrong otherwise.
 bool CheckMainDatabase(const QString& path, QString* why = nullptr);
-// The tax database's check: the income-tax table with rows, only the program's schema, and every
-// column of it.
+// The tax database's check: every table of the program's tax file, only the program's schema,
+// every column of it, and rows in the income-tax and national-pension tables.
 bool CheckTaxDatabase(const QString& path, QString* why = nullptr);
 
 // True when the file is a database that opens and passes PRAGMA integrity_check; *why otherwise.

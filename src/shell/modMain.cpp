@@ -24,16 +24,19 @@
 #include "shell/modBackUp.h"
 #include "shell/DataFolderLock.h"
 #include "shell/modDataArchive.h"
+#include "shell/OwnSchema.h"
 #include "shell/modNTDrv.h"
 #include "shell/modSettingsCheck.h"
 #include "shell/modWinver.h"
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QSysInfo>
 #include <cmath>
 #include <memory>
+#include <sqlite3.h>
 
 
 using kw::settings::GetSetting;
@@ -146,6 +149,54 @@ bool dataFileWritable()
     ShowWarning(QStringLiteral("데이터 파일이 읽기 전용이라 프로그램을 시작할 수 없습니다.") + QStringLiteral("\r\n") +
                 QStringLiteral("파일의 읽기 전용 속성을 해제하거나, 파일과 그 폴더에 쓰기 권한을 준 뒤 다시 시작하세요.") + QStringLiteral("\r\n") +
                 QStringLiteral("데이터는 바뀌지 않았습니다.") + QStringLiteral("\r\n\r\n") + file);
+    return false;
+}
+
+// The program's tables that a database lacks (OwnSchema.h); empty also when its schema can't be
+// read, which the open that follows reports in its own words.
+QStringList missingTables(sqlite3* db, kw::backup::OwnDatabase which)
+{
+    QStringList missing;
+    QString error;
+    if (!kw::backup::MissingOwnTables(db, which, &missing, &error)) return {};
+    return missing;
+}
+
+// The main database and the tax file hold every table the program reads. Without one, the tax
+// file's own open, a window or the pay calculation would stop later with the engine's words, and a
+// tax file of the program's version is never renewed. Checked before anything reads them: one box
+// names each file, the tables it lacks and what to do, and the start ends with the files as they were.
+bool ownTablesThere()
+{
+    const QString nl = QStringLiteral("\r\n");
+    QStringList paragraphs;
+    if (g_cnMain && g_cnMain->isOpen()) {
+        const QStringList missing = missingTables(g_cnMain->handle(), kw::backup::OwnDatabase::Main);
+        if (!missing.isEmpty())
+            paragraphs << QStringLiteral("데이터 파일에 급여관리 프로그램이 쓰는 테이블이 없어 프로그램을 시작할 수 없습니다.") + nl +
+                              QStringLiteral("파일: ") + g_cnMain->path() + nl + QStringLiteral("없는 테이블: ") +
+                              missing.join(QStringLiteral(", ")) + nl +
+                              QStringLiteral("데이터압축 프로그램으로 백업 파일을 복구한 뒤 다시 시작하세요. 지금 데이터는 바뀌지 않았습니다.");
+    }
+    // The tax file is the one DBTax_Open opens; one that is missing or no database it reports itself.
+    // A copy older than the program's own file is one whose renewal failed, which the start has
+    // just said; the pay calculation names what that older file lacks.
+    const QString tax = kw::os::nativePath(kw::os::joinPath(kw::os::defaultDataFolder(), kTaxDBFileName));
+    const QString shipped = kw::os::nativePath(kw::os::joinPath(kw::os::joinPath(kw::os::programFolder(), QStringLiteral("DBS")), kTaxDBFileName));
+    // A journal a writer cut off goes back into the file first, as DBTax_Open does.
+    if (QFileInfo(tax).isFile() && SettleDatabaseFile(tax) && TaxDBFileVersion(tax) >= TaxDBFileVersion(shipped)) {
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(QFile::encodeName(tax).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+            const QStringList missing = missingTables(db, kw::backup::OwnDatabase::Tax);
+            if (!missing.isEmpty())
+                paragraphs << QStringLiteral("세액표 파일에 급여 계산에 쓰는 테이블이 없어 프로그램을 시작할 수 없습니다.") + nl +
+                                  QStringLiteral("파일: ") + tax + nl + QStringLiteral("없는 테이블: ") + missing.join(QStringLiteral(", ")) +
+                                  nl + QStringLiteral("이 세액표 파일을 지운 뒤 프로그램을 다시 설치하세요. 세액표 파일이 새로 복사됩니다.");
+        }
+        sqlite3_close(db);
+    }
+    if (paragraphs.isEmpty()) return true;
+    ShowWarning(paragraphs.join(nl + nl));
     return false;
 }
 
@@ -494,6 +545,7 @@ bool InitApp()
     if (!DBConnect(kw::os::nativePath(kw::os::joinPath(g_sDBPath, QStringLiteral("dbMain.mdb"))), DBPassword(), false, 0,
                    QString()))
         return result;
+    if (!ownTablesThere()) return result;
     if (!DBTax_Open()) return result;
 
     result = ReadOptions();

@@ -202,7 +202,11 @@ TEST_F(DesktopStartTest, AnOlderStatutoryFileInTheUsersDataFolderIsRenewedAtStar
         QFile::remove(copy);
         ASSERT_TRUE(QFile::copy(shipped, copy));
         QFile::setPermissions(copy, kReadOnlyFile | QFileDevice::WriteOwner);
-        execOn(copy, QStringLiteral("DROP TABLE pensionbound; CREATE TABLE usercopy (x); PRAGMA user_version = %1").arg(c.version));
+        // An older copy lacks the pension bounds; one as new or newer that stays holds them, or
+        // the start would refuse it.
+        execOn(copy, QStringLiteral("%1CREATE TABLE usercopy (x); PRAGMA user_version = %2")
+                         .arg(c.renewed ? QStringLiteral("DROP TABLE pensionbound; ") : QString())
+                         .arg(c.version));
         if (HasFatalFailure()) return;
 
         ASSERT_TRUE(Main()) << boxTexts().join("|").toStdString();
@@ -212,7 +216,7 @@ TEST_F(DesktopStartTest, AnOlderStatutoryFileInTheUsersDataFolderIsRenewedAtStar
         const auto tables = [](const char* name) {
             return GetTaxSQLValue(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = '%1'").arg(QString::fromLatin1(name))).toInt();
         };
-        EXPECT_EQ(tables("pensionbound"), c.renewed ? 1 : 0);
+        EXPECT_EQ(tables("pensionbound"), 1);
         EXPECT_EQ(tables("usercopy"), c.renewed ? 0 : 1);
         EXPECT_EQ(GetTaxSQLValue(QStringLiteral("PRAGMA user_version")).toInt(), c.renewed ? shippedVersion : c.version);
         EXPECT_FALSE(QFileInfo::exists(copy + ".part"));
@@ -220,6 +224,19 @@ TEST_F(DesktopStartTest, AnOlderStatutoryFileInTheUsersDataFolderIsRenewedAtStar
         closeAllWindows();
         ReleaseSingleInstance();
     }
+    // A copy as new as the program's file is never renewed: one without a table ends the start
+    // with one box that names the copy and the table.
+    env->boxes().clear();
+    QFile::remove(copy);
+    ASSERT_TRUE(QFile::copy(shipped, copy));
+    QFile::setPermissions(copy, kReadOnlyFile | QFileDevice::WriteOwner);
+    execOn(copy, "DROP TABLE pensionbound");
+    EXPECT_FALSE(Main());
+    ASSERT_EQ(env->boxes().count(), 1) << boxTexts().join("|").toStdString();
+    EXPECT_TRUE(boxTexts().first().contains(U("파일: ") + copy + "\r\n" + U("없는 테이블: pensionbound"))) << boxTexts().first().toStdString();
+    DestroyApp();
+    closeAllWindows();
+    ReleaseSingleInstance();
 }
 
 // The earlier installation was cut off while writing its statutory file: the user's copy carries a

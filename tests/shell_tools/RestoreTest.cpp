@@ -115,6 +115,21 @@ QString staffOf(const QString& database)
     return out;
 }
 
+// The tables of a database file, by name.
+QStringList tablesIn(const QString& database)
+{
+    sqlite3* db = nullptr;
+    QStringList out;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(database).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%' ORDER BY name", -1, &st,
+                           nullptr) == SQLITE_OK)
+        while (sqlite3_step(st) == SQLITE_ROW) out << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return out;
+}
+
 void copyFolder(const QString& from, const QString& to)
 {
     QDir().mkpath(to);
@@ -189,11 +204,11 @@ TEST_F(RestoreTest, ArchivesThatAreNoBackupOfThisProgramAreRefusedAndTheFolderSt
     QFile::setPermissions(version12, kOwnerFile);
     ASSERT_NO_FATAL_FAILURE(MakeOldVersion(version12, 12));
     struct Case {
-        const char* name;
+        QString name;
         QList<std::pair<QString, QByteArray>> files;
-        const char* says;   // a part of the message
+        QString says;   // a part of the message
     };
-    const QList<Case> cases = {
+    QList<Case> cases = {
         {"journal beside a database the archive does not hold",
          {{"dbMain.mdb", goodMain}, {"dbTaxList.mdb-journal", QByteArray(4096, '\x01')}},
          "dbTaxList.mdb-journal"},
@@ -299,19 +314,30 @@ TEST_F(RestoreTest, ArchivesThatAreNoBackupOfThisProgramAreRefusedAndTheFolderSt
           {"dbTaxList.mdb", databaseBytes(ttax, "CREATE TRIGGER tax_wipe AFTER UPDATE ON updateinfo BEGIN DELETE FROM incometax; END; "
                                                 "PRAGMA writable_schema = ON; UPDATE sqlite_master SET type = 'Trigger' WHERE name = 'tax_wipe';")}},
          "tax_wipe"},
+        {"statutory file without rows of the pension bounds",
+         {{"dbMain.mdb", goodMain}, {"dbTaxList.mdb", databaseBytes(ttax, "DELETE FROM pensionbound;")}},
+         "pensionbound"},
     };
+    // Every table of either file is one the program reads: without any one of them the archive is
+    // refused by the table's name (the tax file keeping its version, so that it would come in).
+    for (const QString& table : tablesIn(tmain))
+        cases << Case{"main database without " + table, {{"dbMain.mdb", databaseBytes(tmain, "DROP TABLE " + table + ";")}}, table};
+    for (const QString& table : tablesIn(ttax))
+        cases << Case{"statutory file without " + table,
+                      {{"dbMain.mdb", goodMain}, {"dbTaxList.mdb", databaseBytes(ttax, "DROP TABLE " + table + ";")}},
+                      table};
     Seed::employee({.name = U("다")});
     env->closeDatabases();
     QFile::setPermissions(main(), kOwnerFile | QFileDevice::ReadGroup);
     const Tree before = treeOf(env->dataFolder());
     const QFileDevice::Permissions mainMode = modeOf(main());
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(c.name.toStdString());
         const QString archive = backups.filePath("crafted.zip");
         writeZip(archive, c.files);
         const ArchiveResult r = RestoreDataFolder(archive, env->dataFolder());
         EXPECT_FALSE(r.ok);
-        EXPECT_TRUE(r.error.contains(U(c.says))) << r.error.toStdString();
+        EXPECT_TRUE(r.error.contains(c.says)) << r.error.toStdString();
         EXPECT_EQ(treeOf(env->dataFolder()), before);
         EXPECT_EQ(modeOf(main()), mainMode);
         EXPECT_EQ(besideData(env->dataFolder()), QStringList());
@@ -678,16 +704,24 @@ TEST_F(RestoreTest, AnArchivesOlderStatutoryTaxFileNeverReplacesTheCurrentOne)
         int archived;   // the archive's tax file version (0: a file of a version that kept none)
         int current;    // the data folder's
         bool keeps;     // the data folder keeps its own
+        const char* archivedLacks = nullptr;   // a table the file lacks
+        const char* currentLacks = nullptr;
     };
-    for (const Case c : {Case{0, 3, true}, Case{2, 3, true}, Case{3, 3, false}, Case{4, 3, false}, Case{2, 0, false}}) {
+    // A file older than the folder's lacks a table of today (the pension bounds came later): it
+    // stays out, and the archive restores. A folder's file without a table is no file to keep.
+    for (const Case c : {Case{0, 3, true}, Case{2, 3, true}, Case{3, 3, false}, Case{4, 3, false}, Case{2, 0, false},
+                         Case{0, 3, true, "pensionbound"}, Case{2, 3, false, nullptr, "updateinfo"}}) {
         SCOPED_TRACE(QStringLiteral("archived %1, current %2").arg(c.archived).arg(c.current).toStdString());
+        const auto lacking = [](const char* table) {
+            return table ? QStringLiteral("DROP TABLE %1;").arg(QString::fromLatin1(table)) : QString();
+        };
         QFile::remove(tax);
         ASSERT_TRUE(QFile::copy(ttax, tax));
         QFile::setPermissions(tax, kOwnerFile);
-        execOn(tax, QStringLiteral("PRAGMA user_version = %1;").arg(c.current));
+        execOn(tax, lacking(c.currentLacks) + QStringLiteral("PRAGMA user_version = %1;").arg(c.current));
         const QString archive = backups.filePath("earlier.zip");
         writeZip(archive, {{"dbMain.mdb", databaseBytes(tmain, "INSERT INTO staff (hname) VALUES ('가');")},
-                           {"dbTaxList.mdb", databaseBytes(ttax, QStringLiteral("PRAGMA user_version = %1;").arg(c.archived))}});
+                           {"dbTaxList.mdb", databaseBytes(ttax, lacking(c.archivedLacks) + QStringLiteral("PRAGMA user_version = %1;").arg(c.archived))}});
         const ArchiveResult r = RestoreDataFolder(archive, env->dataFolder());
         ASSERT_TRUE(r.ok) << r.error.toStdString();
         EXPECT_EQ(versionOf(tax), c.keeps ? c.current : c.archived);
@@ -696,6 +730,76 @@ TEST_F(RestoreTest, AnArchivesOlderStatutoryTaxFileNeverReplacesTheCurrentOne)
         EXPECT_TRUE(CheckTaxDatabase(tax));
         EXPECT_EQ(besideData(env->dataFolder()), QStringList());
     }
+}
+
+// An archive of this version whose main database lacks the program's indexes restores with them
+// made again and its rows as they were; a unique index whose key its rows hold twice stays out, as
+// the upgrade leaves it out, and the start names the doubled month.
+TEST_F(RestoreTest, TheIndexesAnArchiveLacksAreMadeAgainWithItsRowsAsTheyWere)
+{
+    const QString archive = backups.filePath("unindexed.zip");
+    writeZip(archive, {{"dbMain.mdb", databaseBytes(TestEnv::templateFolder() + "/dbMain.mdb",
+                                                    "DROP INDEX idx_paylist_sdate; DROP INDEX idx_cashbook_sdate; "
+                                                    "DROP INDEX idx_gejunglist_paycode; DROP INDEX idx_staff_sacode; "
+                                                    "DROP INDEX idx_paylist_scode_sdate; "
+                                                    "INSERT INTO staff (code, hname, sacode) VALUES (7, '가', 'S7'); "
+                                                    "INSERT INTO paylist (scode, sdate) VALUES (7, '2024-03'), (7, '2024-03');")}});
+    env->closeDatabases();
+    const ArchiveResult r = RestoreDataFolder(archive, env->dataFolder());
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    {
+        RawDb db(main(), true);
+        EXPECT_EQ(db.column("SELECT name FROM sqlite_master WHERE type = 'index' AND name LIKE 'idx%' ORDER BY name"),
+                  (QStringList{"idx_cashbook_sdate", "idx_gejunglist_paycode", "idx_paylist_sdate", "idx_staff_sacode"}));
+        EXPECT_EQ(db.value("SELECT COUNT(*) FROM paylist WHERE scode = 7 AND sdate = '2024-03'"), "2");
+    }
+    QString why;
+    EXPECT_TRUE(CheckMainDatabase(main(), &why)) << why.toStdString();
+    EXPECT_EQ(besideData(env->dataFolder()), QStringList());
+
+    env->boxes().clear();
+    ASSERT_TRUE(start()) << boxTexts().join("|").toStdString();
+    EXPECT_TRUE(boxTexts().join("|").contains(U("가  2024-03  (2건)"))) << boxTexts().join("|").toStdString();
+    endProgram();
+}
+
+// A start whose main database or tax file lacks a table the program reads says, in one box, which
+// file lacks which table, and ends before anything reads them, with the data folder as it was.
+TEST_F(RestoreTest, AStartOnAFileWithoutOneOfItsTablesNamesTheFileAndTheTableAndEnds)
+{
+    struct Case {
+        const char* file;
+        const char* table;
+        const char* says;
+    };
+    env->closeDatabases();
+    for (const Case c : {Case{"dbMain.mdb", "schedules", "데이터 파일에 급여관리 프로그램이 쓰는 테이블이 없어 프로그램을 시작할 수 없습니다."},
+                         Case{"dbMain.mdb", "options", "데이터 파일에 급여관리 프로그램이 쓰는 테이블이 없어 프로그램을 시작할 수 없습니다."},
+                         Case{"dbTaxList.mdb", "updateinfo", "세액표 파일에 급여 계산에 쓰는 테이블이 없어 프로그램을 시작할 수 없습니다."},
+                         Case{"dbTaxList.mdb", "pensionbound", "세액표 파일에 급여 계산에 쓰는 테이블이 없어 프로그램을 시작할 수 없습니다."}}) {
+        SCOPED_TRACE(c.table);
+        const QString file = env->dataFolder() + "/" + c.file;
+        const QByteArray whole = readAll(file);
+        execOn(file, QStringLiteral("DROP TABLE %1;").arg(QString::fromLatin1(c.table)));
+        const Tree before = treeOf(env->dataFolder());
+        env->boxes().clear();
+        EXPECT_FALSE(start());
+        ASSERT_EQ(env->boxes().count(), 1) << boxTexts().join("|").toStdString();
+        const QString text = boxTexts().first();
+        EXPECT_TRUE(text.startsWith(U(c.says))) << text.toStdString();
+        EXPECT_TRUE(text.contains(U("파일: ") + file + "\r\n")) << text.toStdString();
+        EXPECT_TRUE(text.contains(U("없는 테이블: ") + c.table + "\r\n")) << text.toStdString();
+        EXPECT_FALSE(g_cnTax && g_cnTax->isOpen());
+        endProgram();
+        EXPECT_EQ(treeOf(env->dataFolder()), before);
+        QFile::remove(file);
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(whole);
+    }
+    env->boxes().clear();
+    EXPECT_TRUE(start()) << boxTexts().join("|").toStdString();
+    endProgram();
 }
 
 // The first line of a message: what a clerk reads first, in Korean (file names and the library's

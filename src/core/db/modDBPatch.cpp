@@ -381,7 +381,7 @@ void RunSteps(short from)
     if (from < 15) AddColumnsOfStep(15);
     // 16: indexes (one pay record per employee and month, one employee per number, the lines of
     // a record by its code, the pay lists by month).
-    if (from < 16) AddIndexes();
+    if (from < kIndexesVersion) AddIndexes();
     // 17: the pension grade table of the bounds and rate in force.
     if (from < 17) ReplaceFormerPensionGrades();
 }

@@ -16,6 +16,9 @@ extern std::function<bool(QString&)>& g_fnAutoCopyOldVerDB;
 
 // The schema version the program needs.
 constexpr int kDBVersion = 17;
+// The version whose upgrade step adds the indexes of core/db/DBIndexes.h: a database of an older
+// version has none of them.
+constexpr int kIndexesVersion = 16;
 
 // True when the database is at version 17 or above, already or after the upgrade; False when the
 // copy or the upgrade failed ("DBVer" then keeps its old value and nothing of the upgrade stays).
