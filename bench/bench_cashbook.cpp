@@ -1,6 +1,7 @@
 // The cash book over a year of 20,000 entries: listing a year with the brought-forward balance and
-// the running balances (the rules), the same listing filling the entry window's grid, and the
-// rebuild of the month-end balances, and the sums of each month of the year. Run by hand: ./build/bench/bench_cashbook
+// the running balances (the rules), the balance brought forward over the whole year, the same
+// listing filling the entry window's grid, the rebuild of the month-end balances, and the sums of
+// each month of the year. Run by hand: ./build/bench/bench_cashbook
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -70,6 +71,16 @@ void BM_ListYearWithBalances(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ListYearWithBalances)->Unit(benchmark::kMillisecond);
+
+// The balance brought forward to the next year's first day over the year's 20,000 entries, each
+// amount rounded as shown and added (the opening row of a January listing), unfiltered and for one
+// settlement section.
+void BM_BroughtForwardOverAYear(benchmark::State& state)
+{
+    year();
+    for (auto _ : state) benchmark::DoNotOptimize(GetCashBookPrevBaln(*g_cnMain, QStringLiteral("2026-01-01"), state.range(0), 0));
+}
+BENCHMARK(BM_BroughtForwardOverAYear)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_RebuildBalances(benchmark::State& state)
 {

@@ -3,6 +3,7 @@
 #include "office/OfficeDb.h"
 #include "office/modCashBook.h"
 #include "platform/db/Transaction.h"
+#include <cmath>
 
 namespace kw::office {
 
@@ -37,6 +38,15 @@ void setLastChecked(const QString& m)
     } else {
         s_lastCheckedMonth = m;
     }
+}
+
+// A month-end balance as it is written: a balance over an amount that is no number is no number
+// either. An infinity is stored as one; a not-a-number, which the database would take for Null, is
+// stored as its spelling "NaN", which every reading of the column gives back as a not-a-number.
+QVariant storedAmount(double amount)
+{
+    if (std::isnan(amount)) return QStringLiteral("NaN");
+    return amount;
 }
 
 CashEntry entryFromRow(const kw::db::RecordsetPtr& rs)
@@ -87,13 +97,18 @@ QVector<CashEntry> ListEntries(kw::db::Connection& cn, const QString& from, cons
     return out;
 }
 
-QVector<double> RunningBalances(double broughtForward, const QVector<CashEntry>& entries)
+double CashEntry::shownNet(int amountDecimals) const
+{
+    return AddAmount(ShownAmount(income, amountDecimals), -ShownAmount(outlay, amountDecimals));
+}
+
+QVector<double> RunningBalances(double broughtForward, const QVector<CashEntry>& entries, int amountDecimals)
 {
     QVector<double> out;
     out.reserve(entries.size());
     double b = broughtForward;
     for (const CashEntry& e : entries) {
-        b = AddAmount(AddAmount(b, e.income), -e.outlay);
+        b = AddAmount(AddAmount(b, ShownAmount(e.income, amountDecimals)), -ShownAmount(e.outlay, amountDecimals));
         out.append(b);
     }
     return out;
@@ -159,7 +174,9 @@ bool CashBookStore::EditColumns(long code, const QVector<QPair<CashColumn, QVari
     }
     if (values.isEmpty()) return true;
     const bool monthMoved = now.sDate.left(7) != old.sDate.left(7);
-    const double change = AddAmount(now.net(), -old.net());
+    // The cash book's balances move by the entry as shown, before and after.
+    const double oldNet = old.shownNet(m_decimals);
+    const double change = AddAmount(now.shownNet(m_decimals), -oldNet);
     // Missing month rows are made while the entry still stands as it was, so each holds the balance
     // before the change and the corrections below move it like every other row. (A row made after
     // the entry moved would already count it, and the correction would count it again; a row made
@@ -177,8 +194,8 @@ bool CashBookStore::EditColumns(long code, const QVector<QPair<CashColumn, QVari
     // month takes the old net out from the old month on and puts it in from the new month on; an
     // amount change moves the rows from the entry's month on.
     if (monthMoved) {
-        moveMonthRows(old.sDate, -old.net());
-        moveMonthRows(now.sDate, old.net());
+        moveMonthRows(old.sDate, -oldNet);
+        moveMonthRows(now.sDate, oldNet);
     }
     if (change != 0) moveMonthRows(now.sDate, change);
     tx.commit();
@@ -194,7 +211,7 @@ bool CashBookStore::DeleteEntry(long code, CashEntry* deleted)
     if (!ReadEntry(m_cn, code, &old)) return false;
     static const QString kSql = QStringLiteral("DELETE FROM cashbook WHERE code = ?");
     if (Execute(m_cn, kSql, {qint64(code)}) <= 0) return false;
-    CalcPrevBaln(old.sDate, -old.net());
+    CalcPrevBaln(old.sDate, -old.shownNet(m_decimals));
     tx.commit();
     scope.state.commit();
     if (deleted) *deleted = old;
@@ -217,9 +234,9 @@ void CashBookStore::checkPrevBalanceNoTx(const QString& date)
     setLastChecked(month);
     if (!(month < CurrentMonth())) return;
     if (!Query(m_cn, QStringLiteral("SELECT 1 FROM transfer WHERE sMonth = ?"), {month})->eof()) return;
-    const double balance = GetCashBookPrevBaln(m_cn, date.left(7) + QStringLiteral("-01"), 0, 0);
+    const double balance = GetCashBookPrevBaln(m_cn, date.left(7) + QStringLiteral("-01"), 0, 0, m_decimals);
     if (Execute(m_cn, QStringLiteral("INSERT INTO transfer (sMonth, amount) VALUES (?, ?)"),
-                {month, balance}) <= 0)
+                {month, storedAmount(balance)}) <= 0)
         throw kw::db::DbException(kw::db::errFail, QStringLiteral("no row inserted"));
 }
 
@@ -232,29 +249,42 @@ void CashBookStore::CalcPrevBaln(const QString& date, double change)
 
 void CashBookStore::moveMonthRows(const QString& date, double change)
 {
-    if (!(date.left(7) < CurrentMonth())) return;
-    Execute(m_cn, QStringLiteral("UPDATE transfer SET amount = amount + ? WHERE sMonth >= ?"),
-            QVariantList{change, date.left(7)});
+    if (!(date.left(7) < CurrentMonth()) || change == 0) return;
+    // Each row is read, moved here as every sum of amounts is made, and written back: a stored
+    // balance that is no number stays no number, and decimals add up without the binary remainders
+    // of the database's own addition.
+    const auto rs = Query(m_cn, QStringLiteral("SELECT rowid, amount FROM transfer WHERE sMonth >= ?"), {date.left(7)});
+    for (; !rs->eof(); rs->moveNext())
+        Execute(m_cn, QStringLiteral("UPDATE transfer SET amount = ? WHERE rowid = ?"),
+                {storedAmount(AddAmount(rs->value(1).toDouble(), change)), rs->value(0)});
 }
 
 int CashBookStore::RebuildBalances()
 {
     kw::db::Transaction tx(m_cn);
     Execute(m_cn, QStringLiteral("DELETE FROM transfer"));
-    const auto rs = Query(m_cn, QStringLiteral(R"(SELECT LEFT(sDate, 7), SUM(income - outlay)
+    // The entries of every month before the current one, month by month; each amount is taken as
+    // the cash book shows it and added to the running balance, which is written at each month's end.
+    const auto rs = Query(m_cn, QStringLiteral(R"(SELECT LEFT(sDate, 7), income, outlay
                                                  FROM cashbook
                                                  WHERE LEFT(sDate, 7) < ?
-                                                 GROUP BY LEFT(sDate, 7)
-                                                 ORDER BY LEFT(sDate, 7))"),
+                                                 ORDER BY sDate, code)"),
                     {CurrentMonth()});
     double running = 0;
     int months = 0;
-    for (; !rs->eof(); rs->moveNext()) {
-        running = AddAmount(running, rs->value(1).toDouble());
-        Execute(m_cn, QStringLiteral("INSERT INTO transfer (sMonth, amount) VALUES (?, ?)"),
-                {rs->value(0).toString(), running});
+    QString month;
+    auto writeMonth = [&] {
+        Execute(m_cn, QStringLiteral("INSERT INTO transfer (sMonth, amount) VALUES (?, ?)"), {month, storedAmount(running)});
         ++months;
+    };
+    for (bool first = true; !rs->eof(); rs->moveNext(), first = false) {
+        const QString entryMonth = rs->value(0).toString();
+        if (!first && entryMonth != month) writeMonth();
+        month = entryMonth;
+        running = AddAmount(running, ShownAmount(rs->value(1).toDouble(), m_decimals));
+        running = AddAmount(running, -ShownAmount(rs->value(2).toDouble(), m_decimals));
     }
+    if (rs->recordCount() > 0) writeMonth();
     tx.commit();
     // The rows were all written afresh: the next entry checks its month before again.
     s_lastCheckedMonth.clear();

@@ -7,6 +7,7 @@
 // month is created when missing, and a change of the cash book's balance by an entry of month M
 // moves the rows of M and every later month. A change and its correction are one transaction, and
 // the rebuild replaces the whole table in one transaction.
+#include "core/modGlobal.h"
 #include "platform/db/Connection.h"
 #include <QString>
 #include <QVariant>
@@ -24,7 +25,8 @@ struct CashEntry {
     QString detail;
     double income = 0;
     double outlay = 0;
-    double net() const { return income - outlay; }
+    // income - outlay as the cash book shows them, each rounded to the amount decimals.
+    double shownNet(int amountDecimals) const;
 };
 
 // The entries dated from..to (both included, "YYYY-MM-DD"), of one type when ctype > 0, else of
@@ -33,8 +35,10 @@ struct CashEntry {
 QVector<CashEntry> ListEntries(kw::db::Connection& cn, const QString& from, const QString& to, long section,
                                long ctype);
 
-// The balance after each entry, starting from `broughtForward`.
-QVector<double> RunningBalances(double broughtForward, const QVector<CashEntry>& entries);
+// The balance after each entry, starting from `broughtForward`: each entry's income and outlay
+// count as the cash book shows them, rounded to the amount decimals.
+QVector<double> RunningBalances(double broughtForward, const QVector<CashEntry>& entries,
+                                int amountDecimals = g_lAmountDecimals);
 
 // The entry with that code; false when there is none.
 bool ReadEntry(kw::db::Connection& cn, long code, CashEntry* entry);
@@ -43,9 +47,13 @@ bool ReadEntry(kw::db::Connection& cn, long code, CashEntry* entry);
 enum class CashColumn { Date, Type, Account, Detail, Income, Outlay, Unknown };
 CashColumn CashColumnFromId(const QString& id);
 
+// Every month-end balance is the sum of the entries' amounts as the cash book shows them (each
+// rounded to the amount decimals), made and moved here, never summed by a statement: so the balance
+// stored for a month is the closing balance the cash book shows for it.
 class CashBookStore {
 public:
-    explicit CashBookStore(kw::db::Connection& cn) : m_cn(cn) {}
+    explicit CashBookStore(kw::db::Connection& cn, int amountDecimals = g_lAmountDecimals)
+        : m_cn(cn), m_decimals(amountDecimals) {}
 
     // Inserts an entry with date, title and type (amounts 0) and makes sure the month before its
     // month has its month-end balance. Returns the new code (the row just inserted).
@@ -82,6 +90,7 @@ private:
     // the current month; creates no row.
     void moveMonthRows(const QString& date, double change);
     kw::db::Connection& m_cn;
+    int m_decimals;
 };
 
 } // namespace kw::office

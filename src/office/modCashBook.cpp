@@ -33,32 +33,31 @@ QVector<StlType> StlTypesOfSection(kw::db::Connection& cn, long section)
     return out;
 }
 
-double GetCashBookPrevBaln(kw::db::Connection& cn, const QString& date, long section, long ctype)
+double GetCashBookPrevBaln(kw::db::Connection& cn, const QString& date, long section, long ctype, int amountDecimals)
 {
-    QString from = QStringLiteral(R"( FROM cashbook AS c INNER JOIN stltypes AS s ON c.ctype = s.code
-                                      WHERE c.sDate < ?)");
+    // The entries one by one, each amount read as the cash book reads it (a stored infinity or its
+    // spelling as no number, not as the 0 or 1 a sum inside the statement makes of a text) and
+    // rounded as the cash book shows it, then added in the order the running balance adds them.
+    static const QString kAll = QStringLiteral(R"(SELECT c.income, c.outlay
+                                                 FROM cashbook AS c INNER JOIN stltypes AS s ON c.ctype = s.code
+                                                 WHERE c.sDate < ?)");
+    static const QString kOfType = kAll + QStringLiteral(" AND c.ctype = ?");
+    static const QString kOfSection = kAll + QStringLiteral(" AND s.`section` = ?");
     QVariantList values{date};
+    const QString* sql = &kAll;
     if (ctype > 0) {
-        from += QStringLiteral(" AND c.ctype = ?");
+        sql = &kOfType;
         values << qlonglong(ctype);
     } else if (section > 0) {
-        from += QStringLiteral(" AND s.`section` = ?");
+        sql = &kOfSection;
         values << qlonglong(section);
     }
-    // The statement sums the entries whose amounts are numbers. An amount held as a text (another
-    // program's spelling of an infinity or a not-a-number) the sum would take for 0 or 1, and two
-    // infinities of one entry would cancel to nothing: such entries are counted apart and, when
-    // there are any, read one by one as the cash book reads them, so the balance over them is no
-    // number either.
-    static const QString kOdd = QStringLiteral("(typeof(c.income) = 'text' OR typeof(c.outlay) = 'text'"
-                                               " OR abs(c.income) > 1.7e308 OR abs(c.outlay) > 1.7e308)");
-    const auto rs = Query(cn, QStringLiteral("SELECT SUM(CASE WHEN %1 THEN 0 ELSE c.income - c.outlay END), SUM(%1)").arg(kOdd) + from,
-                          values);
-    double balance = rs->eof() ? 0 : rs->value(0).toDouble();
-    if (rs->eof() || rs->value(1).toDouble() == 0) return balance;
-    const auto odd = Query(cn, QStringLiteral("SELECT c.income, c.outlay") + from + QStringLiteral(" AND ") + kOdd, values);
-    for (; !odd->eof(); odd->moveNext())
-        balance = AddAmount(balance, AddAmount(odd->value(0).toDouble(), -odd->value(1).toDouble()));
+    const auto rs = Query(cn, *sql, values);
+    double balance = 0;
+    for (; !rs->eof(); rs->moveNext()) {
+        balance = AddAmount(balance, ShownAmount(rs->value(0).toDouble(), amountDecimals));
+        balance = AddAmount(balance, -ShownAmount(rs->value(1).toDouble(), amountDecimals));
+    }
     return balance;
 }
 

@@ -7,6 +7,7 @@
 //   stltypes  settlement types: code, name, section (1 cash, 2 bank account, 3 card); code 1
 //             "현금" is reserved
 // Dates and months compare as text. Failing statements raise kw::db::DbException.
+#include "core/modGlobal.h"
 #include "platform/db/Connection.h"
 #include <QString>
 #include <QVector>
@@ -31,9 +32,12 @@ QVector<StlType> StlTypesOfSection(kw::db::Connection& cn, long section);
 
 // The balance brought forward to `date` ("YYYY-MM-DD"): the sum of income - outlay of the entries
 // dated before it, of one settlement type when ctype > 0, else of one section when section > 0,
-// else of all entries. 0 when nothing is dated before. An entry's amount stored as no number (an
-// infinity, or another program's text spelling of one or of a not-a-number) makes the balance no
-// number too, as the cash book's running balance over it is.
-double GetCashBookPrevBaln(kw::db::Connection& cn, const QString& date, long section, long ctype);
+// else of all entries. 0 when nothing is dated before. Each amount counts as the cash book shows it,
+// rounded to the amount decimals, so the balance brought forward to a month's first day is the
+// closing balance the cash book shows for the month before. An entry's amount stored as no number
+// (an infinity, or another program's text spelling of one or of a not-a-number) makes the balance
+// no number too, as the cash book's running balance over it is.
+double GetCashBookPrevBaln(kw::db::Connection& cn, const QString& date, long section, long ctype,
+                           int amountDecimals = g_lAmountDecimals);
 
 } // namespace kw::office

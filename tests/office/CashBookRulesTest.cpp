@@ -26,6 +26,19 @@ struct CashBookRules : ::testing::Test {
         env.setToday(QDate(2027, 2, 10));
     }
     QStringList transfer() { return Seed::transferRows(); }
+    // The month-end balances as "YYYY-MM=amount" with the digits that tell the amount apart ("nan" for a
+    // balance that is no number), in month order.
+    std::vector<std::string> amounts()
+    {
+        std::vector<std::string> out;
+        const auto rs = cn.query(QStringLiteral("SELECT sMonth, amount FROM transfer ORDER BY sMonth"));
+        for (; rs && !rs->eof(); rs->moveNext()) {
+            const double v = rs->value(1).toDouble();
+            const QString amount = std::isnan(v) ? QStringLiteral("nan") : QString::number(v, 'g', QLocale::FloatingPointShortest);
+            out.push_back((rs->value(0).toString() + QLatin1Char('=') + amount).toStdString());
+        }
+        return out;
+    }
 };
 } // namespace
 
@@ -191,6 +204,73 @@ TEST_F(CashBookRules, StoredMonthEndBalancesEqualTheRebuildAfterEveryEdit)
     store.RebuildBalances();
     for (const QString& row : transfer())
         if (stored.filter(row.left(8)).size() == 1) EXPECT_TRUE(stored.contains(row)) << row.toStdString();
+}
+
+// Entries kept at more decimals than 금액소수점수 (0) shows: every month-end balance is the sum of the
+// amounts as the cash book shows them (1,000.5 counts 1,001), whether the rebuild writes it, an insert
+// makes the missing month, or an edit, a move or a delete of an old entry moves it.
+TEST_F(CashBookRules, MonthEndBalancesAreTheSumsOfTheAmountsAsShown)
+{
+    Seed::cashEntry(QStringLiteral("2026-10-20"), QStringLiteral("매출"), 250.5, 0);
+    QVector<long> nov;
+    for (const char* day : {"2026-11-02", "2026-11-03", "2026-11-04", "2026-11-05"})
+        nov << Seed::cashEntry(QString::fromLatin1(day), QStringLiteral("매출"), 1000.5, 0);
+    Seed::cashEntry(QStringLiteral("2026-11-20"), QStringLiteral("식대"), 0, 300.5);
+    Seed::cashEntry(QStringLiteral("2026-12-10"), QStringLiteral("이자"), 0.5, 0);
+
+    EXPECT_EQ(GetCashBookPrevBaln(cn, QStringLiteral("2026-12-01"), 0, 0), 3954.0);
+    const QVector<double> running = RunningBalances(0, ListEntries(cn, QStringLiteral("2026-11-01"), QStringLiteral("2026-11-30"), 0, 0));
+    EXPECT_EQ(running, (QVector<double>{1001, 2002, 3003, 4004, 3703}));
+
+    EXPECT_EQ(store.RebuildBalances(), 3);
+    EXPECT_EQ(amounts(), (std::vector<std::string>{"2026-10=251", "2026-11=3954", "2026-12=3955"}));
+    store.EditColumn(nov[0], CashColumn::Income, 2000);   // 1,001 -> 2,000
+    EXPECT_EQ(amounts(), (std::vector<std::string>{"2026-10=251", "2026-11=4953", "2026-12=4954"}));
+    store.EditColumn(nov[1], CashColumn::Date, QStringLiteral("2026-10-31"));   // September's row is made
+    EXPECT_EQ(amounts(), (std::vector<std::string>{"2026-09=0", "2026-10=1252", "2026-11=4953", "2026-12=4954"}));
+    EXPECT_TRUE(store.DeleteEntry(nov[1]));
+    EXPECT_EQ(amounts(), (std::vector<std::string>{"2026-09=0", "2026-10=251", "2026-11=3952", "2026-12=3953"}));
+    store.RebuildBalances();
+    EXPECT_EQ(amounts(), (std::vector<std::string>{"2026-10=251", "2026-11=3952", "2026-12=3953"}));
+
+    // A January entry makes December's row from the balance brought forward as shown.
+    ExecuteSQL(QStringLiteral("DELETE FROM transfer"));
+    CashBookStore::ResetLastCheckedMonth();
+    store.InsertEntry(QStringLiteral("2027-01-05"), QStringLiteral("매출"), 1);
+    EXPECT_EQ(amounts(), (std::vector<std::string>{"2026-12=3953"}));
+}
+
+// At two amount decimals a month-end balance moves by exactly the change: 0.1 + 0.2 is 0.3, not the
+// 0.30000000000000004 of a binary addition.
+TEST_F(CashBookRules, MonthEndBalancesMoveByTheChangeWithoutBinaryRemainders)
+{
+    g_lAmountDecimals = 2;
+    CashBookStore cents(cn);
+    const long e = Seed::cashEntry(QStringLiteral("2026-11-03"), QStringLiteral("매출"), 0.1, 0);
+    cents.RebuildBalances();
+    EXPECT_TRUE(cents.EditColumn(e, CashColumn::Income, 0.3));
+    EXPECT_EQ(amounts(), (std::vector<std::string>{"2026-10=0", "2026-11=0.3"}));
+}
+
+// An old entry another program left with an amount stored as no number: the month-end balances over it
+// are no number either (stored so, and read back so), the months before it keep their sums, and an
+// entry saved after it is saved with the missing month's row, where the row could not be written.
+TEST_F(CashBookRules, MonthEndBalancesOverAnAmountStoredAsNoNumberAreNoNumber)
+{
+    const long oct = Seed::cashEntry(QStringLiteral("2026-10-20"), QStringLiteral("매출"), 100, 0);
+    const long odd = Seed::cashEntry(QStringLiteral("2026-11-04"), QStringLiteral("x"), 0, 0);
+    Seed::cashEntry(QStringLiteral("2026-12-04"), QStringLiteral("x"), 10, 0);
+    ASSERT_EQ(ExecuteSQL(QStringLiteral("UPDATE cashbook SET income = 'nan' WHERE code = %1").arg(odd)), 1);
+
+    long code = 0;
+    ASSERT_NO_THROW(code = store.InsertEntry(QStringLiteral("2027-01-05"), QStringLiteral("매출"), 1));
+    EXPECT_GT(code, 0);
+    EXPECT_EQ(amounts(), (std::vector<std::string>{"2026-12=nan"}));
+
+    ASSERT_NO_THROW(store.RebuildBalances());
+    EXPECT_EQ(amounts(), (std::vector<std::string>{"2026-10=100", "2026-11=nan", "2026-12=nan", "2027-01=nan"}));
+    EXPECT_TRUE(store.EditColumn(oct, CashColumn::Income, 150));
+    EXPECT_EQ(amounts(), (std::vector<std::string>{"2026-09=0", "2026-10=150", "2026-11=nan", "2026-12=nan", "2027-01=nan"}));
 }
 
 TEST_F(CashBookRules, InsertMakesTheRowOfTheMonthBeforeOnceAndReturnsItsOwnCode)

@@ -450,6 +450,79 @@ TEST_F(CashBookWindow, ABalanceBroughtForwardOverAnAmountStoredAsNoNumberIsMarke
     }
 }
 
+// Entries kept at more decimals than 금액소수점수 (0) shows: each month opens with the balance the cash
+// book shows at the close of the month before, whatever section or settlement type the filter
+// chooses (November's four incomes of 1,000.5 show 1,001 each, and December brings them forward so);
+// 현금출납 집계현황 sums November the same, and 잔액정리 stores each month's closing balance as shown.
+TEST_F(CashBookWindow, EachMonthOpensWithTheClosingBalanceShownForTheMonthBefore)
+{
+    const long safe = Seed::stlType(QStringLiteral("금고"), 1);
+    const long bank = Seed::stlType(QStringLiteral("국민은행"), 2);
+    const long card = Seed::stlType(QStringLiteral("신한카드"), 3);
+    Seed::cashEntry(QStringLiteral("2026-10-20"), QStringLiteral("매출"), 250.5, 0, 1);
+    Seed::cashEntry(QStringLiteral("2026-10-21"), QStringLiteral("식대"), 0, 100.5, card);
+    const long novTypes[] = {1, 1, safe, bank};
+    for (int i = 0; i < 4; ++i)
+        Seed::cashEntry(QStringLiteral("2026-11-0%1").arg(i + 2), QStringLiteral("매출"), 1000.5, 0, novTypes[i]);
+    Seed::cashEntry(QStringLiteral("2026-11-20"), QStringLiteral("식대"), 0, 300.5, card);
+    Seed::cashEntry(QStringLiteral("2026-11-21"), QStringLiteral("이자"), 0.5, 0, bank);
+    Seed::cashEntry(QStringLiteral("2026-12-01"), QStringLiteral("매출"), 10, 0, 1);
+    open();
+
+    // The filter chosen by keyboard, as a clerk picks it: the section, then the type of the section.
+    auto key = [](QWidget* box, Qt::Key k) {
+        QTest::keyClick(box, k);
+        pump();
+    };
+    auto choose = [&](int section, long type) {
+        key(w->cmbStlSec, Qt::Key_Home);
+        for (int i = 0; i < section; ++i) key(w->cmbStlSec, Qt::Key_Down);
+        ASSERT_EQ(w->cmbStlSec->currentIndex(), section);
+        key(w->cmbStlDtl, Qt::Key_Home);
+        while (w->cmbStlDtl->currentData().toLongLong() != type && w->cmbStlDtl->currentIndex() + 1 < w->cmbStlDtl->count())
+            key(w->cmbStlDtl, Qt::Key_Down);
+        ASSERT_EQ(w->cmbStlDtl->currentData().toLongLong(), type);
+    };
+    const struct {
+        int section;
+        long type;
+        const char* decemberOpens;   // November's closing balance as the rows show it
+    } cases[] = {
+        {0, 0, "3,854"}, {1, 0, "3,254"}, {1, 1, "2,253"}, {1, safe, "1,001"},
+        {2, 0, "1,002"}, {2, bank, "1,002"}, {3, 0, "-402"}, {3, card, "-402"},
+    };
+    const char* months[][2] = {{"2026-10-01", "2026-10-31"}, {"2026-11-01", "2026-11-30"}, {"2026-12-01", "2026-12-31"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "section " << c.section << ", type " << c.type);
+        choose(c.section, c.type);
+        std::string closing;
+        for (const auto& [from, to] : months) {
+            SCOPED_TRACE(from);
+            w->DTPicker[0]->setText(QString::fromLatin1(from));
+            w->DTPicker[1]->setText(QString::fromLatin1(to));
+            press(Qt::Key_F5);
+            ASSERT_GE(g->maxRows(), 2);
+            const std::string opening = g->displayText(C::colBalance, 1).toStdString();
+            if (!closing.empty()) EXPECT_EQ(opening, closing);
+            closing = g->displayText(C::colBalance, g->maxRows() - 1).toStdString();   // the last entry's, or the opening
+            if (QString::fromLatin1(from) == QStringLiteral("2026-12-01")) EXPECT_EQ(opening, c.decemberOpens);
+        }
+    }
+
+    frmCashbookListSum sums;
+    ASSERT_EQ(sums.CmbChooseYear->currentText(), QStringLiteral("2026"));
+    EXPECT_EQ(sums.spList->displayText(2, 11), QStringLiteral("4,005"));   // 4 x 1,001 + 1
+    EXPECT_EQ(sums.spList->displayText(4, 11), QStringLiteral("3,704"));   // 3,854 - 150
+
+    env.boxes().queue(kw::ui::vbYes);
+    QTest::mouseClick(w->btnRecCal, Qt::LeftButton);
+    EXPECT_EQ(lastBox(), QStringLiteral("잔액 재정리를 완료 하였습니다."));
+    for (const auto& [month, closing] : {std::pair{"2026-10", 150.0}, std::pair{"2026-11", 3854.0}, std::pair{"2026-12", 3864.0}})
+        EXPECT_EQ(GetSQLValue(QStringLiteral("SELECT amount FROM transfer WHERE sMonth = '%1'").arg(QString::fromLatin1(month))).toDouble(),
+                  closing)
+            << month;
+}
+
 // The totals grid under the list shows its sums whole, also for a month of large amounts; a column
 // widened for its total is widened in the list above as well, so both stay in line.
 TEST_F(CashBookWindow, TheTotalsShowWholeInLineWithTheList)
