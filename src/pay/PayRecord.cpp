@@ -582,7 +582,6 @@ void PayRecord::SetDefaultWorkdayAndPayDate(const QString& yearText, const QStri
     const QString option = m_options.payDay;
     if (option == QStringLiteral(" ")) return;
     const bool lastDay = option == QStringLiteral("말일");
-    const int y = int(Val(yearText));
     const int m = int(Val(monthText));
     const auto daysOf = [](int mon) {
         switch (mon) {
@@ -600,15 +599,24 @@ void PayRecord::SetDefaultWorkdayAndPayDate(const QString& yearText, const QStri
     else
         setField(1, double(days));
 
-    // The last day of the pay month is the calendar's (February 29th in a leap year).
-    const int day = lastDay ? QDate(y, m, 1).daysInMonth() : int(Val(option.left(2)));
-    const QDate d(y, m, day);
-    payDate = d.isValid() ? isoDate(d) : QString();
+    payDate = *DefaultPayDate(yearText, monthText);
 
     if (recompute) {
         CalcPayFields(1);
         CalcPayFields(2);
     }
+}
+
+std::optional<QString> PayRecord::DefaultPayDate(const QString& yearText, const QString& monthText) const
+{
+    const QString option = m_options.payDay;
+    if (option == QStringLiteral(" ")) return std::nullopt;
+    const int y = int(Val(yearText));
+    const int m = int(Val(monthText));
+    // The last day of the pay month is the calendar's (February 29th in a leap year).
+    const int day = option == QStringLiteral("말일") ? QDate(y, m, 1).daysInMonth() : int(Val(option.left(2)));
+    const QDate d(y, m, day);
+    return d.isValid() ? isoDate(d) : QString();
 }
 
 // ---------------------------------------------------------------------------------------------

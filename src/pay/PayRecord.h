@@ -15,6 +15,7 @@
 #include <QVector>
 #include <array>
 #include <functional>
+#include <optional>
 
 namespace kw::pay {
 
@@ -167,6 +168,9 @@ public:
     void ClearPayFields();
     // Default worked days (or hours) and pay date of a pay month; recompute runs the calculation.
     void SetDefaultWorkdayAndPayDate(const QString& year, const QString& month, bool recompute);
+    // The pay date a pay month gets by the pay-day option: the month's last day or the option's
+    // day of the month, "" for a date that does not exist; nothing for the option " " (no default).
+    std::optional<QString> DefaultPayDate(const QString& year, const QString& month) const;
 
     // ---- saving and the line operations of the window
     // Writes the record and its lines (insert for a new record, update for a saved one) in one

@@ -493,7 +493,12 @@ CopyOutcome PayRecord::CopyPrevMonthPay()
     m_Loading = true;
     year = keptYear;
     month = keptMonth;
-    if (m_PayType != 2) SetDefaultWorkdayAndPayDate(keptYear, keptMonth, false);
+    // The copy is paid in the chosen month, on that month's pay date; hourly pay keeps the hours
+    // worked in the copied month.
+    if (m_PayType != 2)
+        SetDefaultWorkdayAndPayDate(keptYear, keptMonth, false);
+    else if (const std::optional<QString> date = DefaultPayDate(keptYear, keptMonth))
+        payDate = *date;
     if (m_RewriteLines) {
         m_PayCode = kept;
         m_FormMode = 2;
