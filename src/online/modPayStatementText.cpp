@@ -193,7 +193,7 @@ StatementText MakePayStatementText(long payCode)
             t << R(QString::number(k++) + QStringLiteral(".") + accountNames[l.gcode] + QStringLiteral(":"), 18) +
                      L(N(l.gcost), 12) + QStringLiteral("[") + l.rule + QStringLiteral("]");
     t << A(QStringLiteral("▶기본공제합계:"), v[QStringLiteral("bagocost")]) << A(QStringLiteral("▶수당공제합계:"), v[QStringLiteral("sugocost")])
-      << R(QStringLiteral("▶공제합계:"), 18) + L(QStringLiteral("-") + N(v[QStringLiteral("gocost")]), 12) << dashes();
+      << R(QStringLiteral("▶공제합계:"), 18) + L(kw::DeductionsTotalText(N(v[QStringLiteral("gocost")])), 12) << dashes();
     const double notDeducted = v[QStringLiteral("comcost")];
     if (notDeducted != 0) {
         t << QStringLiteral("▶미공제내역");

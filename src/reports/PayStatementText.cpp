@@ -136,7 +136,7 @@ QStringList BuildPayStatementLines(const StatementData& d, bool special)
                        QStringLiteral(";[") + l.rule + QLatin1Char(']');
     out << QStringLiteral("-기본공제합계:;") + A(d.bagocost);
     out << QStringLiteral("-수당공제합계:;") + A(d.sugocost);
-    out << QStringLiteral("▶공제합계:;") + padLeft(QStringLiteral("-") + amountText(d.gocost), 12);
+    out << QStringLiteral("▶공제합계:;") + padLeft(kw::DeductionsTotalText(amountText(d.gocost)), 12);
     out << kRule;
 
     if (d.comcost != 0) {

@@ -3,7 +3,8 @@
 // insurance, national pension, long-term care) as a negative amount. Every output of the month shows
 // each refund on its own statutory line and adds its lines up to the record's deductions total: the
 // ledger's and the detail view's cells, the printed statement in both layouts (read back with
-// pdftotext), the mailed and the plain-text statement.
+// pdftotext), the mailed and the plain-text statement, which write the deductions total as one
+// number with its sign.
 #include "PdfPrinting.h"
 #include "WidgetTestUtil.h"
 #include "builders/PayWorkbookBuilders.h"
@@ -14,7 +15,11 @@
 #include "pay/PayExcelImport.h"
 #include "platform/spread/fpSpread.h"
 #include "platform/workbook/WorkbookReader.h"
+#include "core/modGlobal.h"
+#include "core/text/modString.h"
+#include "platform/os/Launcher.h"
 #include "reports/PayStatementText.h"
+#include "reports/ui/frmPaylist.h"
 #include "reports/ui/frmPaylist2.h"
 #include "reports/ui/frmPaylist3.h"
 #include <QFile>
@@ -49,6 +54,8 @@ const Refund kRefunds[] = {
     {"income tax refunded", "김철수", {26'420, 63'560, 8'230, 135'000, -50'000, -5'000}},
     {"health premium refunded", "이영희", {24'000, -20'000, 9'650, 45'000, 32'730, 3'270}},
     {"employment, care and pension refunded", "박민수", {-5'000, 60'000, -1'000, -10'000, 30'000, 3'000}},
+    // A year-end settlement that gives back more than the month deducts: a deductions total below 0.
+    {"refund beyond the month's deductions", "최환급", {24'000, 88'580, 11'500, 74'000, -600'000, -60'000}},
 };
 
 double amountOf(const QString& text) { return QString(text).remove(u',').toDouble(); }
@@ -224,5 +231,44 @@ TEST_F(RefundMonth, TextStatementsListEachRefundAndAddUpToTheirTotal)
             for (int i = 0; i < 6; ++i) EXPECT_EQ(found.value(QString::fromUtf8(kStatutory[i])), f.deductions[i]) << kStatutory[i];
             EXPECT_EQ(sum, f.total());
         }
+    }
+}
+
+// The deductions total of the mailed statement and of the plain-text statement the pay record list
+// writes (the layout of every company and the one company's): a minus in front of a total taken off
+// the pay, and a total below 0 written with its own sign once.
+TEST_F(RefundMonth, TextStatementsWriteTheDeductionsTotalAsOneNumber)
+{
+    const char* const shown[] = {"-178,210", "-94,650", "-77,000", "-461,920"};
+    static_assert(std::size(shown) == std::size(kRefunds));
+    kw::os::setLaunchHandler([](const kw::os::LaunchRequest&) { return kw::os::LaunchResult{true, 0, 1}; });
+    const QString bizNo = g_sBizNo;
+    for (const bool oneCompany : {false, true}) {
+        SCOPED_TRACE(oneCompany ? "the one company's layout" : "every company's layout");
+        g_sBizNo = oneCompany ? QStringLiteral("000-00-00000") : bizNo;
+        frmPaylist list;
+        list.show();
+        kw::spread::fpSpread& g = *list.spList;
+        for (int k = 0; k < int(std::size(kRefunds)); ++k) {
+            SCOPED_TRACE(kRefunds[k].what);
+            const int row = g.searchCol(4, 0, 4, QString::fromUtf8(kRefunds[k].name), 0);
+            ASSERT_GT(row, 0);
+            g.setActiveCell(16, row);
+            emit g.click(16, row);
+            QFile f(kw::reports::PayStatementPath());
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            const QStringList file = QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"));
+            EXPECT_EQ(file.filter(QStringLiteral("▶공제합계:")).join(u'|').toStdString(),
+                      (QStringLiteral("▶공제합계:\t") + LPad(QString::fromUtf8(shown[k]), 12, QStringLiteral(" "))).toStdString());
+        }
+    }
+    g_sBizNo = bizNo;
+    kw::os::setLaunchHandler({});
+    for (int k = 0; k < int(std::size(kRefunds)); ++k) {
+        SCOPED_TRACE(kRefunds[k].what);
+        const kw::online::StatementText mail = kw::online::MakePayStatementText(payCodes[k]);
+        ASSERT_TRUE(mail.ok()) << mail.error.toStdString();
+        EXPECT_EQ(mail.text.split(QStringLiteral("\r\n")).filter(QStringLiteral("▶공제합계:")).join(u'|').toStdString(),
+                  (rpad(QStringLiteral("▶공제합계:"), 18, QStringLiteral(" ")) + LPad(QString::fromUtf8(shown[k]), 12, QStringLiteral(" "))).toStdString());
     }
 }
