@@ -404,7 +404,8 @@ TEST_F(CashBookWindow, MonthlySumsOverAnAmountStoredAsNoNumberAreMarked)
     Seed::cashEntry(QStringLiteral("2026-11-03"), QStringLiteral("x"), 500, 0);
     Seed::cashEntry(QStringLiteral("2026-12-01"), QStringLiteral("x"), 1000, 0);
     const long odd = Seed::cashEntry(QStringLiteral("2026-12-02"), QStringLiteral("x"), 0, 0);
-    for (const char* stored : {"'Infinity'", "'1.#INF'", "'nan'", "'-nan'", "9e999"}) {
+    for (const char* stored : {"'Infinity'", "'1.#INF'", "'nan'", "'-nan'", "9e999", "'Infinity' || char(10)",
+                               "CAST(X'496E66696E69747900' AS TEXT)", "X'496E66696E697479'", "'abc'"}) {
         SCOPED_TRACE(stored);
         ASSERT_EQ(ExecuteSQL(QStringLiteral("UPDATE cashbook SET income = %1 WHERE code = %2").arg(QString::fromUtf8(stored)).arg(odd)), 1);
         frmCashbookListSum sums;
@@ -438,7 +439,9 @@ TEST_F(CashBookWindow, ABalanceBroughtForwardOverAnAmountStoredAsNoNumberIsMarke
     ASSERT_EQ(g->maxRows(), 3);
     EXPECT_EQ(g->displayText(C::colBalance, 1), QStringLiteral("500"));
     for (const char* stored : {"income = 'Infinity'", "income = '1.#INF'", "income = 'nan'", "outlay = '-nan'",
-                               "income = 9e999", "income = 9e999, outlay = 9e999"}) {
+                               "income = 9e999", "income = 9e999, outlay = 9e999", "income = 'Infinity' || char(10)",
+                               "outlay = CAST(X'496E66696E69747900' AS TEXT)", "income = X'496E66696E697479'",
+                               "outlay = X'2D496E66696E697479'", "income = 'abc'"}) {
         SCOPED_TRACE(stored);
         ASSERT_EQ(ExecuteSQL(QStringLiteral("UPDATE cashbook SET income = 0, outlay = 0 WHERE code = %1").arg(odd)), 1);
         ASSERT_EQ(ExecuteSQL(QStringLiteral("UPDATE cashbook SET %1 WHERE code = %2").arg(QString::fromUtf8(stored)).arg(odd)), 1);

@@ -568,27 +568,31 @@ TEST_F(PayWindow, AnAmountTooWideForItsCellIsMarkedNotCut)
     EXPECT_TRUE(inCell[0] == QStringLiteral("3,595,131,210") || marked) << inCell[0].toStdString();
 }
 
-// A saved month whose base pay or a line amount another program left as a text spelling of an
-// infinity or a not-a-number, in whatever spelling: shown with the overflow mark, never as 0, and
-// F2 names the field or line and writes nothing.
-TEST_F(PayWindow, EverySpellingOfInfinityOrNaNIsShownAndRefusedByName)
+// A saved month whose base pay or a line amount another program left as no number: a text spelling
+// of an infinity or a not-a-number, in whatever spelling, with a line break or a NUL after it, as
+// bytes, or a text that spells nothing: shown with the overflow mark, never as 0, and F2 names the
+// field or line and writes nothing.
+TEST_F(PayWindow, EveryValueStoredAsNoNumberIsShownAndRefusedByName)
 {
     const long rec = Seed::payMonth({.staff = kim, .month = QStringLiteral("2024-05"), .basicost = 2'000'000,
                                      .lines = {Seed::deduction(2, 90'000, 4.5)}});
     const QString refused = QStringLiteral("[%1]의 값 범위초과은(는) 저장할 수 없는 값입니다.\r\n값을 다시 입력하세요.");
     struct Case {
-        const char* spelling;
-        bool line;   // the pension line's amount, else the base pay
+        const char* stored;   // an SQL literal
+        bool line;            // the pension line's amount, else the base pay
     };
-    for (const Case c : {Case{"Infinity", false}, Case{"-Infinity", false}, Case{"inf", false}, Case{"NaN", false},
-                         Case{"-nan", false}, Case{"nan(ind)", false}, Case{"1.#INF", false}, Case{"-1.#IND", false},
-                         Case{"∞", false}, Case{"Infinity", true}, Case{"-Infinity", true}, Case{"-nan", true}}) {
-        SCOPED_TRACE(std::string(c.spelling) + (c.line ? " line" : " base"));
+    for (const Case c : {Case{"'Infinity'", false}, Case{"'-Infinity'", false}, Case{"'inf'", false}, Case{"'NaN'", false},
+                         Case{"'-nan'", false}, Case{"'nan(ind)'", false}, Case{"'1.#INF'", false}, Case{"'-1.#IND'", false},
+                         Case{"'∞'", false}, Case{"'Infinity' || char(10)", false}, Case{"CAST(X'496E66696E69747900' AS TEXT)", false},
+                         Case{"X'496E66696E697479'", false}, Case{"'abc'", false}, Case{"''", false},
+                         Case{"'Infinity'", true}, Case{"'-Infinity'", true}, Case{"'-nan'", true},
+                         Case{"'Infinity' || char(10)", true}, Case{"X'496E66696E697479'", true}}) {
+        SCOPED_TRACE(std::string(c.stored) + (c.line ? " line" : " base"));
         ExecuteSQL(QStringLiteral("UPDATE paylist SET basicost = 2000000 WHERE code = %1").arg(rec));
         ExecuteSQL(QStringLiteral("UPDATE gejunglist SET gcost = 90000 WHERE paycode = %1").arg(rec));
-        const QString damage = c.line ? QStringLiteral("UPDATE gejunglist SET gcost = '%1' WHERE paycode = %2")
-                                      : QStringLiteral("UPDATE paylist SET basicost = '%1' WHERE code = %2");
-        ASSERT_EQ(ExecuteSQL(damage.arg(QString::fromUtf8(c.spelling)).arg(rec)), 1);
+        const QString damage = c.line ? QStringLiteral("UPDATE gejunglist SET gcost = %1 WHERE paycode = %2")
+                                      : QStringLiteral("UPDATE paylist SET basicost = %1 WHERE code = %2");
+        ASSERT_EQ(ExecuteSQL(damage.arg(QString::fromUtf8(c.stored)).arg(rec)), 1);
         const QStringList damaged = Seed::storedPayRecord(rec);
         delete w.data();
         kwtest::openActivePayWindow(w, 2, rec, QStringLiteral("김철수"));

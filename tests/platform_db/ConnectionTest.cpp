@@ -223,37 +223,50 @@ TEST_F(ConnectionTest, FailuresAClerkCanMeetReadInKoreanWithTheEngineTextAsDetai
 }
 
 // Another program may leave an infinity or a not-a-number in a number column as a text of its own
-// spelling (SQLite keeps a text it can't read as a number). A number column reads it as the value it
-// spells, through a recordset and a single-value query alike, never as 0; a text column keeps its
-// text, and a text that spells no such value stays the text it is.
-TEST_F(ConnectionTest, ANumberColumnReadsAnyStoredSpellingOfInfinityOrNaNAsThatValue)
+// spelling (SQLite keeps a text it can't read as a number), with a line break or a NUL after it, or
+// as bytes (a BLOB). A number column reads it as the value it spells, through a recordset and a
+// single-value query alike, never as 0; any other text or bytes there is no number (a NaN), never 0;
+// a text column keeps its text.
+TEST_F(ConnectionTest, ANumberColumnReadsAnyValueStoredAsNoNumberAsNoNumber)
 {
     const double inf = std::numeric_limits<double>::infinity();
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    const std::pair<const char*, double> cases[] = {
-        {"Infinity", inf}, {"-Infinity", -inf}, {"+Infinity", inf}, {"INFINITY", inf}, {"inf", inf}, {"-inf", -inf},
-        {"Inf", inf}, {" -Infinity ", -inf}, {"NaN", nan}, {"nan", nan}, {"-nan", nan}, {"+NAN", nan},
-        {"nan(0x8000)", nan}, {"-nan(ind)", nan}, {"1.#INF", inf}, {"-1.#INF00", -inf}, {"1.#QNAN", nan},
-        {"-1.#IND", nan}, {"1.#SNAN0", nan}, {"∞", inf}, {"-∞", -inf}, {"1e999", inf}, {"-1e999", -inf}};
-    for (const auto& [spelling, expected] : cases) {
-        SCOPED_TRACE(spelling);
-        ASSERT_TRUE(cn->execute(QStringLiteral("DELETE FROM staff")));
-        const QString text = QString::fromUtf8(spelling).replace(QLatin1Char('\''), QStringLiteral("''"));
-        ASSERT_TRUE(cn->execute(QStringLiteral("INSERT INTO staff (hname, pay) VALUES ('%1', '%1')").arg(text)));
+    struct Case {
+        const char* sql;   // the value as an SQL literal
+        double expected;
+    };
+    const Case cases[] = {
+        {"'Infinity'", inf}, {"'-Infinity'", -inf}, {"'+Infinity'", inf}, {"'INFINITY'", inf}, {"'inf'", inf}, {"'-inf'", -inf},
+        {"'Inf'", inf}, {"' -Infinity '", -inf}, {"'NaN'", nan}, {"'nan'", nan}, {"'-nan'", nan}, {"'+NAN'", nan},
+        {"'nan(0x8000)'", nan}, {"'-nan(ind)'", nan}, {"'1.#INF'", inf}, {"'-1.#INF00'", -inf}, {"'1.#QNAN'", nan},
+        {"'-1.#IND'", nan}, {"'1.#SNAN0'", nan}, {"'∞'", inf}, {"'-∞'", -inf}, {"1e999", inf}, {"-1e999", -inf},
+        // After a line break or a NUL, or as bytes.
+        {"'Infinity' || char(10)", inf}, {"'-Infinity' || char(13, 10)", -inf}, {"CAST(X'496E66696E69747900' AS TEXT)", inf},
+        {"X'496E66696E697479'", inf}, {"X'2D696E66'", -inf}, {"X'4E614E'", nan},
+        // Texts and bytes that spell no number at all.
+        {"'Info'", nan}, {"'nano'", nan}, {"'in'", nan}, {"'nan('", nan}, {"'1.#'", nan}, {"'1.#INFO'", nan},
+        {"'--inf'", nan}, {"'∞∞'", nan}, {"''", nan}, {"' '", nan}, {"'1,000'", nan}, {"'12원'", nan},
+        {"X''", nan}, {"X'00FF'", nan},
+        // A number another program wrote as bytes or with a NUL after it is that number.
+        {"X'31323530'", 1250}, {"CAST(X'2D312E3500' AS TEXT)", -1.5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sql);
+        ASSERT_TRUE(cn->execute("DELETE FROM staff"));
+        ASSERT_TRUE(cn->execute(QStringLiteral("INSERT INTO staff (hname, pay) VALUES ('x', %1)").arg(QString::fromUtf8(c.sql))));
         RecordsetPtr rs = cn->query("SELECT hname, pay FROM staff");
         ASSERT_TRUE(rs && !rs->eof());
-        EXPECT_EQ(rs->value("hname").toString(), QString::fromUtf8(spelling));
         for (const QVariant& v : {rs->value("pay"), cn->prepare("SELECT pay FROM staff").scalar()}) {
             ASSERT_EQ(v.typeId(), QMetaType::Double) << v.toString().toStdString();
             const double d = v.toDouble();
-            if (std::isnan(expected)) EXPECT_TRUE(std::isnan(d)) << d;
-            else EXPECT_EQ(d, expected);
+            if (std::isnan(c.expected)) EXPECT_TRUE(std::isnan(d)) << d;
+            else EXPECT_EQ(d, c.expected);
         }
     }
-    // Texts that only begin like such a spelling stay texts.
-    for (const char* other : {"Info", "nano", "in", "nan(", "1.#", "1.#INFO", "--inf", "∞∞", ""}) {
-        SCOPED_TRACE(other);
-        ASSERT_TRUE(cn->execute(QStringLiteral("UPDATE staff SET pay = '%1'").arg(QString::fromUtf8(other))));
-        EXPECT_EQ(cn->query("SELECT pay FROM staff")->value("pay"), QVariant(QString::fromUtf8(other)));
+    // A text column keeps what it holds, a spelling of an infinity included.
+    for (const char* text : {"Infinity", "-nan", "Info", ""}) {
+        SCOPED_TRACE(text);
+        ASSERT_TRUE(cn->execute(QStringLiteral("UPDATE staff SET hname = '%1'").arg(QString::fromUtf8(text))));
+        EXPECT_EQ(cn->query("SELECT hname FROM staff")->value("hname"), QVariant(QString::fromUtf8(text)));
+        EXPECT_EQ(cn->prepare("SELECT hname FROM staff").scalar(), QVariant(QString::fromUtf8(text)));
     }
 }

@@ -561,7 +561,8 @@ TEST(PayStatsWindows, TotalsOverABasePayStoredAsNoNumberAreMarked)
     const auto shown = [](kw::spread::SpreadSheet& g, int c, int r) { return g.displayText(c, r); };
     const long code = GetSQLValue(QStringLiteral("SELECT code FROM paylist WHERE scode = %1 AND sdate = '2024-02'").arg(fx.kim)).toLongLong();
     ASSERT_GT(code, 0);
-    for (const char* stored : {"'Infinity'", "'1.#INF'", "'nan'", "'-nan'", "9e999", "-9e999"}) {
+    for (const char* stored : {"'Infinity'", "'1.#INF'", "'nan'", "'-nan'", "9e999", "-9e999", "'Infinity' || char(10)",
+                               "CAST(X'496E66696E69747900' AS TEXT)", "X'496E66696E697479'", "'abc'"}) {
         SCOPED_TRACE(stored);
         ASSERT_EQ(ExecuteSQL(QStringLiteral("UPDATE paylist SET basicost = %1 WHERE code = %2").arg(QString::fromUtf8(stored)).arg(code)), 1);
         frmTotalList w;

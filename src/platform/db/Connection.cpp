@@ -2,6 +2,7 @@
 #include "platform/db/Affinity.h"
 #include "platform/db/AccessSql.h"
 #include "platform/db/StoredNumber.h"
+#include <QVarLengthArray>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <sqlite3.h>
@@ -393,6 +394,9 @@ int Connection::fetchRows(sqlite3_stmt* st, Recordset& out, int first, ColumnNam
         }
         if (known) *known = {rs->m_names, utf8};
     }
+    // Which columns are number columns, asked once: a text or BLOB in one of them is no number.
+    QVarLengthArray<bool, 32> numberColumn(cols);
+    for (int i = 0; i < cols; ++i) numberColumn[i] = rc == SQLITE_ROW && i >= first && InNumberColumn(st, i);
     for (; rc == SQLITE_ROW; rc = sqlite3_step(st)) {
         for (int i = first; i < cols; ++i) {
             Recordset::Cell c;
@@ -411,9 +415,11 @@ int Connection::fetchRows(sqlite3_stmt* st, Recordset& out, int first, ColumnNam
                 const char* p = text ? reinterpret_cast<const char*>(sqlite3_column_text(st, i))
                                      : static_cast<const char*>(sqlite3_column_blob(st, i));
                 const int len = sqlite3_column_bytes(st, i);
-                // An infinity or NaN another program spelled as a text in a number column.
-                if (text && NonFiniteInNumberColumn(st, i, p, len, &c.d)) {
+                // What another program left in a number column as a text or bytes: the value it
+                // spells, or no number.
+                if (numberColumn[i]) {
                     c.kind = Recordset::Cell::Real;
+                    c.d = StoredNonNumberValue(p, len);
                     break;
                 }
                 c.kind = text ? Recordset::Cell::Text : Recordset::Cell::Blob;

@@ -193,14 +193,15 @@ QVariant Statement::scalar()
         case SQLITE_TEXT: {
             const char* p = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, 0));
             const int len = sqlite3_column_bytes(m_stmt, 0);
-            // An infinity or NaN another program spelled as a text in a number column.
-            double d = 0;
-            v = NonFiniteInNumberColumn(m_stmt, 0, p, len, &d) ? QVariant(d) : QVariant(QString::fromUtf8(p, len));
+            // What another program left in a number column as a text: the value it spells, or no number.
+            v = InNumberColumn(m_stmt, 0) ? QVariant(StoredNonNumberValue(p, len)) : QVariant(QString::fromUtf8(p, len));
             break;
         }
         case SQLITE_BLOB: {
             const char* p = static_cast<const char*>(sqlite3_column_blob(m_stmt, 0));
-            v = QVariant(QByteArray(p, sqlite3_column_bytes(m_stmt, 0)));
+            const int len = sqlite3_column_bytes(m_stmt, 0);
+            // Bytes in a number column, as a text there.
+            v = InNumberColumn(m_stmt, 0) ? QVariant(StoredNonNumberValue(p, len)) : QVariant(QByteArray(p, len));
             break;
         }
         default: break;

@@ -1,6 +1,7 @@
 #include "platform/db/StoredNumber.h"
 #include "platform/db/Affinity.h"
 #include <sqlite3.h>
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <string_view>
@@ -42,14 +43,36 @@ bool numberType(const char* declared)
     return !TypeNameHolds(t, "date") && !TypeNameHolds(t, "time");
 }
 
+// Blanks, line breaks and NULs: what another program may leave around a value it wrote.
+bool isPad(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f' || c == '\0'; }
+
+std::string_view trimmed(const char* text, int len)
+{
+    if (!text || len <= 0) return {};
+    std::string_view s(text, size_t(len));
+    while (!s.empty() && isPad(s.front())) s.remove_prefix(1);
+    while (!s.empty() && isPad(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+// A plain decimal number, the whole of the text: an optional sign, digits with an optional point,
+// an optional exponent. No separators, no hexadecimal, no words.
+bool decimalNumber(std::string_view s, double* value)
+{
+    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+    if (s.empty() || !((s.front() >= '0' && s.front() <= '9') || s.front() == '.' || s.front() == '-')) return false;
+    double v = 0;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v, std::chars_format::general);
+    if (ec != std::errc() || end != s.data() + s.size()) return false;
+    *value = v;
+    return true;
+}
+
 } // namespace
 
 bool NonFiniteSpelling(const char* text, int len, double* value)
 {
-    if (!text || len <= 0) return false;
-    std::string_view s(text, size_t(len));
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    std::string_view s = trimmed(text, len);
     if (s.empty()) return false;
     // Most texts are names, dates and codes: one look at the first character sends them away.
     const char first = lower(s.front());
@@ -88,13 +111,14 @@ bool NonFiniteSpelling(const char* text, int len, double* value)
     return true;
 }
 
-bool NonFiniteInNumberColumn(sqlite3_stmt* st, int col, const char* text, int len, double* value)
+bool InNumberColumn(sqlite3_stmt* st, int col) { return numberType(sqlite3_column_decltype(st, col)); }
+
+double StoredNonNumberValue(const char* bytes, int len)
 {
     double v = 0;
-    if (!NonFiniteSpelling(text, len, &v)) return false;
-    if (!numberType(sqlite3_column_decltype(st, col))) return false;
-    *value = v;
-    return true;
+    if (NonFiniteSpelling(bytes, len, &v)) return v;
+    if (decimalNumber(trimmed(bytes, len), &v)) return v;
+    return std::numeric_limits<double>::quiet_NaN();
 }
 
 } // namespace kw::db
