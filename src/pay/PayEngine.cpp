@@ -9,6 +9,7 @@
 #include "platform/settings/Registry.h"
 #include <QDate>
 #include <algorithm>
+#include <exception>
 #include <limits>
 
 namespace kw::pay {
@@ -44,6 +45,19 @@ QString PayRecord::GetPrevYearMonth() const
 }
 
 void PayRecord::CalcPayFields(int index)
+{
+    // A pass stopped by an error (a statutory table missing from the tax file, a table that can't
+    // be read) has written some figures and not others: the month is marked so, and no save
+    // stores it until a whole calculation finishes.
+    try {
+        calcPass(index);
+    } catch (const std::exception& e) {
+        MarkNotCalculated(QString::fromUtf8(e.what()), false);
+        throw;
+    }
+}
+
+void PayRecord::calcPass(int index)
 {
     if (index <= 0 || index >= FieldCount || index == 11) return;
     if (m_field[size_t(index)].isEmpty()) return;
@@ -133,22 +147,32 @@ void PayRecord::fullRecalc()
         SumGridToFields(Deductions);
         m_OtherDeduction = V(8) - m_BaseDeduction;
     }
+    // Every figure of the month is computed: a calculation stopped before is made good.
+    madeGood(CalcHalfMade);
 }
 
 bool PayRecord::probationAsks()
 {
-    const QString end =
-        GetBoundSQLValue(QStringLiteral("SELECT suendday FROM staff WHERE code = ?"), {qlonglong(m_StaffCode)}).toString();
-    if (end.isEmpty()) return false;
-    const QDate d = kw::text::ParseYmdDate(end.trimmed());
-    const QString endMonth = d.isValid() ? d.toString(QStringLiteral("yyyy-MM")) : end;
-    if (endMonth > GetPrevYearMonth()) return false;
-    const QString text = QStringLiteral("수습만료일이 지났습니다.   ") + kCR + kCR + pnlName[pnlStaffName]
-                         + QStringLiteral("사원을 4대보험 대상자로 수정 하시겠습니까?   ");
-    if (!ask(text, g_sAppTitle, true)) return false;
-    pnlName[pnlInsurances] = QStringLiteral("수습만료일 대상자");
-    m_IncomeTaxOn = 1;
-    return true;
+    // Asked once in each opening of a month: the calculation runs more than once as a month is
+    // prepared (an hourly month prices its hours, then calculates the whole record) and again at
+    // each change, and each pass keeps the answer given.
+    if (m_ProbationAnswer == ProbationAnswer::NotAsked) {
+        const QString end =
+            GetBoundSQLValue(QStringLiteral("SELECT suendday FROM staff WHERE code = ?"), {qlonglong(m_StaffCode)}).toString();
+        const QDate d = kw::text::ParseYmdDate(end.trimmed());
+        const QString endMonth = d.isValid() ? d.toString(QStringLiteral("yyyy-MM")) : end;
+        if (!end.isEmpty() && endMonth <= GetPrevYearMonth()) {
+            const QString text = QStringLiteral("수습만료일이 지났습니다.   ") + kCR + kCR + pnlName[pnlStaffName]
+                                 + QStringLiteral("사원을 4대보험 대상자로 수정 하시겠습니까?   ");
+            m_ProbationAnswer = ask(text, g_sAppTitle, true) ? ProbationAnswer::Yes : ProbationAnswer::No;
+        }
+    }
+    // The panel and the income tax follow this month's answer, never an answer given for another
+    // month: without a Yes they are the employee's own.
+    const bool yes = m_ProbationAnswer == ProbationAnswer::Yes;
+    pnlName[pnlInsurances] = yes ? QStringLiteral("수습만료일 대상자") : insurancesText();
+    m_IncomeTaxOn = yes ? 1 : m_StaffIncomeTaxOn;
+    return yes;
 }
 
 void PayRecord::insuranceStep(bool all)

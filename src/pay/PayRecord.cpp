@@ -205,11 +205,38 @@ void PayRecord::showPayAmount(const QString& amount)
 bool PayRecord::LoadStaffPaySettings(long staffCode)
 {
     m_StaffCode = staffCode;
+    // The month shown belongs to the employee shown before until the employee's month is loaded:
+    // an employee who can't be read whole leaves a record no save may store.
+    const QString unread = QStringLiteral("사원 자료를 읽지 못했습니다.");
     RecordsetPtr rs;
     if (OpenBoundRecordset(rs, kStaffSql, {qlonglong(staffCode)}) <= 0) {
         CloseRecordset(rs);
+        markHalfMade(StaffHalfMade, unread);
         return false;
     }
+    try {
+        readStaffPaySettings(rs);
+    } catch (const std::exception& e) {
+        CloseRecordset(rs);
+        markHalfMade(StaffHalfMade, unread + kCR + QString::fromUtf8(e.what()));
+        throw;
+    }
+    CloseRecordset(rs);
+    madeGood(StaffHalfMade);
+    return true;
+}
+
+QString PayRecord::insurancesText() const
+{
+    QStringList ins;
+    if (m_Insure[0] == 1) ins << QStringLiteral("연금");
+    if (m_Insure[1] == 1) ins << QStringLiteral("건강");
+    if (m_Insure[2] == 1) ins << QStringLiteral("고용");
+    return ins.join(QLatin1Char(','));
+}
+
+void PayRecord::readStaffPaySettings(const RecordsetPtr& rs)
+{
 
     pnlName[pnlStaffName] = rs->text(QStringLiteral("hname"));
     pnlName[pnlPayType] = rs->text(QStringLiteral("payselect"));
@@ -268,7 +295,7 @@ bool PayRecord::LoadStaffPaySettings(long staffCode)
     m_Insure[0] = (goyong & 1) ? 1 : 0;
     m_Insure[1] = (goyong & 2) ? 1 : 0;
     m_Insure[2] = (goyong & 4) ? 1 : 0;
-    m_IncomeTaxOn = inum(rs, "poptax");
+    m_IncomeTaxOn = m_StaffIncomeTaxOn = inum(rs, "poptax");
     m_Family = inum(rs, "family");
     m_Wife = inum(rs, "wife");
     m_Children = inum(rs, "children");
@@ -283,16 +310,10 @@ bool PayRecord::LoadStaffPaySettings(long staffCode)
     pnlName[pnlLeaveDate] = rs->text(QStringLiteral("staff_out"));
     pnlName[pnlPensionBase] = FormatNumber(m_PensionBase, QStringLiteral("#,##0"));
     pnlName[pnlMobile] = rs->text(QStringLiteral("hp"));
-    QStringList ins;
-    if (m_Insure[0] == 1) ins << QStringLiteral("연금");
-    if (m_Insure[1] == 1) ins << QStringLiteral("건강");
-    if (m_Insure[2] == 1) ins << QStringLiteral("고용");
-    pnlName[pnlInsurances] = ins.join(QLatin1Char(','));
+    pnlName[pnlInsurances] = insurancesText();
     // The count as stored: a damaged count shows as it is (1E+308), not wrapped into another number.
     pnlName[pnlFamilyCount] = kw::text::NumberAsStored(num(rs, "family") + num(rs, "wife") + num(rs, "children") + 1);
     pnlName[pnlStaffNumber] = rs->text(QStringLiteral("sacode"));
-    CloseRecordset(rs);
-    return true;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -315,10 +336,19 @@ void PayRecord::LoadPayMonth(int mode, long code)
     const long n = mode == 0 ? OpenBoundRecordset(rs, kOfMonth, {qlonglong(m_StaffCode), payMonth()})
                              : OpenBoundRecordset(rs, kByCode, {qlonglong(code)});
     if (n < 0) {
-        // The box was shown; nothing is read from a failed query.
+        // The box was shown; nothing is read from a failed query, and the lines are gone: what is
+        // left is no month a save may store.
+        markHalfMade(MonthHalfMade, QStringLiteral("급여자료를 읽지 못했습니다."));
         m_Loading = false;
         return;
     }
+    // A month opened: its figures are the stored ones or those of a new month, and the probation
+    // question of an earlier month no longer holds (the panel and the income tax are the
+    // employee's own until this month's answer).
+    madeGood(CalcHalfMade | MonthHalfMade);
+    m_ProbationAnswer = ProbationAnswer::NotAsked;
+    pnlName[pnlInsurances] = insurancesText();
+    m_IncomeTaxOn = m_StaffIncomeTaxOn;
 
     bool changed = false;
     m_ReadCode = 0;
@@ -617,6 +647,30 @@ std::optional<QString> PayRecord::DefaultPayDate(const QString& yearText, const 
     const int day = option == QStringLiteral("말일") ? QDate(y, m, 1).daysInMonth() : int(Val(option.left(2)));
     const QDate d(y, m, day);
     return d.isValid() ? isoDate(d) : QString();
+}
+
+void PayRecord::MarkNotCalculated(const QString& cause, bool untilLoaded)
+{
+    markHalfMade(untilLoaded ? MonthHalfMade : CalcHalfMade, cause);
+}
+
+void PayRecord::markHalfMade(int what, const QString& cause)
+{
+    m_HalfMade |= what;
+    m_NotCalculated = cause.trimmed().isEmpty() ? QStringLiteral("알 수 없는 오류가 났습니다.") : cause;
+}
+
+void PayRecord::madeGood(int what)
+{
+    m_HalfMade &= ~what;
+    if (m_HalfMade == 0) m_NotCalculated.clear();
+}
+
+QString PayRecord::NotCalculatedMessage() const
+{
+    return QLatin1Char('[') + pnlName[pnlStaffName] + QStringLiteral("]님의 ") + year + QStringLiteral("년 ") + month
+           + QStringLiteral("월 급여는 계산을 마치지 못해 저장하지 않았습니다.") + kCR + kCR + m_NotCalculated + kCR + kCR
+           + QStringLiteral("계산에 필요한 자료를 갖춘 뒤 급여를 다시 계산하세요.");
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -15,7 +15,12 @@
 #include <QVector>
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
+
+namespace kw::db {
+class Recordset;
+}
 
 namespace kw::pay {
 
@@ -52,7 +57,9 @@ struct SaveResult {
     // read; it is left as it is and the message names the employee and the month.
     // ValueNotHeld: a field or line holds a number no amount can hold (read from a damaged row);
     // the message names it.
-    enum Outcome { Saved, BeforeHireMonth, NoEmployee, MonthTaken, Changed, ValueNotHeld, Failed } outcome = Saved;
+    // NotCalculated: the month's loading or calculation stopped with an error, so its figures are
+    // half made; the message names the employee, the month and the error.
+    enum Outcome { Saved, BeforeHireMonth, NoEmployee, MonthTaken, Changed, ValueNotHeld, NotCalculated, Failed } outcome = Saved;
     QString message;     // the box to show for every outcome but Saved
 };
 
@@ -151,6 +158,12 @@ public:
     bool m_AskBonus = false;           // the previous-month copy asks whether to take the bonus
     bool m_OneCompany = false;         // the one company's extras (bonus outside the bases)
     bool m_TaxNoticeShown = false;     // the flat-rate income-tax notice was shown once
+    int m_StaffIncomeTaxOn = 0;        // the income-tax flag as the employee's record holds it
+    // The answer to the probation question (insurances for an employee past probation) in the
+    // month opened: it is asked once each time a month is loaded, and every calculation of that
+    // month, and its save, keep the answer.
+    enum class ProbationAnswer { NotAsked, Yes, No };
+    ProbationAnswer m_ProbationAnswer = ProbationAnswer::NotAsked;
     double m_RatePension = 0, m_RateHealth = 0, m_RateCare = 0, m_RateEmployment = 0;   // fractions
     int m_RowPension = 0, m_RowHealth = 0, m_RowCare = 0, m_RowEmployment = 0;
     int m_RowIncomeTax = 0, m_RowLocalTax = 0;
@@ -207,6 +220,19 @@ public:
     // The refusal of a pay month before the hire month ("" when the month may be computed).
     QString HireMonthRefusal() const;
 
+    // ---- a month whose figures are half made
+    // Why the record is not a month as loaded or as a whole calculation left it: the error that
+    // stopped a load or a calculation half way ("" when nothing did). A save refuses such a month
+    // by name. A calculation stopped half way is made good by a whole calculation that finishes;
+    // a month not read whole by a month loaded; an employee not read whole by the employee read.
+    const QString& NotCalculatedCause() const { return m_NotCalculated; }
+    bool FiguresNotCalculated() const { return m_HalfMade != 0; }
+    // untilLoaded: only a month loaded again makes the record good (a step that may have left
+    // anything of it half made); otherwise a whole calculation does as well.
+    void MarkNotCalculated(const QString& cause, bool untilLoaded);
+    // The refusal of a save of such a month.
+    QString NotCalculatedMessage() const;
+
     // ---- line sums, gross and net
     void AddEmptyGridRow(int g);
     void SumGridToFields(int g);
@@ -234,12 +260,17 @@ private:
     double money(double v) const { return RoundAmount(v, m_options.amountDecimals); }
     // The amounts a calculation starts from (fields 2 to 10 and the lines) as their boxes show them.
     void takeShownAmounts();
+    void calcPass(int index);
     void fullRecalc();
     void netPayStep();
     void insuranceStep(bool allInsurances);
     bool probationAsks();
+    // The insurances of the employee's record as the panel lists them ("연금,건강,고용").
+    QString insurancesText() const;
     void incomeTaxStep();
     void fillStaffPanels();
+    // The employee's pay settings and shown values from the staff row read.
+    void readStaffPaySettings(const std::shared_ptr<kw::db::Recordset>& rs);
     // Shows the pay basis amount; for an hourly employee the one company's second box shows the
     // same figure (the wage times this record's hours), so both change together.
     void showPayAmount(const QString& amount);
@@ -272,6 +303,12 @@ private:
     // checks first that nobody changed it since.
     long m_ReadCode = 0;
     QString m_ReadStamp;
+    // What is half made (HalfMade bits) and why.
+    enum HalfMade { CalcHalfMade = 1, MonthHalfMade = 2, StaffHalfMade = 4 };
+    int m_HalfMade = 0;
+    QString m_NotCalculated;
+    void markHalfMade(int what, const QString& cause);
+    void madeGood(int what);
 };
 
 } // namespace kw::pay

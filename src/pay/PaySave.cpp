@@ -177,6 +177,11 @@ SaveResult PayRecord::WritePayRecord()
         result.message = QStringLiteral("사원을 선택하여 주십시요.   ");
         return result;
     }
+    if (FiguresNotCalculated()) {
+        result.outcome = SaveResult::NotCalculated;
+        result.message = NotCalculatedMessage();
+        return result;
+    }
     if (const QString refusal = ValueNotHeldRefusal(); !refusal.isEmpty()) {
         result.outcome = SaveResult::ValueNotHeld;
         result.message = refusal;
@@ -299,6 +304,8 @@ QString PayRecord::AskInsurancesAfterProbation()
 bool PayRecord::AsksInsurancesAfterProbation()
 {
     if (!m_options.insuranceAuto) return false;
+    // A No given to the calculation's question in this month holds for the save as well.
+    if (m_ProbationAnswer == ProbationAnswer::No) return false;
     // An employee without insurances whose probation has ended is offered all three.
     QString end;
     try {
@@ -321,6 +328,7 @@ QString PayRecord::SetInsurancesAfterProbation()
         run(mainConnection(), QStringLiteral("UPDATE staff SET poptax = 1 WHERE code = ?"), {qlonglong(m_StaffCode)});
         tx.commit();
         m_Insure[0] = m_Insure[1] = m_Insure[2] = 1;
+        m_StaffIncomeTaxOn = m_IncomeTaxOn = 1;
     } catch (const std::exception& e) {
         // The pay record is saved; only the employee's marks could not be changed.
         return QStringLiteral("사원의 4대보험 대상 설정을 저장하지 못했습니다.") + kCR + kCR + QString::fromUtf8(e.what());
@@ -476,7 +484,10 @@ CopyOutcome PayRecord::CopyPrevMonthPay()
     CopyOutcome outcome = CopyOutcome::Copied;
     if (monthSaved) {
         m_AskBonus = m_OneCompany;
+        // The copy stays in the month opened: its probation answer holds for the copied figures.
+        const ProbationAnswer answer = m_ProbationAnswer;
         LoadPayMonth(0, 0);
+        m_ProbationAnswer = answer;
         m_AskBonus = false;
         year = keptYear;
         month = keptMonth;

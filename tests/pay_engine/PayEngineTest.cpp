@@ -377,11 +377,19 @@ TEST_F(PayEngine, InsuranceSwitchesAndProbation)
     EXPECT_EQ(after->pnlName[PayRecord::pnlInsurances], QStringLiteral("수습만료일 대상자"));
     EXPECT_EQ(after->m_Insure[0] + after->m_Insure[1] + after->m_Insure[2], 0);
 
-    // No: no insurance this pass, the lines stay.
-    answers = {false};
+    // Every later pass of the month opened keeps the answer: nothing is asked again.
     after->CalcPayFields(2);
-    EXPECT_EQ(asked.size(), 2);
+    EXPECT_EQ(asked.size(), 1);
     EXPECT_EQ(amount(*after, after->m_RowPension), 90'000);
+    // The month opened again asks again. No: no insurance, and the panel and the income tax are the
+    // employee's own again.
+    answers = {false};
+    after->LoadPayMonth(0, 0);
+    after->SetDefaultWorkdayAndPayDate(after->year, after->month, true);
+    EXPECT_EQ(asked.size(), 2);
+    EXPECT_EQ(amount(*after, after->m_RowPension), 0);
+    EXPECT_EQ(after->m_IncomeTaxOn, 0);
+    EXPECT_EQ(after->pnlName[PayRecord::pnlInsurances], QString());
 
     // January compares against December of the year before.
     auto jan = open(q, opts(true, false), QStringLiteral("2024-01"));

@@ -298,6 +298,12 @@ void frmPay::buildControls()
     chkPayCheck->setObjectName(QStringLiteral("chkPayCheck"));
     pg->addWidget(chkPayCheck, r, 0);
     pg->addWidget(hPayDate, r++, 1, 1, 2);
+    lblNotCalculated = new QLabel(QStringLiteral("※ 급여가 계산되지 않았습니다. 저장할 수 없습니다."), pay);
+    lblNotCalculated->setObjectName(QStringLiteral("lblNotCalculated"));
+    lblNotCalculated->setWordWrap(true);
+    lblNotCalculated->setStyleSheet(QStringLiteral("color: rgb(220, 20, 60); font-weight: bold;"));
+    lblNotCalculated->setVisible(false);
+    pg->addWidget(lblNotCalculated, r++, 0, 1, 3);
     connect(hPayDate->meDate, &QLineEdit::textEdited, this, [this] { entryTyped(); });
     connect(hPayDate, &HCDate::DateClick, this, [this] { entryTyped(); });
     connect(chkPayCheck, &QCheckBox::clicked, this, [this] { entryTyped(); });
@@ -399,11 +405,15 @@ void frmPay::buildControls()
         sc->setContext(Qt::WindowShortcut);
         connect(sc, &QShortcut::activated, this, fn);
     };
-    shortcut(Qt::Key_F5, [this] { SearchStaffList(); });
+    // The search reads the employee chosen again: one who can't be read leaves the month marked.
+    const auto search = [this] {
+        if (!calculates([this] { SearchStaffList(); })) showRecord();
+    };
+    shortcut(Qt::Key_F5, search);
     shortcut(Qt::Key_F2, [this] { SaveButton(); });
     shortcut(Qt::Key_F4, [this] { DeleteLine(m_FocusGrid); });
 
-    connect(btnQuery, &QPushButton::clicked, this, [this] { SearchStaffList(); });
+    connect(btnQuery, &QPushButton::clicked, this, search);
     connect(btnSave, &QPushButton::clicked, this, [this] { SaveButton(); });
     connect(btnClose, &QPushButton::clicked, this, [this] { CloseAsking(); });
     connect(btnDefalt, &QPushButton::clicked, this, [this] { ResetPayButton(); });
@@ -414,8 +424,8 @@ void frmPay::buildControls()
     // A year or a month picked by the mouse or the keys loads that pay month.
     connect(hcmbDay[0], &HCCombo::Click, this, [this] { monthClicked(); });
     connect(hcmbDay[1], &HCCombo::Click, this, [this] { monthClicked(); });
-    connect(hcmbDay[0], &HCCombo::KeyPress, this, [this](short& key) {
-        if (key == 13) SearchStaffList();
+    connect(hcmbDay[0], &HCCombo::KeyPress, this, [search](short& key) {
+        if (key == 13) search();
     });
     connect(chkClose, &QCheckBox::clicked, this,
             [this](bool on) { saveSetting("Pay_Close", on ? QStringLiteral("1") : QStringLiteral("0")); });
@@ -600,6 +610,8 @@ void frmPay::showRecord()
     hPayDate->setEnabled(m_rec.payCheck);
     hPayDate->setText(m_rec.payDate);
     chkPerCh->setVisible(m_rec.rateChanged);
+    lblNotCalculated->setVisible(m_rec.FiguresNotCalculated());
+    lblNotCalculated->setToolTip(m_rec.NotCalculatedCause());
     m_quiet = false;
     showPanels();
     showGrid(0);
@@ -617,6 +629,38 @@ void frmPay::takeInputs()
     m_rec.payCheck = chkPayCheck->isChecked();
     m_rec.payDate = hPayDate->Text();
     // The pay month is not an entry: the record keeps the month it was loaded or prepared for.
+}
+
+bool frmPay::calculates(const std::function<void()>& step)
+{
+    try {
+        step();
+        return true;
+    } catch (const std::exception& e) {
+        // The load and the calculation mark the record themselves; a step that stopped anywhere
+        // else may have left anything of it half made.
+        if (!m_rec.FiguresNotCalculated()) m_rec.MarkNotCalculated(QString::fromUtf8(e.what()), true);
+        if (!m_bulk)
+            ShowWarning(QLatin1Char('[') + m_rec.pnlName[PayRecord::pnlStaffName] + QStringLiteral("]님의 ") + m_rec.year
+                        + QStringLiteral("년 ") + m_rec.month + QStringLiteral("월 급여를 계산하지 못했습니다.") + kCR + kCR
+                        + m_rec.NotCalculatedCause() + kCR + kCR
+                        + QStringLiteral("계산을 마치지 못한 급여는 저장되지 않습니다."));
+        return false;
+    }
+}
+
+bool frmPay::copyPrevMonth(kw::pay::CopyOutcome* outcome)
+{
+    const QString year = m_rec.year, month = m_rec.month;
+    return calculates([&] {
+        try {
+            *outcome = m_rec.CopyPrevMonthPay();
+        } catch (...) {
+            m_rec.year = year;
+            m_rec.month = month;
+            throw;
+        }
+    });
 }
 
 void frmPay::MarkBonusMemo()
@@ -664,6 +708,8 @@ void frmPay::DispRec(long code)
         entriesShown();
     } catch (const std::exception& e) {
         ShowProcError(e, QStringLiteral("DispRec"), QStringLiteral("frmPay"), QStringLiteral("Form"));
+        if (!m_rec.FiguresNotCalculated()) m_rec.MarkNotCalculated(QString::fromUtf8(e.what()), true);
+        showRecord();
     }
 }
 
@@ -727,7 +773,7 @@ void frmPay::SearchStaffList()
 void frmPay::SetDefaultWorkdayAndPayDate(const QString& year, const QString& month, bool recompute)
 {
     takeInputs();
-    m_rec.SetDefaultWorkdayAndPayDate(year, month, recompute);
+    calculates([&] { m_rec.SetDefaultWorkdayAndPayDate(year, month, recompute); });
     showRecord();
 }
 
@@ -759,11 +805,13 @@ void frmPay::loadChosenMonth()
     {
         // A question the loading puts (the probation's) stands over the month being loaded.
         const QScopedValueRollback<bool> loading(m_loadingMonth, true);
-        m_rec.LoadPayMonth(0, 0);
-        if (m_rec.m_FormMode == 1) {
-            m_rec.pnlName[PayRecord::pnlPayType] = m_rec.pnlTag[PayRecord::pnlPayType];
-            m_rec.SetDefaultWorkdayAndPayDate(m_rec.year, m_rec.month, true);
-        }
+        calculates([this] {
+            m_rec.LoadPayMonth(0, 0);
+            if (m_rec.m_FormMode == 1) {
+                m_rec.pnlName[PayRecord::pnlPayType] = m_rec.pnlTag[PayRecord::pnlPayType];
+                m_rec.SetDefaultWorkdayAndPayDate(m_rec.year, m_rec.month, true);
+            }
+        });
     }
     showRecord();
     entriesShown();
@@ -846,7 +894,13 @@ void frmPay::clerkPicksRow(int row)
 void frmPay::PickStaffRow(int row)
 {
     if (row < 1 || row > spList[2]->maxRows()) return;
-    if (!m_rec.LoadStaffPaySettings(long(kw::text::Val(spList[2]->cellText(ColStaffCode, row))))) return;
+    bool read = false;
+    if (!calculates([&] { read = m_rec.LoadStaffPaySettings(long(kw::text::Val(spList[2]->cellText(ColStaffCode, row)))); })
+        || !read) {
+        // The month shown stays, marked: it is no month of the employee picked.
+        showRecord();
+        return;
+    }
     showPanels();
     // A month before the hire month moves the combos to the hire month, which is then loaded, so
     // that the fields never belong to another employee than the panels.
@@ -857,12 +911,14 @@ void frmPay::perChClicked(bool on)
 {
     if (on) {
         takeInputs();
-        m_rec.FillDefaultDeductions();
-        m_rec.m_RewriteLines = true;
-        m_rec.CalcPayFields(2);
-        m_rec.AddEmptyGridRow(PayRecord::Deductions);
-        m_rec.SumGridToFields(PayRecord::Deductions);
-        m_rec.CalcPayFields(2);
+        calculates([this] {
+            m_rec.FillDefaultDeductions();
+            m_rec.m_RewriteLines = true;
+            m_rec.CalcPayFields(2);
+            m_rec.AddEmptyGridRow(PayRecord::Deductions);
+            m_rec.SumGridToFields(PayRecord::Deductions);
+            m_rec.CalcPayFields(2);
+        });
         showRecord();
         m_typed = true;
     } else {
@@ -876,7 +932,7 @@ void frmPay::perChClicked(bool on)
 void frmPay::CalcPayFields(int Index)
 {
     takeInputs();
-    m_rec.CalcPayFields(Index);
+    calculates([&] { m_rec.CalcPayFields(Index); });
     showRecord();
 }
 
@@ -1020,8 +1076,10 @@ void frmPay::recalcAfterEdit(int g, int row)
     m_typed = true;
     if (row >= m_rec.rowCount(g)) m_rec.AddEmptyGridRow(g);
     takeInputs();
-    m_rec.SumGridToFields(g);
-    m_rec.CalcPayFields(2);
+    calculates([&] {
+        m_rec.SumGridToFields(g);
+        m_rec.CalcPayFields(2);
+    });
     showRecord();
     focusGridBack(g);
 }
@@ -1148,7 +1206,7 @@ void frmPay::DeleteLine(int g)
         return;
     }
     takeInputs();
-    m_rec.RemoveLine(g, row);
+    calculates([&] { m_rec.RemoveLine(g, row); });
     showRecord();
     m_typed = true;
     ShowFloatMsg(QStringLiteral("자료를 삭제하였습니다."), 500);
@@ -1175,7 +1233,7 @@ void frmPay::ResetGridButton(int g)
         return;
     }
     takeInputs();
-    m_rec.ResetGrid(g);
+    calculates([&] { m_rec.ResetGrid(g); });
     showRecord();
     m_typed = true;
 }
@@ -1188,8 +1246,10 @@ void frmPay::ResetPayButton()
                      false) != kw::ui::vbYes)
             return;
         const long kept = m_rec.m_PayCode;
-        m_rec.LoadPayMonth(1, 0);
-        m_rec.SetDefaultWorkdayAndPayDate(m_rec.year, m_rec.month, true);
+        calculates([this] {
+            m_rec.LoadPayMonth(1, 0);
+            m_rec.SetDefaultWorkdayAndPayDate(m_rec.year, m_rec.month, true);
+        });
         m_rec.m_RewriteLines = true;
         m_rec.m_FormMode = 2;
         m_rec.m_PayCode = kept;
@@ -1197,8 +1257,10 @@ void frmPay::ResetPayButton()
         m_typed = true;   // a fresh computation that replaces the saved record when saved
         return;
     }
-    m_rec.LoadPayMonth(0, 0);
-    if (m_rec.m_PayCode == 0) m_rec.SetDefaultWorkdayAndPayDate(m_rec.year, m_rec.month, true);
+    calculates([this] {
+        m_rec.LoadPayMonth(0, 0);
+        if (m_rec.m_PayCode == 0) m_rec.SetDefaultWorkdayAndPayDate(m_rec.year, m_rec.month, true);
+    });
     showRecord();
     entriesShown();
 }
@@ -1210,7 +1272,11 @@ void frmPay::CopyPrevMonthButton()
         ShowInfo(QStringLiteral("사원을 선택하여 주십시요.   "));
         return;
     }
-    const kw::pay::CopyOutcome outcome = m_rec.CopyPrevMonthPay();
+    kw::pay::CopyOutcome outcome = kw::pay::CopyOutcome::Stopped;
+    if (!copyPrevMonth(&outcome)) {
+        showRecord();
+        return;
+    }
     if (outcome == kw::pay::CopyOutcome::MovedToHireMonth) {
         setCombos(m_rec.year, m_rec.month);
         loadChosenMonth();
@@ -1256,6 +1322,7 @@ void frmPay::BulkCopyButton()
     m_bulk = true;
     m_runAnswers.clear();
     bool cancelled = false;
+    QStringList notCalculated;
     {
         kw::ui::StoppableRun asking;
         const auto stopped = [&] {
@@ -1273,9 +1340,15 @@ void frmPay::BulkCopyButton()
             // An employee hired after the chosen month has no pay for it: the run goes on without them.
             if (hcmbDay[0]->Text() != year || hcmbDay[1]->Text() != month) continue;
             takeInputs();
-            const kw::pay::CopyOutcome outcome = m_rec.CopyPrevMonthPay();
+            kw::pay::CopyOutcome outcome = kw::pay::CopyOutcome::Stopped;
+            copyPrevMonth(&outcome);
             showRecord();
             if (stopped()) break;
+            // A month whose calculation stopped half way is not saved: the closing box names it.
+            if (m_rec.FiguresNotCalculated()) {
+                if (outcome != kw::pay::CopyOutcome::Stopped || m_rec.m_PayCode == 0) notCalculated << m_rec.NotCalculatedMessage();
+                continue;
+            }
             if (outcome == kw::pay::CopyOutcome::MovedToHireMonth) continue;
             // A saved month the clerk keeps (or whose copy was refused) stays as it is.
             if (outcome == kw::pay::CopyOutcome::Stopped && m_rec.m_PayCode != 0) continue;
@@ -1304,7 +1377,7 @@ void frmPay::BulkCopyButton()
 
     // Then the writes, in one transaction (each employee's save a savepoint of it) that no box
     // interrupts: a failure of the run leaves the month as it was.
-    QStringList problems;
+    QStringList problems = cancelled ? QStringList() : notCalculated;
     bool committed = false;
     if (!cancelled && !ready.empty()) {
         try {

@@ -13,6 +13,7 @@
 #include <QHash>
 #include <QPointer>
 #include <QString>
+#include <functional>
 #include <optional>
 
 class HCText;
@@ -105,6 +106,9 @@ public:
     QPushButton* btnSaBigo = nullptr;
     QPushButton* btnRecDel[2] = {};
     QPushButton* btnGeDel[2] = {};
+    // Shown while the month's figures are half made (a calculation stopped by an error): such a
+    // month is not saved.
+    QLabel* lblNotCalculated = nullptr;
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
@@ -118,6 +122,13 @@ private:
     void SetupPayFields();
     void ClearPayFields();
     void showRecord();
+    // Runs a step that loads or calculates the record. A step stopped by an error leaves the record
+    // marked as half made, which no save stores; the clerk is told why (in the whole-staff copy
+    // the run's closing box does). False when the step stopped.
+    bool calculates(const std::function<void()>& step);
+    // The previous month's copy as calculates runs it; a copy stopped by an error leaves the
+    // record in the month the window shows (marked), not in the month before.
+    bool copyPrevMonth(kw::pay::CopyOutcome* outcome);
     void showGrid(int g);
     void showPanels();
     void takeInputs();
