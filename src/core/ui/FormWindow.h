@@ -16,7 +16,9 @@
 //    to show every column and row, as far as the main window's client area has room. A list window
 //    of its own (not a child window) asks for the same by the property "kwListWindow" = true; the
 //    room is then the screen's free area. LoadFormIni marks a window whose size it restored
-//    ("kwSavedSize"), which keeps that size.
+//    ("kwSavedSize"), which keeps that size (a child window widens only to show columns its tables
+//    gained). A child window is fitted to the client area again each time the area changes size,
+//    until the clerk moves or sizes it.
 // Geometry is read and written in twips (see Units.h): for a child window relative to the MDI
 // area, for any other window on the screen, always the outer frame.
 #include <QList>

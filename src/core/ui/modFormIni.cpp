@@ -42,6 +42,10 @@ std::shared_ptr<LayoutGrid> layoutGridOf(QWidget* widget)
 
 namespace {
 
+// The place and size the layout file gave a child window (twips; NaN or 0 where it gave none) and
+// its allow-negative-left flag.
+const char* const kSavedGeometry = "kwSavedGeometry";
+
 QString iniFolder() { return kw::os::joinPath(kw::os::programDataFolder(), QStringLiteral("FormIni")); }
 
 void ensureFolder() { QDir().mkpath(iniFolder()); }
@@ -131,8 +135,16 @@ void keepInView(QWidget* form, bool allowNegativeLeft, bool passing = false)
     }
     if (bounds.width() < 100 || bounds.height() < 100) return;   // no room known yet
     const QRect frame = f->isWindow() ? f->frameGeometry() : f->geometry();
-    const int width = std::min(frame.width(), bounds.width());
-    const int height = std::min(frame.height(), bounds.height());
+    int width = std::min(frame.width(), bounds.width());
+    int height = std::min(frame.height(), bounds.height());
+    if (!f->isWindow() && f != form) {
+        // A child window is never made smaller than its controls need (its layout keeps only a window
+        // of its own from that): squeezed, they would lie over one another. It then reaches past the
+        // client area, which scrolls.
+        const QSize least = form->minimumSizeHint().expandedTo(form->minimumSize()) + (f->size() - form->size());
+        width = std::max(width, std::min(frame.width(), least.width()));
+        height = std::max(height, std::min(frame.height(), least.height()));
+    }
     int left = std::min(frame.left(), bounds.right() + 1 - width);
     int top = std::min(frame.top(), bounds.bottom() + 1 - height);
     if (!allowNegativeLeft && !passing) left = std::max(left, bounds.left());
@@ -236,6 +248,23 @@ private:
 };
 } // namespace
 
+bool RefitSavedPlace(QWidget* form)
+{
+    const QVariantList saved = form ? form->property(kSavedGeometry).toList() : QVariantList();
+    if (saved.size() != 5 || FormWindowState(form) != 0) return false;
+    const double left = saved[0].toDouble(), top = saved[1].toDouble();
+    const double width = saved[2].toDouble(), height = saved[3].toDouble();
+    if (std::isnan(left) && std::isnan(top) && width <= 0 && height <= 0) return false;
+    QWidget* f = FormFrame(form);
+    // Place and size in one step, so the client area never sees the window half moved.
+    const QRect now = f->geometry();
+    f->setGeometry(std::isnan(left) ? now.x() : twipsToPx(left), std::isnan(top) ? now.y() : twipsToPx(top),
+                   width > 0 ? std::max(1, twipsToPx(width)) : now.width(),
+                   height > 0 ? std::max(1, twipsToPx(height)) : now.height());
+    keepInView(form, saved[4].toBool());
+    return true;
+}
+
 void KeepInViewWhenShown(QWidget* form)
 {
     QWidget* frame = form ? FormFrame(form) : nullptr;
@@ -261,15 +290,21 @@ void LoadFormIni(QWidget* form, bool positionOnly, const QString& iniKey, bool a
         }
     };
     double v = 0;
+    // What the file gave, for a child window fitted again once the main window's client area is known.
+    double savedLeft = qQNaN(), savedTop = qQNaN();
     if (!step([&] {
             if (readNumber(path, pos, QStringLiteral("Left"), &v) && (allowNegativeLeft ? v != 0 : v > 0)) {
                 SetFormLeft(form, v);
+                savedLeft = v;
                 form->setProperty("kwSavedPlace", true);
             }
         }))
         return;
     if (!step([&] {
-            if (readNumber(path, pos, QStringLiteral("Top"), &v) && v > 0) SetFormTop(form, v);
+            if (readNumber(path, pos, QStringLiteral("Top"), &v) && v > 0) {
+                SetFormTop(form, v);
+                savedTop = v;
+            }
         }))
         return;
     double savedWidth = 0, savedHeight = 0;
@@ -311,6 +346,8 @@ void LoadFormIni(QWidget* form, bool positionOnly, const QString& iniKey, bool a
             }))
             return;
     }
+    if (IsMDIChild(form) && FormWindowState(form) != 2)
+        form->setProperty(kSavedGeometry, QVariantList{savedLeft, savedTop, savedWidth, savedHeight, allowNegativeLeft});
     keepInView(form, allowNegativeLeft);
     if (QWidget* frame = FormFrame(form); frame && frame->isWindow() && !frame->isVisible()) {
         if (KeepInViewOnShow* check = KeepInViewOnShow::of(frame)) check->setSaved(allowNegativeLeft, savedWidth, savedHeight);

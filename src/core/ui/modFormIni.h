@@ -18,6 +18,11 @@ void SaveFormIni(QWidget* form, const QString& iniKey = QString());
 // window manager puts round it: moved, and shrunk as far as it can be, into the available screen.
 // InitFormStyle asks for it for every such window; LoadFormIni adds the saved size to the check.
 void KeepInViewWhenShown(QWidget* form);
+// A child window whose place or size LoadFormIni restored gets that place and size again, fitted into
+// the main window's client area as it is now: the client area may still change after the window
+// loads (the main window maximised by the window manager after the start opened its first list).
+// False when the layout file gave the window neither place nor size.
+bool RefitSavedPlace(QWidget* form);
 
 // Grid layouts. gridIndex: the grid's control-array index, -1 for a grid that is no array member.
 void LoadSpreadIniByCol(QWidget* grid, const QString& path, short gridIndex);

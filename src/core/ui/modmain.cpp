@@ -154,10 +154,13 @@ QSize tableContents(const QTableView* v)
 // takes width of its own (and one whose columns don't, height).
 void growToTables(QWidget* form)
 {
-    if (form->property("kwSavedSize").toBool()) return;
+    QMdiSubWindow* sub = MdiFrame(form);
+    // A window restored at its saved size keeps it; a child window only widens to show columns its
+    // list has gained since that size was saved (the one company's columns, a breakdown's columns).
+    const bool saved = form->property("kwSavedSize").toBool();
+    if (saved && !sub) return;
     QWidget* outer = FormFrame(form);
     if (!outer->isVisible() || outer->isMaximized() || outer->isMinimized() || outer->isFullScreen()) return;
-    QMdiSubWindow* sub = MdiFrame(form);
     QRect area;
     QSize frame(0, 0);
     if (sub) {
@@ -180,6 +183,7 @@ void growToTables(QWidget* form)
         size = size.expandedTo(outer->size() + (need - v->size()));
     }
     size = size.boundedTo(room);
+    if (saved) size.setHeight(outer->height());
     if (size == outer->size()) return;
     outer->resize(size);
     if (sub) {
@@ -194,11 +198,8 @@ void growToTables(QWidget* form)
     }
 }
 
-// Runs growToTables once, after the window's first show has laid it out; a window of its own waits
-// (a second at most) for the frame the window manager puts round it. A child window shown while the
-// main window is not yet placed by the window manager (the list the start opens, while the main
-// window is still on its way to its maximised size) grows again once the main window has settled,
-// against the client area it ends with, unless the clerk has resized the child meanwhile.
+// Runs growToTables once for a window of its own, after its first show has laid it out; it waits (a
+// second at most) for the frame the window manager puts round it.
 class GrowToTablesOnShow : public QObject {
 public:
     explicit GrowToTablesOnShow(QWidget* form) : QObject(form), m_form(form)
@@ -216,45 +217,120 @@ public:
     }
 
 private:
-    // The main window is exposed with the frame the window manager put round it, so it has the size
-    // the window manager gave it.
-    static bool placed(const QWidget* top)
-    {
-        return top->windowHandle() && top->windowHandle()->isExposed() && top->frameGeometry().size() != top->size();
-    }
     void attempt(int left)
     {
         QWidget* outer = m_form ? FormFrame(m_form) : nullptr;
-        if (outer && outer->isWindow() && outer->frameGeometry().size() == outer->size() && left > 0) {
+        if (outer && outer->frameGeometry().size() == outer->size() && left > 0) {
             QTimer::singleShot(50, this, [this, left] { attempt(left - 1); });
-            return;
-        }
-        if (outer && !outer->isWindow()) {
-            if (m_grown.isValid() && outer->size() != m_grown) {   // resized by the clerk
-                deleteLater();
-                return;
-            }
-            growToTables(m_form);
-            m_grown = outer->size();
-            if (!placed(outer->window()) && left > 0) {
-                QTimer::singleShot(50, this, [this, left] { attempt(left - 1); });
-                return;
-            }
-            deleteLater();
             return;
         }
         if (m_form) growToTables(m_form);
         deleteLater();
     }
     QPointer<QWidget> m_form;
-    QSize m_grown;
 };
 
-// Asks for the growth once (a list window of its own asks through the property "kwListWindow").
+// A child window is fitted into the main window's client area when it first shows and again each time
+// that area changes size, until the clerk moves or sizes it: the place and size its layout file saved
+// (fitted into the area), then grown by what its tables need, as far as the area has room. The list
+// the start opens shows while the window manager is still taking the main window from its remembered
+// normal size to its maximised one: the window ends fitted to the area the main window ends with,
+// however long the window manager takes. It widens again while it is open when its tables show more
+// columns than they did (a breakdown by employee adds the department and position).
+class ChildWindowFit : public QObject {
+public:
+    explicit ChildWindowFit(QWidget* form) : QObject(form), m_form(form)
+    {
+        setObjectName(QStringLiteral("kwChildWindowFit"));
+        form->installEventFilter(this);
+        m_refit.setSingleShot(true);
+        m_refit.setInterval(0);
+        connect(&m_refit, &QTimer::timeout, this, [this] { refit(); });
+        m_widen.setSingleShot(true);
+        m_widen.setInterval(0);
+        connect(&m_widen, &QTimer::timeout, this, [this] { widen(); });
+    }
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (watched == m_form && e->type() == QEvent::Show && !m_shown) {
+            m_shown = true;
+            if (QMdiSubWindow* sub = MdiFrame(m_form); sub && sub->mdiArea()) {
+                m_area = sub->mdiArea()->viewport();
+                m_area->installEventFilter(this);
+            }
+            for (QTableView* v : m_form->findChildren<QTableView*>()) {
+                connect(v->horizontalHeader(), &QHeaderView::sectionResized, &m_widen, qOverload<>(&QTimer::start));
+                connect(v->horizontalHeader(), &QHeaderView::sectionCountChanged, &m_widen, qOverload<>(&QTimer::start));
+            }
+            m_refit.start();
+        } else if (watched == m_area && e->type() == QEvent::Resize && m_shown) {
+            m_refit.start();
+        }
+        return false;
+    }
+
+private:
+    // The clerk has moved or sized the window since it was last fitted: it stays as the clerk left it.
+    bool clerkMoved(const QWidget* outer) const { return m_fitted.isValid() && outer->geometry() != m_fitted; }
+    void refit()
+    {
+        QWidget* outer = m_form ? FormFrame(m_form) : nullptr;
+        if (!outer || outer == m_form) return;
+        if (clerkMoved(outer)) {
+            stopFollowingArea();
+            return;
+        }
+        const bool savedPlace = RefitSavedPlace(m_form) && m_form->property("kwSavedPlace").toBool();
+        growToTables(m_form);
+        // Without a saved place the window stays centred across the client area's width.
+        if (!savedPlace && m_area) outer->move(std::max(0, (m_area->width() - outer->width()) / 2), outer->y());
+        m_fitted = outer->geometry();
+        m_columns = shownColumns();
+    }
+    // The columns the window's tables show.
+    int shownColumns() const
+    {
+        int n = 0;
+        for (const QTableView* v : m_form->findChildren<QTableView*>())
+            if (v->isVisible()) n += v->horizontalHeader()->count() - v->horizontalHeader()->hiddenSectionCount();
+        return n;
+    }
+    // More columns shown than at the last fit: the window widens to them.
+    void widen()
+    {
+        QWidget* outer = m_form ? FormFrame(m_form) : nullptr;
+        if (!outer || outer == m_form || !outer->isVisible() || m_columns < 0) return;
+        const int columns = shownColumns();
+        if (columns > m_columns) {
+            const bool following = !clerkMoved(outer);
+            growToTables(m_form);
+            if (following) m_fitted = outer->geometry();
+        }
+        m_columns = columns;
+    }
+    void stopFollowingArea()
+    {
+        if (m_area) m_area->removeEventFilter(this);
+        m_area = nullptr;
+    }
+    QPointer<QWidget> m_form;
+    QPointer<QWidget> m_area;   // the MDI area's viewport
+    bool m_shown = false;
+    QRect m_fitted;             // the frame's geometry as last fitted
+    int m_columns = -1;         // the columns shown at the last fit
+    QTimer m_refit, m_widen;
+};
+
+// Asks for the growth once (a list window of its own asks through the property "kwListWindow"); a
+// child window is fitted to the client area from its show on.
 void growToTablesWhenShown(QWidget* form)
 {
-    if (!form->isVisible() && !form->findChild<QObject*>(QStringLiteral("kwGrowToTablesOnShow"), Qt::FindDirectChildrenOnly))
+    if (form->isVisible()) return;
+    if (IsMDIChild(form)) {
+        if (!form->findChild<QObject*>(QStringLiteral("kwChildWindowFit"), Qt::FindDirectChildrenOnly)) new ChildWindowFit(form);
+    } else if (!form->findChild<QObject*>(QStringLiteral("kwGrowToTablesOnShow"), Qt::FindDirectChildrenOnly)) {
         new GrowToTablesOnShow(form);
+    }
 }
 } // namespace
 

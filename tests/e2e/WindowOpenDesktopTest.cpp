@@ -1,0 +1,198 @@
+// Windows opening over the main window on a desktop with a window manager, at 1,024 x 768 and at
+// 1,600 x 1,000 (the same tests, KW_DESKTOP_SCREEN): a list comes back at the size its layout file
+// holds, also the staff list the start opens while the window manager is still maximising the main
+// window; a list that shows more columns than it did widens to them.
+// KW_SHOT_DIR names a folder that gets a picture of the screen for each list.
+#include "MenuWindows.h"
+#include "builders/PayListBuilders.h"
+#include "core/ui/modFrmCtrl.h"
+#include "platform/os/ProgramFolder.h"
+#include "platform/settings/IniFile.h"
+#include "platform/spread/fpSpread.h"
+#include "shell/MainWindowPlacement.h"
+#include <QDir>
+#include <QElapsedTimer>
+#include <QHeaderView>
+#include <QLayout>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTableView>
+#include <QTest>
+#include <QWindow>
+
+namespace {
+
+class WindowOpen : public kwe2e::WindowFitBase {
+protected:
+    void TearDown() override
+    {
+        closeMain();
+        kwe2e::WindowFitBase::TearDown();
+    }
+    // Nine employees in three departments with their March pay.
+    void seed()
+    {
+        env->setToday(QDate(2024, 3, 5));
+        const long departments[] = {PaySeed::department(QStringLiteral("총무부")), PaySeed::department(QStringLiteral("영업부")),
+                                    PaySeed::department(QStringLiteral("생산부"))};
+        const char* names[] = {"김철수", "이영희", "박민수", "최지훈", "정수빈", "강동원", "윤서연", "장민호", "한지민"};
+        for (int i = 0; i < 9; ++i)
+            PaySeed::simplePay(PaySeed::staff(QString::fromUtf8(names[i]), departments[i % 3]), QStringLiteral("2024-03"),
+                               2500000 + 100000 * i, 150000, 0, 260000);
+    }
+    // The main window as the start opens it, its normal size smaller than the staff list's: the window
+    // manager maximises it only after the list has opened in it.
+    void startSmall(const QString& bizNo = QStringLiteral("123-45-67890"))
+    {
+        RememberMainGeometry(QRect(60, 60, 800, 560));
+        start(bizNo);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+    }
+    void closeMain()
+    {
+        if (!main) return;
+        main->mdiArea()->closeAllSubWindows();
+        kwtest::pump();
+        delete main.data();
+        kwtest::pump();
+    }
+    // The child window of that class once the main window is maximised and the window's place has
+    // stood still for a moment; null when none opened.
+    QMdiSubWindow* settled(const char* window)
+    {
+        QWidget* w = kwe2e::openedWindow(window);
+        QMdiSubWindow* sub = w ? kw::ui::MdiFrame(w) : nullptr;
+        if (!sub) return nullptr;
+        const QRect screen = main->screen()->availableGeometry();
+        QElapsedTimer clock;
+        clock.start();
+        QRect last;
+        while (clock.elapsed() < 8000) {
+            const QRect now = sub->geometry();
+            const bool maximised = main->isMaximized() && main->frameGeometry().width() >= screen.width() - 8;
+            if (maximised && now == last) break;
+            last = now;
+            QTest::qWait(400);
+        }
+        return sub;
+    }
+    static void shot(const QString& name)
+    {
+        const QString dir = qEnvironmentVariable("KW_SHOT_DIR");
+        if (dir.isEmpty()) return;
+        QDir().mkpath(dir);
+        QGuiApplication::primaryScreen()->grabWindow(0).save(dir + QLatin1Char('/') + name + QLatin1Char('_') +
+                                                             qEnvironmentVariable("KW_DESKTOP_SCREEN") + QStringLiteral(".png"));
+    }
+};
+
+// The controls that lie over one another: two shown controls side by side in one layout whose places
+// meet.
+QStringList overlaps(QWidget* window)
+{
+    QStringList out;
+    QList<QWidget*> holders = window->findChildren<QWidget*>();
+    holders << window;
+    for (QWidget* holder : holders) {
+        QLayout* layout = holder->layout();
+        if (!layout || !holder->isVisible()) continue;
+        QList<QWidget*> shown;
+        for (QWidget* w : holder->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (w->isVisible() && layout->indexOf(w) >= 0 && !w->geometry().isEmpty()) shown << w;
+        for (int i = 0; i < shown.size(); ++i)
+            for (int j = i + 1; j < shown.size(); ++j)
+                if (shown[i]->geometry().intersects(shown[j]->geometry()))
+                    out << kwtest::controlName(shown[i]) + QStringLiteral(" over ") + kwtest::controlName(shown[j]);
+    }
+    return out;
+}
+
+// Each shown table shows its last column whole, unless the window fills the client area's width; no
+// control lies over another and no caption is cut.
+void expectWhole(QMdiSubWindow* sub)
+{
+    QWidget* w = sub->widget();
+    const int room = sub->mdiArea()->viewport()->width();
+    SCOPED_TRACE(QStringLiteral("window at %1,%2 %3x%4 in a client area %5 wide")
+                     .arg(sub->x()).arg(sub->y()).arg(sub->width()).arg(sub->height()).arg(room).toStdString());
+    for (QTableView* v : w->findChildren<QTableView*>()) {
+        if (!v->isVisible()) continue;
+        const QAbstractItemModel* m = v->model();
+        int lastCol = -1;
+        for (int col = 0; col < m->columnCount(); ++col)
+            if (!v->isColumnHidden(col)) lastCol = col;
+        if (lastCol < 0 || m->rowCount() == 0 || sub->width() >= room) continue;
+        const QRect cell = v->visualRect(m->index(0, lastCol));
+        EXPECT_LE(cell.right(), v->viewport()->rect().right())
+            << "last column " << m->headerData(lastCol, Qt::Horizontal).toString().toStdString() << " out of view";
+    }
+    const QStringList over = overlaps(w);
+    EXPECT_TRUE(over.isEmpty()) << over.join('\n').toStdString();
+    const QStringList faults = kwtest::windowFitFaults(w);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+}
+
+// The first start grows the staff list to its columns and the exit saves that size; every later start
+// opens it at that size again, fitted to the maximised main window, however late the window manager
+// maximises the main window, with its controls side by side and its columns in view.
+TEST_F(WindowOpen, TheStaffListTheStartOpensComesBackAtTheSizeTheExitSaved)
+{
+    seed();
+    startSmall();
+    QMdiSubWindow* first = settled("frmStaff");
+    ASSERT_NE(first, nullptr);
+    const QRect grown = first->geometry();
+    ASSERT_TRUE(kw::ui::UnloadForm(first->widget()));   // the exit closes the list, which saves its layout
+    kwtest::pump();
+    const QString ini = kw::os::programDataFolder() + QStringLiteral("/FormIni/frmStaff.ini");
+    ASSERT_EQ(kw::settings::IniRead(ini, QStringLiteral("FormPosition"), QStringLiteral("Width"), QString()).toInt(),
+              grown.width() * 15);
+    closeMain();
+
+    for (int start = 2; start <= 3; ++start) {
+        SCOPED_TRACE(start);
+        startSmall();
+        QMdiSubWindow* again = settled("frmStaff");
+        ASSERT_NE(again, nullptr);
+        shot(QStringLiteral("start%1_frmStaff").arg(start));
+        EXPECT_EQ(again->geometry(), grown);
+        expectWhole(again);
+        closeMain();
+    }
+}
+
+// A list that shows more columns than when it opened, or than when its size was saved, widens to
+// them as far as the client area has room: 급여집계현황 broken down by employee (its department and
+// position columns), and the staff list saved before the business number was the one company's.
+TEST_F(WindowOpen, AListWidensToColumnsItGains)
+{
+    seed();
+    startSmall();
+    settled("frmStaff");
+    main->runItem(QStringLiteral("mnuPays_Total"));
+    QMdiSubWindow* totals = settled("frmTotalList");
+    ASSERT_NE(totals, nullptr);
+    expectWhole(totals);
+    const int before = totals->width();
+    auto* byEmployee = totals->widget()->findChild<QRadioButton*>(QStringLiteral("optSelect_3"));
+    ASSERT_NE(byEmployee, nullptr);
+    byEmployee->click();
+    QTest::qWait(600);
+    shot(QStringLiteral("frmTotalList_by_employee"));
+    EXPECT_GE(totals->width(), before);
+    expectWhole(totals);
+
+    QMdiSubWindow* staff = settled("frmStaff");
+    ASSERT_NE(staff, nullptr);
+    ASSERT_TRUE(kw::ui::UnloadForm(staff->widget()));
+    closeMain();
+    startSmall(QStringLiteral("000-00-00000"));
+    staff = settled("frmStaff");
+    ASSERT_NE(staff, nullptr);
+    shot(QStringLiteral("frmStaff_one_company"));
+    expectWhole(staff);
+}
+
+} // namespace
