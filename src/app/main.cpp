@@ -6,6 +6,7 @@
 #include "platform/ui/Fonts.h"
 #include "platform/ui/ModalReturn.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/TypeAhead.h"
 #include "shell/ShellImages.h"
 #include "shell/modMain.h"
 #include <QApplication>
@@ -24,6 +25,8 @@ int main(int argc, char** argv)
     kw::ui::installQtKoreanTexts();
     kw::ui::installUiFont();
     kw::ui::installAltKeysTypeNothing();
+    // Keys typed while a window opens wait for it.
+    kw::ui::installTypeAhead();
     kw::ui::setDefaultTitle(g_sAppTitle);
     kw::ui::installMessageBoxes();
     kw::ui::installModalReturn();

@@ -1,14 +1,21 @@
 // Windows opening over the main window on a desktop with a window manager, at 1,024 x 768 and at
 // 1,600 x 1,000 (the same tests, KW_DESKTOP_SCREEN): a list comes back at the size its layout file
 // holds, also the staff list the start opens while the window manager is still maximising the main
-// window; a list that shows more columns than it did widens to them.
+// window; a list that shows more columns than it did widens to them; and the keys a clerk types
+// right after the key that opens a window all land in that window's first field, in order.
 // KW_SHOT_DIR names a folder that gets a picture of the screen for each list.
+#include "DesktopScript.h"
 #include "MenuWindows.h"
 #include "builders/PayListBuilders.h"
+#include "controls/HCText.h"
 #include "core/ui/modFrmCtrl.h"
+#include "office/ui/FrmTool_SCED.h"
+#include "office/ui/FrmTool_SCED_sub.h"
+#include "pay/ui/frmPay.h"
 #include "platform/os/ProgramFolder.h"
 #include "platform/settings/IniFile.h"
 #include "platform/spread/fpSpread.h"
+#include "platform/ui/MsgBox.h"
 #include "shell/MainWindowPlacement.h"
 #include <QDir>
 #include <QElapsedTimer>
@@ -16,11 +23,14 @@
 #include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QScreen>
 #include <QTableView>
 #include <QTest>
 #include <QWindow>
+
+using kwtest::DesktopScript;
 
 namespace {
 
@@ -193,6 +203,62 @@ TEST_F(WindowOpen, AListWidensToColumnsItGains)
     ASSERT_NE(staff, nullptr);
     shot(QStringLiteral("frmStaff_one_company"));
     expectWhole(staff);
+}
+
+// Keys typed at 40 ms a key right after the keys that open a window land in its first field, all of
+// them and in order, five times over: the pay window (급여계산 from the menu, its search box) and the
+// schedule's day editor (Enter on a day, its note).
+TEST_F(WindowOpen, KeysTypedAsAWindowOpensReachItsFirstField)
+{
+    kw::ui::setMsgBoxHandler({});   // real boxes: none is expected
+    seed();
+    startSmall();
+    settled("frmStaff");
+    for (int round = 1; round <= 5; ++round) {
+        SCOPED_TRACE(round);
+        QPointer<frmPay> pay;
+        DesktopScript clerk;
+        clerk.waitFor(QStringLiteral("the main window active"), [this] { return QApplication::activeWindow() == main; })
+            .keys({QStringLiteral("alt+p"), QStringLiteral("c"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
+                   QStringLiteral("4")})
+            .waitFor(QStringLiteral("the pay window active"), [&pay] {
+                pay = kw::ui::FindForm<frmPay>();
+                return pay && pay->isActiveWindow();
+            });
+        ASSERT_TRUE(clerk.run()) << qPrintable(clerk.failure());
+        QTest::qWait(300);
+        ASSERT_TRUE(pay);
+        EXPECT_EQ(pay->htField[0]->Text().toStdString(), "1234") << qPrintable(DesktopScript::describeFocus());
+        delete pay.data();   // not the clerk's close: no question
+        kwtest::pump();
+    }
+
+    // A day with many entries: its editor takes a moment to fill its list before it shows.
+    ExecuteSQL(QStringLiteral("INSERT INTO schedules (ocode, sdate, stime, note) VALUES (%1, '2024-03-05', '09:00', 'visit')")
+                   .arg(g_lOwnerCode));
+    for (int i = 0; i < 9; ++i)
+        ExecuteSQL(QStringLiteral("INSERT INTO schedules (ocode, sdate, stime, note) SELECT ocode, sdate, stime, note FROM schedules"));
+    main->runItem(QStringLiteral("mnuSchedule"));
+    auto* cal = kw::ui::FindForm<FrmTool_SCED>();
+    ASSERT_NE(cal, nullptr);
+    for (int round = 1; round <= 5; ++round) {
+        SCOPED_TRACE(round);
+        QString typed;
+        DesktopScript clerk;
+        clerk.waitFor(QStringLiteral("the calendar with the keys in it"), [cal] { return DesktopScript::keysReach(cal->spList); })
+            .keys({QStringLiteral("Return"), QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7"), QStringLiteral("8")})
+            .waitFor(QStringLiteral("the day editor active"), [] { return DesktopScript::activeModal<FrmTool_SCED_sub>(); })
+            .then([&typed] {
+                QTest::qWait(300);
+                if (auto* d = DesktopScript::activeModal<FrmTool_SCED_sub>()) {
+                    typed = d->txtMemo->toPlainText();
+                    d->QDialog::done(QDialog::Rejected);   // not the clerk's close: no question
+                }
+            })
+            .waitFor(QStringLiteral("the calendar again"), [cal] { return DesktopScript::keysReach(cal->spList); });
+        ASSERT_TRUE(clerk.run()) << qPrintable(clerk.failure());
+        EXPECT_EQ(typed.toStdString(), "5678");
+    }
 }
 
 } // namespace

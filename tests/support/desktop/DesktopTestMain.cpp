@@ -6,6 +6,7 @@
 #include "platform/ui/Fonts.h"
 #include "platform/ui/ModalReturn.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/TypeAhead.h"
 #include <QApplication>
 #include <cstdio>
 #include <gtest/gtest.h>
@@ -29,6 +30,7 @@ int main(int argc, char** argv)
         kw::ui::installMessageBoxes();
         kw::ui::installModalReturn();
         kw::ui::installAltKeysTypeNothing();
+        kw::ui::installTypeAhead();
         result = RUN_ALL_TESTS();
     }
     desktop.stop();

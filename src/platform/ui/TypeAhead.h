@@ -1,0 +1,17 @@
+#pragma once
+// Keys typed while a window opens go to that window.
+//
+// On the X desktop a window that is shown gets the keyboard only once the window manager has framed
+// it and handed it the focus. Keys the clerk types before that (right after the key that opened it)
+// go to the window that had the focus: to a list under a window of its own, or nowhere when the new
+// window is modal (the window under it takes no keys then). From the moment a window that takes the
+// focus shows until it has it, the keys are held back and then given to it, in the order typed. A
+// window the window manager never gives the focus gets the keys held for it after a few seconds, as
+// they would have gone without the hold. Other platforms (the tests' offscreen one) hand the focus
+// over at once and need no hold.
+namespace kw::ui {
+
+// Installs the hold for the application (once; nothing on platforms other than X).
+void installTypeAhead();
+
+} // namespace kw::ui
