@@ -5,6 +5,8 @@
 #include "core/ui/frmMainStandIn.h"
 #include "core/ui/modFrmCtrl.h"
 #include "core/ui/modmain.h"
+#include "core/ui/modFormIni.h"
+#include "platform/settings/IniFile.h"
 #include "platform/db/DbError.h"
 #include <QApplication>
 #include <QGuiApplication>
@@ -105,6 +107,40 @@ TEST_F(MainWindowFixture, ChildWindowThatFitsTheScreenOpensNoFurtherLeftThanTheC
     list->resize(screenWidth - 100, 400);
     InitFormStyle(list, true);
     EXPECT_EQ(FormLeft(list), 0);
+}
+
+// A child window restored from its layout file while the client area is still small (the main window
+// not yet maximised) is fitted into it, comes back at its saved place and size once the area has
+// grown, and stays where the clerk moved it when the area changes again.
+TEST_F(MainWindowFixture, ARestoredChildWindowFollowsTheClientAreaUntilTheClerkMovesIt)
+{
+    const auto settle = [] {
+        for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    };
+    auto* main = new frmMainStandIn;
+    main->resize(500, 350);
+    main->show();
+    settle();
+    const QString ini = env.programFolder() + "/FormIni/frmSaved.ini";
+    for (auto [key, value] : {std::pair{"Left", "1500"}, {"Top", "300"}, {"Width", "10500"}, {"Height", "6750"}})
+        kw::settings::IniWrite(ini, "FormPosition", key, value);
+    auto* list = new frmList("frmSaved");
+    InitFormStyle(list, true);
+    LoadFormIni(list);
+    FormFocus(list);
+    settle();
+    QMdiSubWindow* sub = MdiFrame(list);
+    ASSERT_NE(sub, nullptr);
+    EXPECT_LE(sub->width(), main->mdiArea()->viewport()->width());
+
+    main->resize(1000, 700);
+    settle();
+    EXPECT_EQ(sub->geometry(), QRect(100, 20, 700, 450));
+
+    sub->move(30, 10);   // the clerk
+    main->resize(500, 350);
+    settle();
+    EXPECT_EQ(sub->geometry(), QRect(30, 10, 700, 450));
 }
 
 TEST_F(MainWindowFixture, OtherWindowsAreCentredOnTheScreenUnlessPlacedByThePlatform)

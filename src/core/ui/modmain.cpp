@@ -275,7 +275,7 @@ private:
     void refit()
     {
         QWidget* outer = m_form ? FormFrame(m_form) : nullptr;
-        if (!outer || outer == m_form) return;
+        if (!outer || outer == m_form || outer->isMaximized() || outer->isMinimized()) return;
         if (clerkMoved(outer)) {
             stopFollowingArea();
             return;
