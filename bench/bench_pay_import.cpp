@@ -321,7 +321,9 @@ int main(int argc, char** argv)
         staff.push_back(addEmployee(i));
         const lxw_row_t r = lxw_row_t(5 + i);
         worksheet_write_string(ws, r, 1, staff.last().name.toUtf8().constData(), nullptr);
-        const double amounts[] = {2000000.0 + i, 200000, 100000, 50000, 300000, 2650000, 18000, 70000, 9000, 90000, 40000, 4000, 231000, 2419000};
+        // Each row's totals are the sums of its amounts, as the office's workbook computes them.
+        const double amounts[] = {2000000.0 + i, 200000, 100000, 50000, 300000, 2650000.0 + i, 18000, 70000, 9000, 90000, 40000, 4000,
+                                  231000, 2419000.0 + i};
         for (int c = 0; c < 14; ++c) worksheet_write_number(ws, r, lxw_col_t(c + 2), amounts[c], nullptr);
     }
     CommitTrans();

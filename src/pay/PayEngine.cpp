@@ -145,7 +145,12 @@ void PayRecord::fullRecalc()
 
     if (m_options.insuranceAuto || m_options.incomeTaxAuto) {
         SumGridToFields(Deductions);
-        m_OtherDeduction = V(8) - m_BaseDeduction;
+        // Both parts of the split are stored amounts: each is made at the decimals of 금액소수점수,
+        // so that the difference of two large sums (a deductions total of tens of millions with
+        // decimals less the base pay's part) is stored without the binary form's tail
+        // (785,556.12, not 785,556.120000001).
+        m_BaseDeduction = money(m_BaseDeduction);
+        m_OtherDeduction = money(V(8) - m_BaseDeduction);
     }
     // Every figure of the month is computed: a calculation stopped before is made good.
     madeGood(CalcHalfMade);
@@ -257,7 +262,7 @@ double PayRecord::CalcNationalPension()
         const double p1 = RD(RoundDown(ClampPensionBase(b1, payMonth()), -3) * m_RatePension);
         const double d = p1 - p0;
         if (d != 0 || m_PensionDiff != 0) {
-            setField(9, V(9) - m_PensionDiff + d);
+            setField(9, money(V(9) - m_PensionDiff + d));
             m_PensionDiff = d;
         }
     }

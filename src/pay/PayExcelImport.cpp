@@ -129,14 +129,17 @@ bool readAmount(const WorkbookCell& c, double* value, QString* why)
         break;
     }
     }
-    // Finite, below the limit, and no more digits than a double holds exactly (a number cell has
-    // no more than 15 once taken as shown; a text may have typed more).
-    if (!std::isfinite(v) || std::fabs(v) >= kAmountLimit || QString::number(v, 'g', 15).toDouble() != v) {
+    // Finite and no more digits than a double holds exactly (a number cell has no more than 15
+    // once taken as shown; a text may have typed more).
+    const bool held = std::isfinite(v) && QString::number(v, 'g', 15).toDouble() == v;
+    // Stored as the pay window shows it, at the decimals of 금액소수점수 (no -0), and held to the
+    // limit as stored: 99,999,999,999.995 at 2 decimals is 100,000,000,000.00, out of range.
+    if (held) v = RoundAmount(v, g_lAmountDecimals);
+    if (!held || std::fabs(v) >= kAmountLimit) {
         *why = QStringLiteral("금액이 허용 범위(1,000억원 미만, 15자리 이내)를 벗어났습니다 (") + CellPreview(c.displayText()) + QStringLiteral(")");
         return false;
     }
-    // Stored as the pay window shows it, at the decimals of 금액소수점수 (no -0).
-    *value = RoundAmount(v, g_lAmountDecimals);
+    *value = v;
     return true;
 }
 
@@ -305,19 +308,70 @@ private:
 
         double v[ColCount] = {};
         QStringList bad;
+        bool given[ColCount] = {};   // the cell holds something (a total left empty gives none)
         for (int c = cBase; c < ColCount; ++c) {
+            const WorkbookCell& at = cells.value(m_col[c] - 1);
+            given[c] = at.type != WorkbookCell::Empty && !(at.type == WorkbookCell::Text && at.text.trimmed().isEmpty());
             QString why;
-            if (!readAmount(cell(c), &v[c], &why)) bad << where(r, c) + QStringLiteral(": ") + why;
+            if (!readAmount(at, &v[c], &why)) bad << where(r, c) + QStringLiteral(": ") + why;
         }
         // A refund month (a year-end settlement, an insurer's settlement) has negative deductions
-        // and totals, taken as given; a base pay below 0 is no pay month.
+        // and totals; a base pay below 0 is no pay month.
         if (v[cBase] < 0)
             bad << where(r, cBase) + QStringLiteral(": 기본급은 음수일 수 없습니다 (") + cell(cBase).displayText() + QStringLiteral(")");
         if (!bad.isEmpty()) {
             for (const QString& b : bad) m_res.refused << CellPreview(name) + QStringLiteral(" - ") + b;
             return true;
         }
-        const double freePay = RoundAmount(v[cCar] + v[cChildCare], g_lAmountDecimals);
+        // The record's totals are the sums of the amounts stored with it, as a save of the pay
+        // window makes them: the gross is the pay columns and the non-taxable lines, the
+        // deductions total the deduction lines, the net pay the gross less the deductions. The
+        // sheet's own totals are not stored: a total computed from unrounded cells (1,005,507.5 +
+        // 100,000.5 = 1,105,508) is not the sum of the amounts as rounded (1,005,508 + 100,001).
+        const int decimals = g_lAmountDecimals;
+        const double unit = std::pow(10.0, -decimals);
+        const double freePay = RoundAmount(v[cCar] + v[cChildCare], decimals);
+        const double gross = RoundAmount(v[cBase] + v[cBonus] + v[cPerformance] + freePay, decimals);
+        double deductionSum = 0;
+        for (const Account& a : m_accounts)
+            if (a.section == 1) deductionSum += v[a.col];
+        const double deductions = RoundAmount(deductionSum, decimals);
+        const double net = RoundAmount(gross - deductions, decimals);
+        const auto shown = [decimals](double amount) {
+            return kw::text::FormatNumber(amount, decimals > 0 ? QStringLiteral("#,##0.") + QString(decimals, QLatin1Char('0'))
+                                                               : QStringLiteral("#,##0"));
+        };
+        // A total the sheet gives may differ from the sum by what the rounding of its amounts and
+        // of itself explains (half a step of 금액소수점수 each) and, for the net pay, by the
+        // rounding of a net pay to 10 won. Beyond that the sheet's total holds something the
+        // import does not take (a deduction without its column): the row is refused rather than
+        // stored with another pay than the sheet's. An empty total cell gives no total.
+        struct Total {
+            double sum;
+            Col col;
+            double slack;
+        };
+        const Total totals[] = {{gross, cGross, 6 * unit / 2},
+                                {deductions, cDeductions, 7 * unit / 2},
+                                {net, cNet, 12 * unit / 2 + 10}};
+        for (const Total& t : totals) {
+            // Amounts each below the limit may add up beyond it.
+            if (std::fabs(t.sum) >= kAmountLimit) {
+                bad << where(r, t.col) + QStringLiteral(": 합계 ") + shown(t.sum) +
+                           QStringLiteral("이(가) 금액의 허용 범위(1,000억원 미만)를 벗어났습니다");
+                break;
+            }
+            if (given[t.col] && std::fabs(v[t.col] - t.sum) > t.slack + unit / 1000) {
+                bad << where(r, t.col) + QStringLiteral(": 엑셀의 ") + QString::fromUtf8(kHeadings[t.col]) + QStringLiteral(" ") +
+                           shown(v[t.col]) + QStringLiteral("이(가) 가져오는 금액으로 계산한 ") + shown(t.sum) +
+                           QStringLiteral("과(와) 다릅니다 (빠진 항목이 있는지 확인하세요)");
+                break;
+            }
+        }
+        if (!bad.isEmpty()) {
+            for (const QString& b : bad) m_res.refused << CellPreview(name) + QStringLiteral(" - ") + b;
+            return true;
+        }
 
         try {
             kw::db::Transaction tx(m_cn);
@@ -325,25 +379,26 @@ private:
             const QVariant worked = workedTime(staffCode, v[cBase], code != 0);
             if (code != 0) {
                 m_updatePay.bind(1, amountValue(v[cBase])).bind(2, amountValue(v[cBonus])).bind(3, amountValue(v[cPerformance]));
-                m_updatePay.bind(4, amountValue(v[cGross])).bind(5, amountValue(v[cDeductions])).bind(6, amountValue(v[cDeductions]));
-                m_updatePay.bind(7, amountValue(freePay)).bind(8, amountValue(v[cNet])).bind(9, worked).bind(10, qint64(code));
+                m_updatePay.bind(4, amountValue(gross)).bind(5, amountValue(deductions)).bind(6, amountValue(deductions));
+                m_updatePay.bind(7, amountValue(freePay)).bind(8, amountValue(net)).bind(9, worked).bind(10, qint64(code));
                 if (m_updatePay.execute() == 0) throw kw::db::DbException(0, QStringLiteral("저장된 행이 없습니다."));
                 m_deleteLines.bind(1, qint64(code)).execute();
             } else {
                 m_insertPay.bind(1, m_ym).bind(2, worked).bind(3, amountValue(v[cBase])).bind(4, amountValue(v[cBonus]));
-                m_insertPay.bind(5, amountValue(v[cPerformance])).bind(6, amountValue(v[cGross])).bind(7, amountValue(freePay));
-                m_insertPay.bind(8, amountValue(v[cDeductions])).bind(9, amountValue(v[cDeductions])).bind(10, amountValue(v[cNet]));
+                m_insertPay.bind(5, amountValue(v[cPerformance])).bind(6, amountValue(gross)).bind(7, amountValue(freePay));
+                m_insertPay.bind(8, amountValue(deductions)).bind(9, amountValue(deductions)).bind(10, amountValue(net));
                 m_insertPay.bind(11, qint64(staffCode)).bind(12, m_payDate);
                 if (m_insertPay.execute() == 0) throw kw::db::DbException(0, QStringLiteral("저장된 행이 없습니다."));
                 code = long(m_cn.lastInsertId());
             }
             for (const Account& a : m_accounts) {
                 const double amount = v[a.col];
-                // A line for each amount above 0; a deduction also for an amount below 0, a refund
-                // (the year-end settlement's income tax and local income tax, an insurer's
-                // settlement of a premium), so that every statement, ledger and total shows the
-                // refund on its deduction's own line and the lines add up to the deductions total.
-                if (amount == 0 || (amount < 0 && a.section == 0)) continue;
+                // A line for each amount but 0. An amount below 0 is a refund of a deduction (the
+                // year-end settlement's income tax and local income tax, an insurer's settlement
+                // of a premium) or an allowance taken back: it stands on its account's own line,
+                // so that every statement, ledger and total shows it in its place and the lines
+                // add up to the totals stored with them.
+                if (amount == 0) continue;
                 const int freetax = a.section == 0 && QString::fromUtf8(a.name).contains(QStringLiteral("비과세")) ? 1 : 0;
                 m_insertLine.bind(1, m_ym).bind(2, qint64(a.code)).bind(3, qint64(staffCode)).bind(4, amountValue(amount));
                 m_insertLine.bind(5, a.section).bind(6, freetax).bind(7, qint64(code)).bind(8, kw::text::Round15(a.rate));

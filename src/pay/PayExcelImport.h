@@ -2,10 +2,11 @@
 // Import of a month's pay from the company's pay workbook: one sheet per month named by the month
 // number and "월" (3월), the headings on row 5 (row 4 where the row-5 cell is empty), one employee
 // per row from row 6 down to the first row without a name. Each employee of the sheet gets one
-// paylist record of the month with its allowance and deduction lines, written as the workbook gives
-// the amounts (no recalculation). The sheet is streamed row by row; the whole import is one
-// transaction, each employee a savepoint of it: a refused employee leaves nothing of itself, and a
-// cancel leaves nothing at all.
+// paylist record of the month with its allowance and deduction lines: each amount as the workbook
+// gives it, at the decimals of 금액소수점수, and every total of the record the sum of the amounts
+// stored with it (no premium or tax is calculated). The sheet is streamed row by row; the whole
+// import is one transaction, each employee a savepoint of it: a refused employee leaves nothing of
+// itself, and a cancel leaves nothing at all.
 #include "platform/workbook/WorkbookReader.h"
 #include <QString>
 #include <QStringList>
@@ -42,11 +43,13 @@ using PayImportProgress = std::function<bool(double done, int imported)>;
 
 // Imports the sheet of month ("YYYY", "MM") for the employees of `staff`. A row whose amounts are
 // not plain amounts (a formula without a stored result, an error, a text that is no number, a value
-// of 100,000,000,000 won or more, a text of more than 15 digits, a negative base pay) or whose name
-// came earlier in the sheet is refused with its place and the others go on. A number cell is taken
-// as the worksheet shows it (15 significant digits) and every amount is stored at 금액소수점수; database failures of one employee leave that
-// employee unchanged and are listed in refused. A workbook that cannot be read to the end leaves
-// nothing written. Nothing is thrown.
+// of 100,000,000,000 won or more once rounded to 금액소수점수, a text of more than 15 digits, a
+// negative base pay), whose totals add up to such a value, whose own totals (인건비총계, 공제계,
+// 실지급액) differ from the sums of its amounts by more than rounding explains, or whose name came
+// earlier in the sheet is refused with its place and the others go on. A number cell is taken as
+// the worksheet shows it (15 significant digits) and every amount is stored at 금액소수점수;
+// database failures of one employee leave that employee unchanged and are listed in refused. A
+// workbook that cannot be read to the end leaves nothing written. Nothing is thrown.
 PayImportResult ImportPayFromWorkbook(const kw::workbook::WorkbookReader& book, const QString& year,
                                       const QString& month, const QVector<PayImportStaff>& staff,
                                       const PayImportProgress& progress = {});

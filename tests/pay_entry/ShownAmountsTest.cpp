@@ -407,3 +407,80 @@ TEST(ShownAmounts, RecalculatedTotalsAreTheSumsOfTheShownLines)
         }
     }
 }
+
+// A high pay with a deduction line of decimals (금액소수점수 2): the deductions total is tens of
+// millions with cents, and the other deductions (sugocost) are that total less the base pay's part.
+// Every path that calculates and saves the month stores the split at two decimals, as the boxes show
+// amounts: the dues line itself, not the dues line with the binary form's tail (785,556.120000001).
+TEST(ShownAmounts, TheDeductionSplitIsStoredAtTheAmountDecimals)
+{
+    TestEnv env{true};
+    env.setToday(QDate(2026, 3, 20));
+    Seed::statutoryRates(4.75, 3.595, 13.14, 0.9);
+    const long dues = Seed::deduction(QStringLiteral("조합비"));
+    Options options(2);   // the insurances and the income tax computed
+    const auto storedMonth = [&](long staff, const QString& month) {
+        return Seed::payMonth({.staff = staff, .month = month, .workday = 30, .basicost = 60'000'000,
+                               .lines = Seed::statutoryDeductions(0, 0, 0, 0, 0, 0) + QList<Seed::PayLineSeed>{Seed::deduction(dues, 785'556.12)}});
+    };
+    const auto codeOf = [](long staff) {
+        return long(value(QStringLiteral("SELECT code FROM paylist WHERE scode = %1 AND sdate = '2026-03'").arg(staff)));
+    };
+    struct Path {
+        const char* name;
+        std::function<long(const QString& name, long staff)> run;
+    };
+    const Path paths[] = {
+        {"previous month", [&](const QString& name, long staff) {
+             EXPECT_GT(storedMonth(staff, QStringLiteral("2026-02")), 0);
+             frmPay* w = kwtest::openActivePayWindow(1, 0, name);
+             QTest::mouseClick(w->btnFrePay, Qt::LeftButton);
+             kwtest::settle();
+             kwtest::pressKey(Qt::Key_F2);
+             delete w;
+             return codeOf(staff);
+         }},
+        {"whole staff", [&](const QString& name, long staff) {
+             EXPECT_GT(storedMonth(staff, QStringLiteral("2026-02")), 0);
+             frmPay* w = kwtest::openActivePayWindow(1, 0, name);
+             QTest::mouseClick(w->btnFrePaybach, Qt::LeftButton);
+             kwtest::settle();
+             delete w;
+             return codeOf(staff);
+         }},
+        {"base pay retyped", [&](const QString& name, long staff) {
+             const long code = storedMonth(staff, QStringLiteral("2026-03"));
+             frmPay* w = kwtest::openActivePayWindow(2, code, name);
+             w->htField[2]->SetFocus();
+             kwtest::settle();
+             w->htField[2]->txtBox->selectAll();
+             kwtest::typeKeys(QStringLiteral("60000000"));
+             kwtest::pressKey(Qt::Key_Tab);
+             kwtest::settle();
+             kwtest::pressKey(Qt::Key_F2);
+             delete w;
+             return code;
+         }},
+    };
+    int n = 0;
+    for (const Path& p : paths) {
+        SCOPED_TRACE(p.name);
+        const QString name = QStringLiteral("고액%1").arg(++n);
+        const long staff = Seed::monthlyEmployee(name, 60'000'000);
+        ASSERT_GT(staff, 0);
+        const long code = p.run(name, staff);
+        ASSERT_GT(code, 0);
+        const auto at = [&](const char* column) {
+            return value(QStringLiteral("SELECT %1 FROM paylist WHERE code = %2").arg(QLatin1String(column)).arg(code));
+        };
+        // The premiums and taxes of the pay came out (tens of millions), so the total has the size
+        // that shows the fault.
+        EXPECT_GT(at("gocost"), 10'000'000);
+        EXPECT_EQ(at("sugocost"), 785'556.12) << GetSQLValue(QStringLiteral("SELECT sugocost FROM paylist WHERE code = %1").arg(code)).toString().toStdString();
+        EXPECT_NEAR(at("bagocost") + at("sugocost"), at("gocost"), 1e-6);
+        for (const char* column : {"basicost", "tocost", "bagocost", "sugocost", "gocost", "recost"}) {
+            const double v = at(column);
+            EXPECT_EQ(v, QString::number(v, 'f', 2).toDouble()) << column << " " << QString::number(v, 'g', 17).toStdString();
+        }
+    }
+}

@@ -198,7 +198,7 @@ TEST_F(PayImport, LeapFebruaryIsDatedThe29th)
 TEST_F(PayImport, BadNumberCellRefusesThatEmployeeOnly)
 {
     const PayImportResult r = import({march({payRow("김철수", {"abc", 10.0}),
-                                             payRow("이영희", {{}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, 700.0}),
+                                             payRow("이영희", {{}, {}, {}, 700.0}),
                                              payRow("박민수", {500.0})})});
     ASSERT_EQ(r.outcome, PayImportResult::Finished);
     EXPECT_EQ(r.imported, 2);
@@ -308,6 +308,7 @@ TEST_F(PayImport, CellsThatAreNoPlainAmountRefuseTheirRowAndLeaveTheDatabaseAsIt
         const char* xmlTo;
         const char* why;        // part of the reason, null when the row is imported
         double stored;          // the base pay stored then
+        int decimals = 0;       // 금액소수점수
     } cases[] = {
         {"formula without a stored result", Formula{777777}, "<v>777777</v>", "", "수식의 계산 결과", 0},
         {"formula with an empty result", Formula{777777}, "<v>777777</v>", "<v></v>", "수식의 계산 결과", 0},
@@ -319,6 +320,10 @@ TEST_F(PayImport, CellsThatAreNoPlainAmountRefuseTheirRowAndLeaveTheDatabaseAsIt
         {"16 significant digits typed", "1234567890.123456", nullptr, nullptr, "허용 범위", 0},
         {"100,000,000,000 won", 1e11, nullptr, nullptr, "허용 범위", 0},
         {"just below the limit", 99999999999.0, nullptr, nullptr, nullptr, 99999999999.0},
+        // The limit holds for the amount as stored: rounded, not as the cell has it.
+        {"rounded up to the limit", 99999999999.5, nullptr, nullptr, "허용 범위", 0},
+        {"rounded up to the limit at 2 decimals", 99999999999.995, nullptr, nullptr, "허용 범위", 0, 2},
+        {"rounded down below the limit at 2 decimals", 99999999999.994, nullptr, nullptr, nullptr, 99999999999.99, 2},
         {"negative base pay", -100.0, nullptr, nullptr, "음수", 0},
         {"error value", 777777.0, "<c r=\"C7\"><v>777777</v></c>", "<c r=\"C7\" t=\"e\"><v>#N/A</v></c>", "오류 값", 0},
         {"boolean TRUE", 777777.0, "<c r=\"C7\"><v>777777</v></c>", "<c r=\"C7\" t=\"b\"><v>1</v></c>", "숫자가 아닙니다 (TRUE)", 0},
@@ -335,10 +340,12 @@ TEST_F(PayImport, CellsThatAreNoPlainAmountRefuseTheirRowAndLeaveTheDatabaseAsIt
         const long leeCode = seedLee();
         const QString before = leeState();
         const QString path = dir.filePath(QStringLiteral("case.xlsx"));
-        writeXlsx(path, {march({payRow("김철수", {100.0}), payRow("이영희", {c.value, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, 5.0}),
+        writeXlsx(path, {march({payRow("김철수", {100.0}), payRow("이영희", {c.value}),
                                 payRow("박민수", {300.0})})});
         if (c.xmlFrom) ASSERT_TRUE(patchEntry(path, "xl/worksheets/sheet1.xml", c.xmlFrom, c.xmlTo));
+        g_lAmountDecimals = c.decimals;
         const PayImportResult r = importFile(path);
+        g_lAmountDecimals = 0;
         ASSERT_EQ(r.outcome, PayImportResult::Finished) << r.message.toStdString();
         EXPECT_EQ(num(QStringLiteral("SELECT basicost FROM paylist WHERE scode = %1").arg(kim)), 100);
         EXPECT_EQ(num(QStringLiteral("SELECT basicost FROM paylist WHERE scode = %1").arg(park)), 300);
@@ -352,7 +359,115 @@ TEST_F(PayImport, CellsThatAreNoPlainAmountRefuseTheirRowAndLeaveTheDatabaseAsIt
             EXPECT_EQ(r.imported, 3);
             EXPECT_TRUE(r.refused.isEmpty()) << r.refused.join('\n').toStdString();
             EXPECT_EQ(num(QStringLiteral("SELECT basicost FROM paylist WHERE code = %1").arg(leeCode)), c.stored);
-            EXPECT_EQ(num(QStringLiteral("SELECT recost FROM paylist WHERE code = %1").arg(leeCode)), 5);
+            // No deductions: the net pay is the base pay as stored.
+            EXPECT_EQ(num(QStringLiteral("SELECT recost FROM paylist WHERE code = %1").arg(leeCode)), c.stored);
+        }
+    }
+}
+
+// Each amount is stored at 금액소수점수, rounded on its own; every total stored with them is the
+// sum of the amounts as stored and the net pay the gross less the deductions, whatever totals the
+// sheet computed from its unrounded cells. An allowance taken back (below 0) stands on its own line.
+TEST_F(PayImport, TotalsAreTheSumsOfTheAmountsAsStored)
+{
+    const struct {
+        int decimals;
+        std::vector<Value> kim;
+        double base, performance, childCare, gross, deductions, net;   // 김철수's record as stored
+    } cases[] = {
+        // 10,030 x 100.25 = 1,005,507.5 and 100,000.5: the sheet's gross 1,105,508, its net 1,060,259.5.
+        {0, {Formula{10'030 * 100.25}, {}, {}, 100'000.5, {}, Formula{1'105'508}, {}, {}, {}, 45'248.0, {}, {}, 45'248.0, Formula{1'060'259.5}},
+         1'005'508, 100'001, 0, 1'105'509, 45'248, 1'060'261},
+        // 103,803.885 + 1,234.565 + 0.005: the sheet's gross 105,038.455.
+        {2, {103'803.885, {}, 0.005, 1'234.565, {}, 105'038.455, {}, {}, {}, 4'671.17, {}, {}, 4'671.17, 100'367.285},
+         103'803.89, 1'234.57, 0.01, 105'038.47, 4'671.17, 100'367.30},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.decimals);
+        ExecuteSQL(QStringLiteral("DELETE FROM gejunglist"));
+        ExecuteSQL(QStringLiteral("DELETE FROM paylist"));
+        // 이영희's month already saved: the overwrite stores the same sums as the insert.
+        seedLee();
+        g_lAmountDecimals = c.decimals;
+        const PayImportResult r =
+            import({march({payRow("김철수", c.kim),
+                           // 50,000 of last month's performance pay taken back
+                           payRow("이영희", {2'000'000.0, 200'000.0, {}, -50'000.0, {}, 2'150'000.0, {}, {}, {}, 90'000.0, {}, {}, 90'000.0,
+                                             2'060'000.0})})});
+        g_lAmountDecimals = 0;
+        ASSERT_EQ(r.outcome, PayImportResult::Finished) << r.message.toStdString();
+        EXPECT_EQ(r.imported, 2);
+        EXPECT_TRUE(r.refused.isEmpty()) << r.refused.join('\n').toStdString();
+
+        const QString k = QStringLiteral(" FROM paylist WHERE scode = %1").arg(kim);
+        EXPECT_EQ(num("SELECT basicost" + k), c.base);
+        EXPECT_EQ(num("SELECT sucost" + k), c.performance);
+        EXPECT_EQ(num("SELECT freecost" + k), c.childCare);
+        EXPECT_EQ(num("SELECT tocost" + k), c.gross);
+        EXPECT_EQ(num("SELECT gocost" + k), c.deductions);
+        EXPECT_EQ(num("SELECT bagocost" + k), c.deductions);
+        EXPECT_EQ(num("SELECT recost" + k), c.net);
+        EXPECT_EQ(num(QStringLiteral("SELECT gcost FROM gejunglist WHERE scode = %1 AND gcode = %2").arg(kim).arg(account("육아수당(비과세)"))),
+                  c.childCare);
+
+        // Both records, read as the ledger adds them up: each total the sum of what is stored.
+        for (const long staff : {kim, lee}) {
+            SCOPED_TRACE(staff);
+            const QString p = QStringLiteral(" FROM paylist WHERE scode = %1").arg(staff);
+            const auto lines = [staff](const char* where) {
+                return num(QStringLiteral("SELECT TOTAL(gcost) FROM gejunglist WHERE scode = %1 AND %2").arg(staff).arg(QLatin1String(where)));
+            };
+            EXPECT_NEAR(num("SELECT sucost" + p), lines("isection = 0 AND freetax = 0"), 1e-6);
+            EXPECT_NEAR(num("SELECT freecost" + p), lines("isection = 0 AND freetax = 1"), 1e-6);
+            EXPECT_NEAR(num("SELECT gocost" + p), lines("isection = 1"), 1e-6);
+            EXPECT_NEAR(num("SELECT tocost" + p), num("SELECT basicost + sacost + bocost + sucost + freecost" + p), 1e-6);
+            EXPECT_NEAR(num("SELECT recost" + p), num("SELECT tocost - gocost + comcost" + p), 1e-6);
+        }
+        EXPECT_EQ(num(QStringLiteral("SELECT gcost FROM gejunglist WHERE scode = %1 AND gcode = %2").arg(lee).arg(account("전월실적수당"))), -50'000);
+        EXPECT_EQ(num(QStringLiteral("SELECT tocost FROM paylist WHERE scode = %1").arg(lee)), 2'150'000);
+    }
+}
+
+// A total of the sheet that the rounding of its amounts does not explain holds something the
+// import does not take: the row is refused with the total's place and both figures, rather than
+// stored with another pay than the sheet's. A net pay rounded to 10 won is taken (the net stored is
+// the gross less the deductions); an empty total cell gives no total; totals that add up beyond the
+// amount limit refuse their row.
+TEST_F(PayImport, ASheetTotalTheRoundingDoesNotExplainRefusesItsRow)
+{
+    const struct {
+        const char* what;
+        std::vector<Value> amounts;   // 박민수's row
+        const char* refused;          // the start of the refusal, null when imported
+        double net;                   // the net pay stored then
+    } cases[] = {
+        {"a deduction without its column", {2'100'000.0, 200'000.0, {}, {}, {}, 2'300'000.0, {}, {}, {}, {}, {}, {}, 50'000.0, 2'250'000.0},
+         "박민수 - [3월] 시트 8행 O열(공제계): 엑셀의 공제계 50,000이(가) 가져오는 금액으로 계산한 0과(와) 다릅니다", 0},
+        {"a pay column the import does not read", {2'100'000.0, {}, {}, {}, {}, 2'150'000.0, {}, {}, {}, {}, {}, {}, {}, 2'150'000.0},
+         "박민수 - [3월] 시트 8행 H열(인건비총계): 엑셀의 인건비총계 2,150,000이(가) 가져오는 금액으로 계산한 2,100,000과(와)", 0},
+        {"the net pay rounded down to 10 won", {2'100'005.0, {}, {}, {}, {}, 2'100'005.0, {}, {}, {}, 90'000.0, {}, {}, 90'000.0, 2'010'000.0},
+         nullptr, 2'010'005},
+        {"the totals left empty", {2'100'005.0, {}, {}, {}, {}, {}, {}, {}, {}, 90'000.0}, nullptr, 2'010'005},
+        {"amounts below the limit adding up beyond it", {90e9, {}, {}, {}, 20e9},
+         "박민수 - [3월] 시트 8행 H열(인건비총계): 합계 110,000,000,000이(가) 금액의 허용 범위", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ExecuteSQL(QStringLiteral("DELETE FROM gejunglist"));
+        ExecuteSQL(QStringLiteral("DELETE FROM paylist"));
+        const PayImportResult r = import({march({payRow("김철수", {100.0}), payRow("이영희", {200.0}), payRow("박민수", c.amounts)})});
+        ASSERT_EQ(r.outcome, PayImportResult::Finished) << r.message.toStdString();
+        const QString p = QStringLiteral(" FROM paylist WHERE scode = %1").arg(park);
+        if (c.refused) {
+            EXPECT_EQ(r.imported, 2);
+            ASSERT_EQ(r.refused.size(), 1);
+            EXPECT_TRUE(r.refused[0].startsWith(QString::fromUtf8(c.refused))) << r.refused[0].toStdString();
+            EXPECT_EQ(GetRecordCount(QStringLiteral("paylist"), QStringLiteral("scode = %1").arg(park)), 0);
+        } else {
+            EXPECT_EQ(r.imported, 3);
+            EXPECT_TRUE(r.refused.isEmpty()) << r.refused.join('\n').toStdString();
+            EXPECT_EQ(num("SELECT recost" + p), c.net);
+            EXPECT_EQ(num("SELECT tocost - gocost" + p), c.net);
         }
     }
 }

@@ -37,7 +37,7 @@ protected:
                                   "건강보험", "장기요양보험", "국민연금", "근로소득세", "지방소득세", "공제계", "실지급액"};
         for (int c = 0; c < 15; ++c) worksheet_write_string(ws, 4, lxw_col_t(c + 1), headings[c], nullptr);
         worksheet_write_string(ws, 5, 1, "김철수", nullptr);
-        const double amounts[] = {2100000, 200000, 0, 0, 0, 2300000, 0, 0, 0, 0, 0, 0, 50000, 2250000};
+        const double amounts[] = {2100000, 200000, 0, 0, 0, 2300000, 0, 0, 0, 50000, 0, 0, 50000, 2250000};
         for (int c = 0; c < 14; ++c) worksheet_write_number(ws, 5, lxw_col_t(c + 2), amounts[c], nullptr);
         workbook_close(wb);
     }
