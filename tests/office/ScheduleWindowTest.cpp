@@ -546,3 +546,137 @@ TEST_F(Schedule, DayEditorAsksBeforeAClosingDropsTyping)
     EXPECT_EQ(env.boxes().count(), boxesWhenClosed);   // closed without a question
     closeCalendar(&cal);
 }
+
+// A move away from typing not saved asks first, one question, as a close does: a note typed for a
+// new entry, then a click on another row of the day's list, Down in the list, 신규 on a listed entry
+// changed, or another 검색일 typed or picked. 아니요 leaves the note, the list and the day as they
+// were and the keys back in the note at the caret; 예 drops the typing and makes the move, storing
+// nothing.
+TEST_F(Schedule, DayEditorAsksBeforeAMoveDropsTyping)
+{
+    const QString prefix = QStringLiteral("저장하지 않은 입력 내용은 없어집니다.\r\n");
+    const QString otherRow = prefix + QStringLiteral("다른 일정을 불러오시겠습니까?");
+    const QString otherDay = prefix + QStringLiteral("검색일을 바꾸시겠습니까?");
+    const long meeting = add("2024-06-15", "09:00", "회의", 0);
+    const long lunch = add("2024-06-15", "12:00", "점심", 0);
+    add("2024-06-16", "", "출장", 0);
+    FrmTool_SCED_sub d;
+    showNewEntry(d);
+    ASSERT_TRUE(d.txtMemo->hasFocus());
+    ASSERT_EQ(d.spList->maxRows(), 2);
+    const int activeRow = d.spList->activeRow();
+    typeText(QStringLiteral("visit abc"));
+    for (int i = 0; i < 3; ++i) QTest::keyClick(d.txtMemo, Qt::Key_Left);   // the caret before "abc"
+    const auto clickRow = [&](int row) {
+        const QRect r = d.spList->cellRect(S::colNote, row);
+        ASSERT_FALSE(r.isNull());
+        QWidget* vp = d.spList->view()->viewport();
+        QTest::mouseClick(vp, Qt::LeftButton, Qt::NoModifier, vp->mapFrom(d.spList, r.center()));
+        pump();
+    };
+    // After each 아니요: one question with 아니요 preselected; the note, the caret, the row and the day
+    // as they were; the keys in the note.
+    const auto askedAndKept = [&](int before, const QString& question, const QString& note, int caret) {
+        ASSERT_EQ(env.boxes().count(), before + 1);
+        EXPECT_EQ(env.boxes().last().text, question);
+        EXPECT_EQ(env.boxes().last().defaultButton, 2);
+        EXPECT_EQ(d.txtMemo->toPlainText(), note);
+        EXPECT_TRUE(d.txtMemo->hasFocus());
+        EXPECT_EQ(d.txtMemo->textCursor().position(), caret);
+        EXPECT_EQ(d.spList->activeRow(), activeRow);
+        EXPECT_EQ(d.DTPicker1->date(), QDate(2024, 6, 15));
+        EXPECT_EQ(d.spList->maxRows(), 2);
+        EXPECT_EQ(count(), 3);
+    };
+
+    struct Move {
+        const char* name;
+        std::function<void()> act;
+        QString question;
+    };
+    const Move moves[] = {
+        {"a click on another row", [&] { clickRow(2); }, otherRow},
+        {"Down in the list", [&] { d.spList->setFocus(); pump(); QTest::keyClick(d.spList->view(), Qt::Key_Down); pump(); }, otherRow},
+        {"a day typed", [&] {
+             d.DTPicker1->setFocus();
+             d.DTPicker1->setSelectedSection(QDateTimeEdit::DaySection);
+             QTest::keyClicks(d.DTPicker1, QStringLiteral("16"));
+             QTest::keyClick(d.DTPicker1, Qt::Key_Return);
+             pump();
+         }, otherDay},
+        {"a day picked", [&] {
+             d.DTPicker1->setFocus();
+             // A click on the box's arrow opens its calendar.
+             QTest::mouseClick(d.DTPicker1, Qt::LeftButton, Qt::NoModifier, QPoint(d.DTPicker1->width() - 6, d.DTPicker1->height() / 2));
+             pump();
+             QWidget* popup = QApplication::activePopupWidget();
+             ASSERT_NE(popup, nullptr);
+             QWidget* calendar = popup->focusWidget() ? popup->focusWidget() : popup;
+             QTest::keyClick(calendar, Qt::Key_Right);
+             QTest::keyClick(calendar, Qt::Key_Return);
+             pump();
+         }, otherDay},
+    };
+    for (const Move& m : moves) {
+        SCOPED_TRACE(m.name);
+        d.txtMemo->setFocus();
+        pump();
+        const int before = env.boxes().count();
+        env.boxes().queue(kw::ui::vbNo);
+        m.act();
+        askedAndKept(before, m.question, QStringLiteral("visit abc"), 6);
+        EXPECT_EQ(d.entrySeq(), 0);
+    }
+    // The keys are back at the caret: typing goes on there.
+    typeText(QStringLiteral("x"));
+    EXPECT_EQ(d.txtMemo->toPlainText(), QStringLiteral("visit xabc"));
+
+    // 예 to a click on another row: the row's entry is shown, the typing gone, nothing stored.
+    int before = env.boxes().count();
+    env.boxes().queue(kw::ui::vbYes);
+    clickRow(2);
+    ASSERT_EQ(env.boxes().count(), before + 1);
+    EXPECT_EQ(env.boxes().last().text, otherRow);
+    EXPECT_EQ(d.spList->activeRow(), 2);
+    EXPECT_EQ(d.entrySeq(), lunch);
+    EXPECT_EQ(d.txtMemo->toPlainText(), QStringLiteral("점심"));
+    EXPECT_EQ(count(), 3);
+
+    // A listed entry's note changed: another row and 신규 ask too; 아니요 keeps the change.
+    clickRow(1);   // nothing typed: the row loads without a question
+    ASSERT_EQ(d.entrySeq(), meeting);
+    EXPECT_EQ(env.boxes().count(), before + 1);
+    d.txtMemo->setFocus();
+    d.txtMemo->moveCursor(QTextCursor::End);
+    typeText(QStringLiteral("!"));
+    before = env.boxes().count();
+    env.boxes().queue(kw::ui::vbNo);
+    clickRow(2);
+    ASSERT_EQ(env.boxes().count(), before + 1);
+    EXPECT_EQ(d.entrySeq(), meeting);
+    EXPECT_EQ(d.txtMemo->toPlainText(), QStringLiteral("회의!"));
+    EXPECT_TRUE(d.txtMemo->hasFocus());
+    env.boxes().queue(kw::ui::vbNo);
+    QTest::mouseClick(d.btnNew, Qt::LeftButton);
+    pump();
+    ASSERT_EQ(env.boxes().count(), before + 2);
+    EXPECT_EQ(env.boxes().last().text, prefix + QStringLiteral("새 일정을 입력하시겠습니까?"));
+    EXPECT_EQ(d.entrySeq(), meeting);
+    EXPECT_EQ(d.txtMemo->toPlainText(), QStringLiteral("회의!"));
+
+    // 예 to another day typed: the new day's list and its first entry, the change not stored.
+    env.boxes().queue(kw::ui::vbYes);
+    d.DTPicker1->setFocus();
+    d.DTPicker1->setSelectedSection(QDateTimeEdit::DaySection);
+    QTest::keyClicks(d.DTPicker1, QStringLiteral("16"));
+    QTest::keyClick(d.DTPicker1, Qt::Key_Return);
+    pump();
+    ASSERT_EQ(env.boxes().count(), before + 3);
+    EXPECT_EQ(env.boxes().last().text, otherDay);
+    EXPECT_EQ(d.DTPicker1->date(), QDate(2024, 6, 16));
+    ASSERT_EQ(d.spList->maxRows(), 1);
+    EXPECT_EQ(d.txtMemo->toPlainText(), QStringLiteral("출장"));
+    EXPECT_EQ(count(QStringLiteral(" WHERE `note` = '회의'")), 1);
+    EXPECT_EQ(count(), 3);
+    d.done(QDialog::Rejected);
+}

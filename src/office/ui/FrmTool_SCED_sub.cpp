@@ -15,6 +15,7 @@
 #include "platform/spread/fpSpread.h"
 #include "platform/ui/MsgBox.h"
 #include "controls/PendingInput.h"
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDateEdit>
@@ -125,6 +126,9 @@ FrmTool_SCED_sub::FrmTool_SCED_sub(QWidget* parent) : QDialog(parent)
     DTPicker1->setLocale(QLocale(QLocale::Korean, QLocale::SouthKorea));
     DTPicker1->setDisplayFormat(QStringLiteral("yyyy.MM.dd (ddd)"));
     DTPicker1->setFixedWidth(twipsToPx(1900));
+    // A typed day counts once it is typed whole (Enter or leaving the box), not at each digit: the
+    // list follows it once, and with a note being typed the clerk is asked once.
+    DTPicker1->setKeyboardTracking(false);
     auto* mid = new QHBoxLayout;
     mid->addWidget(frame);
     mid->addStretch(1);
@@ -178,21 +182,48 @@ FrmTool_SCED_sub::FrmTool_SCED_sub(QWidget* parent) : QDialog(parent)
     timeEnabled();
 
     connect(chkDate, &QCheckBox::toggled, this, [this] { timeEnabled(); });
-    connect(btnNew, &QPushButton::clicked, this, [this] { btnNew_Click(); });
+    connect(btnNew, &QPushButton::clicked, this, [this] {
+        if (mayLeaveEntry(QStringLiteral("새 일정을 입력하시겠습니까?"))) btnNew_Click();
+    });
     connect(btnSave, &QPushButton::clicked, this, [this] { btnSave_Click(); });
     connect(btnRecDel, &QPushButton::clicked, this, [this] { btnRecDel_Click(); });
     connect(btnClose, &QPushButton::clicked, this, [this] { CloseAsking(); });
-    connect(DTPicker1, &QDateEdit::dateChanged, this, [this] {
-        if (!m_bFilling) RefreshSheet();
+    connect(DTPicker1, &QDateEdit::dateChanged, this, [this](const QDate& day) {
+        if (m_bFilling || day == m_listedDay) return;
+        if (!mayLeaveEntry(QStringLiteral("검색일을 바꾸시겠습니까?"))) {
+            // 아니요: the day the list and the fields belong to comes back.
+            m_bFilling = true;
+            DTPicker1->setDate(m_listedDay);
+            m_bFilling = false;
+            backToTyping();
+            return;
+        }
+        RefreshSheet();
     });
     connect(spList, &fpSpread::buttonClicked, this, [this](int col, int row, int down) {
         if (!m_bFilling && col == colDone) doneToggled(row, down == 1);
     });
-    connect(spList, &fpSpread::leaveCell, this, [this](int, int row, int, int newRow, bool&) {
-        if (newRow > 0 && newRow != row) LoadEntryRow(newRow);
+    connect(spList, &fpSpread::leaveCell, this, [this](int, int row, int, int newRow, bool& cancel) {
+        if (newRow <= 0 || newRow == row) return;
+        if (!mayLeaveEntry(QStringLiteral("다른 일정을 불러오시겠습니까?"))) {
+            cancel = true;   // the row being typed stays the active one
+            backToTyping();
+            return;
+        }
+        LoadEntryRow(newRow);
     });
     connect(spList, &fpSpread::click, this, [this](int, int row) {
-        if (row == 1 && spList->activeRow() == 1 && txtMemo->toPlainText().isEmpty()) LoadEntryRow(1);
+        if (row == 1 && spList->activeRow() == 1 && txtMemo->toPlainText().isEmpty()) {
+            if (!mayLeaveEntry(QStringLiteral("다른 일정을 불러오시겠습니까?"))) {
+                backToTyping();
+                return;
+            }
+            LoadEntryRow(1);
+        }
+    });
+    // The box the clerk last typed in, to give the keys back there after a move is refused.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && (now == txtMemo || now == TxtTime[0] || now == TxtTime[1])) m_typingField = now;
     });
 }
 
@@ -220,6 +251,7 @@ void FrmTool_SCED_sub::RefreshSheet()
 {
     fpSpread& g = *spList;
     const QDate day = DTPicker1->date();
+    m_listedDay = day;
     QVector<ScheduleEntry> rows;
     m_bFilling = true;
     g.setMaxRows(0);
@@ -286,6 +318,17 @@ bool FrmTool_SCED_sub::holdsUnsavedEntries() const
 void FrmTool_SCED_sub::CloseAsking()
 {
     if (!holdsUnsavedEntries() || AskCloseWithoutSaving(this)) close();
+}
+
+bool FrmTool_SCED_sub::mayLeaveEntry(const QString& question)
+{
+    return !holdsUnsavedEntries() || AskDropUnsaved(question, this);
+}
+
+void FrmTool_SCED_sub::backToTyping()
+{
+    QWidget* field = m_typingField && m_typingField->isEnabled() ? m_typingField.data() : txtMemo;
+    if (field->isEnabled() && field->isVisible()) field->setFocus(Qt::OtherFocusReason);
 }
 
 void FrmTool_SCED_sub::closeEvent(QCloseEvent* e)

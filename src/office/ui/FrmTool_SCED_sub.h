@@ -5,6 +5,7 @@
 #include "controls/ControlSupport.h"
 #include <QDate>
 #include <QDialog>
+#include <QPointer>
 
 class QCheckBox;
 class QDateEdit;
@@ -35,6 +36,10 @@ public:
     bool holdsUnsavedEntries() const;
     // 닫기 and Esc: with unsaved typing the clerk is asked first; 아니요 keeps the window.
     void CloseAsking();
+    // A move away from the entry in the fields (another row of the list, another day, 신규): with
+    // unsaved typing the clerk is asked first, one question; true for 예 (the typing is dropped) or
+    // nothing to drop. 아니요 gives false and puts the keys back in the field being typed.
+    bool mayLeaveEntry(const QString& question);
 
     QCheckBox* chkDate = nullptr;
     QLineEdit* TxtTime[2] = {};
@@ -56,6 +61,8 @@ protected:
 
 private:
     void ClearMemo();
+    // The keys back in the box the clerk was typing in (the note box when none), where the caret was.
+    void backToTyping();
     // The fields as a save would store them: time, note and repeat kind.
     QString fieldsAsSaved() const;
     // What the fields show of a listed entry, as stored: typing is what differs from it.
@@ -75,4 +82,6 @@ private:
     kw::controls::FocusPresence m_timeFocus[2];
     QString m_sCaption;
     QString m_shownEntry;
+    QDate m_listedDay;                  // the day the list shows
+    QPointer<QWidget> m_typingField;    // the note or time box that last had the keys
 };
