@@ -12,6 +12,7 @@
 #include "shell/frmMain.h"
 #include <QMdiArea>
 #include <QCheckBox>
+#include <QDateEdit>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
@@ -88,6 +89,91 @@ TEST_F(ScheduleFixture, ClosingTheDayEditorWithANoteTypedAsksOnce)
     const bool ran = clerk.run();
     EXPECT_TRUE(ran) << qPrintable(clerk.failure());
     EXPECT_EQ(GetSQLValue(QStringLiteral("SELECT COUNT(*) FROM schedules")).toLongLong(), 0);
+    main->mdiArea()->closeAllSubWindows();
+    pump();
+    delete main;
+    pump();
+    kw::ui::setMainWindowFactory({});
+}
+
+// A note typed for a new entry, then a real click on another row of the day's list: the real box
+// asks "저장하지 않은 입력 내용은 없어집니다. 다른 일정을 불러오시겠습니까?" once; Enter (아니요) leaves the
+// caret in the note where it was and the next keys type on there. Another 검색일 (Up in the date
+// box) asks "검색일을 바꾸시겠습니까?" and 아니요 does the same. The click again answered 예 shows the
+// row's own entry and stores nothing.
+TEST_F(ScheduleFixture, MovingOffATypedNoteInTheDayEditorAsksOnce)
+{
+    kw::ui::setMsgBoxHandler({});   // real boxes, answered by keys
+    add("2024-06-15", "09:00", "meeting", 0);
+    add("2024-06-15", "12:00", "lunch", 0);
+    RegisterMainWindow();
+    kw::office::install();
+    ShowMainWindow();
+    frmMain* main = MainForm();
+    ASSERT_NE(main, nullptr);
+    main->runItem(QStringLiteral("mnuSchedule"));
+    auto* cal = kw::ui::FindForm<FrmTool_SCED>();
+    ASSERT_NE(cal, nullptr);
+
+    const auto noteHolds = [](const QString& text, int caret) {
+        return [text, caret] {
+            auto* d = DesktopScript::activeModal<FrmTool_SCED_sub>();
+            return d && d->txtMemo->hasFocus() && d->txtMemo->toPlainText() == text &&
+                   (caret < 0 || d->txtMemo->textCursor().position() == caret);
+        };
+    };
+    const auto rowCentre = [](int row) {
+        return [row] {
+            auto* d = DesktopScript::activeModal<FrmTool_SCED_sub>();
+            if (!d) return QPoint();
+            const QRect r = d->spList->cellRect(FrmTool_SCED_sub::colNote, row);
+            return d->spList->mapToGlobal(r.center());
+        };
+    };
+    const auto asked = [](const char* question) { return [question] { return DesktopScript::boxSays(QString::fromUtf8(question)); }; };
+    DesktopScript clerk;
+    clerk.waitFor(QStringLiteral("the calendar with the keys in it"), [cal] { return DesktopScript::keysReach(cal->spList); })
+        .keys({QStringLiteral("Return")})
+        .waitFor(QStringLiteral("the day editor with the caret in the note"), noteHolds(QString(), 0))
+        .type(QStringLiteral("visit"))
+        .keys({QStringLiteral("Left"), QStringLiteral("Left")})
+        .waitFor(QStringLiteral("the note typed, the caret moved back"), noteHolds(QStringLiteral("visit"), 3))
+        .click(QStringLiteral("the second row of the list"), rowCentre(2))
+        .waitFor(QStringLiteral("the question of the row"), asked("다른 일정을 불러오시겠습니까?"))
+        .keys({QStringLiteral("Return")})   // 아니요 is preselected
+        .waitFor(QStringLiteral("the note kept, the caret where it was"), noteHolds(QStringLiteral("visit"), 3))
+        .type(QStringLiteral("X"))
+        .waitFor(QStringLiteral("the note typed on at the caret"), noteHolds(QStringLiteral("visXit"), 4))
+        .then([] {
+            auto* d = DesktopScript::activeModal<FrmTool_SCED_sub>();
+            if (d) d->DTPicker1->setFocus(Qt::TabFocusReason);
+        })
+        .waitFor(QStringLiteral("the keys in the date box"), [] {
+            auto* d = DesktopScript::activeModal<FrmTool_SCED_sub>();
+            return d && d->DTPicker1->hasFocus();
+        })
+        .keys({QStringLiteral("Up")})
+        .waitFor(QStringLiteral("the question of the day"), asked("검색일을 바꾸시겠습니까?"))
+        .keys({QStringLiteral("Return")})
+        .waitFor(QStringLiteral("the day back, the note kept, the caret in it"), [] {
+            auto* d = DesktopScript::activeModal<FrmTool_SCED_sub>();
+            return d && d->DTPicker1->date() == QDate(2024, 6, 15) && d->txtMemo->hasFocus() &&
+                   d->txtMemo->toPlainText() == QStringLiteral("visXit") && d->txtMemo->textCursor().position() == 4 &&
+                   d->spList->maxRows() == 2;
+        })
+        .click(QStringLiteral("the second row again"), rowCentre(2))
+        .waitFor(QStringLiteral("the question of the row again"), asked("다른 일정을 불러오시겠습니까?"))
+        .keys({QStringLiteral("Tab"), QStringLiteral("Return")})   // 예
+        .waitFor(QStringLiteral("the row's own entry"), [] {
+            auto* d = DesktopScript::activeModal<FrmTool_SCED_sub>();
+            return d && d->txtMemo->toPlainText() == QStringLiteral("lunch") && d->spList->activeRow() == 2;
+        })
+        .keys({QStringLiteral("Escape")})
+        .waitFor(QStringLiteral("the calendar with the keys in it again"), [cal] { return DesktopScript::keysReach(cal->spList); });
+    const bool ran = clerk.run();
+    EXPECT_TRUE(ran) << qPrintable(clerk.failure());
+    EXPECT_EQ(GetSQLValue(QStringLiteral("SELECT COUNT(*) FROM schedules")).toLongLong(), 2);
+    EXPECT_EQ(GetSQLValue(QStringLiteral("SELECT COUNT(*) FROM schedules WHERE `note` = 'visXit'")).toLongLong(), 0);
     main->mdiArea()->closeAllSubWindows();
     pump();
     delete main;
