@@ -13,6 +13,7 @@
 #include <QMdiArea>
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QTest>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
@@ -122,6 +123,12 @@ TEST_F(ScheduleFixture, MovingOffATypedNoteInTheDayEditorAsksOnce)
                    (caret < 0 || d->txtMemo->textCursor().position() == caret);
         };
     };
+    const auto hourHolds = [](const QString& text) {
+        return [text] {
+            auto* d = DesktopScript::activeModal<FrmTool_SCED_sub>();
+            return d && d->TxtTime[0]->hasFocus() && d->TxtTime[0]->text() == text;
+        };
+    };
     const auto rowCentre = [](int row) {
         return [row] {
             auto* d = DesktopScript::activeModal<FrmTool_SCED_sub>();
@@ -168,7 +175,25 @@ TEST_F(ScheduleFixture, MovingOffATypedNoteInTheDayEditorAsksOnce)
             auto* d = DesktopScript::activeModal<FrmTool_SCED_sub>();
             return d && d->txtMemo->toPlainText() == QStringLiteral("lunch") && d->spList->activeRow() == 2;
         })
+        // An hour past 23 typed in the listed entry, then a click on the other row: the question
+        // comes alone (not the hour's range message over it), and 아니요 puts the keys back in the
+        // hour box.
+        .then([] {
+            auto* d = DesktopScript::activeModal<FrmTool_SCED_sub>();
+            if (d) d->TxtTime[0]->setFocus(Qt::TabFocusReason);
+        })
+        .waitFor(QStringLiteral("the hour box"), hourHolds(QStringLiteral("12")))
+        .type(QStringLiteral("25"))
+        .waitFor(QStringLiteral("the hour typed"), hourHolds(QStringLiteral("25")))
+        .click(QStringLiteral("the first row"), rowCentre(1))
+        .waitFor(QStringLiteral("the question of the row from the hour box"), asked("다른 일정을 불러오시겠습니까?"))
+        .keys({QStringLiteral("Return")})
+        .waitFor(QStringLiteral("the keys back in the hour box, no other box"), hourHolds(QStringLiteral("25")))
+        .then([] { QTest::qWait(300); })
+        .waitFor(QStringLiteral("still no other box"), hourHolds(QStringLiteral("25")))
         .keys({QStringLiteral("Escape")})
+        .waitFor(QStringLiteral("the question of Esc"), asked("창을 닫으시겠습니까?"))
+        .keys({QStringLiteral("Tab"), QStringLiteral("Return")})   // 예
         .waitFor(QStringLiteral("the calendar with the keys in it again"), [cal] { return DesktopScript::keysReach(cal->spList); });
     const bool ran = clerk.run();
     EXPECT_TRUE(ran) << qPrintable(clerk.failure());

@@ -30,6 +30,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QScopedValueRollback>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -322,7 +323,11 @@ void FrmTool_SCED_sub::CloseAsking()
 
 bool FrmTool_SCED_sub::mayLeaveEntry(const QString& question)
 {
-    return !holdsUnsavedEntries() || AskDropUnsaved(question, this);
+    if (!holdsUnsavedEntries()) return true;
+    // The click that moves away has already taken the keys from a time box: its range message
+    // waits until the question is answered (아니요 gives the box the keys again, 예 drops its text).
+    const QScopedValueRollback<bool> asking(m_bAskingMove, true);
+    return AskDropUnsaved(question, this);
 }
 
 void FrmTool_SCED_sub::backToTyping()
@@ -559,7 +564,8 @@ bool FrmTool_SCED_sub::eventFilter(QObject* o, QEvent* e)
             // (and not twice when a save refuses the same box).
             if (!timeBoxInRange(i) && !m_bTimeRefusing)
                 QTimer::singleShot(0, this, [this, i] {
-                    if (isVisible() && !m_bTimeRefusing && !timeBoxInRange(i) && !TxtTime[i]->hasFocus()) refuseTimeBox(i);
+                    if (isVisible() && !m_bTimeRefusing && !m_bAskingMove && !timeBoxInRange(i) && !TxtTime[i]->hasFocus())
+                        refuseTimeBox(i);
                 });
         }
     }

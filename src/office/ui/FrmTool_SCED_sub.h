@@ -79,6 +79,7 @@ private:
     bool m_bFirstActivate = true;
     bool m_bFilling = false;
     bool m_bTimeRefusing = false;   // a time box's range message is showing
+    bool m_bAskingMove = false;     // the question of a move away from typing is showing
     kw::controls::FocusPresence m_timeFocus[2];
     QString m_sCaption;
     QString m_shownEntry;
