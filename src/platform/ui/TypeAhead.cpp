@@ -41,10 +41,11 @@ public:
         m_returnWait.setSingleShot(true);
         m_returnWait.setInterval(kReturnWaitMs);
         connect(&m_returnWait, &QTimer::timeout, this, [this] { m_onTheWay = 0; });
-        // The focus has moved on from where it was when the window showed: to the window, or to a
-        // window it opened in turn.
+        // The focus has come to a window that was not on the screen when the hold began: the window,
+        // or a window it opened in turn. The windows that were there (the main window the focus goes
+        // back to as the menu that opened the window closes) don't end the hold.
         connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* w) {
-            if (w && m_opening && w != m_from) giveBack();
+            if (w && m_opening && !m_before.contains(w)) giveBack();
         });
         qApp->installEventFilter(this);
         qApp->installNativeEventFilter(this);
@@ -56,7 +57,11 @@ public:
         if (e->type() == QEvent::Show && watched->isWidgetType()) {
             auto* w = static_cast<QWidget*>(watched);
             if (takesFocus(w) && !w->isActiveWindow()) {
-                if (!m_opening) m_from = QGuiApplication::focusWindow();
+                if (!m_opening) {
+                    m_before.clear();
+                    for (QWindow* shown : QGuiApplication::topLevelWindows())
+                        if (shown->isVisible() && shown != w->windowHandle()) m_before.insert(shown);
+                }
                 m_opening = w;
                 m_focusWait.start();
             }
@@ -102,7 +107,7 @@ private:
     {
         const QPointer<QWidget> opening = m_opening;
         m_opening = nullptr;
-        m_from = nullptr;
+        m_before.clear();
         m_focusWait.stop();
         m_pressed.clear();
         send(opening ? opening->windowHandle() : nullptr);
@@ -137,7 +142,7 @@ private:
 
     xcb_connection_t* m_connection;
     QPointer<QWidget> m_opening;     // the window shown that has not had the focus yet
-    QPointer<QWindow> m_from;        // the window that had the focus when it showed
+    QSet<QWindow*> m_before;         // the windows on the screen when the hold began (compared only)
     std::deque<QByteArray> m_held;   // the key events kept back, in the order typed
     QSet<uint8_t> m_pressed;         // the keys whose press is held: their release waits with them
     int m_onTheWay = 0;              // keys given back that have not come round yet
