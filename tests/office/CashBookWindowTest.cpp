@@ -526,6 +526,43 @@ TEST_F(CashBookWindow, EachMonthOpensWithTheClosingBalanceShownForTheMonthBefore
             << month;
 }
 
+// 금액소수점수 changed in the options while the cash book stays open: after F5 the rows show the
+// decimals now in force, and December still opens with the balance November's rows close with, as
+// does the total the month-end rebuild keeps for November (four incomes of 1,000.5 close November at
+// 4,004 whole, 4,002.00 at two decimals).
+TEST_F(CashBookWindow, ADecimalsChangeWhileOpenKeepsDecemberOpeningAtNovembersClosing)
+{
+    for (int i = 0; i < 4; ++i) Seed::cashEntry(QStringLiteral("2026-11-0%1").arg(i + 2), QStringLiteral("매출"), 1000.5, 0);
+    const struct {
+        int opened, changed;
+        const char* closing;
+        double stored;
+    } cases[] = {{0, 2, "4,002.00", 4002}, {2, 0, "4,004", 4004}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "opened at " << c.opened << ", changed to " << c.changed);
+        g_lAmountDecimals = c.opened;
+        open();
+        g_lAmountDecimals = c.changed;   // as the options window sets it when saved
+        std::string novemberCloses;
+        for (const auto& [from, to] : {std::pair{"2026-11-01", "2026-11-30"}, std::pair{"2026-12-01", "2026-12-31"}}) {
+            w->DTPicker[0]->setText(QString::fromLatin1(from));
+            w->DTPicker[1]->setText(QString::fromLatin1(to));
+            press(Qt::Key_F5);
+            ASSERT_GE(g->maxRows(), 2);
+            if (novemberCloses.empty()) novemberCloses = g->displayText(C::colBalance, g->maxRows() - 1).toStdString();
+        }
+        EXPECT_EQ(novemberCloses, c.closing);
+        EXPECT_EQ(g->displayText(C::colBalance, 1).toStdString(), novemberCloses);
+        env.boxes().queue(kw::ui::vbYes);
+        QTest::mouseClick(w->btnRecCal, Qt::LeftButton);
+        EXPECT_EQ(GetSQLValue(QStringLiteral("SELECT amount FROM transfer WHERE sMonth = '2026-11'")).toDouble(), c.stored);
+        w->close();
+        pump();
+        w = nullptr;
+    }
+    g_lAmountDecimals = 0;
+}
+
 // The totals grid under the list shows its sums whole, also for a month of large amounts; a column
 // widened for its total is widened in the list above as well, so both stay in line.
 TEST_F(CashBookWindow, TheTotalsShowWholeInLineWithTheList)

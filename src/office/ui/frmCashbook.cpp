@@ -228,13 +228,11 @@ void frmCashbook::InitSheet()
         g.setCursor(c, -1);
         g.setColHidden(true);
     }
-    for (int c : {int(colIncome), int(colOutlay), int(colBalance)})
-        SetCellTypeNumber(g, c, g_lAmountDecimals, true, -1, true, false);
     SetColLock(g, colSection, false, true);
     SetColLock(g, colBalance, false, true);
 
     InitSumSpread(*spTotal, g, colDate);
-    for (int c : {int(colIncome), int(colOutlay)}) SetCellTypeNumber(*spTotal, c, g_lAmountDecimals, true, -1, true, false);
+    applyAmountDecimals();
     // The totals row stands alone under the entries: no headers, no scroll bars.
     spTotal->setColHeadersShow(false);
     spTotal->view()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -294,12 +292,23 @@ void frmCashbook::btnView_Click()
     RefreshSheet();
 }
 
+void frmCashbook::applyAmountDecimals()
+{
+    m_amountDecimals = g_lAmountDecimals;
+    for (int c : {int(colIncome), int(colOutlay), int(colBalance)})
+        SetCellTypeNumber(*spList, c, m_amountDecimals, true, -1, true, false);
+    for (int c : {int(colIncome), int(colOutlay)}) SetCellTypeNumber(*spTotal, c, m_amountDecimals, true, -1, true, false);
+}
+
 void frmCashbook::RefreshSheet()
 {
     fpSpread& g = *spList;
     QScopedValueRollback busy(m_bInEndEdit, true);   // the grid's own writes are no edits
     g.setReDraw(false);
     g.setMaxRows(0);
+    // 금액소수점수 changed in the options while the window stayed open: the rows are shown at the
+    // decimals now in force, and the balance brought forward is summed at the same decimals.
+    if (m_amountDecimals != g_lAmountDecimals) applyAmountDecimals();
     const long section = qMax(0, cmbStlSec->currentIndex());
     const long ctype = cmbStlDtl->currentData().toLongLong();
     const QString from = DateText(DTPicker[0]), to = DateText(DTPicker[1]);
@@ -308,7 +317,7 @@ void frmCashbook::RefreshSheet()
     bool listed = false;
     try {
         kw::db::Connection& cn = MainDb();
-        broughtForward = GetCashBookPrevBaln(cn, from, section, ctype);
+        broughtForward = GetCashBookPrevBaln(cn, from, section, ctype, m_amountDecimals);
         g.setMaxRows(1);
         entries = ListEntries(cn, from, to, section, ctype);
         listed = true;
@@ -454,7 +463,7 @@ bool frmCashbook::DeleteEntry(long code)
             ShowWarning(QStringLiteral("코드[%1]에 해당하는 자료를 찾을 수 없습니다.").arg(code));
             return false;
         }
-        if (!CashBookStore(cn).DeleteEntry(code)) {
+        if (!CashBookStore(cn, m_amountDecimals).DeleteEntry(code)) {
             ShowWarning(QStringLiteral("코드[%1]에 해당하는 자료를 삭제할 수 없습니다.").arg(code));
             return false;
         }
@@ -471,7 +480,7 @@ bool frmCashbook::DeleteEntry(long code)
 bool frmCashbook::InsertEntry(const QString& date, const QString& title, long ctype, long& code)
 {
     try {
-        code = CashBookStore(MainDb()).InsertEntry(date, title, ctype);
+        code = CashBookStore(MainDb(), m_amountDecimals).InsertEntry(date, title, ctype);
         return true;
     } catch (const std::exception& e) {
         ReportDbFailure(e);
@@ -490,7 +499,7 @@ bool frmCashbook::RecordEditCol(long code, const QString& sColName, const QVaria
         const CashColumn column = CashColumnFromId(sColName);
         if (column == CashColumn::Unknown)
             throw kw::db::DbException(kw::db::errUnknownColumn, QStringLiteral("Item cannot be found in the collection."));
-        if (!CashBookStore(MainDb()).EditColumn(code, column, vNewValue)) {
+        if (!CashBookStore(MainDb(), m_amountDecimals).EditColumn(code, column, vNewValue)) {
             ShowWarning(QStringLiteral("코드[%1]에 해당하는 자료를 찾을 수 없습니다.").arg(code));
             return false;
         }
@@ -629,7 +638,7 @@ void frmCashbook::endEdit(int col, int row, bool changeMade)
         case colTypeName: ok = RecordEditCol(code, QStringLiteral("ctype"), value); break;
         case colAcnt:
             try {
-                ok = code > 0 && CashBookStore(MainDb()).EditColumns(
+                ok = code > 0 && CashBookStore(MainDb(), m_amountDecimals).EditColumns(
                                      code, {{CashColumn::Account, text},
                                             {CashColumn::Income, kw::grid::CellNumber(g.cellText(colIncome, row))},
                                             {CashColumn::Outlay, kw::grid::CellNumber(g.cellText(colOutlay, row))}});
@@ -706,7 +715,7 @@ void frmCashbook::mnuTool_ReBaln_Click()
     if (AskYesNo(text, QString(), false) != kw::ui::vbYes) return;
     try {
         kw::ui::WaitCursor wait;
-        CashBookStore(MainDb()).RebuildBalances();
+        CashBookStore(MainDb(), m_amountDecimals).RebuildBalances();
     } catch (const std::exception& e) {
         ShowProcError(e, QStringLiteral("mnuTool_ReBaln_Click"), QStringLiteral("frmCashbook"), QStringLiteral("Form"));
         return;

@@ -86,11 +86,16 @@ private:
     void restoreOld(int col, int row);
     void lockBroughtForward();
     bool isSpecialCompany() const;
+    // The amount columns of both grids take 금액소수점수 as it is now.
+    void applyAmountDecimals();
 
     bool m_bFirstActivate = true;
     bool m_bFindAccount = false;
     bool m_bEnterKey = false;
     bool m_bInEndEdit = false;
+    // The decimals the amount columns show: the window's balances and its saves count each amount
+    // rounded to these, as the rows show it.
+    int m_amountDecimals = 0;
     QString m_sOldText;
     QRect m_loadedGeometry;
 };
