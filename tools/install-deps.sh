@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-charts-dev libqt6opengl6-dev qt6-qpa-plugins qt6-translations-l10n
+  # the keys typed while a window opens are held for it on the X desktop, through Qt's own libxcb
+  libxcb1-dev
   libsqlite3-dev
   libcurl4-openssl-dev libssl-dev
   libxlsxwriter-dev
