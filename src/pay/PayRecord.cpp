@@ -283,11 +283,15 @@ void PayRecord::readStaffPaySettings(const RecordsetPtr& rs)
     m_PensionGrade = inum(rs, "gugmin");
     m_PensionBase = num(rs, "gugnum");
     if (m_PensionBase == 0 && m_PensionGrade != 0) {
-        // A grade without its base: the grade's standard monthly income, kept in the staff row.
-        const double avg =
-            Val(GetBoundSQLValue(QStringLiteral("SELECT avgcost FROM taxlist WHERE code = ?"), {m_PensionGrade}).toString());
-        if (ExecuteBoundSQL(QStringLiteral("UPDATE staff SET gugnum = ? WHERE code = ?"),
-                            {kw::text::Round15(avg), qlonglong(m_StaffCode)}) >= 1)
+        // A grade without its base: the grade's standard monthly income, kept in the staff row. A
+        // standard income the grade table holds as no number is no base either, never 0: the pension
+        // over it is marked and the month refused, and the staff row keeps what it holds.
+        const QVariant stored = GetBoundSQLValue(QStringLiteral("SELECT avgcost FROM taxlist WHERE code = ?"), {m_PensionGrade});
+        const double avg = stored.typeId() == QMetaType::Double ? stored.toDouble() : Val(stored.toString());
+        if (!kw::text::IsHeldNumber(avg))
+            m_PensionBase = avg;
+        else if (ExecuteBoundSQL(QStringLiteral("UPDATE staff SET gugnum = ? WHERE code = ?"),
+                                 {kw::text::Round15(avg), qlonglong(m_StaffCode)}) >= 1)
             m_PensionBase = avg;
     }
 

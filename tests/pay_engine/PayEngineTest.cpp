@@ -592,3 +592,21 @@ TEST_F(PayEngine, PensionBaseFromGrade)
     EXPECT_EQ(r.pnlName[PayRecord::pnlInsurances], QStringLiteral("연금,건강,고용"));
     EXPECT_EQ(r.pnlName[PayRecord::pnlFamilyCount], QStringLiteral("1"));
 }
+
+// A grade whose standard income the grade table holds as no number (another program's text or bytes):
+// the base is no number either, never 0, nothing is written to the staff row, and the month's pension
+// line is marked so the save refuses it by name.
+TEST_F(PayEngine, PensionBaseFromAGradeStoredAsNoNumberIsNoNumber)
+{
+    for (const char* stored : {"'Infinity'", "'Infinity' || char(10)", "X'496E66696E697479'", "'abc'"}) {
+        SCOPED_TRACE(stored);
+        ASSERT_EQ(ExecuteSQL(QStringLiteral("UPDATE taxlist SET avgcost = %1 WHERE code = 10").arg(QString::fromUtf8(stored))), 1);
+        const long kim = addEmployee({.gugmin = 10, .gugnum = 0, .goyong = 1});
+        auto r = open(kim, opts(true, false));
+        EXPECT_FALSE(kw::text::IsHeldNumber(r->m_PensionBase)) << r->m_PensionBase;
+        EXPECT_EQ(GetSQLValue(QStringLiteral("SELECT gugnum FROM staff WHERE code = %1").arg(kim)).toDouble(), 0);
+        r->SetDefaultWorkdayAndPayDate(r->year, r->month, true);
+        EXPECT_FALSE(kw::text::IsHeldNumber(amount(*r, r->m_RowPension))) << amount(*r, r->m_RowPension);
+        EXPECT_TRUE(r->ValueNotHeldRefusal().startsWith(QStringLiteral("[국민연금]의 값 범위초과"))) << r->ValueNotHeldRefusal().toStdString();
+    }
+}
