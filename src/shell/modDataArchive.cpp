@@ -308,6 +308,44 @@ bool ownTablesThere(Db& db, OwnDatabase which, QStringList* missing, QString* wh
     return missing->isEmpty();
 }
 
+// The rows the installed empty database brings and the program never makes again nor deletes:
+// the company record whose login id the login checks, the reserved code 1 of the employees, the code
+// tables and the pay accounts (the lists join every employee to its department, position and class,
+// and a first new employee would take the reserved code and stay unlisted), the statutory
+// deductions' accounts 2 to 6, the captions' row of the user fields and the cash book's settlement
+// type 1 "현금". A database without one of them was not made by the program: after its restore nobody
+// could log in, or employees or entries would no longer be listed.
+bool reservedRowsThere(Db& db, QString* why)
+{
+    static const struct {
+        const char* table;
+        const char* key;
+        int from, to;
+    } kReserved[] = {{"local_user", "code", 1, 1}, {"staff", "code", 1, 1},  {"bstation", "code", 1, 1},
+                     {"promotion", "code", 1, 1},  {"gubun", "code", 1, 1},  {"gejung", "code", 1, 6},
+                     {"userselect", "scode", 1, 1}, {"stltypes", "code", 1, 1}};
+    QStringList missing;
+    for (const auto& r : kReserved) {
+        for (int code = r.from; code <= r.to; ++code) {
+            QStringList found;
+            const QByteArray sql = QStringLiteral("SELECT 1 FROM %1 WHERE %2 = %3 LIMIT 1")
+                                       .arg(QLatin1String(r.table), QLatin1String(r.key))
+                                       .arg(code)
+                                       .toLatin1();
+            if (!db.rows(sql.constData(), &found)) {
+                if (why) *why = db.error();
+                return false;
+            }
+            if (found.isEmpty()) missing << QStringLiteral("%1 %2 %3").arg(QLatin1String(r.table), QLatin1String(r.key)).arg(code);
+        }
+    }
+    if (missing.isEmpty()) return true;
+    if (why)
+        *why = QStringLiteral("급여관리 프로그램이 설치할 때 넣는 기본 자료가 없습니다. (없는 자료: ") + missing.join(QStringLiteral(", ")) +
+               QLatin1Char(')');
+    return false;
+}
+
 // The main database's schema version: the program reads it from the options and upgrades any
 // older version; a database without it counts as the oldest. False with *why when it can't be read.
 bool schemaVersionOf(Db& db, int* version, QString* why)
@@ -1084,7 +1122,7 @@ bool CheckMainDatabase(const QString& path, QString* why)
             *why = QStringLiteral("이 프로그램보다 새 버전(%1)의 데이터입니다. 프로그램을 최신 버전으로 바꾼 뒤 복구하세요.").arg(v);
         return false;
     }
-    return ownColumnsThere(db, OwnDatabase::Main, v, why);
+    return ownColumnsThere(db, OwnDatabase::Main, v, why) && reservedRowsThere(db, why);
 }
 
 bool CheckTaxDatabase(const QString& path, QString* why)

@@ -114,8 +114,10 @@ QString SwapMarkerPath(const QString& dataFolder);
 
 // The main database's check: a database with every table the program opens, nothing in its schema
 // the program does not make (OwnSchema.h), a schema version the program can read or upgrade, and
-// every column the program uses, but those the upgrade of that version adds. *why says what is
-// wrong otherwise.
+// every column the program uses, but those the upgrade of that version adds, and the rows the
+// installed empty database brings that the program never makes again (the company record, the
+// reserved code 1 of the employees, code tables and pay accounts, the statutory deductions'
+// accounts, the user fields' captions and the cash type "현금"). *why says what is wrong otherwise.
 bool CheckMainDatabase(const QString& path, QString* why = nullptr);
 // The tax database's check: every table of the program's tax file, only the program's schema,
 // every column of it, and rows in the income-tax and national-pension tables.

@@ -326,6 +326,15 @@ TEST_F(RestoreTest, ArchivesThatAreNoBackupOfThisProgramAreRefusedAndTheFolderSt
         cases << Case{"statutory file without " + table,
                       {{"dbMain.mdb", goodMain}, {"dbTaxList.mdb", databaseBytes(ttax, "DROP TABLE " + table + ";")}},
                       table};
+    // The rows the installation brings and the program never makes again: without the company
+    // record nobody logs in, without a reserved code 1 the lists leave employees or entries out.
+    for (const char* row : {"local_user code 1", "staff code 1", "bstation code 1", "promotion code 1", "gubun code 1",
+                            "gejung code 1", "gejung code 4", "userselect scode 1", "stltypes code 1"}) {
+        const QStringList p = QString::fromLatin1(row).split(' ');
+        cases << Case{"main database without " + QString::fromLatin1(row),
+                      {{"dbMain.mdb", databaseBytes(tmain, QStringLiteral("DELETE FROM %1 WHERE %2 = %3;").arg(p[0], p[1], p[2]))}},
+                      U("없는 자료: ") + QString::fromLatin1(row)};
+    }
     Seed::employee({.name = U("다")});
     env->closeDatabases();
     QFile::setPermissions(main(), kOwnerFile | QFileDevice::ReadGroup);
