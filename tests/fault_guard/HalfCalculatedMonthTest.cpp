@@ -149,6 +149,26 @@ TEST_F(HalfCalculatedMonth, F2AndTheCopyRefuseItUntilAWholeCalculationFinishes)
     delete w;
 }
 
+// Opened while the bounds are missing, with 다라 the first employee listed: the window opens on
+// 다라's December, marked, after one box that names the cause, and F2 refuses it.
+TEST_F(HalfCalculatedMonth, TheWindowOpensOnAFirstMonthItCannotCalculate)
+{
+    dropPensionBounds();
+    const int seen = env.boxes().count();
+    frmPay* w = kwtest::openActivePayWindow(1, 0, QStringLiteral("다라"));
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(env.boxes().count() - seen, 1) << boxesSince(seen).toStdString();
+    EXPECT_TRUE(boxesSince(seen).contains(kMissingBounds)) << boxesSince(seen).toStdString();
+    EXPECT_EQ(w->pnlName[0]->Caption(), QStringLiteral("다라"));
+    EXPECT_EQ(w->htField[1]->Text(), QStringLiteral("31"));
+    EXPECT_TRUE(markedNotCalculated(w));
+    press(w, Qt::Key_F2);
+    EXPECT_TRUE(boxesSince(seen).contains(QStringLiteral("[다라]님의 2026년 12월 급여는 계산을 마치지 못해 저장하지 않았습니다.")))
+        << boxesSince(seen).toStdString();
+    EXPECT_EQ(months(QStringLiteral("2026-12")), 0);
+    delete w;
+}
+
 // The whole-staff copy saves the months it could calculate and names the one it could not.
 TEST_F(HalfCalculatedMonth, TheWholeStaffCopySavesTheOthersAndNamesIt)
 {

@@ -1,5 +1,5 @@
 // A statutory tables file of an older installation lacks the pension bounds: the pay window tells the
-// clerk which file lacks what, and stays open with what was typed.
+// clerk which file lacks what, and stays open with what was typed; a pay window opened then opens too.
 #include "TestEnv.h"
 #include "builders/AccountBuilders.h"
 #include "controls/HCText.h"
@@ -53,15 +53,14 @@ TEST(MissingStatutoryTable, ThePayWindowNamesTheFileAndStaysOpen)
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(w->htField[2]->Text(), QStringLiteral("2500000"));
 
-    // Opening another pay window (the 급여계산 menu) fails with the same words, which the menu's
-    // click shows in its box.
+    // Opening another pay window (the 급여계산 menu) says the same words in one box and opens on
+    // the month it could not calculate, marked so.
+    env.boxes().clear();
     frmPay other;
-    try {
-        other.SetFormMode(1, nullptr, 0);
-        ADD_FAILURE() << "the window calculated without the bounds";
-    } catch (const kw::db::DbException& e) {
-        EXPECT_TRUE(e.description().contains(missing)) << e.description().toStdString();
-    }
+    other.SetFormMode(1, nullptr, 0);
+    ASSERT_EQ(env.boxes().count(), 1);
+    EXPECT_TRUE(env.boxes().last().text.contains(missing)) << env.boxes().last().text.toStdString();
+    EXPECT_TRUE(other.record().FiguresNotCalculated());
     delete w;
     g_iInsuranceAuto = 0;
     g_bIncomeTaxAuto = true;

@@ -683,12 +683,17 @@ void frmPay::SetFormMode(long Mode, QWidget* Frm, long iParam)
         setWindowTitle(QStringLiteral("사원급여 - 『급여등록』"));
         chkPayCheck->setChecked(true);
         hPayDate->setEnabled(true);
-        SearchStaffList();
+        // The window opens also when the first employee's month can't be calculated (or read): it
+        // shows that month marked, as a pick does, and the clerk can go on to another employee or month.
+        const bool staffRead = calculates([this] { SearchStaffList(); });
         takeInputs();
         m_rec.year = hcmbDay[0]->Text();
         m_rec.month = hcmbDay[1]->Text();
-        m_rec.LoadPayMonth(0, 0);
-        if (m_rec.m_PayCode == 0) m_rec.SetDefaultWorkdayAndPayDate(m_rec.year, m_rec.month, true);
+        if (staffRead)
+            calculates([this] {
+                m_rec.LoadPayMonth(0, 0);
+                if (m_rec.m_PayCode == 0) m_rec.SetDefaultWorkdayAndPayDate(m_rec.year, m_rec.month, true);
+            });
         showRecord();
         entriesShown();
     } else if (Mode == 2) {
