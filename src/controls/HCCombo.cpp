@@ -100,10 +100,14 @@ void HCComboList::focusInEvent(QFocusEvent* e)
     if (!m_focus.arrives(e)) return;
     if (m_owner->m_focusEffect) m_owner->paintList(m_owner->m_focusEffectParam);
     if (m_owner->m_autoShowItem && !FocusValidation::busy()) {
-        // Dropped once the focus change is over, and only if the list still has the focus.
+        // Dropped once the focus change is over, and only if the list still has the focus and no
+        // box has come up over its window meanwhile: the box that came up while the window manager
+        // has not yet given it the focus (a save's message after the focus went back to the list)
+        // takes the clerk's keys, not a list dropped over it.
         QPointer<HCComboList> self(this);
         QTimer::singleShot(0, this, [self] {
-            if (self && self->hasFocus() && self->count() > 0) self->showPopup();
+            const QWidget* modal = QApplication::activeModalWidget();
+            if (self && self->hasFocus() && self->count() > 0 && (!modal || modal == self->window())) self->showPopup();
         });
     }
     emit m_owner->GotFocus();

@@ -10,6 +10,7 @@
 #include "core/modGlobal.h"
 #include "core/ui/modFrmCtrl.h"
 #include "pay/ui/Install.h"
+#include "controls/HCCombo.h"
 #include "controls/HCText.h"
 #include "pay/ui/frmGejung.h"
 #include "pay/ui/frmGejung_sub.h"
@@ -17,6 +18,7 @@
 #include "platform/spread/fpSpread.h"
 #include "platform/ui/MsgBox.h"
 #include "shell/frmMain.h"
+#include <QElapsedTimer>
 #include <QMdiArea>
 #include <QPushButton>
 #include <QTableView>
@@ -179,4 +181,58 @@ TEST_F(PayOnDesktop, ClosingTheAccountEditorWithANameTypedAsksOnce)
     const bool ran = clerk.run();
     EXPECT_TRUE(ran) << qPrintable(clerk.failure());
     EXPECT_EQ(GetSQLValue(QStringLiteral("SELECT COUNT(*) FROM gejung WHERE slist LIKE 'bonus%'")).toLongLong(), 0);
+}
+
+// The month list taken by Tab and closed with Esc, then F2: the save's message (no employee to pay:
+// "[기본급]은(는) 필수 입력 사항입니다." or "사원을 선택하여 주십시요.") comes up while the focus goes
+// back to the list; the list does
+// not drop down over the box, so the box takes the keys and Enter closes it. Ten rounds: which
+// window has the focus while the box comes up is the window manager's race.
+TEST_F(PayOnDesktop, F2OnTheMonthListBringsItsMessageWithoutTheListOverIt)
+{
+    RegisterMainWindow();
+    kw::pay::install();
+    ShowMainWindow();
+    main = MainForm();
+    ASSERT_NE(main, nullptr);
+    main->runItem(QStringLiteral("mnuPays_Count"));
+    pay = kw::ui::FindForm<frmPay>();
+    ASSERT_NE(pay, nullptr);
+    QWidget* monthList = pay->hcmbDay[1]->cmbMain;
+    const auto message = [] {
+        return DesktopScript::boxSays(QStringLiteral("[기본급]은(는) 필수 입력 사항입니다.")) ||
+               DesktopScript::boxSays(QStringLiteral("사원을 선택하여 주십시요."));
+    };
+    int dropped = 0;
+    QElapsedTimer shown;
+    DesktopScript clerk;
+    clerk.waitFor(QStringLiteral("the pay window active"), [&] { return DesktopScript::keysReach(pay->htField[0]); }, 10000);
+    for (int round = 1; round <= 10; ++round) {
+        clerk.then([&] { pay->hcmbDay[0]->SetFocus(); })
+            .waitFor(QStringLiteral("the year list dropped"), [] { return QApplication::activePopupWidget() != nullptr; })
+            .keys({QStringLiteral("Escape")})
+            .waitFor(QStringLiteral("the year list closed, the focus in it"), [&] {
+                return !QApplication::activePopupWidget() && QApplication::focusWidget() == pay->hcmbDay[0]->cmbMain;
+            })
+            .keys({QStringLiteral("Tab")})
+            .waitFor(QStringLiteral("the month list dropped (round %1)").arg(round),
+                     [] { return QApplication::activePopupWidget() != nullptr; })
+            .keys({QStringLiteral("Escape")})
+            .waitFor(QStringLiteral("the month list closed, the focus in it"), [&] {
+                return !QApplication::activePopupWidget() && QApplication::focusWidget() == monthList;
+            })
+            .keys({QStringLiteral("F2")})
+            .waitFor(QStringLiteral("the message (round %1)").arg(round), message)
+            .then([&] { shown.start(); })
+            .waitFor(QStringLiteral("a moment with the message"), [&] {
+                if (QApplication::activePopupWidget()) ++dropped;
+                return shown.elapsed() > 300;
+            })
+            .keys({QStringLiteral("Return")})
+            .waitFor(QStringLiteral("the message closed by Enter (round %1)").arg(round),
+                     [] { return QApplication::activeModalWidget() == nullptr && !QApplication::activePopupWidget(); });
+    }
+    const bool ran = clerk.run(120000);
+    EXPECT_TRUE(ran) << qPrintable(clerk.failure());
+    EXPECT_EQ(dropped, 0);
 }
