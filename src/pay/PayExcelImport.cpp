@@ -225,9 +225,19 @@ private:
                 find.bind(1, QString::fromUtf8(a.name)).bind(2, a.section);
                 const kw::db::RecordsetPtr rs = find.query();
                 a.code = rs && !rs->eof() ? long(kw::text::Val(rs->text(QStringLiteral("code")))) : 0;
-                a.rate = a.code != 0 && a.section == 1 ? kw::text::Val(rs->text(QStringLiteral("ipercent"))) : 0;
                 if (a.code == 0)
                     return stop(QStringLiteral("급여관리DB에서 '") + QString::fromUtf8(a.name) + QStringLiteral("' 을(를) 찾을 수 없습니다."));
+                if (a.section != 1) continue;
+                // The rate as the pay window reads it: a number column's text or bytes that spell
+                // no number read as no number, never as 0, and a later recalculation of the month
+                // would take it from the line; no rate at all (a Null) is 0.
+                const QVariant rate = rs->value(QStringLiteral("ipercent"));
+                a.rate = rate.isNull() ? 0 : rate.typeId() == QMetaType::Double || rate.typeId() == QMetaType::LongLong
+                                                 ? rate.toDouble()
+                                                 : kw::text::Val(rate.toString());
+                if (!std::isfinite(a.rate))
+                    return stop(QStringLiteral("급여관리DB의 '") + QString::fromUtf8(a.name) +
+                                QStringLiteral("' 적용률이 숫자가 아닙니다. 계정관리에서 적용률을 다시 입력하세요."));
             }
             // Each statement of the rows is prepared once here and bound per row.
             m_findPay = m_cn.prepare(QStringLiteral("SELECT code FROM paylist WHERE sdate = ? AND scode = ?"));

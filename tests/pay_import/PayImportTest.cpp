@@ -249,6 +249,27 @@ TEST_F(PayImport, UnknownEmployeeStopsAfterTheRowsAbove)
     EXPECT_EQ(GetRecordCount(QStringLiteral("paylist"), QStringLiteral("scode = %1").arg(lee)), 0);
 }
 
+// A deduction line carries its account's rate, and a later recalculation of the month takes the
+// premium's rate from it: a rate the accounts hold as no number stops the import before a row is
+// written, where it was carried as 0 (a retyped month then paid no premium).
+TEST_F(PayImport, ADeductionRateStoredAsNoNumberStopsTheImportNamingItsAccount)
+{
+    const char* const spellings[] = {"'abc'", "''", "'Infinity'", "x'00'"};
+    for (const char* spelling : spellings) {
+        ASSERT_EQ(ExecuteSQL(QStringLiteral("UPDATE gejung SET ipercent = %1 WHERE slist = '고용보험'").arg(QLatin1String(spelling))), 1);
+        const PayImportResult r = import({march({payRow("김철수", {1000000.0})})});
+        EXPECT_EQ(r.outcome, PayImportResult::Stopped) << spelling;
+        EXPECT_EQ(r.message, QStringLiteral("급여관리DB의 '고용보험' 적용률이 숫자가 아닙니다. 계정관리에서 적용률을 다시 입력하세요.")) << spelling;
+        EXPECT_EQ(payCount(), 0) << spelling;
+        EXPECT_EQ(lineCount(), 0) << spelling;
+    }
+    // A rate stored as a text of a number (an old database) is that rate.
+    ASSERT_EQ(ExecuteSQL(QStringLiteral("UPDATE gejung SET ipercent = ' 0.9' WHERE slist = '고용보험'")), 1);
+    const PayImportResult r = import({march({payRow("김철수", {1000000.0, {}, {}, {}, {}, {}, 9000.0})})});
+    ASSERT_EQ(r.outcome, PayImportResult::Finished) << r.message.toStdString();
+    EXPECT_EQ(num(QStringLiteral("SELECT listper FROM gejunglist WHERE gcode = %1").arg(account("고용보험"))), 0.9);
+}
+
 TEST_F(PayImport, MissingSheetHeadingOrEmptyNameEndsAsTheRulesSay)
 {
     // Only "03월": the sheet of March is named 3월.
