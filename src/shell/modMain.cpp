@@ -152,31 +152,64 @@ bool dataFileWritable()
     return false;
 }
 
-// The program's tables that a database lacks (OwnSchema.h); empty also when its schema can't be
-// read, which the open that follows reports in its own words.
-QStringList missingTables(sqlite3* db, kw::backup::OwnDatabase which)
+// The program's tables that a database lacks (OwnSchema.h), and the columns its tables lack but
+// those the upgrade of `schemaVersion` adds; both empty also when its schema can't be read, which
+// the open that follows reports in its own words.
+struct MissingSchema {
+    QStringList tables, columns;
+    bool any() const { return !tables.isEmpty() || !columns.isEmpty(); }
+};
+MissingSchema missingSchema(sqlite3* db, kw::backup::OwnDatabase which, int schemaVersion)
 {
-    QStringList missing;
+    MissingSchema missing;
     QString error;
-    if (!kw::backup::MissingOwnTables(db, which, &missing, &error)) return {};
+    if (!kw::backup::MissingOwnTables(db, which, &missing.tables, &error) ||
+        !kw::backup::MissingOwnColumns(db, which, schemaVersion, &missing.columns, &error))
+        return {};
     return missing;
 }
 
-// The main database and the tax file hold every table the program reads. Without one, the tax
-// file's own open, a window or the pay calculation would stop later with the engine's words, and a
-// tax file of the program's version is never renewed. Checked before anything reads them: one box
-// names each file, the tables it lacks and what to do, and the start ends with the files as they were.
+// The schema version the main database's options hold; 0 (the oldest, whose upgrade adds every
+// column it adds) when it can't be read.
+int storedSchemaVersion(sqlite3* db)
+{
+    sqlite3_stmt* st = nullptr;
+    int version = 0;
+    if (sqlite3_prepare_v2(db, "SELECT optvalue FROM options WHERE optname = 'DBVer' COLLATE NOCASE", -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
+        version = qMax(0, QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))).trimmed().toInt());
+    sqlite3_finalize(st);
+    return version;
+}
+
+// One paragraph of the box: what the file lacks, which file, the tables and columns, what to do.
+QString missingParagraph(const QString& tablesHeadline, const QString& columnsHeadline, const QString& file,
+                         const MissingSchema& missing, const QString& todo)
+{
+    const QString nl = QStringLiteral("\r\n");
+    QString text = (missing.tables.isEmpty() ? columnsHeadline : tablesHeadline) + nl + QStringLiteral("파일: ") + file + nl;
+    if (!missing.tables.isEmpty()) text += QStringLiteral("없는 테이블: ") + missing.tables.join(QStringLiteral(", ")) + nl;
+    if (!missing.columns.isEmpty()) text += QStringLiteral("없는 열: ") + missing.columns.join(QStringLiteral(", ")) + nl;
+    return text + todo;
+}
+
+// The main database and the tax file hold every table and column the program reads (a main
+// database of an older version but the columns its upgrade adds). Without one, the tax file's own
+// open, a window or the pay calculation would stop later with the engine's words, and a tax file of
+// the program's version is never renewed. Checked before anything reads them: one box names each
+// file, the tables and columns it lacks and what to do, and the start ends with the files as they were.
 bool ownTablesThere()
 {
     const QString nl = QStringLiteral("\r\n");
     QStringList paragraphs;
     if (g_cnMain && g_cnMain->isOpen()) {
-        const QStringList missing = missingTables(g_cnMain->handle(), kw::backup::OwnDatabase::Main);
-        if (!missing.isEmpty())
-            paragraphs << QStringLiteral("데이터 파일에 급여관리 프로그램이 쓰는 테이블이 없어 프로그램을 시작할 수 없습니다.") + nl +
-                              QStringLiteral("파일: ") + g_cnMain->path() + nl + QStringLiteral("없는 테이블: ") +
-                              missing.join(QStringLiteral(", ")) + nl +
-                              QStringLiteral("데이터압축 프로그램으로 백업 파일을 복구한 뒤 다시 시작하세요. 지금 데이터는 바뀌지 않았습니다.");
+        sqlite3* db = g_cnMain->handle();
+        const MissingSchema missing = missingSchema(db, kw::backup::OwnDatabase::Main, storedSchemaVersion(db));
+        if (missing.any())
+            paragraphs << missingParagraph(
+                QStringLiteral("데이터 파일에 급여관리 프로그램이 쓰는 테이블이 없어 프로그램을 시작할 수 없습니다."),
+                QStringLiteral("데이터 파일에 급여관리 프로그램이 쓰는 열이 없어 프로그램을 시작할 수 없습니다."), g_cnMain->path(), missing,
+                QStringLiteral("데이터압축 프로그램으로 백업 파일을 복구한 뒤 다시 시작하세요. 지금 데이터는 바뀌지 않았습니다."));
     }
     // The tax file is the one DBTax_Open opens; one that is missing or no database it reports itself.
     // A copy older than the program's own file is one whose renewal failed, which the start has
@@ -187,11 +220,12 @@ bool ownTablesThere()
     if (QFileInfo(tax).isFile() && SettleDatabaseFile(tax) && TaxDBFileVersion(tax) >= TaxDBFileVersion(shipped)) {
         sqlite3* db = nullptr;
         if (sqlite3_open_v2(QFile::encodeName(tax).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-            const QStringList missing = missingTables(db, kw::backup::OwnDatabase::Tax);
-            if (!missing.isEmpty())
-                paragraphs << QStringLiteral("세액표 파일에 급여 계산에 쓰는 테이블이 없어 프로그램을 시작할 수 없습니다.") + nl +
-                                  QStringLiteral("파일: ") + tax + nl + QStringLiteral("없는 테이블: ") + missing.join(QStringLiteral(", ")) +
-                                  nl + QStringLiteral("이 세액표 파일을 지운 뒤 프로그램을 다시 설치하세요. 세액표 파일이 새로 복사됩니다.");
+            const MissingSchema missing = missingSchema(db, kw::backup::OwnDatabase::Tax, 0);
+            if (missing.any())
+                paragraphs << missingParagraph(
+                    QStringLiteral("세액표 파일에 급여 계산에 쓰는 테이블이 없어 프로그램을 시작할 수 없습니다."),
+                    QStringLiteral("세액표 파일에 급여 계산에 쓰는 열이 없어 프로그램을 시작할 수 없습니다."), tax, missing,
+                    QStringLiteral("이 세액표 파일을 지운 뒤 프로그램을 다시 설치하세요. 세액표 파일이 새로 복사됩니다."));
         }
         sqlite3_close(db);
     }

@@ -772,24 +772,32 @@ TEST_F(RestoreTest, TheIndexesAnArchiveLacksAreMadeAgainWithItsRowsAsTheyWere)
     endProgram();
 }
 
-// A start whose main database or tax file lacks a table the program reads says, in one box, which
-// file lacks which table, and ends before anything reads them, with the data folder as it was.
+// A start whose main database or tax file lacks a table or a column the program reads says, in one
+// box, which file lacks which, and ends before anything reads them, with the data folder as it was.
+// (A column the tax file lacks stopped the income-tax table window with "no such column".)
 TEST_F(RestoreTest, AStartOnAFileWithoutOneOfItsTablesNamesTheFileAndTheTableAndEnds)
 {
     struct Case {
         const char* file;
-        const char* table;
+        const char* sql;
         const char* says;
+        const char* names;   // the line that names what the file lacks
     };
+    const char* mainTable = "데이터 파일에 급여관리 프로그램이 쓰는 테이블이 없어 프로그램을 시작할 수 없습니다.";
+    const char* taxTable = "세액표 파일에 급여 계산에 쓰는 테이블이 없어 프로그램을 시작할 수 없습니다.";
     env->closeDatabases();
-    for (const Case c : {Case{"dbMain.mdb", "schedules", "데이터 파일에 급여관리 프로그램이 쓰는 테이블이 없어 프로그램을 시작할 수 없습니다."},
-                         Case{"dbMain.mdb", "options", "데이터 파일에 급여관리 프로그램이 쓰는 테이블이 없어 프로그램을 시작할 수 없습니다."},
-                         Case{"dbTaxList.mdb", "updateinfo", "세액표 파일에 급여 계산에 쓰는 테이블이 없어 프로그램을 시작할 수 없습니다."},
-                         Case{"dbTaxList.mdb", "pensionbound", "세액표 파일에 급여 계산에 쓰는 테이블이 없어 프로그램을 시작할 수 없습니다."}}) {
-        SCOPED_TRACE(c.table);
+    for (const Case c : {Case{"dbMain.mdb", "DROP TABLE schedules;", mainTable, "없는 테이블: schedules"},
+                         Case{"dbMain.mdb", "DROP TABLE options;", mainTable, "없는 테이블: options"},
+                         Case{"dbMain.mdb", "ALTER TABLE cashbook DROP COLUMN detail;",
+                              "데이터 파일에 급여관리 프로그램이 쓰는 열이 없어 프로그램을 시작할 수 없습니다.", "없는 열: cashbook.detail"},
+                         Case{"dbTaxList.mdb", "DROP TABLE updateinfo;", taxTable, "없는 테이블: updateinfo"},
+                         Case{"dbTaxList.mdb", "DROP TABLE pensionbound;", taxTable, "없는 테이블: pensionbound"},
+                         Case{"dbTaxList.mdb", "ALTER TABLE incometax DROP COLUMN taxc11;",
+                              "세액표 파일에 급여 계산에 쓰는 열이 없어 프로그램을 시작할 수 없습니다.", "없는 열: incometax.taxc11"}}) {
+        SCOPED_TRACE(c.sql);
         const QString file = env->dataFolder() + "/" + c.file;
         const QByteArray whole = readAll(file);
-        execOn(file, QStringLiteral("DROP TABLE %1;").arg(QString::fromLatin1(c.table)));
+        execOn(file, QString::fromLatin1(c.sql));
         const Tree before = treeOf(env->dataFolder());
         env->boxes().clear();
         EXPECT_FALSE(start());
@@ -797,7 +805,7 @@ TEST_F(RestoreTest, AStartOnAFileWithoutOneOfItsTablesNamesTheFileAndTheTableAnd
         const QString text = boxTexts().first();
         EXPECT_TRUE(text.startsWith(U(c.says))) << text.toStdString();
         EXPECT_TRUE(text.contains(U("파일: ") + file + "\r\n")) << text.toStdString();
-        EXPECT_TRUE(text.contains(U("없는 테이블: ") + c.table + "\r\n")) << text.toStdString();
+        EXPECT_TRUE(text.contains(U(c.names) + "\r\n")) << text.toStdString();
         EXPECT_FALSE(g_cnTax && g_cnTax->isOpen());
         endProgram();
         EXPECT_EQ(treeOf(env->dataFolder()), before);
