@@ -3,6 +3,7 @@
 #include "core/db/modDBPatch.h"
 #include "core/db/modTaxDB.h"
 #include "platform/db/Connection.h"
+#include "platform/os/LockFile.h"
 #include "platform/zip/ZipArchive.h"
 #include "shell/DataFolderLock.h"
 #include "shell/OwnSchema.h"
@@ -13,7 +14,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QLockFile>
 #include <QSet>
 #include <cerrno>
 #include <cstdio>
@@ -204,6 +204,8 @@ public:
     bool open(const QString& path, int flags)
     {
         close();
+        m_refused = kw::db::sideFileProblem(path);
+        if (!m_refused.isEmpty()) return false;
         return sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, flags, nullptr) == SQLITE_OK;
     }
     void close()
@@ -212,7 +214,7 @@ public:
         m_db = nullptr;
     }
     sqlite3* handle() const { return m_db; }
-    QString error() const { return sqliteError(m_db); }
+    QString error() const { return m_refused.isEmpty() ? sqliteError(m_db) : m_refused; }
     int exec(const char* sql) { return sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr); }
     // The first column of each row of a statement with at most one text parameter.
     bool rows(const char* sql, QStringList* out, const QString& parameter = QString())
@@ -232,6 +234,7 @@ public:
 
 private:
     sqlite3* m_db = nullptr;
+    QString m_refused;   // why open() did not open the file at all
 };
 
 // Opens a database read-only for a check; why says the problem of a file that is no database.
@@ -799,35 +802,17 @@ RecoveryResult recoverLocked(const QString& folder)
     return res;
 }
 
-std::unique_ptr<QLockFile> restoreLock(const QString& folder)
+std::unique_ptr<kw::os::LockFile> restoreLock(const QString& folder)
 {
-    auto lock = std::make_unique<QLockFile>(besideFolder(folder, kLockSuffix));
-    lock->setStaleLockTime(0);   // stale only when the process that took it is gone
-    return lock;
+    return std::make_unique<kw::os::LockFile>(besideFolder(folder, kLockSuffix));
 }
 
-// Takes the restore lock of the data folder. A plain file in the lock's place that holds no lock
-// (empty, as a restore cut off while it made its lock or a disk that filled up then leaves it, or
-// any other text) names no process, so it is never found stale by its owner's end: unless it was
-// made just now (a lock being written this moment), it is removed and the lock taken again. The
-// removal goes through the lock's own system lock, so a file that a live process holds stays.
-// Only a plain file in the lock's place is ever opened: the lock reads what lies there, and a read
-// of a named pipe (or of whatever a link leads to) would wait for a writer for good. Anything else
-// there is named by restoreLockProblem.
-bool takeRestoreLock(QLockFile& lock, const QString& folder)
-{
-    struct stat st {};
-    if (::lstat(QFile::encodeName(besideFolder(folder, kLockSuffix)).constData(), &st) == 0 && !S_ISREG(st.st_mode)) return false;
-    if (lock.tryLock(0)) return true;
-    if (lock.error() != QLockFile::LockFailedError) return false;
-    qint64 pid = 0;
-    QString host, app;
-    if (lock.getLockInfo(&pid, &host, &app)) return false;   // a restore's lock, here or on another PC
-    const QFileInfo info(besideFolder(folder, kLockSuffix));
-    if (info.isSymLink() || !info.isFile()) return false;
-    if (std::abs(info.lastModified().msecsTo(QDateTime::currentDateTime())) < 10'000) return false;
-    return lock.removeStaleLockFile() && lock.tryLock(0);
-}
+// Takes the restore lock of the data folder. A lock whose restore has ended (its process gone, the
+// machine off) is free; so is a plain file there that names no restore (empty, as a restore cut off
+// while it made its lock or a disk that filled up then leaves it, or any other text). Only a plain
+// file in the lock's place is ever opened, and nothing waits on it: anything else there (a named
+// pipe, a link, a folder) is named by restoreLockProblem.
+bool takeRestoreLock(kw::os::LockFile& lock, const QString&) { return lock.tryLock(0); }
 
 // Why the restore lock of the data folder could not be taken, in the clerk's words with what to do
 // ("다시 복구하세요." or "다시 시작하세요.": `again`) and the path; empty when another restore holds
@@ -873,7 +858,10 @@ bool copyDatabase(const QString& source, const QString& target, QString* why, in
     sqlite3* to = nullptr;
     QString problem;
     int rc = SQLITE_OK;
-    if ((rc = sqlite3_open_v2(QFile::encodeName(source).constData(), &from, SQLITE_OPEN_READONLY, nullptr)) != SQLITE_OK) {
+    if (const QString side = kw::db::sideFileProblem(source); !side.isEmpty()) {
+        rc = SQLITE_CANTOPEN;
+        problem = side;
+    } else if ((rc = sqlite3_open_v2(QFile::encodeName(source).constData(), &from, SQLITE_OPEN_READONLY, nullptr)) != SQLITE_OK) {
         problem = sqliteError(from);
     } else if ((rc = sqlite3_open_v2(QFile::encodeName(target).constData(), &to, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                                      nullptr)) != SQLITE_OK) {
@@ -1082,9 +1070,10 @@ QString SwapMarkerPath(const QString& dataFolder) { return besideFolder(cleanFol
 bool CheckDatabaseFile(const QString& path, QString* why)
 {
     sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    QString problem;
-    if (rc != SQLITE_OK) {
+    QString problem = kw::db::sideFileProblem(path);
+    if (!problem.isEmpty()) {
+        // Not opened: what lies beside it could hold the open up for good.
+    } else if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
         problem = sqliteError(db);
     } else {
         sqlite3_stmt* st = nullptr;
@@ -1175,14 +1164,18 @@ ArchiveResult BackupDataFolder(const QString& dataFolder, const QString& targetF
     const QDir target(targetFolder);
     // What a killed backup left (unfinished archives, libzip's temporary files, snapshots) goes,
     // unless another backup into this folder runs right now.
-    QLockFile lock(target.filePath(kBackupLock));
-    lock.setStaleLockTime(0);
+    kw::os::LockFile lock(target.filePath(kBackupLock));
     if (lock.tryLock(0)) {
         for (const QString& n : target.entryList({QStringLiteral("*.zip.part"), QStringLiteral("*.zip.part.*")},
                                                  QDir::Files | QDir::Hidden | QDir::System))
             QFile::remove(target.filePath(n));
         for (const QString& n : target.entryList({QStringLiteral(".*.zip") + kSnapshotSuffix}, QDir::Dirs | QDir::Hidden))
             QDir(target.filePath(n)).removeRecursively();
+    } else if (lock.error() == kw::os::LockFile::Error::NotAFile) {
+        // Nothing reads what lies there; the clerk learns what it is and what to do.
+        r.error = QStringLiteral("백업 폴더의 백업 작업 파일 자리에 ") + kw::os::fileKindSubject(lock.foundType()) +
+                  QStringLiteral(" 있어 백업할 수 없습니다.\n그것을 지우거나 옮긴 뒤 다시 백업하세요.\n") + lock.path();
+        return r;
     }
     r.archive = target.filePath(ArchiveFileName(stamp, prefix));
     const QString part = r.archive + QStringLiteral(".part");
@@ -1227,6 +1220,9 @@ ArchiveResult BackupDataFolder(const QString& dataFolder, const QString& targetF
         if (!keepGoing(progress, done, total)) return fail(QStringLiteral("백업이 취소되었습니다."), true);
         QString source = fi.absoluteFilePath();
         if (isDatabase(source)) {
+            // A journal beside it that is no file would hold the copy up for good.
+            if (const QString side = kw::db::sideFileProblem(source, QStringLiteral("다시 백업하세요.")); !side.isEmpty())
+                return fail(side);
             const QString snapshot = QDir(copies).filePath(QString::number(done) + QStringLiteral(".db"));
             // Made owner-only before SQLite writes it; its journal takes the same permissions.
             QFile made(snapshot);
@@ -1299,7 +1295,7 @@ ArchiveResult RestoreDataFolder(const QString& archive, const QString& dataFolde
         return r;
     }
     // One restore of a data folder at a time; the start of the program waits for it too.
-    const std::unique_ptr<QLockFile> lock = restoreLock(folder);
+    const std::unique_ptr<kw::os::LockFile> lock = restoreLock(folder);
     if (!takeRestoreLock(*lock, folder)) {
         r.error = restoreLockProblem(folder, QStringLiteral("다시 복구하세요."));
         if (r.error.isEmpty()) r.error = QStringLiteral("이 데이터 폴더에 다른 복구가 진행 중입니다.\n") + folder;
@@ -1311,6 +1307,15 @@ ArchiveResult RestoreDataFolder(const QString& archive, const QString& dataFolde
         r.folderUntouched = false;
         r.error = before.message();
         return r;
+    }
+    // A journal, WAL or shared-memory file beside a database of the folder that is no file would
+    // hold the restore up for good where SQLite opens that database: named before anything starts.
+    for (const QFileInfo& fi : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDir::Name)) {
+        if (!journalBase(fi.fileName()).isEmpty()) continue;
+        if (const QString side = kw::db::sideFileProblem(fi.absoluteFilePath(), QStringLiteral("다시 복구하세요.")); !side.isEmpty()) {
+            r.error = side;
+            return r;
+        }
     }
     // From here on a program that starts on the folder is told that a restore runs.
     QString why;
@@ -1455,7 +1460,7 @@ RecoveryResult RecoverDataFolder(const QString& dataFolder)
     RecoveryResult res;
     res.dataFolder = folder;
     if (!pathExists(SwapMarkerPath(folder)) && leftoverFolders(folder).isEmpty()) return res;
-    const std::unique_ptr<QLockFile> lock = restoreLock(folder);
+    const std::unique_ptr<kw::os::LockFile> lock = restoreLock(folder);
     if (!takeRestoreLock(*lock, folder)) {
         // A restore runs now: its folders are not leftovers. A swap that runs must not be opened.
         if (pathExists(SwapMarkerPath(folder))) {

@@ -14,6 +14,7 @@
 #include "grid/modSpread60.h"
 #include "platform/netdrive/NetDrive.h"
 #include "platform/os/Launcher.h"
+#include "platform/os/LockFile.h"
 #include "platform/os/ProgramFolder.h"
 #include "platform/settings/IniFile.h"
 #include "platform/settings/Registry.h"
@@ -32,7 +33,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QSysInfo>
 #include <cmath>
 #include <memory>
@@ -44,7 +44,7 @@ using kw::settings::SaveSetting;
 using kw::shell::resumeNext;
 
 namespace {
-std::unique_ptr<QLockFile> g_instanceLock;
+std::unique_ptr<kw::os::LockFile> g_instanceLock;
 kw::backup::DataFolderUse g_dataFolderUse;
 ServerDirectory g_serverDirectory;
 
@@ -365,14 +365,14 @@ bool AcquireSingleInstance()
     if (g_instanceLock) return true;
     const QString path = InstanceLockPath();
     QDir().mkpath(kw::settings::registryFolder());
-    auto lock = std::make_unique<QLockFile>(path);
-    lock->setStaleLockTime(0);   // a lock of this computer is stale only when its process is gone
-    if (!lock->tryLock(0) && lock->error() == QLockFile::LockFailedError) {
+    auto lock = std::make_unique<kw::os::LockFile>(path);
+    // A lock of this computer is free once its process is gone.
+    if (!lock->tryLock(0) && lock->error() == kw::os::LockFile::Error::Held) {
         // Held. A lock of another computer (a home folder shared over the network) cannot be
         // checked from here: the user, who knows whether it still runs there, may clear it.
         qint64 pid = 0;
         QString host, app;
-        if (lock->getLockInfo(&pid, &host, &app) && !host.isEmpty() && host != QSysInfo::machineHostName()) {
+        if (lock->holder(&pid, &host, &app) && !host.isEmpty() && host != QSysInfo::machineHostName()) {
             const int answer =
                 AskYesNo(QStringLiteral("다른 컴퓨터(") + host + QStringLiteral(")에서 프로그램이 실행 중인 것으로 표시되어 있습니다.") +
                              QStringLiteral("\r\n\r\n") +
@@ -380,21 +380,28 @@ bool AcquireSingleInstance()
                              QStringLiteral("\r\n") + QStringLiteral("실행 중이면 [아니오]를 누르세요."),
                          g_sAppTitle, false);
             if (answer != kw::ui::vbYes) return false;
-            if (lock->removeStaleLockFile()) lock->tryLock(0);
+            lock->takeOver();
         }
     }
-    if (lock->error() == QLockFile::NoError && lock->isLocked()) {
+    if (lock->isLocked()) {
         g_instanceLock = std::move(lock);
         return true;
     }
     qint64 holderPid = 0;
     QString holderHost, holderApp;
-    if (lock->error() == QLockFile::LockFailedError && lock->getLockInfo(&holderPid, &holderHost, &holderApp) &&
+    if (lock->error() == kw::os::LockFile::Error::Held && lock->holder(&holderPid, &holderHost, &holderApp) &&
         holderApp == BackupToolName()) {
         ShowInfo(QStringLiteral("데이터압축 프로그램이 데이터를 복구하는 중입니다.") + QStringLiteral("\r\n") +
                  QStringLiteral("복구가 끝난 뒤 다시 시작하세요."));
-    } else if (lock->error() == QLockFile::LockFailedError) {
+    } else if (lock->error() == kw::os::LockFile::Error::Held) {
         ShowInfo(QStringLiteral("이미 프로그램이 실행 중입니다."));
+    } else if (lock->error() == kw::os::LockFile::Error::NotAFile) {
+        // Something else lies where the mark is made (a pipe, a link): nothing reads it, and the
+        // clerk learns what it is and what to do.
+        kw::ui::msgBox(QStringLiteral("프로그램의 실행 표시 파일 자리에 ") + kw::os::fileKindSubject(lock->foundType()) +
+                           QStringLiteral(" 있어 프로그램을 시작할 수 없습니다.") + QStringLiteral("\r\n") +
+                           QStringLiteral("그것을 지우거나 옮긴 뒤 다시 시작하세요.") + QStringLiteral("\r\n\r\n") + path,
+                       kw::ui::Buttons::OK, kw::ui::Icon::Exclamation, g_sAppTitle);
     } else {
         // Not a second copy: the lock file itself could not be made (a folder without the right
         // to write, a full disk). Say so instead of claiming that the program runs.

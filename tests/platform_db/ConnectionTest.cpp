@@ -1,5 +1,6 @@
 // Connection and recordset behaviour the data-access functions rely on.
 #include "platform/db/Connection.h"
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -9,6 +10,11 @@
 #include <limits>
 #include <functional>
 #include <thread>
+#include <csignal>
+#include <cstdio>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace kw::db;
 
@@ -269,4 +275,49 @@ TEST_F(ConnectionTest, ANumberColumnReadsAnyValueStoredAsNoNumberAsNoNumber)
         EXPECT_EQ(cn->query("SELECT hname FROM staff")->value("hname"), QVariant(QString::fromUtf8(text)));
         EXPECT_EQ(cn->prepare("SELECT hname FROM staff").scalar(), QVariant(QString::fromUtf8(text)));
     }
+}
+
+// A journal, WAL or shared-memory file beside the database that is no plain file: SQLite would open
+// a named pipe and wait for its writer for good, or play a link's target into the database. The open
+// is refused at once, naming the file and what it is, and what lies there stays.
+TEST_F(ConnectionTest, ASideFileThatIsNoPlainFileIsNamedBeforeTheOpen)
+{
+    cn->close();
+    const QString db = dir.filePath("t.db");
+    struct Case {
+        const char* suffix;
+        const char* kind;   // how lstat sees it
+        const char* named;  // in the message
+    } cases[] = {
+        {"-journal", "pipe", "이름 있는 파이프가 있어"}, {"-journal", "zero", "다른 곳을 가리키는 링크가 있어"},
+        {"-wal", "pipe", "이름 있는 파이프가 있어"},     {"-shm", "folder", "같은 이름의 폴더가 있어"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.suffix) + " " + c.kind);
+        const QString side = db + c.suffix;
+        const QByteArray name = QFile::encodeName(side);
+        if (std::string(c.kind) == "pipe") ASSERT_EQ(::mkfifo(name.constData(), 0600), 0);
+        if (std::string(c.kind) == "zero") ASSERT_TRUE(QFile::link("/dev/zero", side));
+        if (std::string(c.kind) == "folder") ASSERT_TRUE(QDir().mkdir(side));
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::alarm(10);   // an open that waits for good ends the child
+            Connection c2;
+            DbError err;
+            if (c2.open(db, false, &err)) ::_exit(1);
+            const bool says = err.worded && err.description.contains(QString::fromUtf8(c.named)) && err.description.endsWith(side);
+            if (!says) std::fprintf(stderr, "%s\n", err.description.toUtf8().constData());
+            ::_exit(says ? 0 : 2);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status)) << "the open waited on " << c.suffix;
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        struct stat st {};
+        EXPECT_EQ(::lstat(name.constData(), &st), 0);
+        if (std::string(c.kind) == "folder") QDir(side).removeRecursively();
+        else QFile::remove(side);
+    }
+    Connection again;
+    EXPECT_TRUE(again.open(db, false));
 }

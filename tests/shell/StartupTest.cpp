@@ -18,6 +18,11 @@
 #include <QTimer>
 #include "platform/msg/MsgBox.h"
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <csignal>
+#include <cstdio>
+#include <unistd.h>
 
 namespace {
 const QString kEnv = U("환경설정");
@@ -339,6 +344,37 @@ TEST_F(StartupTest, ALockThatCannotBeMadeSaysWhy)
     EXPECT_TRUE(texts[0].startsWith(U("프로그램의 실행 표시 파일을 만들 수 없어 프로그램을 시작할 수 없습니다.")));
     EXPECT_TRUE(texts[0].endsWith(InstanceLockPath()));
     EXPECT_EQ(loginWindow(), nullptr);
+}
+
+// Something that is no file in the place of the second-copy mark: nothing reads it (a named pipe
+// would keep the read waiting for a writer for good, a link to a device reads without end), and the
+// start names it in one box.
+TEST_F(StartupTest, NoFileInThePlaceOfTheSecondCopyMarkIsNamed)
+{
+    QDir().mkpath(kw::settings::registryFolder());
+    const QString path = InstanceLockPath();
+    for (const auto& [what, pipe] : {std::pair{"a named pipe", true}, std::pair{"a link to /dev/zero", false}}) {
+        SCOPED_TRACE(what);
+        if (pipe) ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        else ASSERT_TRUE(QFile::link("/dev/zero", path));
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::alarm(20);   // a start that waits for good ends the child
+            const bool started = Main();
+            const QStringList texts = boxTexts();
+            const QString named = pipe ? U("이름 있는 파이프가 있어") : U("링크가 있어");
+            const bool ok = !started && texts.size() == 1 && texts[0].startsWith(U("프로그램의 실행 표시 파일 자리에 ")) &&
+                            texts[0].contains(named) && texts[0].endsWith(path);
+            if (!ok) std::fprintf(stderr, "%s\n", texts.join("|").toUtf8().constData());
+            ::_exit(ok ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status)) << "the start waited on the mark";
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        EXPECT_FALSE(QFileInfo(path).isFile());
+        QFile::remove(path);
+    }
 }
 
 // A lock left on another computer (a shared home folder) cannot be checked from here: the user

@@ -18,6 +18,7 @@
 #include <QMap>
 #include <QThread>
 #include <QRegularExpression>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <cerrno>
 #include <csignal>
@@ -56,13 +57,73 @@ QByteArray readAll(const QString& path)
 }
 
 // Every file of a folder by name, with the hash of its bytes; the lock file the programs on the
-// folder hold is no data.
+// folder hold is no data. What is no plain file (a named pipe, a link) is listed by its type only:
+// reading it could wait for good.
 Tree treeOf(const QString& folder)
 {
     Tree t;
-    for (const QString& n : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System))
-        if (n != DataFolderLockName()) t[n] = QCryptographicHash::hash(readAll(QDir(folder).filePath(n)), QCryptographicHash::Sha256);
+    for (const QString& n : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (n == DataFolderLockName()) continue;
+        struct stat st {};
+        const QString path = QDir(folder).filePath(n);
+        if (::lstat(QFile::encodeName(path).constData(), &st) == 0 && !S_ISREG(st.st_mode))
+            t[n] = QByteArray("type ") + QByteArray::number(st.st_mode & S_IFMT);
+        else t[n] = QCryptographicHash::hash(readAll(path), QCryptographicHash::Sha256);
+    }
     return t;
+}
+
+// What a piece of work in a child process said, and whether it waited for good (an alarm ended it).
+struct ChildRun {
+    bool hung = false;
+    QString said;
+};
+ChildRun inChild(const std::function<QString()>& work)
+{
+    int out[2];
+    if (::pipe(out) != 0) return {};
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(out[0]);
+        ::alarm(20);
+        const QByteArray said = work().toUtf8();
+        for (qsizetype done = 0; done < said.size();) {
+            const ssize_t n = ::write(out[1], said.constData() + done, size_t(said.size() - done));
+            if (n <= 0) break;
+            done += n;
+        }
+        ::_exit(0);
+    }
+    ::close(out[1]);
+    QByteArray bytes;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;) bytes.append(buffer, n);
+    ::close(out[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return {!WIFEXITED(status), QString::fromUtf8(bytes)};
+}
+
+// The id of a process of this host that has ended.
+qint64 deadProcess()
+{
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
+// Makes what a case puts in a place: a named pipe, a link to /dev/zero, a link to a named pipe.
+void makeInPlace(const QString& path, char kind)
+{
+    QFile::remove(path);
+    if (kind == 'p') ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    if (kind == 'z') ASSERT_TRUE(QFile::link("/dev/zero", path));
+    if (kind == 'l') {
+        QFile::remove(path + ".pipe");
+        ASSERT_EQ(::mkfifo(QFile::encodeName(path + ".pipe").constData(), 0600), 0);
+        ASSERT_TRUE(QFile::link(path + ".pipe", path));
+    }
 }
 
 // What restores leave beside the data folder <name>: "<name>.restore-..." entries.
@@ -1415,6 +1476,136 @@ TEST_F(RestoreTest, TheDataFoldersLockFileIsNeitherBackedUpNorReplaced)
     ASSERT_EQ(::stat(QFile::encodeName(lockFile).constData(), &after), 0);
     EXPECT_EQ(after.st_ino, before.st_ino);
     EXPECT_EQ(readAll(lockFile), QByteArray());
+}
+
+// A restore whose process is gone (the machine off, the program killed) left its lock; beside it
+// lies what a lock of an older build left while it removed such a lock: a named pipe, or a link to
+// a device that reads without end. Neither the start nor the restore reads it: the lock of a process
+// that is gone is free, the restore's leftover folder goes with the start, and the restore runs.
+TEST_F(RestoreTest, AStaleRestoreLockIsTakenWhateverLiesBesideIt)
+{
+    const QString archive = archiveThenChange();
+    const QString data = env->dataFolder();
+    const QString lock = data + ".restore-lock";
+    const QString leftover = data + ".restore-staging-1";
+    const auto plantStaleLock = [&] {
+        QFile f(lock);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QByteArray::number(deadProcess()) + "\n" + BackupToolName().toUtf8() + "\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    };
+    for (const auto& [what, kind] : {std::pair{"a named pipe", 'p'}, std::pair{"a link to /dev/zero", 'z'}}) {
+        SCOPED_TRACE(what);
+        ASSERT_NO_FATAL_FAILURE(makeInPlace(lock + ".rmlock", kind));
+        ASSERT_NO_FATAL_FAILURE(plantStaleLock());
+        QDir().mkpath(leftover);
+        const ChildRun started = inChild([&] {
+            const bool ok = start();
+            return (ok ? QStringLiteral("started|") : QStringLiteral("refused|")) + boxTexts().join("|");
+        });
+        EXPECT_FALSE(started.hung);
+        EXPECT_TRUE(started.said.startsWith("started|" + U("지난번 데이터 복구는 데이터를 바꾸기 전에 멈췄습니다."))) << started.said.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(leftover));
+
+        ASSERT_NO_FATAL_FAILURE(plantStaleLock());
+        const ChildRun restored = inChild([&] {
+            const ArchiveResult r = RestoreDataFolder(archive, data);
+            return r.ok ? QStringLiteral("ok") : r.error;
+        });
+        EXPECT_FALSE(restored.hung);
+        EXPECT_EQ(restored.said, "ok");
+        EXPECT_EQ(staffOf(main()), newStaff());
+        EXPECT_FALSE(QFileInfo::exists(lock));
+        QFile::remove(lock + ".rmlock");
+        execOn(main(), "DELETE FROM staff WHERE hname <> ''; INSERT INTO staff (hname) VALUES ('다');");
+    }
+}
+
+// Something that is no file where a backup takes the backup folder's lock: the backup names it at
+// once (nothing reads it, where a pipe would keep the read waiting and a link to a device would read
+// without end) and writes no archive; the data folder stays as it was.
+TEST_F(RestoreTest, NoFileInThePlaceOfTheBackupLockIsNamedAndNothingWaits)
+{
+    Seed::employee({.name = U("가")});
+    env->closeDatabases();
+    const QString data = env->dataFolder();
+    const Tree before = treeOf(data);
+    struct Case {
+        const char* what;
+        char kind;
+        const char* named;
+    } cases[] = {
+        {"a named pipe", 'p', "이름 있는 파이프가 있어"},
+        {"a link to /dev/zero", 'z', "링크가 있어"},
+        {"a link to a named pipe", 'l', "링크가 있어"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir target;
+        ASSERT_NO_FATAL_FAILURE(makeInPlace(target.filePath(".backup-lock"), c.kind));
+        const ChildRun backup = inChild([&] {
+            const ArchiveResult r = BackupDataFolder(data, target.path(), "20261216_010000");
+            return r.ok ? QStringLiteral("ok") : r.error;
+        });
+        EXPECT_FALSE(backup.hung);
+        EXPECT_TRUE(backup.said.startsWith(U("백업 폴더의 백업 작업 파일 자리에 "))) << backup.said.toStdString();
+        EXPECT_TRUE(backup.said.contains(U(c.named))) << backup.said.toStdString();
+        EXPECT_TRUE(backup.said.endsWith(target.filePath(".backup-lock"))) << backup.said.toStdString();
+        EXPECT_EQ(QDir(target.path()).entryList({"*.zip*"}, QDir::Files | QDir::Hidden), QStringList());
+        EXPECT_EQ(treeOf(data), before);
+    }
+}
+
+// A journal, WAL or shared-memory file beside the main database that is no file (a named pipe whose
+// open waits for a writer for good, a link SQLite would read and write through): the start, a
+// restore and a backup each name it in one message within seconds, and the data folder stays.
+TEST_F(RestoreTest, AJournalThatIsNoFileIsNamedByTheStartTheRestoreAndTheBackup)
+{
+    const QString archive = archiveThenChange();
+    const QString data = env->dataFolder();
+    struct Case {
+        const char* suffix;
+        char kind;
+        const char* named;
+    } cases[] = {
+        {"-journal", 'p', "이름 있는 파이프가 있어"},
+        {"-journal", 'z', "다른 곳을 가리키는 링크가 있어"},
+        {"-wal", 'p', "이름 있는 파이프가 있어"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.suffix) + " " + c.kind);
+        const QString side = main() + c.suffix;
+        ASSERT_NO_FATAL_FAILURE(makeInPlace(side, c.kind));
+        const Tree before = treeOf(data);
+        const auto names = [&](const QString& text, const char* again) {
+            EXPECT_TRUE(text.contains(U(c.named))) << text.toStdString();
+            EXPECT_TRUE(text.contains(U(again))) << text.toStdString();
+            EXPECT_TRUE(text.endsWith(side)) << text.toStdString();
+        };
+        const ChildRun started = inChild([&] {
+            const bool ok = start();
+            return (ok ? QStringLiteral("started") : QStringLiteral("refused")) + QString::number(env->boxes().count()) + "|" + boxTexts().join("|");
+        });
+        EXPECT_FALSE(started.hung);
+        EXPECT_TRUE(started.said.startsWith("refused1|")) << started.said.toStdString();
+        names(started.said, "다시 시작하세요.");
+        const ChildRun restored = inChild([&] {
+            const ArchiveResult r = RestoreDataFolder(archive, data);
+            return r.ok ? QStringLiteral("ok") : r.error;
+        });
+        EXPECT_FALSE(restored.hung);
+        names(restored.said, "다시 복구하세요.");
+        const ChildRun backup = inChild([&] {
+            const ArchiveResult r = BackupDataFolder(data, backups.path(), "20261216_020000");
+            return r.ok ? QStringLiteral("ok") : r.error;
+        });
+        EXPECT_FALSE(backup.hung);
+        names(backup.said, "다시 백업하세요.");
+        EXPECT_EQ(treeOf(data), before);
+        EXPECT_EQ(besideData(data), QStringList());
+        QFile::remove(side);
+        QFile::remove(side + ".pipe");
+        EXPECT_EQ(staffOf(main()), oldStaff());
+    }
 }
 
 } // namespace

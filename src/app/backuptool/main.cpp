@@ -8,6 +8,7 @@
 #include "core/modGlobal.h"
 #include "core/ui/GuardedApplication.h"
 #include "platform/os/Clock.h"
+#include "platform/os/LockFile.h"
 #include "platform/os/ProgramFolder.h"
 #include "platform/settings/Registry.h"
 #include "platform/ui/Desktop.h"
@@ -18,7 +19,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
-#include <QLockFile>
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <optional>
@@ -102,13 +102,20 @@ int main(int argc, char** argv)
         // second-copy lock so that it does not start again before the restore has finished.
         const kw::backup::RestoreOptions options;
         QDir().mkpath(kw::settings::registryFolder());
-        QLockFile program(InstanceLockPath());
-        program.setStaleLockTime(0);
-        if (!program.tryLock(options.busyTimeoutMs) && program.error() == QLockFile::LockFailedError) {
+        kw::os::LockFile program(InstanceLockPath());
+        if (!program.tryLock(options.busyTimeoutMs) && program.error() == kw::os::LockFile::Error::Held) {
             progress.close();
             QMessageBox::warning(nullptr, title,
                                  QStringLiteral("급여관리 프로그램이 아직 실행 중이라 복구할 수 없습니다.\n") +
                                      QStringLiteral("프로그램을 종료한 뒤 다시 복구하세요. 현재 데이터는 그대로입니다."));
+            return 1;
+        }
+        if (program.error() == kw::os::LockFile::Error::NotAFile) {
+            progress.close();
+            QMessageBox::warning(nullptr, title,
+                                 QStringLiteral("급여관리 프로그램의 실행 표시 파일 자리에 ") + kw::os::fileKindSubject(program.foundType()) +
+                                     QStringLiteral(" 있어 복구할 수 없습니다. 현재 데이터는 그대로입니다.\n") +
+                                     QStringLiteral("그것을 지우거나 옮긴 뒤 다시 복구하세요.\n\n") + program.path());
             return 1;
         }
         const kw::backup::ArchiveResult r = kw::backup::RestoreDataFolder(archive, data, progressOf(progress), options);

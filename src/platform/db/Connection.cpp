@@ -2,11 +2,14 @@
 #include "platform/db/Affinity.h"
 #include "platform/db/AccessSql.h"
 #include "platform/db/StoredNumber.h"
+#include "platform/os/LockFile.h"
+#include <QFile>
 #include <QVarLengthArray>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <sqlite3.h>
 #include <cmath>
+#include <sys/stat.h>
 
 namespace kw::db {
 
@@ -109,6 +112,34 @@ DbError mapSqliteError(sqlite3* db, int rc, const QString& sql)
     return e;
 }
 
+QString sideFileProblem(const QString& path, const QString& again)
+{
+    struct Side {
+        const char* suffix;
+        const char* what;
+    };
+    static const Side sides[] = {{"-journal", "작업 기록 파일"}, {"-wal", "작업 기록(WAL) 파일"}, {"-shm", "공유 메모리 파일"}};
+    for (const Side& side : sides) {
+        const QString file = path + QLatin1String(side.suffix);
+        struct stat st {};
+        if (::lstat(QFile::encodeName(file).constData(), &st) != 0 || S_ISREG(st.st_mode)) continue;
+        const QString database = QFileInfo(path).fileName();
+        const QString what = QString::fromUtf8(side.what);
+        QString text;
+        if (S_ISLNK(st.st_mode))
+            text = QStringLiteral("데이터베이스(%1)의 %2 자리에 다른 곳을 가리키는 링크가 있어 데이터베이스를 열 수 없습니다.\r\n"
+                                  "그 링크를 지운 뒤 %3");
+        else if (S_ISDIR(st.st_mode))
+            text = QStringLiteral("데이터베이스(%1) 옆에 %2과 같은 이름의 폴더가 있어 데이터베이스를 열 수 없습니다.\r\n"
+                                  "그 폴더를 지우거나 옮긴 뒤 %3");
+        else
+            text = QStringLiteral("데이터베이스(%1)의 %2 자리에 ") + kw::os::fileKindSubject(st.st_mode) +
+                   QStringLiteral(" 있어 데이터베이스를 열 수 없습니다.\r\n그것을 지우거나 옮긴 뒤 %3");
+        return text.arg(database, what, again) + QStringLiteral("\r\n") + file;
+    }
+    return QString();
+}
+
 Connection::Connection() = default;
 
 Connection::~Connection() { close(); }
@@ -131,6 +162,10 @@ bool Connection::create(const QString& path, DbError* err)
 
 bool Connection::openWith(const QString& path, int flags, bool readOnly, DbError* err)
 {
+    if (const QString side = sideFileProblem(path); !side.isEmpty()) {
+        if (err) *err = {errFail, side, true};
+        return false;
+    }
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(utf8(path).constData(), &db, flags, nullptr);
     if (rc == SQLITE_OK) {

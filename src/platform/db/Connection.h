@@ -103,4 +103,11 @@ QString clerkErrorText(int sqliteCode);
 // Korean words with the engine's text as a last "상세:" line.
 DbError mapSqliteError(sqlite3* db, int rc, const QString& sql);
 
+// Why the database at `path` must not be opened: a journal, WAL or shared-memory file beside it
+// that is no plain file (a named pipe, a link, a folder), which SQLite would open and could wait on
+// for good, read without end, or write through. Names the file for what it is, with what to do, in
+// the clerk's words, ending with `again` (what to do then, "다시 시작하세요."); empty when nothing
+// like that lies beside it. Checked before every open.
+QString sideFileProblem(const QString& path, const QString& again = QStringLiteral("다시 시작하세요."));
+
 } // namespace kw::db
