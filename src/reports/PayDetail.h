@@ -54,6 +54,7 @@ struct PayDetailOptions {
     bool excludeStarBonus = false;   // "상여금 *제외"
     bool excludeOutside = false;     // "미공제제외"
     int payUnit = 0;                 // 급여단위: 0 none, 1 up, 2 down, 3 half up, at 10 won
+    int amountDecimals = 0;          // 금액소수점수
 };
 
 // One data row: columns 1..3 texts, 4..19 amounts (empty where nothing is written), 20 memo,

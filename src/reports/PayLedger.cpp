@@ -42,7 +42,7 @@ QVector<LedgerAccount> LoadLedgerAccounts(const QString& month, const QVector<Pa
 }
 
 PayLedger BuildPayLedger(const QString& month, const QVector<PaylistRecord>& records,
-                         const QVector<LedgerAccount>& accounts, bool excludeOutside)
+                         const QVector<LedgerAccount>& accounts, bool excludeOutside, int amountDecimals)
 {
     PayLedger ledger;
     ledger.accounts = accounts;
@@ -108,7 +108,7 @@ PayLedger BuildPayLedger(const QString& month, const QVector<PaylistRecord>& rec
             const int col = StatutoryColumn(l.slist);
             if (col == 0) continue;
             set(ledger.pensionCol() + (col - 11), l.gcost);
-            sum = RoundHalfEven(sum + l.gcost);
+            sum = AmountSum(sum + l.gcost, amountDecimals);
         }
         set(ledger.otherDeductionsCol(), r.gocost - sum);
         set(ledger.deductionsCol(), r.gocost);

@@ -50,8 +50,8 @@ struct PayLedger {
     int payCodeCol() const { return netCol() + 1; }
 };
 // The records' rows for the accounts. excludeOutside: "미공제제외" (net pay less comcost; 지급합계
-// keeps it).
+// keeps it). amountDecimals: 금액소수점수, the decimals 기타공제 is counted to.
 PayLedger BuildPayLedger(const QString& month, const QVector<PaylistRecord>& records,
-                         const QVector<LedgerAccount>& accounts, bool excludeOutside);
+                         const QVector<LedgerAccount>& accounts, bool excludeOutside, int amountDecimals = 0);
 
 } // namespace kw::reports

@@ -242,6 +242,44 @@ TEST(PayLedger, ColumnsAndAmounts)
     EXPECT_EQ(*vat.rows[1].amounts[n + 14 - 3], records[1].recost - 25000);
 }
 
+// At 금액소수점수 2 a month's amounts hold cents: 기타공제 is the deductions total less the
+// statutory lines to the cent (no phantom other deduction of -0.06 beside lines that add up to
+// the total), and 급여상세's bonus is the stored one (100,000.50, not 100,000).
+TEST(PayStats, AmountsWithCentsAddUpInTheLedgerAndTheDetail)
+{
+    TestEnv env(true);
+    const long dept = PaySeed::department("영업부");
+    const long kim = PaySeed::staff("김철수", dept, PaySeed::position("사원"));
+    PaySeed::Pay p;
+    p.staffCode = kim;
+    p.sdate = "2024-03";
+    p.basicost = 2500000.51;
+    p.sacost = 100000.5;
+    p.tocost = 2600001.01;
+    p.lines = {{2, 118750.25, 1, 0, 4.75}, {3, 89875.5, 1, 0, 3.595}, {7, 11809.6, 1, 0, 13.14},
+               {4, 22500.45, 1, 0, 0.9},   {5, 84850.13, 1, 0},       {6, 8485.01, 1, 0, 10}};
+    p.gocost = 336270.94;
+    p.bagocost = p.gocost;
+    p.recost = 2263730.07;
+    PaySeed::pay(p);
+
+    PayLedgerFilter f;
+    f.month = "2024-03";
+    QVector<PaylistRecord> records;
+    ASSERT_TRUE(LoadPayDetailRecords(BuildPayLedgerSql(f), records));
+    ASSERT_EQ(records.size(), 1);
+    const PayLedger ledger = BuildPayLedger(f.month, records, LoadLedgerAccounts(f.month, records), false, 2);
+    EXPECT_EQ(*ledger.rows[0].amounts[ledger.otherDeductionsCol() - 3], 0);
+
+    const auto lines = LoadStatutoryLines(records);
+    PayDetailOptions o;
+    o.amountDecimals = 2;
+    const PayDetailRow row = ComputePayDetailRow(records[0], lines.value(records[0].payCode), o, IncomeTaxFn());
+    EXPECT_EQ(*row.at(8), 100000.5);
+    EXPECT_EQ(*row.at(17), 0);
+    EXPECT_EQ(*row.at(18), 336270.94);
+}
+
 TEST(PayTotals, GroupsAndSums)
 {
     TestEnv env(true);

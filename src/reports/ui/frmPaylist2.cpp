@@ -163,6 +163,7 @@ void frmPaylist2::RefreshPayDetail()
     o.excludeStarBonus = Check1[4]->isChecked();
     o.excludeOutside = chkVat->isChecked();
     o.payUnit = g_lPayUnit;
+    o.amountDecimals = g_lAmountDecimals;
 
     QVector<PaylistRecord> records;
     if (!LoadPayDetailRecords(BuildPayDetailSql(f), records)) records.clear();

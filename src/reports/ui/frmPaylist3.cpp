@@ -150,7 +150,7 @@ void frmPaylist3::RefreshPayLedger()
         // (base pay and deductions only) gets the fixed columns alone, and "미공제" stands before
         // 지급합계 only in a month with pay not deducted beyond the accounts' columns.
         const QVector<LedgerAccount> accounts = LoadLedgerAccounts(f.month, records);
-        const PayLedger ledger = BuildPayLedger(f.month, records, accounts, chkVat->isChecked());
+        const PayLedger ledger = BuildPayLedger(f.month, records, accounts, chkVat->isChecked(), g_lAmountDecimals);
         const int n = ledger.accountCount();
         const int gross = ledger.grossCol(), net = ledger.netCol(), last = ledger.payCodeCol();
         for (const auto& s : g.headerSpans()) g.removeCellSpan(s.col, s.row);
