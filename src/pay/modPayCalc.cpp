@@ -3,6 +3,7 @@
 #include "core/text/VbConv.h"
 #include "core/text/modRound.h"
 #include "platform/db/Connection.h"
+#include "platform/db/StoredNumber.h"
 #include <QHash>
 #include <cmath>
 #include <algorithm>
@@ -145,10 +146,15 @@ double LookupTableIncomeTax(double base, int familyCount)
         st.bind(1, family);
         st.bind(2, key);
         const QVariant v = st.scalar();
-        if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int)
+        if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int) {
             table = v.toDouble();
-        else if (v.isValid())
-            table = kw::text::Val(v.toString());
+        } else if (v.typeId() == QMetaType::QString || v.typeId() == QMetaType::QByteArray) {
+            // The family column is chosen by an expression, so a text or bytes another program left
+            // in the table come as they are: read as a number column reads them, a text that spells
+            // no number is no number (the income tax is marked and refused), never 0.
+            const QByteArray bytes = v.typeId() == QMetaType::QString ? v.toString().toUtf8() : v.toByteArray();
+            table = kw::db::StoredNonNumberValue(bytes.constData(), int(bytes.size()));
+        }
         if (keep) kept.insert(slot, table);
     }
     return table + IncomeTaxBracketExtra(base);

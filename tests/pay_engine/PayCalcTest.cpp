@@ -3,6 +3,7 @@
 #include "core/db/modTaxDB.h"
 #include "core/text/VbConv.h"
 #include "pay/modPayCalc.h"
+#include <cmath>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -146,4 +147,28 @@ TEST(PayCalc, TaxTableReadAgainAfterTheFileIsOpenedAgain)
     ASSERT_TRUE(DBTax_Open());
     EXPECT_EQ(LookupTableIncomeTax(3'000'000, 3), band + 1000);
     EXPECT_EQ(LookupTableIncomeTax(10'000'000, 3), top + 1000);
+}
+
+// A tax table amount another program left as no number (a word, an empty text, bytes, an Infinity
+// with a line break after it) is no tax amount: the look-up gives no number, never 0, so the pay
+// window marks the income tax and refuses to save it; a number with a NUL after it is that number.
+TEST(PayCalc, TaxTableAmountStoredAsNoNumberReadsAsNoNumber)
+{
+    TestEnv env(true);
+    const struct {
+        const char* stored;
+        double tax;   // 0: no number
+    } cases[] = {{"'abc'", 0}, {"''", 0}, {"x'00'", 0}, {"'Infinity' || char(10)", 0}, {"'28600' || char(0)", 28600}};
+    for (const auto& c : cases) {
+        DBTax_Close();
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open((env.dataFolder() + QStringLiteral("/dbTaxList.mdb")).toUtf8().constData(), &db), SQLITE_OK);
+        const QByteArray sql = QByteArray("UPDATE incometax SET taxn3 = ") + c.stored + " WHERE upcost = 3000";
+        ASSERT_EQ(sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK) << c.stored;
+        sqlite3_close(db);
+        ASSERT_TRUE(DBTax_Open());
+        const double tax = LookupTableIncomeTax(3'000'000, 3);
+        if (c.tax == 0) EXPECT_FALSE(std::isfinite(tax)) << c.stored << " read as " << tax;
+        else EXPECT_EQ(tax, c.tax) << c.stored;
+    }
 }
