@@ -25,6 +25,10 @@ QString BackupToolPath();
 bool ExecBackUp(long mode, bool noAsk, const QString& keepForm, const QString& dbPath);
 // mode 1: restore (" UNZIP"). True when the backup program was started.
 bool ExecRestore(long mode, const QString& keepForm, const QString& dbPath);
+// The restore (" UNZIP") without the question and without unloading windows, for a start whose
+// data folder the program can't use (the start has asked): dbPath is written for the backup
+// program, so that it restores that folder. True when the backup program was started.
+bool ExecRestoreNoAsk(const QString& dbPath);
 // The question at the end of the program (frmMsgBackUp) and the backup it asks for. False: the
 // program must not close.
 bool ExecBackUpAuto(const QString& keepForm, const QString& dbPath, const QPixmap* picture = nullptr);

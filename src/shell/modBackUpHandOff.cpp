@@ -63,6 +63,19 @@ bool ExecBackUp(long mode, bool noAsk, const QString& keepForm, const QString& d
     }
 }
 
+namespace {
+// Hands the data folder over and starts the backup program's restore; throws when it can't start.
+void startRestore(long mode, const QString& keepForm, const QString& dbPath)
+{
+    handOver(keepForm, dbPath);
+    const kw::os::LaunchResult r =
+        kw::os::startDetached(BackupToolPath(), mode == 1 ? QStringList{QStringLiteral("UNZIP")} : QStringList{},
+                              kw::os::programFolder());
+    if (!r.started) throw kw::db::DbException(53, QStringLiteral("파일을 찾을 수 없습니다. ") + BackupToolPath());
+    g_bBackupStarted = true;
+}
+} // namespace
+
 bool ExecRestore(long mode, const QString& keepForm, const QString& dbPath)
 {
     if (g_bBackupStarted) return false;
@@ -70,15 +83,22 @@ bool ExecRestore(long mode, const QString& keepForm, const QString& dbPath)
         const QString text = QStringLiteral("안전한 복구를 위하여 현재 사용중인 ") + g_sAppTitle + QStringLiteral(" 프로그램을 종료합니다.") +
                              QStringLiteral("\r\n") + QStringLiteral("계속하시겠습니까?");
         if (AskYesNo(text, QStringLiteral("데이터 내려받기"), true) != kw::ui::vbYes) return false;
-        handOver(keepForm, dbPath);
-        const kw::os::LaunchResult r =
-            kw::os::startDetached(BackupToolPath(), mode == 1 ? QStringList{QStringLiteral("UNZIP")} : QStringList{},
-                                  kw::os::programFolder());
-        if (!r.started) throw kw::db::DbException(53, QStringLiteral("파일을 찾을 수 없습니다. ") + BackupToolPath());
-        g_bBackupStarted = true;
+        startRestore(mode, keepForm, dbPath);
         return true;
     } catch (const std::exception& e) {
         ShowProcError(e, QStringLiteral("ExecRestore"), QStringLiteral("modBackUp"));
+        return false;
+    }
+}
+
+bool ExecRestoreNoAsk(const QString& dbPath)
+{
+    if (g_bBackupStarted) return false;
+    try {
+        startRestore(1, QString(), dbPath);
+        return true;
+    } catch (const std::exception& e) {
+        ShowProcError(e, QStringLiteral("ExecRestoreNoAsk"), QStringLiteral("modBackUp"));
         return false;
     }
 }

@@ -198,18 +198,22 @@ QString missingParagraph(const QString& tablesHeadline, const QString& columnsHe
 // open, a window or the pay calculation would stop later with the engine's words, and a tax file of
 // the program's version is never renewed. Checked before anything reads them: one box names each
 // file, the tables and columns it lacks and what to do, and the start ends with the files as they were.
+// A main database that lacks some can only come back from a backup, whose restore the backup program
+// does only when the program starts it: the box asks whether to start it for this data folder now.
 bool ownTablesThere()
 {
     const QString nl = QStringLiteral("\r\n");
     QStringList paragraphs;
+    bool mainLacks = false;
     if (g_cnMain && g_cnMain->isOpen()) {
         sqlite3* db = g_cnMain->handle();
         const MissingSchema missing = missingSchema(db, kw::backup::OwnDatabase::Main, storedSchemaVersion(db));
-        if (missing.any())
+        mainLacks = missing.any();
+        if (mainLacks)
             paragraphs << missingParagraph(
                 QStringLiteral("데이터 파일에 급여관리 프로그램이 쓰는 테이블이 없어 프로그램을 시작할 수 없습니다."),
                 QStringLiteral("데이터 파일에 급여관리 프로그램이 쓰는 열이 없어 프로그램을 시작할 수 없습니다."), g_cnMain->path(), missing,
-                QStringLiteral("데이터압축 프로그램으로 백업 파일을 복구한 뒤 다시 시작하세요. 지금 데이터는 바뀌지 않았습니다."));
+                QStringLiteral("지금 데이터는 바뀌지 않았습니다."));
     }
     // The tax file is the one DBTax_Open opens; one that is missing or no database it reports itself.
     // A copy older than the program's own file is one whose renewal failed, which the start has
@@ -230,7 +234,15 @@ bool ownTablesThere()
         sqlite3_close(db);
     }
     if (paragraphs.isEmpty()) return true;
-    ShowWarning(paragraphs.join(nl + nl));
+    if (!mainLacks) {
+        ShowWarning(paragraphs.join(nl + nl));
+        return false;
+    }
+    // 예 hands this data folder to the backup program as the backups do, and the program ends
+    // (the restore waits for it to be gone); 아니요 ends it as it is.
+    const QString question = QStringLiteral("데이터압축 프로그램을 시작하여 지금 백업 파일을 복구하시겠습니까?") + nl +
+                             QStringLiteral("복구가 끝나면 프로그램을 다시 시작하세요.");
+    if (AskYesNo(paragraphs.join(nl + nl) + nl + nl + question) == kw::ui::vbYes) ExecRestoreNoAsk(g_sDBPath + QLatin1Char('/'));
     return false;
 }
 

@@ -8,6 +8,7 @@
 #include "builders/StaffBuilders.h"
 #include "core/db/modDBPatch.h"
 #include "shell/DataFolderLock.h"
+#include "shell/modBackUp.h"
 #include "shell/modDataArchive.h"
 #include <QCryptographicHash>
 #include <QDir>
@@ -835,7 +836,8 @@ TEST_F(RestoreTest, TheIndexesAnArchiveLacksAreMadeAgainWithItsRowsAsTheyWere)
 
 // A start whose main database or tax file lacks a table or a column the program reads says, in one
 // box, which file lacks which, and ends before anything reads them, with the data folder as it was.
-// (A column the tax file lacks stopped the income-tax table window with "no such column".)
+// (A column the tax file lacks stopped the income-tax table window with "no such column".) For the
+// main database the box asks whether to restore a backup; 아니요 starts nothing.
 TEST_F(RestoreTest, AStartOnAFileWithoutOneOfItsTablesNamesTheFileAndTheTableAndEnds)
 {
     struct Case {
@@ -859,14 +861,20 @@ TEST_F(RestoreTest, AStartOnAFileWithoutOneOfItsTablesNamesTheFileAndTheTableAnd
         const QString file = env->dataFolder() + "/" + c.file;
         const QByteArray whole = readAll(file);
         execOn(file, QString::fromLatin1(c.sql));
+        const bool mainFile = QString::fromLatin1(c.file) == "dbMain.mdb";
         const Tree before = treeOf(env->dataFolder());
         env->boxes().clear();
+        launches.clear();
+        if (mainFile) env->boxes().queue(kw::ui::vbNo);
         EXPECT_FALSE(start());
         ASSERT_EQ(env->boxes().count(), 1) << boxTexts().join("|").toStdString();
         const QString text = boxTexts().first();
         EXPECT_TRUE(text.startsWith(U(c.says))) << text.toStdString();
         EXPECT_TRUE(text.contains(U("파일: ") + file + "\r\n")) << text.toStdString();
         EXPECT_TRUE(text.contains(U(c.names) + "\r\n")) << text.toStdString();
+        EXPECT_EQ(env->boxes().last().buttons, mainFile ? kw::ui::Buttons::YesNo : kw::ui::Buttons::OK);
+        EXPECT_EQ(text.contains(U("지금 백업 파일을 복구하시겠습니까?")), mainFile) << text.toStdString();
+        EXPECT_TRUE(launches.empty());
         EXPECT_FALSE(g_cnTax && g_cnTax->isOpen());
         endProgram();
         EXPECT_EQ(treeOf(env->dataFolder()), before);
@@ -877,6 +885,39 @@ TEST_F(RestoreTest, AStartOnAFileWithoutOneOfItsTablesNamesTheFileAndTheTableAnd
     }
     env->boxes().clear();
     EXPECT_TRUE(start()) << boxTexts().join("|").toStdString();
+    endProgram();
+}
+
+// 예 on that box starts the backup program's restore for this data folder (handed over even when an
+// earlier backup left another one) and ends with the data as it was; the restore of a good backup
+// into the folder then lets the program start again.
+TEST_F(RestoreTest, AStartOnAMainFileWithoutATableOffersTheRestoreOfABackupThatThenStarts)
+{
+    const QString archive = archiveThenChange();
+    execOn(main(), "DROP TABLE schedules;");
+    const Tree before = treeOf(env->dataFolder());
+    kw::settings::SaveSetting("Backup", U("DB경로"), U("경로"), backups.path() + "/");
+    env->boxes().clear();
+    launches.clear();
+    env->boxes().queue(kw::ui::vbYes);
+    EXPECT_FALSE(start());
+    ASSERT_EQ(env->boxes().count(), 1) << boxTexts().join("|").toStdString();
+    EXPECT_TRUE(boxTexts().first().contains(U("없는 테이블: schedules"))) << boxTexts().first().toStdString();
+    ASSERT_EQ(launches.size(), 1u);
+    EXPECT_EQ(launches[0].program, BackupToolPath());
+    EXPECT_EQ(launches[0].arguments, QStringList{"UNZIP"});
+    const QString handed = kw::settings::GetSetting("Backup", U("DB경로"), U("경로"));
+    EXPECT_EQ(handed, env->dataFolder() + "/");
+    endProgram();
+    g_bBackupStarted = false;
+    EXPECT_EQ(treeOf(env->dataFolder()), before);
+
+    // What the backup program does with the folder handed to it.
+    const ArchiveResult r = RestoreDataFolder(archive, kw::os::nativePath(handed.chopped(1)));
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(staffOf(main()), newStaff());
+    env->boxes().clear();
+    ASSERT_TRUE(start()) << boxTexts().join("|").toStdString();
     endProgram();
 }
 
