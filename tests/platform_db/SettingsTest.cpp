@@ -8,6 +8,10 @@
 #include <functional>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace kw::settings;
 
@@ -97,4 +101,61 @@ TEST(SettingsFailures, UnreadableAndUnwritableFilesAreReported)
 
     setSettingsFailureHandler({});
     setRegistryFolder(QString());
+}
+
+// A settings file the start reads that is no plain file (a named pipe, a link to one, a link to
+// /dev/zero: what a broken copy or a prank leaves) is reported as unreadable at once, as a folder in
+// its place is, where the read waited for a writer for good or read the device without end. Run in a
+// child: a read that waits is ended by an alarm, one that reads without end by a memory limit.
+TEST(SettingsFailures, PipesAndDevicesInAFilesPlaceAreReportedAtOnce)
+{
+    const QString app = QString::fromUtf8("KW급여관리");
+    for (const char kind : {'p', 'l', 'z'}) {
+        SCOPED_TRACE(kind);
+        QTemporaryDir dir;
+        ASSERT_TRUE(QDir().mkpath(dir.filePath("registry")));
+        const QString ini = dir.filePath("config.ini");
+        const QString reg = dir.filePath("registry/" + app + ".reg");
+        for (const QString& path : {ini, reg}) {
+            if (kind == 'p') ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+            if (kind == 'z') ASSERT_TRUE(QFile::link("/dev/zero", path));
+            if (kind == 'l') {
+                ASSERT_EQ(::mkfifo(QFile::encodeName(path + ".pipe").constData(), 0600), 0);
+                ASSERT_TRUE(QFile::link(path + ".pipe", path));
+            }
+        }
+        int out[2];
+        ASSERT_EQ(::pipe(out), 0);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::close(out[0]);
+            ::alarm(10);
+            const rlimit memory{1ull << 31, 1ull << 31};
+            ::setrlimit(RLIMIT_AS, &memory);
+            QStringList said;
+            setSettingsFailureHandler([&](const SettingsFailure& f) { said << f.file + " " + f.reason; });
+            setRegistryFolder(dir.filePath("registry"));
+            const QString fromIni = IniRead(ini, "server", "ip", "none");
+            said << fromIni;
+            const QString fromRegistry = GetSetting(app, "Config", "DB경로", "dflt");
+            said << fromRegistry;
+            const QByteArray bytes = said.join('\n').toUtf8();
+            if (::write(out[1], bytes.constData(), size_t(bytes.size())) < 0) ::_exit(2);
+            ::_exit(0);
+        }
+        ::close(out[1]);
+        QByteArray bytes;
+        char buffer[4096];
+        for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;) bytes.append(buffer, n);
+        ::close(out[0]);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status)) << "the read waited for good or read without end";
+        const QStringList said = QString::fromUtf8(bytes).split('\n');
+        ASSERT_EQ(said.size(), 4) << bytes.constData();
+        EXPECT_TRUE(said[0].startsWith(ini + " ")) << bytes.constData();
+        EXPECT_EQ(said[1], "none");
+        EXPECT_TRUE(said[2].startsWith(reg + " ")) << bytes.constData();
+        EXPECT_EQ(said[3], "dflt");
+    }
 }

@@ -4,6 +4,11 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QTextStream>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace kw::settings {
 namespace {
@@ -41,11 +46,32 @@ bool KeyValueFile::load(const QString& path)
     m_sections.clear();
     m_readFailed = false;
     m_error.clear();
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
+    // Opened without waiting and read only when it is a plain file: a named pipe in its place (or a
+    // link to one) would hold the open up until something writes into it, and a link to a device
+    // such as /dev/zero would be read without end.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
         // A missing file is an empty one; a file that is there but cannot be read is a failure.
+        const int e = errno;
         m_readFailed = QFileInfo(path).exists() || QFileInfo(path).isSymLink();
-        if (m_readFailed) m_error = f.errorString();
+        if (m_readFailed) m_error = QString::fromLocal8Bit(std::strerror(e));
+        return false;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        m_readFailed = true;
+        m_error = S_ISDIR(st.st_mode)   ? QStringLiteral("파일이 아니라 폴더임")
+                  : S_ISFIFO(st.st_mode) ? QStringLiteral("파일이 아니라 이름 있는 파이프임")
+                  : S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode) ? QStringLiteral("파일이 아니라 장치 파일임")
+                                                               : QStringLiteral("파일이 아님");
+        return false;
+    }
+    QFile f;
+    if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        m_readFailed = true;
+        m_error = f.errorString();
         return false;
     }
     const QByteArray bytes = f.readAll();
