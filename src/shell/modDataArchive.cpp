@@ -1156,6 +1156,15 @@ ArchiveResult BackupDataFolder(const QString& dataFolder, const QString& targetF
         r.error = QStringLiteral("데이터 폴더를 찾을 수 없습니다.\n") + dataFolder;
         return r;
     }
+    // A database name under which lies no plain file (a named pipe, a link, a folder) is never
+    // packed: the backup that left it out silently would be called complete without that data.
+    for (const QFileInfo& fi : data.entryInfoList({QStringLiteral("*.mdb")}, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        struct stat st {};
+        if (::lstat(QFile::encodeName(fi.absoluteFilePath()).constData(), &st) != 0 || S_ISREG(st.st_mode)) continue;
+        r.error = QStringLiteral("데이터 폴더의 ") + fi.fileName() + QStringLiteral(" 자리에 ") + kw::os::fileKindSubject(st.st_mode) +
+                  QStringLiteral(" 있어 백업할 수 없습니다.\n그것을 지우거나 옮긴 뒤 다시 백업하세요.\n") + fi.absoluteFilePath();
+        return r;
+    }
     // The backups hold resident numbers: the folder and every file in it are the owner's only.
     if (!QDir().mkpath(targetFolder) || !QFile::setPermissions(targetFolder, kOwnerFolder)) {
         r.error = backupCannot(QStringLiteral("백업 폴더를 만들 수 없습니다."), targetFolder);

@@ -1649,4 +1649,43 @@ TEST_F(RestoreTest, AJournalThatIsNoFileIsNamedByTheStartTheRestoreAndTheBackup)
     }
 }
 
+// A database of the data folder under whose name lies no plain file (a named pipe, a link to
+// /dev/zero or to a pipe, a folder) stops the backup with its name at once: it was left out, and the
+// backup without the payroll data was called complete.
+TEST_F(RestoreTest, ADatabaseThatIsNoFileStopsTheBackupWithItsName)
+{
+    Seed::employee({.name = U("가")});
+    env->closeDatabases();
+    const QString data = env->dataFolder();
+    QTemporaryDir aside;
+    const QString kept = aside.filePath("dbMain.mdb");
+    ASSERT_TRUE(QFile::rename(main(), kept));
+    struct Case {
+        char kind;
+        const char* named;
+    } cases[] = {{'p', "이름 있는 파이프가 있어"}, {'z', "링크가 있어"}, {'l', "링크가 있어"}, {'d', "폴더가 있어"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        if (c.kind == 'd') ASSERT_TRUE(QDir().mkdir(main()));
+        else ASSERT_NO_FATAL_FAILURE(makeInPlace(main(), c.kind));
+        const Tree before = treeOf(data);
+        const ChildRun backup = inChild([&] {
+            const ArchiveResult r = BackupDataFolder(data, backups.path(), "20261216_030000");
+            return r.ok ? QStringLiteral("ok") : r.error;
+        });
+        EXPECT_FALSE(backup.hung);
+        EXPECT_TRUE(backup.said.startsWith(U("데이터 폴더의 dbMain.mdb 자리에 "))) << backup.said.toStdString();
+        EXPECT_TRUE(backup.said.contains(U(c.named))) << backup.said.toStdString();
+        EXPECT_TRUE(backup.said.endsWith(main())) << backup.said.toStdString();
+        EXPECT_EQ(QDir(backups.path()).entryList({"*.zip*"}, QDir::Files | QDir::Hidden), QStringList());
+        EXPECT_EQ(treeOf(data), before);
+        if (c.kind == 'd') QDir().rmdir(main());
+        QFile::remove(main());
+        QFile::remove(main() + ".pipe");
+    }
+    ASSERT_TRUE(QFile::rename(kept, main()));
+    const ArchiveResult whole = BackupDataFolder(data, backups.path(), "20261216_030100");
+    EXPECT_TRUE(whole.ok) << whole.error.toStdString();
+}
+
 } // namespace
