@@ -99,14 +99,15 @@ TEST_F(ScheduleFixture, ClosingTheDayEditorWithANoteTypedAsksOnce)
 
 // A note typed for a new entry, then a real click on another row of the day's list: the real box
 // asks "저장하지 않은 입력 내용은 없어집니다. 다른 일정을 불러오시겠습니까?" once; Enter (아니요) leaves the
-// caret in the note where it was and the next keys type on there. Another 검색일 (Up in the date
-// box) asks "검색일을 바꾸시겠습니까?" and 아니요 does the same. The click again answered 예 shows the
-// row's own entry and stores nothing.
+// caret in the note where it was and the next keys type on there. Another 검색일 with an entry of its
+// own (Up in the date box) asks "검색일을 바꾸시겠습니까?" and 아니요 does the same. The click again
+// answered 예 shows the row's own entry and stores nothing.
 TEST_F(ScheduleFixture, MovingOffATypedNoteInTheDayEditorAsksOnce)
 {
     kw::ui::setMsgBoxHandler({});   // real boxes, answered by keys
     add("2024-06-15", "09:00", "meeting", 0);
     add("2024-06-15", "12:00", "lunch", 0);
+    add("2025-06-15", "", "trip", 0);   // the day Up in the date box moves to lists an entry of its own
     RegisterMainWindow();
     kw::office::install();
     ShowMainWindow();
@@ -197,7 +198,7 @@ TEST_F(ScheduleFixture, MovingOffATypedNoteInTheDayEditorAsksOnce)
         .waitFor(QStringLiteral("the calendar with the keys in it again"), [cal] { return DesktopScript::keysReach(cal->spList); });
     const bool ran = clerk.run();
     EXPECT_TRUE(ran) << qPrintable(clerk.failure());
-    EXPECT_EQ(GetSQLValue(QStringLiteral("SELECT COUNT(*) FROM schedules")).toLongLong(), 2);
+    EXPECT_EQ(GetSQLValue(QStringLiteral("SELECT COUNT(*) FROM schedules")).toLongLong(), 3);
     EXPECT_EQ(GetSQLValue(QStringLiteral("SELECT COUNT(*) FROM schedules WHERE `note` = 'visXit'")).toLongLong(), 0);
     main->mdiArea()->closeAllSubWindows();
     pump();

@@ -680,3 +680,43 @@ TEST_F(Schedule, DayEditorAsksBeforeAMoveDropsTyping)
     EXPECT_EQ(count(), 3);
     d.done(QDialog::Rejected);
 }
+
+// A day with no entry keeps the fields: a note typed and then another 검색일 chosen (typed or
+// picked) with nothing on that day asks nothing, since nothing is dropped; the note stays and F2
+// stores it on the new day, once. A day with an entry still asks.
+TEST_F(Schedule, DayEditorMovesANoteToAnEmptyDayWithoutAQuestion)
+{
+    add("2024-06-15", "09:00", "회의", 0);
+    add("2024-06-18", "", "출장", 0);
+    FrmTool_SCED_sub d;
+    showNewEntry(d);
+    typeText(QStringLiteral("visit"));
+    const auto typeDay = [&](const QString& day) {
+        d.DTPicker1->setFocus();
+        d.DTPicker1->setSelectedSection(QDateTimeEdit::DaySection);
+        QTest::keyClicks(d.DTPicker1, day);
+        QTest::keyClick(d.DTPicker1, Qt::Key_Return);
+        pump();
+    };
+    const int before = env.boxes().count();
+    typeDay(QStringLiteral("17"));
+    EXPECT_EQ(env.boxes().count(), before) << lastBox().toStdString();
+    EXPECT_EQ(d.DTPicker1->date(), QDate(2024, 6, 17));
+    EXPECT_EQ(d.spList->maxRows(), 0);
+    EXPECT_EQ(d.txtMemo->toPlainText(), QStringLiteral("visit"));
+
+    // Another day with an entry would replace the note: the question comes, 아니요 keeps the day.
+    env.boxes().queue(kw::ui::vbNo);
+    d.DTPicker1->setDate(QDate(2024, 6, 18));   // as the box's calendar sets it
+    pump();
+    ASSERT_EQ(env.boxes().count(), before + 1);
+    EXPECT_EQ(env.boxes().last().text, QStringLiteral("저장하지 않은 입력 내용은 없어집니다.\r\n검색일을 바꾸시겠습니까?"));
+    EXPECT_EQ(d.DTPicker1->date(), QDate(2024, 6, 17));
+    EXPECT_EQ(d.txtMemo->toPlainText(), QStringLiteral("visit"));
+
+    QTest::keyClick(&d, Qt::Key_F2);
+    pump();
+    EXPECT_EQ(count(QStringLiteral(" WHERE sdate = '2024-06-17' AND `note` = 'visit'")), 1);
+    EXPECT_EQ(count(), 3);
+    d.done(QDialog::Rejected);
+}

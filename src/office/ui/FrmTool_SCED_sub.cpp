@@ -191,7 +191,8 @@ FrmTool_SCED_sub::FrmTool_SCED_sub(QWidget* parent) : QDialog(parent)
     connect(btnClose, &QPushButton::clicked, this, [this] { CloseAsking(); });
     connect(DTPicker1, &QDateEdit::dateChanged, this, [this](const QDate& day) {
         if (m_bFilling || day == m_listedDay) return;
-        if (!mayLeaveEntry(QStringLiteral("검색일을 바꾸시겠습니까?"))) {
+        // A day without entries keeps the fields (the note typed can be stored on it): nothing to ask.
+        if (dayHasEntries(day) && !mayLeaveEntry(QStringLiteral("검색일을 바꾸시겠습니까?"))) {
             // 아니요: the day the list and the fields belong to comes back.
             m_bFilling = true;
             DTPicker1->setDate(m_listedDay);
@@ -328,6 +329,15 @@ bool FrmTool_SCED_sub::mayLeaveEntry(const QString& question)
     // waits until the question is answered (아니요 gives the box the keys again, 예 drops its text).
     const QScopedValueRollback<bool> asking(m_bAskingMove, true);
     return AskDropUnsaved(question, this);
+}
+
+bool FrmTool_SCED_sub::dayHasEntries(const QDate& day) const
+{
+    try {
+        return !DayCandidates(MainDb(), day, g_lOwnerCode).isEmpty();
+    } catch (const std::exception&) {
+        return true;   // the list's own refresh reports the failure; the clerk is asked as for any day
+    }
 }
 
 void FrmTool_SCED_sub::backToTyping()

@@ -61,6 +61,9 @@ protected:
 
 private:
     void ClearMemo();
+    // The day lists entries (its own or repeating ones): the list then replaces the fields when it
+    // moves there; a day without any keeps them.
+    bool dayHasEntries(const QDate& day) const;
     // The keys back in the box the clerk was typing in (the note box when none), where the caret was.
     void backToTyping();
     // The fields as a save would store them: time, note and repeat kind.
