@@ -15,6 +15,9 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QProcess>
+#include <QTest>
+#include <QThread>
 
 using C = frmCashbook::Col;
 using kwtest::DesktopScript;
@@ -218,4 +221,32 @@ TEST_F(CashBookOnDesktop, ClosingTheNewTitleBoxWithANameTypedAsksOnce)
     ASSERT_TRUE(clerk.run()) << qPrintable(clerk.failure());
     EXPECT_EQ(stored(QStringLiteral("SELECT name FROM accounts")).toString(), QStringLiteral("fueloils"));
     EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM accounts")).toLongLong(), 1);
+}
+
+// Keys typed right after the menu key that opens the cash book, on their way while it opens, land in
+// its account cell, all of them and in order: the window is drawn before it fills its list without
+// handing those keys to the window that had them before.
+TEST_F(CashBookOnDesktop, KeysTypedAsTheCashBookOpensLandInItsAccountCell)
+{
+    RegisterMainWindow();
+    kw::office::install();
+    ShowMainWindow();
+    main = MainForm();
+    ASSERT_NE(main, nullptr);
+    DesktopScript clerk;
+    clerk.waitFor(QStringLiteral("the main window active"), [this] { return QApplication::activeWindow() == main; });
+    ASSERT_TRUE(clerk.run()) << qPrintable(clerk.failure());
+    // The keys reach the program's queue while it is busy and nothing handles them yet.
+    ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("40"),
+                                                             QStringLiteral("k"), QStringLiteral("e"), QStringLiteral("y")}),
+              0);
+    QThread::msleep(300);
+    main->runItem(QStringLiteral("mnuCashbook"));
+    book = kw::ui::FindForm<frmCashbook>();
+    ASSERT_NE(book, nullptr);
+    QTest::qWait(500);
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr) << qPrintable(DesktopScript::describeFocus());
+    EXPECT_EQ(editor->text().toStdString(), "key");
+    EXPECT_EQ(book->spList->activeCol(), int(C::colAcnt));
 }

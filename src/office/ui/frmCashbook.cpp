@@ -251,7 +251,10 @@ void frmCashbook::showEvent(QShowEvent* e)
     if (!m_bFirstActivate) return;
     m_bFirstActivate = false;
     m_loadedGeometry = kw::ui::FormFrame(this)->geometry();
-    QCoreApplication::processEvents();
+    // The window is drawn before its list fills; keys and clicks already on their way wait for the
+    // list, whose account cell then has the focus (typed right after the menu key, they went to the
+    // window under it).
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     RefreshSheet();
     SetImeMode(true);
 }
