@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 #include "QtPrint.h"
@@ -141,6 +142,65 @@ TEST_F(MainWindowFixture, ARestoredChildWindowFollowsTheClientAreaUntilTheClerkM
     main->resize(500, 350);
     settle();
     EXPECT_EQ(sub->geometry(), QRect(30, 10, 700, 450));
+}
+
+// A list window whose table shows `columns` columns of 90 pixels.
+class frmColumns : public QWidget {
+public:
+    explicit frmColumns(int columns)
+    {
+        setObjectName(QStringLiteral("frmColumns"));
+        SetMDIChild(this);
+        auto* table = new QTableWidget(3, columns, this);
+        for (int c = 0; c < columns; ++c) table->setColumnWidth(c, 90);
+        (new QVBoxLayout(this))->addWidget(table);
+        resize(400, 300);
+    }
+};
+
+// A list window the clerk made narrower than its columns comes back at that width on the next
+// opening, as the layout file holds it; it widens only when its list shows more columns than when
+// the size was saved (as the staff list does when the program turns to one company's books).
+TEST_F(MainWindowFixture, AListWindowKeepsTheWidthTheClerkSavedUnlessItGainsColumns)
+{
+    const auto settle = [] {
+        for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    };
+    auto* main = new frmMainStandIn;
+    main->resize(1400, 800);
+    main->show();
+    settle();
+    const auto open = [&](int columns) {
+        auto* list = new frmColumns(columns);
+        InitFormStyle(list, true);
+        LoadFormIni(list);
+        FormFocus(list);
+        settle();
+        return list;
+    };
+    QWidget* list = open(10);
+    QMdiSubWindow* sub = MdiFrame(list);
+    ASSERT_NE(sub, nullptr);
+    ASSERT_GT(sub->width(), 900);   // grown to its ten columns
+    sub->resize(600, 400);          // the clerk
+    settle();
+    SaveFormIni(list);
+    delete sub;
+    settle();
+
+    list = open(10);
+    sub = MdiFrame(list);
+    ASSERT_NE(sub, nullptr);
+    EXPECT_EQ(sub->size(), QSize(600, 400));
+    SaveFormIni(list);
+    delete sub;
+    settle();
+
+    list = open(12);
+    sub = MdiFrame(list);
+    ASSERT_NE(sub, nullptr);
+    EXPECT_GT(sub->width(), 12 * 90);
+    EXPECT_EQ(sub->height(), 400);
 }
 
 TEST_F(MainWindowFixture, OtherWindowsAreCentredOnTheScreenUnlessPlacedByThePlatform)

@@ -10,6 +10,8 @@
 #include "platform/settings/IniFile.h"
 #include "platform/ui/MsgBox.h"
 #include <QDir>
+#include <QHeaderView>
+#include <QTableView>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QTimer>
@@ -45,6 +47,8 @@ namespace {
 // The place and size the layout file gave a child window (twips; NaN or 0 where it gave none) and
 // its allow-negative-left flag.
 const char* const kSavedGeometry = "kwSavedGeometry";
+// The columns a child window's lists showed when its size was saved ("ListColumns" of the layout file).
+const char* const kSavedColumns = "kwSavedColumns";
 
 QString iniFolder() { return kw::os::joinPath(kw::os::programDataFolder(), QStringLiteral("FormIni")); }
 
@@ -346,6 +350,8 @@ void LoadFormIni(QWidget* form, bool positionOnly, const QString& iniKey, bool a
             }))
             return;
     }
+    if (!positionOnly && IsMDIChild(form) && readNumber(path, pos, QStringLiteral("ListColumns"), &v) && v >= 0)
+        form->setProperty(kSavedColumns, int(std::lround(v)));
     if (IsMDIChild(form) && FormWindowState(form) != 2)
         form->setProperty(kSavedGeometry, QVariantList{savedLeft, savedTop, savedWidth, savedHeight, allowNegativeLeft});
     keepInView(form, allowNegativeLeft);
@@ -430,6 +436,24 @@ void SaveFormIni(QWidget* form, const QString& iniKey)
     IniWrite(path, pos, QStringLiteral("Top"), numberText(FormTop(form)));
     IniWrite(path, pos, QStringLiteral("Width"), numberText(FormWidth(form)));
     IniWrite(path, pos, QStringLiteral("Height"), numberText(FormHeight(form)));
+    // A child window's size belongs to the columns its lists show now: it widens later only to
+    // columns gained beyond these.
+    if (IsMDIChild(form)) IniWrite(path, pos, QStringLiteral("ListColumns"), QString::number(ShownListColumns(form)));
+}
+
+int ShownListColumns(const QWidget* form)
+{
+    int n = 0;
+    for (const QTableView* v : form->findChildren<QTableView*>())
+        if (v->isVisible() && v->window() == form->window())
+            n += v->horizontalHeader()->count() - v->horizontalHeader()->hiddenSectionCount();
+    return n;
+}
+
+bool GainedListColumns(const QWidget* form)
+{
+    const QVariant saved = form->property(kSavedColumns);
+    return saved.isValid() && ShownListColumns(form) > saved.toInt();
 }
 
 void SaveSpreadIni(QWidget* form, QWidget* grid, long col, const QString& iniKey, short gridIndex, bool hasSecondGrid,

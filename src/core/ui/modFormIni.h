@@ -23,6 +23,12 @@ void KeepInViewWhenShown(QWidget* form);
 // loads (the main window maximised by the window manager after the start opened its first list).
 // False when the layout file gave the window neither place nor size.
 bool RefitSavedPlace(QWidget* form);
+// The columns the shown lists (tables) of a window show; SaveFormIni stores them with a child
+// window's size ("ListColumns").
+int ShownListColumns(const QWidget* form);
+// A child window restored at its saved size shows more columns than when that size was saved (the
+// one company's columns): it may widen to them. False when the layout file did not say.
+bool GainedListColumns(const QWidget* form);
 
 // Grid layouts. gridIndex: the grid's control-array index, -1 for a grid that is no array member.
 void LoadSpreadIniByCol(QWidget* grid, const QString& path, short gridIndex);

@@ -158,7 +158,7 @@ void growToTables(QWidget* form)
     // A window restored at its saved size keeps it; a child window only widens to show columns its
     // list has gained since that size was saved (the one company's columns, a breakdown's columns).
     const bool saved = form->property("kwSavedSize").toBool();
-    if (saved && !sub) return;
+    if (saved && (!sub || !GainedListColumns(form))) return;
     QWidget* outer = FormFrame(form);
     if (!outer->isVisible() || outer->isMaximized() || outer->isMinimized() || outer->isFullScreen()) return;
     QRect area;
@@ -287,14 +287,7 @@ private:
         m_fitted = outer->geometry();
         m_columns = shownColumns();
     }
-    // The columns the window's tables show.
-    int shownColumns() const
-    {
-        int n = 0;
-        for (const QTableView* v : m_form->findChildren<QTableView*>())
-            if (v->isVisible()) n += v->horizontalHeader()->count() - v->horizontalHeader()->hiddenSectionCount();
-        return n;
-    }
+    int shownColumns() const { return ShownListColumns(m_form); }
     // More columns shown than at the last fit: the window widens to them.
     void widen()
     {
