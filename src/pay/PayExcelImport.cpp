@@ -352,18 +352,19 @@ private:
                                                                : QStringLiteral("#,##0"));
         };
         // The sheet's gross and deductions total may differ from the sums by what the rounding of
-        // their amounts and of themselves explains (half a step of 금액소수점수 each). Beyond that
-        // the sheet's total holds something the import does not take (a deduction without its
-        // column): the row is refused rather than stored with another pay than the sheet's. An
-        // empty total cell gives no total. The sheet's net pay is not compared: the office may
-        // round it its own way (to 10 or 100 won), and the net stored is the gross less the
-        // deductions whatever it says.
+        // their amounts and of themselves explains (half a step of 금액소수점수 each); its net pay
+        // by that rounding and by the office's own cut of the net pay (to 10, 100 or 1,000 won,
+        // so less than 1,000 won). Beyond that the sheet's total holds something the import does
+        // not take (a deduction without its column, also when the deductions total is left
+        // empty): the row is refused rather than stored with another pay than the sheet's. An
+        // empty total cell gives no total. The net stored is the gross less the deductions.
         struct Total {
             double sum;
             Col col;
-            double slack;   // negative: no comparison with the sheet
+            double slack;
         };
-        const Total totals[] = {{gross, cGross, 6 * unit / 2}, {deductions, cDeductions, 7 * unit / 2}, {net, cNet, -1}};
+        const Total totals[] = {
+            {gross, cGross, 6 * unit / 2}, {deductions, cDeductions, 7 * unit / 2}, {net, cNet, 12 * unit / 2 + 1000}};
         for (const Total& t : totals) {
             // Amounts each below the limit may add up beyond it.
             if (std::fabs(t.sum) >= kAmountLimit) {
@@ -371,7 +372,7 @@ private:
                            QStringLiteral("이(가) 금액의 허용 범위(1,000억원 미만)를 벗어났습니다");
                 break;
             }
-            if (t.slack >= 0 && given[t.col] && std::fabs(v[t.col] - t.sum) > t.slack + unit / 1000) {
+            if (given[t.col] && std::fabs(v[t.col] - t.sum) > t.slack + unit / 1000) {
                 bad << where(r, t.col) + QStringLiteral(": 엑셀의 ") + QString::fromUtf8(kHeadings[t.col]) + QStringLiteral(" ") +
                            shown(v[t.col]) + QStringLiteral("이(가) 가져오는 금액으로 계산한 ") + shown(t.sum) +
                            QStringLiteral("과(와) 다릅니다 (빠진 항목이 있는지 확인하세요)");

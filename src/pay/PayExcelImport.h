@@ -45,8 +45,10 @@ using PayImportProgress = std::function<bool(double done, int imported)>;
 // not plain amounts (a formula without a stored result, an error, a text that is no number, a value
 // of 100,000,000,000 won or more once rounded to 금액소수점수, a text of more than 15 digits, a
 // negative base pay), whose totals add up to such a value, whose own gross or deductions total
-// (인건비총계, 공제계) differs from the sum of its amounts by more than rounding explains, or whose
-// name came earlier in the sheet is refused with its place and the others go on. A number cell is
+// (인건비총계, 공제계) differs from the sum of its amounts by more than rounding explains, whose own
+// net pay (실지급액) differs from the gross less the deductions by more than that rounding and a cut
+// of the net pay to 1,000 won explain, or whose name came earlier in the sheet is refused with its
+// place and the others go on. The totals stored are the sums of the amounts stored. A number cell is
 // taken as the worksheet shows it (15 significant digits) and every amount is stored at
 // 금액소수점수; database failures of one employee leave that employee unchanged and are listed in
 // refused. A workbook that cannot be read to the end leaves nothing written. Nothing is thrown.

@@ -451,9 +451,9 @@ TEST_F(PayImport, TotalsAreTheSumsOfTheAmountsAsStored)
 
 // A total of the sheet that the rounding of its amounts does not explain holds something the
 // import does not take: the row is refused with the total's place and both figures, rather than
-// stored with another pay than the sheet's. A net pay the office cut to 100 won is taken (the net
-// stored is the gross less the deductions); an empty total cell gives no total; totals that add up
-// beyond the amount limit refuse their row.
+// stored with another pay than the sheet's. A net pay the office cut to 100 or 1,000 won is taken
+// (the net stored is the gross less the deductions), a net further off is refused; an empty total
+// cell gives no total; totals that add up beyond the amount limit refuse their row.
 TEST_F(PayImport, ASheetTotalTheRoundingDoesNotExplainRefusesItsRow)
 {
     const struct {
@@ -468,6 +468,12 @@ TEST_F(PayImport, ASheetTotalTheRoundingDoesNotExplainRefusesItsRow)
          "박민수 - [3월] 시트 8행 H열(인건비총계): 엑셀의 인건비총계 2,150,000이(가) 가져오는 금액으로 계산한 2,100,000과(와)", 0},
         {"the net pay cut to 100 won", {2'100'055.0, {}, {}, {}, {}, 2'100'055.0, {}, {}, {}, 90'000.0, {}, {}, 90'000.0, 2'010'000.0},
          nullptr, 2'010'055},
+        // The sheet's net holds a deduction it has no column for, its deductions total left empty:
+        // stored, the employee would be paid 130,759 won more than the sheet says.
+        {"a net pay below the gross less the deductions", {2'100'000.0, {}, {}, {}, {}, 2'100'000.0, {}, {}, {}, 69'241.0, {}, {}, {}, 1'900'000.0},
+         "박민수 - [3월] 시트 8행 P열(실지급액): 엑셀의 실지급액 1,900,000이(가) 가져오는 금액으로 계산한 2,030,759과(와) 다릅니다 (빠진 항목이", 0},
+        {"the net pay cut to 1,000 won", {2'100'000.0, {}, {}, {}, {}, 2'100'000.0, {}, {}, {}, 69'241.0, {}, {}, {}, 2'030'000.0},
+         nullptr, 2'030'759},
         {"the totals left empty", {2'100'005.0, {}, {}, {}, {}, {}, {}, {}, {}, 90'000.0}, nullptr, 2'010'005},
         {"amounts below the limit adding up beyond it", {90e9, {}, {}, {}, 20e9},
          "박민수 - [3월] 시트 8행 H열(인건비총계): 합계 110,000,000,000이(가) 금액의 허용 범위", 0},
