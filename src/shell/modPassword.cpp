@@ -7,6 +7,9 @@
 #include <QRandomGenerator>
 #include <QStringList>
 #include <openssl/evp.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 const QString kScheme = QStringLiteral("pbkdf2-sha256-v2");
@@ -62,17 +65,41 @@ QByteArray stored(const QString& password, const Record& r)
     return r.old ? k : check(k);
 }
 
+// The first bytes of the secret's file, read only when it is a plain file (*plain): a named pipe in
+// its place would hold the read up until something writes into it, a link to /dev/zero would be
+// read without end.
+QByteArray readSecretFile(const QString& path, bool* plain)
+{
+    *plain = false;
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return {};
+    QByteArray bytes;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        *plain = true;
+        bytes.resize(4096);
+        const ssize_t n = ::read(fd, bytes.data(), size_t(bytes.size()));
+        bytes.truncate(n > 0 ? qsizetype(n) : 0);
+    }
+    ::close(fd);
+    return bytes;
+}
+
 // The user's secret: made at random on first use, in a file only the user can read. Empty when it
 // can neither be read nor made.
 QByteArray loginSecret()
 {
     const QString path = LoginKeyPath();
-    QFile in(path);
-    if (in.open(QIODevice::ReadOnly)) {
-        const QByteArray secret = QByteArray::fromBase64(in.readAll().trimmed());
+    bool plain = false;
+    const QByteArray stored = readSecretFile(path, &plain);
+    if (plain) {
+        const QByteArray secret = QByteArray::fromBase64(stored.trimmed());
         if (secret.size() == kKeyBytes) return secret;
-        in.close();
         QFile::remove(path);   // damaged: a new one (tokens saved under the old one stop working)
+    } else {
+        // Something that is no readable file (a named pipe, a link, a folder) is left alone: no secret.
+        struct stat st {};
+        if (::lstat(QFile::encodeName(path).constData(), &st) == 0) return {};
     }
     QDir().mkpath(QFileInfo(path).absolutePath());
     QByteArray secret(kKeyBytes, '\0');
@@ -80,9 +107,7 @@ QByteArray loginSecret()
     QFile out(path);
     // Created new and owner-only from the start; a file made meanwhile by another copy wins.
     if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
-        QFile again(path);
-        if (!again.open(QIODevice::ReadOnly)) return {};
-        const QByteArray other = QByteArray::fromBase64(again.readAll().trimmed());
+        const QByteArray other = QByteArray::fromBase64(readSecretFile(path, &plain).trimmed());
         return other.size() == kKeyBytes ? other : QByteArray();
     }
     const QByteArray text = secret.toBase64() + '\n';

@@ -4,6 +4,10 @@
 #include <QFile>
 #include <QStringList>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 TEST(Password, Pbkdf2MatchesTheStandardVectors)
@@ -104,6 +108,47 @@ TEST(Password, TheSavedTokenLogsInOnlyWhileThePasswordStays)
     ASSERT_TRUE(QFile::remove(LoginKeyPath()));
     EXPECT_FALSE(TokenMatches(record, token));
     EXPECT_TRUE(TokenMatches(record, PasswordToken(record, QStringLiteral("pw1"))));
+    setPasswordRounds(0);
+}
+// A secret's file that is no plain file (a named pipe, a link to one, a link to /dev/zero) gives no
+// secret at once and is left where it is: the saved login does not log in and the clerk types the
+// password, where the login waited on the pipe for good or read the device without end. Run in a
+// child: a read that waits is ended by an alarm, one that reads without end by a memory limit.
+TEST(Password, ASecretThatIsNoFileGivesNoTokenAndNothingWaits)
+{
+    TestEnv env;
+    setPasswordRounds(1000);
+    const QString record = MakePasswordRecord(QStringLiteral("pw1"), false);
+    const QString token = PasswordToken(record, QStringLiteral("pw1"));
+    const QByteArray key = QFile::encodeName(LoginKeyPath());
+    for (const char kind : {'p', 'l', 'z'}) {
+        SCOPED_TRACE(kind);
+        ::unlink(key.constData());
+        if (kind == 'p') ASSERT_EQ(::mkfifo(key.constData(), 0600), 0);
+        if (kind == 'z') ASSERT_EQ(::symlink("/dev/zero", key.constData()), 0);
+        if (kind == 'l') {
+            ::unlink(key + ".pipe");
+            ASSERT_EQ(::mkfifo(key + ".pipe", 0600), 0);
+            ASSERT_EQ(::symlink(key + ".pipe", key.constData()), 0);
+        }
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::alarm(10);
+            const rlimit memory{1ull << 31, 1ull << 31};
+            ::setrlimit(RLIMIT_AS, &memory);
+            const bool none = !TokenMatches(record, token) && PasswordToken(record, QStringLiteral("pw1")).isEmpty();
+            ::_exit(none ? 0 : 1);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status)) << "the read waited for good or read without end";
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        struct stat st {};
+        ASSERT_EQ(::lstat(key.constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & S_IFMT, kind == 'p' ? S_IFIFO : S_IFLNK);
+    }
+    ::unlink(key.constData());
+    ::unlink(key + ".pipe");
     setPasswordRounds(0);
 }
 } // namespace
