@@ -5,6 +5,7 @@
 #include "TestEnv.h"
 #include "WidgetTestUtil.h"
 #include "builders/StaffBuilders.h"
+#include "controls/HCText.h"
 #include "core/db/modMDB_Func.h"
 #include "core/ui/modFrmCtrl.h"
 #include "platform/ui/MsgBox.h"
@@ -14,6 +15,7 @@
 #include "staff/ui/frmCodeRegister.h"
 #include "staff/ui/frmStaff.h"
 #include "staff/ui/frmStaff_sub.h"
+#include <QApplication>
 #include <QMdiArea>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -52,6 +54,49 @@ TEST(StaffOnDesktop, AfterTheEditorClosesWithItsQuestionTheKeysGoToTheRegister)
     clerk.waitFor(QStringLiteral("the register active at the end"), registerActive);
     const bool ran = clerk.run();
     EXPECT_TRUE(ran) << qPrintable(clerk.failure());
+    main->mdiArea()->closeAllSubWindows();
+    kwtest::pump();
+    delete main;
+    kwtest::pump();
+    kw::ui::setMainWindowFactory({});
+}
+
+// Keys typed at once after F2 opens the editor, one of which opens a box: F2 F2 Enter z z at 40 ms a
+// key. The second F2 saves a record without a name, "[이름]은(는) 필수 입력 사항입니다." comes, Enter
+// closes it and z z land in the name, where the keys held for the editor and given to it went on to
+// the editor under the box, which takes none, and the box stayed with the keys lost. Three rounds.
+TEST(StaffOnDesktop, KeysTypedAsTheEditorOpensFollowTheBoxOneOfThemOpens)
+{
+    TestEnv env{true};
+    kw::ui::setMsgBoxHandler({});   // real boxes, answered by keys
+    Seed::monthlyEmployee(QStringLiteral("Kim"), 2000000);
+    RegisterMainWindow();
+    kw::staff::install();
+    ShowMainWindow();
+    frmMain* main = MainForm();
+    ASSERT_NE(main, nullptr);
+    main->runItem(QStringLiteral("mnuBasic_Staff"));
+    auto* list = kw::ui::FindForm<frmStaff>();
+    ASSERT_NE(list, nullptr);
+
+    DesktopScript clerk;
+    for (int round = 1; round <= 3; ++round) {
+        clerk.waitFor(QStringLiteral("the register active (round %1)").arg(round), [list] { return DesktopScript::keysReach(list); })
+            .keys({QStringLiteral("F2"), QStringLiteral("F2"), QStringLiteral("Return"), QStringLiteral("z"), QStringLiteral("z")})
+            .waitFor(QStringLiteral("the box closed and zz in the name"), [] {
+                auto* editor = DesktopScript::activeModal<frmStaff_sub>();
+                return editor && editor->htField[2]->Text() == QStringLiteral("zz");
+            }, 4000)
+            .then([] {
+                if (auto* editor = DesktopScript::activeModal<frmStaff_sub>()) editor->QDialog::done(QDialog::Rejected);
+            });
+    }
+    const bool ran = clerk.run();
+    auto* left = qobject_cast<frmStaff_sub*>(QApplication::activeModalWidget());
+    EXPECT_TRUE(ran) << qPrintable(clerk.failure()) << " name: " << qPrintable(left ? left->htField[2]->Text() : QString());
+    if (QWidget* box = QApplication::activeModalWidget(); box && !qobject_cast<frmStaff_sub*>(box)) box->close();
+    if (auto* editor = qobject_cast<frmStaff_sub*>(QApplication::activeModalWidget())) editor->QDialog::done(QDialog::Rejected);
+    kwtest::pump();
     main->mdiArea()->closeAllSubWindows();
     kwtest::pump();
     delete main;

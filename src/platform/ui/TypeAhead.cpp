@@ -29,8 +29,11 @@ constexpr int kReturnWaitMs = 1000;
 
 // The X key events typed from the moment a window that takes the focus shows until it has the focus
 // are kept back; once it has the focus they are sent again to the application's own window, where
-// they arrive for the window that has the focus now, in the order they were typed. Keys typed while
-// the held ones are on their way are sent after them, so none overtakes another.
+// they arrive for the window that has the focus now, in the order they were typed. They go one at a
+// time, the next once the program has handled the one before: a key given back may open a window in
+// turn (F2 of a save that refuses with a box), and the keys after it then wait for that window
+// instead of reaching the window under it, which takes no keys. Keys typed while held ones are still
+// to go are sent after them, so none overtakes another.
 class TypeAhead : public QObject, public QAbstractNativeEventFilter {
 public:
     explicit TypeAhead(xcb_connection_t* connection) : QObject(qApp), m_connection(connection)
@@ -40,7 +43,10 @@ public:
         connect(&m_focusWait, &QTimer::timeout, this, [this] { giveBack(); });
         m_returnWait.setSingleShot(true);
         m_returnWait.setInterval(kReturnWaitMs);
-        connect(&m_returnWait, &QTimer::timeout, this, [this] { m_onTheWay = 0; });
+        connect(&m_returnWait, &QTimer::timeout, this, [this] {
+            m_onTheWay = 0;
+            sendNext();
+        });
         // The focus has come to a window that was not on the screen when the hold began: the window,
         // or a window it opened in turn. The windows that were there (the main window the focus goes
         // back to as the menu that opened the window closes) don't end the hold.
@@ -77,18 +83,29 @@ public:
         auto* event = static_cast<xcb_generic_event_t*>(message);
         const uint8_t type = event->response_type & 0x7f;
         if (type != XCB_KEY_PRESS && type != XCB_KEY_RELEASE) return false;
-        if (!m_opening && m_onTheWay == 0) return false;
+        if (!m_opening && m_onTheWay == 0 && m_held.empty()) return false;
         if (event->response_type & 0x80) {
-            // One of the keys given back: it goes on to the window that has the focus.
-            if (m_onTheWay > 0 && --m_onTheWay == 0) m_returnWait.stop();
+            // One of the keys given back: it goes on to the window it was sent to; the next follows
+            // once the program has handled this one (by then it may have opened another window).
+            if (m_onTheWay > 0) --m_onTheWay;
+            m_returnWait.stop();
+            if (m_opening) {
+                // A window began to open since it was sent: it waits for that window, ahead of the
+                // keys still held.
+                m_held.emplace_front(static_cast<const char*>(message), int(sizeof(xcb_key_press_event_t)));
+                return true;
+            }
+            QMetaObject::invokeMethod(this, [this] { sendNext(); }, Qt::QueuedConnection);
             return false;
         }
         auto* key = reinterpret_cast<xcb_key_press_event_t*>(event);
-        if (type == XCB_KEY_RELEASE && !m_pressed.contains(key->detail))
-            return false;   // the release of a key pressed before the hold (the key that opened the window)
-        if (type == XCB_KEY_PRESS) m_pressed.insert(key->detail);
+        if (m_opening) {
+            if (type == XCB_KEY_RELEASE && !m_pressed.contains(key->detail))
+                return false;   // the release of a key pressed before the hold (the key that opened the window)
+            if (type == XCB_KEY_PRESS) m_pressed.insert(key->detail);
+        }
         m_held.emplace_back(reinterpret_cast<const char*>(key), int(sizeof(xcb_key_press_event_t)));
-        if (!m_opening) send();   // keys given back are still on their way: this one follows them
+        sendNext();   // keys given back are still to go: this one follows them
         return true;
     }
 
@@ -105,19 +122,20 @@ private:
     // The keys held go to the application: to the window that has the focus now.
     void giveBack()
     {
-        const QPointer<QWidget> opening = m_opening;
+        if (m_opening) m_fallback = m_opening->windowHandle();
         m_opening = nullptr;
         m_before.clear();
         m_focusWait.stop();
         m_pressed.clear();
-        send(opening ? opening->windowHandle() : nullptr);
+        sendNext();
     }
-    // `fallback`: the window that was opening, for keys given back while no window has the focus.
-    void send(QWindow* fallback = nullptr)
+    // The next key held goes to the application, to the window that has the focus now (the window that
+    // was opening when none has), unless a window is opening or a key sent is still on its way.
+    void sendNext()
     {
-        if (m_held.empty()) return;
+        if (m_opening || m_onTheWay > 0 || m_held.empty()) return;
         QWindow* target = QGuiApplication::focusWindow();
-        if (!target && fallback && fallback->isVisible() && fallback->handle()) target = fallback;
+        if (!target && m_fallback && m_fallback->isVisible() && m_fallback->handle()) target = m_fallback;
         if (!target)
             for (QWindow* w : QGuiApplication::topLevelWindows())
                 if (w->isVisible() && w->handle() && (w->type() == Qt::Window || w->type() == Qt::Dialog)) target = w;
@@ -126,17 +144,15 @@ private:
             return;
         }
         const xcb_window_t window = xcb_window_t(target->winId());
-        for (QByteArray& bytes : m_held) {
-            auto* key = reinterpret_cast<xcb_key_press_event_t*>(bytes.data());
-            key->event = window;
-            key->child = XCB_NONE;
-            key->same_screen = 1;
-            xcb_send_event(m_connection, 0, window, XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE,
-                           bytes.constData());
-            ++m_onTheWay;
-        }
-        m_held.clear();
+        QByteArray bytes = m_held.front();
+        m_held.pop_front();
+        auto* key = reinterpret_cast<xcb_key_press_event_t*>(bytes.data());
+        key->event = window;
+        key->child = XCB_NONE;
+        key->same_screen = 1;
+        xcb_send_event(m_connection, 0, window, XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE, bytes.constData());
         xcb_flush(m_connection);
+        m_onTheWay = 1;
         m_returnWait.start();
     }
 
@@ -145,7 +161,8 @@ private:
     QSet<QWindow*> m_before;         // the windows on the screen when the hold began (compared only)
     std::deque<QByteArray> m_held;   // the key events kept back, in the order typed
     QSet<uint8_t> m_pressed;         // the keys whose press is held: their release waits with them
-    int m_onTheWay = 0;              // keys given back that have not come round yet
+    QPointer<QWindow> m_fallback;    // the window the last hold was for
+    int m_onTheWay = 0;              // a key given back that has not come round yet (0 or 1)
     QTimer m_focusWait, m_returnWait;
 };
 
