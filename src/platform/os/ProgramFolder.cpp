@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace kw::os {
@@ -53,6 +54,10 @@ namespace {
 bool copyMissing(const QString& from, const QString& to)
 {
     if (QFileInfo::exists(to)) return true;
+    // Only a plain file (or a link to one) is a template: a named pipe, or a link to one or to a
+    // device, would hold the copy up for good or never end.
+    struct stat st {};
+    if (::stat(QFile::encodeName(from).constData(), &st) != 0 || !S_ISREG(st.st_mode)) return true;
     const QString part = to + QStringLiteral(".part");
     QFile::remove(part);
     if (!QFile::copy(from, part)) {
