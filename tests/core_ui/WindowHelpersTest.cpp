@@ -9,6 +9,7 @@
 #include "platform/settings/IniFile.h"
 #include "platform/db/DbError.h"
 #include <QApplication>
+#include <QFile>
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -200,6 +201,20 @@ TEST_F(MainWindowFixture, AListWindowKeepsTheWidthTheClerkSavedUnlessItGainsColu
     sub = MdiFrame(list);
     ASSERT_NE(sub, nullptr);
     EXPECT_GT(sub->width(), 12 * 90);
+    EXPECT_EQ(sub->height(), 400);
+    delete sub;
+    settle();
+
+    // A layout file that doesn't say how many columns its size was for (written before they were
+    // counted, perhaps at a size squeezed by an older start): the window widens to its columns.
+    const QString ini = env.programFolder() + "/FormIni/frmColumns.ini";
+    QFile::remove(ini);
+    for (auto [key, value] : {std::pair{"Left", "1500"}, {"Top", "300"}, {"Width", "9000"}, {"Height", "6000"}})
+        kw::settings::IniWrite(ini, "FormPosition", key, value);
+    list = open(10);
+    sub = MdiFrame(list);
+    ASSERT_NE(sub, nullptr);
+    EXPECT_GT(sub->width(), 10 * 90);
     EXPECT_EQ(sub->height(), 400);
 }
 

@@ -452,8 +452,10 @@ int ShownListColumns(const QWidget* form)
 
 bool GainedListColumns(const QWidget* form)
 {
+    // A layout saved before the count was kept may hold a size squeezed below the columns by an older
+    // start: it widens to them once, and its next save keeps the count.
     const QVariant saved = form->property(kSavedColumns);
-    return saved.isValid() && ShownListColumns(form) > saved.toInt();
+    return !saved.isValid() || ShownListColumns(form) > saved.toInt();
 }
 
 void SaveSpreadIni(QWidget* form, QWidget* grid, long col, const QString& iniKey, short gridIndex, bool hasSecondGrid,

@@ -27,7 +27,7 @@ bool RefitSavedPlace(QWidget* form);
 // window's size ("ListColumns").
 int ShownListColumns(const QWidget* form);
 // A child window restored at its saved size shows more columns than when that size was saved (the
-// one company's columns): it may widen to them. False when the layout file did not say.
+// one company's columns), or its layout file does not say how many it showed: it may widen to them.
 bool GainedListColumns(const QWidget* form);
 
 // Grid layouts. gridIndex: the grid's control-array index, -1 for a grid that is no array member.
