@@ -54,9 +54,16 @@ constexpr QFileDevice::Permissions kFileModes = QFileDevice::ReadOwner | QFileDe
 
 bool isDatabase(const QString& path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return false;
-    return f.read(16) == QByteArray("SQLite format 3\0", 16);
+    // Only a plain file (or a link to one) is read, and the open never waits: a named pipe under a
+    // database's name would hold it up until something writes into it.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    char head[16] = {};
+    const bool database = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::pread(fd, head, sizeof head, 0) == ssize_t(sizeof head) &&
+                          QByteArray(head, sizeof head) == QByteArray("SQLite format 3\0", 16);
+    ::close(fd);
+    return database;
 }
 
 // The settings backups the program leaves in the data folder ("환경설정_<stamp>.mdb") are text

@@ -1688,4 +1688,31 @@ TEST_F(RestoreTest, ADatabaseThatIsNoFileStopsTheBackupWithItsName)
     EXPECT_TRUE(whole.ok) << whole.error.toStdString();
 }
 
+// A journal of the data folder whose database is a named pipe (or a link to one): the backup goes on
+// at once and packs the journal as the file it is, where telling whether the pipe was a database
+// waited for a writer for good.
+TEST_F(RestoreTest, AJournalBesideANamedPipeNeverHoldsTheBackupUp)
+{
+    Seed::employee({.name = U("가")});
+    env->closeDatabases();
+    const QString data = env->dataFolder();
+    for (const char kind : {'p', 'l'}) {
+        SCOPED_TRACE(kind);
+        ASSERT_NO_FATAL_FAILURE(makeInPlace(data + "/notes", kind));
+        QFile journal(data + "/notes-journal");
+        ASSERT_TRUE(journal.open(QIODevice::WriteOnly));
+        journal.write("not a database's journal");
+        journal.close();
+        const ChildRun backup = inChild([&] {
+            const ArchiveResult r = BackupDataFolder(data, backups.path(), kind == 'p' ? "20261216_040000" : "20261216_040100");
+            return r.ok ? QStringLiteral("ok") : r.error;
+        });
+        EXPECT_FALSE(backup.hung);
+        EXPECT_EQ(backup.said, "ok");
+        QFile::remove(data + "/notes");
+        QFile::remove(data + "/notes.pipe");
+        QFile::remove(data + "/notes-journal");
+    }
+}
+
 } // namespace
