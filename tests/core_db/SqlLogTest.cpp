@@ -9,6 +9,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 QStringList linesOf(const QString& file)
@@ -109,4 +112,38 @@ TEST(SqlLog, ValuesAreMaskedAndTheLogIsTheOwnersOnly)
                         QFileDevice::WriteOther | QFileDevice::ExeOther;
     EXPECT_EQ(QFileInfo(SQLLogFolder() + "/" + g_sSQLSlowLogFile).permissions() & others, 0);
     EXPECT_EQ(QFileInfo(SQLLogFolder()).permissions() & others, 0);
+}
+
+// A log file that is a named pipe (or a link to one) is skipped at once: the error log and the
+// slow-statement log are written without waiting, where the open waited for a reader for good.
+// Run in a child that an alarm ends.
+TEST(SqlLog, ALogThatIsANamedPipeIsSkippedAndNothingWaits)
+{
+    TestEnv env(true);
+    ExecuteSQL("CREATE TABLE t (a LONG)");
+    g_dSQLSlowTime = 3;
+    const QString slow = SQLLogFolder() + "/" + g_sSQLSlowLogFile;
+    const QString pipe = SQLLogFolder() + "/pipe";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(ErrorLogPath()).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(pipe, slow));
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::alarm(10);
+        WriteErrorLog("here", "what");
+        bool refused = false;
+        try {
+            WriteSQLLog("UPDATE slow", "1", 3.0);
+        } catch (const std::exception&) {
+            refused = true;
+        }
+        ::_exit(refused ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << "a log's open waited for good";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    struct stat st {};
+    ASSERT_EQ(::lstat(QFile::encodeName(ErrorLogPath()).constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }

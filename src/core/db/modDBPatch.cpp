@@ -207,8 +207,8 @@ void WritePatchLog(const QStringList& lines)
 {
     if (lines.isEmpty()) return;
     QDir().mkpath(SQLLogFolder());
-    QFile f(QDir(SQLLogFolder()).filePath(QStringLiteral("DBPatch.log")));
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text)) return;
+    QFile f;
+    if (!OpenLogForAppend(f, QDir(SQLLogFolder()).filePath(QStringLiteral("DBPatch.log")))) return;
     QTextStream out(&f);
     const QString stamp = kw::os::now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     const QString file = g_cnMain ? g_cnMain->path() : QString();

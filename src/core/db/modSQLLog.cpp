@@ -11,6 +11,10 @@
 #include <QTextStream>
 #include <QLocale>
 #include <stdexcept>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 short& g_iSQLLogLevel = kw::detail::theAppState.sqlLogLevel;
 double& g_dSQLSlowTime = kw::detail::theAppState.sqlSlowTime;
@@ -47,9 +51,9 @@ constexpr QFileDevice::Permissions kOwnerOnlyFolder =
 
 void appendLine(const QString& fileName, const QString& encoded)
 {
-    QFile f(QDir(SQLLogFolder()).filePath(fileName));
-    const bool isNew = !f.exists();
-    if (!f.open(QIODevice::Append | QIODevice::WriteOnly))
+    QFile f;
+    bool isNew = false;
+    if (!OpenLogForAppend(f, QDir(SQLLogFolder()).filePath(fileName), &isNew))
         throw std::runtime_error(QStringLiteral("로그 파일을 쓸 수 없습니다: %1").arg(f.fileName()).toStdString());
     // Only the user who runs the program reads the log.
     if (isNew) f.setPermissions(kOwnerOnlyFile);
@@ -59,6 +63,22 @@ void appendLine(const QString& fileName, const QString& encoded)
 
 } // namespace
 
+bool OpenLogForAppend(QFile& file, const QString& path, bool* made)
+{
+    const QByteArray name = QFile::encodeName(path);
+    int fd = ::open(name.constData(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
+    const bool isNew = fd >= 0;
+    if (fd < 0 && errno == EEXIST) fd = ::open(name.constData(), O_WRONLY | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !file.open(fd, QIODevice::WriteOnly | QIODevice::Append, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
+    if (made) *made = isNew;
+    return true;
+}
+
 QString SQLLogFolder() { return kw::os::programDataFolder() + QStringLiteral("/log"); }
 
 QString ErrorLogPath() { return QDir(SQLLogFolder()).filePath(QStringLiteral("Error.log")); }
@@ -67,9 +87,9 @@ void WriteErrorLog(const QString& where, const QString& what)
 {
     const QString path = ErrorLogPath();
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    const bool isNew = !f.exists();
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text)) return;
+    QFile f;
+    bool isNew = false;
+    if (!OpenLogForAppend(f, path, &isNew)) return;
     if (isNew) f.setPermissions(kOwnerOnlyFile);
     QTextStream out(&f);
     out << kw::os::now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) << '\t' << where << '\t'

@@ -15,6 +15,11 @@ void WriteSQLLog(const QString& sql, const QString& result, double seconds);
 void WriteSQLFullLog(const QString& text, const QString& result, double seconds, bool encoded = false);
 void WriteSQLSlowLog(const QString& text, const QString& result, double seconds, bool encoded = false);
 QString HexEncodeLine(const QString& text);
+// Opens a log file of the log folder for appending, making it owner-only when missing (*made).
+// Only a plain file is opened, and the open never waits: a named pipe in a log's place (or a link
+// to one) would hold the open up until something reads it. False: the log can't be written.
+class QFile;
+bool OpenLogForAppend(QFile& file, const QString& path, bool* made = nullptr);
 // Folder of the log files.
 QString SQLLogFolder();
 
