@@ -1,4 +1,5 @@
 // The SQL timing log: which files receive a line, the limit, names and the daily clean-up.
+#include "ChildRun.h"
 #include "TestEnv.h"
 #include "core/db/modMDB_Func.h"
 #include "core/modGlobal.h"
@@ -127,9 +128,7 @@ TEST(SqlLog, ALogThatIsANamedPipeIsSkippedAndNothingWaits)
     ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
     ASSERT_EQ(::mkfifo(QFile::encodeName(ErrorLogPath()).constData(), 0600), 0);
     ASSERT_TRUE(QFile::link(pipe, slow));
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::alarm(10);
+    const ChildRun run = runInChild([](QByteArray&) {
         WriteErrorLog("here", "what");
         bool refused = false;
         try {
@@ -137,12 +136,10 @@ TEST(SqlLog, ALogThatIsANamedPipeIsSkippedAndNothingWaits)
         } catch (const std::exception&) {
             refused = true;
         }
-        ::_exit(refused ? 0 : 1);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status)) << "a log's open waited for good";
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+        return refused ? 0 : 1;
+    }, 10);
+    ASSERT_TRUE(run.ended) << "a log's open waited for good";
+    EXPECT_EQ(run.exitCode, 0);
     struct stat st {};
     ASSERT_EQ(::lstat(QFile::encodeName(ErrorLogPath()).constData(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode));

@@ -1,4 +1,5 @@
 // Connection and recordset behaviour the data-access functions rely on.
+#include "ChildRun.h"
 #include "platform/db/Connection.h"
 #include <QDir>
 #include <QFile>
@@ -299,20 +300,17 @@ TEST_F(ConnectionTest, ASideFileThatIsNoPlainFileIsNamedBeforeTheOpen)
         if (std::string(c.kind) == "pipe") ASSERT_EQ(::mkfifo(name.constData(), 0600), 0);
         if (std::string(c.kind) == "zero") ASSERT_TRUE(QFile::link("/dev/zero", side));
         if (std::string(c.kind) == "folder") ASSERT_TRUE(QDir().mkdir(side));
-        const pid_t child = ::fork();
-        if (child == 0) {
-            ::alarm(10);   // an open that waits for good ends the child
+        // An open that waits for good ends the child.
+        const ChildRun run = runInChild([&](QByteArray&) {
             Connection c2;
             DbError err;
-            if (c2.open(db, false, &err)) ::_exit(1);
+            if (c2.open(db, false, &err)) return 1;
             const bool says = err.worded && err.description.contains(QString::fromUtf8(c.named)) && err.description.endsWith(side);
             if (!says) std::fprintf(stderr, "%s\n", err.description.toUtf8().constData());
-            ::_exit(says ? 0 : 2);
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status)) << "the open waited on " << c.suffix;
-        EXPECT_EQ(WEXITSTATUS(status), 0);
+            return says ? 0 : 2;
+        }, 10);
+        ASSERT_TRUE(run.ended) << "the open waited on " << c.suffix;
+        EXPECT_EQ(run.exitCode, 0);
         struct stat st {};
         EXPECT_EQ(::lstat(name.constData(), &st), 0);
         if (std::string(c.kind) == "folder") QDir(side).removeRecursively();

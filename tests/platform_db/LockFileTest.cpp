@@ -1,5 +1,6 @@
 // The program's lock files never wait for what lies in their place, see a lock of a process that
 // is gone as free, and are read as held by QLockFile (and the other way round).
+#include "ChildRun.h"
 #include "platform/os/LockFile.h"
 #include <QCoreApplication>
 #include <QDir>
@@ -22,14 +23,8 @@ namespace {
 // when the alarm (or anything else) ended it.
 int inChild(const std::function<int()>& work)
 {
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::alarm(10);
-        ::_exit(work());
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const ChildRun run = runInChild([&](QByteArray&) { return work(); }, 10);
+    return run.ended ? run.exitCode : -1;
 }
 
 mode_t typeAt(const QString& path)

@@ -1,4 +1,5 @@
 // Filling the user's data folder from an installed program folder's templates.
+#include "ChildRun.h"
 #include "platform/os/ProgramFolder.h"
 #include <QDir>
 #include <QFile>
@@ -42,19 +43,13 @@ TEST(ProgramFolder, OnlyPlainTemplatesAreCopiedAndNothingWaits)
     const QString home = root.filePath("xdg/kwpay");
     EXPECT_EQ(kw::os::programDataFolder(), home);
 
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::alarm(10);
-        ::_exit(kw::os::seedProgramDataFolder() ? 0 : 1);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
+    const ChildRun run = runInChild([](QByteArray&) { return kw::os::seedProgramDataFolder() ? 0 : 1; }, 10);
     kw::os::setProgramFolder(QString());
     qputenv("XDG_DATA_HOME", xdg);
     for (const QString& folder : {program, program + "/DBS", program + "/FormIni"}) ::chmod(QFile::encodeName(folder).constData(), 0755);
 
-    ASSERT_TRUE(WIFEXITED(status)) << "the copy waited for good";
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    ASSERT_TRUE(run.ended) << "the copy waited for good";
+    EXPECT_EQ(run.exitCode, 0);
     QStringList made;
     for (const char* folder : {"DBS", "FormIni"})
         for (const QString& n : QDir(home + "/" + folder).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot))

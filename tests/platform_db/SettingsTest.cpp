@@ -1,4 +1,5 @@
 // The per-user settings store and private INI files.
+#include "ChildRun.h"
 #include "platform/settings/IniFile.h"
 #include "platform/settings/Registry.h"
 #include "platform/settings/SettingsFailure.h"
@@ -124,14 +125,7 @@ TEST(SettingsFailures, PipesAndDevicesInAFilesPlaceAreReportedAtOnce)
                 ASSERT_TRUE(QFile::link(path + ".pipe", path));
             }
         }
-        int out[2];
-        ASSERT_EQ(::pipe(out), 0);
-        const pid_t child = ::fork();
-        if (child == 0) {
-            ::close(out[0]);
-            ::alarm(10);
-            const rlimit memory{1ull << 31, 1ull << 31};
-            ::setrlimit(RLIMIT_AS, &memory);
+        const ChildRun run = runInChild([&](QByteArray& bytes) {
             QStringList said;
             setSettingsFailureHandler([&](const SettingsFailure& f) { said << f.file + " " + f.reason; });
             setRegistryFolder(dir.filePath("registry"));
@@ -139,18 +133,11 @@ TEST(SettingsFailures, PipesAndDevicesInAFilesPlaceAreReportedAtOnce)
             said << fromIni;
             const QString fromRegistry = GetSetting(app, "Config", "DB경로", "dflt");
             said << fromRegistry;
-            const QByteArray bytes = said.join('\n').toUtf8();
-            if (::write(out[1], bytes.constData(), size_t(bytes.size())) < 0) ::_exit(2);
-            ::_exit(0);
-        }
-        ::close(out[1]);
-        QByteArray bytes;
-        char buffer[4096];
-        for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;) bytes.append(buffer, n);
-        ::close(out[0]);
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFEXITED(status)) << "the read waited for good or read without end";
+            bytes = said.join('\n').toUtf8();
+            return 0;
+        }, 10, 1ull << 31);
+        ASSERT_TRUE(run.ended) << "the read waited for good or read without end";
+        const QByteArray& bytes = run.said;
         const QStringList said = QString::fromUtf8(bytes).split('\n');
         ASSERT_EQ(said.size(), 4) << bytes.constData();
         EXPECT_TRUE(said[0].startsWith(ini + " ")) << bytes.constData();

@@ -1,4 +1,5 @@
 // The stored password records: PBKDF2-SHA256, the case rules of the checks, the saved-login token.
+#include "ChildRun.h"
 #include "TestEnv.h"
 #include "shell/modPassword.h"
 #include <QFile>
@@ -131,18 +132,12 @@ TEST(Password, ASecretThatIsNoFileGivesNoTokenAndNothingWaits)
             ASSERT_EQ(::mkfifo(key + ".pipe", 0600), 0);
             ASSERT_EQ(::symlink(key + ".pipe", key.constData()), 0);
         }
-        const pid_t child = ::fork();
-        if (child == 0) {
-            ::alarm(10);
-            const rlimit memory{1ull << 31, 1ull << 31};
-            ::setrlimit(RLIMIT_AS, &memory);
+        const ChildRun run = runInChild([&](QByteArray&) {
             const bool none = !TokenMatches(record, token) && PasswordToken(record, QStringLiteral("pw1")).isEmpty();
-            ::_exit(none ? 0 : 1);
-        }
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFEXITED(status)) << "the read waited for good or read without end";
-        EXPECT_EQ(WEXITSTATUS(status), 0);
+            return none ? 0 : 1;
+        }, 10, 1ull << 31);
+        ASSERT_TRUE(run.ended) << "the read waited for good or read without end";
+        EXPECT_EQ(run.exitCode, 0);
         struct stat st {};
         ASSERT_EQ(::lstat(key.constData(), &st), 0);
         EXPECT_EQ(st.st_mode & S_IFMT, kind == 'p' ? S_IFIFO : S_IFLNK);

@@ -1,5 +1,6 @@
 // Start-up decisions: the data folder in its three modes, the cached options, the single instance,
 // the data-access check, the server hosts, the company of the login and the close-down.
+#include "ChildRun.h"
 #include "ShellFixture.h"
 #include "ShownBoxes.h"
 #include "core/db/modMainMy_Function.h"
@@ -357,21 +358,18 @@ TEST_F(StartupTest, NoFileInThePlaceOfTheSecondCopyMarkIsNamed)
         SCOPED_TRACE(what);
         if (pipe) ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
         else ASSERT_TRUE(QFile::link("/dev/zero", path));
-        const pid_t child = ::fork();
-        if (child == 0) {
-            ::alarm(20);   // a start that waits for good ends the child
+        // A start that waits for good ends the child.
+        const ChildRun run = runInChild([&](QByteArray&) {
             const bool started = Main();
             const QStringList texts = boxTexts();
             const QString named = pipe ? U("이름 있는 파이프가 있어") : U("링크가 있어");
             const bool ok = !started && texts.size() == 1 && texts[0].startsWith(U("프로그램의 실행 표시 파일 자리에 ")) &&
                             texts[0].contains(named) && texts[0].endsWith(path);
             if (!ok) std::fprintf(stderr, "%s\n", texts.join("|").toUtf8().constData());
-            ::_exit(ok ? 0 : 1);
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status)) << "the start waited on the mark";
-        EXPECT_EQ(WEXITSTATUS(status), 0);
+            return ok ? 0 : 1;
+        }, 20);
+        ASSERT_TRUE(run.ended) << "the start waited on the mark";
+        EXPECT_EQ(run.exitCode, 0);
         EXPECT_FALSE(QFileInfo(path).isFile());
         QFile::remove(path);
     }

@@ -10,6 +10,7 @@
 #include "shell/DataFolderLock.h"
 #include "shell/modBackUp.h"
 #include "shell/modDataArchive.h"
+#include "ChildRun.h"
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDateTime>
@@ -75,34 +76,17 @@ Tree treeOf(const QString& folder)
 }
 
 // What a piece of work in a child process said, and whether it waited for good (an alarm ended it).
-struct ChildRun {
+struct ChildSaid {
     bool hung = false;
     QString said;
 };
-ChildRun inChild(const std::function<QString()>& work)
+ChildSaid inChild(const std::function<QString()>& work)
 {
-    int out[2];
-    if (::pipe(out) != 0) return {};
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(out[0]);
-        ::alarm(20);
-        const QByteArray said = work().toUtf8();
-        for (qsizetype done = 0; done < said.size();) {
-            const ssize_t n = ::write(out[1], said.constData() + done, size_t(said.size() - done));
-            if (n <= 0) break;
-            done += n;
-        }
-        ::_exit(0);
-    }
-    ::close(out[1]);
-    QByteArray bytes;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;) bytes.append(buffer, n);
-    ::close(out[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return {!WIFEXITED(status), QString::fromUtf8(bytes)};
+    const ChildRun run = runInChild([&](QByteArray& said) {
+        said = work().toUtf8();
+        return 0;
+    }, 20);
+    return {!run.ended, QString::fromUtf8(run.said)};
 }
 
 // The id of a process of this host that has ended.
@@ -1108,18 +1092,14 @@ using LockSetUp = std::function<QString(const QString& root)>;
 
 LockRun restoreWithLockIn(const QString& archive, const LockSetUp& setUp)
 {
-    int out[2];
-    if (::pipe(out) != 0) return {QStringLiteral("no pipe")};
     // The archive lies where any user can read it, outside the folder the child sets up.
     QTemporaryDir work;
     ::chmod(QFile::encodeName(work.path()).constData(), 0755);
     const QString backup = work.filePath("backup.zip");
     QFile::copy(archive, backup);
     ::chmod(QFile::encodeName(backup).constData(), 0644);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(out[0]);
-        ::alarm(90);   // a restore or recovery that waits for good ends the child
+    // A restore or recovery that waits for good ends the child.
+    const ChildRun child = runInChild([&](QByteArray& bytes) {
         LockRun run;
         const QString root = work.path() + "/root";
         QDir().mkpath(root);
@@ -1137,29 +1117,15 @@ LockRun restoreWithLockIn(const QString& archive, const LockSetUp& setUp)
             run.folderSame = treeOf(folder) == before && r.folderUntouched;
             run.besideSame = besideData(folder) == beside;
         }
-        QByteArray bytes;
         QDataStream write(&bytes, QIODevice::WriteOnly);
         write << run.skipped << run.restored << run.restore << run.recovery << run.recovered << run.folderSame << run.besideSame;
-        ssize_t done = 0;
-        while (done < bytes.size()) {
-            const ssize_t n = ::write(out[1], bytes.constData() + done, size_t(bytes.size() - done));
-            if (n <= 0) break;
-            done += n;
-        }
-        ::_exit(0);
-    }
-    ::close(out[1]);
-    QByteArray bytes;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;) bytes.append(buffer, n);
-    ::close(out[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
+        return 0;
+    }, 90);
     LockRun run;
-    QDataStream read(bytes);
+    QDataStream read(child.said);
     read >> run.skipped >> run.restored >> run.restore >> run.recovery >> run.recovered >> run.folderSame >> run.besideSame;
-    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM) run.hung = true;
-    else if (bytes.isEmpty()) run.skipped = QStringLiteral("the child process reported nothing");
+    if (child.signal == SIGALRM) run.hung = true;
+    else if (child.said.isEmpty()) run.skipped = QStringLiteral("the child process reported nothing");
     // Write permission back on what the child left without it, so the folder can go.
     QDirIterator it(work.path(), QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
     while (it.hasNext()) ::chmod(QFile::encodeName(it.next()).constData(), 0755);
@@ -1438,15 +1404,10 @@ TEST_F(RestoreTest, ANamedPipeWhereAStartLooksNeverHoldsItUp)
         for (const QString& path : {work.path(), folder}) ::chmod(QFile::encodeName(path).constData(), 0755);
         const Tree before = treeOf(folder);
         ASSERT_EQ(::mkfifo(QFile::encodeName(c.pipe(folder)).constData(), 0444), 0);
-        const pid_t child = ::fork();
-        if (child == 0) {
-            ::alarm(20);   // a start that waits for good ends the child
-            ::_exit(c.start(folder));
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status)) << "the start waited on the pipe";
-        EXPECT_EQ(WEXITSTATUS(status), c.expected);
+        // A start that waits for good ends the child.
+        const ChildRun run = runInChild([&](QByteArray&) { return c.start(folder); }, 20);
+        ASSERT_TRUE(run.ended) << "the start waited on the pipe";
+        EXPECT_EQ(run.exitCode, c.expected);
         EXPECT_EQ(treeOf(folder), before);
     }
 }
@@ -1539,7 +1500,7 @@ TEST_F(RestoreTest, AStaleRestoreLockIsTakenWhateverLiesBesideIt)
         ASSERT_NO_FATAL_FAILURE(makeInPlace(lock + ".rmlock", kind));
         ASSERT_NO_FATAL_FAILURE(plantStaleLock());
         QDir().mkpath(leftover);
-        const ChildRun started = inChild([&] {
+        const ChildSaid started = inChild([&] {
             const bool ok = start();
             return (ok ? QStringLiteral("started|") : QStringLiteral("refused|")) + boxTexts().join("|");
         });
@@ -1548,7 +1509,7 @@ TEST_F(RestoreTest, AStaleRestoreLockIsTakenWhateverLiesBesideIt)
         EXPECT_FALSE(QFileInfo::exists(leftover));
 
         ASSERT_NO_FATAL_FAILURE(plantStaleLock());
-        const ChildRun restored = inChild([&] {
+        const ChildSaid restored = inChild([&] {
             const ArchiveResult r = RestoreDataFolder(archive, data);
             return r.ok ? QStringLiteral("ok") : r.error;
         });
@@ -1583,7 +1544,7 @@ TEST_F(RestoreTest, NoFileInThePlaceOfTheBackupLockIsNamedAndNothingWaits)
         SCOPED_TRACE(c.what);
         QTemporaryDir target;
         ASSERT_NO_FATAL_FAILURE(makeInPlace(target.filePath(".backup-lock"), c.kind));
-        const ChildRun backup = inChild([&] {
+        const ChildSaid backup = inChild([&] {
             const ArchiveResult r = BackupDataFolder(data, target.path(), "20261216_010000");
             return r.ok ? QStringLiteral("ok") : r.error;
         });
@@ -1622,20 +1583,20 @@ TEST_F(RestoreTest, AJournalThatIsNoFileIsNamedByTheStartTheRestoreAndTheBackup)
             EXPECT_TRUE(text.contains(U(again))) << text.toStdString();
             EXPECT_TRUE(text.endsWith(side)) << text.toStdString();
         };
-        const ChildRun started = inChild([&] {
+        const ChildSaid started = inChild([&] {
             const bool ok = start();
             return (ok ? QStringLiteral("started") : QStringLiteral("refused")) + QString::number(env->boxes().count()) + "|" + boxTexts().join("|");
         });
         EXPECT_FALSE(started.hung);
         EXPECT_TRUE(started.said.startsWith("refused1|")) << started.said.toStdString();
         names(started.said, "다시 시작하세요.");
-        const ChildRun restored = inChild([&] {
+        const ChildSaid restored = inChild([&] {
             const ArchiveResult r = RestoreDataFolder(archive, data);
             return r.ok ? QStringLiteral("ok") : r.error;
         });
         EXPECT_FALSE(restored.hung);
         names(restored.said, "다시 복구하세요.");
-        const ChildRun backup = inChild([&] {
+        const ChildSaid backup = inChild([&] {
             const ArchiveResult r = BackupDataFolder(data, backups.path(), "20261216_020000");
             return r.ok ? QStringLiteral("ok") : r.error;
         });
@@ -1669,7 +1630,7 @@ TEST_F(RestoreTest, ADatabaseThatIsNoFileStopsTheBackupWithItsName)
         if (c.kind == 'd') ASSERT_TRUE(QDir().mkdir(main()));
         else ASSERT_NO_FATAL_FAILURE(makeInPlace(main(), c.kind));
         const Tree before = treeOf(data);
-        const ChildRun backup = inChild([&] {
+        const ChildSaid backup = inChild([&] {
             const ArchiveResult r = BackupDataFolder(data, backups.path(), "20261216_030000");
             return r.ok ? QStringLiteral("ok") : r.error;
         });
@@ -1703,7 +1664,7 @@ TEST_F(RestoreTest, AJournalBesideANamedPipeNeverHoldsTheBackupUp)
         ASSERT_TRUE(journal.open(QIODevice::WriteOnly));
         journal.write("not a database's journal");
         journal.close();
-        const ChildRun backup = inChild([&] {
+        const ChildSaid backup = inChild([&] {
             const ArchiveResult r = BackupDataFolder(data, backups.path(), kind == 'p' ? "20261216_040000" : "20261216_040100");
             return r.ok ? QStringLiteral("ok") : r.error;
         });
