@@ -1,6 +1,7 @@
 // The cash book inside the main window on a desktop with a window manager, typed at with real keys:
 // after its pickers and their editors close, the keys land in the cash book's cell again.
 #include "DesktopScript.h"
+#include "MainWindowWith.h"
 #include "OfficeFixtures.h"
 #include "builders/CashBookBuilders.h"
 #include "core/db/modMDB_Func.h"
@@ -48,13 +49,7 @@ struct CashBookOnDesktop : ::testing::Test {
     // The program's main window with the cash book opened from its menu.
     void openCashBook()
     {
-        RegisterMainWindow();
-        kw::office::install();
-        ShowMainWindow();
-        main = MainForm();
-        ASSERT_NE(main, nullptr);
-        main->runItem(QStringLiteral("mnuCashbook"));
-        book = kw::ui::FindForm<frmCashbook>();
+        book = OpenFromMenu<frmCashbook>(main, kw::office::install, QStringLiteral("mnuCashbook"));
         ASSERT_NE(book, nullptr);
     }
     // The cash book is the active window and its grid has the focus, on this cell.
@@ -228,10 +223,7 @@ TEST_F(CashBookOnDesktop, ClosingTheNewTitleBoxWithANameTypedAsksOnce)
 // handing those keys to the window that had them before.
 TEST_F(CashBookOnDesktop, KeysTypedAsTheCashBookOpensLandInItsAccountCell)
 {
-    RegisterMainWindow();
-    kw::office::install();
-    ShowMainWindow();
-    main = MainForm();
+    main = ShowMainWindowWith(kw::office::install);
     ASSERT_NE(main, nullptr);
     DesktopScript clerk;
     clerk.waitFor(QStringLiteral("the main window active"), [this] { return QApplication::activeWindow() == main; });

@@ -5,6 +5,7 @@
 #include "ClerkAtBoxes.h"
 #include "CloseQuestion.h"
 #include "OfficeFixtures.h"
+#include "MainWindowWith.h"
 #include "TestEnv.h"
 #include "builders/CashBookBuilders.h"
 #include "core/db/modMDB_Func.h"
@@ -59,10 +60,7 @@ struct CashBookWindow : CashBookFixture {
     // The program's main window with the office menu items, shown; the windows it opens are its children.
     frmMain* showMainWindow()
     {
-        RegisterMainWindow();
-        kw::office::install();
-        ShowMainWindow();
-        return MainForm();
+        return ShowMainWindowWith(kw::office::install);
     }
     // Closes its child windows and deletes it; the next tests' windows stand alone again.
     void closeMainWindow(frmMain* main)

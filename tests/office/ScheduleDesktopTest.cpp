@@ -1,6 +1,7 @@
 // The schedule inside the main window on a desktop with a window manager, typed at with real keys:
 // closing the day editor with a note typed asks once, and 아니요 leaves the keys in the note.
 #include "DesktopScript.h"
+#include "MainWindowWith.h"
 #include "OfficeFixtures.h"
 #include "core/db/modMDB_Func.h"
 #include "core/ui/modFrmCtrl.h"
@@ -26,13 +27,8 @@ using kwtest::DesktopScript;
 TEST_F(ScheduleFixture, ClosingTheDayEditorWithANoteTypedAsksOnce)
 {
     kw::ui::setMsgBoxHandler({});   // real boxes, answered by keys
-    RegisterMainWindow();
-    kw::office::install();
-    ShowMainWindow();
-    frmMain* main = MainForm();
-    ASSERT_NE(main, nullptr);
-    main->runItem(QStringLiteral("mnuSchedule"));
-    auto* cal = kw::ui::FindForm<FrmTool_SCED>();
+    frmMain* main = nullptr;
+    auto* cal = OpenFromMenu<FrmTool_SCED>(main, kw::office::install, QStringLiteral("mnuSchedule"));
     ASSERT_NE(cal, nullptr);
 
     const auto noteHolds = [](const QString& text) {
@@ -108,13 +104,8 @@ TEST_F(ScheduleFixture, MovingOffATypedNoteInTheDayEditorAsksOnce)
     add("2024-06-15", "09:00", "meeting", 0);
     add("2024-06-15", "12:00", "lunch", 0);
     add("2025-06-15", "", "trip", 0);   // the day Up in the date box moves to lists an entry of its own
-    RegisterMainWindow();
-    kw::office::install();
-    ShowMainWindow();
-    frmMain* main = MainForm();
-    ASSERT_NE(main, nullptr);
-    main->runItem(QStringLiteral("mnuSchedule"));
-    auto* cal = kw::ui::FindForm<FrmTool_SCED>();
+    frmMain* main = nullptr;
+    auto* cal = OpenFromMenu<FrmTool_SCED>(main, kw::office::install, QStringLiteral("mnuSchedule"));
     ASSERT_NE(cal, nullptr);
 
     const auto noteHolds = [](const QString& text, int caret) {

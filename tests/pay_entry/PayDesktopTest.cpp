@@ -2,6 +2,7 @@
 // and clicks: after the quit question is answered 아니요, the keys land in the pay window's cell again;
 // the account editor asks before a close drops a typed name.
 #include "DesktopScript.h"
+#include "MainWindowWith.h"
 #include "TestEnv.h"
 #include "WidgetTestUtil.h"
 #include "builders/PayBuilders.h"
@@ -64,13 +65,7 @@ struct PayOnDesktop : ::testing::Test {
         ASSERT_GT(Seed::payMonth({.staff = kim, .month = QStringLiteral("2024-05"), .workday = 31, .basicost = 2'000'000,
                                   .lines = {Seed::allowance(21, 200'000, 1)}}),
                   0);
-        RegisterMainWindow();
-        kw::pay::install();
-        ShowMainWindow();
-        main = MainForm();
-        ASSERT_NE(main, nullptr);
-        main->runItem(QStringLiteral("mnuPays_Count"));
-        pay = kw::ui::FindForm<frmPay>();
+        pay = OpenFromMenu<frmPay>(main, kw::pay::install, QStringLiteral("mnuPays_Count"));
         ASSERT_NE(pay, nullptr);
     }
     // Screen points a clerk clicks: the centre of a cell of the allowance grid, and a place of the
@@ -139,10 +134,7 @@ TEST_F(PayOnDesktop, AfterNoToTheQuitQuestionTheKeysGoToTheCellBeingTyped)
 // the register.
 TEST_F(PayOnDesktop, ClosingTheAccountEditorWithANameTypedAsksOnce)
 {
-    RegisterMainWindow();
-    kw::pay::install();
-    ShowMainWindow();
-    main = MainForm();
+    main = ShowMainWindowWith(kw::pay::install);
     ASSERT_NE(main, nullptr);
     // The register runs modally: opened from the script's own loop.
     QTimer::singleShot(0, main, [this] { main->runItem(QStringLiteral("mnuBasic_Gejung")); });
@@ -190,13 +182,7 @@ TEST_F(PayOnDesktop, ClosingTheAccountEditorWithANameTypedAsksOnce)
 // window has the focus while the box comes up is the window manager's race.
 TEST_F(PayOnDesktop, F2OnTheMonthListBringsItsMessageWithoutTheListOverIt)
 {
-    RegisterMainWindow();
-    kw::pay::install();
-    ShowMainWindow();
-    main = MainForm();
-    ASSERT_NE(main, nullptr);
-    main->runItem(QStringLiteral("mnuPays_Count"));
-    pay = kw::ui::FindForm<frmPay>();
+    pay = OpenFromMenu<frmPay>(main, kw::pay::install, QStringLiteral("mnuPays_Count"));
     ASSERT_NE(pay, nullptr);
     QWidget* monthList = pay->hcmbDay[1]->cmbMain;
     const auto message = [] {

@@ -2,6 +2,7 @@
 // keys: when the editor closes together with its question, the keys land in the register again; a
 // name the class register refuses comes back as stored.
 #include "DesktopScript.h"
+#include "MainWindowWith.h"
 #include "TestEnv.h"
 #include "WidgetTestUtil.h"
 #include "builders/StaffBuilders.h"
@@ -30,13 +31,8 @@ TEST(StaffOnDesktop, AfterTheEditorClosesWithItsQuestionTheKeysGoToTheRegister)
     TestEnv env{true};
     kw::ui::setMsgBoxHandler({});   // real boxes, answered by keys
     Seed::monthlyEmployee(QStringLiteral("Kim"), 2000000);
-    RegisterMainWindow();
-    kw::staff::install();
-    ShowMainWindow();
-    frmMain* main = MainForm();
-    ASSERT_NE(main, nullptr);
-    main->runItem(QStringLiteral("mnuBasic_Staff"));
-    auto* list = kw::ui::FindForm<frmStaff>();
+    frmMain* main = nullptr;
+    auto* list = OpenFromMenu<frmStaff>(main, kw::staff::install, QStringLiteral("mnuBasic_Staff"));
     ASSERT_NE(list, nullptr);
 
     const auto registerActive = [list] { return DesktopScript::keysReach(list); };
@@ -70,13 +66,8 @@ TEST(StaffOnDesktop, KeysTypedAsTheEditorOpensFollowTheBoxOneOfThemOpens)
     TestEnv env{true};
     kw::ui::setMsgBoxHandler({});   // real boxes, answered by keys
     Seed::monthlyEmployee(QStringLiteral("Kim"), 2000000);
-    RegisterMainWindow();
-    kw::staff::install();
-    ShowMainWindow();
-    frmMain* main = MainForm();
-    ASSERT_NE(main, nullptr);
-    main->runItem(QStringLiteral("mnuBasic_Staff"));
-    auto* list = kw::ui::FindForm<frmStaff>();
+    frmMain* main = nullptr;
+    auto* list = OpenFromMenu<frmStaff>(main, kw::staff::install, QStringLiteral("mnuBasic_Staff"));
     ASSERT_NE(list, nullptr);
 
     DesktopScript clerk;
@@ -115,10 +106,7 @@ TEST(StaffOnDesktop, ARefusedClassNameComesBackAndTheNextMemoKeepsItOut)
     kw::ui::setMsgBoxHandler({});   // real boxes, answered by keys
     const long regular = Seed::staffClass(QStringLiteral("Regular"));
     Seed::staffClass(QStringLiteral("Other"));
-    RegisterMainWindow();
-    kw::staff::install();
-    ShowMainWindow();
-    frmMain* main = MainForm();
+    frmMain* main = ShowMainWindowWith(kw::staff::install);
     ASSERT_NE(main, nullptr);
     const auto stored = [regular](const char* column) {
         return GetSQLValue(QStringLiteral("SELECT %1 FROM gubun WHERE code = %2").arg(QString::fromLatin1(column)).arg(regular)).toString();
