@@ -77,19 +77,24 @@ const QString kDefaultDeductionsSql = QStringLiteral(R"(
     WHERE isystem = 1 AND code > 1
     ORDER BY iord)");
 
-// A column's value as a number: a number as it is stored (an Infinity too), a text as it reads. A
-// value that is no finite number (a damaged or foreign file: a real Infinity, a text "NaN" or
-// "-inf") stays what it is, as the lists read it, never 0: the window shows it, the save refuses it.
-double num(const RecordsetPtr& rs, const char* name)
+// A stored value (a column's, or one value read alone) as a number: a number as it is stored (an
+// Infinity too), a text as it reads. A value that is no finite number (a damaged or foreign file: a
+// real Infinity, a text "NaN" or "-inf") stays what it is, as the lists read it, never 0: the window
+// shows it, the save refuses it.
+double numValue(const QVariant& v)
 {
-    const int column = rs->fieldIndex(QLatin1StringView(name));
-    const QVariant v = column >= 0 ? rs->value(column) : rs->value(QString::fromLatin1(name));
     if (v.typeId() == QMetaType::LongLong) return double(v.toLongLong());
     if (v.typeId() == QMetaType::Double) return v.toDouble();
     const QString text = v.toString();
     bool number = false;
     if (const double named = text.toDouble(&number); number && !std::isfinite(named)) return named;
     return Val(text);
+}
+
+double num(const RecordsetPtr& rs, const char* name)
+{
+    const int column = rs->fieldIndex(QLatin1StringView(name));
+    return numValue(column >= 0 ? rs->value(column) : rs->value(QString::fromLatin1(name)));
 }
 
 // A stored record in one text, to tell whether it changed since it was read: every column of the
@@ -286,8 +291,7 @@ void PayRecord::readStaffPaySettings(const RecordsetPtr& rs)
         // A grade without its base: the grade's standard monthly income, kept in the staff row. A
         // standard income the grade table holds as no number is no base either, never 0: the pension
         // over it is marked and the month refused, and the staff row keeps what it holds.
-        const QVariant stored = GetBoundSQLValue(QStringLiteral("SELECT avgcost FROM taxlist WHERE code = ?"), {m_PensionGrade});
-        const double avg = stored.typeId() == QMetaType::Double ? stored.toDouble() : Val(stored.toString());
+        const double avg = numValue(GetBoundSQLValue(QStringLiteral("SELECT avgcost FROM taxlist WHERE code = ?"), {m_PensionGrade}));
         if (!kw::text::IsHeldNumber(avg))
             m_PensionBase = avg;
         else if (ExecuteBoundSQL(QStringLiteral("UPDATE staff SET gugnum = ? WHERE code = ?"),
