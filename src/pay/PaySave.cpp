@@ -136,8 +136,11 @@ QString PayRecord::ValueNotHeldRefusal() const
 {
     // What was typed or read first, then the lines, then the totals computed from them: the value
     // named is where it came from (a pension line, not the deductions total it makes overflow).
+    // Field 1 is named as its label reads for the employee's pay type: days, or an hourly
+    // employee's hours ("총근무시간").
+    const QString workday = workdayCaption.trimmed().isEmpty() ? QStringLiteral("근무일수") : workdayCaption.trimmed();
     static const std::pair<int, const char*> entered[] = {
-        {1, "근무일수"},        {2, "기본급"},          {3, "상여금"},          {4, "인센티브"},
+        {1, nullptr},           {2, "기본급"},          {3, "상여금"},          {4, "인센티브"},
         {13, "근로일수"},       {14, "총근로시간"},     {15, "연장근로시간수"}, {16, "야간근로시간수"},
         {17, "휴일근로시간수"}};
     static const std::pair<int, const char*> totals[] = {
@@ -149,7 +152,7 @@ QString PayRecord::ValueNotHeldRefusal() const
     const auto fieldRefusal = [&](int index, const char* caption) {
         // A marked field (a sum that overflowed, a value no number holds) reads as an infinity.
         const double value = V(index);
-        return !kw::text::IsHeldNumber(value) ? refusal(QString::fromUtf8(caption), value) : QString();
+        return !kw::text::IsHeldNumber(value) ? refusal(caption ? QString::fromUtf8(caption) : workday, value) : QString();
     };
     for (const auto& [index, caption] : entered)
         if (const QString r = fieldRefusal(index, caption); !r.isEmpty()) return r;

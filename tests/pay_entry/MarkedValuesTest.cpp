@@ -112,7 +112,7 @@ TEST_F(MarkedValues, AValueNoAmountHoldsStaysMarkedAndTheSaveRefusesIt)
         {"monthly pay '1.#INF'", false, "UPDATE staff SET basicmon = '1.#INF' WHERE code = %1", false, none, BasePay, "기본급"},
         {"hourly wage Inf", true, "UPDATE staff SET basictime = 1e999 WHERE code = %1", false, none, BasePay, "기본급"},
         {"hourly wage '-inf'", true, "UPDATE staff SET basictime = '-inf' WHERE code = %1", false, none, BasePay, "기본급"},
-        {"monthly hours Inf", true, "UPDATE staff SET paytime = 1e999 WHERE code = %1", false, none, BasePay, "근무일수"},
+        {"monthly hours Inf", true, "UPDATE staff SET paytime = 1e999 WHERE code = %1", false, none, BasePay, "총근무시간"},
         {"pension base Inf", false, "UPDATE staff SET gugnum = 1e999 WHERE code = %1", false, none, PensionLine, "국민연금"},
     };
     int n = 0;
