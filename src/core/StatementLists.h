@@ -1,7 +1,9 @@
 #pragma once
 // Where an employee's text statements (the mailed one and the plain-text file) list an amount, so
-// that every list adds up to its total, and how they write the deductions total.
+// that every list adds up to its total, and how they write an amount and the deductions total.
 
+#include "core/text/VbConv.h"
+#include "core/text/modRound.h"
 #include <QString>
 
 namespace kw {
@@ -15,12 +17,25 @@ inline bool ListedUnderAllowances(int freeTax) { return freeTax == 0 || freeTax 
 // national pension the type-4 allowances would add, paid out with the pay instead of deducted.
 inline QString PensionNotDeductedLabel() { return QStringLiteral("국민연금 미공제"); }
 
+// An amount as both statements write it: with thousands separators at the amount decimals
+// (금액소수점수), as every window shows it, so that the lines of a list add up to its total as
+// written. At 0 decimals the whole won, a half going to the even neighbour; with decimals the
+// amount rounded half away from zero to them, as the windows' cells round it.
+inline QString StatementAmountText(double value, int decimals)
+{
+    if (decimals <= 0) return kw::text::FormatNumber(RoundHalfEven(value), QStringLiteral("#,##0"));
+    return kw::text::FormatNumber(value, QStringLiteral("#,##0.") + QString(decimals, QLatin1Char('0')));
+}
+
 // The deductions total as both statements write it: a minus in front of the formatted figure, which
 // marks it as taken off the pay; a total below 0 (refunds larger than the month's deductions) is
-// written with its own sign only, as one number.
+// written with its own sign only, as one number, and a month with nothing deducted reads 0.
 inline QString DeductionsTotalText(const QString& figure)
 {
-    return figure.startsWith(QLatin1Char('-')) ? figure : QLatin1Char('-') + figure;
+    bool nothing = true;
+    for (const QChar c : figure)
+        if (c >= QLatin1Char('1') && c <= QLatin1Char('9')) nothing = false;
+    return figure.startsWith(QLatin1Char('-')) || nothing ? figure : QLatin1Char('-') + figure;
 }
 
 } // namespace kw

@@ -29,9 +29,11 @@ const QString kStatementQuery = QStringLiteral(R"(
 
 QString R(const QString& t, int w) { return rpad(t, w, kBlank); }
 QString L(const QString& t, int w) { return LPad(t, w, kBlank); }
-// Whole number with separators; a half goes to the even neighbour.
-QString N(double v) { return kw::text::FormatNumber(std::nearbyint(kw::text::Round15(v)), QStringLiteral("#,##0")); }
-QString A(const QString& label, double v) { return R(label, 18) + L(N(v), 12); }
+// Whole number with separators (hours, the ordinary hourly wage); a half goes to the even neighbour.
+QString N(double v) { return kw::text::FormatNumber(RoundHalfEven(v), QStringLiteral("#,##0")); }
+// An amount's text right-aligned in its 12-byte field; a wider amount is written whole, never cut to
+// another figure.
+QString field(const QString& amount) { return ByteLen(amount) >= 12 ? amount : L(amount, 12); }
 QString dashes() { return QString(55, u'-'); }
 
 struct Line {
@@ -49,9 +51,12 @@ QString AnnualAsMonthlyBizNo()
     return kw::settings::GetSetting(g_sAppTitle, QStringLiteral("Config"), QStringLiteral("AnnualAsMonthlyBizNo"), QString());
 }
 
-StatementText MakePayStatementText(long payCode)
+StatementText MakePayStatementText(long payCode, int amountDecimals)
 {
     StatementText out;
+    // Every amount at the amount decimals, as the windows show it.
+    const auto M = [amountDecimals](double v) { return field(kw::StatementAmountText(v, amountDecimals)); };
+    const auto A = [&M](const QString& label, double v) { return R(label, 18) + M(v); };
     RecordsetPtr rs;
     const long count = OpenBoundRecordset(rs, kStatementQuery, {qlonglong(payCode)});
     if (count < 0) {
@@ -146,9 +151,9 @@ StatementText MakePayStatementText(long payCode)
     if (payNum == 0) {
         const QString biz = AnnualAsMonthlyBizNo();
         if (!biz.isEmpty() && biz == g_sBizNo)
-            t << R(QStringLiteral("▶연봉(월급):"), 18) + L(N(v[QStringLiteral("payyear")]), 12);
+            t << A(QStringLiteral("▶연봉(월급):"), v[QStringLiteral("payyear")]);
         else
-            t << R(QStringLiteral("▶연봉:"), 18) + L(N(v[QStringLiteral("payyear")]), 12) + QStringLiteral(" 분모:1/") +
+            t << A(QStringLiteral("▶연봉:"), v[QStringLiteral("payyear")]) + QStringLiteral(" 분모:1/") +
                      QString::number(qint64(v[QStringLiteral("yeardiv")]));
     } else if (payNum == 1) {
         t << A(QStringLiteral("▶월급:"), v[QStringLiteral("basicmon")]);
@@ -159,12 +164,12 @@ StatementText MakePayStatementText(long payCode)
     int k = 1;
     const double bonus = v[QStringLiteral("sacost")], incentive = v[QStringLiteral("bocost")];
     if (bonus != 0) {
-        t << R(QString::number(k++) + QStringLiteral(".상여금:"), 18) + L(N(bonus), 12);
+        t << A(QString::number(k++) + QStringLiteral(".상여금:"), bonus);
         if (!bonusMemo.isEmpty())
             t << R(QStringLiteral(" -상여금 메모:"), 18) + bonusMemo;
     }
     if (incentive != 0)
-        t << R(QString::number(k++) + QStringLiteral(".보너스:"), 18) + L(N(incentive), 12);
+        t << A(QString::number(k++) + QStringLiteral(".보너스:"), incentive);
     // Every allowance paid within tax and deductions but the non-taxable ones: taxable (0), taxed
     // for income tax and employment insurance only (3) and exempt from the national pension only
     // (4). The record counts type 3 in its non-taxable total: it moves from that total to this one.
@@ -172,8 +177,7 @@ StatementText MakePayStatementText(long payCode)
     for (const Line& l : lines)
         if (l.section == 0 && kw::ListedUnderAllowances(l.freeTax)) {
             if (l.freeTax == 3) taxType3 += l.gcost;
-            QString s = R(QString::number(k++) + QStringLiteral(".") + accountNames[l.gcode] + QStringLiteral(":"), 18) +
-                        L(N(l.gcost), 12);
+            QString s = A(QString::number(k++) + QStringLiteral(".") + accountNames[l.gcode] + QStringLiteral(":"), l.gcost);
             if (!l.rule.isEmpty())
                 s += QStringLiteral("[") + l.rule + QStringLiteral("]");
             t << s;
@@ -183,17 +187,18 @@ StatementText MakePayStatementText(long payCode)
     k = 1;
     for (const Line& l : lines)
         if (l.section == 0 && l.freeTax == 1)
-            t << R(QString::number(k++) + QStringLiteral(".") + accountNames[l.gcode] + QStringLiteral(":"), 18) + L(N(l.gcost), 12);
+            t << A(QString::number(k++) + QStringLiteral(".") + accountNames[l.gcode] + QStringLiteral(":"), l.gcost);
     t << A(QStringLiteral("▶비과세합계:"), kw::text::Round15(v[QStringLiteral("freecost")] - taxType3)) << dashes()
       << A(QStringLiteral("▶봉급합계:"), v[QStringLiteral("tocost")])
       << dashes() << QStringLiteral("▶공제내역");
     k = 1;
     for (const Line& l : lines)
         if (l.section == 1)
-            t << R(QString::number(k++) + QStringLiteral(".") + accountNames[l.gcode] + QStringLiteral(":"), 18) +
-                     L(N(l.gcost), 12) + QStringLiteral("[") + l.rule + QStringLiteral("]");
+            t << A(QString::number(k++) + QStringLiteral(".") + accountNames[l.gcode] + QStringLiteral(":"), l.gcost) +
+                     QStringLiteral("[") + l.rule + QStringLiteral("]");
     t << A(QStringLiteral("▶기본공제합계:"), v[QStringLiteral("bagocost")]) << A(QStringLiteral("▶수당공제합계:"), v[QStringLiteral("sugocost")])
-      << R(QStringLiteral("▶공제합계:"), 18) + L(kw::DeductionsTotalText(N(v[QStringLiteral("gocost")])), 12) << dashes();
+      << R(QStringLiteral("▶공제합계:"), 18) + field(kw::DeductionsTotalText(kw::StatementAmountText(v[QStringLiteral("gocost")], amountDecimals)))
+      << dashes();
     const double notDeducted = v[QStringLiteral("comcost")];
     if (notDeducted != 0) {
         t << QStringLiteral("▶미공제내역");
@@ -202,12 +207,11 @@ StatementText MakePayStatementText(long payCode)
         for (const Line& l : lines)
             if (l.freeTax == 2) {
                 listed += l.gcost;
-                t << R(QString::number(k++) + QStringLiteral(".") + accountNames[l.gcode] + QStringLiteral(":"), 18) +
-                         L(N(l.gcost), 12);
+                t << A(QString::number(k++) + QStringLiteral(".") + accountNames[l.gcode] + QStringLiteral(":"), l.gcost);
             }
         const double pension = kw::text::Round15(notDeducted - listed);
         if (pension != 0)
-            t << R(QString::number(k++) + QStringLiteral(".") + kw::PensionNotDeductedLabel() + QStringLiteral(":"), 18) + L(N(pension), 12);
+            t << A(QString::number(k++) + QStringLiteral(".") + kw::PensionNotDeductedLabel() + QStringLiteral(":"), pension);
         t << A(QStringLiteral("▶미공제합계:"), notDeducted) << dashes();
     }
     t << A(QStringLiteral("▶실지급액:"), v[QStringLiteral("recost")]) << dashes() << QString() << words;

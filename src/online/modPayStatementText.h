@@ -2,6 +2,7 @@
 // The plain-text pay statement of one pay record, the body of the mail an employee gets: the
 // record, its employee and its lines laid out in columns counted in code-page bytes, closed by the
 // company's notice words.
+#include "core/modGlobal.h"
 #include <QString>
 
 namespace kw::online {
@@ -13,7 +14,8 @@ struct StatementText {
     bool ok() const { return error.isEmpty(); }
 };
 
-StatementText MakePayStatementText(long payCode);
+// Amounts are written at amountDecimals (금액소수점수), as the windows show them.
+StatementText MakePayStatementText(long payCode, int amountDecimals = g_lAmountDecimals);
 
 // The company whose business number switches the annual-salary line to "▶연봉(월급):" (a setting,
 // empty by default: no company).

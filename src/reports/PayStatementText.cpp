@@ -18,8 +18,6 @@ namespace {
 
 const QString kRule(55, QLatin1Char('-'));
 
-QString amountText(double value) { return kw::text::FormatNumber(value, QStringLiteral("#,##0")); }
-
 // Right-aligned in width bytes; a longer text stays whole.
 QString padLeft(const QString& text, int width)
 {
@@ -49,11 +47,14 @@ const QString kStatementSql = QStringLiteral(R"(
 
 } // namespace
 
-QString StatementAmount(double value) { return padLeft(amountText(RoundHalfEven(value)), 12); }
+QString StatementAmount(double value) { return StatementAmount(value, 0); }
+QString StatementAmount(double value, int amountDecimals) { return padLeft(kw::StatementAmountText(value, amountDecimals), 12); }
 
-QStringList BuildPayStatementLines(const StatementData& d, bool special)
+QStringList BuildPayStatementLines(const StatementData& d, bool special, int amountDecimals)
 {
-    auto A = [](double v) { return StatementAmount(v); };
+    // Hours and the ordinary hourly wage whole; every amount at the amount decimals.
+    auto H = [](double v) { return StatementAmount(v); };
+    auto A = [amountDecimals](double v) { return StatementAmount(v, amountDecimals); };
     auto colonFor = [](const QString& name) { return name.size() == 2 ? QStringLiteral(":;;") : QStringLiteral(":;"); };
     QStringList out;
     out << QStringLiteral("[") + d.hname + QStringLiteral("];") + d.sdate + QStringLiteral("명세서");
@@ -67,17 +68,17 @@ QStringList BuildPayStatementLines(const StatementData& d, bool special)
                d.birth;
     out << kRule;
     out << QStringLiteral("-근로시간");
-    out << QStringLiteral("-근  로  일  수:") + A(d.workingDays);
-    out << QStringLiteral("-총  근로시간수:") + A(d.workingTimes);
-    out << QStringLiteral("-연장근로시간수:") + A(d.extensionTimes);
-    out << QStringLiteral("-야간근로시간수:") + A(d.nightTimes);
-    out << QStringLiteral("-휴일근로시간수:") + A(d.holidayTimes);
+    out << QStringLiteral("-근  로  일  수:") + H(d.workingDays);
+    out << QStringLiteral("-총  근로시간수:") + H(d.workingTimes);
+    out << QStringLiteral("-연장근로시간수:") + H(d.extensionTimes);
+    out << QStringLiteral("-야간근로시간수:") + H(d.nightTimes);
+    out << QStringLiteral("-휴일근로시간수:") + H(d.holidayTimes);
     if (d.workingTimes != 0 && (d.paynum == 0 || d.paynum == 1)) {
         double regular = 0;
         for (const StatementLine& l : d.lines)
             if (l.isection == 0 && l.staffRegularPay == 1 && l.accountRegularPay == 1) regular += l.gcost;
         const double base = d.paynum == 0 ? d.basicyear : d.basicmon;
-        out << QStringLiteral("-통  상  시  급:") + A(RoundOff((base + regular) / d.workingTimes, 0));
+        out << QStringLiteral("-통  상  시  급:") + H(RoundOff((base + regular) / d.workingTimes, 0));
     }
     out << kRule;
     out << QStringLiteral("-급여내역");
@@ -136,7 +137,7 @@ QStringList BuildPayStatementLines(const StatementData& d, bool special)
                        QStringLiteral(";[") + l.rule + QLatin1Char(']');
     out << QStringLiteral("-기본공제합계:;") + A(d.bagocost);
     out << QStringLiteral("-수당공제합계:;") + A(d.sugocost);
-    out << QStringLiteral("▶공제합계:;") + padLeft(kw::DeductionsTotalText(amountText(d.gocost)), 12);
+    out << QStringLiteral("▶공제합계:;") + padLeft(kw::DeductionsTotalText(kw::StatementAmountText(d.gocost, amountDecimals)), 12);
     out << kRule;
 
     if (d.comcost != 0) {

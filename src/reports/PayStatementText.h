@@ -2,6 +2,7 @@
 // The plain-text pay statement of one pay record: "명세서.txt" in the program folder, text in code
 // page 949, one line per statement line ended by CR LF, columns separated by TAB. The statement is
 // composed as texts in which ";" marks a column break.
+#include "core/modGlobal.h"
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -31,12 +32,15 @@ struct StatementData {
     QVector<StatementLine> lines;
 };
 
-// The amount field: whole number (halves to even), "#,##0", right-aligned in 12 bytes. An amount
-// wider than the field is written whole rather than cut.
+// The field of a whole number (the working days and hours, the ordinary hourly wage): halves to even, "#,##0",
+// right-aligned in 12 bytes. A number wider than the field is written whole rather than cut.
 QString StatementAmount(double value);
+// The field of an amount: at the amount decimals (금액소수점수) as the windows show it, right-aligned
+// in 12 bytes, written whole when wider.
+QString StatementAmount(double value, int amountDecimals);
 
-// The statement's lines as composed texts (";" = column break).
-QStringList BuildPayStatementLines(const StatementData& d, bool special);
+// The statement's lines as composed texts (";" = column break); amounts at amountDecimals.
+QStringList BuildPayStatementLines(const StatementData& d, bool special, int amountDecimals = g_lAmountDecimals);
 
 // Reads the record, its employee and its lines. False when the record has no line to show (no row).
 // Throws kw::db::DbException when a query fails.

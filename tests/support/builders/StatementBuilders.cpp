@@ -60,8 +60,8 @@ long staff(const Staff& s)
     if (payType.isEmpty())
         payType = s.payNum == 0 ? QStringLiteral("연봉") : s.payNum == 2 ? QStringLiteral("시급") : QStringLiteral("월급");
     run(QStringLiteral("INSERT INTO staff (sacode, hname, f_station, f_promotion, paynum, payselect, basicyear, basicmon, "
-                       "basictime, regularpay, goyong, poptax, email, hp, birth, staff_in, bank, banknum, bankself) "
-                       "VALUES (%1, %2, %3, %4, %5, %6, %7, %8, %9, %10, %11, %12, %13, %14, %15, %16, %17, %18, %19)")
+                       "basictime, regularpay, goyong, poptax, email, hp, birth, staff_in, bank, banknum, bankself, payyear) "
+                       "VALUES (%1, %2, %3, %4, %5, %6, %7, %8, %9, %10, %11, %12, %13, %14, %15, %16, %17, %18, %19, %20)")
             .arg(q(s.staffNo), q(s.name))
             .arg(s.department)
             .arg(s.position)
@@ -71,7 +71,8 @@ long staff(const Staff& s)
             .arg(s.goyong)
             .arg(s.poptax)
             .arg(q(s.email), q(s.hp), q(s.birth), q(s.entryDate), q(s.bank), q(s.bankNum),
-                 q(s.bankSelf.isEmpty() ? s.name : s.bankSelf)));
+                 q(s.bankSelf.isEmpty() ? s.name : s.bankSelf))
+            .arg(n(s.payYear)));
     return lastId();
 }
 

@@ -34,6 +34,7 @@ struct Staff {
     int payNum = 1;                   // 0 annual, 1 monthly, 2 hourly
     QString payType;                  // "연봉", "월급", "시급" (from payNum when empty)
     double basicYear = 0, basicMon = 0, basicTime = 0;
+    double payYear = 0;               // the annual pay (divisor 12)
     bool regularPay = false;
     int goyong = 7;
     int poptax = 1;
