@@ -6,13 +6,14 @@
 #include "core/modGlobal.h"
 #include "core/text/VbConv.h"
 #include "pay/ui/frmPay.h"
+#include "platform/os/Clock.h"
 #include "platform/ui/DialogService.h"
 #include <QApplication>
 #include <QFile>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
-#include <QTimer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <xlsxwriter.h>
@@ -107,19 +108,45 @@ TEST_F(PayImportWindow, ImportsTheChosenWorkbookAfterTheQuestion)
     EXPECT_TRUE(env.boxes().last().text.startsWith(QStringLiteral("엑셀파일을 읽을 수 없습니다.")));
 }
 
-// A long import shows a progress box; its 취소 leaves nothing written, not even the rows done.
+// Clicks 취소 of the import's progress box once it is on screen, as the clerk does; the click lands
+// when the import next looks at its events. Notes what the box said then.
+class ClerkCancelsTheProgressBox : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() != QEvent::Show || watched->objectName() != QStringLiteral("prgImport") || clicked) return false;
+        auto* box = static_cast<QProgressDialog*>(watched);
+        clicked = true;
+        QMetaObject::invokeMethod(
+            box,
+            [this, box] {
+                if (!qEnvironmentVariableIsEmpty("KW_SHOT")) box->grab().save(qEnvironmentVariable("KW_SHOT") + QStringLiteral(".progress.png"));
+                label = box->labelText();
+                auto* cancel = box->findChild<QPushButton*>();
+                ASSERT_NE(cancel, nullptr);
+                EXPECT_EQ(cancel->text(), QStringLiteral("취소"));
+                QTest::mouseClick(cancel, Qt::LeftButton);
+            },
+            Qt::QueuedConnection);
+        return false;
+    }
+    bool clicked = false;
+    QString label;
+};
+
+// An import that runs long shows a progress box; its 취소 leaves nothing written, not even the rows
+// done. The program's clock runs 100 ms each time it is read, so the import has run long enough for
+// its box after a few rows, on any machine.
 TEST_F(PayImportWindow, TheProgressBoxOfALongImportCancelsWithNothingWritten)
 {
-    constexpr int kRows = 8000;
-    const QString big = dir.filePath(QStringLiteral("big.xlsx"));
-    lxw_workbook_options options{};
-    options.constant_memory = LXW_TRUE;
-    lxw_workbook* wb = workbook_new_opt(QFile::encodeName(big).constData(), &options);
+    constexpr int kRows = 6;
+    const QString longer = dir.filePath(QStringLiteral("longer.xlsx"));
+    lxw_workbook* wb = workbook_new(QFile::encodeName(longer).constData());
     lxw_worksheet* ws = workbook_add_worksheet(wb, "3월");
     const char* headings[] = {"성명", "기본급", "자가운전보조금", "육아수당", "성과급", "상여금(임금포함)", "인건비총계", "고용보험",
                               "건강보험", "장기요양보험", "국민연금", "근로소득세", "지방소득세", "공제계", "실지급액"};
     for (int c = 0; c < 15; ++c) worksheet_write_string(ws, 4, lxw_col_t(c + 1), headings[c], nullptr);
-    BeginTrans();
+    const double amounts[] = {2100000, 200000, 0, 0, 0, 2300000, 0, 0, 0, 50000, 0, 0, 50000, 2250000};
     for (int i = 0; i < kRows; ++i) {
         const QString name = QStringLiteral("사원%1").arg(i);
         ExecuteSQL(QStringLiteral("INSERT INTO staff (sacode, hname, paynum, payselect, basicmon, staff_in)"
@@ -127,33 +154,27 @@ TEST_F(PayImportWindow, TheProgressBoxOfALongImportCancelsWithNothingWritten)
                        .arg(i)
                        .arg(name));
         worksheet_write_string(ws, lxw_row_t(5 + i), 1, name.toUtf8().constData(), nullptr);
-        for (int c = 0; c < 14; ++c) worksheet_write_number(ws, lxw_row_t(5 + i), lxw_col_t(c + 2), 1000.0 * (c + 1), nullptr);
+        for (int c = 0; c < 14; ++c) worksheet_write_number(ws, lxw_row_t(5 + i), lxw_col_t(c + 2), amounts[c], nullptr);
     }
-    CommitTrans();
     ASSERT_EQ(workbook_close(wb), LXW_NO_ERROR);
 
     frmPay w;
     w.SetFormMode(1, nullptr, 0);
     w.show();
     QApplication::processEvents();
-    chooseFile(big);
+    chooseFile(longer);
     env.boxes().queue(6);
-    bool clicked = false;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* box = w.findChild<QProgressDialog*>(QStringLiteral("prgImport"));
-        if (clicked || !box || !box->isVisible()) return;
-        if (!qEnvironmentVariableIsEmpty("KW_SHOT")) box->grab().save(qEnvironmentVariable("KW_SHOT") + QStringLiteral(".progress.png"));
-        auto* cancel = box->findChild<QPushButton*>();
-        ASSERT_NE(cancel, nullptr);
-        EXPECT_EQ(cancel->text(), QStringLiteral("취소"));
-        clicked = true;
-        QTest::mouseClick(cancel, Qt::LeftButton);
-    });
-    poll.start(20);
+    kw::os::setTickFunction([tick = qint64(0)]() mutable { return tick += 100; });
+    ClerkCancelsTheProgressBox clerk;
+    qApp->installEventFilter(&clerk);
     w.btnExcel->click();
-    poll.stop();
-    ASSERT_TRUE(clicked) << "the import ended before its progress box came up";
+    qApp->removeEventFilter(&clerk);
+    ASSERT_TRUE(clerk.clicked) << "the import ended without its progress box";
+    // The box was up in the middle of the sheet, with rows done before the 취소.
+    const QRegularExpressionMatch done = QRegularExpression(QStringLiteral("\\((\\d+)건\\)$")).match(clerk.label);
+    ASSERT_TRUE(done.hasMatch()) << qPrintable(clerk.label);
+    EXPECT_GE(done.captured(1).toInt(), 1);
+    EXPECT_LT(done.captured(1).toInt(), kRows);
     EXPECT_EQ(env.boxes().last().text, QStringLiteral("급여 가져오기를 취소하였습니다. 바뀐 급여자료는 없습니다."));
     EXPECT_EQ(GetRecordCount(QStringLiteral("paylist"), QString()), 0);
     EXPECT_EQ(GetRecordCount(QStringLiteral("gejunglist"), QString()), 0);

@@ -42,7 +42,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLabel>
-#include <QElapsedTimer>
 #include <QProgressDialog>
 #include <algorithm>
 #include <QPushButton>
@@ -1462,20 +1461,25 @@ void frmPay::ImportPayFromExcel()
                 staff.push_back({spList[2]->cellText(ColStaffName, row),
                                  long(kw::text::Val(spList[2]->cellText(ColStaffCode, row)))});
             // A long import shows how far it is and can be cancelled; a cancel leaves nothing written.
+            // The box comes up once the import has run for 400 ms and is brought up to date a few
+            // times a second, not after every row. Both are timed by the program's clock, which is
+            // the box's own timer's time in a running program and what a test steps.
+            constexpr qint64 kShowAfterMs = 400, kUpdateEveryMs = 50;
             QProgressDialog progress(QStringLiteral("엑셀파일의 급여를 가져오는 중입니다..."), QStringLiteral("취소"), 0, 1000, this);
             progress.setObjectName(QStringLiteral("prgImport"));
             progress.setWindowTitle(g_sAppTitle);
             progress.setWindowModality(Qt::WindowModal);
-            progress.setMinimumDuration(400);
+            progress.setMinimumDuration(int(kShowAfterMs));
             progress.setAutoClose(false);
             progress.setAutoReset(false);
             progress.setValue(0);
-            QElapsedTimer paced;
-            paced.start();
-            result = kw::pay::ImportPayFromWorkbook(*book, year, month, staff, [&progress, &paced](double done, int imported) {
-                // The box is brought up to date a few times a second, not after every row.
-                if (paced.elapsed() >= 50) {
-                    paced.restart();
+            const qint64 started = kw::os::tickMs();
+            qint64 updated = started;
+            result = kw::pay::ImportPayFromWorkbook(*book, year, month, staff, [&progress, started, &updated](double done, int imported) {
+                const qint64 now = kw::os::tickMs();
+                if (now - updated >= kUpdateEveryMs) {
+                    updated = now;
+                    if (now - started >= kShowAfterMs && !progress.isVisible()) progress.show();
                     progress.setLabelText(QStringLiteral("엑셀파일의 급여를 가져오는 중입니다... (%1건)").arg(imported));
                     progress.setValue(std::clamp(int(done * 1000), 0, 999));
                     QCoreApplication::processEvents();
