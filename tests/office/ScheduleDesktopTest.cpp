@@ -17,6 +17,7 @@
 #include <QTest>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTableView>
 
 using kwtest::DesktopScript;
 
@@ -96,14 +97,15 @@ TEST_F(ScheduleFixture, ClosingTheDayEditorWithANoteTypedAsksOnce)
 // A note typed for a new entry, then a real click on another row of the day's list: the real box
 // asks "저장하지 않은 입력 내용은 없어집니다. 다른 일정을 불러오시겠습니까?" once; Enter (아니요) leaves the
 // caret in the note where it was and the next keys type on there. Another 검색일 with an entry of its
-// own (Up in the date box) asks "검색일을 바꾸시겠습니까?" and 아니요 does the same. The click again
-// answered 예 shows the row's own entry and stores nothing.
+// own (Up in the date box, or a day clicked in the box's calendar) asks "검색일을 바꾸시겠습니까?" once
+// and 아니요 does the same. The click again answered 예 shows the row's own entry and stores nothing.
 TEST_F(ScheduleFixture, MovingOffATypedNoteInTheDayEditorAsksOnce)
 {
     kw::ui::setMsgBoxHandler({});   // real boxes, answered by keys
     add("2024-06-15", "09:00", "meeting", 0);
     add("2024-06-15", "12:00", "lunch", 0);
     add("2025-06-15", "", "trip", 0);   // the day Up in the date box moves to lists an entry of its own
+    add("2024-06-20", "", "audit", 0);  // a day with an entry to pick from the box's calendar
     frmMain* main = nullptr;
     auto* cal = OpenFromMenu<FrmTool_SCED>(main, kw::office::install, QStringLiteral("mnuSchedule"));
     ASSERT_NE(cal, nullptr);
@@ -130,6 +132,35 @@ TEST_F(ScheduleFixture, MovingOffATypedNoteInTheDayEditorAsksOnce)
         };
     };
     const auto asked = [](const char* question) { return [question] { return DesktopScript::boxSays(QString::fromUtf8(question)); }; };
+    // The date box's arrow, and a day of the calendar it opens.
+    const auto dateArrow = [] {
+        auto* d = DesktopScript::activeModal<FrmTool_SCED_sub>();
+        return d ? d->DTPicker1->mapToGlobal(QPoint(d->DTPicker1->width() - 6, d->DTPicker1->height() / 2)) : QPoint();
+    };
+    const auto calendarDays = [] {
+        QWidget* popup = QApplication::activePopupWidget();
+        return popup && popup->isVisible() ? popup->findChild<QTableView*>() : nullptr;
+    };
+    const auto calendarDay = [calendarDays](int day) {
+        return [calendarDays, day] {
+            QTableView* days = calendarDays();
+            if (!days) return QPoint();
+            const QAbstractItemModel* m = days->model();
+            for (int r = 1; r < m->rowCount(); ++r)   // row 0 holds the weekday names
+                for (int c = 0; c < m->columnCount(); ++c)
+                    if (m->index(r, c).data().toInt() == day)
+                        return days->viewport()->mapToGlobal(days->visualRect(m->index(r, c)).center());
+            return QPoint();
+        };
+    };
+    const auto dayKeptWith = [](const QString& note, int caret) {
+        return [note, caret] {
+            auto* d = DesktopScript::activeModal<FrmTool_SCED_sub>();
+            return d && d->DTPicker1->date() == QDate(2024, 6, 15) && d->txtMemo->hasFocus() &&
+                   d->txtMemo->toPlainText() == note && d->txtMemo->textCursor().position() == caret &&
+                   d->spList->maxRows() == 2;
+        };
+    };
     DesktopScript clerk;
     clerk.waitFor(QStringLiteral("the calendar with the keys in it"), [cal] { return DesktopScript::keysReach(cal->spList); })
         .keys({QStringLiteral("Return")})
@@ -154,12 +185,17 @@ TEST_F(ScheduleFixture, MovingOffATypedNoteInTheDayEditorAsksOnce)
         .keys({QStringLiteral("Up")})
         .waitFor(QStringLiteral("the question of the day"), asked("검색일을 바꾸시겠습니까?"))
         .keys({QStringLiteral("Return")})
-        .waitFor(QStringLiteral("the day back, the note kept, the caret in it"), [] {
-            auto* d = DesktopScript::activeModal<FrmTool_SCED_sub>();
-            return d && d->DTPicker1->date() == QDate(2024, 6, 15) && d->txtMemo->hasFocus() &&
-                   d->txtMemo->toPlainText() == QStringLiteral("visXit") && d->txtMemo->textCursor().position() == 4 &&
-                   d->spList->maxRows() == 2;
-        })
+        .waitFor(QStringLiteral("the day back, the note kept, the caret in it"), dayKeptWith(QStringLiteral("visXit"), 4))
+        // A day with an entry clicked in the box's calendar: one question; after 아니요 the keys go on
+        // typing in the note (a second box would take them).
+        .click(QStringLiteral("the date box's arrow"), dateArrow)
+        .waitFor(QStringLiteral("the calendar open"), [calendarDays] { return calendarDays() != nullptr; })
+        .click(QStringLiteral("the 20th in the calendar"), calendarDay(20))
+        .waitFor(QStringLiteral("the question of the day picked"), asked("검색일을 바꾸시겠습니까?"))
+        .keys({QStringLiteral("Return")})
+        .waitFor(QStringLiteral("the day back after the pick, the note kept"), dayKeptWith(QStringLiteral("visXit"), 4))
+        .type(QStringLiteral("Y"))
+        .waitFor(QStringLiteral("the note typed on after the pick"), dayKeptWith(QStringLiteral("visXYit"), 5))
         .click(QStringLiteral("the second row again"), rowCentre(2))
         .waitFor(QStringLiteral("the question of the row again"), asked("다른 일정을 불러오시겠습니까?"))
         .keys({QStringLiteral("Tab"), QStringLiteral("Return")})   // 예
@@ -189,8 +225,8 @@ TEST_F(ScheduleFixture, MovingOffATypedNoteInTheDayEditorAsksOnce)
         .waitFor(QStringLiteral("the calendar with the keys in it again"), [cal] { return DesktopScript::keysReach(cal->spList); });
     const bool ran = clerk.run();
     EXPECT_TRUE(ran) << qPrintable(clerk.failure());
-    EXPECT_EQ(GetSQLValue(QStringLiteral("SELECT COUNT(*) FROM schedules")).toLongLong(), 3);
-    EXPECT_EQ(GetSQLValue(QStringLiteral("SELECT COUNT(*) FROM schedules WHERE `note` = 'visXit'")).toLongLong(), 0);
+    EXPECT_EQ(GetSQLValue(QStringLiteral("SELECT COUNT(*) FROM schedules")).toLongLong(), 4);
+    EXPECT_EQ(GetSQLValue(QStringLiteral("SELECT COUNT(*) FROM schedules WHERE `note` LIKE 'vis%'")).toLongLong(), 0);
     main->mdiArea()->closeAllSubWindows();
     pump();
     delete main;

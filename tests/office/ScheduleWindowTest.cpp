@@ -549,8 +549,9 @@ TEST_F(Schedule, DayEditorAsksBeforeAClosingDropsTyping)
 
 // A move away from typing not saved asks first, one question, as a close does: a note typed for a
 // new entry, then a click on another row of the day's list, Down in the list, 신규 on a listed entry
-// changed, or another 검색일 typed or picked. 아니요 leaves the note, the list and the day as they
-// were and the keys back in the note at the caret; 예 drops the typing and makes the move, storing
+// changed, or another 검색일 typed, picked by keys or clicked in the box's calendar. 아니요 leaves the
+// note, the list and the day as they were and the keys back in the note at the caret; 예 drops the
+// typing and makes the move, storing nothing. Browsing the calendar and leaving it with Esc asks
 // nothing.
 TEST_F(Schedule, DayEditorAsksBeforeAMoveDropsTyping)
 {
@@ -567,6 +568,21 @@ TEST_F(Schedule, DayEditorAsksBeforeAMoveDropsTyping)
     const int activeRow = d.spList->activeRow();
     typeText(QStringLiteral("visit abc"));
     for (int i = 0; i < 3; ++i) QTest::keyClick(d.txtMemo, Qt::Key_Left);   // the caret before "abc"
+    // The date box's calendar, opened by a click on the box's arrow: its grid of days.
+    const auto openCalendar = [&]() -> QTableView* {
+        d.DTPicker1->setFocus();
+        QTest::mouseClick(d.DTPicker1, Qt::LeftButton, Qt::NoModifier, QPoint(d.DTPicker1->width() - 6, d.DTPicker1->height() / 2));
+        pump();
+        QWidget* popup = QApplication::activePopupWidget();
+        return popup ? popup->findChild<QTableView*>() : nullptr;
+    };
+    const auto dayCell = [](QTableView* days, int day) {
+        const QAbstractItemModel* m = days->model();
+        for (int r = 1; r < m->rowCount(); ++r)   // row 0 holds the weekday names
+            for (int c = 0; c < m->columnCount(); ++c)
+                if (m->index(r, c).data().toInt() == day) return m->index(r, c);
+        return QModelIndex();
+    };
     const auto clickRow = [&](int row) {
         const QRect r = d.spList->cellRect(S::colNote, row);
         ASSERT_FALSE(r.isNull());
@@ -605,16 +621,21 @@ TEST_F(Schedule, DayEditorAsksBeforeAMoveDropsTyping)
              pump();
          }, otherDay},
         {"a day picked", [&] {
-             d.DTPicker1->setFocus();
-             // A click on the box's arrow opens its calendar.
-             QTest::mouseClick(d.DTPicker1, Qt::LeftButton, Qt::NoModifier, QPoint(d.DTPicker1->width() - 6, d.DTPicker1->height() / 2));
+             QTableView* days = openCalendar();
+             ASSERT_NE(days, nullptr);
+             QTest::keyClick(days, Qt::Key_Right);
+             QTest::keyClick(days, Qt::Key_Return);
              pump();
-             QWidget* popup = QApplication::activePopupWidget();
-             ASSERT_NE(popup, nullptr);
-             QWidget* calendar = popup->focusWidget() ? popup->focusWidget() : popup;
-             QTest::keyClick(calendar, Qt::Key_Right);
-             QTest::keyClick(calendar, Qt::Key_Return);
+         }, otherDay},
+        // The click selects the day and then picks it: one question all the same.
+        {"a day clicked in the calendar", [&] {
+             QTableView* days = openCalendar();
+             ASSERT_NE(days, nullptr);
+             const QModelIndex day16 = dayCell(days, 16);
+             ASSERT_TRUE(day16.isValid());
+             QTest::mouseClick(days->viewport(), Qt::LeftButton, Qt::NoModifier, days->visualRect(day16).center());
              pump();
+             EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
          }, otherDay},
     };
     for (const Move& m : moves) {
@@ -626,6 +647,24 @@ TEST_F(Schedule, DayEditorAsksBeforeAMoveDropsTyping)
         m.act();
         askedAndKept(before, m.question, QStringLiteral("visit abc"), 6);
         EXPECT_EQ(d.entrySeq(), 0);
+    }
+    // Browsing the calendar over a day with entries and leaving it with Esc chooses no day: nothing
+    // is asked and the day stays.
+    {
+        d.txtMemo->setFocus();
+        pump();
+        const int before = env.boxes().count();
+        QTableView* days = openCalendar();
+        ASSERT_NE(days, nullptr);
+        QTest::keyClick(days, Qt::Key_Right);
+        QTest::keyClick(days, Qt::Key_Escape);
+        pump();
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        EXPECT_EQ(env.boxes().count(), before) << lastBox().toStdString();
+        EXPECT_EQ(d.DTPicker1->date(), QDate(2024, 6, 15));
+        EXPECT_EQ(d.txtMemo->toPlainText(), QStringLiteral("visit abc"));
+        d.txtMemo->setFocus();
+        pump();
     }
     // The keys are back at the caret: typing goes on there.
     typeText(QStringLiteral("x"));
@@ -664,12 +703,12 @@ TEST_F(Schedule, DayEditorAsksBeforeAMoveDropsTyping)
     EXPECT_EQ(d.entrySeq(), meeting);
     EXPECT_EQ(d.txtMemo->toPlainText(), QStringLiteral("회의!"));
 
-    // 예 to another day typed: the new day's list and its first entry, the change not stored.
+    // 예 to another day clicked in the calendar: the new day's list and its first entry, the change
+    // not stored.
     env.boxes().queue(kw::ui::vbYes);
-    d.DTPicker1->setFocus();
-    d.DTPicker1->setSelectedSection(QDateTimeEdit::DaySection);
-    QTest::keyClicks(d.DTPicker1, QStringLiteral("16"));
-    QTest::keyClick(d.DTPicker1, Qt::Key_Return);
+    QTableView* days = openCalendar();
+    ASSERT_NE(days, nullptr);
+    QTest::mouseClick(days->viewport(), Qt::LeftButton, Qt::NoModifier, days->visualRect(dayCell(days, 16)).center());
     pump();
     ASSERT_EQ(env.boxes().count(), before + 3);
     EXPECT_EQ(env.boxes().last().text, otherDay);

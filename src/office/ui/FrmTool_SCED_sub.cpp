@@ -16,6 +16,7 @@
 #include "platform/ui/MsgBox.h"
 #include "controls/PendingInput.h"
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDateEdit>
@@ -189,18 +190,17 @@ FrmTool_SCED_sub::FrmTool_SCED_sub(QWidget* parent) : QDialog(parent)
     connect(btnSave, &QPushButton::clicked, this, [this] { btnSave_Click(); });
     connect(btnRecDel, &QPushButton::clicked, this, [this] { btnRecDel_Click(); });
     connect(btnClose, &QPushButton::clicked, this, [this] { CloseAsking(); });
-    connect(DTPicker1, &QDateEdit::dateChanged, this, [this](const QDate& day) {
-        if (m_bFilling || day == m_listedDay) return;
-        // A day without entries keeps the fields (the note typed can be stored on it): nothing to ask.
-        if (dayHasEntries(day) && !mayLeaveEntry(QStringLiteral("검색일을 바꾸시겠습니까?"))) {
-            // 아니요: the day the list and the fields belong to comes back.
-            m_bFilling = true;
-            DTPicker1->setDate(m_listedDay);
-            m_bFilling = false;
-            backToTyping();
-            return;
-        }
-        RefreshSheet();
+    // While the box's calendar is open the box follows its selection: a click on a day selects it and
+    // then picks it (two changes), the arrows move it. The day counts once the calendar has closed,
+    // and only when one was picked (a click or Enter); Esc or a click elsewhere puts the day back. So
+    // one pick asks once and is listed once.
+    QCalendarWidget* calendar = DTPicker1->calendarWidget();
+    m_dayCalendar = calendar->window();
+    m_dayCalendar->installEventFilter(this);
+    connect(calendar, &QCalendarWidget::clicked, this, [this] { m_bDayPicked = true; });
+    connect(calendar, &QCalendarWidget::activated, this, [this] { m_bDayPicked = true; });
+    connect(DTPicker1, &QDateEdit::dateChanged, this, [this] {
+        if (!m_bFilling && !m_dayCalendar->isVisible()) dayChosen();
     });
     connect(spList, &fpSpread::buttonClicked, this, [this](int col, int row, int down) {
         if (!m_bFilling && col == colDone) doneToggled(row, down == 1);
@@ -329,6 +329,22 @@ bool FrmTool_SCED_sub::mayLeaveEntry(const QString& question)
     // waits until the question is answered (아니요 gives the box the keys again, 예 drops its text).
     const QScopedValueRollback<bool> asking(m_bAskingMove, true);
     return AskDropUnsaved(question, this);
+}
+
+void FrmTool_SCED_sub::dayChosen()
+{
+    const QDate day = DTPicker1->date();
+    if (m_bFilling || day == m_listedDay) return;
+    // A day without entries keeps the fields (the note typed can be stored on it): nothing to ask.
+    if (dayHasEntries(day) && !mayLeaveEntry(QStringLiteral("검색일을 바꾸시겠습니까?"))) {
+        // 아니요: the day the list and the fields belong to comes back.
+        m_bFilling = true;
+        DTPicker1->setDate(m_listedDay);
+        m_bFilling = false;
+        backToTyping();
+        return;
+    }
+    RefreshSheet();
 }
 
 bool FrmTool_SCED_sub::dayHasEntries(const QDate& day) const
@@ -545,6 +561,20 @@ void FrmTool_SCED_sub::keyPressEvent(QKeyEvent* e)
 
 bool FrmTool_SCED_sub::eventFilter(QObject* o, QEvent* e)
 {
+    if (o == m_dayCalendar && e->type() == QEvent::Show) {
+        m_dayBeforeCalendar = DTPicker1->date();
+        m_bDayPicked = false;
+    } else if (o == m_dayCalendar && e->type() == QEvent::Hide) {
+        // The calendar closed: once it is gone, the day picked is chosen, or the day before it comes back.
+        QTimer::singleShot(0, this, [this] {
+            if (!isVisible()) return;
+            if (!m_bDayPicked && DTPicker1->date() != m_dayBeforeCalendar) {
+                const QScopedValueRollback<bool> filling(m_bFilling, true);
+                DTPicker1->setDate(m_dayBeforeCalendar);
+            }
+            dayChosen();
+        });
+    }
     if (e->type() == QEvent::Resize && spList && o == spList->view()->viewport()) {
         using kw::spread::SpreadSheet;
         int rest = spList->view()->viewport()->width();

@@ -64,6 +64,9 @@ private:
     // The day lists entries (its own or repeating ones): the list then replaces the fields when it
     // moves there; a day without any keeps them.
     bool dayHasEntries(const QDate& day) const;
+    // Another 검색일 in the box, typed, stepped or picked from its calendar: lists it, first asking
+    // when it would drop typing (아니요 puts the listed day back).
+    void dayChosen();
     // The keys back in the box the clerk was typing in (the note box when none), where the caret was.
     void backToTyping();
     // The fields as a save would store them: time, note and repeat kind.
@@ -87,5 +90,8 @@ private:
     QString m_sCaption;
     QString m_shownEntry;
     QDate m_listedDay;                  // the day the list shows
+    QWidget* m_dayCalendar = nullptr;   // the date box's calendar popup
+    QDate m_dayBeforeCalendar;          // the box's day when its calendar opened
+    bool m_bDayPicked = false;          // a day was clicked or taken with Enter in the open calendar
     QPointer<QWidget> m_typingField;    // the note or time box that last had the keys
 };
