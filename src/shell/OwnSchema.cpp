@@ -574,4 +574,57 @@ bool MissingOwnTables(sqlite3* db, OwnDatabase which, QStringList* missing, QStr
     return true;
 }
 
+bool MissingOwnRows(sqlite3* db, OwnDatabase which, QStringList* missing, QString* error)
+{
+    // Without the company record nobody could log in; without a reserved code 1 the lists, which
+    // join every employee to its department, position and class, would leave employees out, and a
+    // first new employee would take the reserved code and stay unlisted; without the statutory
+    // accounts, the captions' row or settlement type 1 "현금", pay lines and cash book entries would
+    // no longer be listed. Without rows in a statutory table no month can be calculated.
+    struct Kept {
+        const char* table;
+        const char* key;   // nullptr: any row of the table
+        int from, to;
+        const char* name;  // the clerk's name of a statutory table
+    };
+    static const Kept kMain[] = {{"local_user", "code", 1, 1, nullptr}, {"staff", "code", 1, 1, nullptr},
+                                 {"bstation", "code", 1, 1, nullptr},   {"promotion", "code", 1, 1, nullptr},
+                                 {"gubun", "code", 1, 1, nullptr},      {"gejung", "code", 1, 6, nullptr},
+                                 {"userselect", "scode", 1, 1, nullptr}, {"stltypes", "code", 1, 1, nullptr}};
+    static const Kept kTax[] = {{"incometax", nullptr, 0, 0, "소득세 간이세액표(incometax)"},
+                                {"pensionbound", nullptr, 0, 0, "국민연금 기준소득월액 상·하한(pensionbound)"}};
+    QList<Row> rows;
+    if (!readSchema(db, &rows, error)) return false;
+    QSet<QString> tables;
+    for (const Row& r : rows)
+        if (r.type.compare(QLatin1String("table"), Qt::CaseInsensitive) == 0) tables.insert(r.name.toLower());
+    const auto kept = which == OwnDatabase::Main ? QList<Kept>(std::begin(kMain), std::end(kMain))
+                                                 : QList<Kept>(std::begin(kTax), std::end(kTax));
+    for (const Kept& k : kept) {
+        if (!tables.contains(QLatin1String(k.table))) continue;
+        const QByteArray sql = k.key ? QByteArray("SELECT 1 FROM ") + k.table + " WHERE " + k.key + " = ?1 LIMIT 1"
+                                     : QByteArray("SELECT 1 FROM ") + k.table + " LIMIT 1";
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) != SQLITE_OK) {
+            *error = QString::fromUtf8(sqlite3_errmsg(db));
+            return false;
+        }
+        for (int code = k.from; code <= k.to; ++code) {
+            sqlite3_reset(st);
+            if (k.key) sqlite3_bind_int(st, 1, code);
+            const int rc = sqlite3_step(st);
+            if (rc == SQLITE_DONE) {
+                *missing << (k.key ? QStringLiteral("%1 %2 %3").arg(QLatin1String(k.table), QLatin1String(k.key)).arg(code)
+                                   : QString::fromUtf8(k.name));
+            } else if (rc != SQLITE_ROW) {
+                *error = QString::fromUtf8(sqlite3_errmsg(db));
+                sqlite3_finalize(st);
+                return false;
+            }
+        }
+        sqlite3_finalize(st);
+    }
+    return true;
+}
+
 } // namespace kw::backup

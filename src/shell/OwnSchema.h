@@ -47,4 +47,15 @@ bool MissingOwnColumns(sqlite3* db, OwnDatabase which, int schemaVersion, QStrin
 // when every one is there. False with *error when the schema can't be read.
 bool MissingOwnTables(sqlite3* db, OwnDatabase which, QStringList* missing, QString* error);
 
+// The rows the installation brings that the open database lacks. The main database keeps from its
+// installation on rows the program never makes again nor deletes: the company record whose login
+// id the login checks, the reserved code 1 of the employees, the code tables and the pay accounts,
+// the statutory deductions' accounts 2 to 6, the captions' row of the user fields and the cash
+// book's settlement type 1; each missing one is named "<table> <key> <code>" ("local_user code 1").
+// The tax file's statutory tables the pay calculation looks up hold rows; each one without any is
+// named for the clerk with its table ("소득세 간이세액표(incometax)"). A table the database lacks as
+// a whole is not looked at (MissingOwnTables names it). Empty when every row is there. False with
+// *error when a table can't be read.
+bool MissingOwnRows(sqlite3* db, OwnDatabase which, QStringList* missing, QString* error);
+
 } // namespace kw::backup

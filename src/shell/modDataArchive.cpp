@@ -318,41 +318,23 @@ bool ownTablesThere(Db& db, OwnDatabase which, QStringList* missing, QString* wh
     return missing->isEmpty();
 }
 
-// The rows the installed empty database brings and the program never makes again nor deletes:
-// the company record whose login id the login checks, the reserved code 1 of the employees, the code
-// tables and the pay accounts (the lists join every employee to its department, position and class,
-// and a first new employee would take the reserved code and stay unlisted), the statutory
-// deductions' accounts 2 to 6, the captions' row of the user fields and the cash book's settlement
-// type 1 "현금". A database without one of them was not made by the program: after its restore nobody
-// could log in, or employees or entries would no longer be listed.
-bool reservedRowsThere(Db& db, QString* why)
+// The rows the installation brings and the program never makes again nor deletes (OwnSchema.h):
+// a database without one of them was not made by the program, and after its restore nobody could
+// log in, employees or entries would no longer be listed, or no month could be calculated. The
+// start holds the data folder's files against the same rows. False with *why naming them.
+bool ownRowsThere(Db& db, OwnDatabase which, QString* why)
 {
-    static const struct {
-        const char* table;
-        const char* key;
-        int from, to;
-    } kReserved[] = {{"local_user", "code", 1, 1}, {"staff", "code", 1, 1},  {"bstation", "code", 1, 1},
-                     {"promotion", "code", 1, 1},  {"gubun", "code", 1, 1},  {"gejung", "code", 1, 6},
-                     {"userselect", "scode", 1, 1}, {"stltypes", "code", 1, 1}};
     QStringList missing;
-    for (const auto& r : kReserved) {
-        for (int code = r.from; code <= r.to; ++code) {
-            QStringList found;
-            const QByteArray sql = QStringLiteral("SELECT 1 FROM %1 WHERE %2 = %3 LIMIT 1")
-                                       .arg(QLatin1String(r.table), QLatin1String(r.key))
-                                       .arg(code)
-                                       .toLatin1();
-            if (!db.rows(sql.constData(), &found)) {
-                if (why) *why = db.error();
-                return false;
-            }
-            if (found.isEmpty()) missing << QStringLiteral("%1 %2 %3").arg(QLatin1String(r.table), QLatin1String(r.key)).arg(code);
-        }
+    QString error;
+    if (!MissingOwnRows(db.handle(), which, &missing, &error)) {
+        if (why) *why = error;
+        return false;
     }
     if (missing.isEmpty()) return true;
     if (why)
-        *why = QStringLiteral("급여관리 프로그램이 설치할 때 넣는 기본 자료가 없습니다. (없는 자료: ") + missing.join(QStringLiteral(", ")) +
-               QLatin1Char(')');
+        *why = (which == OwnDatabase::Main ? QStringLiteral("급여관리 프로그램이 설치할 때 넣는 기본 자료가 없습니다.")
+                                           : QStringLiteral("세액표 파일에 급여 계산에 쓰는 자료가 없습니다.")) +
+               QStringLiteral(" (없는 자료: ") + missing.join(QStringLiteral(", ")) + QLatin1Char(')');
     return false;
 }
 
@@ -1118,7 +1100,7 @@ bool CheckMainDatabase(const QString& path, QString* why)
             *why = QStringLiteral("이 프로그램보다 새 버전(%1)의 데이터입니다. 프로그램을 최신 버전으로 바꾼 뒤 복구하세요.").arg(v);
         return false;
     }
-    return ownColumnsThere(db, OwnDatabase::Main, v, why) && reservedRowsThere(db, why);
+    return ownColumnsThere(db, OwnDatabase::Main, v, why) && ownRowsThere(db, OwnDatabase::Main, why);
 }
 
 bool CheckTaxDatabase(const QString& path, QString* why)
@@ -1132,24 +1114,8 @@ bool CheckTaxDatabase(const QString& path, QString* why)
                    QLatin1Char(')');
         return false;
     }
-    if (!onlyOwnSchema(db, OwnDatabase::Tax, why) || !ownColumnsThere(db, OwnDatabase::Tax, 0, why)) return false;
-    // The statutory tables the pay calculation looks up need their rows: without them no month
-    // can be calculated.
-    const std::pair<const char*, QString> statutory[] = {{"SELECT COUNT(*) FROM incometax", QStringLiteral("소득세 간이세액표(incometax)")},
-                                                        {"SELECT COUNT(*) FROM pensionbound",
-                                                         QStringLiteral("국민연금 기준소득월액 상·하한(pensionbound)")}};
-    for (const auto& [sql, what] : statutory) {
-        QStringList count;
-        if (!db.rows(sql, &count)) {
-            if (why) *why = db.error();
-            return false;
-        }
-        if (count.value(0).toLongLong() <= 0) {
-            if (why) *why = what + QStringLiteral("의 자료가 없습니다.");
-            return false;
-        }
-    }
-    return true;
+    return onlyOwnSchema(db, OwnDatabase::Tax, why) && ownColumnsThere(db, OwnDatabase::Tax, 0, why) &&
+           ownRowsThere(db, OwnDatabase::Tax, why);
 }
 
 bool CopyDatabase(const QString& source, const QString& target, QString* why) { return copyDatabase(source, target, why, nullptr); }

@@ -152,19 +152,21 @@ bool dataFileWritable()
     return false;
 }
 
-// The program's tables that a database lacks (OwnSchema.h), and the columns its tables lack but
-// those the upgrade of `schemaVersion` adds; both empty also when its schema can't be read, which
-// the open that follows reports in its own words.
+// The program's tables that a database lacks (OwnSchema.h), the columns its tables lack but
+// those the upgrade of `schemaVersion` adds, and the rows the installation brings that it lacks
+// (the restore holds an archive against the same rows); all empty also when its schema can't be
+// read, which the open that follows reports in its own words.
 struct MissingSchema {
-    QStringList tables, columns;
-    bool any() const { return !tables.isEmpty() || !columns.isEmpty(); }
+    QStringList tables, columns, rows;
+    bool any() const { return !tables.isEmpty() || !columns.isEmpty() || !rows.isEmpty(); }
 };
 MissingSchema missingSchema(sqlite3* db, kw::backup::OwnDatabase which, int schemaVersion)
 {
     MissingSchema missing;
     QString error;
     if (!kw::backup::MissingOwnTables(db, which, &missing.tables, &error) ||
-        !kw::backup::MissingOwnColumns(db, which, schemaVersion, &missing.columns, &error))
+        !kw::backup::MissingOwnColumns(db, which, schemaVersion, &missing.columns, &error) ||
+        !kw::backup::MissingOwnRows(db, which, &missing.rows, &error))
         return {};
     return missing;
 }
@@ -182,21 +184,27 @@ int storedSchemaVersion(sqlite3* db)
     return version;
 }
 
-// One paragraph of the box: what the file lacks, which file, the tables and columns, what to do.
-QString missingParagraph(const QString& tablesHeadline, const QString& columnsHeadline, const QString& file,
-                         const MissingSchema& missing, const QString& todo)
+// One paragraph of the box: what the file lacks, which file, the tables, columns and rows, what to
+// do. The headline names the gravest: tables, else columns, else rows.
+struct Headlines {
+    QString tables, columns, rows;
+};
+QString missingParagraph(const Headlines& headlines, const QString& file, const MissingSchema& missing, const QString& todo)
 {
     const QString nl = QStringLiteral("\r\n");
-    QString text = (missing.tables.isEmpty() ? columnsHeadline : tablesHeadline) + nl + QStringLiteral("파일: ") + file + nl;
+    const QString& headline = !missing.tables.isEmpty() ? headlines.tables : !missing.columns.isEmpty() ? headlines.columns : headlines.rows;
+    QString text = headline + nl + QStringLiteral("파일: ") + file + nl;
     if (!missing.tables.isEmpty()) text += QStringLiteral("없는 테이블: ") + missing.tables.join(QStringLiteral(", ")) + nl;
     if (!missing.columns.isEmpty()) text += QStringLiteral("없는 열: ") + missing.columns.join(QStringLiteral(", ")) + nl;
+    if (!missing.rows.isEmpty()) text += QStringLiteral("없는 자료: ") + missing.rows.join(QStringLiteral(", ")) + nl;
     return text + todo;
 }
 
 // The main database and the tax file hold every table and column the program reads (a main
-// database of an older version but the columns its upgrade adds). Without one, the tax file's own
-// open, a window or the pay calculation would stop later with the engine's words, and a tax file of
-// the program's version is never renewed. Checked before anything reads them: one box names each
+// database of an older version but the columns its upgrade adds) and the rows the installation
+// brings. Without one, the tax file's own open, a window or the pay calculation would stop later
+// with the engine's words, the login would call the company record's id wrong, or an empty tax
+// table would give a tax of 0; and a tax file of the program's version is never renewed. Checked before anything reads them: one box names each
 // file, the tables and columns it lacks and what to do, and the start ends with the files as they were.
 // A main database that lacks some can only come back from a backup, whose restore the backup program
 // does only when the program starts it: the box asks whether to start it for this data folder now.
@@ -211,9 +219,10 @@ bool ownTablesThere()
         mainLacks = missing.any();
         if (mainLacks)
             paragraphs << missingParagraph(
-                QStringLiteral("데이터 파일에 급여관리 프로그램이 쓰는 테이블이 없어 프로그램을 시작할 수 없습니다."),
-                QStringLiteral("데이터 파일에 급여관리 프로그램이 쓰는 열이 없어 프로그램을 시작할 수 없습니다."), g_cnMain->path(), missing,
-                QStringLiteral("지금 데이터는 바뀌지 않았습니다."));
+                {QStringLiteral("데이터 파일에 급여관리 프로그램이 쓰는 테이블이 없어 프로그램을 시작할 수 없습니다."),
+                 QStringLiteral("데이터 파일에 급여관리 프로그램이 쓰는 열이 없어 프로그램을 시작할 수 없습니다."),
+                 QStringLiteral("데이터 파일에 급여관리 프로그램이 설치할 때 넣는 기본 자료가 없어 프로그램을 시작할 수 없습니다.")},
+                g_cnMain->path(), missing, QStringLiteral("지금 데이터는 바뀌지 않았습니다."));
     }
     // The tax file is the one DBTax_Open opens; one that is missing or no database it reports itself.
     // A copy older than the program's own file is one whose renewal failed, which the start has
@@ -227,9 +236,10 @@ bool ownTablesThere()
             const MissingSchema missing = missingSchema(db, kw::backup::OwnDatabase::Tax, 0);
             if (missing.any())
                 paragraphs << missingParagraph(
-                    QStringLiteral("세액표 파일에 급여 계산에 쓰는 테이블이 없어 프로그램을 시작할 수 없습니다."),
-                    QStringLiteral("세액표 파일에 급여 계산에 쓰는 열이 없어 프로그램을 시작할 수 없습니다."), tax, missing,
-                    QStringLiteral("이 세액표 파일을 지운 뒤 프로그램을 다시 설치하세요. 세액표 파일이 새로 복사됩니다."));
+                    {QStringLiteral("세액표 파일에 급여 계산에 쓰는 테이블이 없어 프로그램을 시작할 수 없습니다."),
+                     QStringLiteral("세액표 파일에 급여 계산에 쓰는 열이 없어 프로그램을 시작할 수 없습니다."),
+                     QStringLiteral("세액표 파일에 급여 계산에 쓰는 자료가 없어 프로그램을 시작할 수 없습니다.")},
+                    tax, missing, QStringLiteral("이 세액표 파일을 지운 뒤 프로그램을 다시 설치하세요. 세액표 파일이 새로 복사됩니다."));
         }
         sqlite3_close(db);
     }

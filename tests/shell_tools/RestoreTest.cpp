@@ -205,7 +205,7 @@ protected:
         Seed::employee({.name = U("나")});
         const ArchiveResult b = BackupDataFolder(env->dataFolder(), backups.path(), "20261214_101500");
         EXPECT_TRUE(b.ok) << b.error.toStdString();
-        ExecuteSQL("DELETE FROM staff");
+        ExecuteSQL("DELETE FROM staff WHERE code <> 1");
         for (const char* n : {"다", "라", "마"}) Seed::employee({.name = U(n)});
         env->closeDatabases();
         return b.archive;
@@ -818,11 +818,14 @@ TEST_F(RestoreTest, TheIndexesAnArchiveLacksAreMadeAgainWithItsRowsAsTheyWere)
     endProgram();
 }
 
-// A start whose main database or tax file lacks a table or a column the program reads says, in one
-// box, which file lacks which, and ends before anything reads them, with the data folder as it was.
-// (A column the tax file lacks stopped the income-tax table window with "no such column".) For the
-// main database the box asks whether to restore a backup; 아니요 starts nothing.
-TEST_F(RestoreTest, AStartOnAFileWithoutOneOfItsTablesNamesTheFileAndTheTableAndEnds)
+// A start whose main database or tax file lacks a table, a column the program reads or a row the
+// installation brings says, in one box, which file lacks which, and ends before anything reads them,
+// with the data folder as it was. (A column the tax file lacks stopped the income-tax table window
+// with "no such column"; an emptied income-tax table gave every month a tax of 0; without the
+// company record the login called the clerk's id wrong.) The rows are those a restore refuses an
+// archive without. For the main database the box asks whether to restore a backup; 아니요 starts
+// nothing.
+TEST_F(RestoreTest, AStartOnAFileWithoutOneOfItsTablesOrRowsNamesTheFileAndWhatItLacksAndEnds)
 {
     struct Case {
         const char* file;
@@ -832,6 +835,8 @@ TEST_F(RestoreTest, AStartOnAFileWithoutOneOfItsTablesNamesTheFileAndTheTableAnd
     };
     const char* mainTable = "데이터 파일에 급여관리 프로그램이 쓰는 테이블이 없어 프로그램을 시작할 수 없습니다.";
     const char* taxTable = "세액표 파일에 급여 계산에 쓰는 테이블이 없어 프로그램을 시작할 수 없습니다.";
+    const char* mainRows = "데이터 파일에 급여관리 프로그램이 설치할 때 넣는 기본 자료가 없어 프로그램을 시작할 수 없습니다.";
+    const char* taxRows = "세액표 파일에 급여 계산에 쓰는 자료가 없어 프로그램을 시작할 수 없습니다.";
     env->closeDatabases();
     for (const Case c : {Case{"dbMain.mdb", "DROP TABLE schedules;", mainTable, "없는 테이블: schedules"},
                          Case{"dbMain.mdb", "DROP TABLE options;", mainTable, "없는 테이블: options"},
@@ -840,7 +845,13 @@ TEST_F(RestoreTest, AStartOnAFileWithoutOneOfItsTablesNamesTheFileAndTheTableAnd
                          Case{"dbTaxList.mdb", "DROP TABLE updateinfo;", taxTable, "없는 테이블: updateinfo"},
                          Case{"dbTaxList.mdb", "DROP TABLE pensionbound;", taxTable, "없는 테이블: pensionbound"},
                          Case{"dbTaxList.mdb", "ALTER TABLE incometax DROP COLUMN taxc11;",
-                              "세액표 파일에 급여 계산에 쓰는 열이 없어 프로그램을 시작할 수 없습니다.", "없는 열: incometax.taxc11"}}) {
+                              "세액표 파일에 급여 계산에 쓰는 열이 없어 프로그램을 시작할 수 없습니다.", "없는 열: incometax.taxc11"},
+                         Case{"dbTaxList.mdb", "DELETE FROM incometax;", taxRows, "없는 자료: 소득세 간이세액표(incometax)"},
+                         Case{"dbTaxList.mdb", "DELETE FROM pensionbound; DELETE FROM incometax;", taxRows,
+                              "없는 자료: 소득세 간이세액표(incometax), 국민연금 기준소득월액 상·하한(pensionbound)"},
+                         Case{"dbMain.mdb", "DELETE FROM local_user WHERE code = 1;", mainRows, "없는 자료: local_user code 1"},
+                         Case{"dbMain.mdb", "DELETE FROM gejung WHERE code IN (4, 6); DELETE FROM stltypes;", mainRows,
+                              "없는 자료: gejung code 4, gejung code 6, stltypes code 1"}}) {
         SCOPED_TRACE(c.sql);
         const QString file = env->dataFolder() + "/" + c.file;
         const QByteArray whole = readAll(file);
@@ -992,7 +1003,7 @@ TEST_F(RestoreTest, ADiskThatFillsDuringTheSwapStillLetsItEnd)
     endProgram();
 
     // The end can't be written at all: the clerk reads that the data is in and what to do.
-    ExecuteSQL("DELETE FROM staff");
+    ExecuteSQL("DELETE FROM staff WHERE code <> 1");
     for (const char* n : {"다", "라", "마"}) Seed::employee({.name = U(n)});
     env->closeDatabases();
     capacity = -1;
