@@ -33,6 +33,19 @@ kw::db::Statement PrepareStatutory(const QString& sql, const QString& what)
 
 const QString kPensionBoundsName = QStringLiteral("국민연금 기준소득월액 상·하한");
 
+// The clerk's words for a pay the income-tax table has no row for: which pay, which table, which
+// file, and what to do.
+QString IncomeTaxRowMissingText(double base)
+{
+    const QString row = base < PayLimits::kTaxTableTop
+                            ? QStringLiteral("월 과세급여 %1원이 드는 구간").arg(kw::text::FormatNumber(base, QStringLiteral("#,##0")))
+                            : QStringLiteral("월 과세급여 %1원의 세액(1,000만원 행)").arg(kw::text::FormatNumber(base, QStringLiteral("#,##0")));
+    return QStringLiteral("세액표 파일의 근로소득 간이세액표(incometax)에 ") + row +
+           QStringLiteral("의 자료가 없어 급여를 계산할 수 없습니다.") + QStringLiteral("\r\n") +
+           QStringLiteral("이 세액표 파일을 지운 뒤 프로그램을 다시 설치하세요. 세액표 파일이 새로 복사됩니다.") +
+           QStringLiteral("\r\n\r\n") + g_cnTax->path();
+}
+
 } // namespace
 
 PensionBounds PensionBoundsOf(const QString& payMonth)
@@ -145,7 +158,13 @@ double LookupTableIncomeTax(double base, int familyCount)
         kw::db::Statement st = PrepareStatutory(IncomeTaxTableSql(base), QStringLiteral("근로소득 간이세액표"));
         st.bind(1, family);
         st.bind(2, key);
-        const QVariant v = st.scalar();
+        // The table covers every pay up to its top: a pay below the first band finds the first band
+        // (no tax), and the top row holds the tax of the top, which higher pay adds to. No row is a
+        // table emptied or cut short, whose tax of 0 would be withheld and stored without a word: the
+        // calculation stops here, as it does without the pension bounds, naming what is missing.
+        const RecordsetPtr rs = st.query();
+        if (!rs || rs->eof()) throw kw::db::DbException(kw::db::errFail, IncomeTaxRowMissingText(base));
+        const QVariant v = rs->value(0);
         if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int) {
             table = v.toDouble();
         } else if (v.typeId() == QMetaType::QString || v.typeId() == QMetaType::QByteArray) {

@@ -63,10 +63,10 @@ double IncomeTaxTableKey(double base);
 // placeholders: the family count (1..11) and IncomeTaxTableKey(base).
 QString IncomeTaxTableSql(double base);
 // Monthly income tax of a taxable pay from the simplified table (plus the bracket amount above
-// its top), for a family count: the one look-up of the pay engine and the pay lists. A pay with
-// no row in the table counts 0 for the table part. The statement is prepared once per tax-table
-// connection and run with the key bound. Throws kw::db::DbException when the tax-table database
-// is not open or can't answer.
+// its top), for a family count: the one look-up of the pay engine and the pay lists. The statement
+// is prepared once per tax-table connection and run with the key bound. Throws kw::db::DbException
+// when the tax-table database is not open or can't answer, and, with the clerk's words naming the
+// pay and the file, when the table has no row for the pay (emptied, or cut short below its top).
 double LookupTableIncomeTax(double base, int familyCount);
 
 // Net pay rounded by the pay-unit option (급여단위): 0 as it is, 1 up, 2 down, 3 half away from

@@ -15,6 +15,7 @@
 #include "core/db/modTaxDB.h"
 #include "core/modGlobal.h"
 #include "core/text/VbConv.h"
+#include "core/text/modRound.h"
 #include "core/ui/SSPanel.h"
 #include "pay/ui/frmPay.h"
 #include <QFile>
@@ -189,5 +190,50 @@ TEST_F(HalfCalculatedMonth, TheWholeStaffCopySavesTheOthersAndNamesIt)
     // The window shows the last employee's month, marked.
     EXPECT_EQ(w->pnlName[0]->Caption(), QStringLiteral("다라"));
     EXPECT_TRUE(markedNotCalculated(w));
+    delete w;
+}
+
+// An income-tax table emptied in the data folder's tax file (its version kept, so no renewal
+// replaces it) has no tax for 마바's 3,000,000: the window opens on the month with one box naming the
+// table, the pay and the file, marked, and F2 refuses it, where the month was stored with an income
+// tax of 0. With the shipped file back the month stores the table's tax.
+TEST_F(HalfCalculatedMonth, AnEmptiedIncomeTaxTableStopsTheMonthAndF2RefusesIt)
+{
+    g_bIncomeTaxAuto = true;
+    Seed::employee({.name = QStringLiteral("마바"), .basicmon = 3'000'000, .gugnum = 3'000'000, .goyong = 7, .poptax = 1});
+    DBTax_Close();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(taxFile().toUtf8().constData(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "DELETE FROM incometax", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    ASSERT_TRUE(DBTax_Open());
+
+    const QString missing = QStringLiteral("세액표 파일의 근로소득 간이세액표(incometax)에 월 과세급여 3,000,000원이 드는 구간의 자료가 없어 "
+                                           "급여를 계산할 수 없습니다.");
+    const int seen = env.boxes().count();
+    frmPay* w = kwtest::openActivePayWindow(1, 0, QStringLiteral("마바"));
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(env.boxes().count() - seen, 1) << boxesSince(seen).toStdString();
+    EXPECT_TRUE(boxesSince(seen).contains(missing)) << boxesSince(seen).toStdString();
+    EXPECT_TRUE(boxesSince(seen).contains(taxFile())) << boxesSince(seen).toStdString();
+    EXPECT_EQ(w->pnlName[0]->Caption(), QStringLiteral("마바"));
+    EXPECT_TRUE(markedNotCalculated(w));
+    press(w, Qt::Key_F2);
+    EXPECT_TRUE(boxesSince(seen).contains(QStringLiteral("[마바]님의 2026년 12월 급여는 계산을 마치지 못해 저장하지 않았습니다.")))
+        << boxesSince(seen).toStdString();
+    EXPECT_EQ(months(QStringLiteral("2026-12")), 0);
+
+    shipTaxFileAgain();
+    w->htField[2]->txtBox->setFocus();
+    w->htField[2]->txtBox->selectAll();
+    paywindow::type(QStringLiteral("3000000"));
+    paywindow::key(Qt::Key_Tab);
+    EXPECT_FALSE(markedNotCalculated(w));
+    press(w, Qt::Key_F2);
+    ASSERT_EQ(months(QStringLiteral("2026-12")), 1);
+    const double tax = value(QStringLiteral("SELECT gcost FROM gejunglist WHERE sdate = '2026-12' AND gcode = 5"));
+    EXPECT_EQ(tax, kw::text::Val(GetTaxSQLValue(QStringLiteral("SELECT tax1 FROM incometax WHERE upcost = 3000")).toString()));
+    EXPECT_GT(tax, 0);
+    EXPECT_EQ(value(QStringLiteral("SELECT gcost FROM gejunglist WHERE sdate = '2026-12' AND gcode = 6")), RoundDown(tax * 0.1, -1));
     delete w;
 }

@@ -3,6 +3,8 @@
 #include "core/db/modTaxDB.h"
 #include "core/text/VbConv.h"
 #include "pay/modPayCalc.h"
+#include "platform/db/DbError.h"
+#include <QFile>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -170,5 +172,62 @@ TEST(PayCalc, TaxTableAmountStoredAsNoNumberReadsAsNoNumber)
         const double tax = LookupTableIncomeTax(3'000'000, 3);
         if (c.tax == 0) EXPECT_FALSE(std::isfinite(tax)) << c.stored << " read as " << tax;
         else EXPECT_EQ(tax, c.tax) << c.stored;
+    }
+}
+
+// A tax table without the row of a pay (emptied, or cut short below its top) has no tax for it:
+// the look-up stops with the clerk's words naming the table, the pay and the file, never a tax of 0.
+// A pay below the first band finds the first band and its tax of 0, whatever band the table
+// starts with.
+TEST(PayCalc, ATaxTableWithoutTheRowOfAPayStopsTheLookUp)
+{
+    TestEnv env(true);
+    const QString file = env.dataFolder() + QStringLiteral("/dbTaxList.mdb");
+    const QString shipped = TestEnv::templateFolder() + QStringLiteral("/dbTaxList.mdb");
+    const struct {
+        const char* sql;   // run on the shipped table
+        double pay;
+        int band;   // the band whose tax the pay reads (upcost)
+        const char* stops = nullptr;   // else the words naming the missing row
+    } cases[] = {
+        {"", 500'000, 770},
+        {"", 0, 770},
+        {"", -100'000, 770},
+        {"DELETE FROM incometax WHERE upcost < 1000", 500'000, 1000},
+        {"DELETE FROM incometax", 3'000'000, 0, "월 과세급여 3,000,000원이 드는 구간"},
+        {"DELETE FROM incometax", 500'000, 0, "월 과세급여 500,000원이 드는 구간"},
+        {"DELETE FROM incometax WHERE upcost >= 5000", 4'990'000, 4980},
+        {"DELETE FROM incometax WHERE upcost >= 5000", 6'000'000, 0, "월 과세급여 6,000,000원이 드는 구간"},
+        {"DELETE FROM incometax WHERE upcost >= 5000", 12'000'000, 0, "월 과세급여 12,000,000원의 세액(1,000만원 행)"},
+        {"DELETE FROM incometax WHERE upcost = 10000", 9'999'999, 9980},
+        {"DELETE FROM incometax WHERE upcost = 10000", 10'000'000, 0, "월 과세급여 10,000,000원의 세액(1,000만원 행)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.sql) + " / " + std::to_string(c.pay));
+        DBTax_Close();
+        QFile::remove(file);
+        ASSERT_TRUE(QFile::copy(shipped, file));
+        QFile(file).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file.toUtf8().constData(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, c.sql, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+        ASSERT_TRUE(DBTax_Open());
+        if (!c.stops) {
+            const QVariant bandTax = GetTaxSQLValue(QStringLiteral("SELECT tax1 FROM incometax WHERE upcost = %1").arg(c.band));
+            ASSERT_TRUE(bandTax.isValid());
+            EXPECT_EQ(LookupTableIncomeTax(c.pay, 1), bandTax.toDouble());
+            continue;
+        }
+        try {
+            const double tax = LookupTableIncomeTax(c.pay, 1);
+            ADD_FAILURE() << "a tax of " << tax;
+        } catch (const kw::db::DbException& e) {
+            const QString said = QString::fromUtf8(e.what());
+            EXPECT_TRUE(said.contains(QStringLiteral("세액표 파일의 근로소득 간이세액표(incometax)에 ") + QString::fromUtf8(c.stops) +
+                                      QStringLiteral("의 자료가 없어 급여를 계산할 수 없습니다.")))
+                << said.toStdString();
+            EXPECT_TRUE(said.contains(file)) << said.toStdString();
+        }
     }
 }

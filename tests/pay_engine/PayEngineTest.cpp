@@ -10,6 +10,7 @@
 #include "pay/PayRecord.h"
 #include "platform/settings/Registry.h"
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 using namespace kw::pay;
 
@@ -336,6 +337,32 @@ TEST_F(PayEngine, FlatRateIncomeTaxAndItsNotice)
     r3->SetDefaultWorkdayAndPayDate(r3->year, r3->month, true);
     EXPECT_EQ(asked.size(), 2);
     EXPECT_EQ(amount(*r3, r3->m_RowIncomeTax), 40'740);
+}
+
+// With no rows in the income-tax table only the table's tax stops: an account's own rate takes no
+// table and computes as before, while the table's tax stops the pass and marks the month not
+// calculated, so that no save stores a tax of 0.
+TEST_F(PayEngine, AnEmptyIncomeTaxTableStopsOnlyTheTablesTax)
+{
+    DBTax_Close();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((env.dataFolder() + QStringLiteral("/dbTaxList.mdb")).toUtf8().constData(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "DELETE FROM incometax", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    ASSERT_TRUE(DBTax_Open());
+
+    ASSERT_EQ(ExecuteSQL(QStringLiteral("UPDATE gejung SET ipercent = 3.3 WHERE code = 5")), 1);
+    const long kim = addEmployee({.basicmon = 1'234'567, .goyong = 0, .poptax = 1});
+    auto flat = open(kim, opts(false, true));
+    answers = {false};
+    flat->SetDefaultWorkdayAndPayDate(flat->year, flat->month, true);
+    EXPECT_EQ(amount(*flat, flat->m_RowIncomeTax), 40'740);
+    EXPECT_FALSE(flat->FiguresNotCalculated());
+
+    ASSERT_EQ(ExecuteSQL(QStringLiteral("UPDATE gejung SET ipercent = 0 WHERE code = 5")), 1);
+    auto table = open(kim, opts(false, true));
+    EXPECT_THROW(table->SetDefaultWorkdayAndPayDate(table->year, table->month, true), kw::db::DbException);
+    EXPECT_TRUE(table->FiguresNotCalculated());
 }
 
 // Which insurances are computed follows the employee's marks and the option; an employee with
