@@ -3,6 +3,7 @@
 #include "core/db/modDBPatch.h"
 #include "shell/OwnSchemaSql.h"
 #include "platform/db/Affinity.h"
+#include "platform/db/SqliteFiles.h"
 #include <QHash>
 #include <QList>
 #include <QMap>
@@ -425,7 +426,7 @@ Reference buildReference(OwnDatabase which)
     Reference ref;
     sqlite3* db = nullptr;
     QList<Row> rows;
-    if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    if (kw::db::openSqlite(QStringLiteral(":memory:"), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) != SQLITE_OK) {
         ref.error = QStringLiteral("out of memory");
         sqlite3_close(db);
         return ref;

@@ -3,6 +3,7 @@
 #include "core/db/modDBPatch.h"
 #include "core/db/modTaxDB.h"
 #include "platform/db/Connection.h"
+#include "platform/db/SqliteFiles.h"
 #include "platform/os/LockFile.h"
 #include "platform/zip/ZipArchive.h"
 #include "shell/DataFolderLock.h"
@@ -126,7 +127,23 @@ bool holdsWrite(const QString& path)
 
 bool keepGoing(const Progress& progress, int done, int total) { return !progress || progress(done, total); }
 
-QString sqliteError(sqlite3* db) { return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory"); }
+// A file of the database open on `db` (or, when it could not be opened, of the database at `path`)
+// that SQLite was kept from opening because it is no plain file, named with what lies there; empty
+// when there was none.
+QString refusedFile(sqlite3* db, const QString& path = QString())
+{
+    const QString again = QStringLiteral("다시 하세요.");
+    QString refused = kw::db::takeRefusedFile(db, kw::db::stoppedWorkText(), again);
+    if (refused.isEmpty() && !path.isEmpty()) refused = kw::db::takeRefusedFile(path, kw::db::stoppedOpenText(), again);
+    return refused;
+}
+
+// The failure on `db` (opened from `path`): a refused file as above, otherwise the engine's words.
+QString sqliteError(sqlite3* db, const QString& path = QString())
+{
+    if (const QString refused = refusedFile(db, path); !refused.isEmpty()) return refused;
+    return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
+}
 
 // A restore (backup) step that could not write beside the data folder (in the backup folder): what
 // failed, what to check, and the path.
@@ -211,9 +228,10 @@ public:
     bool open(const QString& path, int flags)
     {
         close();
+        m_path = path;
         m_refused = kw::db::sideFileProblem(path);
         if (!m_refused.isEmpty()) return false;
-        return sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, flags, nullptr) == SQLITE_OK;
+        return kw::db::openSqlite(path, &m_db, flags) == SQLITE_OK;
     }
     void close()
     {
@@ -221,7 +239,7 @@ public:
         m_db = nullptr;
     }
     sqlite3* handle() const { return m_db; }
-    QString error() const { return m_refused.isEmpty() ? sqliteError(m_db) : m_refused; }
+    QString error() const { return m_refused.isEmpty() ? sqliteError(m_db, m_path) : m_refused; }
     int exec(const char* sql) { return sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr); }
     // The first column of each row of a statement with at most one text parameter.
     bool rows(const char* sql, QStringList* out, const QString& parameter = QString())
@@ -241,6 +259,7 @@ public:
 
 private:
     sqlite3* m_db = nullptr;
+    QString m_path;
     QString m_refused;   // why open() did not open the file at all
 };
 
@@ -840,20 +859,23 @@ QString restoreLockProblem(const QString& folder, const QString& again)
     return QStringLiteral("복구 작업 파일을 만들 수 없습니다.\n데이터 폴더와 그 옆에 쓰기 권한과 빈 공간이 있는지 확인한 뒤 ") + again + detail;
 }
 
-// CopyDatabase; *code receives the SQLite code of a failure.
-bool copyDatabase(const QString& source, const QString& target, QString* why, int* code)
+// CopyDatabase; *code receives the SQLite code of a failure, *inTheWay whether it was a file of
+// either database that is no plain file (*why then names it in words that stand alone).
+bool copyDatabase(const QString& source, const QString& target, QString* why, int* code, bool* inTheWay = nullptr)
 {
     sqlite3* from = nullptr;
     sqlite3* to = nullptr;
     QString problem;
+    QString refused;
     int rc = SQLITE_OK;
     if (const QString side = kw::db::sideFileProblem(source); !side.isEmpty()) {
         rc = SQLITE_CANTOPEN;
-        problem = side;
-    } else if ((rc = sqlite3_open_v2(QFile::encodeName(source).constData(), &from, SQLITE_OPEN_READONLY, nullptr)) != SQLITE_OK) {
+        refused = side;
+    } else if ((rc = kw::db::openSqlite(source, &from, SQLITE_OPEN_READONLY)) != SQLITE_OK) {
+        refused = refusedFile(from, source);
         problem = sqliteError(from);
-    } else if ((rc = sqlite3_open_v2(QFile::encodeName(target).constData(), &to, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                                     nullptr)) != SQLITE_OK) {
+    } else if ((rc = kw::db::openSqlite(target, &to, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) != SQLITE_OK) {
+        refused = refusedFile(to, target);
         problem = sqliteError(to);
     } else {
         sqlite3_busy_timeout(from, 30000);
@@ -867,9 +889,15 @@ bool copyDatabase(const QString& source, const QString& target, QString* why, in
                 if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) sqlite3_sleep(100);
             } while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED);
             sqlite3_backup_finish(b);
-            if (rc != SQLITE_DONE) problem = QString::fromUtf8(sqlite3_errstr(rc));
+            if (rc != SQLITE_DONE) {
+                refused = refusedFile(from);
+                if (refused.isEmpty()) refused = refusedFile(to);
+                problem = QString::fromUtf8(sqlite3_errstr(rc));
+            }
         }
     }
+    if (!refused.isEmpty()) problem = refused;
+    if (inTheWay) *inTheWay = !refused.isEmpty();
     sqlite3_close(from);
     sqlite3_close(to);
     if (why) *why = problem;
@@ -1062,8 +1090,8 @@ bool CheckDatabaseFile(const QString& path, QString* why)
     QString problem = kw::db::sideFileProblem(path);
     if (!problem.isEmpty()) {
         // Not opened: what lies beside it could hold the open up for good.
-    } else if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        problem = sqliteError(db);
+    } else if (kw::db::openSqlite(path, &db, SQLITE_OPEN_READONLY) != SQLITE_OK) {
+        problem = sqliteError(db, path);
     } else {
         sqlite3_stmt* st = nullptr;
         if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) != SQLITE_OK) {
@@ -1214,7 +1242,8 @@ ArchiveResult BackupDataFolder(const QString& dataFolder, const QString& targetF
             made.close();
             QString why;
             int code = SQLITE_OK;
-            if (!copyDatabase(source, snapshot, &why, &code)) return fail(copyFailure(fi.fileName(), code, why));
+            bool inTheWay = false;
+            if (!copyDatabase(source, snapshot, &why, &code, &inTheWay)) return fail(inTheWay ? why : copyFailure(fi.fileName(), code, why));
             source = snapshot;
         }
         zip_source_t* src = zip_source_file(za, QFile::encodeName(source).constData(), 0, 0);

@@ -12,6 +12,7 @@
 #include "shell/ResumeNext.h"
 #include "core/ui/modSystem.h"
 #include "grid/modSpread60.h"
+#include "platform/db/SqliteFiles.h"
 #include "platform/netdrive/NetDrive.h"
 #include "platform/os/Launcher.h"
 #include "platform/os/LockFile.h"
@@ -232,7 +233,7 @@ bool ownTablesThere()
     // A journal a writer cut off goes back into the file first, as DBTax_Open does.
     if (QFileInfo(tax).isFile() && SettleDatabaseFile(tax) && TaxDBFileVersion(tax) >= TaxDBFileVersion(shipped)) {
         sqlite3* db = nullptr;
-        if (sqlite3_open_v2(QFile::encodeName(tax).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        if (kw::db::openSqlite(tax, &db, SQLITE_OPEN_READONLY) == SQLITE_OK) {
             const MissingSchema missing = missingSchema(db, kw::backup::OwnDatabase::Tax, 0);
             if (missing.any())
                 paragraphs << missingParagraph(

@@ -2,6 +2,7 @@
 
 #include "core/db/modMDB_Func.h"
 #include "core/modGlobal.h"
+#include "platform/db/SqliteFiles.h"
 #include "platform/ui/MsgBox.h"
 
 #include <QCoreApplication>
@@ -27,7 +28,20 @@ struct CopyItem {
 struct CopyError {
     long number = 0;
     QString description;
+    bool worded = false;   // the description names the cause in the clerk's words and stands alone
 };
+
+// A file of the database open on `db` (or of the database at `path` that could not be opened) that
+// SQLite was kept from opening because it is no plain file, as the copy's error; false when none.
+bool refusedFile(sqlite3* db, const QString& path, CopyError& error)
+{
+    const QString again = QStringLiteral("다시 하세요.");
+    QString refused = kw::db::takeRefusedFile(db, kw::db::stoppedWorkText(), again);
+    if (refused.isEmpty() && !path.isEmpty()) refused = kw::db::takeRefusedFile(path, kw::db::stoppedOpenText(), again);
+    if (refused.isEmpty()) return false;
+    error = {long(SQLITE_CANTOPEN), refused, true};
+    return true;
+}
 
 // Progress over the bytes of the whole copy. The window is modal, so nothing else can be
 // clicked while the copy runs; events are processed after every chunk so that its cancel
@@ -128,9 +142,10 @@ bool backupMainDatabase(const CopyItem& item, CopyProgress& progress, CopyError&
 {
     QFile::remove(item.target);
     sqlite3* target = nullptr;
-    int rc = sqlite3_open_v2(item.target.toUtf8().constData(), &target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc = kw::db::openSqlite(item.target, &target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     if (rc != SQLITE_OK) {
-        error = {long(rc), QString::fromUtf8(target ? sqlite3_errmsg(target) : sqlite3_errstr(rc))};
+        if (!refusedFile(target, item.target, error))
+            error = {long(rc), QString::fromUtf8(target ? sqlite3_errmsg(target) : sqlite3_errstr(rc))};
         sqlite3_close(target);
         return false;
     }
@@ -163,7 +178,7 @@ bool backupMainDatabase(const CopyItem& item, CopyProgress& progress, CopyError&
     }
     const int finish = sqlite3_backup_finish(backup);
     const bool ok = !cancelled && rc == SQLITE_DONE && finish == SQLITE_OK;
-    if (!ok && !cancelled) {
+    if (!ok && !cancelled && !refusedFile(g_cnMain->handle(), QString(), error) && !refusedFile(target, QString(), error)) {
         const int code = rc != SQLITE_DONE ? rc : finish;
         error = {long(code), QString::fromUtf8(sqlite3_errstr(code))};
     }
@@ -265,8 +280,9 @@ bool ShellFileCopy(const QString& source, const QString& target, QWidget* ownerW
         if (QFileInfo(targetRoot).isDir()) QDir(targetRoot).removeRecursively();
         else QFile::remove(targetRoot);
     }
-    const QString text = cancelled ? QStringLiteral("Operation Failed")
-                                   : QStringLiteral("%1 (%2)").arg(error.number).arg(error.description);
+    const QString text = cancelled      ? QStringLiteral("Operation Failed")
+                         : error.worded ? error.description
+                                        : QStringLiteral("%1 (%2)").arg(error.number).arg(error.description);
     kw::ui::msgBox(text, kw::ui::Buttons::OK, kw::ui::Icon::None, g_sAppTitle);
     return false;
 }

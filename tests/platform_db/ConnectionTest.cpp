@@ -1,8 +1,10 @@
 // Connection and recordset behaviour the data-access functions rely on.
 #include "ChildRun.h"
 #include "platform/db/Connection.h"
+#include "platform/db/SqliteFiles.h"
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -318,4 +320,104 @@ TEST_F(ConnectionTest, ASideFileThatIsNoPlainFileIsNamedBeforeTheOpen)
     }
     Connection again;
     EXPECT_TRUE(again.open(db, false));
+}
+
+// SQLite looks for a hot journal on every read and opens the journal on every write, long after the
+// open: something that is no plain file put at the journal's place while the database is open fails
+// the read or the write at once, naming the file and what lies there, and the database stays as it was.
+TEST_F(ConnectionTest, AJournalPlaceThatIsNoPlainFileFailsTheStatementAtOnce)
+{
+    cn->close();
+    const QString db = dir.filePath("t.db");
+    const QString journal = QFileInfo(db).canonicalFilePath() + QStringLiteral("-journal");
+    const QString pipe = dir.filePath("elsewhere");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const auto bytes = [&] {
+        QFile f(db);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray before = bytes();
+    struct Case {
+        const char* kind;
+        const char* named;   // in the message
+    } cases[] = {
+        {"pipe", "이름 있는 파이프가 있어"},
+        {"link to a pipe", "다른 곳을 가리키는 링크가 있어"},
+        {"link to /dev/zero", "다른 곳을 가리키는 링크가 있어"},
+        {"folder", "같은 이름의 폴더가 있어"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        const std::string kind = c.kind;
+        // A statement that waits for good ends the child.
+        const ChildRun run = runInChild([&](QByteArray& said) {
+            Connection open;
+            if (!open.open(db, false)) return 1;
+            if (kind == "pipe" && ::mkfifo(QFile::encodeName(journal).constData(), 0600) != 0) return 2;
+            if (kind == "link to a pipe" && !QFile::link(pipe, journal)) return 2;
+            if (kind == "link to /dev/zero" && !QFile::link(QStringLiteral("/dev/zero"), journal)) return 2;
+            if (kind == "folder" && !QDir().mkdir(journal)) return 2;
+            int code = 0;
+            for (const char* sql : {"SELECT hname FROM staff", "UPDATE staff SET pay = 1"}) {
+                DbError err;
+                const bool ran = open.execute(QString::fromUtf8(sql), nullptr, &err);
+                said += QByteArray(sql) + ": " + err.description.toUtf8() + '\n';
+                const bool says = err.worded && err.description.contains(QString::fromUtf8(c.named)) &&
+                                  err.description.contains(QStringLiteral("t.db")) && err.description.endsWith(journal);
+                if (ran || !says) code = 3;
+            }
+            return code;
+        }, 10);
+        ASSERT_TRUE(run.ended) << "the statement waited on the journal's place";
+        EXPECT_EQ(run.exitCode, 0) << run.said.constData();
+        if (kind == "folder") QDir(journal).removeRecursively();
+        else QFile::remove(journal);
+        EXPECT_EQ(bytes(), before);
+    }
+    Connection again;
+    ASSERT_TRUE(again.open(db, false));
+    EXPECT_EQ(again.query("SELECT pay FROM staff WHERE hname = 'Lee'")->value(0).toDouble(), 2000000.5);
+}
+
+// Every file SQLite opens goes through the guard, whoever opens the database (the backup and the
+// restore open theirs with SQLite itself): the WAL and shared-memory files of a database in WAL mode
+// and the database's own place, with nothing checked before. A named pipe there fails the open or
+// the first read at once, and the failure names it.
+TEST_F(ConnectionTest, EveryFileSQLiteOpensIsTakenOnlyWhenItIsAPlainFile)
+{
+    ASSERT_TRUE(cn->execute("PRAGMA journal_mode = WAL"));
+    cn->close();
+    const QString db = dir.filePath("t.db");
+    const QString pipe = dir.filePath("elsewhere");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    struct Case {
+        const char* suffix;   // the file at the pipe's place: the database itself when empty
+        QString opened;       // the database opened
+        int flags;
+    } cases[] = {{"-wal", db, SQLITE_OPEN_READWRITE},
+                 {"-shm", db, SQLITE_OPEN_READWRITE},
+                 {"", dir.filePath("link.db"), SQLITE_OPEN_READONLY}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.suffix);
+        const QString place = *c.suffix ? QFileInfo(db).canonicalFilePath() + QLatin1String(c.suffix) : c.opened;
+        if (*c.suffix) ASSERT_EQ(::mkfifo(QFile::encodeName(place).constData(), 0600), 0);
+        else ASSERT_TRUE(QFile::link(pipe, place));
+        // An open that waits for good ends the child.
+        const ChildRun run = runInChild([&](QByteArray& said) {
+            sqlite3* handle = nullptr;
+            int rc = openSqlite(c.opened, &handle, c.flags);
+            if (rc == SQLITE_OK) rc = sqlite3_exec(handle, "SELECT count(*) FROM staff", nullptr, nullptr, nullptr);
+            QString told = takeRefusedFile(handle, stoppedWorkText(), QStringLiteral("다시 하세요."));
+            if (told.isEmpty()) told = takeRefusedFile(c.opened, stoppedOpenText(), QStringLiteral("다시 하세요."));
+            sqlite3_close(handle);
+            said = told.toUtf8();
+            return rc != SQLITE_OK && told.contains(QStringLiteral("이름 있는 파이프가 있어")) && told.endsWith(place) ? 0 : 1;
+        }, 10);
+        ASSERT_TRUE(run.ended) << "the open waited on " << place.toStdString();
+        EXPECT_EQ(run.exitCode, 0) << run.said.constData();
+        QFile::remove(place);
+    }
+    Connection again;
+    ASSERT_TRUE(again.open(db, false));
+    EXPECT_EQ(again.query("SELECT count(*) FROM staff")->value(0).toInt(), 2);
 }

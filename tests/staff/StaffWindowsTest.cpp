@@ -1,5 +1,7 @@
 // The staff register's windows through their widgets: the staff list, the editor's main path by
 // keyboard and the code registers' add, rename and delete.
+#include "ChildRun.h"
+#include "MainWindowWith.h"
 #include "TestEnv.h"
 #include "WidgetTestUtil.h"
 #include "builders/StaffBuilders.h"
@@ -12,14 +14,21 @@
 #include "staff/ui/frmCodeRegister.h"
 #include "staff/ui/frmStaff.h"
 #include "staff/ui/frmStaff_sub.h"
+#include "staff/ui/Install.h"
+#include "shell/frmMain.h"
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
+#include <QMap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace kw::staff;
 using kw::spread::fpSpread;
@@ -430,4 +439,65 @@ TEST_F(StaffWindows, HideAndRestoreLeaveATotalOfTheRowsShown)
     pump();
     ASSERT_EQ(g->maxRows(), 4);
     EXPECT_EQ(g->displayText(frmStaff::ColPay, 4), QStringLiteral("8,000,000"));
+}
+
+// The program started, the register open: a named pipe (or a link to one) put at the main
+// database's journal place, then F5. SQLite looks for a hot journal on that read: the search stops
+// with one box naming the file and what lies there, at once, the data folder stays as it was, and
+// F5 lists the employees again once the thing is gone.
+TEST_F(StaffWindows, AJournalPlaceThatIsNoFileStopsTheSearchWithOneBox)
+{
+    Seed::monthlyEmployee(QStringLiteral("Kim"), 2000000);
+    frmMain* main = nullptr;
+    auto* list = OpenFromMenu<frmStaff>(main, kw::staff::install, QStringLiteral("mnuBasic_Staff"));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->spList->maxRows(), 2);
+    const QString journal = QFileInfo(QDir(env.dataFolder()).filePath(QStringLiteral("dbMain.mdb"))).canonicalFilePath() +
+                            QStringLiteral("-journal");
+    const QString pipe = QDir(env.homeFolder()).filePath(QStringLiteral("pipe"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const auto dataFolder = [&] {
+        QMap<QString, QByteArray> hashes;
+        for (const QFileInfo& fi : QDir(env.dataFolder()).entryInfoList(QDir::Files | QDir::Hidden)) {
+            QFile f(fi.absoluteFilePath());
+            hashes[fi.fileName()] = f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256)
+                                                                 : QByteArray("unreadable");
+        }
+        return hashes;
+    };
+    const auto before = dataFolder();
+    QApplication::setActiveWindow(list->window());
+    list->spList->setFocus();
+    pump();
+    for (const auto& [what, named] : {std::pair{"a named pipe", "이름 있는 파이프가 있어"},
+                                      std::pair{"a link to a named pipe", "다른 곳을 가리키는 링크가 있어"}}) {
+        SCOPED_TRACE(what);
+        // A search that waits for good ends the child.
+        const ChildRun run = runInChild([&](QByteArray& said) {
+            const bool made = std::string(what) == "a named pipe" ? ::mkfifo(QFile::encodeName(journal).constData(), 0600) == 0
+                                                                   : QFile::link(pipe, journal);
+            if (!made) return 1;
+            env.boxes().clear();
+            // No events are run here: a child has none of the painting threads its parent drew with.
+            QTest::keyClick(list->spList, Qt::Key_F5);
+            for (const ShownBox& box : env.boxes().shown()) said += box.text.toUtf8() + "\n--\n";
+            const QList<ShownBox>& shown = env.boxes().shown();
+            return shown.size() == 1 && shown[0].text.contains(QString::fromUtf8(named)) &&
+                           shown[0].text.contains(QStringLiteral("dbMain.mdb")) && shown[0].text.endsWith(journal)
+                       ? 0
+                       : 2;
+        }, 20);
+        ASSERT_TRUE(run.ended) << "the search waited on the journal's place";
+        EXPECT_EQ(run.exitCode, 0) << run.said.constData();
+        QFile::remove(journal);
+        EXPECT_EQ(dataFolder(), before);
+    }
+    env.boxes().clear();
+    QTest::keyClick(list->spList, Qt::Key_F5);
+    pump();
+    EXPECT_EQ(env.boxes().count(), 0);
+    EXPECT_EQ(list->spList->maxRows(), 2);
+    delete main;
+    pump();
+    kw::ui::setMainWindowFactory({});
 }

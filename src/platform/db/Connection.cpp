@@ -1,8 +1,8 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Affinity.h"
 #include "platform/db/AccessSql.h"
+#include "platform/db/SqliteFiles.h"
 #include "platform/db/StoredNumber.h"
-#include "platform/os/LockFile.h"
 #include <QFile>
 #include <QVarLengthArray>
 #include <QFileInfo>
@@ -84,6 +84,9 @@ QString clerkErrorText(int sqliteCode)
 
 DbError mapSqliteError(sqlite3* db, int rc, const QString& sql)
 {
+    // A file SQLite would not open because it is no plain file: named, whatever code that gave.
+    if (const QString refused = takeRefusedFile(db, stoppedWorkText(), QStringLiteral("다시 하세요.")); !refused.isEmpty())
+        return {errFail, refused, true};
     DbError e;
     const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
     // The failures a clerk can meet read in Korean with what to do; the engine's text stays as the detail.
@@ -114,28 +117,11 @@ DbError mapSqliteError(sqlite3* db, int rc, const QString& sql)
 
 QString sideFileProblem(const QString& path, const QString& again)
 {
-    struct Side {
-        const char* suffix;
-        const char* what;
-    };
-    static const Side sides[] = {{"-journal", "작업 기록 파일"}, {"-wal", "작업 기록(WAL) 파일"}, {"-shm", "공유 메모리 파일"}};
-    for (const Side& side : sides) {
-        const QString file = path + QLatin1String(side.suffix);
+    for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+        const QString file = path + QLatin1String(suffix);
         struct stat st {};
         if (::lstat(QFile::encodeName(file).constData(), &st) != 0 || S_ISREG(st.st_mode)) continue;
-        const QString database = QFileInfo(path).fileName();
-        const QString what = QString::fromUtf8(side.what);
-        QString text;
-        if (S_ISLNK(st.st_mode))
-            text = QStringLiteral("데이터베이스(%1)의 %2 자리에 다른 곳을 가리키는 링크가 있어 데이터베이스를 열 수 없습니다.\r\n"
-                                  "그 링크를 지운 뒤 %3");
-        else if (S_ISDIR(st.st_mode))
-            text = QStringLiteral("데이터베이스(%1) 옆에 %2과 같은 이름의 폴더가 있어 데이터베이스를 열 수 없습니다.\r\n"
-                                  "그 폴더를 지우거나 옮긴 뒤 %3");
-        else
-            text = QStringLiteral("데이터베이스(%1)의 %2 자리에 ") + kw::os::fileKindSubject(st.st_mode) +
-                   QStringLiteral(" 있어 데이터베이스를 열 수 없습니다.\r\n그것을 지우거나 옮긴 뒤 %3");
-        return text.arg(database, what, again) + QStringLiteral("\r\n") + file;
+        return fileInTheWayText(path, file, st.st_mode, stoppedOpenText(), again);
     }
     return QString();
 }
@@ -167,7 +153,7 @@ bool Connection::openWith(const QString& path, int flags, bool readOnly, DbError
         return false;
     }
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(utf8(path).constData(), &db, flags, nullptr);
+    int rc = openSqlite(path, &db, flags);
     if (rc == SQLITE_OK) {
         // Another PC's lock is waited for from the very first read on.
         sqlite3_busy_timeout(db, m_busyTimeoutMs);
@@ -175,7 +161,10 @@ bool Connection::openWith(const QString& path, int flags, bool readOnly, DbError
         rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     }
     if (rc != SQLITE_OK) {
-        if (err) *err = mapSqliteError(db, rc, QString());
+        // A file in the way of the open (the database's place, or a journal the first read looks for).
+        QString refused = takeRefusedFile(db, stoppedOpenText(), QStringLiteral("다시 시작하세요."));
+        if (refused.isEmpty()) refused = takeRefusedFile(path, stoppedOpenText(), QStringLiteral("다시 시작하세요."));
+        if (err) *err = refused.isEmpty() ? mapSqliteError(db, rc, QString()) : DbError{errFail, refused, true};
         sqlite3_close(db);
         return false;
     }

@@ -1,0 +1,45 @@
+#pragma once
+// Every file SQLite opens for the program's databases, at any moment, is opened without waiting and
+// taken only when it is a plain file. SQLite opens files long after a database was opened: it looks
+// for a hot journal on every read and opens the journal on every write, and a database in WAL mode
+// has its WAL and shared-memory files. A named pipe in such a place would hold the open up for good
+// (and the whole program with it), a device or a link would be read or written through.
+//
+// The guard replaces the "open" system call of SQLite's own file layer: each open adds O_NONBLOCK
+// (and, for a journal, WAL or shared-memory file, O_NOFOLLOW), looks at what it opened (fstat, so
+// nothing can be swapped in between) and keeps it only when it is a plain file, or a folder where
+// SQLite opens the database's folder to flush it. Anything else is closed again and the open
+// fails; the file and what lay there are kept for the message of the failed statement.
+#include <QString>
+#include <sys/types.h>
+
+struct sqlite3;
+
+namespace kw::db {
+
+// Installs the guard (once; later calls only report). False when SQLite's file layer offers no way
+// to replace its system calls.
+bool guardSqliteFiles();
+
+// sqlite3_open_v2 with the guard installed first: every open of a database file goes through here.
+int openSqlite(const QString& path, sqlite3** db, int flags);
+
+// What a clerk reads about `found` (a file type) lying at `file`: the database `database` itself or
+// the journal, WAL or shared-memory file SQLite keeps beside it. `stopped` says what can't be done
+// ("데이터베이스를 열 수 없습니다."), `again` what to do after clearing it ("다시 시작하세요."); the
+// file's path stands on the last line.
+QString fileInTheWayText(const QString& database, const QString& file, mode_t found, const QString& stopped,
+                         const QString& again);
+
+// What the guard refused last in this thread, when it belongs to the database open on `db` (its
+// file, journal, WAL or shared-memory file) and still lies there: the clerk's words as above;
+// empty otherwise. The refusal is forgotten once told.
+QString takeRefusedFile(sqlite3* db, const QString& stopped, const QString& again);
+// The same for the database at `path` that could not be opened.
+QString takeRefusedFile(const QString& path, const QString& stopped, const QString& again);
+
+// The words of a refusal while a database is open (a read or a write that stopped).
+inline QString stoppedWorkText() { return QStringLiteral("데이터를 읽거나 저장할 수 없습니다."); }
+inline QString stoppedOpenText() { return QStringLiteral("데이터베이스를 열 수 없습니다."); }
+
+} // namespace kw::db
