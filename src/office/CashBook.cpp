@@ -3,6 +3,7 @@
 #include "office/OfficeDb.h"
 #include "office/modCashBook.h"
 #include "platform/db/Transaction.h"
+#include <QDate>
 #include <cmath>
 
 namespace kw::office {
@@ -99,7 +100,13 @@ QVector<CashEntry> ListEntries(kw::db::Connection& cn, const QString& from, cons
 
 double CashEntry::shownNet(int amountDecimals) const
 {
-    return AddAmount(ShownAmount(income, amountDecimals), -ShownAmount(outlay, amountDecimals));
+    return AddAmount(ShownAmount(income, amountDecimals), -ShownAmount(outlay, amountDecimals), amountDecimals);
+}
+
+double AddToBalance(double balance, double income, double outlay, int amountDecimals)
+{
+    balance = AddAmount(balance, ShownAmount(income, amountDecimals), amountDecimals);
+    return AddAmount(balance, -ShownAmount(outlay, amountDecimals), amountDecimals);
 }
 
 QVector<double> RunningBalances(double broughtForward, const QVector<CashEntry>& entries, int amountDecimals)
@@ -108,7 +115,7 @@ QVector<double> RunningBalances(double broughtForward, const QVector<CashEntry>&
     out.reserve(entries.size());
     double b = broughtForward;
     for (const CashEntry& e : entries) {
-        b = AddAmount(AddAmount(b, ShownAmount(e.income, amountDecimals)), -ShownAmount(e.outlay, amountDecimals));
+        b = AddToBalance(b, e.income, e.outlay, amountDecimals);
         out.append(b);
     }
     return out;
@@ -176,7 +183,7 @@ bool CashBookStore::EditColumns(long code, const QVector<QPair<CashColumn, QVari
     const bool monthMoved = now.sDate.left(7) != old.sDate.left(7);
     // The cash book's balances move by the entry as shown, before and after.
     const double oldNet = old.shownNet(m_decimals);
-    const double change = AddAmount(now.shownNet(m_decimals), -oldNet);
+    const double change = AddAmount(now.shownNet(m_decimals), -oldNet, m_decimals);
     // Missing month rows are made while the entry still stands as it was, so each holds the balance
     // before the change and the corrections below move it like every other row. (A row made after
     // the entry moved would already count it, and the correction would count it again; a row made
@@ -184,6 +191,7 @@ bool CashBookStore::EditColumns(long code, const QVector<QPair<CashColumn, QVari
     if (monthMoved || change != 0) {
         if (old.sDate.left(7) < CurrentMonth()) checkPrevBalanceNoTx(old.sDate);
         if (now.sDate.left(7) < CurrentMonth()) checkPrevBalanceNoTx(now.sDate);
+        settleMonthRows(qMin(old.sDate.left(7), now.sDate.left(7)));
     }
     // The whole entry is written back: the columns not asked for keep the values just read.
     const QVariantList bound{now.sDate, qint64(now.ctype), now.acntName, now.detail, now.income, now.outlay, qint64(code)};
@@ -209,6 +217,7 @@ bool CashBookStore::DeleteEntry(long code, CashEntry* deleted)
     kw::db::Transaction tx(m_cn);
     CashEntry old;
     if (!ReadEntry(m_cn, code, &old)) return false;
+    settleMonthRows(old.sDate.left(7));
     static const QString kSql = QStringLiteral("DELETE FROM cashbook WHERE code = ?");
     if (Execute(m_cn, kSql, {qint64(code)}) <= 0) return false;
     CalcPrevBaln(old.sDate, -old.shownNet(m_decimals));
@@ -256,7 +265,29 @@ void CashBookStore::moveMonthRows(const QString& date, double change)
     const auto rs = Query(m_cn, QStringLiteral("SELECT rowid, amount FROM transfer WHERE sMonth >= ?"), {date.left(7)});
     for (; !rs->eof(); rs->moveNext())
         Execute(m_cn, QStringLiteral("UPDATE transfer SET amount = ? WHERE rowid = ?"),
-                {storedAmount(AddAmount(rs->value(1).toDouble(), change)), rs->value(0)});
+                {storedAmount(AddAmount(rs->value(1).toDouble(), change, m_decimals)), rs->value(0)});
+}
+
+void CashBookStore::settleMonthRows(const QString& month)
+{
+    if (!(month < CurrentMonth())) return;
+    const auto rs = Query(m_cn, QStringLiteral("SELECT rowid, sMonth, amount FROM transfer WHERE sMonth >= ?"), {month});
+    for (; !rs->eof(); rs->moveNext()) {
+        const double stored = rs->value(2).toDouble();
+        if (!std::isfinite(stored) || ShownAmount(stored, m_decimals) == stored) continue;
+        const QDate first = QDate::fromString(rs->value(1).toString() + QStringLiteral("-01"), QStringLiteral("yyyy-MM-dd"));
+        if (!first.isValid()) continue;   // no month: nothing to sum it from
+        Execute(m_cn, QStringLiteral("UPDATE transfer SET amount = ? WHERE rowid = ?"),
+                {storedAmount(balanceBefore(first.addMonths(1).toString(QStringLiteral("yyyy-MM-dd")))), rs->value(0)});
+    }
+}
+
+double CashBookStore::balanceBefore(const QString& date)
+{
+    const auto rs = Query(m_cn, QStringLiteral("SELECT income, outlay FROM cashbook WHERE sDate < ?"), {date});
+    double balance = 0;
+    for (; !rs->eof(); rs->moveNext()) balance = AddToBalance(balance, rs->value(0).toDouble(), rs->value(1).toDouble(), m_decimals);
+    return balance;
 }
 
 int CashBookStore::RebuildBalances()
@@ -281,8 +312,7 @@ int CashBookStore::RebuildBalances()
         const QString entryMonth = rs->value(0).toString();
         if (!first && entryMonth != month) writeMonth();
         month = entryMonth;
-        running = AddAmount(running, ShownAmount(rs->value(1).toDouble(), m_decimals));
-        running = AddAmount(running, -ShownAmount(rs->value(2).toDouble(), m_decimals));
+        running = AddToBalance(running, rs->value(1).toDouble(), rs->value(2).toDouble(), m_decimals);
     }
     if (rs->recordCount() > 0) writeMonth();
     tx.commit();

@@ -29,6 +29,12 @@ struct CashEntry {
     double shownNet(int amountDecimals) const;
 };
 
+// A balance moved by one entry: its income added and its outlay taken away, each as the cash book
+// shows it, and the balance held at the amount decimals. Every balance of the cash book (brought
+// forward, running, month-end) is made by this addition, so each is the decimal sum of the amounts as
+// shown, whatever the order of the entries.
+double AddToBalance(double balance, double income, double outlay, int amountDecimals);
+
 // The entries dated from..to (both included, "YYYY-MM-DD"), of one type when ctype > 0, else of
 // one section when section > 0; ordered by date, then code. Entries whose type is missing are left
 // out, as the listing joins the types.
@@ -89,6 +95,13 @@ private:
     // Adds `change` to the existing transfer rows from the date's month on, when the date is before
     // the current month; creates no row.
     void moveMonthRows(const QString& date, double change);
+    // Before an entry change moves the rows from `month` on: a row not held at the amount decimals
+    // (written while 금액소수점수 was higher, or with a binary remainder by an older version) is made
+    // again from the entries as the cash book shows them now, so that the move keeps it the sum of
+    // the amounts as shown rather than mixing two roundings. Rows at the decimals are left as they are.
+    void settleMonthRows(const QString& month);
+    // The balance of every entry, of every settlement type, dated before `date` ("YYYY-MM-DD"), as shown.
+    double balanceBefore(const QString& date);
     kw::db::Connection& m_cn;
     int m_decimals;
 };

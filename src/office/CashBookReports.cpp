@@ -64,10 +64,10 @@ QVector<MonthSum> MonthlySums(kw::db::Connection& cn, const QString& year, int a
         const int m = (month[5].unicode() - u'0') * 10 + (month[6].unicode() - u'0');
         if (m < 1 || m > 12 || out[m - 1].month != month) continue;
         MonthSum& s = out[m - 1];
-        s.income = AddAmount(s.income, ShownAmount(rs->value(1).toDouble(), amountDecimals));
-        s.outlay = AddAmount(s.outlay, ShownAmount(rs->value(2).toDouble(), amountDecimals));
+        s.income = AddAmount(s.income, ShownAmount(rs->value(1).toDouble(), amountDecimals), amountDecimals);
+        s.outlay = AddAmount(s.outlay, ShownAmount(rs->value(2).toDouble(), amountDecimals), amountDecimals);
     }
-    for (MonthSum& s : out) s.balance = AddAmount(s.income, -s.outlay);
+    for (MonthSum& s : out) s.balance = AddAmount(s.income, -s.outlay, amountDecimals);
     return out;
 }
 

@@ -93,12 +93,7 @@ QVariant Scalar(kw::db::Connection& cn, const QString& sql, const QVariantList& 
 
 QString LikeAnywhere(const QString& word) { return QLatin1Char('%') + kw::core::UpToNul(word) + QLatin1Char('%'); }
 
-double AddAmount(double sum, double value)
-{
-    const double s = sum + value;
-    if (s == std::trunc(s) && std::fabs(s) < 1e15) return s;
-    return kw::text::Round15(s);
-}
+double AddAmount(double sum, double value, int decimals) { return ShownAmount(sum + value, decimals); }
 
 double ShownAmount(double value, int decimals)
 {

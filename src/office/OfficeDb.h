@@ -24,8 +24,11 @@ QVariant Scalar(kw::db::Connection& cn, const QString& sql, const QVariantList& 
 // two '%' (its own % and _ stay wildcards, as the search boxes always had them).
 QString LikeAnywhere(const QString& word);
 
-// Sums of amounts keep 15 significant digits, as every total of the program does.
-double AddAmount(double sum, double value);
+// A sum of two amounts held at the amount decimals: the binary remainder an addition leaves (at 2
+// decimals 100,000.01 - 97,442.02 gives 2,557.9899999999907) is rounded away, so every balance and
+// sum of the cash book, however it was made, is the decimal sum of the amounts as shown. A value that
+// is no number (an infinity, a not-a-number) stays as it is.
+double AddAmount(double sum, double value, int decimals);
 // An amount as the lists show it: rounded half away from zero at the amount decimals. A value that
 // is no number (an infinity, a not-a-number) stays as it is.
 double ShownAmount(double value, int decimals);

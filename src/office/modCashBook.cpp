@@ -1,4 +1,5 @@
 #include "office/modCashBook.h"
+#include "office/CashBook.h"
 #include "office/OfficeDb.h"
 #include "core/db/modMDB_Func.h"
 
@@ -36,8 +37,8 @@ QVector<StlType> StlTypesOfSection(kw::db::Connection& cn, long section)
 double GetCashBookPrevBaln(kw::db::Connection& cn, const QString& date, long section, long ctype, int amountDecimals)
 {
     // The entries one by one, each amount read as the cash book reads it (a stored infinity or its
-    // spelling as no number, not as the 0 or 1 a sum inside the statement makes of a text) and
-    // rounded as the cash book shows it, then added in the order the running balance adds them.
+    // spelling as no number, not as the 0 or 1 a sum inside the statement makes of a text), rounded
+    // as the cash book shows it and added as the running balance adds it.
     static const QString kAll = QStringLiteral(R"(SELECT c.income, c.outlay
                                                  FROM cashbook AS c INNER JOIN stltypes AS s ON c.ctype = s.code
                                                  WHERE c.sDate < ?)");
@@ -54,10 +55,7 @@ double GetCashBookPrevBaln(kw::db::Connection& cn, const QString& date, long sec
     }
     const auto rs = Query(cn, *sql, values);
     double balance = 0;
-    for (; !rs->eof(); rs->moveNext()) {
-        balance = AddAmount(balance, ShownAmount(rs->value(0).toDouble(), amountDecimals));
-        balance = AddAmount(balance, -ShownAmount(rs->value(1).toDouble(), amountDecimals));
-    }
+    for (; !rs->eof(); rs->moveNext()) balance = AddToBalance(balance, rs->value(0).toDouble(), rs->value(1).toDouble(), amountDecimals);
     return balance;
 }
 

@@ -26,6 +26,7 @@ struct CashBookRules : ::testing::Test {
         env.setToday(QDate(2027, 2, 10));
     }
     QStringList transfer() { return Seed::transferRows(); }
+    std::string storedRows() { return Seed::transferAmounts().toStdString(); }
     // The month-end balances as "YYYY-MM=amount" with the digits that tell the amount apart ("nan" for a
     // balance that is no number), in month order.
     std::vector<std::string> amounts()
@@ -250,6 +251,109 @@ TEST_F(CashBookRules, MonthEndBalancesMoveByTheChangeWithoutBinaryRemainders)
     cents.RebuildBalances();
     EXPECT_TRUE(cents.EditColumn(e, CashColumn::Income, 0.3));
     EXPECT_EQ(amounts(), (std::vector<std::string>{"2026-10=0", "2026-11=0.3"}));
+}
+
+// A large month and then one that takes nearly all of it out: at every amount decimals each balance,
+// wherever it is made, is held at the decimals (at 2 decimals 100,000.01 - 97,442.02 is 2,557.99, not
+// the 2,557.9899999999907 of a binary subtraction): the balance brought forward, the running balance,
+// the rows the rebuild writes, the rows an edit, a move and a delete of an old entry move, and the
+// row an insert makes. The rows are read back as stored, with every digit the double holds.
+TEST_F(CashBookRules, EveryBalanceIsHeldAtTheAmountDecimalsWhereverItIsMade)
+{
+    const struct {
+        int decimals;
+        double octIncome, novOutlay, decIncome, octIncomeEdited;
+        const char* broughtToDecember;
+        // September (no amounts), October, November and December after the rebuild, the edit of
+        // October's income, the move of November's entry into December and the delete of December's
+        // income; then December alone, made by an insert of January into an emptied table.
+        const char* rows[5];
+    } cases[] = {
+        {0, 100000, 97442, 1, 100002, "2558",
+         {"0 100000 2558 2559", "0 100002 2560 2561", "0 100002 100002 2561", "0 100002 100002 2560", "2560"}},
+        {1, 100000.3, 106005.2, 0.1, 100000.5, "-6004.9",
+         {"0 100000.3 -6004.9 -6004.8", "0 100000.5 -6004.7 -6004.6", "0 100000.5 100000.5 -6004.6", "0 100000.5 100000.5 -6004.7",
+          "-6004.7"}},
+        {2, 100000.01, 97442.02, 0.01, 100000.03, "2557.99",
+         {"0 100000.01 2557.99 2558", "0 100000.03 2558.01 2558.02", "0 100000.03 100000.03 2558.02",
+          "0 100000.03 100000.03 2558.01", "2558.01"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.decimals << " decimals");
+        ExecuteSQL(QStringLiteral("DELETE FROM cashbook"));
+        ExecuteSQL(QStringLiteral("DELETE FROM transfer"));
+        CashBookStore::ResetLastCheckedMonth();
+        CashBookStore at(cn, c.decimals);
+        Seed::cashEntry(QStringLiteral("2026-09-30"), QStringLiteral("메모"), 0, 0);
+        const long oct = Seed::cashEntry(QStringLiteral("2026-10-05"), QStringLiteral("매출"), c.octIncome, 0);
+        const long nov = Seed::cashEntry(QStringLiteral("2026-11-10"), QStringLiteral("매입"), 0, c.novOutlay);
+        const long dec = Seed::cashEntry(QStringLiteral("2026-12-15"), QStringLiteral("이자"), c.decIncome, 0);
+
+        EXPECT_EQ(Seed::allDigits(GetCashBookPrevBaln(cn, QStringLiteral("2026-12-01"), 0, 0, c.decimals)).toStdString(),
+                  c.broughtToDecember);
+        QStringList running;
+        for (double b : RunningBalances(0, ListEntries(cn, QStringLiteral("2026-09-01"), QStringLiteral("2026-12-31"), 0, 0), c.decimals))
+            running << Seed::allDigits(b);
+        EXPECT_EQ(running.join(u' ').toStdString(), c.rows[0]);
+
+        at.RebuildBalances();
+        EXPECT_EQ(storedRows(), c.rows[0]);
+        at.EditColumn(oct, CashColumn::Income, c.octIncomeEdited);
+        EXPECT_EQ(storedRows(), c.rows[1]);
+        at.EditColumn(nov, CashColumn::Date, QStringLiteral("2026-12-20"));
+        EXPECT_EQ(storedRows(), c.rows[2]);
+        EXPECT_TRUE(at.DeleteEntry(dec));
+        EXPECT_EQ(storedRows(), c.rows[3]);
+        ExecuteSQL(QStringLiteral("DELETE FROM transfer"));
+        at.InsertEntry(QStringLiteral("2027-01-05"), QStringLiteral("매출"), 1);
+        EXPECT_EQ(storedRows(), c.rows[4]);
+    }
+}
+
+// Month-end rows written at 2 decimals, then 금액소수점수 set to 0: a row that an edit, a move or a
+// delete of an old entry moves is stored at the decimals in force, as the sum of the amounts as the
+// cash book now shows them (November's 500.30 and 500.27 show 500 each, December's 0.40 shows 0), not
+// as the old row moved (1,500.57) nor as that rounded (1,501). Rows already at the decimals in force
+// are moved as they are, and an edit that moves no row leaves every row as it was stored.
+TEST_F(CashBookRules, ARowMadeAtMoreDecimalsThanInForceIsTheSumAsShownOnceMoved)
+{
+    enum Op { EditIncome, MoveDate, Delete, EditDetail };
+    const struct {
+        Op op;
+        const char* rows;   // September (no amounts), October, November, December
+    } cases[] = {
+        {EditIncome, "0 500 1500 1500"},   // October's entry 0 -> 500
+        {MoveDate, "0 0 1000 1000"},       // December's 0.40 into October: it shows 0
+        {Delete, "0 0 500 500"},           // November's 500.30
+        {EditDetail, "0 0 1000.57 1000.97"},   // moves no row: each stays as stored
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "case " << int(c.op));
+        ExecuteSQL(QStringLiteral("DELETE FROM cashbook"));
+        CashBookStore::ResetLastCheckedMonth();
+        Seed::cashEntry(QStringLiteral("2026-09-30"), QStringLiteral("메모"), 0, 0);
+        const long oct = Seed::cashEntry(QStringLiteral("2026-10-05"), QStringLiteral("매출"), 0, 0);
+        const long nov = Seed::cashEntry(QStringLiteral("2026-11-10"), QStringLiteral("매출"), 500.30, 0);
+        Seed::cashEntry(QStringLiteral("2026-11-11"), QStringLiteral("매출"), 500.27, 0);
+        const long dec = Seed::cashEntry(QStringLiteral("2026-12-15"), QStringLiteral("이자"), 0.40, 0);
+        CashBookStore(cn, 2).RebuildBalances();
+        ASSERT_EQ(storedRows(), "0 0 1000.57 1000.97");
+
+        CashBookStore whole(cn, 0);   // 금액소수점수 now 0
+        switch (c.op) {
+        case EditIncome: EXPECT_TRUE(whole.EditColumn(oct, CashColumn::Income, 500)); break;
+        case MoveDate: EXPECT_TRUE(whole.EditColumn(dec, CashColumn::Date, QStringLiteral("2026-10-15"))); break;
+        case Delete: EXPECT_TRUE(whole.DeleteEntry(nov)); break;
+        case EditDetail: EXPECT_TRUE(whole.EditColumn(nov, CashColumn::Detail, QStringLiteral("판매"))); break;
+        }
+        EXPECT_EQ(storedRows(), c.rows);
+        if (c.op == EditDetail) continue;   // rows kept as stored at 2 decimals
+        // Each row is also the balance brought forward to the next month's first day.
+        const QStringList rows = QString::fromLatin1(c.rows).split(u' ');
+        const char* nextFirstDays[] = {"2026-10-01", "2026-11-01", "2026-12-01", "2027-01-01"};
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(Seed::allDigits(GetCashBookPrevBaln(cn, QString::fromLatin1(nextFirstDays[i]), 0, 0, 0)), rows.value(i)) << nextFirstDays[i];
+    }
 }
 
 // An old entry another program left with an amount stored as no number: the month-end balances over it

@@ -561,6 +561,47 @@ TEST_F(CashBookWindow, ADecimalsChangeWhileOpenKeepsDecemberOpeningAtNovembersCl
     g_lAmountDecimals = 0;
 }
 
+// At 2 decimals 잔액정리 and an old entry's income typed anew store every month-end balance at the two
+// decimals (November closes at 100,000.01 - 97,442.02 = 2,557.99, not 2,557.9899999999907); after
+// 금액소수점수 went to 0, the next edit of an old entry stores the rows it moves whole, as the sums of
+// the amounts the cash book now shows, where they kept their cents.
+TEST_F(CashBookWindow, MonthEndBalancesAreStoredAtTheDecimalsInForce)
+{
+    g_lAmountDecimals = 2;
+    Seed::cashEntry(QStringLiteral("2026-09-30"), QStringLiteral("메모"), 0, 0);
+    const long oct = Seed::cashEntry(QStringLiteral("2026-10-05"), QStringLiteral("매출"), 100000.01, 0);
+    Seed::cashEntry(QStringLiteral("2026-11-10"), QStringLiteral("매입"), 0, 97442.02);
+    open();
+    env.boxes().queue(kw::ui::vbYes);
+    QTest::mouseClick(w->btnRecCal, Qt::LeftButton);
+    EXPECT_EQ(lastBox(), QStringLiteral("잔액 재정리를 완료 하였습니다."));
+    EXPECT_EQ(Seed::transferAmounts().toStdString(), "0 100000.01 2557.99");
+
+    w->DTPicker[0]->setText(QStringLiteral("2026-09-01"));
+    w->DTPicker[1]->setText(QStringLiteral("2026-11-30"));
+    const struct {
+        int decimals;
+        const char* typed;   // October's new income
+        const char* stored;  // September, October, November
+        const char* novemberCloses;
+    } edits[] = {
+        {2, "100000.03", "0 100000.03 2558.01", "2,558.01"},
+        {0, "100005", "0 100005 2563", "2,563"},   // 100,005 - 97,442
+    };
+    for (const auto& e : edits) {
+        SCOPED_TRACE(e.typed);
+        g_lAmountDecimals = e.decimals;   // as the options window sets it when saved
+        press(Qt::Key_F5);
+        ASSERT_EQ(g->maxRows(), 5);
+        ASSERT_EQ(cell(C::colCode, 3), QString::number(oct));
+        at(C::colIncome, 3);
+        typeText(QString::fromLatin1(e.typed));
+        press(Qt::Key_Tab);
+        EXPECT_EQ(Seed::transferAmounts().toStdString(), e.stored);
+        EXPECT_EQ(g->displayText(C::colBalance, 4).toStdString(), e.novemberCloses);
+    }
+}
+
 // The totals grid under the list shows its sums whole, also for a month of large amounts; a column
 // widened for its total is widened in the list above as well, so both stay in line.
 TEST_F(CashBookWindow, TheTotalsShowWholeInLineWithTheList)

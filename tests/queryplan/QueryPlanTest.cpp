@@ -247,6 +247,8 @@ TEST_F(QueryPlanTest, StatementsPrintedAndMailed)
 
 TEST_F(QueryPlanTest, CashBookEntries)
 {
+    // A month-end row left at more decimals than in force is made again from the entries by the edit.
+    Seed::transferRow(QStringLiteral("2024-05"), 100.5);
     StatementCatcher caught(g_cnMain->handle());
     kw::office::CashBookStore store(*g_cnMain);
     EXPECT_EQ(kw::office::ListEntries(*g_cnMain, QStringLiteral("2024-05-01"), QStringLiteral("2024-05-31"), 0, 0).size(), 10);

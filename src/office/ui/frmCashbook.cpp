@@ -400,9 +400,11 @@ void frmCashbook::CalcBalance(int firstRow)
     fpSpread& g = *spList;
     if (firstRow < 2) firstRow = 2;
     double balance = firstRow > 1 ? kw::grid::CellNumber(g.cellText(colBalance, firstRow - 1)) : 0.0;
+    // Each row moves the balance as the balance brought forward and the month-end balances are made,
+    // held at the decimals the grid shows.
     for (int r = firstRow; r < g.maxRows(); ++r) {
-        balance = kw::grid::AddCarried(balance, kw::grid::CellNumber(g.cellText(colIncome, r)));
-        balance = kw::grid::AddCarried(balance, -kw::grid::CellNumber(g.cellText(colOutlay, r)));
+        balance = AddToBalance(balance, kw::grid::CellNumber(g.cellText(colIncome, r)),
+                               kw::grid::CellNumber(g.cellText(colOutlay, r)), m_amountDecimals);
         g.setText(colBalance, r, balance);
     }
     if (g.maxRows() > 1) g.setText(colBalance, g.maxRows(), QString());

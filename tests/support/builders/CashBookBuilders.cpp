@@ -1,5 +1,6 @@
 #include "builders/CashBookBuilders.h"
 #include "core/db/modMDB_Func.h"
+#include <QLocale>
 #include <QStringList>
 #include <stdexcept>
 
@@ -44,6 +45,17 @@ QStringList transferRows()
     for (; !rs->eof(); rs->moveNext())
         out << rs->value(0).toString() + QLatin1Char('=') + QString::number(rs->value(1).toDouble(), 'f', 0);
     return out;
+}
+
+QString allDigits(double v) { return QString::number(v, 'f', QLocale::FloatingPointShortest); }
+
+QString transferAmounts()
+{
+    RecordsetPtr rs;
+    QStringList out;
+    if (OpenRecordset(rs, QStringLiteral("SELECT amount FROM transfer ORDER BY sMonth")) < 0) return QStringLiteral("(no table)");
+    for (; !rs->eof(); rs->moveNext()) out << allDigits(rs->value(0).toDouble());
+    return out.join(QLatin1Char(' '));
 }
 
 } // namespace Seed

@@ -13,5 +13,11 @@ long cashEntry(const QString& date, const QString& title, double income, double 
 void transferRow(const QString& month, double amount);
 // The month-end balances as "YYYY-MM=amount" texts in month order.
 QStringList transferRows();
+// The month-end balances' amounts as stored, in month order and separated by blanks, each with every
+// digit its double holds in fixed notation ("2557.99", "-6004.9", "100000"; "2557.9899999999907" for a
+// binary remainder).
+QString transferAmounts();
+// A number with every digit its double holds, in fixed notation.
+QString allDigits(double v);
 
 } // namespace Seed
