@@ -275,8 +275,15 @@ TEST(FrmCalendarTest, TakesOnlyDatesAndPicksWithEnter)
     cal.setText("2024-2-9");
     EXPECT_EQ(cal.Text(), "2024-2-9");   // stored as given
     EXPECT_EQ(cal.MonthView1->selectedDate(), QDate(2024, 2, 9));
-    key(cal.MonthView1, Qt::Key_Return);
-    EXPECT_EQ(cal.Text(), "2024-02-09");
+    // The keys go where the shown calendar has its focus: Page Up a month back, Enter picks.
+    cal.show();
+    QApplication::setActiveWindow(&cal);
+    pump();
+    QWidget* keysGo = QApplication::focusWidget();
+    ASSERT_NE(keysGo, nullptr);
+    key(keysGo, Qt::Key_PageUp);
+    key(keysGo, Qt::Key_Return);
+    EXPECT_EQ(cal.Text(), "2024-01-09");
     EXPECT_EQ(cal.result(), QDialog::Accepted);
 }
 

@@ -2,6 +2,7 @@
 // columns, totals, the lines pop-up, the month steps and the chart's paging and printout.
 #include "../grid_print/WindowOutputs.h"
 #include "TestEnv.h"
+#include "WidgetTestUtil.h"
 #include "builders/PayListBuilders.h"
 #include "controls/HCTerm.h"
 #include "controls/HCText.h"
@@ -26,6 +27,7 @@
 #include "reports/ui/frmPaylist3.h"
 #include "reports/ui/frmTotalList.h"
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -169,6 +171,49 @@ TEST(PayStatsWindows, LedgerColumnsTotalsAndMonthSteps)
     EXPECT_EQ(w.m_sDay, "31");
     w.cmdMoveMon_Click(1);   // April has 30 days
     EXPECT_EQ(w.m_sDay, "30");
+}
+
+// The month button's calendar by keys, as by a click: Page Up and Enter pick the day a month back
+// and the ledger fills for that month; Enter on the month shown only gives the grid the keys; Esc
+// closes the calendar with the month as it was.
+TEST(PayStatsWindows, LedgerCalendarPicksAMonthWithEnter)
+{
+    TestEnv env(true);
+    env.setToday(QDate(2024, 3, 10));
+    Fixture fx;
+    frmPaylist3 w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    kwtest::pump();
+    struct Case {
+        const char* name;
+        QList<Qt::Key> keys;
+        const char* month;
+        int rows;   // after the keys; -1: as before them
+    };
+    const Case cases[] = {
+        {"Page Up, Enter", {Qt::Key_PageUp, Qt::Key_Return}, "2024-02", 3 + 1},
+        {"Page Up, Enter on the keypad", {Qt::Key_PageUp, Qt::Key_Enter}, "2024-01", 3 + 1},
+        {"Enter on the month shown", {Qt::Key_Return}, "2024-01", -1},
+        {"Page Down, Esc", {Qt::Key_PageDown, Qt::Key_Escape}, "2024-01", -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int rowsBefore = w.spList->maxRows();
+        QTest::mouseClick(w.btnDate, Qt::LeftButton);
+        kwtest::pump();
+        ASSERT_TRUE(w.MonthView1->isVisible());
+        for (Qt::Key k : c.keys) {
+            QWidget* keysGo = QApplication::focusWidget();
+            ASSERT_NE(keysGo, nullptr);
+            QTest::keyClick(keysGo, k);
+        }
+        kwtest::pump();
+        EXPECT_FALSE(w.MonthView1->isVisible());
+        EXPECT_EQ(w.btnDate->text(), QString::fromLatin1(c.month));
+        EXPECT_EQ(w.spList->maxRows(), c.rows < 0 ? rowsBefore : c.rows);
+    }
+    EXPECT_EQ(cell(*w.spList, 2, 4), "[합 계]");
 }
 
 // A month whose records hold base pay only (no allowance line): the ledger drops the account columns

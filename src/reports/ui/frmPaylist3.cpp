@@ -84,6 +84,9 @@ frmPaylist3::frmPaylist3(QWidget* parent) : PayRecordWindow(parent)
     connect(cmdMoveMon[1], &QPushButton::clicked, this, [this] { cmdMoveMon_Click(1); });
     connect(btnDate, &QPushButton::clicked, this, &frmPaylist3::btnDate_Click);
     connect(MonthView1, &QCalendarWidget::clicked, this, &frmPaylist3::MonthView1_DateClick);
+    // Enter on the calendar's days: the selected day, as a click on it. The days' view takes the key
+    // itself, so the calendar tells it as an activation.
+    connect(MonthView1, &QCalendarWidget::activated, this, &frmPaylist3::MonthView1_DateClick);
     connect(spList, &fpSpread::dblClick, this, &frmPaylist3::spList_DblClick);
 
     // The grid as designed, before the layout file is read.
@@ -268,10 +271,6 @@ bool frmPaylist3::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == MonthView1 && event->type() == QEvent::KeyPress) {
         auto* ke = static_cast<QKeyEvent*>(event);
-        if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) {
-            MonthView1_DateClick(MonthView1->selectedDate());
-            return true;
-        }
         if (ke->key() == Qt::Key_Escape) {
             MonthView1->hide();
             return true;
