@@ -38,12 +38,12 @@ QString plainNumber(double v)
     return s == QLatin1String("-0") ? QStringLiteral("0") : s;
 }
 
-QString amountPattern(int decimals)
+} // namespace
+
+QString AmountPattern(int decimals)
 {
     return decimals > 0 ? QStringLiteral("#,##0.") + QString(decimals, u'0') : QStringLiteral("#,##0");
 }
-
-} // namespace
 
 QStringList StatementHeaders()
 {
@@ -71,7 +71,7 @@ bool QueryStatementRows(const HandedCodes& codes, const QString& month, int amou
                         QList<StatementRow>* rows)
 {
     rows->clear();
-    const QString pattern = amountPattern(amountDecimals);
+    const QString pattern = AmountPattern(amountDecimals);
     static const QString kAnyMonth = kStatementQuery + PayCodeCondition();
     static const QString kOneMonth = kAnyMonth + QStringLiteral(" AND p.sdate = ?");
     QVariantList values{CodeSetValue(codes.codes())};

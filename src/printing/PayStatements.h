@@ -2,6 +2,7 @@
 // The pay records the statement window lists and prints: the window's 24 grid columns, the query
 // that fills them from the handed-in pay-record codes, and the print run with its three layouts
 // (classic statement, withholding return, current statement).
+#include "core/modGlobal.h"
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -43,6 +44,10 @@ struct HandedCodes {
 // set of the non-zero codes (CodeSetValue(codes.codes())); no code handed in keeps no record.
 QString PayCodeCondition();
 
+// The pattern of an amount at the amount decimals, as the windows show it: "#,##0" for 0, "#,##0.00"
+// for 2.
+QString AmountPattern(int decimals);
+
 // The rows of the records handed in, restricted to one month ("YYYY-MM") unless month is empty.
 // Amounts carry their plain value in text and their separated form (amountDecimals) in shown.
 // Returns false when a query failed (its box was shown).
@@ -62,6 +67,7 @@ struct StatementOptions {
     QString returnMonth;         // the withholding return's month "YYYY-MM"
     HandedCodes codes;           // the records handed in (the withholding return sums them)
     QString companyName;         // printed at the top of every statement
+    int amountDecimals = g_lAmountDecimals;   // 금액소수점수: the decimals every amount prints at
     // Called before each statement with (index, count); returning false stops the run.
     std::function<bool(int, int)> progress;
 };

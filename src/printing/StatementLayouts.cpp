@@ -22,9 +22,13 @@ const QString kBlank = QStringLiteral(" ");
 // The row step of the statement tables, the single-precision value 1.63 as the forms were tuned to.
 const double kStep = double(1.63f);
 
-// Amounts print without leading zeros: "###,###" leaves a zero empty, "#,##0" writes it.
-QString amountOrBlank(double v) { return v == 0 ? QString() : kw::text::FormatNumber(v, QStringLiteral("#,##0")); }
-QString amount(double v) { return kw::text::FormatNumber(v, QStringLiteral("#,##0")); }
+// Amounts print at the amount decimals, as the windows show them and as the rows' totals are
+// shown, so that a column of lines adds up to its total as printed. A line of 0 is left empty, a
+// total writes its 0.
+QString amount(double v, int decimals) { return kw::text::FormatNumber(v, AmountPattern(decimals)); }
+QString amountOrBlank(double v, int decimals) { return v == 0 ? QString() : amount(v, decimals); }
+// The withholding return's figures are whole won.
+QString amount(double v) { return amount(v, 0); }
 // Working times with separators and up to two decimals.
 QString hours(double v)
 {
@@ -200,11 +204,11 @@ void printClassic(const QList<StatementRow>& rows, const StatementOptions& o)
         }
         const auto allowance = [&](double y, const PayLine& l) {
             PrnTextFit(y, X0 + 42, nameText(l.name), 0, false, payNameTo);
-            PrnAmount(y, X0 + 65, amountOrBlank(l.amount), 9, 0, false, payAmountFrom);
+            PrnAmount(y, X0 + 65, amountOrBlank(l.amount, o.amountDecimals), 9, 0, false, payAmountFrom);
         };
         const auto deduction = [&](double y, const PayLine& l) {
             PrnTextFit(y, X0 + 78, nameText(l.name), 0, false, deductNameTo);
-            PrnAmount(y, X0 + 100, amountOrBlank(l.amount), 9, 0, false, deductAmountFrom);
+            PrnAmount(y, X0 + 100, amountOrBlank(l.amount, o.amountDecimals), 9, 0, false, deductAmountFrom);
         };
         for (int a = 0; a < allowances.size() && a < firstAllow; ++a)
             allowance(T + (a + 3) * kStep, allowances[a]);
@@ -212,7 +216,7 @@ void printClassic(const QList<StatementRow>& rows, const StatementOptions& o)
             deduction(T + d * kStep, deductions[d]);
         const double yTot = T + 17.7 * kStep;
         PrnText(yTot, X0 + 42, rpad(QStringLiteral("지급총액"), 10, kBlank), 0, true);
-        PrnAmount(yTot, X0 + 65, amount(numberOf(row.t(colGross)) + numberOf(row.t(colCompanyCost))), 9, 0, true,
+        PrnAmount(yTot, X0 + 65, amount(numberOf(row.t(colGross)) + numberOf(row.t(colCompanyCost)), o.amountDecimals), 9, 0, true,
                   payAmountFrom);
         PrnText(yTot, X0 + 78, rpad(QStringLiteral("공제총액"), 10, kBlank), 0, true);
         PrnAmount(yTot, X0 + 100, row.d(colDeductions), 9, 0, true, deductAmountFrom);
@@ -468,7 +472,7 @@ void printCurrent(const QList<StatementRow>& rows, const StatementOptions& o)
                     const double y = bodyRow(r < 8 ? r : r - 8);
                     const bool first = r < 8;
                     PrnTextFit(y, X0 + (first ? 11 : 36), nameText(l.name), 9, false, beforeLine(X0, first ? 149 : 307));
-                    PrnAmount(y, X0 + (first ? 26.5 : 49.5), amountOrBlank(l.amount), 9, 9, false,
+                    PrnAmount(y, X0 + (first ? 26.5 : 49.5), amountOrBlank(l.amount, o.amountDecimals), 9, 9, false,
                               afterLine(X0, first ? 149 : 307));
                 } else if (l.hidden) {
                     calc.push_back({l.name, QStringLiteral("지급 내역 (계속)"), l.amount});
@@ -482,13 +486,13 @@ void printCurrent(const QList<StatementRow>& rows, const StatementOptions& o)
                     // has two pairs, lines at 465, 550 and 633.
                     if (!longForm) {
                         PrnTextFit(bodyRow(d), X0 + 60, nameText(l.name), 0, false, beforeLine(X0, 550));
-                        PrnAmount(bodyRow(d), X0 + 101, amountOrBlank(l.amount), 9, 0, false, afterLine(X0, 550));
+                        PrnAmount(bodyRow(d), X0 + 101, amountOrBlank(l.amount, o.amountDecimals), 9, 0, false, afterLine(X0, 550));
                     } else if (d < 8) {
                         PrnTextFit(bodyRow(d), X0 + 60, nameText(l.name), 0, false, beforeLine(X0, 465));
-                        PrnAmount(bodyRow(d), X0 + 76, amountOrBlank(l.amount), 9, 0, false, afterLine(X0, 465));
+                        PrnAmount(bodyRow(d), X0 + 76, amountOrBlank(l.amount, o.amountDecimals), 9, 0, false, afterLine(X0, 465));
                     } else {
                         PrnTextFit(bodyRow(d - 8), X0 + 87, nameText(l.name), 0, false, beforeLine(X0, 633));
-                        PrnAmount(bodyRow(d - 8), X0 + 101, amountOrBlank(l.amount), 9, 0, false, afterLine(X0, 633));
+                        PrnAmount(bodyRow(d - 8), X0 + 101, amountOrBlank(l.amount, o.amountDecimals), 9, 0, false, afterLine(X0, 633));
                     }
                 } else if (l.hidden) {
                     calc.push_back({l.name, QStringLiteral("공제 내역 (계속)"), l.amount});
@@ -501,7 +505,7 @@ void printCurrent(const QList<StatementRow>& rows, const StatementOptions& o)
         const auto calcLine = [&](const CalcLine& c, double r) {
             PrnTextFit(bodyRow(r), X0 + 11, nameText(c.name), 0, false, beforeLine(X0, 230));
             PrnText(bodyRow(r), X0 + 37, rpad(c.rule, 46, kBlank), 0, false);
-            PrnAmount(bodyRow(r), X0 + 101, amountOrBlank(c.amount), 9, 0, false, afterLine(X0, 550));
+            PrnAmount(bodyRow(r), X0 + 101, amountOrBlank(c.amount, o.amountDecimals), 9, 0, false, afterLine(X0, 550));
         };
         int next = 0;
         for (; next < calc.size() && next < kFirstPageCalcRows; ++next)
@@ -514,7 +518,7 @@ void printCurrent(const QList<StatementRow>& rows, const StatementOptions& o)
             PrnText(bodyRow(9), X0 + 11, QStringLiteral("통상시급:") + LPad(shown, std::max(9, ByteLen(shown)), kBlank), 0, true);
         }
         // 지급액 계 has its value cell from 230 to 381 pixels; 공제액 계 and 실수령액 from 550.
-        PrnAmount(bodyRow(8), X0 + 49, amount(numberOf(row.t(colGross)) + numberOf(row.t(colCompanyCost))), 9, 0, true,
+        PrnAmount(bodyRow(8), X0 + 49, amount(numberOf(row.t(colGross)) + numberOf(row.t(colCompanyCost)), o.amountDecimals), 9, 0, true,
                   afterLine(X0, 230));
         PrnAmount(bodyRow(8), X0 + 100.5, row.d(colDeductions), 9, 0, true, afterLine(X0, 550));
         PrnAmount(bodyRow(9), X0 + 100.5, row.d(colNet), 9, 0, true, afterLine(X0, 550));

@@ -290,6 +290,84 @@ TEST_F(PdfAmounts, PayLinesAddUpToThePrintedPaymentsTotal)
     }
 }
 
+// The amounts print at the decimals the windows show (금액소수점수) in both layouts: the fixed rows,
+// every allowance and deduction line and the three totals; the pay column adds up to the payments
+// total and the deduction column to the deductions total, as printed.
+TEST_F(PdfAmounts, AmountsPrintAtTheAmountDecimalsAndEachColumnAddsUp)
+{
+    const long duty = Seed::account(QStringLiteral("직책수당"), QString(), 0);
+    const long meal = Seed::account(QStringLiteral("식대"), QString(), 0, false, false, 1);
+    const struct Case {
+        int decimals;
+        double basic, bonus;
+        QList<Seed::Line> lines;
+        QStringList shown;   // every amount the statement prints, as the windows show it
+    } cases[] = {
+        {0, 1'000'000, 100'000, {{duty, 50'000}, {meal, 100'000}, {2, 45'000}, {5, 12'345}},
+         {"1,000,000", "100,000", "50,000", "100,000", "45,000", "12,345", "1,250,000", "57,345", "1,192,655"}},
+        {2, 1'000'000.40, 100'000.40, {{duty, 50'000.25}, {meal, 100'000.10}, {2, 45'000.02}, {5, 12'345.67}},
+         {"1,000,000.40", "100,000.40", "50,000.25", "100,000.10", "45,000.02", "12,345.67", "1,250,001.15", "57,345.69",
+          "1,192,655.46"}},
+    };
+    static const QRegularExpression number(QStringLiteral(R"(^-?[\d,]+(\.\d+)?$)"));
+    int month = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.decimals);
+        g_lAmountDecimals = c.decimals;
+        Seed::Staff s;
+        s.name = QStringLiteral("김소수");
+        s.staffNo = QStringLiteral("E%1").arg(c.decimals);
+        s.basicMon = c.basic;
+        Seed::PayRecord r;
+        r.staff = Seed::staff(s);
+        r.month = QStringLiteral("2026-0%1").arg(++month);
+        r.basic = c.basic;
+        r.bonus = c.bonus;
+        r.lines = c.lines;
+        const long code = Seed::payRecord(r);
+        for (const int layout : {0, 2}) {
+            SCOPED_TRACE(layout);
+            print({code}, layout);
+            const QString page = pdfText(pdf);
+            for (const QString& a : c.shown)
+                EXPECT_TRUE(QRegularExpression(QStringLiteral("(^|[^\\d,.])") + QRegularExpression::escape(a) +
+                                               QStringLiteral("($|[^\\d,.])"))
+                                .match(page)
+                                .hasMatch())
+                    << a.toStdString() << "\n" << page.toStdString();
+            // The columns (form pixels across) between the table's head and its total row, and the
+            // cell of the column's total below them.
+            struct Span { double x1, x2; };
+            struct Column {
+                const char* what;
+                QList<Span> amounts;
+                Span total;
+            };
+            const QList<Column> columns =
+                layout == 0 ? QList<Column>{{"pay", {{378, 487}}, {378, 487}}, {"deductions", {{610, 711}}, {610, 711}}}
+                            : QList<Column>{{"pay", {{149, 230}, {307, 381}}, {230, 381}}, {"deductions", {{550, 710}}, {550, 710}}};
+            const double top = layout == 0 ? 356 : 343, bottom = layout == 0 ? 820 : 551;
+            const double totalTop = layout == 0 ? 820 : 551, totalBottom = layout == 0 ? 849 : 577;
+            for (const Column& col : columns) {
+                SCOPED_TRACE(col.what);
+                qint64 sum = 0, printed = -1;
+                for (const Word& w : pdfWords(pdf)) {
+                    if (!number.match(w.text).hasMatch()) continue;
+                    const double cx = (w.xMin + w.xMax) / 2, cy = (w.yMin + w.yMax) / 2;
+                    const qint64 cents = qRound64(QString(w.text).remove(u',').toDouble() * 100);
+                    for (const Span& sp : col.amounts)
+                        if (cx > pt(sp.x1) && cx < pt(sp.x2) && cy > pt(top) && cy < pt(bottom)) sum += cents;
+                    if (cx > pt(col.total.x1) && cx < pt(col.total.x2) && cy > pt(totalTop) && cy < pt(totalBottom)) printed = cents;
+                }
+                EXPECT_GT(printed, 0);
+                EXPECT_EQ(sum, printed);
+            }
+            keepPng(QStringLiteral("amounts-decimals%1-layout%2").arg(c.decimals).arg(layout));
+        }
+    }
+    g_lAmountDecimals = 0;
+}
+
 // The statement's title stands at its designed size in both layouts: 년 and 월 at 19 pixels of the
 // form, 급여명세서 at 22 in bold; each word is as wide on paper as the font at that size makes it.
 TEST_F(PdfAmounts, TheStatementTitleKeepsItsDesignedSize)
