@@ -335,9 +335,13 @@ private:
         }
         // The record's totals are the sums of the amounts stored with it, as a save of the pay
         // window makes them: the gross is the pay columns and the non-taxable lines, the
-        // deductions total the deduction lines, the net pay the gross less the deductions. The
-        // sheet's own totals are not stored: a total computed from unrounded cells (1,005,507.5 +
-        // 100,000.5 = 1,105,508) is not the sum of the amounts as rounded (1,005,508 + 100,001).
+        // deductions total the deduction lines. The sheet's own gross and deductions total are not
+        // stored: a total computed from unrounded cells (1,005,507.5 + 100,000.5 = 1,105,508) is
+        // not the sum of the amounts as rounded (1,005,508 + 100,001). The net pay is the one the
+        // sheet paid: its 실지급액, which the office may have cut (to 10 won as 급여단위 does, or to
+        // 1,000 won), stands beside the gross less the deductions as the pay window's rounded net
+        // pay does, the cut held in nothing else. A sheet that gives no net pay gets the gross less
+        // the deductions rounded by 급여단위, as a save of the pay window rounds it.
         const int decimals = g_lAmountDecimals;
         const double unit = std::pow(10.0, -decimals);
         const double freePay = RoundAmount(v[cCar] + v[cChildCare], decimals);
@@ -347,6 +351,9 @@ private:
             if (a.section == 1) deductionSum += v[a.col];
         const double deductions = RoundAmount(deductionSum, decimals);
         const double net = RoundAmount(gross - deductions, decimals);
+        double storedNet = net;
+        if (given[cNet]) storedNet = v[cNet];
+        else if (double rounded = 0; RoundNetPay(net, g_lPayUnit, &rounded)) storedNet = RoundAmount(rounded, decimals);
         const auto shown = [decimals](double amount) {
             return kw::text::FormatNumber(amount, decimals > 0 ? QStringLiteral("#,##0.") + QString(decimals, QLatin1Char('0'))
                                                                : QStringLiteral("#,##0"));
@@ -357,18 +364,21 @@ private:
         // so less than 1,000 won). Beyond that the sheet's total holds something the import does
         // not take (a deduction without its column, also when the deductions total is left
         // empty): the row is refused rather than stored with another pay than the sheet's. An
-        // empty total cell gives no total. The net stored is the gross less the deductions.
+        // empty total cell gives no total.
         struct Total {
             double sum;
             Col col;
             double slack;
+            double stored;
         };
-        const Total totals[] = {
-            {gross, cGross, 6 * unit / 2}, {deductions, cDeductions, 7 * unit / 2}, {net, cNet, 12 * unit / 2 + 1000}};
+        const Total totals[] = {{gross, cGross, 6 * unit / 2, gross},
+                                {deductions, cDeductions, 7 * unit / 2, deductions},
+                                {net, cNet, 12 * unit / 2 + 1000, storedNet}};
         for (const Total& t : totals) {
-            // Amounts each below the limit may add up beyond it.
-            if (std::fabs(t.sum) >= kAmountLimit) {
-                bad << where(r, t.col) + QStringLiteral(": 합계 ") + shown(t.sum) +
+            // Amounts each below the limit may add up beyond it (and a net pay rounded up by
+            // 급여단위 reach it).
+            if (std::fabs(t.sum) >= kAmountLimit || std::fabs(t.stored) >= kAmountLimit) {
+                bad << where(r, t.col) + QStringLiteral(": 합계 ") + shown(std::fabs(t.sum) >= kAmountLimit ? t.sum : t.stored) +
                            QStringLiteral("이(가) 금액의 허용 범위(1,000억원 미만)를 벗어났습니다");
                 break;
             }
@@ -391,13 +401,13 @@ private:
             if (code != 0) {
                 m_updatePay.bind(1, amountValue(v[cBase])).bind(2, amountValue(v[cBonus])).bind(3, amountValue(v[cPerformance]));
                 m_updatePay.bind(4, amountValue(gross)).bind(5, amountValue(deductions)).bind(6, amountValue(deductions));
-                m_updatePay.bind(7, amountValue(freePay)).bind(8, amountValue(net)).bind(9, worked).bind(10, qint64(code));
+                m_updatePay.bind(7, amountValue(freePay)).bind(8, amountValue(storedNet)).bind(9, worked).bind(10, qint64(code));
                 if (m_updatePay.execute() == 0) throw kw::db::DbException(0, QStringLiteral("저장된 행이 없습니다."));
                 m_deleteLines.bind(1, qint64(code)).execute();
             } else {
                 m_insertPay.bind(1, m_ym).bind(2, worked).bind(3, amountValue(v[cBase])).bind(4, amountValue(v[cBonus]));
                 m_insertPay.bind(5, amountValue(v[cPerformance])).bind(6, amountValue(gross)).bind(7, amountValue(freePay));
-                m_insertPay.bind(8, amountValue(deductions)).bind(9, amountValue(deductions)).bind(10, amountValue(net));
+                m_insertPay.bind(8, amountValue(deductions)).bind(9, amountValue(deductions)).bind(10, amountValue(storedNet));
                 m_insertPay.bind(11, qint64(staffCode)).bind(12, m_payDate);
                 if (m_insertPay.execute() == 0) throw kw::db::DbException(0, QStringLiteral("저장된 행이 없습니다."));
                 code = long(m_cn.lastInsertId());

@@ -48,10 +48,12 @@ using PayImportProgress = std::function<bool(double done, int imported)>;
 // (인건비총계, 공제계) differs from the sum of its amounts by more than rounding explains, whose own
 // net pay (실지급액) differs from the gross less the deductions by more than that rounding and a cut
 // of the net pay to 1,000 won explain, or whose name came earlier in the sheet is refused with its
-// place and the others go on. The totals stored are the sums of the amounts stored. A number cell is
-// taken as the worksheet shows it (15 significant digits) and every amount is stored at
-// 금액소수점수; database failures of one employee leave that employee unchanged and are listed in
-// refused. A workbook that cannot be read to the end leaves nothing written. Nothing is thrown.
+// place and the others go on. The gross and the deductions total stored are the sums of the
+// amounts stored; the net pay stored is the sheet's own (where none is given, the gross less the
+// deductions rounded by 급여단위). A number cell is taken as the worksheet shows it (15 significant
+// digits) and every amount is stored at 금액소수점수; database failures of one employee leave that
+// employee unchanged and are listed in refused. A workbook that cannot be read to the end leaves
+// nothing written. Nothing is thrown.
 PayImportResult ImportPayFromWorkbook(const kw::workbook::WorkbookReader& book, const QString& year,
                                       const QString& month, const QVector<PayImportStaff>& staff,
                                       const PayImportProgress& progress = {});

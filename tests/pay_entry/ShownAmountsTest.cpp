@@ -184,9 +184,12 @@ TEST(ShownAmounts, CopiesRecalculationAndImportStoreShownDecimals)
         delete w;
         return code;
     };
+    // The pay workbook's net pay, computed from its unrounded cells.
+    const auto sheetNet = [](double wage, double hours) { return wage * hours + 100'000.255 - 97'420; };
     struct Path {
         const char* name;
         std::function<long(const QString& name, long staff, double wage, double hours)> run;
+        bool netOfTheSheet = false;   // the net pay stored is the sheet's, as its cell shows it
     };
     const Path paths[] = {
         {"previous month", [&](const QString& name, long staff, double wage, double hours) -> long {
@@ -223,7 +226,7 @@ TEST(ShownAmounts, CopiesRecalculationAndImportStoreShownDecimals)
              PayWorkbook::writeXlsx(path, {PayWorkbook::march({PayWorkbook::payRow(
                                               utf8.constData(), {pay, 0.0, 0.0, 100'000.255, 0.0, pay + 100'000.255, 9'040.0,
                                                                  36'140.0, 4'740.0, 47'500.0, 0.0, 0.0, 97'420.0,
-                                                                 pay + 100'000.255 - 97'420})})});
+                                                                 sheetNet(wage, hours)})})});
              QString error;
              const auto book = kw::workbook::WorkbookReader::open(path, &error);
              EXPECT_TRUE(book) << error.toStdString();
@@ -232,7 +235,8 @@ TEST(ShownAmounts, CopiesRecalculationAndImportStoreShownDecimals)
                  kw::pay::ImportPayFromWorkbook(*book, QStringLiteral("2026"), QStringLiteral("03"), {{name, staff}});
              EXPECT_EQ(r.imported, 1) << r.message.toStdString() << r.refused.join(QLatin1Char('/')).toStdString();
              return long(value(QStringLiteral("SELECT code FROM paylist WHERE scode = %1 AND sdate = '2026-03'").arg(staff)));
-         }},
+         },
+         true},
     };
     struct Decimals {
         int decimals;
@@ -267,8 +271,11 @@ TEST(ShownAmounts, CopiesRecalculationAndImportStoreShownDecimals)
                 EXPECT_EQ(v, QString::number(v, 'f', d.decimals).toDouble()) << "line";
             }
             CloseRecordset(rs);
-            // The net pay is the gross less the deductions plus what is paid outside them.
-            EXPECT_NEAR(at(QStringLiteral("recost")), at(QStringLiteral("tocost")) - at(QStringLiteral("gocost")) + at(QStringLiteral("comcost")),
+            // The net pay is the gross less the deductions plus what is paid outside them; an
+            // imported one is the sheet's (1,612,977.03 where the amounts as stored give .04).
+            EXPECT_NEAR(at(QStringLiteral("recost")),
+                        p.netOfTheSheet ? QString::number(sheetNet(d.wage, d.hours), 'f', d.decimals).toDouble()
+                                        : at(QStringLiteral("tocost")) - at(QStringLiteral("gocost")) + at(QStringLiteral("comcost")),
                         0.001);
         }
 }

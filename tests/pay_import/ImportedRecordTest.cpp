@@ -11,7 +11,9 @@
 #include "core/modGlobal.h"
 #include "core/text/VbConv.h"
 #include "pay/ui/frmPay.h"
+#include "platform/spread/fpSpread.h"
 #include "platform/ui/DialogService.h"
+#include "reports/PayLedger.h"
 #include "WidgetTestUtil.h"
 #include <QApplication>
 #include <QCheckBox>
@@ -19,6 +21,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+#include "builders/PayBuilders.h"
 #include <map>
 
 using namespace PayWorkbook;
@@ -186,5 +189,114 @@ TEST_F(ImportedRecord, AnHourlyMonthHoldsTheHoursOfItsPayAndTheNextMonthsCopyPay
         if (c.april < 0) continue;
         EXPECT_EQ(stored(c.name, "workday", "2024-04"), c.hours) << c.name;
         EXPECT_EQ(stored(c.name, "basicost", "2024-04"), c.april) << c.name;
+    }
+}
+
+// The sheet's net pay is the one the month pays: a net the office cut (to 10 won as 급여단위 cuts
+// it, or to 1,000 won) is stored beside the gross less the deductions, as a save of the pay window
+// stores its rounded net pay; a sheet without a net pay gets the window's rounding. The ledger pays
+// it, and the month opened in the window and saved unchanged stays as imported.
+TEST_F(ImportedRecord, TheSheetsNetPayIsStoredAsTheWindowStoresItsRoundedNetPay)
+{
+    struct OptionsBack {
+        ~OptionsBack()
+        {
+            g_lPayUnit = 0;
+            g_bIncomeTaxAuto = true;
+        }
+    } back;
+    g_iInsuranceAuto = 0;
+    g_bIncomeTaxAuto = false;
+    Seed::Employee e;
+    e.name = QStringLiteral("박연금");
+    e.basicmon = 2'100'000;
+    const long park = Seed::employee(e);
+    ASSERT_GT(park, 0);
+    const QString ofMarch = QStringLiteral(" FROM paylist WHERE scode = %1 AND sdate = '2024-03'").arg(park);
+    // The amounts of the March record but its net pay: the pay columns, the totals and the lines.
+    const auto amounts = [&] {
+        return GetSQLValue(QStringLiteral("SELECT basicost || ' ' || sacost || ' ' || bocost || ' ' || sucost || ' ' || tocost || ' ' ||"
+                                          " freecost || ' ' || gocost || ' ' || comcost || ' | ' || (SELECT group_concat(gcode || ':' || gcost)"
+                                          " FROM gejunglist WHERE paycode = paylist.code AND gcost <> 0)") + ofMarch)
+            .toString();
+    };
+    const auto forget = [] {
+        ExecuteSQL(QStringLiteral("DELETE FROM gejunglist"));
+        ExecuteSQL(QStringLiteral("DELETE FROM paylist"));
+    };
+
+    struct Case {
+        const char* what;
+        int payUnit;
+        Value sheetNet;
+        double windowNet;   // the net pay a save in the window stores
+        double stored;      // the net pay the import stores
+    };
+    const Case cases[] = {
+        {"up to 10 won", 1, 2'030'760.0, 2'030'760, 2'030'760},
+        {"down to 10 won", 2, 2'030'750.0, 2'030'750, 2'030'750},
+        {"half up to 10 won", 3, 2'030'760.0, 2'030'760, 2'030'760},
+        {"cut to 1,000 won by the office", 0, 2'030'000.0, 2'030'759, 2'030'000},
+        {"no net pay on the sheet", 2, {}, 2'030'750, 2'030'750},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_lPayUnit = c.payUnit;
+        forget();
+
+        // The month saved in the window: base pay 2,100,000 and a pension line of 69,241 typed.
+        std::unique_ptr<frmPay> w(kwtest::openActivePayWindow(1, 0, QStringLiteral("박연금")));
+        ASSERT_EQ(w->record().m_StaffCode, park);
+        kw::spread::fpSpread* deductions = w->spList[1];
+        deductions->setFocus();
+        deductions->setActiveCell(2, w->record().m_RowPension);
+        kwtest::pump();
+        kwtest::typeKeys(QStringLiteral("69241"));
+        kwtest::pressKey(Qt::Key_Return);
+        kwtest::pump();
+        kwtest::pressKey(Qt::Key_F2);
+        kwtest::pump();
+        w.reset();
+        ASSERT_EQ(qint64(value("SELECT recost" + ofMarch)), qint64(c.windowNet));
+        const QString saved = amounts();
+        ASSERT_EQ(saved.toStdString(), "2100000.0 0.0 0.0 0.0 2100000.0 0.0 69241.0 0.0 | 2:69241.0");
+        forget();
+
+        // The same month imported.
+        const QString book = dir.filePath(QStringLiteral("급여.xlsx"));
+        writeXlsx(book, {march({payRow("박연금", {2'100'000.0, {}, {}, {}, {}, 2'100'000.0, {}, {}, {}, 69'241.0, {}, {}, 69'241.0,
+                                                 c.sheetNet})})});
+        w.reset(kwtest::openActivePayWindow(1, 0, QStringLiteral("박연금")));
+        kw::ui::setDialogHandler([book](const kw::ui::DialogRequest&) { return kw::ui::DialogResult{true, book, {}}; });
+        env.boxes().queue(6);
+        w->btnExcel->click();
+        kwtest::pump();
+        w.reset();
+        ASSERT_EQ(env.boxes().last().text, QStringLiteral("1건의 급여가져오기가 완료되었습니다. (누락 직원 없음)"));
+        EXPECT_EQ(qint64(value("SELECT recost" + ofMarch)), qint64(c.stored));
+        EXPECT_EQ(amounts().toStdString(), saved.toStdString());
+
+        // The ledger pays it.
+        kw::reports::PayLedgerFilter f;
+        f.month = QStringLiteral("2024-03");
+        QVector<kw::reports::PaylistRecord> records;
+        ASSERT_TRUE(kw::reports::LoadPayDetailRecords(kw::reports::BuildPayLedgerSql(f), records));
+        ASSERT_EQ(records.size(), 1);
+        const kw::reports::PayLedger ledger =
+            kw::reports::BuildPayLedger(f.month, records, kw::reports::LoadLedgerAccounts(f.month, records), false);
+        const auto at = [&ledger](int col) { return ledger.rows[0].amounts[col - 3].value_or(-1); };
+        EXPECT_EQ(qint64(at(ledger.grossCol())), 2'100'000);
+        EXPECT_EQ(qint64(at(ledger.deductionsCol())), 69'241);
+        EXPECT_EQ(qint64(at(ledger.netCol())), qint64(c.stored));
+
+        // Opened from the list and saved unchanged: the month stays as imported.
+        const long code = long(value("SELECT code" + ofMarch));
+        const QStringList imported = Seed::storedPayRecord(code);
+        w.reset(kwtest::openActivePayWindow(2, code, QStringLiteral("박연금")));
+        kwtest::pressKey(Qt::Key_F2);
+        kwtest::pump();
+        EXPECT_EQ(w->record().m_PayCode, code);
+        w.reset();
+        EXPECT_EQ(Seed::storedPayRecord(code).join(QLatin1Char('\n')).toStdString(), imported.join(QLatin1Char('\n')).toStdString());
     }
 }

@@ -386,22 +386,24 @@ TEST_F(PayImport, CellsThatAreNoPlainAmountRefuseTheirRowAndLeaveTheDatabaseAsIt
     }
 }
 
-// Each amount is stored at 금액소수점수, rounded on its own; every total stored with them is the
-// sum of the amounts as stored and the net pay the gross less the deductions, whatever totals the
-// sheet computed from its unrounded cells. An allowance taken back (below 0) stands on its own line.
+// Each amount is stored at 금액소수점수, rounded on its own; the gross and the deductions total
+// stored with them are the sums of the amounts as stored, whatever totals the sheet computed from
+// its unrounded cells. The net pay is the sheet's, as its cell shows it at 금액소수점수: the month
+// pays what the sheet pays. An allowance taken back (below 0) stands on its own line.
 TEST_F(PayImport, TotalsAreTheSumsOfTheAmountsAsStored)
 {
     const struct {
         int decimals;
         std::vector<Value> kim;
         double base, performance, childCare, gross, deductions, net;   // 김철수's record as stored
+        double grossLessDeductions;
     } cases[] = {
         // 10,030 x 100.25 = 1,005,507.5 and 100,000.5: the sheet's gross 1,105,508, its net 1,060,259.5.
         {0, {Formula{10'030 * 100.25}, {}, {}, 100'000.5, {}, Formula{1'105'508}, {}, {}, {}, 45'248.0, {}, {}, 45'248.0, Formula{1'060'259.5}},
-         1'005'508, 100'001, 0, 1'105'509, 45'248, 1'060'261},
+         1'005'508, 100'001, 0, 1'105'509, 45'248, 1'060'260, 1'060'261},
         // 103,803.885 + 1,234.565 + 0.005: the sheet's gross 105,038.455.
         {2, {103'803.885, {}, 0.005, 1'234.565, {}, 105'038.455, {}, {}, {}, 4'671.17, {}, {}, 4'671.17, 100'367.285},
-         103'803.89, 1'234.57, 0.01, 105'038.47, 4'671.17, 100'367.30},
+         103'803.89, 1'234.57, 0.01, 105'038.47, 4'671.17, 100'367.29, 100'367.30},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.decimals);
@@ -428,6 +430,7 @@ TEST_F(PayImport, TotalsAreTheSumsOfTheAmountsAsStored)
         EXPECT_EQ(num("SELECT gocost" + k), c.deductions);
         EXPECT_EQ(num("SELECT bagocost" + k), c.deductions);
         EXPECT_EQ(num("SELECT recost" + k), c.net);
+        EXPECT_NEAR(num("SELECT tocost - gocost + comcost" + k), c.grossLessDeductions, 1e-6);
         EXPECT_EQ(num(QStringLiteral("SELECT gcost FROM gejunglist WHERE scode = %1 AND gcode = %2").arg(kim).arg(account("육아수당(비과세)"))),
                   c.childCare);
 
@@ -442,8 +445,8 @@ TEST_F(PayImport, TotalsAreTheSumsOfTheAmountsAsStored)
             EXPECT_NEAR(num("SELECT freecost" + p), lines("isection = 0 AND freetax = 1"), 1e-6);
             EXPECT_NEAR(num("SELECT gocost" + p), lines("isection = 1"), 1e-6);
             EXPECT_NEAR(num("SELECT tocost" + p), num("SELECT basicost + sacost + bocost + sucost + freecost" + p), 1e-6);
-            EXPECT_NEAR(num("SELECT recost" + p), num("SELECT tocost - gocost + comcost" + p), 1e-6);
         }
+        EXPECT_EQ(num(QStringLiteral("SELECT recost FROM paylist WHERE scode = %1").arg(lee)), 2'060'000);
         EXPECT_EQ(num(QStringLiteral("SELECT gcost FROM gejunglist WHERE scode = %1 AND gcode = %2").arg(lee).arg(account("전월실적수당"))), -50'000);
         EXPECT_EQ(num(QStringLiteral("SELECT tocost FROM paylist WHERE scode = %1").arg(lee)), 2'150'000);
     }
@@ -452,8 +455,8 @@ TEST_F(PayImport, TotalsAreTheSumsOfTheAmountsAsStored)
 // A total of the sheet that the rounding of its amounts does not explain holds something the
 // import does not take: the row is refused with the total's place and both figures, rather than
 // stored with another pay than the sheet's. A net pay the office cut to 100 or 1,000 won is taken
-// (the net stored is the gross less the deductions), a net further off is refused; an empty total
-// cell gives no total; totals that add up beyond the amount limit refuse their row.
+// and stored as the sheet pays it, a net further off is refused; an empty total cell gives no
+// total; totals that add up beyond the amount limit refuse their row.
 TEST_F(PayImport, ASheetTotalTheRoundingDoesNotExplainRefusesItsRow)
 {
     const struct {
@@ -461,20 +464,21 @@ TEST_F(PayImport, ASheetTotalTheRoundingDoesNotExplainRefusesItsRow)
         std::vector<Value> amounts;   // 박민수's row
         const char* refused;          // the start of the refusal, null when imported
         double net;                   // the net pay stored then
+        double grossLessDeductions;   // and the totals stored beside it
     } cases[] = {
         {"a deduction without its column", {2'100'000.0, 200'000.0, {}, {}, {}, 2'300'000.0, {}, {}, {}, {}, {}, {}, 50'000.0, 2'250'000.0},
          "박민수 - [3월] 시트 8행 O열(공제계): 엑셀의 공제계 50,000이(가) 가져오는 금액으로 계산한 0과(와) 다릅니다", 0},
         {"a pay column the import does not read", {2'100'000.0, {}, {}, {}, {}, 2'150'000.0, {}, {}, {}, {}, {}, {}, {}, 2'150'000.0},
          "박민수 - [3월] 시트 8행 H열(인건비총계): 엑셀의 인건비총계 2,150,000이(가) 가져오는 금액으로 계산한 2,100,000과(와)", 0},
         {"the net pay cut to 100 won", {2'100'055.0, {}, {}, {}, {}, 2'100'055.0, {}, {}, {}, 90'000.0, {}, {}, 90'000.0, 2'010'000.0},
-         nullptr, 2'010'055},
+         nullptr, 2'010'000, 2'010'055},
         // The sheet's net holds a deduction it has no column for, its deductions total left empty:
         // stored, the employee would be paid 130,759 won more than the sheet says.
         {"a net pay below the gross less the deductions", {2'100'000.0, {}, {}, {}, {}, 2'100'000.0, {}, {}, {}, 69'241.0, {}, {}, {}, 1'900'000.0},
          "박민수 - [3월] 시트 8행 P열(실지급액): 엑셀의 실지급액 1,900,000이(가) 가져오는 금액으로 계산한 2,030,759과(와) 다릅니다 (빠진 항목이", 0},
         {"the net pay cut to 1,000 won", {2'100'000.0, {}, {}, {}, {}, 2'100'000.0, {}, {}, {}, 69'241.0, {}, {}, {}, 2'030'000.0},
-         nullptr, 2'030'759},
-        {"the totals left empty", {2'100'005.0, {}, {}, {}, {}, {}, {}, {}, {}, 90'000.0}, nullptr, 2'010'005},
+         nullptr, 2'030'000, 2'030'759},
+        {"the totals left empty", {2'100'005.0, {}, {}, {}, {}, {}, {}, {}, {}, 90'000.0}, nullptr, 2'010'005, 2'010'005},
         {"amounts below the limit adding up beyond it", {90e9, {}, {}, {}, 20e9},
          "박민수 - [3월] 시트 8행 H열(인건비총계): 합계 110,000,000,000이(가) 금액의 허용 범위", 0},
     };
@@ -494,7 +498,7 @@ TEST_F(PayImport, ASheetTotalTheRoundingDoesNotExplainRefusesItsRow)
             EXPECT_EQ(r.imported, 3);
             EXPECT_TRUE(r.refused.isEmpty()) << r.refused.join('\n').toStdString();
             EXPECT_EQ(num("SELECT recost" + p), c.net);
-            EXPECT_EQ(num("SELECT tocost - gocost" + p), c.net);
+            EXPECT_EQ(num("SELECT tocost - gocost" + p), c.grossLessDeductions);
         }
     }
 }
