@@ -51,17 +51,19 @@ protected:
         dara = Seed::employee({.name = QStringLiteral("다라"), .basicmon = 3'000'000, .gugnum = 3'000'000, .goyong = 1});
     }
 
-    // The tax file becomes one of an installation before the pension bounds were shipped, or the
-    // shipped one again.
-    void dropPensionBounds()
+    // The data folder's tax file changed by `sql` while the program runs.
+    void changeTaxFile(const char* sql)
     {
         DBTax_Close();
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open(taxFile().toUtf8().constData(), &db), SQLITE_OK);
-        ASSERT_EQ(sqlite3_exec(db, "DROP TABLE pensionbound; PRAGMA user_version = 0", nullptr, nullptr, nullptr), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
         sqlite3_close(db);
         ASSERT_TRUE(DBTax_Open());
     }
+    // The tax file becomes one of an installation before the pension bounds were shipped, or the
+    // shipped one again.
+    void dropPensionBounds() { changeTaxFile("DROP TABLE pensionbound; PRAGMA user_version = 0"); }
     void shipTaxFileAgain()
     {
         DBTax_Close();
@@ -71,6 +73,19 @@ protected:
         ASSERT_TRUE(DBTax_Open());
     }
     QString taxFile() const { return env.dataFolder() + QStringLiteral("/dbTaxList.mdb"); }
+    // With the shipped file back, a base pay of 3,000,000 typed again calculates the whole month
+    // and F2 stores it.
+    void shipTaxFileAgainAndSave(frmPay* w)
+    {
+        shipTaxFileAgain();
+        w->htField[2]->txtBox->setFocus();
+        w->htField[2]->txtBox->selectAll();
+        paywindow::type(QStringLiteral("3000000"));
+        paywindow::key(Qt::Key_Tab);
+        EXPECT_FALSE(markedNotCalculated(w));
+        press(w, Qt::Key_F2);
+        ASSERT_EQ(months(QStringLiteral("2026-12")), 1);
+    }
 
     // The boxes shown since the last look, joined.
     QString boxesSince(int from)
@@ -137,14 +152,7 @@ TEST_F(HalfCalculatedMonth, F2AndTheCopyRefuseItUntilAWholeCalculationFinishes)
     EXPECT_EQ(Seed::storedPayRecord(long(value(QStringLiteral("SELECT code FROM paylist WHERE sdate = '2026-11'")))), november);
 
     // The shipped file back: the base pay typed again calculates the whole month.
-    shipTaxFileAgain();
-    w->htField[2]->txtBox->setFocus();
-    w->htField[2]->txtBox->selectAll();
-    paywindow::type(QStringLiteral("3000000"));
-    paywindow::key(Qt::Key_Tab);
-    EXPECT_FALSE(markedNotCalculated(w));
-    press(w, Qt::Key_F2);
-    ASSERT_EQ(months(QStringLiteral("2026-12")), 1);
+    shipTaxFileAgainAndSave(w);
     EXPECT_EQ(value(QStringLiteral("SELECT gcost FROM gejunglist WHERE sdate = '2026-12' AND gcode = 2")), 135'000);
     EXPECT_EQ(value(QStringLiteral("SELECT recost FROM paylist WHERE sdate = '2026-12'")), 2'865'000);
     delete w;
@@ -201,12 +209,7 @@ TEST_F(HalfCalculatedMonth, AnEmptiedIncomeTaxTableStopsTheMonthAndF2RefusesIt)
 {
     g_bIncomeTaxAuto = true;
     Seed::employee({.name = QStringLiteral("마바"), .basicmon = 3'000'000, .gugnum = 3'000'000, .goyong = 7, .poptax = 1});
-    DBTax_Close();
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(taxFile().toUtf8().constData(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, "DELETE FROM incometax", nullptr, nullptr, nullptr), SQLITE_OK);
-    sqlite3_close(db);
-    ASSERT_TRUE(DBTax_Open());
+    changeTaxFile("DELETE FROM incometax");
 
     const QString missing = QStringLiteral("세액표 파일의 근로소득 간이세액표(incometax)에 월 과세급여 3,000,000원이 드는 구간의 자료가 없어 "
                                            "급여를 계산할 수 없습니다.");
@@ -223,14 +226,7 @@ TEST_F(HalfCalculatedMonth, AnEmptiedIncomeTaxTableStopsTheMonthAndF2RefusesIt)
         << boxesSince(seen).toStdString();
     EXPECT_EQ(months(QStringLiteral("2026-12")), 0);
 
-    shipTaxFileAgain();
-    w->htField[2]->txtBox->setFocus();
-    w->htField[2]->txtBox->selectAll();
-    paywindow::type(QStringLiteral("3000000"));
-    paywindow::key(Qt::Key_Tab);
-    EXPECT_FALSE(markedNotCalculated(w));
-    press(w, Qt::Key_F2);
-    ASSERT_EQ(months(QStringLiteral("2026-12")), 1);
+    shipTaxFileAgainAndSave(w);
     const double tax = value(QStringLiteral("SELECT gcost FROM gejunglist WHERE sdate = '2026-12' AND gcode = 5"));
     EXPECT_EQ(tax, kw::text::Val(GetTaxSQLValue(QStringLiteral("SELECT tax1 FROM incometax WHERE upcost = 3000")).toString()));
     EXPECT_GT(tax, 0);
