@@ -578,6 +578,17 @@ bool frmOption::Apply()
     return true;
 }
 
+void frmOption::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (m_shown) return;
+    m_shown = true;
+    // The keys start in the first field of the page shown, not on the page tabs: the company name,
+    // or on the mail page the server choice that is ticked.
+    if (stOptions->currentIndex() == 3) optMailType[optMailType[1]->isChecked() ? 1 : 0]->setFocus(Qt::OtherFocusReason);
+    else htUser[0]->SetFocus();
+}
+
 void frmOption::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Tab && (event->modifiers() & Qt::ControlModifier)) {

@@ -55,6 +55,7 @@ public:
     short m_iPayUnit = 0;
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
@@ -71,4 +72,5 @@ private:
     void zipEnter(short& key);
     bool m_loading = true;
     int m_lastPage = 0;
+    bool m_shown = false;   // the window was shown once (the keys were placed)
 };

@@ -55,6 +55,33 @@ TEST_F(OptionsTest, OkWithoutChangesClosesAndWritesNothing)
     EXPECT_EQ(GetRecordCount("options"), options);
 }
 
+// The window opens with the keys in the first field of the page it shows: the company name, where
+// what the clerk types goes at once; opened on the mail page (as the e-mail window opens it), the
+// server choice that is ticked.
+TEST_F(OptionsTest, TheKeysAreInTheFirstFieldOfThePageShownAtOpening)
+{
+    saveSetting("Config", "SMTP_TYPE", "1");   // the own server ticked
+    for (const int page : {0, 3}) {
+        SCOPED_TRACE(page);
+        frmOption w;
+        if (page) w.stOptions->setCurrentIndex(page);
+        w.show();
+        QApplication::setActiveWindow(&w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        QApplication::processEvents();
+        QWidget* keys = QApplication::focusWidget();
+        ASSERT_NE(keys, nullptr);
+        if (page == 3) {
+            EXPECT_EQ(keys, w.optMailType[1]) << keys->objectName().toStdString();
+            continue;
+        }
+        EXPECT_EQ(keys, w.htUser[0]->hwnd()) << keys->objectName().toStdString();
+        QTest::keyClicks(keys, "KW Soft");
+        EXPECT_EQ(w.htUser[0]->Text(), "KW Soft");
+        EXPECT_EQ(w.pageMark(0), "Y");
+    }
+}
+
 TEST_F(OptionsTest, CompanyPageFormatsTheBusinessNumberAndSavesFirst)
 {
     frmOption w;
