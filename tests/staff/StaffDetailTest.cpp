@@ -154,6 +154,20 @@ TEST_F(StaffDetail, GradeTableLookupAtBothEnds)
     for (const TaxGrade& g : LoadTaxList(1, 900000)) EXPECT_GE(g.upcost, 900000);
 }
 
+// The sheet opens with the keys in the grid of the tab it shows: a name typed at once on the family
+// tab is stored.
+TEST_F(StaffDetail, TheKeysAreInTheGridOfTheTabShownAtOpening)
+{
+    auto* sheet = showSheet(1);
+    QWidget* keys = QApplication::focusWidget();
+    ASSERT_NE(keys, nullptr);
+    EXPECT_TRUE(keys == sheet->spList[1] || sheet->spList[1]->isAncestorOf(keys)) << keys->metaObject()->className();
+    type(QStringLiteral("Jun"));
+    key(Qt::Key_Return);
+    EXPECT_EQ(value(QStringLiteral("SELECT name FROM family WHERE scode = %1").arg(kim)), QStringLiteral("Jun"));
+    sheet->close();
+}
+
 TEST_F(StaffDetail, SheetAddsEditsAndDeletesRowsByKeyboard)
 {
     auto* sheet = showSheet(1);

@@ -154,6 +154,15 @@ void frmStaffDetail::SetCode(long iParam)
     tabChanged(tab);
 }
 
+void frmStaffDetail::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (m_shown) return;
+    m_shown = true;
+    // The keys start in the grid of the tab shown, where the clerk types, not on a button.
+    spList[m_iTab]->setFocus(Qt::OtherFocusReason);
+}
+
 void frmStaffDetail::tabChanged(int tab)
 {
     m_iTab = tab;

@@ -39,6 +39,7 @@ public:
     std::array<kw::spread::fpSpread*, 9> spList{};
 
 protected:
+    void showEvent(QShowEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
@@ -52,4 +53,5 @@ private:
     QString m_OldText;
     bool m_EnterKey = false;
     bool m_settingCode = false;
+    bool m_shown = false;   // the sheet was shown once (the keys were placed)
 };
