@@ -1,17 +1,20 @@
 // The copy of the data folder before an upgrade: the whole folder lands under
 // <home>/KWSoft/OldDB/<stamp>/DBS, the open main database is copied as committed, and a copy
 // that fails or is cancelled stops the upgrade before any change.
+#include "ChildRun.h"
 #include "DbFixture.h"
 #include "TestEnv.h"
 #include "core/db/modDBPatch.h"
 #include "core/db/modMDB_Func.h"
 #include "shell/modBackUp.h"
+#include "shell/modSHFileOP.h"
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QProgressDialog>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sqlite3.h>
 
 namespace {
@@ -158,4 +161,28 @@ TEST_F(AutoCopy, FailedCopyReportsAndReturnsFalse)
     ASSERT_GE(texts.size(), 2);
     EXPECT_TRUE(texts.first().endsWith("in procedure AutoCopyOldVerDB of Module modBackUp"));
     EXPECT_EQ(texts.last(), "이전버전DB백업이 취소 되었습니다.");
+}
+
+// The open main database is copied through its connection, whose read looks for a hot journal: a
+// named pipe at the journal's place put there after the start's check stops the copy at once with
+// one box naming it, and no copy is left.
+TEST_F(AutoCopy, ANamedPipeAtTheOpenDatabasesJournalStopsTheCopyWithOneBox)
+{
+    const QString journal = QFileInfo(env.dataFolder() + "/dbMain.mdb").canonicalFilePath() + "-journal";
+    const QString target = env.homeFolder() + "/copy";
+    ASSERT_TRUE(QDir().mkpath(target));
+    // A copy that waits for good ends the child.
+    const ChildRun run = runInChild([&](QByteArray& said) {
+        if (::mkfifo(QFile::encodeName(journal).constData(), 0600) != 0) return 1;
+        const bool copied = ShellFileCopy(env.dataFolder(), target, nullptr, true);
+        said = boxTexts().join(" / ").toUtf8();
+        const QStringList texts = boxTexts();
+        return !copied && texts.size() == 1 && texts[0].contains(QStringLiteral("이름 있는 파이프가 있어")) && texts[0].endsWith(journal) &&
+                       !QFileInfo::exists(target + "/DBS")
+                   ? 0
+                   : 2;
+    }, 20);
+    QFile::remove(journal);
+    ASSERT_TRUE(run.ended) << "the copy waited on the journal's place";
+    EXPECT_EQ(run.exitCode, 0) << run.said.constData();
 }
