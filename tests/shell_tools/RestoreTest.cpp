@@ -1688,3 +1688,27 @@ TEST_F(RestoreTest, AJournalBesideANamedPipeNeverHoldsTheBackupUp)
 }
 
 } // namespace
+
+// The restore's check of a database and the backup's copy open the file with SQLite itself: a link
+// to a named pipe under a database's name fails at once, naming it, where the open waited for a writer.
+TEST_F(RestoreTest, TheChecksAndTheCopyOfADatabaseNeverWaitOnALinkToANamedPipe)
+{
+    QTemporaryDir work;
+    const QString pipe = work.path() + "/pipe";
+    const QString link = work.path() + "/linked.mdb";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(pipe, link));
+    const std::pair<const char*, std::function<bool(QString*)>> cases[] = {
+        {"check", [&](QString* why) { return CheckDatabaseFile(link, why); }},
+        {"copy", [&](QString* why) { return CopyDatabase(link, work.path() + "/copy.mdb", why); }},
+    };
+    for (const auto& [what, run] : cases) {
+        SCOPED_TRACE(what);
+        const ChildSaid child = inChild([&] {
+            QString why;
+            return run(&why) ? QStringLiteral("done") : why;
+        });
+        ASSERT_FALSE(child.hung) << "waited on the pipe";
+        EXPECT_TRUE(child.said.contains(QStringLiteral("이름 있는 파이프가 있어")) && child.said.endsWith(link)) << child.said.toStdString();
+    }
+}
