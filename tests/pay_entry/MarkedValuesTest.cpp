@@ -82,7 +82,7 @@ protected:
 // calculation, and F2 names it and writes nothing.
 TEST_F(MarkedValues, AValueNoAmountHoldsStaysMarkedAndTheSaveRefusesIt)
 {
-    enum Where { Bonus, BasePay, PensionLine, AllowanceLine };
+    enum Where { Bonus, BasePay, PensionLine, AllowanceLine, WorkedTime };
     struct Case {
         const char* name;
         bool hourly;
@@ -113,6 +113,8 @@ TEST_F(MarkedValues, AValueNoAmountHoldsStaysMarkedAndTheSaveRefusesIt)
         {"hourly wage Inf", true, "UPDATE staff SET basictime = 1e999 WHERE code = %1", false, none, BasePay, "기본급"},
         {"hourly wage '-inf'", true, "UPDATE staff SET basictime = '-inf' WHERE code = %1", false, none, BasePay, "기본급"},
         {"monthly hours Inf", true, "UPDATE staff SET paytime = 1e999 WHERE code = %1", false, none, BasePay, "총근무시간"},
+        {"monthly worked days 'Infinity'", false, "UPDATE paylist SET workday = 'Infinity' WHERE code = %2", true, none, WorkedTime,
+         "총근무일수"},
         {"pension base Inf", false, "UPDATE staff SET gugnum = 1e999 WHERE code = %1", false, none, PensionLine, "국민연금"},
     };
     int n = 0;
@@ -138,11 +140,14 @@ TEST_F(MarkedValues, AValueNoAmountHoldsStaysMarkedAndTheSaveRefusesIt)
         case BasePay: EXPECT_EQ(w->htField[2]->txtBox->text().toStdString(), "범위초과"); break;
         case PensionLine: EXPECT_EQ(w->spList[1]->displayText(2, 1).toStdString(), "범위초과"); break;
         case AllowanceLine: EXPECT_EQ(w->spList[0]->displayText(2, 1).toStdString(), "범위초과"); break;
+        case WorkedTime: EXPECT_EQ(w->htField[1]->txtBox->text().toStdString(), "범위초과"); break;
         }
         // The totals over it are no amounts either: they show the mark, not a sum that took it for 0
-        // (급여총액 over a base pay or bonus, 공제총액 over a premium, and the net pay of both).
-        for (const int total : {c.where == PensionLine ? 8 : 6, 10})
-            EXPECT_EQ(w->htField[total]->txtBox->text().toStdString(), "범위초과") << "field " << total;
+        // (급여총액 over a base pay or bonus, 공제총액 over a premium, and the net pay of both). A
+        // monthly pay does not depend on the days worked.
+        if (c.where != WorkedTime)
+            for (const int total : {c.where == PensionLine ? 8 : 6, 10})
+                EXPECT_EQ(w->htField[total]->txtBox->text().toStdString(), "범위초과") << "field " << total;
         env.boxes().clear();
         key(Qt::Key_F2);
         ASSERT_EQ(env.boxes().count(), 1);
