@@ -134,6 +134,9 @@ double LookupTableIncomeTax(double base, int familyCount)
 {
     if (!g_cnTax || !g_cnTax->isOpen())
         throw kw::db::DbException(kw::db::errObjectNotSet, QStringLiteral("간이 세액표 DB가 열려 있지 않습니다."));
+    // A pay no number holds (hours stored as no number) has no tax either: never the 0 of a band
+    // that no key finds, and no word of a table lacking a row.
+    if (std::isnan(base)) return base;
     const int family = qBound(1, familyCount, int(PayLimits::kMaxTaxFamily));
     const double key = IncomeTaxTableKey(base);
     // The table's amount of a key and family stays as it is while the tax-table database stays

@@ -6,6 +6,7 @@
 #include "platform/db/DbError.h"
 #include <QFile>
 #include <cmath>
+#include <limits>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -230,4 +231,6 @@ TEST(PayCalc, ATaxTableWithoutTheRowOfAPayStopsTheLookUp)
             EXPECT_TRUE(said.contains(file)) << said.toStdString();
         }
     }
+    // A pay no number holds finds no band either, and its tax is no number, not 0.
+    EXPECT_TRUE(std::isnan(LookupTableIncomeTax(std::numeric_limits<double>::quiet_NaN(), 1)));
 }
