@@ -100,14 +100,17 @@ using ConnectionPtr = std::shared_ptr<Connection>;
 // permission, disk full, locked by another PC, damaged file, disk error); empty for other codes.
 QString clerkErrorText(int sqliteCode);
 // Maps the current sqlite error of a handle to the ADO/Jet numbers; the failures above carry their
-// Korean words with the engine's text as a last "상세:" line.
+// Korean words with the engine's text as a last "상세:" line. A file of the handle's database that
+// SQLite was kept from opening because it is no plain file (SqliteFiles.h) is named instead, with
+// what lies there, whatever code the engine gave for it.
 DbError mapSqliteError(sqlite3* db, int rc, const QString& sql);
 
 // Why the database at `path` must not be opened: a journal, WAL or shared-memory file beside it
 // that is no plain file (a named pipe, a link, a folder), which SQLite would open and could wait on
 // for good, read without end, or write through. Names the file for what it is, with what to do, in
 // the clerk's words, ending with `again` (what to do then, "다시 시작하세요."); empty when nothing
-// like that lies beside it. Checked before every open.
+// like that lies beside it. Checked before every open; what is put there later SQLite's opens
+// refuse themselves (SqliteFiles.h).
 QString sideFileProblem(const QString& path, const QString& again = QStringLiteral("다시 시작하세요."));
 
 } // namespace kw::db
