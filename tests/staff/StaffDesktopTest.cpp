@@ -18,6 +18,8 @@
 #include "staff/ui/frmStaff_sub.h"
 #include <QApplication>
 #include <QMdiArea>
+#include <QMessageBox>
+#include <QProcess>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -57,10 +59,46 @@ TEST(StaffOnDesktop, AfterTheEditorClosesWithItsQuestionTheKeysGoToTheRegister)
     kw::ui::setMainWindowFactory({});
 }
 
-// Keys typed at once after F2 opens the editor, one of which opens a box: F2 F2 Enter z z at 40 ms a
-// key. The second F2 saves a record without a name, "[이름]은(는) 필수 입력 사항입니다." comes, Enter
-// closes it and z z land in the name, where the keys held for the editor and given to it went on to
-// the editor under the box, which takes none, and the box stayed with the keys lost. Three rounds.
+namespace {
+
+// Types real keys at the moment a window of type W shows, before the program has gone on: the keys
+// reach the X server while the window is not yet on the screen, as a clerk's keys typed right after
+// the key that opened it (the program does nothing until xdotool has ended).
+template <class W>
+class TypesAsItShows : public QObject {
+public:
+    explicit TypesAsItShows(QStringList keys) : m_keys(std::move(keys)) { qApp->installEventFilter(this); }
+    ~TypesAsItShows() override { qApp->removeEventFilter(this); }
+    void arm() { m_armed = true; }
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (m_armed && e->type() == QEvent::Show && qobject_cast<W*>(watched)) {
+            m_armed = false;
+            EXPECT_EQ(QProcess::execute(QStringLiteral("xdotool"), QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("40")} + m_keys), 0);
+        }
+        return false;
+    }
+
+private:
+    QStringList m_keys;
+    bool m_armed = false;
+};
+
+// The staff editor when it is the modal window on top again (the box over it closed). Whether the
+// window manager has already made it the active window is no matter of where the keys went.
+frmStaff_sub* editorOnTop()
+{
+    auto* editor = qobject_cast<frmStaff_sub*>(QApplication::activeModalWidget());
+    return editor && editor->isVisible() ? editor : nullptr;
+}
+
+} // namespace
+
+// Keys typed at once after F2 opens the editor, one of which opens a box: F2 Enter z z at 40 ms a
+// key as the editor shows. The F2 saves a record without a name, "[이름]은(는) 필수 입력 사항입니다."
+// comes, Enter closes it and z z land in the name, where the keys held for the editor and given to
+// it went on to the editor under the box, which takes none, and the box stayed with the keys lost.
+// Three rounds.
 TEST(StaffOnDesktop, KeysTypedAsTheEditorOpensFollowTheBoxOneOfThemOpens)
 {
     TestEnv env{true};
@@ -70,18 +108,66 @@ TEST(StaffOnDesktop, KeysTypedAsTheEditorOpensFollowTheBoxOneOfThemOpens)
     auto* list = OpenFromMenu<frmStaff>(main, kw::staff::install, QStringLiteral("mnuBasic_Staff"));
     ASSERT_NE(list, nullptr);
 
+    TypesAsItShows<frmStaff_sub> typing({QStringLiteral("F2"), QStringLiteral("Return"), QStringLiteral("z"), QStringLiteral("z")});
     DesktopScript clerk;
     for (int round = 1; round <= 3; ++round) {
         clerk.waitFor(QStringLiteral("the register active (round %1)").arg(round), [list] { return DesktopScript::keysReach(list); })
-            .keys({QStringLiteral("F2"), QStringLiteral("F2"), QStringLiteral("Return"), QStringLiteral("z"), QStringLiteral("z")})
+            .then([&typing] { typing.arm(); })
+            .keys({QStringLiteral("F2")})
             .waitFor(QStringLiteral("the box closed and zz in the name"), [] {
-                auto* editor = DesktopScript::activeModal<frmStaff_sub>();
+                auto* editor = editorOnTop();
                 return editor && editor->htField[2]->Text() == QStringLiteral("zz");
-            }, 4000)
+            })
             .then([] {
-                if (auto* editor = DesktopScript::activeModal<frmStaff_sub>()) editor->QDialog::done(QDialog::Rejected);
+                if (auto* editor = editorOnTop()) editor->QDialog::done(QDialog::Rejected);
             });
     }
+    const bool ran = clerk.run();
+    auto* left = qobject_cast<frmStaff_sub*>(QApplication::activeModalWidget());
+    EXPECT_TRUE(ran) << qPrintable(clerk.failure()) << " name: " << qPrintable(left ? left->htField[2]->Text() : QString());
+    if (QWidget* box = QApplication::activeModalWidget(); box && !qobject_cast<frmStaff_sub*>(box)) box->close();
+    if (auto* editor = qobject_cast<frmStaff_sub*>(QApplication::activeModalWidget())) editor->QDialog::done(QDialog::Rejected);
+    kwtest::pump();
+    main->mdiArea()->closeAllSubWindows();
+    kwtest::pump();
+    delete main;
+    kwtest::pump();
+    kw::ui::setMainWindowFactory({});
+}
+
+// A key typed as a box closes, before the window system has handed the keyboard back to the editor
+// under it, goes to the editor: F2 on an empty editor brings "[이름]은(는) 필수 입력 사항입니다.", and
+// a z typed while the box still has the keyboard but read by the program only once the box has
+// closed (as on a busy machine) lands in the name, where it went to the closed box and was lost.
+TEST(StaffOnDesktop, AKeyTypedAsABoxClosesGoesToTheEditorUnderIt)
+{
+    TestEnv env{true};
+    kw::ui::setMsgBoxHandler({});   // real boxes
+    frmMain* main = nullptr;
+    auto* list = OpenFromMenu<frmStaff>(main, kw::staff::install, QStringLiteral("mnuBasic_Staff"));
+    ASSERT_NE(list, nullptr);
+
+    DesktopScript clerk;
+    clerk.waitFor(QStringLiteral("the register active"), [list] { return DesktopScript::keysReach(list); })
+        .keys({QStringLiteral("F2")})
+        .waitFor(QStringLiteral("the editor of a new record"), [] { return DesktopScript::activeModal<frmStaff_sub>() != nullptr; })
+        .keys({QStringLiteral("F2")})
+        .waitFor(QStringLiteral("the box on the empty name"), [] { return DesktopScript::boxSays(QStringLiteral("[이름]은(는) 필수 입력 사항입니다.")); })
+        .then([] {
+            // The X server has queued the key for the box when xdotool ends; the box closes before
+            // the program reads it.
+            auto* box = DesktopScript::activeModal<QMessageBox>();
+            ASSERT_NE(box, nullptr);
+            ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("z")}), 0);
+            box->accept();
+        })
+        .waitFor(QStringLiteral("z in the name of the editor"), [] {
+            auto* editor = editorOnTop();
+            return editor && editor->htField[2]->Text() == QStringLiteral("z");
+        })
+        .then([] {
+            if (auto* editor = editorOnTop()) editor->QDialog::done(QDialog::Rejected);
+        });
     const bool ran = clerk.run();
     auto* left = qobject_cast<frmStaff_sub*>(QApplication::activeModalWidget());
     EXPECT_TRUE(ran) << qPrintable(clerk.failure()) << " name: " << qPrintable(left ? left->htField[2]->Text() : QString());

@@ -29,11 +29,13 @@ constexpr int kReturnWaitMs = 1000;
 
 // The X key events typed from the moment a window that takes the focus shows until it has the focus
 // are kept back; once it has the focus they are sent again to the application's own window, where
-// they arrive for the window that has the focus now, in the order they were typed. They go one at a
-// time, the next once the program has handled the one before: a key given back may open a window in
-// turn (F2 of a save that refuses with a box), and the keys after it then wait for that window
-// instead of reaching the window under it, which takes no keys. Keys typed while held ones are still
-// to go are sent after them, so none overtakes another.
+// they arrive for the window that has the focus now, in the order they were typed. So are the keys
+// typed as the window with the focus closes, until the focus has come to another window: typed while
+// the closing window still had the keyboard, they would reach it after it closed and be lost. They
+// go one at a time, the next once the program has handled the one before: a key given back may open
+// a window in turn (F2 of a save that refuses with a box), and the keys after it then wait for that
+// window instead of reaching the window under it, which takes no keys. Keys typed while held ones
+// are still to go are sent after them, so none overtakes another.
 class TypeAhead : public QObject, public QAbstractNativeEventFilter {
 public:
     explicit TypeAhead(xcb_connection_t* connection) : QObject(qApp), m_connection(connection)
@@ -51,7 +53,9 @@ public:
         // or a window it opened in turn. The windows that were there (the main window the focus goes
         // back to as the menu that opened the window closes) don't end the hold.
         connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* w) {
-            if (w && m_opening && !m_before.contains(w)) giveBack();
+            if (!w) return;
+            m_focused = w;
+            if (m_opening ? !m_before.contains(w) : m_closing && w != m_closed) giveBack();
         });
         qApp->installEventFilter(this);
         qApp->installNativeEventFilter(this);
@@ -73,6 +77,14 @@ public:
             }
         } else if (e->type() == QEvent::Hide && watched == m_opening) {
             giveBack();   // closed before it had the focus
+        } else if (e->type() == QEvent::Hide && watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()) {
+            // The window with the keyboard closes: the keys wait for the window that gets it next.
+            QWindow* closing = static_cast<QWidget*>(watched)->windowHandle();
+            if (closing && closing == m_focused) {
+                m_closing = true;
+                m_closed = closing;
+                m_focusWait.start();
+            }
         }
         return false;
     }
@@ -83,15 +95,15 @@ public:
         auto* event = static_cast<xcb_generic_event_t*>(message);
         const uint8_t type = event->response_type & 0x7f;
         if (type != XCB_KEY_PRESS && type != XCB_KEY_RELEASE) return false;
-        if (!m_opening && m_onTheWay == 0 && m_held.empty()) return false;
+        if (!holding() && m_onTheWay == 0 && m_held.empty()) return false;
         if (event->response_type & 0x80) {
             // One of the keys given back: it goes on to the window it was sent to; the next follows
             // once the program has handled this one (by then it may have opened another window).
             if (m_onTheWay > 0) --m_onTheWay;
             m_returnWait.stop();
-            if (m_opening) {
-                // A window began to open since it was sent: it waits for that window, ahead of the
-                // keys still held.
+            if (holding()) {
+                // A window began to open or close since it was sent: it waits for the window that
+                // gets the focus, ahead of the keys still held.
                 m_held.emplace_front(static_cast<const char*>(message), int(sizeof(xcb_key_press_event_t)));
                 return true;
             }
@@ -99,7 +111,7 @@ public:
             return false;
         }
         auto* key = reinterpret_cast<xcb_key_press_event_t*>(event);
-        if (m_opening) {
+        if (holding()) {
             if (type == XCB_KEY_RELEASE && !m_pressed.contains(key->detail))
                 return false;   // the release of a key pressed before the hold (the key that opened the window)
             if (type == XCB_KEY_PRESS) m_pressed.insert(key->detail);
@@ -119,11 +131,15 @@ private:
         const Qt::WindowType type = w->windowType();
         return type == Qt::Window || type == Qt::Dialog || type == Qt::Tool;
     }
+    // Keys are held for a window that opens or for the window that follows one that closes.
+    bool holding() const { return m_opening || m_closing; }
     // The keys held go to the application: to the window that has the focus now.
     void giveBack()
     {
         if (m_opening) m_fallback = m_opening->windowHandle();
         m_opening = nullptr;
+        m_closing = false;
+        m_closed = nullptr;
         m_before.clear();
         m_focusWait.stop();
         m_pressed.clear();
@@ -133,9 +149,11 @@ private:
     // was opening when none has), unless a window is opening or a key sent is still on its way.
     void sendNext()
     {
-        if (m_opening || m_onTheWay > 0 || m_held.empty()) return;
+        if (holding() || m_onTheWay > 0 || m_held.empty()) return;
         QWindow* target = QGuiApplication::focusWindow();
         if (!target && m_fallback && m_fallback->isVisible() && m_fallback->handle()) target = m_fallback;
+        if (QWidget* modal = QApplication::activeModalWidget(); !target && modal && modal->isVisible() && modal->windowHandle())
+            target = modal->windowHandle();   // the modal window on top: the only one that takes keys
         if (!target)
             for (QWindow* w : QGuiApplication::topLevelWindows())
                 if (w->isVisible() && w->handle() && (w->type() == Qt::Window || w->type() == Qt::Dialog)) target = w;
@@ -162,6 +180,9 @@ private:
     std::deque<QByteArray> m_held;   // the key events kept back, in the order typed
     QSet<uint8_t> m_pressed;         // the keys whose press is held: their release waits with them
     QPointer<QWindow> m_fallback;    // the window the last hold was for
+    QPointer<QWindow> m_focused;     // the window that had the focus last
+    bool m_closing = false;          // the window with the focus closed, the focus is not elsewhere yet
+    const QWindow* m_closed = nullptr;   // that window (compared only: it may be deleted by now)
     int m_onTheWay = 0;              // a key given back that has not come round yet (0 or 1)
     QTimer m_focusWait, m_returnWait;
 };

@@ -1,5 +1,6 @@
 #pragma once
-// Keys typed while a window opens go to that window.
+// Keys typed while a window opens go to that window; keys typed as a window closes go to the window
+// that gets the keyboard after it.
 //
 // On the X desktop a window that is shown gets the keyboard only once the window manager has framed
 // it and handed it the focus. Keys the clerk types before that (right after the key that opened it)
@@ -7,7 +8,9 @@
 // window is modal (the window under it takes no keys then). From the moment a window that takes the
 // focus shows until it has it, the keys are held back and then given to it, in the order typed. A
 // window the window manager never gives the focus gets the keys held for it after a few seconds, as
-// they would have gone without the hold. Other platforms (the tests' offscreen one) hand the focus
+// they would have gone without the hold. Keys typed as the window with the focus closes, until the
+// window manager has handed the focus on, are held the same way: they were typed while it still had
+// the keyboard and would reach it after it closed. Other platforms (the tests' offscreen one) hand the focus
 // over at once and need no hold.
 namespace kw::ui {
 
