@@ -38,9 +38,9 @@ SeenBox whileShown(const QString& text)
         s.frame = box->frameGeometry();
         s.screen = box->screen()->availableGeometry();
         // The window manager frames and places a new window a moment after it is shown: the box is read
-        // where it comes to stand, given two seconds.
+        // where it comes to stand (thirty seconds only guard against a box that never fits).
         if (!shown.isValid()) shown.start();
-        if (!s.screen.contains(s.frame) && shown.elapsed() < 2000) return;
+        if (!s.screen.contains(s.frame) && shown.elapsed() < 30000) return;
         if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
             s.text = label->text();
             s.labelWidth = label->contentsRect().width();

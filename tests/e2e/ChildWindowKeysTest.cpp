@@ -126,7 +126,7 @@ TEST_F(ChildWindowKeys, AWindowsOwnButtonLetterWinsOverTheMainMenu)
     {
         kwe2e::ModalWatcher modals;
         kwtest::pressKey(Qt::Key_E, Qt::AltModifier);
-        for (int i = 0; i < 20 && modals.seen().isEmpty(); ++i) QTest::qWait(10);
+        kwtest::waitUntil([&modals] { return !modals.seen().isEmpty(); });
         EXPECT_EQ(modals.seen(), QStringList{U("frmStaff_sub")});
     }
     kwtest::pump();
@@ -137,7 +137,7 @@ TEST_F(ChildWindowKeys, AWindowsOwnButtonLetterWinsOverTheMainMenu)
     kwtest::pump();
     env->boxes().clear();
     kwtest::pressKey(Qt::Key_E, Qt::AltModifier);
-    for (int i = 0; i < 20 && env->boxes().count() == 0; ++i) QTest::qWait(10);
+    kwtest::waitUntil([this] { return env->boxes().count() > 0; });
     ASSERT_EQ(env->boxes().count(), 1);
     EXPECT_EQ(env->boxes().last().text, U("먼저 그리드에서 수정할 자료를 선택하세요."));
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);

@@ -18,7 +18,6 @@
 #include <QMdiArea>
 #include <QProcess>
 #include <QTest>
-#include <QThread>
 
 using C = frmCashbook::Col;
 using kwtest::DesktopScript;
@@ -228,15 +227,18 @@ TEST_F(CashBookOnDesktop, KeysTypedAsTheCashBookOpensLandInItsAccountCell)
     DesktopScript clerk;
     clerk.waitFor(QStringLiteral("the main window active"), [this] { return QApplication::activeWindow() == main; });
     ASSERT_TRUE(clerk.run()) << qPrintable(clerk.failure());
-    // The keys reach the program's queue while it is busy and nothing handles them yet.
+    // The keys reach the program's queue while it is busy and nothing handles them yet (the X server
+    // has taken them when xdotool ends).
     ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("40"),
                                                              QStringLiteral("k"), QStringLiteral("e"), QStringLiteral("y")}),
               0);
-    QThread::msleep(300);
     main->runItem(QStringLiteral("mnuCashbook"));
     book = kw::ui::FindForm<frmCashbook>();
     ASSERT_NE(book, nullptr);
-    QTest::qWait(500);
+    QTest::qWaitFor([] {
+        auto* typed = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        return typed && typed->text().size() >= 3;
+    }, DesktopScript::kHangGuardMs);
     auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
     ASSERT_NE(editor, nullptr) << qPrintable(DesktopScript::describeFocus());
     EXPECT_EQ(editor->text().toStdString(), "key");

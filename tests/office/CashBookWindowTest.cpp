@@ -669,10 +669,10 @@ TEST_F(CashBookWindow, CloseButtonClosesTheChildWindowWithItsFrame)
             QTest::mouseClick(close, Qt::LeftButton);
         }
         // A mnemonic clicks its button a moment later, as a click seen on the screen.
-        for (int i = 0; i < 100 && frame; ++i) {
-            QTest::qWait(10);
+        kwtest::waitUntil([&frame] {
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        }
+            return frame.isNull();
+        });
         EXPECT_TRUE(area->subWindowList().isEmpty());
         EXPECT_TRUE(frame.isNull());
         EXPECT_TRUE(form.isNull());
@@ -992,7 +992,7 @@ TEST_F(CashBookWindow, TheTitleBoxAsksBeforeAClosingDropsATypedName)
         QApplication::setActiveWindow(e);
         boxes = env.boxes().count();
         QTest::keyClick(e->htField, Qt::Key_C, Qt::AltModifier);
-        QTest::qWait(150);
+        kwtest::waitForKeyClicks();
         pump();
         closed = !e->isVisible();
         if (!closed) e->done(QDialog::Rejected);

@@ -44,8 +44,8 @@ inline void typeText(const QString& text, QWidget* fallback = nullptr)
     }
 }
 
-// Runs `act` on the modal window of type T once `ready` holds for it (polled every few ms, for at
-// most three seconds); the modal window's own loop runs it.
+// Runs `act` on the modal window of type T once `ready` holds for it (polled every few ms; thirty
+// seconds only guard against a hang); the modal window's own loop runs it.
 template <typename T>
 void onModal(std::function<bool(T*)> ready, std::function<void(T*)> act)
 {
@@ -61,7 +61,7 @@ void onModal(std::function<bool(T*)> ready, std::function<void(T*)> act)
             act(dlg);
             return;
         }
-        if (clock->elapsed() > 3000) {
+        if (clock->elapsed() > 30000) {
             timer->stop();
             timer->deleteLater();
             delete clock;

@@ -527,7 +527,7 @@ TEST_F(Schedule, DayEditorAsksBeforeAClosingDropsTyping)
         int before = env.boxes().count();
         env.boxes().queue(kw::ui::vbNo);
         QTest::keyClick(d->optCycle[1], Qt::Key_C, Qt::AltModifier);
-        QTest::qWait(150);
+        kwtest::waitForKeyClicks();
         pump();
         EXPECT_EQ(env.boxes().count(), before + 1);
         EXPECT_TRUE(d->isVisible());
@@ -537,7 +537,7 @@ TEST_F(Schedule, DayEditorAsksBeforeAClosingDropsTyping)
         EXPECT_EQ(count(QStringLiteral(" WHERE cyclic = 1")), 1);
         boxesWhenClosed = env.boxes().count();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::AltModifier);
-        QTest::qWait(150);
+        kwtest::waitForKeyClicks();
         pump();
         if (d->isVisible()) d->done(QDialog::Rejected);
     });

@@ -572,7 +572,7 @@ TEST_F(RegisterTest, EditorAsksBeforeAClosingDropsTyping)
     kwtest::pump();
     const int boxes = env.boxes().count();
     QTest::keyClick(ed.htField[0]->hwnd(), Qt::Key_C, Qt::AltModifier);
-    QTest::qWait(150);
+    kwtest::waitForKeyClicks();
     kwtest::pump();
     EXPECT_FALSE(ed.isVisible());
     EXPECT_EQ(env.boxes().count(), boxes);

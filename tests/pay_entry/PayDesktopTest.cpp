@@ -100,7 +100,7 @@ TEST_F(PayOnDesktop, AfterNoToTheQuitQuestionTheKeysGoToTheCellBeingTyped)
     openPayWindow();
     kw::spread::fpSpread* grid = pay->spList[0];
     DesktopScript clerk;
-    clerk.waitFor(QStringLiteral("the pay window active"), [&] { return DesktopScript::keysReach(pay); }, 10000);
+    clerk.waitFor(QStringLiteral("the pay window active"), [&] { return DesktopScript::keysReach(pay); });
     for (int round = 1; round <= 30; ++round) {
         const QString typed = QString::number(100000 + round);
         clerk.click(QStringLiteral("the amount of the allowance line"), [&] { return cellOnScreen(2, 1); })
@@ -150,7 +150,7 @@ TEST_F(PayOnDesktop, ClosingTheAccountEditorWithANameTypedAsksOnce)
     };
     const auto asked = [] { return DesktopScript::boxSays(QStringLiteral("창을 닫으시겠습니까?")); };
     DesktopScript clerk;
-    clerk.waitFor(QStringLiteral("the register active"), registerActive, 10000)
+    clerk.waitFor(QStringLiteral("the register active"), registerActive)
         .keys({QStringLiteral("F2")})
         .waitFor(QStringLiteral("the editor of a new account, the caret in the name"), nameHolds(QString()))
         .type(QStringLiteral("bonus"))
@@ -192,7 +192,7 @@ TEST_F(PayOnDesktop, F2OnTheMonthListBringsItsMessageWithoutTheListOverIt)
     int dropped = 0;
     QElapsedTimer shown;
     DesktopScript clerk;
-    clerk.waitFor(QStringLiteral("the pay window active"), [&] { return DesktopScript::keysReach(pay->htField[0]); }, 10000);
+    clerk.waitFor(QStringLiteral("the pay window active"), [&] { return DesktopScript::keysReach(pay->htField[0]); });
     for (int round = 1; round <= 10; ++round) {
         clerk.then([&] { pay->hcmbDay[0]->SetFocus(); })
             .waitFor(QStringLiteral("the year list dropped"), [] { return QApplication::activePopupWidget() != nullptr; })
@@ -218,7 +218,7 @@ TEST_F(PayOnDesktop, F2OnTheMonthListBringsItsMessageWithoutTheListOverIt)
             .waitFor(QStringLiteral("the message closed by Enter (round %1)").arg(round),
                      [] { return QApplication::activeModalWidget() == nullptr && !QApplication::activePopupWidget(); });
     }
-    const bool ran = clerk.run(120000);
+    const bool ran = clerk.run();
     EXPECT_TRUE(ran) << qPrintable(clerk.failure());
     EXPECT_EQ(dropped, 0);
 }

@@ -302,7 +302,7 @@ TEST_F(PayWindow, EveryCloseAsksBeforeDroppingTypedEntries)
             if (way == Way::CloseBox) closeBox();
             else if (way == Way::CloseButton) QTest::mouseClick(w->btnClose, Qt::LeftButton);
             else key(Qt::Key_C, Qt::AltModifier);
-            QTest::qWait(150);   // a mnemonic clicks its button after a moment
+            kwtest::waitForKeyClicks();   // a mnemonic clicks its button after a moment
             pump();
         };
         open();

@@ -99,7 +99,7 @@ protected:
             kwtest::pressKey(Qt::Key_F5);
             break;
         }
-        QTest::qWait(150);   // a mnemonic clicks its button after a moment
+        kwtest::waitForKeyClicks();   // a mnemonic clicks its button after a moment
         pump();
         return mayGo;
     }

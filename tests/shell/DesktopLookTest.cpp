@@ -1,6 +1,7 @@
 // The desktop program's look: Qt's own texts in Korean, one font family for Hangul and Latin, Alt
 // keys that never type, and the main window's restored size.
 #include "ShellFixture.h"
+#include "WidgetTestUtil.h"
 #include "platform/ui/Desktop.h"
 #include "shell/MainWindowPlacement.h"
 #include "shell/frmMain.h"
@@ -102,7 +103,7 @@ TEST(DesktopLook, AltLetterTypesNothingAndStillReachesTheWindow)
     EXPECT_EQ(w.altKeys, QList<int>(inputs.size(), Qt::Key_N));
     inputs.first()->setFocus();
     QTest::keyClick(inputs.first(), Qt::Key_S, Qt::AltModifier);
-    QTest::qWait(250);   // a button's access key presses it for a moment
+    kwtest::waitForKeyClicks();   // a button's access key presses it for a moment
     EXPECT_EQ(saves, 1);
     EXPECT_EQ(static_cast<QLineEdit*>(inputs.first())->text(), QStringLiteral("k"));
 }

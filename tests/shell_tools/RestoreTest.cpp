@@ -18,6 +18,7 @@
 #include <QLockFile>
 #include <QFile>
 #include <QMap>
+#include <QDeadlineTimer>
 #include <QThread>
 #include <QRegularExpression>
 #include <QSysInfo>
@@ -539,7 +540,7 @@ TEST_F(RestoreTest, AReaderInAnotherProcessIsWaitedForWithinTheTimeOut)
 
     Holder reader(main(), "read", 700);
     RestoreOptions patient;
-    patient.busyTimeoutMs = 20000;
+    patient.busyTimeoutMs = 120000;   // the holder ends on its own first; this only guards a hang
     const ArchiveResult r = RestoreDataFolder(archive, env->dataFolder(), {}, patient);
     ASSERT_TRUE(r.ok) << r.error.toStdString();
     EXPECT_TRUE(reader.waitForEnd());
@@ -1341,7 +1342,7 @@ TEST_F(RestoreTest, AProgramThatOnlyHasTheDataFolderOpenIsWaitedForOrStopsTheRes
 
     Holder ending(env->dataFolder(), "use", 700);
     RestoreOptions patient;
-    patient.busyTimeoutMs = 20000;
+    patient.busyTimeoutMs = 120000;   // the holder ends on its own first; this only guards a hang
     const ArchiveResult waited = RestoreDataFolder(archive, env->dataFolder(), {}, patient);
     ASSERT_TRUE(waited.ok) << waited.error.toStdString();
     EXPECT_TRUE(ending.waitForEnd());
@@ -1355,14 +1356,15 @@ TEST_F(RestoreTest, AStartWhileARestoreWaitsIsToldSo)
     const QString archive = archiveThenChange();
     Holder program(env->dataFolder(), "use");
     RestoreOptions patient;
-    patient.busyTimeoutMs = 20000;
+    // The restore waits for the program until the test ends it; the patience only guards a hang.
+    patient.busyTimeoutMs = 120000;
     std::future<ArchiveResult> restore = std::async(std::launch::async, [&] { return RestoreDataFolder(archive, env->dataFolder(), {}, patient); });
     // The restore has closed the folder to new programs once a hold can't be taken any more.
     const auto restoring = [&] {
         DataFolderUse probe;
         return probe.take(env->dataFolder()) == DataFolderUse::Result::Restoring;
     };
-    for (int i = 0; i < 500 && !restoring(); ++i) QThread::msleep(10);
+    for (QDeadlineTimer guard(60000); !restoring() && !guard.hasExpired();) QThread::msleep(10);
     ASSERT_TRUE(restoring());
     EXPECT_FALSE(start());
     EXPECT_EQ(boxTexts().value(0).section(QLatin1Char('\r'), 0, 0), U("데이터압축 프로그램이 이 데이터 폴더에 데이터를 복구하는 중입니다."))

@@ -217,7 +217,7 @@ TEST_F(StaffEditorEntries, CloseButtonAsksBeforeDroppingTypedEntries)
             if (how == Close::Click) QTest::mouseClick(ed->btnClose, Qt::LeftButton);
             else {
                 kwtest::pressKey(Qt::Key_C, Qt::AltModifier);
-                QTest::qWait(150);   // the button's key clicks it a moment later, as it shows it pressed
+                kwtest::waitForKeyClicks();   // the button's key clicks it a moment later, as it shows it pressed
             }
             pump();
         };

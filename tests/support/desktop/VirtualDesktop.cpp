@@ -115,7 +115,7 @@ bool VirtualDesktop::start(QString* error, const QString& size)
                    {}, xvfbLog, pipeFd[1]);
     close(pipeFd[1]);
     QByteArray number;
-    QDeadlineTimer deadline(10000);
+    QDeadlineTimer deadline(60000);   // a guard against a hang: a loaded machine may take seconds
     while (!number.endsWith('\n') && !deadline.hasExpired()) {
         pollfd p{pipeFd[0], POLLIN, 0};
         if (poll(&p, 1, 50) <= 0) continue;
@@ -140,7 +140,7 @@ bool VirtualDesktop::start(QString* error, const QString& size)
                  {QStringLiteral("DISPLAY=") + m_display, QStringLiteral("XDG_CONFIG_HOME=") + m_dir,
                   QStringLiteral("XDG_CACHE_HOME=") + m_dir},
                  wmLog, -1);
-    deadline = QDeadlineTimer(10000);
+    deadline = QDeadlineTimer(60000);
     while (!QFileInfo::exists(ready) && !deadline.hasExpired() && m_wm > 0 && !exited(m_wm)) QThread::msleep(20);
     if (!QFileInfo::exists(ready)) {
         m_wm = -1;

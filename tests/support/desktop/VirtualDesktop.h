@@ -19,7 +19,7 @@ public:
     VirtualDesktop& operator=(const VirtualDesktop&) = delete;
     ~VirtualDesktop() { stop(); }
 
-    // Starts Xvfb with a screen of `size` ("1600x1000") and openbox; waits at most ten seconds for
+    // Starts Xvfb with a screen of `size` ("1600x1000") and openbox; waits at most a minute for
     // each. False (with the reason in `error`) when either can't be started; nothing is left running then.
     bool start(QString* error, const QString& size = QStringLiteral("1600x1000"));
     // Stops openbox and Xvfb (the display's programs end with it). Safe to call twice.

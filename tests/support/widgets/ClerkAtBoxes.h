@@ -51,8 +51,9 @@ public:
             if (seen[i].startsWith(start)) return i;
         return -1;
     }
-    // Waits until the clerk has answered every box that came up and none is showing.
-    void waitUntilAnswered(int timeoutMs = 5000)
+    // Waits until the clerk has answered every box that came up and none is showing (the time is
+    // only a guard against a hang).
+    void waitUntilAnswered(int timeoutMs = 30000)
     {
         QElapsedTimer t;
         t.start();

@@ -30,7 +30,7 @@ inline void expectEachCloseAsks(ScriptedMessageBoxes& boxes, QWidget* editor, QW
         boxes.queue(kw::ui::vbNo);
         if (c.key == Qt::Key_unknown) QTest::mouseClick(closeButton, Qt::LeftButton);
         else QTest::keyClick(field, c.key, c.mods);
-        QTest::qWait(150);   // a button's key clicks it a moment later
+        kwtest::waitForKeyClicks();   // a button's key clicks it a moment later
         pump();
         ASSERT_EQ(boxes.count(), before + 1);   // one question
         EXPECT_EQ(boxes.last().text, question);

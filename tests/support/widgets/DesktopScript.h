@@ -24,11 +24,15 @@ namespace kwtest {
 
 class DesktopScript : public QObject {
 public:
+    static constexpr int kHangGuardMs = 30000;
+
     DesktopScript();
     ~DesktopScript() override;
 
-    // Waits until `state` holds, for at most `timeoutMs`; the script fails when it doesn't.
-    DesktopScript& waitFor(const QString& what, std::function<bool()> state, int timeoutMs = 5000);
+    // Waits until `state` holds; the script fails when it doesn't within `timeoutMs`. The wait ends
+    // as soon as the state holds: the default is only a guard against a hang, long enough for the
+    // slowest machine (a loaded one takes seconds to frame and focus a window).
+    DesktopScript& waitFor(const QString& what, std::function<bool()> state, int timeoutMs = kHangGuardMs);
     // Real key presses (xdotool key names: "Return", "F2", "alt+c"), one after another.
     DesktopScript& keys(const QStringList& names);
     // Real typing, character by character.
@@ -42,7 +46,7 @@ public:
     // Runs the steps; true when every step ran. When a wait times out the script stops, closes the
     // modal windows still open (so the test can go on) and failure() tells which wait and what the
     // desktop showed then.
-    bool run(int timeoutMs = 60000);
+    bool run(int timeoutMs = 8 * kHangGuardMs);
     QString failure() const { return m_failure; }
 
     // What the application shows now: the active window, the focused control, the modal window.

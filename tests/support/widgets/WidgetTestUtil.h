@@ -2,6 +2,7 @@
 // Widget helpers shared by the window tests: letting queued work run, acting on a modal window or
 // popup menu that a call under test opens, a shown and active host window, typing, and reading the
 // text of PDF output.
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMenu>
 #include <QProcess>
@@ -22,6 +23,28 @@ inline void pump()
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
     }
+}
+
+// How long a wait for the program may take before the test calls it hung: long enough for any
+// machine, however loaded. A wait ends as soon as what it waits for holds; only a fault reaches this.
+constexpr int kHangGuardMs = 30000;
+
+// Lets the event loop run until `state` holds; false when it never did (a hang).
+inline bool waitUntil(const std::function<bool()>& state, int hangGuardMs = kHangGuardMs)
+{
+    return QTest::qWaitFor(state, hangGuardMs);
+}
+
+// A button's access key (Alt+letter) shows the button pressed for a moment and clicks it from a
+// timer. Lets the event loop run until no button is held down any more: the click and what it runs
+// are over. Returns at once when no key pressed a button.
+inline bool waitForKeyClicks()
+{
+    return waitUntil([] {
+        for (QWidget* w : QApplication::allWidgets())
+            if (auto* b = qobject_cast<QAbstractButton*>(w); b && b->isDown()) return false;
+        return true;
+    });
 }
 
 // Runs `act` on the modal popup of type T once it is open (the popup's own loop runs it).
