@@ -226,7 +226,8 @@ TEST_F(WindowOpen, KeysTypedAsAWindowOpensReachItsFirstField)
                 return pay && pay->isActiveWindow();
             });
         ASSERT_TRUE(clerk.run()) << qPrintable(clerk.failure());
-        QTest::qWait(300);
+        // The keys held for the window come in one after another: waited for, not for a time.
+        QTest::qWaitFor([&pay] { return !pay || pay->htField[0]->Text().size() >= 4; }, DesktopScript::kHangGuardMs);
         ASSERT_TRUE(pay);
         EXPECT_EQ(pay->htField[0]->Text().toStdString(), "1234") << qPrintable(DesktopScript::describeFocus());
         delete pay.data();   // not the clerk's close: no question
@@ -249,7 +250,10 @@ TEST_F(WindowOpen, KeysTypedAsAWindowOpensReachItsFirstField)
             .keys({QStringLiteral("Return"), QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7"), QStringLiteral("8")})
             .waitFor(QStringLiteral("the day editor active"), [] { return DesktopScript::activeModal<FrmTool_SCED_sub>(); })
             .then([&typed] {
-                QTest::qWait(300);
+                QTest::qWaitFor([] {
+                    auto* d = DesktopScript::activeModal<FrmTool_SCED_sub>();
+                    return !d || d->txtMemo->toPlainText().size() >= 4;
+                }, DesktopScript::kHangGuardMs);
                 if (auto* d = DesktopScript::activeModal<FrmTool_SCED_sub>()) {
                     typed = d->txtMemo->toPlainText();
                     d->QDialog::done(QDialog::Rejected);   // not the clerk's close: no question
