@@ -56,11 +56,9 @@ double RecalcBonusIncomeTax(double amount, long staffCode)
     }
     if (poptax == 0) return 0;
     const int familyCount = kw::pay::IncomeTaxFamilyCount(wife, family, children);
-    try {
-        return kw::pay::LookupTableIncomeTax(amount, familyCount);
-    } catch (const kw::db::DbException&) {
-        return kw::pay::IncomeTaxBracketExtra(amount);   // no tax table: the table part counts as 0
-    }
+    // A table without the row of the amount (cut short, emptied) is no tax of 0: the look-up's
+    // failure, which names the table, the amount and the file, goes to the caller.
+    return kw::pay::LookupTableIncomeTax(amount, familyCount);
 }
 
 } // namespace kw::reports

@@ -17,8 +17,9 @@ bool HasPrevMonthPay(long staffCode, const QString& payMonth, double amount);
 
 // Monthly income tax of amount for one employee from the simplified table, through the pay
 // engine's own look-up (kw::pay::LookupTableIncomeTax): 0 when the employee is not subject to income
-// tax; a missing table row, or no tax table, counts as 0 for the table part. Throws kw::db::DbException when the
-// employee row cannot be read.
+// tax. Throws kw::db::DbException when the employee row cannot be read, and, as the look-up does,
+// when the tax table is not open or has no row for the amount (its words name the table, the amount
+// and the file).
 double RecalcBonusIncomeTax(double amount, long staffCode);
 
 } // namespace kw::reports

@@ -16,6 +16,8 @@
 #include "platform/chart/ChartControl.h"
 #include "platform/print/Printer.h"
 #include "core/db/modMDB_Func.h"
+#include "core/db/modTaxDB.h"
+#include <sqlite3.h>
 #include "platform/spread/fpSpread.h"
 #include "reports/ui/FrmGraph1.h"
 #include "reports/ui/Install.h"
@@ -114,6 +116,56 @@ TEST(PayStatsWindows, DetailGroupsByEmployeeAndMonth)
     // "공제합계 0 만 보기" leaves nothing here: no rows, no total row.
     w.cmbTotZero->setCurrentIndex(2);
     EXPECT_EQ(g.maxRows(), 0);
+}
+
+// The one company's bonus recompute takes the income tax of the pay from the tax table. A table cut
+// short below the pay's band gives no tax of 0: one box names the table, the pay and the file, and
+// the list shows no row rather than a month with its income tax left out.
+TEST(PayStatsWindows, DetailBonusRecomputeRefusesAPayTheTaxTableHasNoRowFor)
+{
+    TestEnv env(true);
+    env.setToday(QDate(2024, 3, 5));
+    g_sBizNo = QStringLiteral("000-00-00000");   // the one company: the recompute is offered and ticked
+    const long kim = PaySeed::staff("김철수");
+    PaySeed::Pay p;
+    p.staffCode = kim;
+    p.sdate = "2024-01";
+    p.basicost = 3000000;
+    p.sacost = 500000;
+    p.tocost = 3500000;
+    p.gocost = 150000;
+    p.recost = p.tocost - p.gocost;
+    p.lines = {{2, 100000, 1, 0, 4.75}, {5, 50000, 1, 0}};
+    PaySeed::pay(p);
+    const double tableTax =
+        GetTaxSQLValue(QStringLiteral("SELECT tax1 FROM incometax WHERE downcost > 3500 ORDER BY code LIMIT 1")).toDouble();
+    ASSERT_GT(tableTax, 0);
+    {
+        frmPaylist2 w;
+        ASSERT_TRUE(w.Check1[2]->isChecked());
+        w.show();
+        w.btnQuery->click();
+        ASSERT_EQ(w.spList->maxRows(), 2);   // the month and [합 계]
+        EXPECT_EQ(cell(*w.spList, 14, 1).toDouble(), tableTax);
+    }
+    // The tax file's income-tax table cut short below 2,500,000 won.
+    const QString taxFile = env.dataFolder() + QStringLiteral("/dbTaxList.mdb");
+    DBTax_Close();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(taxFile.toUtf8().constData(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "DELETE FROM incometax WHERE upcost >= 2500", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    ASSERT_TRUE(DBTax_Open());
+    env.boxes().clear();
+    frmPaylist2 w;
+    w.show();
+    w.btnQuery->click();
+    EXPECT_EQ(w.spList->maxRows(), 0);
+    ASSERT_EQ(env.boxes().count(), 1);
+    EXPECT_TRUE(env.boxes().last().text.contains(QStringLiteral("incometax"))) << env.boxes().last().text.toStdString();
+    EXPECT_TRUE(env.boxes().last().text.contains(QStringLiteral("3,500,000"))) << env.boxes().last().text.toStdString();
+    EXPECT_TRUE(env.boxes().last().text.contains(taxFile)) << env.boxes().last().text.toStdString();
+    g_sBizNo.clear();
 }
 
 TEST(PayStatsWindows, LinesPopup)

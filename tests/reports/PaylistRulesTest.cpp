@@ -4,10 +4,12 @@
 #include "builders/PayListBuilders.h"
 #include "core/db/modMDB_Func.h"
 #include "core/db/modTaxDB.h"
+#include "platform/db/DbError.h"
 #include "reports/PaylistQuery.h"
 #include "reports/modPaylist.h"
 #include "pay/modPayCalc.h"
 #include "core/text/modRound.h"
+#include <QFile>
 #include <QSet>
 #include <sqlite3.h>
 #include <gtest/gtest.h>
@@ -328,6 +330,32 @@ TEST(PaylistShared, RecalcBonusIncomeTax)
         EXPECT_DOUBLE_EQ(RecalcBonusIncomeTax(c.amount, *c.staff), c.tax) << c.amount;
         EXPECT_DOUBLE_EQ(RecalcBonusIncomeTax(c.amount, *c.staff), c.tax) << "again: " << c.amount;
     }
+    // A table cut short below the amount's band has no tax for it, never a tax of 0: the look-up's
+    // words name the table, the amount and the file.
+    DBTax_Close();
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open((env.dataFolder() + QStringLiteral("/dbTaxList.mdb")).toUtf8().constData(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, "DELETE FROM incometax WHERE upcost >= 2500", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    }
+    ASSERT_TRUE(env.openTaxDb());
+    EXPECT_DOUBLE_EQ(RecalcBonusIncomeTax(1'237'000, single), 3480);
+    for (const double amount : {3'000'000.0, 10'000'000.0, 20'000'000.0}) {
+        try {
+            const double tax = RecalcBonusIncomeTax(amount, taxed);
+            ADD_FAILURE() << amount << " gave " << tax;
+        } catch (const kw::db::DbException& e) {
+            EXPECT_TRUE(e.error().description.contains(QStringLiteral("incometax"))) << e.error().description.toStdString();
+        }
+    }
+    EXPECT_DOUBLE_EQ(RecalcBonusIncomeTax(3'000'000, free), 0);   // no income tax: no table read
+    DBTax_Close();
+    QFile::remove(env.dataFolder() + QStringLiteral("/dbTaxList.mdb"));
+    ASSERT_TRUE(QFile::copy(TestEnv::templateFolder() + QStringLiteral("/dbTaxList.mdb"), env.dataFolder() + QStringLiteral("/dbTaxList.mdb")));
+    QFile(env.dataFolder() + QStringLiteral("/dbTaxList.mdb")).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    ASSERT_TRUE(env.openTaxDb());
+
     // The engine's look-up gives the same figure for the same family count.
     EXPECT_EQ(kw::pay::LookupTableIncomeTax(1'237'000, 1), 3480);
     EXPECT_EQ(kw::pay::LookupTableIncomeTax(1'267'000, 1), 4010);

@@ -17,6 +17,7 @@
 #include "grid/print/cFpPreview.h"
 #include "grid/print/modExcel_sp.h"
 #include "platform/os/Clock.h"
+#include "platform/db/DbError.h"
 #include "platform/settings/Registry.h"
 #include "platform/spread/fpSpread.h"
 #include "reports/PayDetail.h"
@@ -172,16 +173,23 @@ void frmPaylist2::RefreshPayDetail()
         if (isVisible()) ShowFloatMsg(QStringLiteral("검색된 결과가 없습니다."), 500);
     } else {
         const auto lines = LoadStatutoryLines(records);
-        IncomeTaxFn tax = [this](double amount, long staff) {
-            try {
-                return RecalcBonusIncomeTax(amount, staff);
-            } catch (const std::exception& e) {
-                ShowProcError(e, QStringLiteral("RefreshPayDetail"), objectName(), QStringLiteral("Form"));
-                return 0.0;
-            }
-        };
-        for (int i = 0; i < records.size(); ++i) {
-            const PayDetailRow row = ComputePayDetailRow(records[i], lines.value(records[i].payCode), o, tax);
+        // Every row is computed before the grid shows any. A bonus recompute whose income tax the
+        // tax table can't give (no row for the amount, the employee unreadable) shows no figure in
+        // its place: one box says why and the list stays empty.
+        QVector<PayDetailRow> rows;
+        rows.reserve(records.size());
+        try {
+            const IncomeTaxFn tax = [](double amount, long staff) { return RecalcBonusIncomeTax(amount, staff); };
+            for (const PaylistRecord& rec : records) rows.push_back(ComputePayDetailRow(rec, lines.value(rec.payCode), o, tax));
+        } catch (const kw::db::DbException& e) {
+            rows.clear();
+            g.setMaxRows(0);
+            g.setReDraw(true);
+            ShowWarning(e.error().description);
+            return;
+        }
+        for (int i = 0; i < rows.size(); ++i) {
+            const PayDetailRow& row = rows[i];
             const int r = i + 1;
             g.setText(3, r, row.month);
             g.setText(1, r, row.dept);
