@@ -15,6 +15,7 @@ class cFpPreview;
 struct ErrState {
     int number = 0;
     QString description;
+    QString fileInTheWay;   // the database's file that is no plain file, when that was the failure
 };
 
 namespace kw {

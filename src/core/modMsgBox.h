@@ -6,6 +6,7 @@
 #include <exception>
 
 class QWidget;
+namespace kw::db { struct DbError; }
 
 void ShowInfo(const QString& message, const QString& caption = QString());
 void ShowWarning(const QString& message, const QString& caption = QString());
@@ -28,11 +29,20 @@ void ShowError(const QString& context);
 ErrState& Err();
 void SetErr(int number, const QString& description);
 void SetErr(const std::exception& e);   // DbException keeps its number; other failures get 5
+void SetErr(const kw::db::DbError& e);
 void ClearErr();
+
+// A file of a database that is no plain file (a named pipe at a journal's place) stops every read
+// and write of the action that meets it: one box tells it, the first; true for that one. The action
+// lasts until the program waits for the clerk again (its event loop waits with no box open), so
+// the code lists of a window, the queries of a refresh, the statements of a save and the handlers
+// after them show no second box for it.
+bool FirstTellingInAction(const QString& fileInTheWay);
 
 // The common error box of a procedure's error handler:
 // "Error <number> (<description>) in procedure <proc> of <kind> <module>".
-// kind is "Module", "Form", "Class Module" or "User Control".
+// kind is "Module", "Form", "Class Module" or "User Control". A file in the way of the database is
+// told in the clerk's words alone, once an action (the number goes to the error log).
 void ShowProcError(const QString& proc, const QString& module, const QString& kind = QStringLiteral("Module"));
 void ShowProcError(const std::exception& e, const QString& proc, const QString& module,
                    const QString& kind = QStringLiteral("Module"));

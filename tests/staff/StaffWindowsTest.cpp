@@ -49,6 +49,18 @@ void focus(HCText* box)
 
 QString value(const QString& sql) { return GetSQLValue(sql).toString(); }
 
+// Each file of the data folder by name, with a hash of its bytes.
+QMap<QString, QByteArray> dataFolderHashes(const QString& folder)
+{
+    QMap<QString, QByteArray> hashes;
+    for (const QFileInfo& fi : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden)) {
+        QFile f(fi.absoluteFilePath());
+        hashes[fi.fileName()] = f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256)
+                                                             : QByteArray("unreadable");
+    }
+    return hashes;
+}
+
 class StaffWindows : public ::testing::Test {
 protected:
     TestEnv env{true};
@@ -456,16 +468,7 @@ TEST_F(StaffWindows, AJournalPlaceThatIsNoFileStopsTheSearchWithOneBox)
                             QStringLiteral("-journal");
     const QString pipe = QDir(env.homeFolder()).filePath(QStringLiteral("pipe"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
-    const auto dataFolder = [&] {
-        QMap<QString, QByteArray> hashes;
-        for (const QFileInfo& fi : QDir(env.dataFolder()).entryInfoList(QDir::Files | QDir::Hidden)) {
-            QFile f(fi.absoluteFilePath());
-            hashes[fi.fileName()] = f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256)
-                                                                 : QByteArray("unreadable");
-        }
-        return hashes;
-    };
-    const auto before = dataFolder();
+    const auto before = dataFolderHashes(env.dataFolder());
     QApplication::setActiveWindow(list->window());
     list->spList->setFocus();
     pump();
@@ -490,13 +493,85 @@ TEST_F(StaffWindows, AJournalPlaceThatIsNoFileStopsTheSearchWithOneBox)
         ASSERT_TRUE(run.ended) << "the search waited on the journal's place";
         EXPECT_EQ(run.exitCode, 0) << run.said.constData();
         QFile::remove(journal);
-        EXPECT_EQ(dataFolder(), before);
+        EXPECT_EQ(dataFolderHashes(env.dataFolder()), before);
     }
     env.boxes().clear();
     QTest::keyClick(list->spList, Qt::Key_F5);
     pump();
     EXPECT_EQ(env.boxes().count(), 0);
     EXPECT_EQ(list->spList->maxRows(), 2);
+    delete main;
+    pump();
+    kw::ui::setMainWindowFactory({});
+}
+
+// The same file in the way of every read of one key press is told once: F2 reads the editor's three
+// code lists (부서, 직위, 사원구분) and each stops on the journal's place. One box names it, the
+// editor opens with empty lists as a failed list leaves them; a name typed there and left is the
+// next action, whose duplicate check stops on it too: one box again, in the clerk's words alone.
+// The data folder stays as it was, and F2 opens the editor with its lists once the thing is gone.
+TEST_F(StaffWindows, F2WithTheJournalPlaceTakenShowsOneBoxForTheFile)
+{
+    Seed::department(QStringLiteral("Sales"));
+    frmMain* main = nullptr;
+    auto* list = OpenFromMenu<frmStaff>(main, kw::staff::install, QStringLiteral("mnuBasic_Staff"));
+    ASSERT_NE(list, nullptr);
+    const QString journal = QFileInfo(QDir(env.dataFolder()).filePath(QStringLiteral("dbMain.mdb"))).canonicalFilePath() +
+                            QStringLiteral("-journal");
+    const auto before = dataFolderHashes(env.dataFolder());
+    QApplication::setActiveWindow(list->window());
+    list->spList->setFocus();
+    pump();
+    // The editor opens in its own loop: there the boxes of F2 are counted, its lists read, a name
+    // typed and left (with the pipe in place), and the editor closed.
+    struct Seen {
+        int boxesOfF2 = -1;
+        int boxesOfName = -1;
+        int lists = -1;
+    };
+    const auto inEditor = [this](Seen* seen, bool typeAName) {
+        kwtest::onNextModal<frmStaff_sub>([this, seen, typeAName](frmStaff_sub* ed) {
+            seen->boxesOfF2 = env.boxes().count();
+            seen->lists = ed->cmbStation->count() + ed->cmbPromotion->count() + ed->cmbGubun->count();
+            if (typeAName) {
+                kwtest::untilTheLoopWaits();   // the clerk reads the box, then types
+                focus(ed->htField[2]);
+                kwtest::typeKeys(QStringLiteral("Kim"));
+                focus(ed->htField[13]);
+                seen->boxesOfName = env.boxes().count() - seen->boxesOfF2;
+                env.boxes().queue(kw::ui::vbYes);   // the typing is dropped as the editor closes
+            }
+            QTest::mouseClick(ed->btnClose, Qt::LeftButton);
+        });
+    };
+    const ChildRun run = runInChild([&](QByteArray& said) {
+        if (::mkfifo(QFile::encodeName(journal).constData(), 0600) != 0) return 1;
+        env.boxes().clear();
+        const kwtest::NoPainting noPainting;   // the editor's loop runs here
+        Seen seen;
+        inEditor(&seen, true);
+        QTest::keyClick(list->spList, Qt::Key_F2);
+        said += "boxes of F2: " + QByteArray::number(seen.boxesOfF2) + ", of the name: " +
+                QByteArray::number(seen.boxesOfName) + ", lists: " + QByteArray::number(seen.lists) + "\n";
+        for (const ShownBox& box : env.boxes().shown()) said += box.text.toUtf8() + "\n--\n";
+        const QList<ShownBox>& shown = env.boxes().shown();
+        const bool told = seen.boxesOfF2 == 1 && seen.boxesOfName == 1 && shown.size() >= 2 &&
+                          shown[0].text.contains(QStringLiteral("이름 있는 파이프가 있어")) &&
+                          shown[0].text.endsWith(journal) && shown[1].text == shown[0].text;
+        return told && seen.lists == 0 ? 0 : 2;
+    }, 20);
+    ASSERT_TRUE(run.ended) << "F2 waited on the journal's place";
+    EXPECT_EQ(run.exitCode, 0) << run.said.constData();
+    QFile::remove(journal);
+    EXPECT_EQ(dataFolderHashes(env.dataFolder()), before);
+
+    env.boxes().clear();
+    Seen seen;
+    inEditor(&seen, false);
+    QTest::keyClick(list->spList, Qt::Key_F2);
+    pump();
+    EXPECT_EQ(env.boxes().count(), 0);
+    EXPECT_GT(seen.lists, 3);   // the reserved rows of the three lists and the department Sales
     delete main;
     pump();
     kw::ui::setMainWindowFactory({});

@@ -112,6 +112,7 @@ QString StatementFailureText(const DbError& e)
 
 void ShowStatementFailure(const DbError& e)
 {
+    if (!FirstTellingInAction(e.fileInTheWay)) return;
     ui::msgBox(StatementFailureText(e), ui::Buttons::OK, ui::Icon::None, QString());
 }
 
@@ -130,7 +131,7 @@ void ShowConnectFailure(const DbError& e)
 
 void ReportSQLFailure(const DbError& e, const QString& sql, bool quiet, QTextStream* errorFile)
 {
-    SetErr(e.number, e.description);
+    SetErr(e);
     if (!quiet) ShowStatementFailure(e);
     // One line per failure: the reader counts the lines, and descriptions and statements may span
     // several lines.
@@ -209,8 +210,16 @@ long ExecuteSQL(const QString& sql, bool quiet, bool raise, QTextStream* errorFi
 
 void ShowOpenRecordsetError(const DbError& e, const QString& sql, bool mainConnection)
 {
-    SetErr(e.number, e.description);
+    SetErr(e);
+    if (!FirstTellingInAction(e.fileInTheWay)) return;
     QString text, title;
+    if (!e.fileInTheWay.isEmpty()) {
+        // The clerk's words name the file and what to do: the query stays in the error log.
+        WriteErrorLog(QStringLiteral("SQL"), QString::number(e.number) + QStringLiteral(": ") + e.description +
+                                                 QStringLiteral("\t") + sql);
+        ui::msgBox(e.description, ui::Buttons::OK, ui::Icon::Information, QStringLiteral("ERROR"));
+        return;
+    }
     switch (e.number) {
     case kw::db::errObjectNotSet:
         text = QStringLiteral("Data Base MDB가 선언되지 않았습니다.\r") + sql;

@@ -86,7 +86,7 @@ DbError mapSqliteError(sqlite3* db, int rc, const QString& sql)
 {
     // A file SQLite would not open because it is no plain file: named, whatever code that gave.
     if (const QString refused = takeRefusedFile(db, stoppedWorkText(), QStringLiteral("다시 하세요.")); !refused.isEmpty())
-        return {errFail, refused, true};
+        return {errFail, refused, true, fileNamedIn(refused)};
     DbError e;
     const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
     // The failures a clerk can meet read in Korean with what to do; the engine's text stays as the detail.
@@ -164,7 +164,7 @@ bool Connection::openWith(const QString& path, int flags, bool readOnly, DbError
         // A file in the way of the open (the database's place, or a journal the first read looks for).
         QString refused = takeRefusedFile(db, stoppedOpenText(), QStringLiteral("다시 시작하세요."));
         if (refused.isEmpty()) refused = takeRefusedFile(path, stoppedOpenText(), QStringLiteral("다시 시작하세요."));
-        if (err) *err = refused.isEmpty() ? mapSqliteError(db, rc, QString()) : DbError{errFail, refused, true};
+        if (err) *err = refused.isEmpty() ? mapSqliteError(db, rc, QString()) : DbError{errFail, refused, true, fileNamedIn(refused)};
         sqlite3_close(db);
         return false;
     }

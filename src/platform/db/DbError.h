@@ -23,6 +23,10 @@ struct DbError {
     // The description names the cause in the clerk's words with what to do (a full disk, a read-only
     // file...): a box shows it as it stands and the number goes to the log only.
     bool worded = false;
+    // The file SQLite was kept from opening because it is no plain file (a named pipe at a journal's
+    // place...), which the description names; empty for every other failure. One action that meets
+    // the same file again and again tells it once.
+    QString fileInTheWay;
     bool isError() const { return number != 0; }
 };
 
@@ -30,7 +34,7 @@ struct DbError {
 class DbException : public std::runtime_error {
 public:
     DbException(int number, const QString& description)
-        : std::runtime_error(description.toStdString()), m_error{number, description} {}
+        : std::runtime_error(description.toStdString()), m_error{number, description, false, {}} {}
     explicit DbException(const DbError& e) : std::runtime_error(e.description.toStdString()), m_error(e) {}
     int number() const { return m_error.number; }
     QString description() const { return m_error.description; }

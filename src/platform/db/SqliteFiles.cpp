@@ -150,6 +150,8 @@ QString fileInTheWayText(const QString& database, const QString& file, mode_t fo
     return text + again + QStringLiteral("\r\n") + file;
 }
 
+QString fileNamedIn(const QString& told) { return told.section(QStringLiteral("\r\n"), -1); }
+
 QString takeRefusedFile(sqlite3* db, const QString& stopped, const QString& again)
 {
     if (!db || t_refused.path.isEmpty()) return QString();

@@ -38,6 +38,9 @@ QString takeRefusedFile(sqlite3* db, const QString& stopped, const QString& agai
 // The same for the database at `path` that could not be opened.
 QString takeRefusedFile(const QString& path, const QString& stopped, const QString& again);
 
+// The file a text of fileInTheWayText names (its last line).
+QString fileNamedIn(const QString& told);
+
 // The words of a refusal while a database is open (a read or a write that stopped).
 inline QString stoppedWorkText() { return QStringLiteral("데이터를 읽거나 저장할 수 없습니다."); }
 inline QString stoppedOpenText() { return QStringLiteral("데이터베이스를 열 수 없습니다."); }

@@ -7,6 +7,7 @@ MsgBoxHandler g_presenter;
 FocusKeeper g_focusKeeper;
 QString g_defaultTitle;
 StoppableRun* g_run = nullptr;
+int g_showing = 0;
 
 // The answer a box gives when the clerk keeps its own buttons' "no": No for a question, OK (or its
 // default) for the others.
@@ -61,7 +62,14 @@ int msgBox(const MsgBoxRequest& request)
     // A stopped run shows no more boxes.
     if (g_run && g_run->stopped()) return keepingAnswer(r);
     const MsgBoxRequest shown = g_run ? g_run->offerStop(r) : r;
-    int answer = g_handler ? g_handler(shown) : g_presenter ? g_presenter(shown) : defaultAnswer(shown);
+    int answer = 0;
+    {
+        struct Showing {
+            Showing() { ++g_showing; }
+            ~Showing() { --g_showing; }
+        } showing;
+        answer = g_handler ? g_handler(shown) : g_presenter ? g_presenter(shown) : defaultAnswer(shown);
+    }
     if (g_run) answer = g_run->answerFor(r, answer);
     if (giveBack) giveBack();
     return answer;
@@ -76,6 +84,8 @@ int msgBox(const QString& text, Buttons buttons, Icon icon, const QString& title
     r.title = title;
     return msgBox(r);
 }
+
+int boxesShowing() { return g_showing; }
 
 void setDefaultTitle(const QString& title) { g_defaultTitle = title; }
 QString defaultTitle() { return g_defaultTitle; }

@@ -32,6 +32,9 @@ int msgBox(const MsgBoxRequest& request);
 int msgBox(const QString& text, Buttons buttons = Buttons::OK, Icon icon = Icon::None,
            const QString& title = QString());
 
+// How many boxes are being shown right now (a box's own loop runs while it waits for its answer).
+int boxesShowing();
+
 // The answer of the box's default button (what Enter gives).
 int defaultAnswer(const MsgBoxRequest& request);
 

@@ -3,7 +3,9 @@
 // popup menu that a call under test opens, a shown and active host window, typing, and reading the
 // text of PDF output.
 #include <QAbstractButton>
+#include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QEventLoop>
 #include <QMenu>
 #include <QProcess>
 #include <QRegularExpression>
@@ -46,6 +48,30 @@ inline bool waitForKeyClicks()
         return true;
     });
 }
+
+// Runs the event loop until it waits for input, as it does between two key presses of a clerk
+// (pump() runs the queued work without ever waiting).
+inline void untilTheLoopWaits()
+{
+    QEventLoop loop;
+    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &loop,
+                     &QEventLoop::quit);
+    loop.exec();
+}
+
+// Paints nothing while it lives: an application-wide filter drops the expose, update and paint
+// events. For a loop run in a child forked from a test process that painted already: the painting
+// threads stayed with the parent, and a paint that hands work to them would wait for good.
+class NoPainting : public QObject {
+public:
+    NoPainting() { QCoreApplication::instance()->installEventFilter(this); }
+    ~NoPainting() override { QCoreApplication::instance()->removeEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        const QEvent::Type t = e->type();
+        return t == QEvent::Expose || t == QEvent::UpdateRequest || t == QEvent::UpdateLater || t == QEvent::Paint;
+    }
+};
 
 // Runs `act` on the modal popup of type T once it is open (the popup's own loop runs it).
 template <typename T>
