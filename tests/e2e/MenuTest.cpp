@@ -1,11 +1,15 @@
 // Every item of the main window's menu, after the start-up's installs: enabled, and its click opens
 // its window, runs its dialog or hands over to its outside program (recorded, not started).
+#include "ChildRun.h"
 #include "E2EFixture.h"
 #include "platform/settings/IniFile.h"
 #include "shell/modBackUp.h"
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
+#include <sys/stat.h>
 
 namespace {
 using kwe2e::ModalWatcher;
@@ -158,3 +162,42 @@ TEST(MainMenuTable, CoversEveryItem)
     EXPECT_TRUE(missing.isEmpty()) << missing.join(',').toStdString();
 }
 } // namespace
+
+// The windows that read the main database as they open, opened with a named pipe at its journal's
+// place: every read stops on it, and the opening (one click) shows one box naming it, in the
+// clerk's words, however many lists and queries the window fills. In a child, so that a read that
+// waited for good ends it.
+class JournalPlaceTaken : public MenuItemTest {};
+
+TEST_P(JournalPlaceTaken, OpeningTheWindowShowsOneBoxNamingTheFile)
+{
+    const ItemCase& c = GetParam();
+    QAction* item = main->menuItem(c.item);
+    ASSERT_NE(item, nullptr);
+    const QString journal = QFileInfo(QDir(env->dataFolder()).filePath(QStringLiteral("dbMain.mdb"))).canonicalFilePath() +
+                            QStringLiteral("-journal");
+    const ChildRun run = runInChild([&](QByteArray& said) {
+        if (::mkfifo(QFile::encodeName(journal).constData(), 0600) != 0) return 1;
+        env->boxes().clear();
+        const kwtest::NoPainting noPainting;   // the child has none of the painting threads
+        click(item);
+        kwtest::pump();
+        for (const ShownBox& box : env->boxes().shown()) said += box.text.toUtf8() + "\n--\n";
+        const QList<ShownBox>& shown = env->boxes().shown();
+        return kwe2e::visibleWindow(U(c.what)) && shown.size() == 1 &&
+                       shown[0].text.contains(U("이름 있는 파이프가 있어")) && shown[0].text.endsWith(journal)
+                   ? 0
+                   : 2;
+    }, 20);
+    QFile::remove(journal);
+    ASSERT_TRUE(run.ended) << "the opening waited on the journal's place";
+    EXPECT_EQ(run.exitCode, 0) << run.said.constData();
+}
+
+const ItemCase kReadingWindows[] = {
+    {"mnuPays_Count", Opens::Window, "frmPay"},         {"mnuPays_List", Opens::Window, "frmPaylist"},
+    {"mnuPays_List3", Opens::Window, "frmPaylist3"},    {"mnuPays_Total", Opens::Window, "frmTotalList"},
+    {"mnuPays_List2", Opens::Window, "frmPaylist2"},    {"mnuSchedule", Opens::Window, "FrmTool_SCED"},
+    {"mnuCashbook", Opens::Window, "frmCashbook"},      {"mnuSMS", Opens::Window, "frmSMS"},
+};
+INSTANTIATE_TEST_SUITE_P(ReadingWindows, JournalPlaceTaken, ::testing::ValuesIn(kReadingWindows));
