@@ -1,4 +1,5 @@
 // Statement execution, recordsets, counts, next codes, the delete guard and the options table.
+#include "ChildRun.h"
 #include "TestEnv.h"
 #include "core/db/modMDB_Func.h"
 #include "core/modGlobal.h"
@@ -7,10 +8,14 @@
 #include "core/text/modCodec.h"
 #include "core/ui/modMsgBox.h"
 #include "platform/settings/Registry.h"
+#include <QAbstractEventDispatcher>
 #include <QDir>
+#include <QEventLoop>
+#include <QFileInfo>
 #include <QFile>
 #include <QTextStream>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace kw::ui;
 
@@ -214,4 +219,53 @@ TEST_F(DataAccess, ConnectFailureBox)
     EXPECT_TRUE(env.boxes().last().text.startsWith(QString::fromUtf8("DB 연결 실패\r\n")));
     EXPECT_EQ(BuildConnectionString("a.mdb", ""), "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=a.mdb");
     EXPECT_EQ(BuildConnectionString("a.mdb", "pw"), "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=a.mdb;Jet OLEDB:Database Password=pw");
+}
+
+// A named pipe at the journal's place stops every read and write. The statements and queries of one
+// action show one box for it, in the clerk's words (no number, no query); the procedure box and
+// ShowError of the callers after it show none. Once the program has waited for the clerk, the next
+// action tells it again, each box with the same words. In a child, so that a wait for good ends it.
+TEST_F(DataAccess, AFileInTheWayIsToldOncePerAction)
+{
+    const QString journal = QFileInfo(env.dataFolder() + "/dbMain.mdb").canonicalFilePath() + "-journal";
+    const auto waitForTheClerk = [] {
+        QEventLoop loop;
+        QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &loop,
+                         &QEventLoop::quit);
+        loop.exec();
+    };
+    const auto procedureFails = [] {
+        try {
+            GetSQLValue("SELECT COUNT(*) FROM t_codes");
+        } catch (const std::exception& e) {
+            ShowProcError(e, "CountCodes", "modTest");
+        }
+    };
+    const ChildRun run = runInChild([&](QByteArray& said) {
+        if (::mkfifo(QFile::encodeName(journal).constData(), 0600) != 0) return 1;
+        RecordsetPtr rs;
+        const bool failed = OpenRecordset(rs, "SELECT * FROM t_codes") == -1 &&
+                            ExecuteSQL("INSERT INTO t_codes (hname) VALUES ('a')") == 0;
+        procedureFails();
+        ShowError(QString::fromUtf8("프로그램 수행도중 오류가 발생했습니다."));
+        const int boxesOfOneAction = env.boxes().count();
+        waitForTheClerk();
+        procedureFails();
+        waitForTheClerk();
+        ShowError(QString::fromUtf8("프로그램 수행도중 오류가 발생했습니다."));
+        waitForTheClerk();
+        ExecuteSQL("INSERT INTO t_codes (hname) VALUES ('a')");
+        said += "boxes of one action: " + QByteArray::number(boxesOfOneAction) + "\n";
+        for (const ShownBox& box : env.boxes().shown()) said += box.title.toUtf8() + ": " + box.text.toUtf8() + "\n--\n";
+        const QList<ShownBox>& shown = env.boxes().shown();
+        if (!failed || boxesOfOneAction != 1 || shown.size() != 4) return 2;
+        if (!shown[0].text.contains(QString::fromUtf8("이름 있는 파이프가 있어")) || !shown[0].text.endsWith(journal)) return 3;
+        for (const ShownBox& box : shown)
+            if (box.text != shown[0].text) return 4;
+        return shown[2].title == QString::fromUtf8("오류") ? 0 : 5;
+    });
+    QFile::remove(journal);
+    ASSERT_TRUE(run.ended) << "a statement waited on the journal's place";
+    EXPECT_EQ(run.exitCode, 0) << run.said.constData();
+    EXPECT_EQ(GetRecordCount("t_codes", QString()), 0);
 }
