@@ -7,6 +7,7 @@
 #include "OfficeFixtures.h"
 #include "MainWindowWith.h"
 #include "TestEnv.h"
+#include "WidgetTestUtil.h"
 #include "builders/CashBookBuilders.h"
 #include "core/db/modMDB_Func.h"
 #include "office/CashBook.h"
@@ -39,6 +40,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <QDir>
+#include <QFileInfo>
+#include <functional>
+#include <sqlite3.h>
+#include <sys/stat.h>
 
 using kw::spread::fpSpread;
 using C = frmCashbook::Col;
@@ -1004,4 +1010,79 @@ TEST_F(CashBookWindow, TheTitleBoxAsksBeforeAClosingDropsATypedName)
     EXPECT_TRUE(closed);
     EXPECT_EQ(env.boxes().count(), boxes);
     p.btnClose->click();
+}
+
+// A write of the grid that the database refuses (an amount, a title, a new entry, a deletion) stops
+// with the one error box under the handler's words, whatever refused it: a named pipe put at the
+// main database's journal place (the box names it) or a statement the database aborts. The entries
+// stay as stored and the grid shows them so; once the cause is gone the same typing is stored.
+TEST_F(CashBookWindow, AWriteTheDatabaseRefusesShowsOneBox)
+{
+    Seed::account(QStringLiteral("매입"), 1);
+    const long code = Seed::cashEntry(QStringLiteral("2027-02-03"), QStringLiteral("매출"), 1000, 0);
+    open();
+    ASSERT_EQ(g->maxRows(), 3);
+    const QString journal = QFileInfo(QDir(env.dataFolder()).filePath(QStringLiteral("dbMain.mdb"))).canonicalFilePath() +
+                            QStringLiteral("-journal");
+    const QString stored = QStringLiteral("SELECT AcntName || ' ' || income FROM cashbook WHERE code = %1").arg(code);
+    const struct {
+        const char* what;
+        std::function<void()> act;
+        int questions;   // asked before the write
+    } writes[] = {
+        {"an amount", [&] { at(C::colIncome, 2); typeText(QStringLiteral("1500")); press(Qt::Key_Tab); }, 0},
+        {"a title", [&] { at(C::colAcnt, 2); typeText(QStringLiteral("매입")); press(Qt::Key_Tab); }, 0},
+        {"a new entry", [&] { at(C::colAcnt, 3); typeText(QStringLiteral("매입")); press(Qt::Key_Tab); }, 0},
+        {"a deletion", [&] { at(C::colDetail, 2); env.boxes().queue(kw::ui::vbYes); press(Qt::Key_F4); }, 1},
+    };
+    const struct {
+        const char* what;
+        std::function<void()> make, clear;
+        QString told;
+    } causes[] = {
+        {"a named pipe at the journal's place",
+         [&] { ASSERT_EQ(::mkfifo(QFile::encodeName(journal).constData(), 0600), 0); },
+         [&] { ASSERT_TRUE(QFile::remove(journal)); }, journal},
+        {"an aborted statement",
+         [&] {
+             for (const char* when : {"INSERT", "UPDATE", "DELETE"})
+                 ASSERT_EQ(sqlite3_exec(g_cnMain->handle(),
+                                        QStringLiteral("CREATE TRIGGER refuse_%1 BEFORE %1 ON cashbook BEGIN SELECT RAISE(ABORT, 'no writes'); END")
+                                            .arg(QLatin1String(when)).toUtf8().constData(), nullptr, nullptr, nullptr),
+                           SQLITE_OK);
+         },
+         [&] {
+             for (const char* when : {"INSERT", "UPDATE", "DELETE"})
+                 ASSERT_EQ(sqlite3_exec(g_cnMain->handle(), QStringLiteral("DROP TRIGGER refuse_%1").arg(QLatin1String(when)).toUtf8().constData(),
+                                        nullptr, nullptr, nullptr),
+                           SQLITE_OK);
+         },
+         QStringLiteral("no writes")},
+    };
+    for (const auto& cause : causes) {
+        for (const auto& write : writes) {
+            SCOPED_TRACE(std::string(cause.what) + ", " + write.what);
+            cause.make();
+            kwtest::untilTheLoopWaits();   // the clerk's next action
+            env.boxes().clear();
+            write.act();
+            ASSERT_EQ(env.boxes().count(), write.questions + 1);
+            EXPECT_TRUE(lastBox().contains(cause.told)) << lastBox().toStdString();
+            cause.clear();
+            EXPECT_EQ(count(), 1);
+            EXPECT_EQ(GetSQLValue(stored).toString(), QStringLiteral("매출 1000.0"));
+            EXPECT_EQ(cell(C::colAcnt, 2), QStringLiteral("매출"));
+            EXPECT_EQ(cell(C::colIncome, 2), QStringLiteral("1000"));
+            ASSERT_EQ(g->maxRows(), 3);
+            EXPECT_TRUE(cell(C::colCode, 3).isEmpty());
+            press(Qt::Key_Escape);
+        }
+    }
+    kwtest::untilTheLoopWaits();
+    env.boxes().clear();
+    at(C::colIncome, 2);
+    typeText(QStringLiteral("1500"));
+    press(Qt::Key_Tab);
+    EXPECT_EQ(env.boxes().count(), 0);
+    EXPECT_EQ(GetSQLValue(stored).toString(), QStringLiteral("매출 1500.0"));
 }

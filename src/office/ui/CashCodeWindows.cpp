@@ -230,7 +230,7 @@ bool CashCodeEditor::btnSave_Click()
             }
         }
     } catch (const std::exception& e) {
-        ReportDbFailure(e);
+        SetErr(e);
         ShowError(QStringLiteral("자료를 저장하는 중 오류가 발생했습니다."));
         return false;
     }

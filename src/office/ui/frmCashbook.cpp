@@ -473,7 +473,7 @@ bool frmCashbook::DeleteEntry(long code)
             return false;
         }
     } catch (const std::exception& e) {
-        ReportDbFailure(e);
+        SetErr(e);
         ShowError(QStringLiteral("자료를 삭제하는 중 오류가 발생했습니다."));
         return false;
     }
@@ -488,7 +488,7 @@ bool frmCashbook::InsertEntry(const QString& date, const QString& title, long ct
         code = CashBookStore(MainDb(), m_amountDecimals).InsertEntry(date, title, ctype);
         return true;
     } catch (const std::exception& e) {
-        ReportDbFailure(e);
+        SetErr(e);
         ShowError(QStringLiteral("자료를 저장하는 중 오류가 발생했습니다."));
         return false;
     }
@@ -510,7 +510,9 @@ bool frmCashbook::RecordEditCol(long code, const QString& sColName, const QVaria
         }
         return true;
     } catch (const std::exception& e) {
-        ReportDbFailure(e);
+        // One box: the handler's context with the failure's number and words (a file in the way of
+        // the database is named there), not the statement's box before it.
+        SetErr(e);
         ShowError(QStringLiteral("자료를 수정하는 중 오류가 발생했습니다."));
         return false;
     }
@@ -649,7 +651,7 @@ void frmCashbook::endEdit(int col, int row, bool changeMade)
                                             {CashColumn::Outlay, kw::grid::CellNumber(g.cellText(colOutlay, row))}});
                 if (!ok) ShowWarning(QStringLiteral("코드[%1]에 해당하는 자료를 찾을 수 없습니다.").arg(code));
             } catch (const std::exception& e) {
-                ReportDbFailure(e);
+                SetErr(e);
                 ShowError(QStringLiteral("자료를 수정하는 중 오류가 발생했습니다."));
             }
             break;
