@@ -30,6 +30,7 @@
 #include "reports/ui/frmTotalList.h"
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QToolButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -255,6 +256,10 @@ TEST(PayStatsWindows, LedgerCalendarPicksAMonthWithEnter)
         QTest::mouseClick(w.btnDate, Qt::LeftButton);
         kwtest::pump();
         ASSERT_TRUE(w.MonthView1->isVisible());
+        // The calendar speaks Korean, as every other calendar of the program: "1월", not "January".
+        auto* monthName = w.MonthView1->findChild<QToolButton*>(QStringLiteral("qt_calendar_monthbutton"));
+        ASSERT_NE(monthName, nullptr);
+        EXPECT_TRUE(monthName->text().endsWith(QStringLiteral("월"))) << qPrintable(monthName->text());
         for (Qt::Key k : c.keys) {
             QWidget* keysGo = QApplication::focusWidget();
             ASSERT_NE(keysGo, nullptr);

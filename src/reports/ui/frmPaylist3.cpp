@@ -73,6 +73,9 @@ frmPaylist3::frmPaylist3(QWidget* parent) : PayRecordWindow(parent)
     MonthView1 = new QCalendarWidget(this);
     MonthView1->setObjectName(QStringLiteral("MonthView1"));
     MonthView1->setWindowFlags(Qt::Popup);
+    // Month and weekday names in Korean, the week from Sunday, as the program's other calendars show them.
+    MonthView1->setLocale(QLocale(QLocale::Korean, QLocale::SouthKorea));
+    MonthView1->setFirstDayOfWeek(Qt::Sunday);
     MonthView1->hide();
     MonthView1->installEventFilter(this);
 
