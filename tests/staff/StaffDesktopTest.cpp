@@ -92,6 +92,23 @@ frmStaff_sub* editorOnTop()
     return editor && editor->isVisible() ? editor : nullptr;
 }
 
+// Runs the clerk's script over the staff editor, tells the name the editor holds when it fails, then
+// closes whatever box and editor it left open and the main window.
+void runAndCloseTheEditor(DesktopScript& clerk, frmMain* main)
+{
+    const bool ran = clerk.run();
+    auto* left = qobject_cast<frmStaff_sub*>(QApplication::activeModalWidget());
+    EXPECT_TRUE(ran) << qPrintable(clerk.failure()) << " name: " << qPrintable(left ? left->htField[2]->Text() : QString());
+    if (QWidget* box = QApplication::activeModalWidget(); box && !qobject_cast<frmStaff_sub*>(box)) box->close();
+    if (auto* editor = qobject_cast<frmStaff_sub*>(QApplication::activeModalWidget())) editor->QDialog::done(QDialog::Rejected);
+    kwtest::pump();
+    main->mdiArea()->closeAllSubWindows();
+    kwtest::pump();
+    delete main;
+    kwtest::pump();
+    kw::ui::setMainWindowFactory({});
+}
+
 } // namespace
 
 // Keys typed at once after F2 opens the editor, one of which opens a box: F2 Enter z z at 40 ms a
@@ -122,17 +139,7 @@ TEST(StaffOnDesktop, KeysTypedAsTheEditorOpensFollowTheBoxOneOfThemOpens)
                 if (auto* editor = editorOnTop()) editor->QDialog::done(QDialog::Rejected);
             });
     }
-    const bool ran = clerk.run();
-    auto* left = qobject_cast<frmStaff_sub*>(QApplication::activeModalWidget());
-    EXPECT_TRUE(ran) << qPrintable(clerk.failure()) << " name: " << qPrintable(left ? left->htField[2]->Text() : QString());
-    if (QWidget* box = QApplication::activeModalWidget(); box && !qobject_cast<frmStaff_sub*>(box)) box->close();
-    if (auto* editor = qobject_cast<frmStaff_sub*>(QApplication::activeModalWidget())) editor->QDialog::done(QDialog::Rejected);
-    kwtest::pump();
-    main->mdiArea()->closeAllSubWindows();
-    kwtest::pump();
-    delete main;
-    kwtest::pump();
-    kw::ui::setMainWindowFactory({});
+    runAndCloseTheEditor(clerk, main);
 }
 
 // A key typed as a box closes, before the window system has handed the keyboard back to the editor
@@ -168,17 +175,7 @@ TEST(StaffOnDesktop, AKeyTypedAsABoxClosesGoesToTheEditorUnderIt)
         .then([] {
             if (auto* editor = editorOnTop()) editor->QDialog::done(QDialog::Rejected);
         });
-    const bool ran = clerk.run();
-    auto* left = qobject_cast<frmStaff_sub*>(QApplication::activeModalWidget());
-    EXPECT_TRUE(ran) << qPrintable(clerk.failure()) << " name: " << qPrintable(left ? left->htField[2]->Text() : QString());
-    if (QWidget* box = QApplication::activeModalWidget(); box && !qobject_cast<frmStaff_sub*>(box)) box->close();
-    if (auto* editor = qobject_cast<frmStaff_sub*>(QApplication::activeModalWidget())) editor->QDialog::done(QDialog::Rejected);
-    kwtest::pump();
-    main->mdiArea()->closeAllSubWindows();
-    kwtest::pump();
-    delete main;
-    kwtest::pump();
-    kw::ui::setMainWindowFactory({});
+    runAndCloseTheEditor(clerk, main);
 }
 
 // The staff-class register opened from the main menu, typed at with real keys: a name emptied and
