@@ -178,6 +178,40 @@ TEST(StaffOnDesktop, AKeyTypedAsABoxClosesGoesToTheEditorUnderIt)
     runAndCloseTheEditor(clerk, main);
 }
 
+// Keys the program reads from the window system in one go with the key that opens a box go to the
+// box and then to the editor under it: F2 Enter z z queued while the program is busy, over an empty
+// editor. F2 brings "[이름]은(는) 필수 입력 사항입니다.", Enter closes it and z z land in the name, where the
+// keys read with the F2 still went to the editor, which the box blocks, and were lost.
+TEST(StaffOnDesktop, KeysReadWithTheKeyThatOpensABoxGoToTheBox)
+{
+    TestEnv env{true};
+    kw::ui::setMsgBoxHandler({});   // real boxes
+    frmMain* main = nullptr;
+    auto* list = OpenFromMenu<frmStaff>(main, kw::staff::install, QStringLiteral("mnuBasic_Staff"));
+    ASSERT_NE(list, nullptr);
+
+    DesktopScript clerk;
+    clerk.waitFor(QStringLiteral("the register active"), [list] { return DesktopScript::keysReach(list); })
+        .keys({QStringLiteral("F2")})
+        .waitFor(QStringLiteral("the editor of a new record with the keyboard"), [] {
+            auto* editor = editorOnTop();
+            return editor && QApplication::activeWindow() == editor && editor->isAncestorOf(QApplication::focusWidget());
+        })
+        .then([] {
+            // The X server queues the keys while the program runs this step; it reads them together.
+            ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("F2"), QStringLiteral("Return"),
+                                                                    QStringLiteral("z"), QStringLiteral("z")}), 0);
+        })
+        .waitFor(QStringLiteral("the box closed and zz in the name"), [] {
+            auto* editor = editorOnTop();
+            return editor && editor->htField[2]->Text() == QStringLiteral("zz");
+        })
+        .then([] {
+            if (auto* editor = editorOnTop()) editor->QDialog::done(QDialog::Rejected);
+        });
+    runAndCloseTheEditor(clerk, main);
+}
+
 // The staff-class register opened from the main menu, typed at with real keys: a name emptied and
 // ended with Enter → "사원구분을 입력하지 않았습니다." → Enter: the name is back and the memo typed next
 // stores beside it; the name renamed to another class's → "… 이미 등록되어있습니다." → Enter: the name is

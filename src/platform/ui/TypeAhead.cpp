@@ -1,9 +1,11 @@
 #include "platform/ui/TypeAhead.h"
+#include <QAbstractEventDispatcher>
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QByteArray>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QSet>
 #include <QTimer>
@@ -36,6 +38,11 @@ constexpr int kReturnWaitMs = 1000;
 // a window in turn (F2 of a save that refuses with a box), and the keys after it then wait for that
 // window instead of reaching the window under it, which takes no keys. Keys typed while held ones
 // are still to go are sent after them, so none overtakes another.
+//
+// The program reads the keys waiting at the window system in one go, then hands them to its windows
+// one by one. When one of them opens a modal window, those read with it and not handed on yet are
+// still addressed to the window under the modal one, which takes no keys then: they would be lost.
+// They are kept back for the modal window as the keys typed after it showed.
 class TypeAhead : public QObject, public QAbstractNativeEventFilter {
 public:
     explicit TypeAhead(xcb_connection_t* connection) : QObject(qApp), m_connection(connection)
@@ -59,11 +66,16 @@ public:
         });
         qApp->installEventFilter(this);
         qApp->installNativeEventFilter(this);
+        // Waiting for the window system: every key read so far has been handed to its window.
+        if (auto* dispatcher = QAbstractEventDispatcher::instance())
+            connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] { m_passed.clear(); });
     }
     ~TypeAhead() override { qApp->removeNativeEventFilter(this); }
 
     bool eventFilter(QObject* watched, QEvent* e) override
     {
+        if ((e->type() == QEvent::ShortcutOverride || e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) && !m_passed.empty())
+            handedOn(static_cast<QKeyEvent*>(e));
         if (e->type() == QEvent::Show && watched->isWidgetType()) {
             auto* w = static_cast<QWidget*>(watched);
             if (takesFocus(w) && !w->isActiveWindow()) {
@@ -74,6 +86,10 @@ public:
                 }
                 m_opening = w;
                 m_focusWait.start();
+            }
+            if (takesFocus(w) && w->isModal() && !m_passed.empty()) {
+                keepForModal(w);
+                sendNext();   // the window has the focus already: they go to it now
             }
         } else if (e->type() == QEvent::Hide && watched == m_opening) {
             giveBack();   // closed before it had the focus
@@ -95,7 +111,10 @@ public:
         auto* event = static_cast<xcb_generic_event_t*>(message);
         const uint8_t type = event->response_type & 0x7f;
         if (type != XCB_KEY_PRESS && type != XCB_KEY_RELEASE) return false;
-        if (!holding() && m_onTheWay == 0 && m_held.empty()) return false;
+        if (!holding() && m_onTheWay == 0 && m_held.empty()) {
+            m_passed.emplace_back(static_cast<const char*>(message), int(sizeof(xcb_key_press_event_t)));
+            return false;
+        }
         if (event->response_type & 0x80) {
             // One of the keys given back: it goes on to the window it was sent to; the next follows
             // once the program has handled this one (by then it may have opened another window).
@@ -108,6 +127,7 @@ public:
                 return true;
             }
             QMetaObject::invokeMethod(this, [this] { sendNext(); }, Qt::QueuedConnection);
+            m_passed.emplace_back(static_cast<const char*>(message), int(sizeof(xcb_key_press_event_t)));
             return false;
         }
         auto* key = reinterpret_cast<xcb_key_press_event_t*>(event);
@@ -122,6 +142,63 @@ public:
     }
 
 private:
+    // A key read from the window system has reached the application's windows: it and the keys read
+    // before it are no longer waiting.
+    void handedOn(const QKeyEvent* e)
+    {
+        const uint8_t type = e->type() == QEvent::KeyRelease ? XCB_KEY_RELEASE : XCB_KEY_PRESS;
+        for (auto it = m_passed.begin(); it != m_passed.end(); ++it) {
+            const auto* key = reinterpret_cast<const xcb_key_press_event_t*>(it->constData());
+            if ((key->response_type & 0x7f) == type && key->detail == e->nativeScanCode() && key->time == e->timestamp()) {
+                m_passed.erase(m_passed.begin(), it + 1);
+                return;
+            }
+        }
+    }
+    // The modal window `modal` shows: the keys read but not yet handed on that are addressed to a
+    // window it blocks are kept back for it, ahead of the keys held already (typed after them).
+    // The release of a key pressed before (the key that opened it) stays where it was going.
+    void keepForModal(QWidget* modal)
+    {
+        QWindow* handle = modal->windowHandle();
+        std::deque<QByteArray> kept;
+        QSet<uint8_t> pressed;
+        for (auto it = m_passed.begin(); it != m_passed.end();) {
+            const auto* key = reinterpret_cast<const xcb_key_press_event_t*>(it->constData());
+            const bool press = (key->response_type & 0x7f) == XCB_KEY_PRESS;
+            if ((press || pressed.contains(key->detail)) && blocks(modal, handle, windowOf(key->event))) {
+                if (press) pressed.insert(key->detail);
+                QByteArray bytes = *it;
+                bytes[0] = char(bytes[0] & 0x7f);
+                kept.push_back(bytes);
+                it = m_passed.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        m_held.insert(m_held.begin(), kept.begin(), kept.end());
+        if (holding()) m_pressed.unite(pressed);
+    }
+    static QWindow* windowOf(xcb_window_t id)
+    {
+        for (QWindow* w : QGuiApplication::allWindows())
+            if (w->handle() && xcb_window_t(w->winId()) == id) return w;
+        return nullptr;
+    }
+    // Whether the modal window `modal` (its window `handle`) keeps keys from `target`: the windows other
+    // than its own and those it opened, or for a window-modal one the windows it was opened over.
+    static bool blocks(const QWidget* modal, const QWindow* handle, const QWindow* target)
+    {
+        if (!target) return false;
+        for (const QWindow* w = target; w; w = w->transientParent() ? w->transientParent() : w->parent())
+            if (w == handle) return false;
+        if (modal->windowModality() == Qt::ApplicationModal) return true;
+        const QWindow* top = target;
+        while (top->parent()) top = top->parent();
+        for (const QWindow* w = handle ? handle->transientParent() : nullptr; w; w = w->transientParent())
+            if (w == top) return true;
+        return false;
+    }
     // A window of the application's own that the window manager hands the focus to when it shows.
     static bool takesFocus(const QWidget* w)
     {
@@ -178,6 +255,7 @@ private:
     QPointer<QWidget> m_opening;     // the window shown that has not had the focus yet
     QSet<QWindow*> m_before;         // the windows on the screen when the hold began (compared only)
     std::deque<QByteArray> m_held;   // the key events kept back, in the order typed
+    std::deque<QByteArray> m_passed; // the key events let through and not yet handed to a window
     QSet<uint8_t> m_pressed;         // the keys whose press is held: their release waits with them
     QPointer<QWindow> m_fallback;    // the window the last hold was for
     QPointer<QWindow> m_focused;     // the window that had the focus last

@@ -10,7 +10,9 @@
 // window the window manager never gives the focus gets the keys held for it after a few seconds, as
 // they would have gone without the hold. Keys typed as the window with the focus closes, until the
 // window manager has handed the focus on, are held the same way: they were typed while it still had
-// the keyboard and would reach it after it closed. Other platforms (the tests' offscreen one) hand the focus
+// the keyboard and would reach it after it closed. Keys read from the window system together with a
+// key that opens a modal window, still addressed to the window under it, go to the modal window the
+// same way. Other platforms (the tests' offscreen one) hand the focus
 // over at once and need no hold.
 namespace kw::ui {
 
