@@ -92,6 +92,19 @@ frmStaff_sub* editorOnTop()
     return editor && editor->isVisible() ? editor : nullptr;
 }
 
+// The clerk's script begins with F2 typed at the staff register once it has the keys.
+DesktopScript& pressF2OnTheRegister(DesktopScript& clerk, frmStaff* list)
+{
+    return clerk.waitFor(QStringLiteral("the register active"), [list] { return DesktopScript::keysReach(list); })
+        .keys({QStringLiteral("F2")});
+}
+
+// Ends a script by closing the staff editor on top without saving.
+void closeTheEditorOnTop()
+{
+    if (auto* editor = editorOnTop()) editor->QDialog::done(QDialog::Rejected);
+}
+
 // Runs the clerk's script over the staff editor, tells the name the editor holds when it fails, then
 // closes whatever box and editor it left open and the main window.
 void runAndCloseTheEditor(DesktopScript& clerk, frmMain* main)
@@ -155,8 +168,7 @@ TEST(StaffOnDesktop, AKeyTypedAsABoxClosesGoesToTheEditorUnderIt)
     ASSERT_NE(list, nullptr);
 
     DesktopScript clerk;
-    clerk.waitFor(QStringLiteral("the register active"), [list] { return DesktopScript::keysReach(list); })
-        .keys({QStringLiteral("F2")})
+    pressF2OnTheRegister(clerk, list)
         .waitFor(QStringLiteral("the editor of a new record"), [] { return DesktopScript::activeModal<frmStaff_sub>() != nullptr; })
         .keys({QStringLiteral("F2")})
         .waitFor(QStringLiteral("the box on the empty name"), [] { return DesktopScript::boxSays(QStringLiteral("[이름]은(는) 필수 입력 사항입니다.")); })
@@ -172,9 +184,7 @@ TEST(StaffOnDesktop, AKeyTypedAsABoxClosesGoesToTheEditorUnderIt)
             auto* editor = editorOnTop();
             return editor && editor->htField[2]->Text() == QStringLiteral("z");
         })
-        .then([] {
-            if (auto* editor = editorOnTop()) editor->QDialog::done(QDialog::Rejected);
-        });
+        .then(closeTheEditorOnTop);
     runAndCloseTheEditor(clerk, main);
 }
 
@@ -191,8 +201,7 @@ TEST(StaffOnDesktop, KeysReadWithTheKeyThatOpensABoxGoToTheBox)
     ASSERT_NE(list, nullptr);
 
     DesktopScript clerk;
-    clerk.waitFor(QStringLiteral("the register active"), [list] { return DesktopScript::keysReach(list); })
-        .keys({QStringLiteral("F2")})
+    pressF2OnTheRegister(clerk, list)
         .waitFor(QStringLiteral("the editor of a new record with the keyboard"), [] {
             auto* editor = editorOnTop();
             return editor && QApplication::activeWindow() == editor && editor->isAncestorOf(QApplication::focusWidget());
@@ -206,9 +215,7 @@ TEST(StaffOnDesktop, KeysReadWithTheKeyThatOpensABoxGoToTheBox)
             auto* editor = editorOnTop();
             return editor && editor->htField[2]->Text() == QStringLiteral("zz");
         })
-        .then([] {
-            if (auto* editor = editorOnTop()) editor->QDialog::done(QDialog::Rejected);
-        });
+        .then(closeTheEditorOnTop);
     runAndCloseTheEditor(clerk, main);
 }
 
