@@ -1,6 +1,7 @@
 // Start-up decisions: the data folder in its three modes, the cached options, the single instance,
 // the data-access check, the server hosts, the company of the login and the close-down.
 #include "ChildRun.h"
+#include "DbHolderProcess.h"
 #include "ShellFixture.h"
 #include "ShownBoxes.h"
 #include "core/db/modMainMy_Function.h"
@@ -605,6 +606,87 @@ TEST_F(StartupTest, ADamagedMainDatabaseEndsTheStartUpWithABoxAlsoAtTheFirstStar
         }
         DestroyApp();
         ReleaseSingleInstance();
+    }
+}
+
+// A save in another program killed in the middle of its transaction (a real writer, SIGKILLed once
+// its changes spilled to the file) leaves a hot journal beside the main database. The first start
+// under an account whose data check never passed runs the real check program: the journal is played
+// back, as the program's own open does, the check passes and the start goes on to the login without
+// a box, with the data as they were before the cut-off save; so does a start whose check passed
+// before. A data folder that can't be written keeps the journal and the file as they are, and the
+// one box says so; once it can be written again, the start goes on.
+TEST_F(StartupTest, AHotJournalOfAKilledSaveIsPlayedBackAlsoAtTheFirstStart)
+{
+    kw::os::setLaunchHandler({});   // the real check program
+    const QString exe = env->programFolder() + "/FirstCheck";
+    ASSERT_TRUE(QFile::copy(QStringLiteral(KW_FIRSTCHECK_EXE), exe));
+    QFile(exe).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString file = env->dataFolder() + "/dbMain.mdb";
+    const auto bytes = [&file] {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const auto killWriter = [&file] {
+        Holder(file, "write").kill();
+        ASSERT_TRUE(QFileInfo::exists(file + "-journal"));
+    };
+    const auto checkValue = [] { return kw::settings::GetSetting(U("키웬공통"), "MDAC_Check", "CHECK_VALUE"); };
+    const auto restart = [] {
+        DestroyApp();
+        closeAllWindows();
+        ReleaseSingleInstance();
+    };
+    constexpr auto kReadOnlyFile = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    constexpr auto kReadOnlyFolder = kReadOnlyFile | QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther;
+    constexpr auto kWritableFolder = kReadOnlyFolder | QFileDevice::WriteOwner;
+    constexpr auto kWritableFile = kReadOnlyFile | QFileDevice::WriteOwner;
+    // The file as the program leaves it (its first start stores the options it lacks).
+    ASSERT_TRUE(Main()) << boxTexts().join("|").toStdString();
+    restart();
+    const QByteArray before = bytes();
+
+    struct Case {
+        const char* name;
+        bool checkStored;   // the account's check passed before
+        bool folderReadOnly, fileReadOnly;
+    };
+    for (const Case c : {Case{"first start, folder writable", false, false, false}, Case{"first start, folder read-only", false, true, false},
+                         Case{"first start, file read-only", false, false, true}, Case{"check stored, folder writable", true, false, false}}) {
+        SCOPED_TRACE(c.name);
+        env->boxes().clear();
+        kw::settings::SaveSetting(U("키웬공통"), "MDAC_Check", "CHECK_VALUE", c.checkStored ? QStringLiteral("YES") : QString());
+        killWriter();
+        if (HasFatalFailure()) return;
+        const QByteArray cutOff = bytes();   // the killed writer's pages in the file
+        if (c.folderReadOnly || c.fileReadOnly) {
+            QFile::setPermissions(file, c.fileReadOnly ? kReadOnlyFile : kWritableFile);
+            QFile::setPermissions(env->dataFolder(), c.folderReadOnly ? kReadOnlyFolder : kWritableFolder);
+            EXPECT_FALSE(Main());
+            ASSERT_EQ(env->boxes().count(), 1) << boxTexts().join("|").toStdString();
+            const QString text = env->boxes().last().text;
+            EXPECT_TRUE(text.contains(U("읽기 전용이라"))) << text.toStdString();
+            EXPECT_TRUE(text.contains(U("쓰기 권한을 준 뒤 다시 시작하세요"))) << text.toStdString();
+            EXPECT_TRUE(text.endsWith(file)) << text.toStdString();
+            EXPECT_FALSE(text.contains(U("디스크 오류")) || text.contains("I/O", Qt::CaseInsensitive)) << text.toStdString();
+            EXPECT_EQ(loginWindow(), nullptr);
+            EXPECT_TRUE(checkValue().isEmpty());
+            // Nothing was played back or taken away: the next start that may write still can.
+            EXPECT_TRUE(QFileInfo::exists(file + "-journal"));
+            EXPECT_EQ(bytes(), cutOff);
+            restart();
+            QFile::setPermissions(env->dataFolder(), kWritableFolder);
+            QFile::setPermissions(file, kWritableFile);
+            env->boxes().clear();
+        }
+        ASSERT_TRUE(Main()) << boxTexts().join("|").toStdString();
+        EXPECT_EQ(env->boxes().count(), 0) << boxTexts().join("|").toStdString();
+        EXPECT_NE(loginWindow(), nullptr);
+        EXPECT_EQ(checkValue(), "YES");
+        EXPECT_EQ(sqlText("SELECT COUNT(*) FROM options WHERE optname LIKE 'holder%'"), "0");
+        EXPECT_FALSE(QFileInfo::exists(file + "-journal"));
+        restart();
+        EXPECT_EQ(bytes(), before);
     }
 }
 

@@ -50,11 +50,13 @@ QString clerkErrorText(int sqliteCode)
     if (sqliteCode == SQLITE_READONLY_DBMOVED)
         return QStringLiteral("데이터 파일이 다른 곳으로 옮겨졌거나 다른 파일로 바뀌어 저장할 수 없습니다.\r\n"
                               "프로그램을 다시 시작한 뒤, 저장하지 못한 내용을 다시 입력하세요.");
-    // A writer was cut off and left its journal (or WAL) beside the file, which a read-only
-    // connection can't play back: the file itself may well be writable.
+    // A writer was cut off and left its journal (or WAL) beside the file, which only a connection
+    // that may write the file and its folder plays back. The journal holds what the file held
+    // before the cut-off save: the clerk is told to leave it alone, never to clear it away.
     if (sqliteCode == SQLITE_READONLY_ROLLBACK || sqliteCode == SQLITE_READONLY_RECOVERY)
-        return QStringLiteral("데이터 파일에 중간에 멈춘 저장의 기록(저널)이 남아 있는데, 읽기 전용으로 열어 되돌릴 수 없습니다.\r\n"
-                              "파일과 폴더에 쓰기 권한이 있는지 확인한 뒤 프로그램을 다시 시작하세요.");
+        return QStringLiteral("데이터 파일에 중간에 멈춘 저장이 남아 있어, 그 저장을 되돌리기 전에는 읽을 수 없습니다.\r\n"
+                              "되돌리려면 데이터 파일과 그 폴더에 쓰기 권한이 있어야 합니다. 권한을 확인한 뒤 프로그램을 다시 시작하면 저절로 되돌려집니다.\r\n"
+                              "데이터 파일 옆의 작업 기록 파일은 지우거나 옮기지 마세요.");
     switch (sqliteCode & 0xff) {
     case SQLITE_READONLY:
         return QStringLiteral("데이터 파일이나 그 폴더가 읽기 전용이라 저장할 수 없습니다.\r\n"
