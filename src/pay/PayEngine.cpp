@@ -134,14 +134,14 @@ void PayRecord::fullRecalc()
 
     // A record that lacks a statutory line gets it, so that it stores what a new month stores.
     completeStatutoryLines();
-    if (m_options.insuranceAuto) {
-        if (m_Insure[0] + m_Insure[1] + m_Insure[2] < 1) {
-            if (probationAsks()) insuranceStep(true);
-        } else {
-            insuranceStep(false);
-        }
-    }
-    if (m_options.incomeTaxAuto) incomeTaxStep();
+    int marks = (m_Insure[0] == 1 ? InsurePension : 0) | (m_Insure[1] == 1 ? InsureHealth : 0)
+                | (m_Insure[2] == 1 ? InsureEmployment : 0);
+    // An employee without insurances whose probation has ended is charged all three once the clerk
+    // says so (and income tax with them).
+    if (m_options.insuranceAuto && marks == 0 && probationAsks()) marks = InsureAll;
+    const StatutoryCharges charges = StatutoryChargesOf(m_options.insuranceAuto, m_options.incomeTaxAuto, marks, m_IncomeTaxOn);
+    insuranceStep(charges);
+    incomeTaxStep(charges);
 
     if (m_options.insuranceAuto || m_options.incomeTaxAuto) {
         SumGridToFields(Deductions);
@@ -180,23 +180,23 @@ bool PayRecord::probationAsks()
     return yes;
 }
 
-void PayRecord::insuranceStep(bool all)
+void PayRecord::insuranceStep(const StatutoryCharges& charges)
 {
     const bool manual = manualDeductions;
     const double base = V(6) - V(7) - (m_OneCompany ? V(3) : 0);
     const double hb = RD(V(2) * m_RateHealth);
     const double cb = RD(hb * m_RateCare);
 
-    if ((all || m_Insure[0] == 1) && m_RowPension > 0) {
+    if (charges.pension == LineCharge::Computed && m_RowPension > 0) {
         const double p = manual ? lineAmount(m_RowPension) : CalcNationalPension();
         setLineAmount(m_RowPension, p);
         m_BaseDeduction += p;
     }
-    if ((all || m_Insure[2] == 1) && m_RowEmployment > 0) {
+    if (charges.employment == LineCharge::Computed && m_RowEmployment > 0) {
         if (!manual) setLineAmount(m_RowEmployment, RD(base * m_RateEmployment));
         m_BaseDeduction += RD(V(2) * m_RateEmployment);
     }
-    if ((all || m_Insure[1] == 1) && m_RowHealth > 0) {
+    if (charges.health == LineCharge::Computed && m_RowHealth > 0) {
         const double h = manual ? lineAmount(m_RowHealth) : RD(base * m_RateHealth);
         setLineAmount(m_RowHealth, h);
         m_BaseDeduction += hb;
@@ -207,9 +207,10 @@ void PayRecord::insuranceStep(bool all)
     }
 }
 
-void PayRecord::incomeTaxStep()
+void PayRecord::incomeTaxStep(const StatutoryCharges& charges)
 {
-    if (m_IncomeTaxOn != 1) {
+    if (charges.incomeTax == LineCharge::Kept) return;
+    if (charges.incomeTax == LineCharge::Zero) {
         setLineAmount(m_RowIncomeTax, 0);
         setLineAmount(m_RowLocalTax, 0);
         return;

@@ -263,11 +263,12 @@ private:
     void calcPass(int index);
     void fullRecalc();
     void netPayStep();
-    void insuranceStep(bool allInsurances);
+    // The insurances and the income tax of a pass, each as the charges say.
+    void insuranceStep(const StatutoryCharges& charges);
     bool probationAsks();
     // The insurances of the employee's record as the panel lists them ("연금,건강,고용").
     QString insurancesText() const;
-    void incomeTaxStep();
+    void incomeTaxStep(const StatutoryCharges& charges);
     void fillStaffPanels();
     // The employee's pay settings and shown values from the staff row read.
     void readStaffPaySettings(const std::shared_ptr<kw::db::Recordset>& rs);

@@ -182,6 +182,19 @@ double LookupTableIncomeTax(double base, int familyCount)
     return table + IncomeTaxBracketExtra(base);
 }
 
+StatutoryCharges StatutoryChargesOf(bool insuranceAuto, bool incomeTaxAuto, int insuranceMarks, int incomeTaxOn)
+{
+    StatutoryCharges c;
+    const auto insurance = [&](int mark) {
+        return insuranceAuto && (insuranceMarks & mark) != 0 ? LineCharge::Computed : LineCharge::Kept;
+    };
+    c.pension = insurance(InsurePension);
+    c.health = insurance(InsureHealth);
+    c.employment = insurance(InsureEmployment);
+    if (incomeTaxAuto) c.incomeTax = incomeTaxOn == 1 ? LineCharge::Computed : LineCharge::Zero;
+    return c;
+}
+
 bool RoundNetPay(double net, int payUnit, double* rounded)
 {
     switch (payUnit) {

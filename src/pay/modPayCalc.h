@@ -69,6 +69,29 @@ QString IncomeTaxTableSql(double base);
 // pay and the file, when the table has no row for the pay (emptied, or cut short below its top).
 double LookupTableIncomeTax(double base, int familyCount);
 
+// What the pay calculation does with a statutory deduction line of an employee's month.
+enum class LineCharge {
+    Kept,       // not worked out: the line keeps what it holds (a typed amount, or a new month's 0)
+    Computed,   // worked out from the month's pay
+    Zero,       // set to 0
+};
+// An employee's insurance marks as staff.goyong holds them.
+enum InsuranceMark { InsurePension = 1, InsureHealth = 2, InsureEmployment = 4, InsureAll = 7 };
+// The statutory lines the pay calculation charges an employee. Long-term care goes with health
+// insurance and local income tax with income tax.
+struct StatutoryCharges {
+    LineCharge pension = LineCharge::Kept;
+    LineCharge health = LineCharge::Kept;
+    LineCharge employment = LineCharge::Kept;
+    LineCharge incomeTax = LineCharge::Kept;
+};
+// The one rule for the pay entry window and every list that recomputes a month: an insurance is
+// computed only while 고용자동계산 is on (insuranceAuto) and only for an employee marked for it
+// (insuranceMarks, bits of InsuranceMark); otherwise its line is kept. Income tax is computed
+// while 소득세자동계산 is on (incomeTaxAuto) for an employee subject to it (incomeTaxOn 1, as
+// staff.poptax holds it) and set to 0 for any other; with the option off its line is kept.
+StatutoryCharges StatutoryChargesOf(bool insuranceAuto, bool incomeTaxAuto, int insuranceMarks, int incomeTaxOn);
+
 // Net pay rounded by the pay-unit option (급여단위): 0 as it is, 1 up, 2 down, 3 half away from
 // zero, each to 10 won. Returns false for any other unit (the caller keeps what it had).
 bool RoundNetPay(double net, int payUnit, double* rounded);

@@ -14,7 +14,7 @@ namespace {
 const QString kDetailHead = QStringLiteral(R"(
     SELECT s.code, s.hname, b.bname, p.code, p.sdate, p.basicost,
            p.sacost, p.bocost, p.sucost, p.tocost, p.freecost, p.bagocost, p.sugocost, p.gocost, comcost, p.recost, p.bigo,
-           p.sa_bigo
+           p.sa_bigo, s.goyong, s.poptax
     FROM staff AS s, bstation AS b, gubun AS g, paylist AS p
     WHERE s.code <> 1
       AND s.hidden <> 1
@@ -60,6 +60,8 @@ bool LoadPayDetailRecords(const BoundSql& query, QVector<PaylistRecord>& out)
         r.bname = FieldText(*rs, 2);
         ReadPayColumns(*rs, 3, r);
         r.saBigo = FieldText(*rs, 17);
+        r.goyong = int(FieldNumber(*rs, 18));
+        r.poptax = int(FieldNumber(*rs, 19));
         out.push_back(r);
     }
     CloseRecordset(rs);
@@ -123,12 +125,29 @@ PayDetailRow ComputePayDetailRow(const PaylistRecord& r, const QVector<Statutory
 
     const bool recompute = o.recomputeBonus && o.special && get(8) != 0;
     const double base = r.tocost - r.freecost;
+    // A line is recomputed only where the pay entry window charges it to this employee; a line it
+    // keeps shows as stored (the 0 of an employee without that insurance, or a typed amount), and
+    // the income tax of an employee not subject to it shows 0, as the window sets it.
+    using kw::pay::LineCharge;
+    const kw::pay::StatutoryCharges charges =
+        kw::pay::StatutoryChargesOf(o.insuranceAuto, o.incomeTaxAuto, r.goyong, r.poptax);
+    const auto chargeOf = [&charges](int col) {
+        switch (col) {
+        case 11: return charges.pension;
+        case 12: case 16: return charges.health;
+        case 13: return charges.employment;
+        case 14: case 15: return charges.incomeTax;
+        default: return LineCharge::Kept;
+        }
+    };
     double shownSum = 0, change = 0;
     for (const StatutoryLine& l : lines) {
         const int col = StatutoryColumn(l.slist);
         if (col == 0) continue;
         double amount = l.gcost;
-        if (recompute) {
+        const LineCharge charge = recompute ? chargeOf(col) : LineCharge::Kept;
+        if (charge == LineCharge::Zero) amount = 0;
+        if (charge == LineCharge::Computed) {
             const double rate = l.listper / 100.0;
             switch (col) {
             case 11: {

@@ -51,6 +51,9 @@ struct PaylistRecord {
     QString hname, bname, pname, sdate, bigo, banknum, bank, bankself, emaildate, saBigo;
     double basicost = 0, sacost = 0, bocost = 0, sucost = 0, tocost = 0, freecost = 0, bagocost = 0,
            sugocost = 0, gocost = 0, comcost = 0, recost = 0;
+    // The employee's insurance marks (staff.goyong) and income-tax mark (staff.poptax); read by the
+    // detail view and the ledger only.
+    int goyong = 0, poptax = 0;
 };
 
 // The pay columns the record queries select in this order, p.code, p.sdate, p.basicost, p.sacost,

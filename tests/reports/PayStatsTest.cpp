@@ -32,7 +32,12 @@ struct YearFixture {
         sales = PaySeed::department("영업부");
         office = PaySeed::department("관리부");
         const long pos = PaySeed::position("사원");
-        kim = PaySeed::staff("김철수", sales, pos);
+        PaySeed::Staff insured;
+        insured.name = "김철수";
+        insured.station = sales;
+        insured.promotion = pos;
+        insured.goyong = 7;
+        kim = PaySeed::staff(insured);
         lee = PaySeed::staff("이영희", office, pos);
         duty = PaySeed::account("직책수당", 0, 0);
         family = PaySeed::account("가족수당", 0, 0);
@@ -142,6 +147,7 @@ TEST(PayDetail, BonusRecompute)
     PayDetailOptions o;
     o.special = true;
     o.recomputeBonus = true;
+    o.insuranceAuto = true;
     o.payUnit = 2;
     IncomeTaxFn tax = [](double amount, long) { return amount == 3100000 ? 100000.0 : -1.0; };
     const PayDetailRow row = ComputePayDetailRow(kimMarch, lines.value(kimMarch.payCode), o, tax);
@@ -167,6 +173,65 @@ TEST(PayDetail, BonusRecompute)
     EXPECT_DOUBLE_EQ(*ComputePayDetailRow(big, lines.value(big.payCode), o, tax).at(11), 265500);   // 2024-03: 5,900,000 x 4.5 %
     big.sdate = QStringLiteral("2021-03");
     EXPECT_DOUBLE_EQ(*ComputePayDetailRow(big, lines.value(big.payCode), o, tax).at(11), 226350);   // 2021-03: 5,030,000 x 4.5 %
+}
+
+// The recompute works out a line only where the pay entry window charges it to the employee: the
+// insurances while 고용자동계산 is on and only those he is marked for (care with health), income
+// tax while 소득세자동계산 is on, at 0 for an employee not subject to it. Every other line shows as
+// stored, and the totals follow the lines shown.
+TEST(PayDetail, BonusRecomputeWorksOutOnlyTheLinesThePayWindowCharges)
+{
+    TestEnv env(true);
+    YearFixture fx;
+    QVector<PaylistRecord> records;
+    ASSERT_TRUE(LoadPayDetailRecords(BuildPayDetailSql(year2024()), records));
+    const auto lines = LoadStatutoryLines(records);
+    const PaylistRecord& kimMarch = records[5];
+    EXPECT_EQ(kimMarch.goyong, 7);
+    EXPECT_EQ(kimMarch.poptax, 1);
+    IncomeTaxFn tax = [](double amount, long) { return amount == 3100000 ? 100000.0 : -1.0; };
+    // Columns 11 to 16: 국민연금, 건강보험, 고용보험, 소득세, 지방소득세, 장기요양.
+    constexpr double stored[6] = {94500, 74970, 18900, 40000, 4000, 9700};
+    constexpr double again[6] = {139500, 109890, 27900, 100000, 10000, 14230};
+    constexpr double S = -1, R = -2;   // stored, recomputed
+    struct Case {
+        const char* what;
+        bool insuranceAuto, incomeTaxAuto;
+        int goyong, poptax;
+        double shown[6];
+    };
+    const Case cases[] = {
+        {"all charged", true, true, 7, 1, {R, R, R, R, R, R}},
+        {"고용자동계산 off", false, true, 7, 1, {S, S, S, R, R, S}},
+        {"no insurance", true, true, 0, 1, {S, S, S, R, R, S}},
+        {"health only", true, true, 2, 1, {S, R, S, R, R, R}},
+        {"pension and employment", true, true, 5, 1, {R, S, R, R, R, S}},
+        {"not subject to income tax", true, true, 7, 0, {R, R, R, 0, 0, R}},
+        {"소득세자동계산 off", true, false, 7, 1, {R, R, R, S, S, R}},
+        {"nothing computed", false, false, 0, 0, {S, S, S, S, S, S}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PaylistRecord rec = kimMarch;
+        rec.goyong = c.goyong;
+        rec.poptax = c.poptax;
+        PayDetailOptions o;
+        o.special = true;
+        o.recomputeBonus = true;
+        o.payUnit = 2;
+        o.insuranceAuto = c.insuranceAuto;
+        o.incomeTaxAuto = c.incomeTaxAuto;
+        const PayDetailRow row = ComputePayDetailRow(rec, lines.value(rec.payCode), o, tax);
+        double change = 0;
+        for (int i = 0; i < 6; ++i) {
+            const double want = c.shown[i] == S ? stored[i] : c.shown[i] == R ? again[i] : c.shown[i];
+            EXPECT_EQ(*row.at(11 + i), want) << "column " << 11 + i;
+            change += want - stored[i];
+        }
+        EXPECT_EQ(*row.at(17), 10000);
+        EXPECT_EQ(*row.at(18), rec.gocost + change);
+        EXPECT_EQ(*row.at(19), rec.recost - change);
+    }
 }
 
 TEST(PayDetail, FiltersAndSorts)

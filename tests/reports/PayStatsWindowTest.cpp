@@ -4,6 +4,9 @@
 #include "TestEnv.h"
 #include "WidgetTestUtil.h"
 #include "builders/PayListBuilders.h"
+#include "builders/StaffBuilders.h"
+#include "core/text/modRound.h"
+#include "pay/PayRecord.h"
 #include "controls/HCTerm.h"
 #include "controls/HCText.h"
 #include "core/modGlobal.h"
@@ -166,6 +169,106 @@ TEST(PayStatsWindows, DetailBonusRecomputeRefusesAPayTheTaxTableHasNoRowFor)
     EXPECT_TRUE(env.boxes().last().text.contains(QStringLiteral("incometax"))) << env.boxes().last().text.toStdString();
     EXPECT_TRUE(env.boxes().last().text.contains(QStringLiteral("3,500,000"))) << env.boxes().last().text.toStdString();
     EXPECT_TRUE(env.boxes().last().text.contains(taxFile)) << env.boxes().last().text.toStdString();
+    g_sBizNo.clear();
+}
+
+// The one company's bonus recompute charges a premium only where the pay entry window charges it
+// for that employee: 박민수 has no insurance and no income tax, 이영희 health insurance (with care)
+// and income tax only. Their months are saved by the pay entry window's own model; the list, its
+// "[계]" and "[합 계]" rows, the workbook and the paper show his lines at the 0 the window stored
+// and hers recomputed on the pay with the bonus, pension and employment insurance still 0.
+TEST(PayStatsWindows, DetailBonusRecomputeChargesOnlyWhatThePayWindowCharges)
+{
+    TestEnv env(true);
+    env.setToday(QDate(2025, 3, 5));
+    g_sBizNo = QStringLiteral("000-00-00000");   // the one company
+    g_iInsuranceAuto = 1;
+    g_bIncomeTaxAuto = true;
+    g_lAmountDecimals = 2;
+    g_lPayUnit = 2;
+    const long park = Seed::employee({.name = QStringLiteral("박민수"), .basicmon = 1'000'000.40, .goyong = 0, .poptax = 0});
+    const long lee = Seed::employee({.name = QStringLiteral("이영희"), .basicmon = 2'000'000.40, .goyong = 2, .poptax = 1});
+    // The month as the pay entry window saves it: base pay, the bonus typed, the whole record computed.
+    const auto saveMonth = [](long staff, double bonus) {
+        kw::pay::PayRecord r;
+        r.year = QStringLiteral("2025");
+        r.month = QStringLiteral("02");
+        EXPECT_TRUE(r.LoadStaffPaySettings(staff));
+        r.LoadPayMonth(0, 0);
+        r.SetDefaultWorkdayAndPayDate(r.year, r.month, true);
+        r.setField(3, bonus);
+        r.CalcPayFields(3);
+        EXPECT_EQ(r.SavePayRecord().outcome, kw::pay::SaveResult::Saved);
+        return r.m_PayCode;
+    };
+    const long parkPay = saveMonth(park, 100'000.40);
+    const long leePay = saveMonth(lee, 500'000.40);
+    const auto stored = [](long pay, const char* account) {
+        return GetSQLValue(QStringLiteral("SELECT l.gcost FROM gejunglist AS l, gejung AS g WHERE l.gcode = g.code"
+                                          " AND l.paycode = %1 AND g.slist = '%2'")
+                               .arg(pay)
+                               .arg(QString::fromUtf8(account)))
+            .toDouble();
+    };
+    const auto record = [](long pay, const char* column) {
+        return GetSQLValue(QStringLiteral("SELECT %1 FROM paylist WHERE code = %2").arg(QString::fromUtf8(column)).arg(pay)).toDouble();
+    };
+    // What the window stored: nothing for him; for her no pension nor employment insurance.
+    for (const char* a : {"국민연금", "건강보험", "고용보험", "요양보험", "소득세", "지방소득세"}) EXPECT_EQ(stored(parkPay, a), 0) << a;
+    EXPECT_EQ(record(parkPay, "recost"), 1'100'000);
+    EXPECT_EQ(stored(leePay, "국민연금"), 0);
+    EXPECT_EQ(stored(leePay, "고용보험"), 0);
+    EXPECT_EQ(stored(leePay, "건강보험"), 71'900);   // 2,000,000.40 x 3.595 %: the window leaves the bonus out
+
+    // Her lines recomputed on the pay with the bonus, 2,500,000.80.
+    const double tax = GetTaxSQLValue(QStringLiteral("SELECT tax1 FROM incometax WHERE downcost > 2500 ORDER BY code LIMIT 1")).toDouble();
+    ASSERT_GT(tax, stored(leePay, "소득세"));
+    const double health = 89'870, care = 11'800, localTax = RoundDown(tax * 0.1, -1);
+    const double change = (health - stored(leePay, "건강보험")) + (care - stored(leePay, "요양보험"))
+                          + (tax - stored(leePay, "소득세")) + (localTax - stored(leePay, "지방소득세"));
+    // Columns 11 to 19 of his row, her row and the total: 국민연금 .. 장기요양, 기타공제, 공제합계, 실지급액.
+    const double parkRow[9] = {0, 0, 0, 0, 0, 0, 0, 0, 1'100'000};
+    const double leeRow[9] = {0, health, 0, tax, localTax, care, 0, record(leePay, "gocost") + change, record(leePay, "recost") - change};
+    double total[9];
+    for (int i = 0; i < 9; ++i) total[i] = parkRow[i] + leeRow[i];
+
+    frmPaylist2 w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    kwtest::pump();
+    ASSERT_TRUE(w.Check1[2]->isVisible());
+    ASSERT_TRUE(w.Check1[2]->isChecked());
+    QTest::keyClick(&w, Qt::Key_F5);
+    auto& g = *w.spList;
+    // 박민수, his "[계]", 이영희, her "[계]", "[합 계]".
+    ASSERT_EQ(g.maxRows(), 5);
+    EXPECT_EQ(cell(g, 2, 1), "박민수");
+    EXPECT_EQ(cell(g, 3, 2), "[계]");
+    EXPECT_EQ(cell(g, 2, 3), "이영희");
+    EXPECT_EQ(cell(g, 2, 5), "[합 계]");
+    const auto number = [](QString t) { return t.remove(u',').toDouble(); };
+    const double* const expected[5] = {parkRow, parkRow, leeRow, leeRow, total};
+    for (int r = 1; r <= 5; ++r)
+        for (int c = 11; c <= 19; ++c)
+            EXPECT_EQ(number(cell(g, c, r)), expected[r - 1][c - 11]) << "column " << c << " row " << r;
+
+    // F8: the workbook holds the figures of the grid.
+    const auto rows = exportedRows(w, env, 22);
+    ASSERT_EQ(rows.size(), 2 + 5);
+    for (int r = 1; r <= 5; ++r)
+        for (int c = 11; c <= 19; ++c)
+            EXPECT_EQ(rows[r + 2][c - 1].number, expected[r - 1][c - 11]) << "workbook column " << c << " row " << r;
+
+    // F7: the paper shows them too, and none of the premiums the window never charged.
+    printtest::PdfAnswers pdf;
+    printToPdf(w);
+    ASSERT_EQ(pdf.requests.size(), 1);
+    QString text;
+    for (int page = 1; page <= kwtest::pdfPages(pdf.last()); ++page) text += kwtest::pdfText(pdf.last(), page);
+    const auto shown = [](double v) { return QLocale(QLocale::English).toString(v, 'f', 2); };
+    for (double v : {health, care, total[7], total[8]}) EXPECT_TRUE(text.contains(shown(v))) << shown(v).toStdString() << "\n" << text.toStdString();
+    for (const char* premium : {"52,250", "39,540", "9,900", "5,190", "118,750", "22,500"})
+        EXPECT_FALSE(text.contains(QString::fromUtf8(premium))) << premium;
     g_sBizNo.clear();
 }
 

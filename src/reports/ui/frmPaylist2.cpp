@@ -20,6 +20,7 @@
 #include "platform/db/DbError.h"
 #include "platform/settings/Registry.h"
 #include "platform/spread/fpSpread.h"
+#include "pay/PayRecord.h"
 #include "reports/PayDetail.h"
 #include "reports/modPaylist.h"
 #include "reports/ui/KeyPreview.h"
@@ -165,6 +166,9 @@ void frmPaylist2::RefreshPayDetail()
     o.excludeOutside = chkVat->isChecked();
     o.payUnit = g_lPayUnit;
     o.amountDecimals = g_lAmountDecimals;
+    const kw::pay::PayOptions payOptions = kw::pay::PayOptions::current();
+    o.insuranceAuto = payOptions.insuranceAuto;
+    o.incomeTaxAuto = payOptions.incomeTaxAuto;
 
     QVector<PaylistRecord> records;
     if (!LoadPayDetailRecords(BuildPayDetailSql(f), records)) records.clear();

@@ -36,14 +36,14 @@ long staff(const Staff& s)
 {
     exec(QStringLiteral("INSERT INTO staff (hname, f_station, f_promotion, f_gubun, sacode, payselect, paynum, payyear,"
                         " basicyear, basicmon, basictime, yeardiv, hidden, quitjob, staff_in, staff_out, birth, email,"
-                        " bank, banknum, bankself, poptax, wife, children, family, regularpay, in_retire_pay) VALUES (") +
+                        " bank, banknum, bankself, poptax, wife, children, family, regularpay, in_retire_pay, goyong) VALUES (") +
          QStringList{q(s.name), QString::number(s.station), QString::number(s.promotion), QString::number(s.gubun),
                      q(s.sacode), q(s.payselect), QString::number(s.paynum), n(s.payyear), n(s.basicyear),
                      n(s.basicmon), n(s.basictime), QString::number(s.yeardiv), QString::number(s.hidden),
                      QString::number(s.quitjob), q(s.staffIn), q(s.staffOut), q(s.birth), q(s.email), q(s.bank),
                      q(s.banknum), q(s.bankself), QString::number(s.poptax), QString::number(s.wife),
                      QString::number(s.children), QString::number(s.family), QString::number(s.regularpay),
-                     QString::number(s.inRetirePay)}
+                     QString::number(s.inRetirePay), QString::number(s.goyong)}
              .join(QStringLiteral(", ")) +
          QStringLiteral(")"));
     return GetIdentity();

@@ -22,6 +22,7 @@ struct Staff {
     int hidden = 0, quitjob = 0;
     QString staffIn, staffOut, birth, email, bank, banknum, bankself;
     int poptax = 1, wife = 0, children = 0, family = 0;
+    int goyong = 0;   // insurance marks: 1 pension, 2 health, 4 employment
     int regularpay = 0, inRetirePay = 0;
 };
 long staff(const Staff& s);
