@@ -15,16 +15,23 @@ namespace {
 const QString kBlank = QStringLiteral(" ");
 const QString kNL = QStringLiteral("\r\n");
 
-// The record with its employee and its lines; the one value bound is the record's code.
-const QString kStatementQuery = QStringLiteral(R"(
+// The record with its employee; the one value bound is the record's code.
+const QString kRecordQuery = QStringLiteral(R"(
     SELECT s.hname, s.staff_in, s.f_station, s.f_promotion, s.paynum, s.payselect, s.payyear, s.yeardiv,
            s.basicyear, s.basicmon, s.paytime, s.basictime, s.email, s.in_retire_pay, p.sdate, p.cost, p.basicost,
            p.sacost, p.bocost, p.sucost, p.tocost, p.bagocost, p.sugocost, p.gocost, p.freecost, p.comcost,
-           p.recost, p.payselect, g.gcode, g.gcost, g.isection, g.freetax, g.listper, p.sa_bigo,
+           p.recost, p.payselect, p.sa_bigo,
            p.working_days, p.working_times, p.extension_times, p.night_times, p.holiday_times, p.spaydate,
-           g1.bigo AS ge_bigo, s.birth, s.regularpay AS s_regularpay, g1.regularpay AS g_regularpay
-    FROM staff AS s, paylist AS p, gejunglist AS g, gejung AS g1
-    WHERE s.code = p.scode AND p.code = g.paycode AND g.gcode = g1.code AND p.code = ?
+           s.birth, s.regularpay AS s_regularpay
+    FROM staff AS s, paylist AS p
+    WHERE s.code = p.scode AND p.code = ?)");
+
+// The record's lines whose account is there, in the order they were saved; the one value bound is
+// the record's code. A record may have none (a month of base pay alone): its lists are then empty.
+const QString kLinesQuery = QStringLiteral(R"(
+    SELECT g.gcode, g.gcost, g.isection, g.freetax, g.listper, g1.bigo AS ge_bigo, g1.regularpay AS g_regularpay
+    FROM gejunglist AS g, gejung AS g1
+    WHERE g.gcode = g1.code AND g.paycode = ?
     ORDER BY g.code)");
 
 QString R(const QString& t, int w) { return rpad(t, w, kBlank); }
@@ -58,13 +65,13 @@ StatementText MakePayStatementText(long payCode, int amountDecimals)
     const auto M = [amountDecimals](double v) { return field(kw::StatementAmountText(v, amountDecimals)); };
     const auto A = [&M](const QString& label, double v) { return R(label, 18) + M(v); };
     RecordsetPtr rs;
-    const long count = OpenBoundRecordset(rs, kStatementQuery, {qlonglong(payCode)});
+    const long count = OpenBoundRecordset(rs, kRecordQuery, {qlonglong(payCode)});
     if (count < 0) {
         out.error = QStringLiteral("급여 자료를 읽지 못했습니다.");
         return out;
     }
     if (count == 0) {
-        out.error = QStringLiteral("급여 내역(수당/공제 항목)이 없는 급여 자료입니다.");
+        out.error = QStringLiteral("급여 자료나 그 사원을 찾을 수 없습니다.");
         return out;
     }
     // Every number of the record must be there: an empty one makes no statement.
@@ -91,7 +98,12 @@ StatementText MakePayStatementText(long payCode, int amountDecimals)
     const auto txt = [&](const char* name) { return rs->text(QString::fromLatin1(name)); };
     const QString name = txt("hname"), month = txt("sdate"), email = txt("email"), entry = txt("staff_in"),
                   birth = txt("birth"), payDate = txt("spaydate"), bonusMemo = txt("sa_bigo");
+    const bool staffRegular = qint64(v[QStringLiteral("s_regularpay")]) == 1;
     QList<Line> lines;
+    if (OpenBoundRecordset(rs, kLinesQuery, {qlonglong(payCode)}) < 0) {
+        out.error = QStringLiteral("급여 자료를 읽지 못했습니다.");
+        return out;
+    }
     for (; !rs->eof(); rs->moveNext()) {
         Line l;
         double d = 0;
@@ -104,7 +116,7 @@ StatementText MakePayStatementText(long payCode, int amountDecimals)
         l.section = rs->value(QStringLiteral("isection")).toInt();
         l.freeTax = rs->value(QStringLiteral("freetax")).toInt();
         l.rule = rs->text(QStringLiteral("ge_bigo"));
-        l.regular = qint64(v[QStringLiteral("s_regularpay")]) == 1 && rs->value(QStringLiteral("g_regularpay")).toInt() == 1;
+        l.regular = staffRegular && rs->value(QStringLiteral("g_regularpay")).toInt() == 1;
         lines.push_back(l);
     }
     QString dept, position;

@@ -25,24 +25,28 @@ QString padLeft(const QString& text, int width)
     return LPad(text, width, QStringLiteral(" "));
 }
 
-// The record with its employee, department, position and lines; the one value is the record's code.
-const QString kStatementSql = QStringLiteral(R"(
+// The record with its employee, department and position; the one value is the record's code.
+const QString kRecordSql = QStringLiteral(R"(
     SELECT s.hname, s.staff_in, s.f_station, s.f_promotion, s.paynum, s.payselect, s.payyear, s.yeardiv,
            s.basicyear, s.basicmon, s.paytime, s.basictime, s.email, s.in_retire_pay,
            p.sdate, p.cost, p.basicost, p.sacost, p.bocost, p.sucost, p.tocost,
            p.bagocost, p.sugocost, p.gocost, p.freecost, p.comcost, p.recost, p.payselect,
-           g.gcode, g.gcost, g.isection, g.freetax, g.listper,
            p.sa_bigo,
            p.working_days, p.working_times, p.extension_times, p.night_times, p.holiday_times, p.spaydate,
-           g1.bigo AS ge_bigo, s.birth,
-           s.regularpay AS s_regularpay, g1.regularpay AS g_regularpay,
-           g1.slist AS ge_slist, b.bname AS dept_name, m.pname AS position_name
-    FROM ((((staff AS s INNER JOIN paylist AS p ON s.code = p.scode)
-           INNER JOIN gejunglist AS g ON p.code = g.paycode)
-           INNER JOIN gejung AS g1 ON g.gcode = g1.code)
+           s.birth, s.regularpay AS s_regularpay,
+           b.bname AS dept_name, m.pname AS position_name
+    FROM ((staff AS s INNER JOIN paylist AS p ON s.code = p.scode)
            LEFT JOIN bstation AS b ON s.f_station = b.code)
            LEFT JOIN promotion AS m ON s.f_promotion = m.code
-    WHERE p.code = ?
+    WHERE p.code = ?)");
+
+// The record's allowance and deduction lines with their accounts, in the order they were saved; the
+// one value is the record's code. A record may have none (a month of base pay alone).
+const QString kLinesSql = QStringLiteral(R"(
+    SELECT g.gcode, g.gcost, g.isection, g.freetax, g.listper,
+           g1.bigo AS ge_bigo, g1.regularpay AS g_regularpay, g1.slist AS ge_slist
+    FROM gejunglist AS g INNER JOIN gejung AS g1 ON g.gcode = g1.code
+    WHERE g.paycode = ?
     ORDER BY g.code)");
 
 } // namespace
@@ -165,7 +169,7 @@ QStringList BuildPayStatementLines(const StatementData& d, bool special, int amo
 bool LoadStatementData(long payCode, StatementData& d)
 {
     RecordsetPtr rs;
-    const long n = OpenBoundRecordset(rs, kStatementSql, {qint64(payCode)});
+    const long n = OpenBoundRecordset(rs, kRecordSql, {qint64(payCode)});
     if (n < 0) throw kw::db::DbException(kw::db::errFail, QStringLiteral("명세서 자료를 읽을 수 없습니다."));
     if (n == 0) {
         CloseRecordset(rs);
@@ -204,17 +208,23 @@ bool LoadStatementData(long payCode, StatementData& d)
     d.birth = FieldText(r, "birth");
     d.deptName = FieldText(r, "dept_name");
     d.positionName = FieldText(r, "position_name");
+    const int staffRegularPay = int(FieldNumber(r, "s_regularpay"));
+    CloseRecordset(rs);
+
+    if (OpenBoundRecordset(rs, kLinesSql, {qint64(payCode)}) < 0)
+        throw kw::db::DbException(kw::db::errFail, QStringLiteral("명세서 자료를 읽을 수 없습니다."));
     for (; !rs->eof(); rs->moveNext()) {
-        StatementLine l;
-        l.gcode = long(FieldNumber(r, "gcode"));
-        l.name = FieldText(r, "ge_slist");
-        l.rule = FieldText(r, "ge_bigo");
-        l.gcost = FieldNumber(r, "gcost");
-        l.isection = int(FieldNumber(r, "isection"));
-        l.freetax = int(FieldNumber(r, "freetax"));
-        l.staffRegularPay = int(FieldNumber(r, "s_regularpay"));
-        l.accountRegularPay = int(FieldNumber(r, "g_regularpay"));
-        d.lines.push_back(l);
+        const kw::db::Recordset& l = *rs;
+        StatementLine line;
+        line.gcode = long(FieldNumber(l, "gcode"));
+        line.name = FieldText(l, "ge_slist");
+        line.rule = FieldText(l, "ge_bigo");
+        line.gcost = FieldNumber(l, "gcost");
+        line.isection = int(FieldNumber(l, "isection"));
+        line.freetax = int(FieldNumber(l, "freetax"));
+        line.staffRegularPay = staffRegularPay;
+        line.accountRegularPay = int(FieldNumber(l, "g_regularpay"));
+        d.lines.push_back(line);
     }
     CloseRecordset(rs);
     d.notice = GetSQLValue(QStringLiteral("SELECT words FROM local_user WHERE code = 1")).toString();

@@ -42,8 +42,8 @@ QString StatementAmount(double value, int amountDecimals);
 // The statement's lines as composed texts (";" = column break); amounts at amountDecimals.
 QStringList BuildPayStatementLines(const StatementData& d, bool special, int amountDecimals = g_lAmountDecimals);
 
-// Reads the record, its employee and its lines. False when the record has no line to show (no row).
-// Throws kw::db::DbException when a query fails.
+// Reads the record, its employee and its lines (a record may have none: its lists are then empty).
+// False when the record or its employee is not there (deleted since the list was read). Throws kw::db::DbException when a query fails.
 bool LoadStatementData(long payCode, StatementData& d);
 
 // The file's bytes: every ";" a TAB, each line followed by CR LF, in UTF-8 (which the editors of

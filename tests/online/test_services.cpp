@@ -348,10 +348,20 @@ TEST_F(MailedTest, StatementTextLaysTheRecordOutInByteColumns)
     EXPECT_TRUE(lines.contains(rpad(QStringLiteral("▶공제합계:"), 18, QStringLiteral(" ")) + QStringLiteral("    -109,520")));
     EXPECT_FALSE(st.text.contains(QStringLiteral("▶미공제내역")));
 
+    // A record without lines has its statement, with empty lists; a record or an employee that is
+    // gone has none.
     Seed::PayRecord empty;
     empty.staff = employee(QStringLiteral("빈자료"), QStringLiteral("e@example.com"));
     empty.month = QStringLiteral("2024-05");
-    EXPECT_FALSE(MakePayStatementText(Seed::payRecord(empty)).ok());
+    empty.basic = 900000;
+    const long bare = Seed::payRecord(empty);
+    const StatementText made = MakePayStatementText(bare);
+    ASSERT_TRUE(made.ok()) << made.error.toStdString();
+    EXPECT_TRUE(made.text.contains(QStringLiteral("▶공제내역\r\n") + rpad(QStringLiteral("▶기본공제합계:"), 18, QStringLiteral(" "))));
+    EXPECT_TRUE(made.text.contains(rpad(QStringLiteral("▶실지급액:"), 18, QStringLiteral(" ")) + QStringLiteral("     900,000")));
+    EXPECT_FALSE(MakePayStatementText(bare + 1000).ok());
+    ExecuteSQL(QStringLiteral("DELETE FROM staff WHERE code = %1").arg(empty.staff));
+    EXPECT_FALSE(MakePayStatementText(bare).ok());
 }
 
 // Every allowance the record pays stands in a list of the mail and every list adds up to its

@@ -256,9 +256,18 @@ TEST(PayStatement, RecordQueryAndFile)
     const QByteArray bytes = f.readAll();
     EXPECT_TRUE(bytes.endsWith(QStringLiteral("알림\t말\r\n").toUtf8()));   // ";" in the notice splits it
 
-    StatementData none;
+    // A record without lines loads with no line; a record that is gone does not load.
+    StatementData noLines;
     PaySeed::Pay bare;
     bare.staffCode = staff;
     bare.sdate = "2024-04";
-    EXPECT_FALSE(LoadStatementData(PaySeed::pay(bare), none));
+    bare.basicost = 900000;
+    const long bareCode = PaySeed::pay(bare);
+    ASSERT_TRUE(LoadStatementData(bareCode, noLines));
+    EXPECT_EQ(noLines.hname, "홍길동");
+    EXPECT_EQ(noLines.deptName, "영업부");
+    EXPECT_EQ(noLines.basicost, 900000);
+    EXPECT_TRUE(noLines.lines.isEmpty());
+    StatementData none;
+    EXPECT_FALSE(LoadStatementData(bareCode + 1000, none));
 }

@@ -750,7 +750,7 @@ void frmPaylist::WritePayStatementFile(int col, int row)
     try {
         if (!LoadStatementData(code, data)) {
             QFile::remove(PayStatementPath());
-            ShowInfo(QStringLiteral("급여 항목이 없는 급여내역이라 명세서를 만들 수 없습니다."));
+            ShowInfo(QStringLiteral("이 급여내역을 찾을 수 없어 명세서를 만들 수 없습니다. 목록을 다시 조회해 주세요."));
             return;
         }
         data.nameCell = GetCellText(*spList, int(m_lColName), row);
