@@ -27,15 +27,19 @@ inline QString StatementAmountText(double value, int decimals)
     return kw::text::FormatNumber(value, QStringLiteral("#,##0.") + QString(decimals, QLatin1Char('0')));
 }
 
-// The deductions total as both statements write it: a minus in front of the formatted figure, which
-// marks it as taken off the pay; a total below 0 (refunds larger than the month's deductions) is
-// written with its own sign only, as one number, and a month with nothing deducted reads 0.
+// The deductions total as both statements write it, signed as it acts on the pay: a minus in front
+// of a total taken off the pay, a plus in front of a total below 0 (refunds larger than the month's
+// deductions), which is given back with the pay, so the two never read alike; a month with nothing
+// deducted reads 0 without a sign.
 inline QString DeductionsTotalText(const QString& figure)
 {
+    const bool refund = figure.startsWith(QLatin1Char('-'));
+    const QString digits = refund ? figure.mid(1) : figure;
     bool nothing = true;
-    for (const QChar c : figure)
+    for (const QChar c : digits)
         if (c >= QLatin1Char('1') && c <= QLatin1Char('9')) nothing = false;
-    return figure.startsWith(QLatin1Char('-')) || nothing ? figure : QLatin1Char('-') + figure;
+    if (nothing) return digits;
+    return (refund ? QLatin1Char('+') : QLatin1Char('-')) + digits;
 }
 
 } // namespace kw

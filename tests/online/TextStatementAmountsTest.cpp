@@ -1,7 +1,7 @@
 // The amounts of both text statements, the plain-text one the pay record list's 명세서 button writes
 // and the one mailed to the employee, in the layout of every company and in the one company's: each
 // amount at the decimals the windows show (금액소수점수), each list adding up to its total as written,
-// and a month with nothing deducted reading 0.
+// a month with nothing deducted reading 0, and a refund month's deductions total reading as given back.
 #include "LocalServer.h"
 #include "MailTestSetup.h"
 #include "StatementLists.h"
@@ -61,6 +61,11 @@ const Case kCases[] = {
      {{"직책수당", 50'000.25}, {"식대", 100'000.10}, {"경조금", 20'000.05}, {"국민연금", 45'000.02}, {"소득세", 12'345.67}},
      {"120,000,004.80", "10,000,000.40", nullptr, "50,000.25", "100,000.10", "10,150,000.75", "-57,345.69", "20,000.05",
       "10,112,655.11"}},
+    // A refund month: a year-end settlement gives back more than the month deducts. The total is
+    // given back with the pay and reads so, beside the minus of a total taken off the pay.
+    {"a refund month, at 1 decimal", 1, false, 0, 2'000'000, 2'000'000, 0,
+     {{"국민연금", 16'434.2}, {"소득세", -300'000}},
+     {"2,000,000.0", "2,000,000.0", nullptr, "0.0", "0.0", "2,000,000.0", "+283,565.8", nullptr, "2,283,565.8"}},
 };
 
 // The labels of one text: the file's and the mail's words for the same line.
@@ -138,7 +143,7 @@ protected:
         frmPaylist list;
         list.show();
         kw::spread::fpSpread& g = *list.spList;
-        const int row = g.searchCol(4, 0, 4, name, 0);
+        const int row = g.searchCol(4, 0, g.maxRows(), name, 0);
         if (row <= 0) return {};
         *baseCell = g.displayText(5, row);
         *netCell = g.displayText(14, row);
@@ -210,7 +215,7 @@ TEST_F(TextStatementAmounts, EveryAmountIsWrittenAsTheWindowsShowItAndEachListAd
                 const struct {
                     const char* heading;
                     const char* total;
-                    int sign;   // the deductions total is written as taken off the pay
+                    int sign;   // the deductions total is written signed as it acts on the pay
                 } lists[] = {{l.allowanceHead, "▶수당합계:", 1},
                              {l.nonTaxableHead, "▶비과세합계:", 1},
                              {l.deductionHead, "▶공제합계:", -1},

@@ -3,8 +3,8 @@
 // insurance, national pension, long-term care) as a negative amount. Every output of the month shows
 // each refund on its own statutory line and adds its lines up to the record's deductions total: the
 // ledger's and the detail view's cells, the printed statement in both layouts (read back with
-// pdftotext), the mailed and the plain-text statement, which write the deductions total as one
-// number with its sign.
+// pdftotext), the mailed and the plain-text statement, which write a deductions total below 0 as
+// given back.
 #include "PdfPrinting.h"
 #include "WidgetTestUtil.h"
 #include "builders/PayWorkbookBuilders.h"
@@ -236,10 +236,11 @@ TEST_F(RefundMonth, TextStatementsListEachRefundAndAddUpToTheirTotal)
 
 // The deductions total of the mailed statement and of the plain-text statement the pay record list
 // writes (the layout of every company and the one company's): a minus in front of a total taken off
-// the pay, and a total below 0 written with its own sign once.
-TEST_F(RefundMonth, TextStatementsWriteTheDeductionsTotalAsOneNumber)
+// the pay, a plus in front of a total below 0, which the pay gives back, so that a refund never
+// reads as a deduction.
+TEST_F(RefundMonth, TextStatementsWriteARefundTotalAsGivenBack)
 {
-    const char* const shown[] = {"-178,210", "-94,650", "-77,000", "-461,920"};
+    const char* const shown[] = {"-178,210", "-94,650", "-77,000", "+461,920"};
     static_assert(std::size(shown) == std::size(kRefunds));
     kw::os::setLaunchHandler([](const kw::os::LaunchRequest&) { return kw::os::LaunchResult{true, 0, 1}; });
     const QString bizNo = g_sBizNo;

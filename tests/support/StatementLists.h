@@ -20,7 +20,7 @@ struct StatementList {
 inline StatementList ReadStatementList(const QStringList& lines, const QString& heading, const QString& totalLabel)
 {
     static const QRegularExpression numbered(QStringLiteral(R"(^\d+\.([^:]*):)"));
-    static const QRegularExpression amount(QStringLiteral(R"((-?\d[\d,]*(\.\d+)?)\s*(;?\[.*\])?$)"));
+    static const QRegularExpression amount(QStringLiteral(R"(([-+]?\d[\d,]*(\.\d+)?)\s*(;?\[.*\])?$)"));
     const auto amountOf = [](const QString& line) {
         const QRegularExpressionMatch m = amount.match(line);
         return m.hasMatch() ? m.captured(1).remove(QLatin1Char(',')).toDouble() : qQNaN();
