@@ -9,8 +9,10 @@
 #include <QDate>
 #include <QHash>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 namespace kw::pay {
 
@@ -92,12 +94,13 @@ const QRegularExpression& amountPattern()
 }
 
 // The amount of a cell: a number cell as it is, an empty cell 0, a text that is a plain number as
-// that number. Anything else, or a number out of reason, is no amount: false with why.
-bool readAmount(const WorkbookCell& c, double* value, QString* why)
+// that number, at 금액소수점수 in *value and as the cell holds it in *held. Anything else, or a
+// number out of reason, is no amount: false with why.
+bool readAmount(const WorkbookCell& c, double* value, double* held, QString* why)
 {
     double v = 0;
     switch (c.type) {
-    case WorkbookCell::Empty: *value = 0; return true;
+    case WorkbookCell::Empty: *value = *held = 0; return true;
     case WorkbookCell::Number:
         // A number cell is taken as the worksheet shows it, at 15 significant digits: a computed
         // amount holds the noise of the binary form in its last bits (13,973.6 x 52 is stored as
@@ -112,7 +115,7 @@ bool readAmount(const WorkbookCell& c, double* value, QString* why)
     case WorkbookCell::Text: {
         QString t = c.text.trimmed();
         if (t.isEmpty()) {
-            *value = 0;
+            *value = *held = 0;
             return true;
         }
         if (!amountPattern().match(t).hasMatch()) {
@@ -131,16 +134,58 @@ bool readAmount(const WorkbookCell& c, double* value, QString* why)
     }
     // Finite and no more digits than a double holds exactly (a number cell has no more than 15
     // once taken as shown; a text may have typed more).
-    const bool held = std::isfinite(v) && QString::number(v, 'g', 15).toDouble() == v;
+    const bool exact = std::isfinite(v) && QString::number(v, 'g', 15).toDouble() == v;
+    *held = v;
     // Stored as the pay window shows it, at the decimals of 금액소수점수 (no -0), and held to the
     // limit as stored: 99,999,999,999.995 at 2 decimals is 100,000,000,000.00, out of range.
-    if (held) v = RoundAmount(v, g_lAmountDecimals);
-    if (!held || std::fabs(v) >= kAmountLimit) {
+    if (exact) v = RoundAmount(v, g_lAmountDecimals);
+    if (!exact || std::fabs(v) >= kAmountLimit) {
         *why = QStringLiteral("금액이 허용 범위(1,000억원 미만, 15자리 이내)를 벗어났습니다 (") + CellPreview(c.displayText()) + QStringLiteral(")");
         return false;
     }
     *value = v;
     return true;
+}
+
+// Where the gross less the deductions of a row may lie as the sheet computed it, lowest and
+// highest: from each amount as its cell holds it or as stored at 금액소수점수 (a sheet computes
+// from its cells, or from amounts it rounded itself), or from its own gross and deductions total
+// where each stands within a rounding (to the won or to 금액소수점수) of those amounts. A sheet of
+// amounts as stored leaves one figure, the sum of the amounts as stored.
+std::pair<double, double> sheetNetSpan(const double* stored, const double* held, const bool* given, double gross, double deductions,
+                                       int decimals)
+{
+    const double reach = std::max(0.5, std::pow(10.0, -decimals) / 2);
+    const auto span = [&](std::initializer_list<int> cols, double sum, int total) {
+        double lo = sum, hi = sum;
+        for (const int c : cols) {
+            const double d = held[c] - stored[c];
+            (d < 0 ? lo : hi) += d;
+        }
+        if (given[total] && held[total] >= lo - reach && held[total] <= hi + reach) {
+            lo = std::min(lo, held[total]);
+            hi = std::max(hi, held[total]);
+        }
+        return std::pair(lo, hi);
+    };
+    const auto [grossLo, grossHi] = span({cBase, cBonus, cPerformance, cCar, cChildCare}, gross, cGross);
+    const auto [dedLo, dedHi] = span({cEmployment, cHealth, cCare, cPension, cIncomeTax, cLocalTax}, deductions, cDeductions);
+    return {kw::text::Round15(grossLo - dedHi), kw::text::Round15(grossHi - dedLo)};
+}
+
+// Whether a sheet's net pay is the gross less the deductions, lying in [lo, hi], as a sheet or the
+// pay window pays it: that figure at 금액소수점수, or cut to 1, 10, 100 or 1,000 won down, up or to
+// the nearest. Such a cut is a whole multiple of its unit and lies within one unit of the figure
+// it cuts, whichever way it goes (a cut up by 급여단위 drops a remainder below a tenth of the unit,
+// and may stand just below the figure); a cut also cuts the figure's decimals.
+bool netExplained(double net, double lo, double hi, int decimals)
+{
+    // Far below a step of 금액소수점수, above the noise of sums in binary.
+    const double noise = std::pow(10.0, -decimals) / 100;
+    if (net >= RoundAmount(lo, decimals) - noise && net <= RoundAmount(hi, decimals) + noise) return true;
+    for (const double unit : {1.0, 10.0, 100.0, 1000.0})
+        if (std::fmod(net, unit) == 0 && net > lo - unit + noise && net < hi + unit - noise) return true;
+    return false;
 }
 
 // The import of one sheet: the rows come in order from the workbook, and the work of each employee
@@ -317,13 +362,14 @@ private:
         m_marked[*it] = true;
 
         double v[ColCount] = {};
+        double held[ColCount] = {};   // each amount as its cell holds it, before the rounding to 금액소수점수
         QStringList bad;
         bool given[ColCount] = {};   // the cell holds something (a total left empty gives none)
         for (int c = cBase; c < ColCount; ++c) {
             const WorkbookCell& at = cells.value(m_col[c] - 1);
             given[c] = at.type != WorkbookCell::Empty && !(at.type == WorkbookCell::Text && at.text.trimmed().isEmpty());
             QString why;
-            if (!readAmount(at, &v[c], &why)) bad << where(r, c) + QStringLiteral(": ") + why;
+            if (!readAmount(at, &v[c], &held[c], &why)) bad << where(r, c) + QStringLiteral(": ") + why;
         }
         // A refund month (a year-end settlement, an insurer's settlement) has negative deductions
         // and totals; a base pay below 0 is no pay month.
@@ -339,9 +385,9 @@ private:
         // stored: a total computed from unrounded cells (1,005,507.5 + 100,000.5 = 1,105,508) is
         // not the sum of the amounts as rounded (1,005,508 + 100,001). The net pay is the one the
         // sheet paid: its 실지급액, which the office may have cut (to 10 won as 급여단위 does, or to
-        // 1,000 won), stands beside the gross less the deductions as the pay window's rounded net
-        // pay does, the cut held in nothing else. A sheet that gives no net pay gets the gross less
-        // the deductions rounded by 급여단위, as a save of the pay window rounds it.
+        // 1, 100 or 1,000 won), stands beside the gross less the deductions as the pay window's
+        // rounded net pay does, the cut held in nothing else. A sheet that gives no net pay gets the
+        // gross less the deductions rounded by 급여단위, as a save of the pay window rounds it.
         const int decimals = g_lAmountDecimals;
         const double unit = std::pow(10.0, -decimals);
         const double freePay = RoundAmount(v[cCar] + v[cChildCare], decimals);
@@ -359,11 +405,9 @@ private:
                                                                : QStringLiteral("#,##0"));
         };
         // The sheet's gross and deductions total may differ from the sums by what the rounding of
-        // their amounts and of themselves explains (half a step of 금액소수점수 each); its net pay
-        // by that rounding and by the office's own cut of the net pay (to 10, 100 or 1,000 won,
-        // so less than 1,000 won). Beyond that the sheet's total holds something the import does
-        // not take (a deduction without its column, also when the deductions total is left
-        // empty): the row is refused rather than stored with another pay than the sheet's. An
+        // their amounts and of themselves explains (half a step of 금액소수점수 each). Beyond that
+        // the sheet's total holds something the import does not take (a deduction without its
+        // column): the row is refused rather than stored with another pay than the sheet's. An
         // empty total cell gives no total.
         struct Total {
             double sum;
@@ -371,9 +415,9 @@ private:
             double slack;
             double stored;
         };
-        const Total totals[] = {{gross, cGross, 6 * unit / 2, gross},
-                                {deductions, cDeductions, 7 * unit / 2, deductions},
-                                {net, cNet, 12 * unit / 2 + 1000, storedNet}};
+        // The net pay's own check follows (slack -1: none here).
+        const Total totals[] = {
+            {gross, cGross, 6 * unit / 2, gross}, {deductions, cDeductions, 7 * unit / 2, deductions}, {net, cNet, -1, storedNet}};
         for (const Total& t : totals) {
             // Amounts each below the limit may add up beyond it (and a net pay rounded up by
             // 급여단위 reach it).
@@ -382,11 +426,26 @@ private:
                            QStringLiteral("이(가) 금액의 허용 범위(1,000억원 미만)를 벗어났습니다");
                 break;
             }
-            if (given[t.col] && std::fabs(v[t.col] - t.sum) > t.slack + unit / 1000) {
+            if (t.slack >= 0 && given[t.col] && std::fabs(v[t.col] - t.sum) > t.slack + unit / 1000) {
                 bad << where(r, t.col) + QStringLiteral(": 엑셀의 ") + QString::fromUtf8(kHeadings[t.col]) + QStringLiteral(" ") +
                            shown(v[t.col]) + QStringLiteral("이(가) 가져오는 금액으로 계산한 ") + shown(t.sum) +
                            QStringLiteral("과(와) 다릅니다 (빠진 항목이 있는지 확인하세요)");
                 break;
+            }
+        }
+        // The sheet's own net pay is taken only as the gross less the deductions left as it is or
+        // cut to a unit of won (netExplained); any other figure (a slip of the keys, a
+        // deduction without its column) is refused with both figures, not paid.
+        if (bad.isEmpty() && given[cNet]) {
+            const auto [lo, hi] = sheetNetSpan(v, held, given, gross, deductions, decimals);
+            if (!netExplained(storedNet, lo, hi, decimals)) {
+                // Within a cut of 1,000 won the figure is a mistyped one; further off something is
+                // missing from the columns the import reads.
+                const bool near = storedNet > lo - 1000 && storedNet < hi + 1000;
+                bad << where(r, cNet) + QStringLiteral(": 엑셀의 실지급액 ") + shown(v[cNet]) + QStringLiteral("이(가) 가져오는 금액으로 계산한 ") +
+                           shown(net) + QStringLiteral("과(와) 다릅니다 ") +
+                           (near ? QStringLiteral("(계산한 금액을 1원·10원·100원·1,000원 단위로 버림, 올림 또는 반올림한 금액이 아닙니다. 입력한 금액을 확인하세요)")
+                                 : QStringLiteral("(빠진 항목이 있는지 확인하세요)"));
             }
         }
         if (!bad.isEmpty()) {

@@ -46,9 +46,10 @@ using PayImportProgress = std::function<bool(double done, int imported)>;
 // of 100,000,000,000 won or more once rounded to 금액소수점수, a text of more than 15 digits, a
 // negative base pay), whose totals add up to such a value, whose own gross or deductions total
 // (인건비총계, 공제계) differs from the sum of its amounts by more than rounding explains, whose own
-// net pay (실지급액) differs from the gross less the deductions by more than that rounding and a cut
-// of the net pay to 1,000 won explain, or whose name came earlier in the sheet is refused with its
-// place and the others go on. The gross and the deductions total stored are the sums of the
+// net pay (실지급액) is not the gross less the deductions, as the sheet computes it from its cells
+// or from the amounts as stored, left as it is or cut to 1, 10, 100 or 1,000 won (down, up or to
+// the nearest), or whose name came earlier in the sheet is refused with its place and the others
+// go on. The gross and the deductions total stored are the sums of the
 // amounts stored; the net pay stored is the sheet's own (where none is given, the gross less the
 // deductions rounded by 급여단위). A number cell is taken as the worksheet shows it (15 significant
 // digits) and every amount is stored at 금액소수점수; database failures of one employee leave that

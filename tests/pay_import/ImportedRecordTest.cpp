@@ -194,14 +194,17 @@ TEST_F(ImportedRecord, AnHourlyMonthHoldsTheHoursOfItsPayAndTheNextMonthsCopyPay
 
 // The sheet's net pay is the one the month pays: a net the office cut (to 10 won as 급여단위 cuts
 // it, or to 1,000 won) is stored beside the gross less the deductions, as a save of the pay window
-// stores its rounded net pay; a sheet without a net pay gets the window's rounding. The ledger pays
-// it, and the month opened in the window and saved unchanged stays as imported.
+// stores its rounded net pay; a sheet without a net pay gets the window's rounding. The figures a
+// save in the window stored import as they are, also at 2 decimals where 급여단위's cut up drops a
+// remainder below a won and stands below the net. The ledger pays it, and the month opened in the
+// window and saved unchanged stays as imported.
 TEST_F(ImportedRecord, TheSheetsNetPayIsStoredAsTheWindowStoresItsRoundedNetPay)
 {
     struct OptionsBack {
         ~OptionsBack()
         {
             g_lPayUnit = 0;
+            g_lAmountDecimals = 0;
             g_bIncomeTaxAuto = true;
         }
     } back;
@@ -231,6 +234,9 @@ TEST_F(ImportedRecord, TheSheetsNetPayIsStoredAsTheWindowStoresItsRoundedNetPay)
         Value sheetNet;
         double windowNet;   // the net pay a save in the window stores
         double stored;      // the net pay the import stores
+        int decimals = 0;
+        double base = 2'100'000, pension = 69'241;
+        const char* saved = "2100000.0 0.0 0.0 0.0 2100000.0 0.0 69241.0 0.0 | 2:69241.0";
     };
     const Case cases[] = {
         {"up to 10 won", 1, 2'030'760.0, 2'030'760, 2'030'760},
@@ -238,10 +244,16 @@ TEST_F(ImportedRecord, TheSheetsNetPayIsStoredAsTheWindowStoresItsRoundedNetPay)
         {"half up to 10 won", 3, 2'030'760.0, 2'030'760, 2'030'760},
         {"cut to 1,000 won by the office", 0, 2'030'000.0, 2'030'759, 2'030'000},
         {"no net pay on the sheet", 2, {}, 2'030'750, 2'030'750},
+        {"up to 10 won at 2 decimals", 1, 2'030'750.0, 2'030'750, 2'030'750, 2, 2'100'000.40, 69'250,
+         "2100000.4 0.0 0.0 0.0 2100000.4 0.0 69250.0 0.0 | 2:69250.0"},
+        {"as computed at 2 decimals", 0, 2'030'750.40, 2'030'750.40, 2'030'750.40, 2, 2'100'000.40, 69'250,
+         "2100000.4 0.0 0.0 0.0 2100000.4 0.0 69250.0 0.0 | 2:69250.0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         g_lPayUnit = c.payUnit;
+        g_lAmountDecimals = c.decimals;
+        ASSERT_EQ(ExecuteSQL(QStringLiteral("UPDATE staff SET basicmon = %1 WHERE code = %2").arg(c.base, 0, 'f', 2).arg(park)), 1);
         forget();
 
         // The month saved in the window: base pay 2,100,000 and a pension line of 69,241 typed.
@@ -251,21 +263,20 @@ TEST_F(ImportedRecord, TheSheetsNetPayIsStoredAsTheWindowStoresItsRoundedNetPay)
         deductions->setFocus();
         deductions->setActiveCell(2, w->record().m_RowPension);
         kwtest::pump();
-        kwtest::typeKeys(QStringLiteral("69241"));
+        kwtest::typeKeys(QString::number(c.pension, 'f', 0));
         kwtest::pressKey(Qt::Key_Return);
         kwtest::pump();
         kwtest::pressKey(Qt::Key_F2);
         kwtest::pump();
         w.reset();
-        ASSERT_EQ(qint64(value("SELECT recost" + ofMarch)), qint64(c.windowNet));
+        ASSERT_EQ(value("SELECT recost" + ofMarch), c.windowNet);
         const QString saved = amounts();
-        ASSERT_EQ(saved.toStdString(), "2100000.0 0.0 0.0 0.0 2100000.0 0.0 69241.0 0.0 | 2:69241.0");
+        ASSERT_EQ(saved.toStdString(), c.saved);
         forget();
 
         // The same month imported.
         const QString book = dir.filePath(QStringLiteral("급여.xlsx"));
-        writeXlsx(book, {march({payRow("박연금", {2'100'000.0, {}, {}, {}, {}, 2'100'000.0, {}, {}, {}, 69'241.0, {}, {}, 69'241.0,
-                                                 c.sheetNet})})});
+        writeXlsx(book, {march({payRow("박연금", {c.base, {}, {}, {}, {}, c.base, {}, {}, {}, c.pension, {}, {}, c.pension, c.sheetNet})})});
         w.reset(kwtest::openActivePayWindow(1, 0, QStringLiteral("박연금")));
         kw::ui::setDialogHandler([book](const kw::ui::DialogRequest&) { return kw::ui::DialogResult{true, book, {}}; });
         env.boxes().queue(6);
@@ -273,7 +284,7 @@ TEST_F(ImportedRecord, TheSheetsNetPayIsStoredAsTheWindowStoresItsRoundedNetPay)
         kwtest::pump();
         w.reset();
         ASSERT_EQ(env.boxes().last().text, QStringLiteral("1건의 급여가져오기가 완료되었습니다. (누락 직원 없음)"));
-        EXPECT_EQ(qint64(value("SELECT recost" + ofMarch)), qint64(c.stored));
+        EXPECT_EQ(value("SELECT recost" + ofMarch), c.stored);
         EXPECT_EQ(amounts().toStdString(), saved.toStdString());
 
         // The ledger pays it.
@@ -285,9 +296,9 @@ TEST_F(ImportedRecord, TheSheetsNetPayIsStoredAsTheWindowStoresItsRoundedNetPay)
         const kw::reports::PayLedger ledger =
             kw::reports::BuildPayLedger(f.month, records, kw::reports::LoadLedgerAccounts(f.month, records), false);
         const auto at = [&ledger](int col) { return ledger.rows[0].amounts[col - 3].value_or(-1); };
-        EXPECT_EQ(qint64(at(ledger.grossCol())), 2'100'000);
-        EXPECT_EQ(qint64(at(ledger.deductionsCol())), 69'241);
-        EXPECT_EQ(qint64(at(ledger.netCol())), qint64(c.stored));
+        EXPECT_EQ(at(ledger.grossCol()), c.base);
+        EXPECT_EQ(at(ledger.deductionsCol()), c.pension);
+        EXPECT_EQ(at(ledger.netCol()), c.stored);
 
         // Opened from the list and saved unchanged: the month stays as imported.
         const long code = long(value("SELECT code" + ofMarch));

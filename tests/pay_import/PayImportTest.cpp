@@ -7,9 +7,11 @@
 #include "core/modGlobal.h"
 #include "core/text/VbConv.h"
 #include "pay/PayExcelImport.h"
+#include "pay/modPayCalc.h"
 #include "platform/workbook/WorkbookReader.h"
 #include <QFile>
 #include <QTemporaryDir>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <zip.h>
@@ -499,6 +501,101 @@ TEST_F(PayImport, ASheetTotalTheRoundingDoesNotExplainRefusesItsRow)
             EXPECT_TRUE(r.refused.isEmpty()) << r.refused.join('\n').toStdString();
             EXPECT_EQ(num("SELECT recost" + p), c.net);
             EXPECT_EQ(num("SELECT tocost - gocost" + p), c.grossLessDeductions);
+        }
+    }
+}
+
+// The sheet's 실지급액 is stored where it is the gross less the deductions as the sheet computes it
+// (from its cells as they hold them, or from the amounts as stored at 금액소수점수), left as it is
+// or cut to 1, 10, 100 or 1,000 won down, up or to the nearest, as a spreadsheet's ROUNDDOWN,
+// ROUNDUP and ROUND cut it and as the pay window's 급여단위 cuts it. Any other net is a slip: its
+// row is refused with the net's place and both figures, and nothing of it is written.
+TEST_F(PayImport, TheSheetsNetPayIsStoredOnlyWhereARoundingExplainsIt)
+{
+    struct Sheet {
+        const char* what;
+        int decimals;
+        std::vector<Value> amounts;   // base pay to deductions total, without the net pay
+        double computed;              // the gross less the deductions as the sheet computes it
+        double stored;                // the same of the amounts as stored
+        std::vector<double> slips;    // nets no rounding explains
+    };
+    const double base = 1'000'000.40, bonus = 100'000.40;
+    const std::vector<Value> withDecimals = {Formula{base}, {}, {}, {}, Formula{bonus}, Formula{base + bonus}, 9'040.0, 36'140.0, 4'740.0,
+                                             47'500.0, 4'000.0, 340.0, 101'760.0};
+    const Sheet sheets[] = {
+        {"whole won", 0, {2'100'000.0, {}, {}, {}, {}, 2'100'000.0, {}, {}, {}, 69'241.0, {}, {}, 69'241.0}, 2'030'759, 2'030'759,
+         // 259 won off; 1 won off the net, off a 10-won cut and off a 1,000-won cut; 259 off a 1,000-won cut
+         {2'031'018, 2'030'758, 2'030'760 + 1, 2'030'750 - 1, 2'031'000 + 1, 2'030'259}},
+        {"a formula sheet with decimals stored at whole won", 0, withDecimals, base + bonus - 101'760, 998'240,
+         {998'242, 998'239, 998'251, 998'229, 998'499}},
+        {"a formula sheet at 2 decimals", 2, withDecimals, base + bonus - 101'760, 998'240.80, {998'240.70, 998'242, 998'250.80, 998'239}},
+        {"2 decimals, the window's cut up below the net", 2, {2'100'000.40, {}, {}, {}, {}, 2'100'000.40, {}, {}, {}, 69'250.0, {}, {}, 69'250.0},
+         2'030'750.40, 2'030'750.40, {2'030'752, 2'030'761, 2'030'740, 2'030'750.30}},
+    };
+    const auto atDecimals = [](double v, int decimals) { return std::round(v * std::pow(10.0, decimals)) / std::pow(10.0, decimals); };
+    const auto amountText = [](double v) { return QString::number(v, 'f', 2).toStdString(); };
+    // An employee for each row of a sheet.
+    std::vector<std::string> names;
+    for (int i = 1; i <= 30; ++i) {
+        names.push_back("사원" + std::to_string(i));
+        picker.push_back({QString::fromStdString(names.back()), addStaff(QString::fromStdString(names.back()))});
+    }
+    for (const Sheet& s : sheets) {
+        SCOPED_TRACE(s.what);
+        // The nets an honest sheet pays, each with the net stored then.
+        std::vector<std::pair<std::string, double>> honest = {{"as computed", s.computed}};
+        for (const double unit : {1.0, 10.0, 100.0, 1000.0}) {
+            const std::string u = std::to_string(int(unit));
+            honest.push_back({"ROUNDDOWN to " + u, std::trunc(s.computed / unit) * unit});
+            honest.push_back({"ROUNDUP to " + u, std::ceil(s.computed / unit) * unit});
+            honest.push_back({"ROUND to " + u, std::round(s.computed / unit) * unit});
+        }
+        for (const int payUnit : {1, 2, 3}) {
+            double cut = 0;
+            ASSERT_TRUE(RoundNetPay(s.stored, payUnit, &cut));
+            honest.push_back({"급여단위 " + std::to_string(payUnit), cut});
+        }
+        // One sheet: an employee's row for each honest net, then for each slip.
+        std::vector<double> nets;
+        for (const auto& h : honest) nets.push_back(h.second);
+        nets.insert(nets.end(), s.slips.begin(), s.slips.end());
+        std::vector<std::vector<Value>> rows;
+        ASSERT_LE(nets.size(), names.size());
+        for (size_t i = 0; i < nets.size(); ++i) {
+            std::vector<Value> row = s.amounts;
+            row.push_back(Formula{nets[i]});
+            rows.push_back(payRow(names[i].c_str(), row));
+        }
+        ExecuteSQL(QStringLiteral("DELETE FROM gejunglist"));
+        ExecuteSQL(QStringLiteral("DELETE FROM paylist"));
+        g_lAmountDecimals = s.decimals;
+        const PayImportResult r = import({march(rows)});
+        g_lAmountDecimals = 0;
+        ASSERT_EQ(r.outcome, PayImportResult::Finished) << r.message.toStdString();
+        EXPECT_EQ(r.imported, int(honest.size()));
+        // " FROM <table> WHERE" the rows of an employee.
+        const auto of = [](const std::string& name, const char* table = "paylist") {
+            return QStringLiteral(" FROM %1 WHERE scode = (SELECT code FROM staff WHERE hname = '%2')")
+                .arg(QLatin1String(table), QString::fromStdString(name));
+        };
+        for (size_t i = 0; i < honest.size(); ++i) {
+            SCOPED_TRACE(honest[i].first + " " + amountText(honest[i].second));
+            EXPECT_EQ(num("SELECT recost" + of(names[i])), atDecimals(honest[i].second, s.decimals));
+        }
+        const QString format = s.decimals ? QStringLiteral("#,##0.00") : QStringLiteral("#,##0");
+        ASSERT_EQ(r.refused.size(), qsizetype(s.slips.size())) << r.refused.join('\n').toStdString();
+        for (size_t k = 0; k < s.slips.size(); ++k) {
+            SCOPED_TRACE("slip " + amountText(s.slips[k]));
+            const size_t i = honest.size() + k;
+            EXPECT_TRUE(r.refused[qsizetype(k)].startsWith(
+                QStringLiteral("%1 - [3월] 시트 %2행 P열(실지급액): 엑셀의 실지급액 %3이(가) 가져오는 금액으로 계산한 %4과(와) 다릅니다 (")
+                    .arg(QString::fromStdString(names[i]))
+                    .arg(6 + i)
+                    .arg(kw::text::FormatNumber(s.slips[k], format), kw::text::FormatNumber(s.stored, format))))
+                << r.refused[qsizetype(k)].toStdString();
+            EXPECT_EQ(num("SELECT COUNT(*)" + of(names[i])), 0);
+            EXPECT_EQ(num("SELECT COUNT(*)" + of(names[i], "gejunglist")), 0);
         }
     }
 }
