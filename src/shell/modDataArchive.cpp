@@ -263,7 +263,11 @@ private:
     QString m_refused;   // why open() did not open the file at all
 };
 
-// Opens a database read-only for a check; why says the problem of a file that is no database.
+// Opens a database for a check, which only reads; why says the problem of a file that is no
+// database. The connection may write as the program's own does: a journal that a writer cut off
+// left beside the file is played back into it at the first read, where a read-only connection
+// refuses the file and the check would take it for damaged. A file the system keeps from being
+// written is opened read-only by SQLite itself.
 bool openForCheck(Db& db, const QString& path, QString* why)
 {
     const QFileInfo fi(path);
@@ -275,7 +279,7 @@ bool openForCheck(Db& db, const QString& path, QString* why)
         if (why) *why = QStringLiteral("데이터베이스 파일이 아닙니다.");
         return false;
     }
-    if (!db.open(path, SQLITE_OPEN_READONLY)) {
+    if (!db.open(path, SQLITE_OPEN_READWRITE)) {
         if (why) *why = db.error();
         return false;
     }
@@ -868,10 +872,14 @@ bool copyDatabase(const QString& source, const QString& target, QString* why, in
     QString problem;
     QString refused;
     int rc = SQLITE_OK;
+    // The copy only reads the source, through a connection that may write as the program's own:
+    // a journal that a writer cut off left beside it is played back at the first read, so the copy
+    // holds the data as they were before that write, where a read-only connection refused the
+    // file. A file the system keeps from being written SQLite opens read-only itself.
     if (const QString side = kw::db::sideFileProblem(source); !side.isEmpty()) {
         rc = SQLITE_CANTOPEN;
         refused = side;
-    } else if ((rc = kw::db::openSqlite(source, &from, SQLITE_OPEN_READONLY)) != SQLITE_OK) {
+    } else if ((rc = kw::db::openSqlite(source, &from, SQLITE_OPEN_READWRITE)) != SQLITE_OK) {
         refused = refusedFile(from, source);
         problem = sqliteError(from);
     } else if ((rc = kw::db::openSqlite(target, &to, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) != SQLITE_OK) {
@@ -1090,7 +1098,8 @@ bool CheckDatabaseFile(const QString& path, QString* why)
     QString problem = kw::db::sideFileProblem(path);
     if (!problem.isEmpty()) {
         // Not opened: what lies beside it could hold the open up for good.
-    } else if (kw::db::openSqlite(path, &db, SQLITE_OPEN_READONLY) != SQLITE_OK) {
+    } else if (kw::db::openSqlite(path, &db, SQLITE_OPEN_READWRITE) != SQLITE_OK) {
+        // Read-write as openForCheck: a journal a writer cut off is played back, never taken for damage.
         problem = sqliteError(db, path);
     } else {
         sqlite3_stmt* st = nullptr;

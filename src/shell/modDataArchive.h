@@ -124,6 +124,8 @@ bool CheckMainDatabase(const QString& path, QString* why = nullptr);
 bool CheckTaxDatabase(const QString& path, QString* why = nullptr);
 
 // True when the file is a database that opens and passes PRAGMA integrity_check; *why otherwise.
+// The checks only read, but a journal that a writer cut off left beside the file is played back
+// into it first, as the program's own open does: it is never taken for damage.
 bool CheckDatabaseFile(const QString& path, QString* why = nullptr);
 // Copies a database through the online backup (the source may be open elsewhere).
 bool CopyDatabase(const QString& source, const QString& target, QString* why = nullptr);

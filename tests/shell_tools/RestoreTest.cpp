@@ -762,12 +762,14 @@ TEST_F(RestoreTest, AnArchivesOlderStatutoryTaxFileNeverReplacesTheCurrentOne)
         bool keeps;     // the data folder keeps its own
         const char* archivedLacks = nullptr;   // a table the file lacks
         const char* currentLacks = nullptr;
+        bool cutOff = false;   // the data folder's file carries the journal of a write killed midway
     };
     // A file older than the folder's lacks a table of today (the pension bounds came later): it
     // stays out, and the archive restores. A folder's file without a table is no file to keep.
     for (const Case c : {Case{0, 3, true}, Case{2, 3, true}, Case{3, 3, false}, Case{4, 3, false}, Case{2, 0, false},
-                         Case{0, 3, true, "pensionbound"}, Case{2, 3, false, nullptr, "updateinfo"}}) {
-        SCOPED_TRACE(QStringLiteral("archived %1, current %2").arg(c.archived).arg(c.current).toStdString());
+                         Case{0, 3, true, "pensionbound"}, Case{2, 3, false, nullptr, "updateinfo"}, Case{2, 3, true, nullptr, nullptr, true},
+                         Case{4, 3, false, nullptr, nullptr, true}}) {
+        SCOPED_TRACE(QStringLiteral("archived %1, current %2%3").arg(c.archived).arg(c.current).arg(c.cutOff ? ", cut off" : "").toStdString());
         const auto lacking = [](const char* table) {
             return table ? QStringLiteral("DROP TABLE %1;").arg(QString::fromLatin1(table)) : QString();
         };
@@ -775,6 +777,11 @@ TEST_F(RestoreTest, AnArchivesOlderStatutoryTaxFileNeverReplacesTheCurrentOne)
         ASSERT_TRUE(QFile::copy(ttax, tax));
         QFile::setPermissions(tax, kOwnerFile);
         execOn(tax, lacking(c.currentLacks) + QStringLiteral("PRAGMA user_version = %1;").arg(c.current));
+        if (c.cutOff) {
+            // The folder's file is weighed as it was before the killed write, never as damaged.
+            Holder(tax, "spill").kill();
+            ASSERT_TRUE(QFile::exists(tax + "-journal"));
+        }
         const QString archive = backups.filePath("earlier.zip");
         writeZip(archive, {{"dbMain.mdb", databaseBytes(tmain, "INSERT INTO staff (hname) VALUES ('가');")},
                            {"dbTaxList.mdb", databaseBytes(ttax, lacking(c.archivedLacks) + QStringLiteral("PRAGMA user_version = %1;").arg(c.archived))}});
@@ -784,6 +791,7 @@ TEST_F(RestoreTest, AnArchivesOlderStatutoryTaxFileNeverReplacesTheCurrentOne)
         EXPECT_EQ(r.kept, c.keeps ? QStringList{"dbTaxList.mdb"} : QStringList());
         EXPECT_EQ(staffOf(main()), U("가"));
         EXPECT_TRUE(CheckTaxDatabase(tax));
+        EXPECT_FALSE(tablesIn(tax).contains("kw_holder_rows"));
         EXPECT_EQ(besideData(env->dataFolder()), QStringList());
     }
 }
@@ -1687,6 +1695,40 @@ TEST_F(RestoreTest, AJournalBesideANamedPipeNeverHoldsTheBackupUp)
         QFile::remove(data + "/notes.pipe");
         QFile::remove(data + "/notes-journal");
     }
+}
+
+// A save killed in the middle (a real writer, SIGKILLed once its changes spilled to the file) leaves
+// a hot journal beside the main database and beside the statutory file. The backup packs both as
+// they were before that save, their journals played back as the program's own open plays them
+// back, and its archive restores them.
+TEST_F(RestoreTest, ABackupAfterASaveKilledMidWriteHoldsTheDataFromBeforeIt)
+{
+    Seed::employee({.name = U("가")});
+    env->closeDatabases();
+    const QString tax = env->dataFolder() + "/dbTaxList.mdb";
+    Holder(main(), "write").kill();
+    Holder(tax, "spill").kill();
+    for (const QString& f : {main(), tax}) ASSERT_TRUE(QFile::exists(f + "-journal")) << f.toStdString();
+
+    const ArchiveResult b = BackupDataFolder(env->dataFolder(), backups.path(), "20261216_110000");
+    ASSERT_TRUE(b.ok) << b.error.toStdString();
+    EXPECT_EQ(b.files, QStringList({"dbMain.mdb", "dbTaxList.mdb"}));
+    for (const QString& f : {main(), tax}) EXPECT_FALSE(QFile::exists(f + "-journal")) << f.toStdString();
+    // The integrity check of such a file finds no damage either.
+    Holder(main(), "write").kill();
+    ASSERT_TRUE(QFile::exists(main() + "-journal"));
+    QString why;
+    EXPECT_TRUE(CheckDatabaseFile(main(), &why)) << why.toStdString();
+    EXPECT_FALSE(QFile::exists(main() + "-journal"));
+
+    // Restored over data changed since, the archive gives back the data from before the killed saves.
+    execOn(main(), "DELETE FROM staff WHERE code <> 1");
+    const ArchiveResult r = RestoreDataFolder(b.archive, env->dataFolder());
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(staffOf(main()), U("가"));
+    EXPECT_FALSE(tablesIn(tax).contains("kw_holder_rows"));
+    ASSERT_TRUE(env->openMainDb());
+    EXPECT_EQ(GetRecordCount("options", "optname LIKE 'holder%'"), 0);
 }
 
 } // namespace
