@@ -885,29 +885,89 @@ TEST_F(CashBookWindow, AnUnknownTitleAsksOnceAndNoStoresTheTypedTitle)
     EXPECT_EQ(GetSQLValue(QStringLiteral("SELECT detail FROM cashbook WHERE AcntName = '잡비'")).toString(), QStringLiteral("x"));
 }
 
-// Esc in the blank entry row drops what was typed there and stores nothing; in an entry's row it
-// ends the edit keeping what was typed, which is stored.
-TEST_F(CashBookWindow, EscDropsTheBlankRowsTypingAndEndsAStoredRowsEdit)
+// Esc in a cell being typed puts back what the cell held when the edit began and stores nothing: an
+// amount overtyped in a saved entry (the balances after it stay), its detail and date, a title whose
+// look-up F12 asked for (no picker opens), the blank row's title (no entry is made). The next Esc is
+// the window's, which has no use for it. The same typing ended with Tab is stored.
+TEST_F(CashBookWindow, EscPutsBackWhatTheCellHeldAndStoresNothing)
 {
-    const long code = Seed::cashEntry(QStringLiteral("2027-02-03"), QStringLiteral("식대"), 0, 5000);
+    struct Decimals {
+        Decimals() { g_lAmountDecimals = 2; }
+        ~Decimals() { g_lAmountDecimals = 0; }
+    } decimals;
+    Seed::account(QStringLiteral("식대"), 1);
+    QList<long> codes;
+    codes << Seed::cashEntry(QStringLiteral("2027-02-03"), QStringLiteral("매출"), 100000.01, 0, 1, QStringLiteral("sale"));
+    codes << Seed::cashEntry(QStringLiteral("2027-02-04"), QStringLiteral("매입"), 0, 97442.02, 1, QStringLiteral("parts"));
+    codes << Seed::cashEntry(QStringLiteral("2027-02-05"), QStringLiteral("식대"), 0, 1000);
     open();
-    ASSERT_EQ(g->maxRows(), 3);
-    at(C::colAcnt, 3);
-    ASSERT_TRUE(g->isEditing());
-    typeText(QStringLiteral("교통"));
-    press(Qt::Key_Escape);
-    EXPECT_EQ(count(), 1);
-    EXPECT_EQ(g->maxRows(), 3);
-    EXPECT_EQ(cell(C::colAcnt, 3), QString());
-    EXPECT_TRUE(cell(C::colCode, 3).isEmpty());
-    EXPECT_EQ(env.boxes().count(), 0);
+    ASSERT_EQ(g->maxRows(), 5);
+    ASSERT_EQ(g->displayText(C::colOutlay, 3), QStringLiteral("97,442.02"));
+    const auto storedRows = [&] {
+        QStringList rows;
+        for (long code : codes)
+            rows << GetSQLValue(QStringLiteral("SELECT sDate & '|' & AcntName & '|' & detail & '|' & income & '|' & outlay"
+                                               " FROM cashbook WHERE code = %1").arg(code)).toString();
+        return rows.join(QLatin1Char(';')).toStdString();
+    };
+    const auto shownRows = [this] {
+        QStringList rows;
+        for (int r = 1; r <= g->maxRows(); ++r) {
+            QStringList cells;
+            for (int c = C::colDate; c <= C::colBalance; ++c) cells << g->displayText(c, r);
+            rows << cells.join(QLatin1Char('|'));
+        }
+        return rows.join(QLatin1Char(';')).toStdString();
+    };
+    const std::string storedBefore = storedRows(), shownBefore = shownRows();
+    // A picker that opened is closed at once and counted.
+    int pickers = 0;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto* p = qobject_cast<frmCashFindAcnt*>(QApplication::activeModalWidget())) {
+            ++pickers;
+            p->btnClose->click();
+        }
+    });
+    closer.start(5);
 
-    at(C::colDetail, 2);
-    typeText(QStringLiteral("lunch"));
-    press(Qt::Key_Escape);
-    EXPECT_EQ(cell(C::colDetail, 2), QStringLiteral("lunch"));
-    EXPECT_EQ(GetSQLValue(QStringLiteral("SELECT detail FROM cashbook WHERE code = %1").arg(code)).toString(), QStringLiteral("lunch"));
-    EXPECT_EQ(count(), 1);
+    const struct {
+        const char* what;
+        int col, row;
+        bool f12;
+        const char* typed;
+    } cases[] = {{"an amount overtyped", C::colOutlay, 3, false, "5"},
+                 {"a detail", C::colDetail, 2, false, "lunch"},
+                 {"a date", C::colDate, 2, false, "15"},
+                 {"a title looked up with F12", C::colAcnt, 3, true, "x"},
+                 {"the blank row's title", C::colAcnt, 5, false, "교통"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        at(c.col, c.row);
+        ASSERT_TRUE(g->isEditing());
+        if (c.f12) press(Qt::Key_F12);
+        typeText(QString::fromUtf8(c.typed));
+        ASSERT_EQ(g->editText(), QString::fromUtf8(c.typed));
+        press(Qt::Key_Escape);
+        EXPECT_FALSE(g->isEditing());
+        EXPECT_EQ(shownRows(), shownBefore);
+        EXPECT_EQ(storedRows(), storedBefore);
+        EXPECT_EQ(count(), 3);
+        EXPECT_EQ(pickers, 0);
+        EXPECT_EQ(env.boxes().count(), 0);
+
+        press(Qt::Key_Escape);
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_FALSE(g->isEditing());
+        EXPECT_EQ(env.boxes().count(), 0);
+        EXPECT_EQ(shownRows(), shownBefore);
+    }
+
+    at(C::colOutlay, 3);
+    typeText(QStringLiteral("5"));
+    press(Qt::Key_Tab);
+    EXPECT_EQ(GetSQLValue(QStringLiteral("SELECT outlay FROM cashbook WHERE code = %1").arg(codes[1])).toDouble(), 5);
+    EXPECT_EQ(g->displayText(C::colBalance, 3), QStringLiteral("99,995.01"));
 }
 
 // A date typed into a period box is taken whole, year included, or refused with the date message;

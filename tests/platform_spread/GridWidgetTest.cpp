@@ -106,12 +106,14 @@ TEST(SpreadGrid, TypedEditInPermanentEditModeRaisesEventsInOrder)
     EXPECT_EQ(g->activeRow(), 2);
 
     // Leaving an unchanged cell reports no change.
+    g->setText(2, 2, QStringLiteral("was"));
     log.items.clear();
     w.key(Qt::Key_Tab);
     EXPECT_EQ(log.without(QStringLiteral("key")),
               QStringList({"editMode 1,2 0 0", "leaveCell 1,2>2,2", "editMode 2,2 1 0"}));
-    // Esc ends the edit keeping what was typed, and the cell stays closed: the next Esc is the
-    // window's. A typed key opens the cell again.
+    // Esc ends the edit putting back what the cell held when the edit began, with no change
+    // raised, and the cell stays closed: the next Esc is the window's. A typed key opens the cell
+    // again.
     bool windowSawEsc = false;
     struct EscWatch : QObject {
         bool* seen;
@@ -124,9 +126,11 @@ TEST(SpreadGrid, TypedEditInPermanentEditModeRaisesEventsInOrder)
     } watch(&windowSawEsc);
     w.win.installEventFilter(&watch);
     w.type(QStringLiteral("zz"));
+    log.items.clear();
     w.key(Qt::Key_Escape);
     QApplication::processEvents();
-    EXPECT_EQ(g->cellText(2, 2), QStringLiteral("zz"));
+    EXPECT_EQ(g->cellText(2, 2), QStringLiteral("was"));
+    EXPECT_EQ(log.without(QStringLiteral("key")), QStringList({"editMode 2,2 0 0"}));
     EXPECT_FALSE(g->isEditing());
     EXPECT_FALSE(windowSawEsc);
     w.key(Qt::Key_Escape);

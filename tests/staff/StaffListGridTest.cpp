@@ -66,32 +66,43 @@ TEST_F(StaffListGrid, EveryTotalCellOfTheCompanyListIsWhole)
     }
 }
 
-// A memo typed into the register's grid stays when Esc ends the edit, and is stored; the next Esc
-// closes the window.
-TEST_F(StaffListGrid, EscEndsTheCellEditKeepingTheMemoThenClosesTheRegister)
+// Esc in a name or memo being typed over in the department register puts back what the cell held
+// and stores nothing; the next Esc closes the window.
+TEST_F(StaffListGrid, EscPutsBackTheCellBeingTypedThenClosesTheRegister)
 {
-    const long sales = Seed::department(QStringLiteral("Sales"));
-    QPointer<frmStation> reg = new frmStation;
-    reg->show();
-    QApplication::setActiveWindow(reg);
-    fpSpread* g = reg->spList;
-    ASSERT_EQ(g->maxRows(), 2);
-    g->setFocus();
-    g->setActiveCell(2, 1);
-    kwtest::pump();
-    ASSERT_TRUE(g->isEditing());
-    kwtest::typeKeys(QStringLiteral("night shift"));
-    kwtest::pressKey(Qt::Key_Escape);
-    EXPECT_FALSE(g->isEditing());
-    EXPECT_EQ(g->cellText(2, 1), QStringLiteral("night shift"));
-    EXPECT_EQ(GetSQLValue(QStringLiteral("SELECT bigo FROM bstation WHERE code = %1").arg(sales)).toString(),
-              QStringLiteral("night shift"));
-    ASSERT_FALSE(reg.isNull());
-    EXPECT_TRUE(reg->isVisible());
+    for (const int col : {1, 2}) {
+        SCOPED_TRACE(col == 1 ? "name" : "memo");
+        ExecuteSQL(QStringLiteral("DELETE FROM bstation WHERE code <> 1"));
+        const long sales = Seed::department(QStringLiteral("Sales"));
+        ExecuteSQL(QStringLiteral("UPDATE bstation SET bigo = 'day shift' WHERE code = %1").arg(sales));
+        const auto stored = [sales] {
+            return GetSQLValue(QStringLiteral("SELECT bname & '|' & bigo FROM bstation WHERE code = %1").arg(sales)).toString();
+        };
+        QPointer<frmStation> reg = new frmStation;
+        reg->show();
+        QApplication::setActiveWindow(reg);
+        fpSpread* g = reg->spList;
+        ASSERT_EQ(g->maxRows(), 2);
+        g->setFocus();
+        g->setActiveCell(col, 1);
+        kwtest::pump();
+        ASSERT_TRUE(g->isEditing());
+        kwtest::typeKeys(QStringLiteral("Night"));
+        ASSERT_EQ(g->editText(), QStringLiteral("Night"));
+        kwtest::pressKey(Qt::Key_Escape);
+        EXPECT_FALSE(g->isEditing());
+        EXPECT_EQ(g->cellText(1, 1), QStringLiteral("Sales"));
+        EXPECT_EQ(g->cellText(2, 1), QStringLiteral("day shift"));
+        EXPECT_EQ(stored(), QStringLiteral("Sales|day shift"));
+        EXPECT_EQ(env.boxes().count(), 0);
+        ASSERT_FALSE(reg.isNull());
+        EXPECT_TRUE(reg->isVisible());
 
-    kwtest::pressKey(Qt::Key_Escape);
-    EXPECT_TRUE(reg.isNull() || !reg->isVisible());
-    delete reg.data();
+        kwtest::pressKey(Qt::Key_Escape);
+        EXPECT_TRUE(reg.isNull() || !reg->isVisible());
+        EXPECT_EQ(stored(), QStringLiteral("Sales|day shift"));
+        delete reg.data();
+    }
 }
 
 // With nothing typed into the open cell, one Esc closes each register at once: on arrival on a

@@ -185,12 +185,9 @@ frmCashbook::frmCashbook(QWidget* parent) : QWidget(parent)
     connect(spList, &fpSpread::keyDown, this, [this](int& key, int) {
         if ((key == kw::spread::vbKeyReturn && spList->activeCol() == colAcnt) || key == kw::spread::vbKeyF12)
             m_bFindAccount = true;
-        // Esc in the blank entry row drops what was typed there: no entry is made of it. In an
-        // entry's row the grid's Esc ends the edit keeping what was typed, which is stored.
-        if (key == kw::spread::vbKeyEscape && spList->isEditing() && spList->activeRow() == spList->maxRows()) {
-            key = 0;
-            spList->cancelEdit();
-        }
+        // Esc takes the cell's edit back (the grid puts back its text and nothing is stored); a
+        // look-up F12 asked for in that edit goes with it.
+        if (key == kw::spread::vbKeyEscape && spList->isEditing()) m_bFindAccount = false;
     });
     connect(spList, &fpSpread::keyPress, this, [this](int& key) {
         if (key == kw::spread::vbKeyReturn) m_bEnterKey = true;

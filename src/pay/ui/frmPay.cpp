@@ -972,16 +972,16 @@ void frmPay::gridEditMode(int g, int col, int row, int mode, bool changed)
     if (!changed && !blankEnter) return;
     // The rest runs after the grid has finished the edit, so a look-up window never opens over a
     // cell that is still being edited. It is queued to the window, where a save finds it and runs it
-    // before saving (EndPendingInput).
+    // before saving (EndPendingInput). The text this cell held when its edit began goes with it: by
+    // then the grid has begun the next cell's edit (Enter moved on), whose own text the member holds.
     const QString old = m_sOldCellText;
     const bool gridHadFocus = spList[g]->isAncestorOf(QApplication::focusWidget());
     ++m_editsToFinish;
     QMetaObject::invokeMethod(
         this,
         [this, g, col, row, text, old, gridHadFocus] {
-            m_sOldCellText = old;
             m_bGridKeepsFocus = gridHadFocus;
-            finishEdit(g, col, row, text);
+            finishEdit(g, col, row, text, old);
             m_bGridKeepsFocus = true;
             // An employee picked meanwhile (the click that ended the edit) is loaded now, after the
             // edit's look-up and with its question, if any, on its own.
@@ -990,18 +990,18 @@ void frmPay::gridEditMode(int g, int col, int row, int mode, bool changed)
         Qt::QueuedConnection);
 }
 
-void frmPay::finishEdit(int g, int col, int row, QString text)
+void frmPay::finishEdit(int g, int col, int row, QString text, const QString& old)
 {
     if (row < 1 || row > m_rec.rowCount(g)) return;
     fpSpread* s = spList[g];
     if (g == PayRecord::Deductions && col == ColName && m_rec.line(g, row).isSystem == 1) {
         ShowInfo(QStringLiteral(" 4대보험 및 소득세 , 지방소득세는 금액만 수정 할 수 있습니다. "));
-        s->setText(col, row, m_sOldCellText);
+        s->setText(col, row, old);
         return;
     }
     switch (col) {
     case ColName:
-        finishNameEdit(g, row, text);
+        finishNameEdit(g, row, text, old);
         return;
     case ColAmount:
         if (isLastRow(g, row)) {
@@ -1014,7 +1014,7 @@ void frmPay::finishEdit(int g, int col, int row, QString text)
         if (g != PayRecord::Deductions) return;
         if (m_rec.options().totalsLocked()) {
             ShowInfo(QStringLiteral("기본공제의 적용률 수정은 계정관리에서 수정하여 주십시요.   "));
-            s->setText(col, row, m_sOldCellText);
+            s->setText(col, row, old);
             return;
         }
         m_rec.line(g, row).ratePercent = kw::text::Val(text);
@@ -1025,12 +1025,11 @@ void frmPay::finishEdit(int g, int col, int row, QString text)
     recalcAfterEdit(g, row);
 }
 
-void frmPay::finishNameEdit(int g, int row, QString text)
+void frmPay::finishNameEdit(int g, int row, QString text, const QString& old)
 {
     fpSpread* s = spList[g];
-    // The text the name had before this edit: a look-up window or question waits for the clerk, and
-    // an edit the grid opens meanwhile must not become what a refusal puts back.
-    const QString old = m_sOldCellText;
+    // `old` is the text the name had when this edit began: a look-up window or question waits for
+    // the clerk, and an edit the grid opens meanwhile does not change what a refusal puts back.
     // The cell the grid moved to when the name was ended (after Enter, the amount of the line).
     const int toCol = s->activeCol(), toRow = s->activeRow();
     const QString picked = PickAccount(g, text, g);

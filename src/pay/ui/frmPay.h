@@ -138,8 +138,9 @@ private:
     void loadChosenMonth();
     void setCombos(const QString& year, const QString& month);
     void gridEditMode(int g, int col, int row, int mode, bool changed);
-    void finishEdit(int g, int col, int row, QString text);
-    void finishNameEdit(int g, int row, QString text);
+    // The rules of an ended line edit; `old` is the text the cell held when that edit began.
+    void finishEdit(int g, int col, int row, QString text, const QString& old);
+    void finishNameEdit(int g, int row, QString text, const QString& old);
     void recalcAfterEdit(int g, int row);
     void focusGridBack(int g);
     void PromptAccountNameFirst(int g, int row);

@@ -694,9 +694,10 @@ bool fpSpread::Private::handleKey(QKeyEvent* e, bool fromEditor)
                 return navigate(Nav::Right, false);
             return false;
         case vbKeyEscape: {
-            // Esc ends the edit keeping what was typed; a second Esc is the window's.
+            // Esc takes the edit back: the cell keeps the text it held when the edit began and no
+            // change is raised, so nothing is stored. A second Esc is the window's.
             escParked = q->editModePermanent();
-            endEdit(true);
+            endEdit(false);
             return true;
         }
         default:

@@ -9,8 +9,10 @@
 // the last cell (before the first) on to the next (previous) control of the window, unless the
 // leaveCell handler cancels or moves the cursor; Enter closes an edit and moves by EditEnterAction; F2 (the
 // "current value" action key) starts an edit keeping the text; typing a character starts an edit
-// that replaces the text; Esc cancels an edit; Space toggles a check-box cell or presses a button
-// cell; the "pop-up" action key (F4) opens a combo list; the "clear" action key (Delete) clears an
+// that replaces the text; Esc cancels an edit (the cell keeps the text it held when the edit began,
+// editMode 0 reports no change and no change event follows; in permanent edit mode the cell then
+// stays closed, so the next Esc goes on to the window); Space toggles a check-box cell or presses a
+// button cell; the "pop-up" action key (F4) opens a combo list; the "clear" action key (Delete) clears an
 // unlocked cell. Ctrl+C copies the selection as tab-separated text. The context-menu key and
 // Shift+F10 raise rightClick (types 1 and 2) on the active cell, at its centre.
 //

@@ -270,7 +270,7 @@ void frmCodeRegister::onKeyDown(int& keyCode, int shift)
 {
     if (keyCode == kw::spread::vbKeyDown && shift == 0) spList->setActiveCell(1, spList->activeRow());
     // Esc is the window's before the grid's: it closes at once unless a cell holds typed text not
-    // yet ended, which that Esc ends (and stores) first.
+    // yet ended, which that Esc takes back first (the cell shows what it held, nothing is stored).
     if (keyCode == kw::spread::vbKeyEscape && !typingInCell()) {
         keyCode = 0;
         close();
