@@ -237,6 +237,36 @@ TEST_F(StaffDetail, SheetAddsEditsAndDeletesRowsByKeyboard)
     sheet->close();
 }
 
+// Esc in a name being typed over puts back the stored name and stores nothing; the next Esc closes
+// the sheet.
+TEST_F(StaffDetail, EscPutsBackTheCellThenTheNextEscClosesTheSheet)
+{
+    QPointer<frmStaffDetail> sheet = showSheet(1);
+    fpSpread* g = sheet->spList[1];
+    g->setFocus();
+    g->setActiveCell(1, 1);
+    pump();
+    type(QStringLiteral("Jun"));
+    key(Qt::Key_Return);
+    const QString stored = QStringLiteral("SELECT name FROM family WHERE scode = %1").arg(kim);
+    ASSERT_EQ(value(stored), QStringLiteral("Jun"));
+    g->setActiveCell(1, 1);
+    pump();
+    ASSERT_TRUE(g->isEditing());
+    type(QStringLiteral("Min"));
+    ASSERT_EQ(g->editText(), QStringLiteral("Min"));
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(g->isEditing());
+    EXPECT_EQ(g->cellText(1, 1), QStringLiteral("Jun"));
+    EXPECT_EQ(value(stored), QStringLiteral("Jun"));
+    ASSERT_FALSE(sheet.isNull());
+    EXPECT_TRUE(sheet->isVisible());
+    key(Qt::Key_Escape);
+    EXPECT_TRUE(sheet.isNull() || !sheet->isVisible());
+    EXPECT_EQ(value(stored), QStringLiteral("Jun"));
+    delete sheet.data();
+}
+
 // A start date typed on the career tab ("20150302") is written in full and shows whole in its cell, as
 // does every date column of every tab before a row is typed.
 TEST_F(StaffDetail, CareerDatesShowWhole)
