@@ -145,7 +145,17 @@ void sendTabKey(bool forward)
     });
 }
 
-void beep() { QApplication::beep(); }
+namespace {
+int g_beeps = 0;
+}
+
+void beep()
+{
+    ++g_beeps;
+    QApplication::beep();
+}
+
+int beepCount() { return g_beeps; }
 
 QDate dateFromText(const QString& text)
 {

@@ -56,6 +56,8 @@ void sendTabKey(bool forward = true);
 
 // The platform's beep for a refused key.
 void beep();
+// How many refusal beeps sounded since the program started (a refused key leaves no other trace).
+int beepCount();
 
 // Dates as the controls write them.
 constexpr const char* kEmptyDateMask = "____-__-__";

@@ -23,6 +23,10 @@ constexpr int kTwips = 15;   // twips per pixel of the layout
 bool isAsciiLetter(int k) { return (k >= 'A' && k <= 'Z') || (k >= 'a' && k <= 'z'); }
 bool isAsciiDigit(int k) { return k >= '0' && k <= '9'; }
 
+// The digits a number box holds at most: every number of 15 digits comes back from the stored
+// double exactly as it was typed.
+constexpr int kMaxNumberDigits = 15;
+
 int countDigits(const QString& s)
 {
     return int(std::count_if(s.begin(), s.end(), [](QChar c) { return c.isDigit(); }));
@@ -295,6 +299,7 @@ void HCText::setConvertCase(int v)
 void HCText::setAcceptType(int v)
 {
     m_acceptType = v;
+    applyInnerLimit();
     Qt::InputMethodHints hints = txtBox->inputMethodHints() & ~Qt::ImhDigitsOnly;
     if (v >= 1 && v <= 5 && v != 2) hints |= Qt::ImhDigitsOnly;
     txtBox->setInputMethodHints(hints);
@@ -311,8 +316,15 @@ void HCText::setShowSeparate(bool on)
 void HCText::setMaxLength(int bytes)
 {
     m_maxLength = bytes;
-    txtBox->setMaxLength(bytes > 0 ? bytes : 32767);
+    applyInnerLimit();
     emit PropertyChanged(QStringLiteral("MaxLength"));
+}
+
+void HCText::applyInnerLimit()
+{
+    // The inner box cuts whatever it is given beyond its limit, also the separators and decimals
+    // a number box writes itself: a number box holds its limit by refusing keys instead.
+    txtBox->setMaxLength(m_maxLength > 0 && !isNumberBox() ? m_maxLength : 32767);
 }
 
 void HCText::setLocked(bool on)
@@ -458,7 +470,7 @@ void HCText::UserControl_ReadProperties(const PropBag& bag)
     m_acceptType = bag.ReadProperty(QStringLiteral("AcceptType"), 0);
     m_showSeparate = bag.ReadProperty(QStringLiteral("ShowSeparate"), false);
     m_maxLength = bag.ReadProperty(QStringLiteral("MaxLength"), 0);
-    txtBox->setMaxLength(m_maxLength > 0 ? m_maxLength : 32767);
+    applyInnerLimit();
     txtBox->setAlignment(m_acceptType == AcceptNumber ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter);
     if (m_acceptType == AcceptNumber) {
         if (txtBox->text().isEmpty()) txtBox->setText(QStringLiteral("0"));
@@ -582,6 +594,15 @@ short HCText::keyPressRules(short k)
         if (m_autoTab) sendTabKey(true);
         return 0;
     }
+    if (isNumberBox() && (ushort(k) >= 32 || k == 22)) {
+        // A number box takes a key only when it can hold the number the key makes: the typed
+        // character stays, nothing else is cut for it.
+        const QString typed = k == 22 ? QApplication::clipboard()->text() : QString(QChar(ushort(k)));
+        if (!numberBoxHolds(typed)) {
+            beep();
+            return 0;
+        }
+    }
     return k;
 }
 
@@ -603,6 +624,9 @@ void HCText::keyUpRules(short& code, short& shift)
 
 void HCText::applyByteCut()
 {
+    // A number box refuses the key that would pass its limit; cutting its text would change the
+    // number without a word.
+    if (isNumberBox()) return;
     const QString t = txtBox->text();
     if (m_maxLength > 0 && !t.isEmpty() && ByteLen(t) > m_maxLength) {
         txtBox->setText(CutByBytes(t, m_maxLength, true));
@@ -616,6 +640,10 @@ QString HCText::filterCommitted(const QString& text)
     for (QChar c : text) {
         const short k = keyPressRules(short(c.unicode()));
         if (ushort(k) >= 32) out += QChar(ushort(k));
+    }
+    if (out.size() > 1 && isNumberBox() && !numberBoxHolds(out)) {
+        beep();
+        return QString();
     }
     return out;
 }
@@ -634,15 +662,7 @@ void HCText::onTextChanged()
     if (isNumberBox() && m_showSeparate) {
         const QString text = txtBox->text();
         const int q = txtBox->cursorPosition();
-        int s = 0;
-        const int dot = int(text.indexOf(QLatin1Char('.')));
-        if (m_decPlace != 0 && dot >= 0) s = int(text.size()) - (dot + 1) - m_decPlace;
-        QString nt;
-        if (s > 0) nt = FormatNumberText(text.left(text.size() - s), m_decPlace, true);
-        else if (text == QLatin1String("-")) nt = text;
-        else if (text == QLatin1String("-0")) nt = QLatin1Char('-') + FormatNumberText(QStringLiteral("0"), m_decPlace, true);
-        else nt = FormatNumberText(text, m_decPlace, true);
-        if (nt.contains(QLatin1Char('-'))) nt = QLatin1Char('-') + QString(nt).remove(QLatin1Char('-'));
+        const QString nt = numberRewrite(text);
         if (nt != text) {
             const int b = caretAfterRewrite(text, q, nt, m_decPlace);
             m_rewriting = true;
@@ -653,6 +673,48 @@ void HCText::onTextChanged()
     }
     m_bChanged = true;
     emit Change();
+}
+
+// The text a number box with separators shows for `text`: grouped by thousands, with exactly the
+// decimals in force, a minus anywhere put in front. Decimals beyond those in force are cut from the
+// end; `surplus` tells how many.
+QString HCText::numberRewrite(const QString& text, int* surplus) const
+{
+    int s = 0;
+    const int dot = int(text.indexOf(QLatin1Char('.')));
+    if (m_decPlace != 0 && dot >= 0) s = int(text.size()) - (dot + 1) - m_decPlace;
+    if (surplus) *surplus = qMax(0, s);
+    QString nt;
+    if (s > 0) nt = FormatNumberText(text.left(text.size() - s), m_decPlace, true);
+    else if (text == QLatin1String("-")) nt = text;
+    else if (text == QLatin1String("-0")) nt = QLatin1Char('-') + FormatNumberText(QStringLiteral("0"), m_decPlace, true);
+    else nt = FormatNumberText(text, m_decPlace, true);
+    if (nt.contains(QLatin1Char('-'))) nt = QLatin1Char('-') + QString(nt).remove(QLatin1Char('-'));
+    return nt;
+}
+
+bool HCText::numberBoxHolds(const QString& typed) const
+{
+    const int start = caretStart();
+    const int selected = txtBox->hasSelectedText() ? int(txtBox->selectedText().size()) : 0;
+    const QString candidate = QString(txtBox->text()).replace(start, selected, typed);
+    QString value = candidate;
+    if (m_showSeparate) {
+        int surplus = 0;
+        const QString shown = numberRewrite(candidate, &surplus);
+        // Typed behind the last decimal in force: the box would cut it again at once.
+        if (surplus > 0 && start + typed.size() > candidate.size() - surplus) return false;
+        value = FormatNumberText(shown, m_decPlace, false);   // as Text reads it
+    } else if (m_decPlace > 0) {
+        // A rate keeps its decimals as typed: one beyond those in force is refused.
+        const auto decimals = [](const QString& t) {
+            const int dot = int(t.indexOf(QLatin1Char('.')));
+            return dot < 0 ? 0 : int(t.size()) - dot - 1;
+        };
+        if (decimals(candidate) > qMax(int(m_decPlace), decimals(txtBox->text()))) return false;
+    }
+    if (countDigits(value) > kMaxNumberDigits) return false;
+    return m_maxLength <= 0 || ByteLen(value) <= m_maxLength;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -73,7 +73,8 @@ public:
     void UserControl_ReadProperties(const kw::controls::PropBag& bag);
     void UserControl_WriteProperties(kw::controls::PropBag& bag) const;
 
-    // Byte limit (code page 949); 0 = none.
+    // Byte limit (code page 949); 0 = none. A number box counts the characters of its number as
+    // Text reads it, and refuses the key that would pass the limit.
     int MaxLength() const { return m_maxLength; }
     void setMaxLength(int bytes);
     bool Locked() const { return txtBox->isReadOnly(); }
@@ -149,6 +150,12 @@ private:
     bool pointIsTyped() const;
     void keyUpRules(short& code, short& shift);
     QString filterCommitted(const QString& text);
+    QString numberRewrite(const QString& text, int* surplus = nullptr) const;
+    // A number box can take `typed` at the caret (over the selection): every typed character stays
+    // (no decimal beyond those in force), the number keeps at most 15 digits and, with a
+    // MaxLength, at most that many characters as Text reads it (separators don't count).
+    bool numberBoxHolds(const QString& typed) const;
+    void applyInnerLimit();
     void applyByteCut();
     void onTextChanged();
     void onGotFocus();

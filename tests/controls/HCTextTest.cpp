@@ -180,6 +180,56 @@ TEST_F(HCTextTest, NumberBoxKeySequences)
     }
 }
 
+// A number box holds what is typed into it or refuses the key as it comes, with a beep: a decimal
+// beyond those in force, a character beyond MaxLength (counted on the number as Text reads it,
+// without separators), a digit beyond the fifteen a stored amount keeps. What it shows is never
+// cut afterwards, also when the program writes a number longer than the limit.
+// The point key of a box with decimals jumps into them and beeps for the character (counted here).
+TEST_F(HCTextTest, NumberBoxRefusesTheKeyItCantHold)
+{
+    struct Case {
+        const char* what;
+        int decPlace;
+        bool separators;
+        int maxLength;
+        const char* typed;      // into the empty box; null: `written` set by the program
+        const char* written;
+        const char* shown;
+        const char* text;
+        int beeps;
+    };
+    const Case cases[] = {
+        {"two decimals: ten digits and two decimals", 2, true, 15, "1234567890.45", nullptr, "1,234,567,890.45", "1234567890.45", 1},
+        {"two decimals: twelve digits fill the box", 2, true, 15, "9999999999999", nullptr, "999,999,999,999.00", "999999999999.00", 1},
+        {"two decimals: a third decimal", 2, true, 15, "1.456", nullptr, "1.45", "1.45", 2},
+        {"two decimals: the minus takes a character", 2, true, 15, "-999999999999", nullptr, "-99,999,999,999.00", "-99999999999.00", 1},
+        {"one decimal: thirteen digits", 1, true, 15, "1234567890123.45", nullptr, "1,234,567,890,123.4", "1234567890123.4", 2},
+        {"one decimal: ten digits", 1, true, 15, "1234567890.4", nullptr, "1,234,567,890.4", "1234567890.4", 1},
+        {"whole won: fifteen digits", 0, true, 15, "1234567890123456", nullptr, "123,456,789,012,345", "123456789012345", 1},
+        {"whole won, five characters", 0, true, 5, "123456", nullptr, "12,345", "12345", 1},
+        {"no limit: fifteen digits with the decimals", 2, true, 0, "12345678901234", nullptr, "1,234,567,890,123.00", "1234567890123.00", 1},
+        {"no separators: the limit", 0, false, 3, "1234", nullptr, "123", "123", 1},
+        {"no separators: fifteen digits", 0, false, 0, "1234567890123456", nullptr, "123456789012345", "123456789012345", 1},
+        {"no separators: a rate's fourth decimal", 3, false, 0, "3.59551", nullptr, "3.595", "3.595", 2},
+        {"written beyond the limit is shown whole", 2, true, 15, nullptr, "1234567890123.45", "1,234,567,890,123.45", "1234567890123.45", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ht->setAcceptType(HCText::AcceptNumber);
+        ht->setShowSeparate(c.separators);
+        ht->setDecPlace(short(c.decPlace));
+        ht->setMaxLength(c.maxLength);
+        box()->setText(QString());
+        const int beeps = kw::controls::beepCount();
+        if (c.typed) typeText(box(), QString::fromLatin1(c.typed));
+        else ht->setText(QString::fromLatin1(c.written));
+        key(box(), Qt::Key_Right);   // a key release: nothing is cut afterwards
+        EXPECT_EQ(box()->text().toStdString(), c.shown);
+        EXPECT_EQ(ht->Text().toStdString(), c.text);
+        EXPECT_EQ(kw::controls::beepCount() - beeps, c.beeps);
+    }
+}
+
 TEST_F(HCTextTest, MinusInAmountBox)
 {
     ht->setAcceptType(1);
