@@ -608,6 +608,43 @@ TEST_F(CashBookWindow, MonthEndBalancesAreStoredAtTheDecimalsInForce)
     }
 }
 
+// An amount typed into the cash book with 금액소수점수 at 2 keeps every key its cell takes: a third
+// decimal, or a digit past 999,999,999,999, is refused as it is typed, where the cell took it and
+// then rounded it away or dropped the whole amount when the edit ended; what the cell shows is what
+// is stored.
+TEST_F(CashBookWindow, ATypedAmountKeepsTheKeysItsCellTakes)
+{
+    g_lAmountDecimals = 2;
+    const long entry = Seed::cashEntry(QStringLiteral("2027-02-03"), QStringLiteral("매출"), 5000, 0);
+    open();
+    int row = 0;
+    for (int r = 1; r <= g->maxRows() && row == 0; ++r)
+        if (cell(C::colCode, r) == QString::number(entry)) row = r;
+    ASSERT_GT(row, 0);
+    const struct {
+        const char* typed;
+        const char* editor;   // the text in the open cell after the keys
+        const char* shown;
+        const char* stored;
+    } cases[] = {
+        {"1234567890.456", "1234567890.45", "1,234,567,890.45", "1234567890.45"},
+        {"9999999999999", "999999999999", "999,999,999,999.00", "999999999999.00"},
+        {"12a.3-4", "12.34", "12.34", "12.34"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        at(C::colIncome, row);
+        typeText(QString::fromLatin1(c.typed));
+        EXPECT_TRUE(g->isEditing());
+        EXPECT_EQ(g->editText().toStdString(), c.editor);
+        press(Qt::Key_Tab);
+        EXPECT_EQ(g->displayText(C::colIncome, row).toStdString(), c.shown);
+        const double stored = GetSQLValue(QStringLiteral("SELECT income FROM cashbook WHERE code = %1").arg(entry)).toDouble();
+        EXPECT_EQ(QString::number(stored, 'f', 2).toStdString(), c.stored);
+    }
+    g_lAmountDecimals = 0;
+}
+
 // The totals grid under the list shows its sums whole, also for a month of large amounts; a column
 // widened for its total is widened in the list above as well, so both stay in line.
 TEST_F(CashBookWindow, TheTotalsShowWholeInLineWithTheList)

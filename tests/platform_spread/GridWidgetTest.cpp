@@ -317,7 +317,9 @@ TEST(SpreadGrid, CheckBoxAndButtonCells)
     EXPECT_TRUE(log.without(QStringLiteral("leaveCell")) == QStringList({"click 1,1"}));
 }
 
-TEST(SpreadGrid, NumberCellEditsKeepPlainValuesAndRefuseOutOfRange)
+// A key that a number cell can't hold (a digit past its maximum, a decimal past its decimals, a
+// letter) is refused as it is typed; the rest of the typing is kept.
+TEST(SpreadGrid, NumberCellEditsKeepPlainValuesAndRefuseKeysOutOfRange)
 {
     GridWindow w(2, 2);
     fpSpread* g = w.grid;
@@ -332,15 +334,16 @@ TEST(SpreadGrid, NumberCellEditsKeepPlainValuesAndRefuseOutOfRange)
     w.key(Qt::Key_Down);
     EXPECT_EQ(g->cellText(1, 1), QStringLiteral("1234.5"));
     EXPECT_EQ(g->displayText(1, 1), QStringLiteral("1,234.50"));
-    bool changed = true;
-    QObject::connect(g, &fpSpread::editMode, g, [&](int, int, int mode, bool ch) { if (mode == 0) changed = ch; });
     w.type(QStringLiteral("1000000000000"));
+    EXPECT_EQ(g->editText(), QStringLiteral("100000000000"));
     w.key(Qt::Key_Up);
-    EXPECT_FALSE(changed);
-    EXPECT_EQ(g->cellText(1, 2), QString());
+    EXPECT_EQ(g->cellText(1, 2), QStringLiteral("100000000000"));
     w.type(QStringLiteral("abc"));
+    EXPECT_FALSE(g->isEditing());
+    w.type(QStringLiteral("-1.239"));
+    EXPECT_EQ(g->editText(), QStringLiteral("-1.23"));
     w.key(Qt::Key_Down);
-    EXPECT_EQ(g->cellText(1, 1), QStringLiteral("1234.5"));
+    EXPECT_EQ(g->cellText(1, 1), QStringLiteral("-1.23"));
 }
 
 TEST(SpreadGrid, RowSelectionModesAndBlockSelection)

@@ -575,6 +575,36 @@ bool fpSpread::Private::navigate(Nav nav, bool extend)
 }
 
 namespace {
+int decimalsOf(const QString& t)
+{
+    const int dot = int(t.indexOf(QLatin1Char('.')));
+    return dot < 0 ? 0 : int(t.size()) - dot - 1;
+}
+
+// Whether a number cell can hold `candidate`, the text its editor would show after a typed key
+// (`before` the text it shows now): a number in the making (a minus in front, digits with
+// separators, one point), no more decimals than the cell shows (or than the text already had), a
+// value within the cell's range. A key that makes anything else is refused as it is typed, so
+// nothing typed is rounded away or refused as a whole when the edit ends.
+bool numberCellHolds(const QString& candidate, const QString& before, const CellStyle& s)
+{
+    const QString t = candidate.trimmed();
+    bool point = false, digit = false;
+    for (int i = 0; i < t.size(); ++i) {
+        const QChar c = t[i];
+        if (c.isDigit() && c.unicode() < 128) digit = true;
+        else if (c == QLatin1Char('-') && i == 0) continue;
+        else if (c == QLatin1Char(',') && !point) continue;
+        else if (c == QLatin1Char('.') && !point) point = true;
+        else return false;
+    }
+    if (point && decimalsOf(t) > qMax(qMax(s.decPlaces, 0), decimalsOf(before.trimmed()))) return false;
+    if (!digit) return true;
+    double v = 0;
+    if (!parseNumber(t, &v)) return true;
+    return v >= s.numMin && v <= s.numMax;
+}
+
 // The window a control belongs to for Tab: its top-level window, or the child window of a
 // multiple-document window it sits in.
 QWidget* tabScope(QWidget* w)
@@ -707,6 +737,18 @@ bool fpSpread::Private::handleKey(QKeyEvent* e, bool fromEditor)
             cb->showPopup();
             return true;
         }
+        if (le && chOut >= 32) {
+            const CellStyle s = q->cellStyle(editCol, editRow);
+            if (isNumberType(s.type)) {
+                const int start = le->hasSelectedText() ? le->selectionStart() : le->cursorPosition();
+                const int selected = le->hasSelectedText() ? int(le->selectedText().size()) : 0;
+                const QString candidate = QString(le->text()).replace(start, selected, QString(QChar(chOut)));
+                if (!numberCellHolds(candidate, le->text(), s)) {
+                    QApplication::beep();
+                    return true;
+                }
+            }
+        }
         if (chOut != ch && chOut > 0 && le) {
             le->insert(QString(QChar(chOut)));
             return true;
@@ -782,6 +824,10 @@ bool fpSpread::Private::handleKey(QKeyEvent* e, bool fromEditor)
             return true;
         }
         const QString initial = QString(QChar(chOut));
+        if (isNumberType(s.type) && !numberCellHolds(initial, QString(), s)) {
+            QApplication::beep();
+            return true;
+        }
         beginEdit(false, &initial);
         return true;
     }
