@@ -188,35 +188,90 @@ TEST(StaffOnDesktop, AKeyTypedAsABoxClosesGoesToTheEditorUnderIt)
     runAndCloseTheEditor(clerk, main);
 }
 
-// Keys the program reads from the window system in one go with the key that opens a box go to the
-// box and then to the editor under it: F2 Enter z z queued while the program is busy, over an empty
-// editor. F2 brings "[이름]은(는) 필수 입력 사항입니다.", Enter closes it and z z land in the name, where the
-// keys read with the F2 still went to the editor, which the box blocks, and were lost.
-TEST(StaffOnDesktop, KeysReadWithTheKeyThatOpensABoxGoToTheBox)
+namespace {
+
+// Counts the message boxes that show while it lives.
+class BoxCount : public QObject {
+public:
+    BoxCount() { qApp->installEventFilter(this); }
+    ~BoxCount() override { qApp->removeEventFilter(this); }
+    int shown = 0;
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() == QEvent::Show && qobject_cast<QMessageBox*>(watched)) ++shown;
+        return false;
+    }
+};
+
+// Real keys typed at 40 ms a key while the program reads none: the X server queues them and the
+// program reads them in one go once this returns.
+void typeWhileNotReading(const QStringList& keys)
+{
+    ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("40")} + keys), 0);
+}
+
+} // namespace
+
+// A burst typed at the staff editor of a new record, one key of which opens a box and the next
+// closes it: the keys after them reach the editor under the box, in order and once, and the box
+// comes once. The program reads the burst in one go either from the key that opens the box (the
+// keys read with it go to the box first) or from the key that closes it (the keys read with it
+// went to the closed box and were lost: the box closed, the editor on top, its name without them).
+TEST(StaffOnDesktop, KeysReadInOneGoWithTheKeysOfABoxGoToTheBoxThenToTheEditorUnderIt)
 {
     TestEnv env{true};
-    kw::ui::setMsgBoxHandler({});   // real boxes
+    kw::ui::setMsgBoxHandler({});   // real boxes, answered by keys
     frmMain* main = nullptr;
     auto* list = OpenFromMenu<frmStaff>(main, kw::staff::install, QStringLiteral("mnuBasic_Staff"));
     ASSERT_NE(list, nullptr);
 
+    struct Burst {
+        QString typedFirst;   // the name typed before the burst
+        QStringList opening;  // the keys that open the box
+        QString box;          // what it says
+        QStringList closing;  // the key that closes it and those after
+        QString name;         // the name then
+    };
+    const QString noName = QStringLiteral("[이름]은(는) 필수 입력 사항입니다.");
+    const QList<Burst> bursts = {
+        {{}, {QStringLiteral("F2")}, noName, {QStringLiteral("Return"), QStringLiteral("z"), QStringLiteral("z")}, QStringLiteral("zz")},
+        {{}, {QStringLiteral("F2")}, noName, {QStringLiteral("Escape"), QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}, QStringLiteral("abc")},
+        // The close question answered 아니요 (the button Enter presses there).
+        {QStringLiteral("Lee"), {QStringLiteral("Escape")}, QStringLiteral("창을 닫으시겠습니까?"),
+         {QStringLiteral("Return"), QStringLiteral("q"), QStringLiteral("7")}, QStringLiteral("Leeq7")},
+    };
+    BoxCount boxes;
     DesktopScript clerk;
-    pressF2OnTheRegister(clerk, list)
-        .waitFor(QStringLiteral("the editor of a new record with the keyboard"), [] {
-            auto* editor = editorOnTop();
-            return editor && QApplication::activeWindow() == editor && editor->isAncestorOf(QApplication::focusWidget());
-        })
-        .then([] {
-            // The X server queues the keys while the program runs this step; it reads them together.
-            ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("F2"), QStringLiteral("Return"),
-                                                                    QStringLiteral("z"), QStringLiteral("z")}), 0);
-        })
-        .waitFor(QStringLiteral("the box closed and zz in the name"), [] {
-            auto* editor = editorOnTop();
-            return editor && editor->htField[2]->Text() == QStringLiteral("zz");
-        })
-        .then(closeTheEditorOnTop);
+    int rounds = 0;
+    for (const Burst& burst : bursts)
+        for (const bool fromTheClosingKey : {false, true}) {
+            ++rounds;
+            const QString round = QStringLiteral("%1, read from %2").arg(burst.opening.join(QLatin1Char(' ')) + QLatin1Char(' ') + burst.closing.join(QLatin1Char(' ')),
+                                                                         fromTheClosingKey ? QStringLiteral("the closing key") : QStringLiteral("the opening key"));
+            pressF2OnTheRegister(clerk, list)
+                .waitFor(QStringLiteral("the editor of a new record with the keyboard (%1)").arg(round), [] {
+                    auto* editor = editorOnTop();
+                    return editor && QApplication::activeWindow() == editor && editor->isAncestorOf(QApplication::focusWidget());
+                });
+            if (!burst.typedFirst.isEmpty())
+                clerk.type(burst.typedFirst).waitFor(QStringLiteral("the name typed (%1)").arg(round), [name = burst.typedFirst] {
+                    auto* editor = editorOnTop();
+                    return editor && editor->htField[2]->Text() == name;
+                });
+            if (fromTheClosingKey)
+                clerk.keys(burst.opening)
+                    .waitFor(QStringLiteral("the box (%1)").arg(round), [box = burst.box] { return DesktopScript::boxSays(box); })
+                    .then([keys = burst.closing] { typeWhileNotReading(keys); });
+            else
+                clerk.then([keys = burst.opening + burst.closing] { typeWhileNotReading(keys); });
+            clerk.waitFor(QStringLiteral("the box closed and %1 in the name (%2)").arg(burst.name, round), [name = burst.name] {
+                     auto* editor = editorOnTop();
+                     return editor && editor->htField[2]->Text() == name;
+                 })
+                .then(closeTheEditorOnTop);
+        }
     runAndCloseTheEditor(clerk, main);
+    EXPECT_EQ(boxes.shown, rounds);
 }
 
 // The staff-class register opened from the main menu, typed at with real keys: a name emptied and

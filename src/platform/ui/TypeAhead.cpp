@@ -42,7 +42,12 @@ constexpr int kReturnWaitMs = 1000;
 // The program reads the keys waiting at the window system in one go, then hands them to its windows
 // one by one. When one of them opens a modal window, those read with it and not handed on yet are
 // still addressed to the window under the modal one, which takes no keys then: they would be lost.
-// They are kept back for the modal window as the keys typed after it showed.
+// They are kept back for the modal window as the keys typed after it showed. So are those read
+// with a key that closes a window (Enter on a box, read in one go with the keys typed after it):
+// still addressed to the closed window, they are kept back for the window that gets the keyboard
+// next, and the closed window does not take them on their way (they would answer a box again).
+// Given back, they no longer go to the window that has the focus when a modal window blocks it (the
+// window manager has not handed the focus to the modal one yet): they go to the modal window.
 class TypeAhead : public QObject, public QAbstractNativeEventFilter {
 public:
     explicit TypeAhead(xcb_connection_t* connection) : QObject(qApp), m_connection(connection)
@@ -68,14 +73,25 @@ public:
         qApp->installNativeEventFilter(this);
         // Waiting for the window system: every key read so far has been handed to its window.
         if (auto* dispatcher = QAbstractEventDispatcher::instance())
-            connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] { m_passed.clear(); });
+            connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] {
+                m_passed.clear();
+                m_kept.clear();
+            });
     }
     ~TypeAhead() override { qApp->removeNativeEventFilter(this); }
 
     bool eventFilter(QObject* watched, QEvent* e) override
     {
-        if ((e->type() == QEvent::ShortcutOverride || e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) && !m_passed.empty())
-            handedOn(static_cast<QKeyEvent*>(e));
+        if (e->type() == QEvent::ShortcutOverride || e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) {
+            auto* key = static_cast<QKeyEvent*>(e);
+            if (!m_passed.empty()) handedOn(key);
+            if (!m_kept.empty() && keptFromAClosedWindow(watched, key)) {
+                // Kept for the window that gets the keyboard next: the closed window takes it no
+                // more (a box's key would answer it again), nor does a shortcut.
+                e->accept();
+                return true;
+            }
+        }
         if (e->type() == QEvent::Show && watched->isWidgetType()) {
             auto* w = static_cast<QWidget*>(watched);
             if (takesFocus(w) && !w->isActiveWindow()) {
@@ -94,13 +110,18 @@ public:
         } else if (e->type() == QEvent::Hide && watched == m_opening) {
             giveBack();   // closed before it had the focus
         } else if (e->type() == QEvent::Hide && watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()) {
-            // The window with the keyboard closes: the keys wait for the window that gets it next.
+            // The window with the keyboard closes: the keys wait for the window that gets it next,
+            // with those read already and still addressed to it (read in one go with the key that
+            // closed it).
             QWindow* closing = static_cast<QWidget*>(watched)->windowHandle();
             if (closing && closing == m_focused) {
                 m_closing = true;
                 m_closed = closing;
                 m_focusWait.start();
             }
+            // A window without the focus had only keys given back addressed to it: the window with
+            // the focus takes them at once.
+            if (closing && keepFromClosing(closing)) sendNext();
         }
         return false;
     }
@@ -161,13 +182,30 @@ private:
     void keepForModal(QWidget* modal)
     {
         QWindow* handle = modal->windowHandle();
+        keepBack([modal, handle](const QWindow* target) { return blocks(modal, handle, target); });
+    }
+    // The window `closing` closes: the keys read but not yet handed on that are addressed to it are
+    // kept back for the window that gets the keyboard next, ahead of the keys held already. The
+    // release of a key pressed before (the key that closed it) stays where it was going. Whether
+    // any key was kept.
+    bool keepFromClosing(const QWindow* closing)
+    {
+        return keepBack([closing](const QWindow* target) { return target == closing; });
+    }
+    // Keeps back the presses of m_passed addressed to a window `addressedTo` holds for, with their
+    // releases, in the order read, ahead of the keys held already. The events read stay on their
+    // way to the window they were addressed to (m_kept: they are not handed on there).
+    template <class Pred>
+    bool keepBack(Pred addressedTo)
+    {
         std::deque<QByteArray> kept;
         QSet<uint8_t> pressed;
         for (auto it = m_passed.begin(); it != m_passed.end();) {
             const auto* key = reinterpret_cast<const xcb_key_press_event_t*>(it->constData());
             const bool press = (key->response_type & 0x7f) == XCB_KEY_PRESS;
-            if ((press || pressed.contains(key->detail)) && blocks(modal, handle, windowOf(key->event))) {
+            if ((press || pressed.contains(key->detail)) && addressedTo(windowOf(key->event))) {
                 if (press) pressed.insert(key->detail);
+                m_kept.push_back(*it);
                 QByteArray bytes = *it;
                 bytes[0] = char(bytes[0] & 0x7f);
                 kept.push_back(bytes);
@@ -178,6 +216,23 @@ private:
         }
         m_held.insert(m_held.begin(), kept.begin(), kept.end());
         if (holding()) m_pressed.unite(pressed);
+        return !kept.empty();
+    }
+    // Whether `e`, on its way to `receiver`, is one of the keys kept back still going to the window
+    // it was read for, which has closed. The key given back is the same key going to a window on the
+    // screen.
+    bool keptFromAClosedWindow(QObject* receiver, const QKeyEvent* e)
+    {
+        if (!receiver->isWidgetType() || static_cast<QWidget*>(receiver)->window()->isVisible()) return false;
+        const uint8_t type = e->type() == QEvent::KeyRelease ? XCB_KEY_RELEASE : XCB_KEY_PRESS;
+        for (auto it = m_kept.begin(); it != m_kept.end(); ++it) {
+            const auto* key = reinterpret_cast<const xcb_key_press_event_t*>(it->constData());
+            if ((key->response_type & 0x7f) == type && key->detail == e->nativeScanCode() && key->time == e->timestamp()) {
+                if (e->type() != QEvent::ShortcutOverride) m_kept.erase(it);   // its key press follows
+                return true;
+            }
+        }
+        return false;
     }
     static QWindow* windowOf(xcb_window_t id)
     {
@@ -229,8 +284,11 @@ private:
         if (holding() || m_onTheWay > 0 || m_held.empty()) return;
         QWindow* target = QGuiApplication::focusWindow();
         if (!target && m_fallback && m_fallback->isVisible() && m_fallback->handle()) target = m_fallback;
-        if (QWidget* modal = QApplication::activeModalWidget(); !target && modal && modal->isVisible() && modal->windowHandle())
-            target = modal->windowHandle();   // the modal window on top: the only one that takes keys
+        // The modal window on top is the only one that takes keys: the window with the focus may be
+        // one it blocks still (the window manager has not handed the focus to it yet).
+        if (QWidget* modal = QApplication::activeModalWidget();
+            modal && modal->isVisible() && modal->windowHandle() && (!target || blocks(modal, modal->windowHandle(), target)))
+            target = modal->windowHandle();
         if (!target)
             for (QWindow* w : QGuiApplication::topLevelWindows())
                 if (w->isVisible() && w->handle() && (w->type() == Qt::Window || w->type() == Qt::Dialog)) target = w;
@@ -256,6 +314,7 @@ private:
     QSet<QWindow*> m_before;         // the windows on the screen when the hold began (compared only)
     std::deque<QByteArray> m_held;   // the key events kept back, in the order typed
     std::deque<QByteArray> m_passed; // the key events let through and not yet handed to a window
+    std::deque<QByteArray> m_kept;   // those of them kept back from a window that closed
     QSet<uint8_t> m_pressed;         // the keys whose press is held: their release waits with them
     QPointer<QWindow> m_fallback;    // the window the last hold was for
     QPointer<QWindow> m_focused;     // the window that had the focus last

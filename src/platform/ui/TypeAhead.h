@@ -12,7 +12,8 @@
 // window manager has handed the focus on, are held the same way: they were typed while it still had
 // the keyboard and would reach it after it closed. Keys read from the window system together with a
 // key that opens a modal window, still addressed to the window under it, go to the modal window the
-// same way. Other platforms (the tests' offscreen one) hand the focus
+// same way; those read together with the key that closes a window, still addressed to it, go to the
+// window that gets the keyboard after it, once. Other platforms (the tests' offscreen one) hand the focus
 // over at once and need no hold.
 namespace kw::ui {
 
