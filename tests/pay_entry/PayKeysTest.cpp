@@ -427,7 +427,11 @@ TEST_F(PayKeys, CtrlFInACellBeingTypedOpensOneFindBox)
     });
     clerk.start();
     key(Qt::Key_F, Qt::ControlModifier);
-    QTest::qWait(100);
+    // The box runs modally inside the key press, so it has come and gone once the key returns; the
+    // focus comes back to the grid when the window is active again, which a loaded machine may delay.
+    EXPECT_TRUE(kwtest::waitUntil([g] {
+        return !QApplication::activeModalWidget() && g->isAncestorOf(QApplication::focusWidget());
+    }));
     clerk.stop();
     EXPECT_EQ(finds, 1);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
