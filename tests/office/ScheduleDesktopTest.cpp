@@ -6,6 +6,7 @@
 #include "core/db/modMDB_Func.h"
 #include "core/ui/modFrmCtrl.h"
 #include "office/ui/FrmTool_SCED.h"
+#include "controls/DateParts.h"
 #include "office/ui/FrmTool_SCED_sub.h"
 #include "office/ui/Install.h"
 #include "platform/spread/fpSpread.h"
@@ -18,6 +19,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTableView>
+#include <QToolButton>
 
 using kwtest::DesktopScript;
 
@@ -227,6 +229,92 @@ TEST_F(ScheduleFixture, MovingOffATypedNoteInTheDayEditorAsksOnce)
     EXPECT_TRUE(ran) << qPrintable(clerk.failure());
     EXPECT_EQ(GetSQLValue(QStringLiteral("SELECT COUNT(*) FROM schedules")).toLongLong(), 4);
     EXPECT_EQ(GetSQLValue(QStringLiteral("SELECT COUNT(*) FROM schedules WHERE `note` LIKE 'vis%'")).toLongLong(), 0);
+    main->mdiArea()->closeAllSubWindows();
+    pump();
+    delete main;
+    pump();
+    kw::ui::setMainWindowFactory({});
+}
+
+// F2 saves wherever the focus is in the day editor, as 저장 does: a listed entry picked with a click
+// on its row (the list keeps the keys), its hour stepped with a click on the up arrow, F2: the new
+// hour is stored. Then a minute typed in the minute box and F2 from there; and F4 from the list
+// deletes the entry after its question.
+TEST_F(ScheduleFixture, F2AndF4InTheDayEditorWorkFromTheListAndTheTimeBoxes)
+{
+    kw::ui::setMsgBoxHandler({});
+    const long seq = add("2024-06-15", "09:00", "meeting", 0);
+    frmMain* main = nullptr;
+    auto* cal = OpenFromMenu<FrmTool_SCED>(main, kw::office::install, QStringLiteral("mnuSchedule"));
+    ASSERT_NE(cal, nullptr);
+    const auto stored = [seq](const char* time) {
+        return [seq, time] {
+            return GetSQLValue(QStringLiteral("SELECT stime FROM schedules WHERE seq = %1").arg(seq)).toString() == QLatin1String(time);
+        };
+    };
+    const auto editor = [] { return DesktopScript::activeModal<FrmTool_SCED_sub>(); };
+    const auto at = [editor](std::function<QPoint(FrmTool_SCED_sub*)> where) {
+        return [editor, where] {
+            auto* d = editor();
+            return d ? where(d) : QPoint();
+        };
+    };
+    const auto firstRow = at([](FrmTool_SCED_sub* d) {
+        return d->spList->mapToGlobal(d->spList->cellRect(FrmTool_SCED_sub::colNote, 1).center());
+    });
+    const auto hourUp = at([](FrmTool_SCED_sub* d) {
+        QWidget* up = d->UpDown1[0]->upButton();
+        return up->mapToGlobal(up->rect().center());
+    });
+    const auto minuteBox = at([](FrmTool_SCED_sub* d) { return d->TxtTime[1]->mapToGlobal(d->TxtTime[1]->rect().center()); });
+    const auto listHasKeys = [](FrmTool_SCED_sub* d) {
+        QWidget* f = QApplication::focusWidget();
+        return QApplication::activeWindow() == d && f && (f == d->spList || d->spList->isAncestorOf(f));
+    };
+    DesktopScript clerk;
+    clerk.waitFor(QStringLiteral("the calendar with the keys in it"), [cal] { return DesktopScript::keysReach(cal->spList); })
+        .keys({QStringLiteral("Return")})
+        .waitFor(QStringLiteral("the day editor ready for a new entry"), [editor] {
+            auto* d = editor();
+            return d && d->txtMemo->hasFocus() && d->spList->maxRows() == 1;
+        })
+        .click(QStringLiteral("the entry's row"), firstRow)
+        .waitFor(QStringLiteral("the entry in the fields, the keys in the list"), [editor, seq, listHasKeys] {
+            auto* d = editor();
+            return d && d->entrySeq() == seq && d->txtMemo->toPlainText() == QStringLiteral("meeting") && listHasKeys(d);
+        })
+        .click(QStringLiteral("the hour's up arrow"), hourUp)
+        .waitFor(QStringLiteral("the hour stepped"), [editor, listHasKeys] {
+            auto* d = editor();
+            return d && d->TxtTime[0]->text() == QStringLiteral("10") && listHasKeys(d);
+        })
+        .keys({QStringLiteral("F2")})
+        .waitFor(QStringLiteral("10:00 stored by F2 from the list"), stored("10:00"))
+        .click(QStringLiteral("the minute box"), minuteBox)
+        .waitFor(QStringLiteral("the keys in the minute box"), [editor] {
+            auto* d = editor();
+            return d && d->TxtTime[1]->hasFocus() && d->TxtTime[1]->selectedText() == QStringLiteral("00");
+        })
+        .type(QStringLiteral("30"))
+        .keys({QStringLiteral("F2")})
+        .waitFor(QStringLiteral("10:30 stored by F2 from the minute box"), stored("10:30"))
+        // F4 from the list deletes the entry, after its question.
+        .click(QStringLiteral("the entry's row again"), firstRow)
+        .waitFor(QStringLiteral("the keys in the list again"), [editor, listHasKeys] {
+            auto* d = editor();
+            return d && listHasKeys(d);
+        })
+        .keys({QStringLiteral("F4")})
+        .waitFor(QStringLiteral("the question of F4"), [] { return DesktopScript::boxSays(QStringLiteral("정말로 삭제")); })
+        .keys({QStringLiteral("Tab"), QStringLiteral("Return")})   // 예
+        .waitFor(QStringLiteral("the entry deleted"), [editor] {
+            auto* d = editor();
+            return d && d->spList->maxRows() == 0 && GetSQLValue(QStringLiteral("SELECT COUNT(*) FROM schedules")).toLongLong() == 0;
+        })
+        .keys({QStringLiteral("Escape")})
+        .waitFor(QStringLiteral("the calendar with the keys in it again"), [cal] { return DesktopScript::keysReach(cal->spList); });
+    const bool ran = clerk.run();
+    EXPECT_TRUE(ran) << qPrintable(clerk.failure());
     main->mdiArea()->closeAllSubWindows();
     pump();
     delete main;

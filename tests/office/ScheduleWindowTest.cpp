@@ -3,6 +3,7 @@
 #include "CloseQuestion.h"
 #include "OfficeFixtures.h"
 #include "TestEnv.h"
+#include "WindowKeys.h"
 #include "controls/DateParts.h"
 #include "core/db/modMDB_Func.h"
 #include "core/modGlobal.h"
@@ -758,4 +759,26 @@ TEST_F(Schedule, DayEditorMovesANoteToAnEmptyDayWithoutAQuestion)
     EXPECT_EQ(count(QStringLiteral(" WHERE sdate = '2024-06-17' AND `note` = 'visit'")), 1);
     EXPECT_EQ(count(), 3);
     d.done(QDialog::Rejected);
+}
+
+// F2 saves and F4 deletes from every control of the day editor, the list and the time boxes
+// included: a new entry without a note is refused by the save's message, and F4 on it asks the
+// delete question.
+TEST_F(Schedule, DayEditorKeysWorkFromEveryControl)
+{
+    add("2024-06-15", "09:00", "meeting", 0);
+    FrmTool_SCED_sub d;
+    showNewEntry(d);
+    d.chkDate->setChecked(true);   // the time boxes take the focus
+    for (const auto& [key, says] : {std::pair{Qt::Key_F2, "내용이 입력되지 않았습니다."},
+                                    std::pair{Qt::Key_F4, "선택된 자료를 정말로 삭제 하시겠습니까?"}}) {
+        SCOPED_TRACE(says);
+        const QStringList kept = kwtest::controlsKeepingKey(&d, key, [&] {
+            const bool told = env.boxes().count() > 0 && env.boxes().shown().first().text == QString::fromUtf8(says);
+            env.boxes().clear();
+            return told;
+        });
+        EXPECT_TRUE(kept.isEmpty()) << kept.join(QStringLiteral(", ")).toStdString();
+    }
+    EXPECT_EQ(count(), 1);
 }

@@ -32,6 +32,7 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QScopedValueRollback>
+#include <QShortcut>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -190,6 +191,13 @@ FrmTool_SCED_sub::FrmTool_SCED_sub(QWidget* parent) : QDialog(parent)
     connect(btnSave, &QPushButton::clicked, this, [this] { btnSave_Click(); });
     connect(btnRecDel, &QPushButton::clicked, this, [this] { btnRecDel_Click(); });
     connect(btnClose, &QPushButton::clicked, this, [this] { CloseAsking(); });
+    // F2 saves and F4 deletes wherever the focus is in the window: the list would take them as keys
+    // of its own otherwise (it keeps every key it knows), and so they were lost after a click on a
+    // row or on a time box's arrows.
+    auto* saveKey = new QShortcut(QKeySequence(Qt::Key_F2), this);
+    connect(saveKey, &QShortcut::activated, this, [this] { btnSave_Click(); });
+    auto* deleteKey = new QShortcut(QKeySequence(Qt::Key_F4), this);
+    connect(deleteKey, &QShortcut::activated, this, [this] { btnRecDel_Click(); });
     // While the box's calendar is open the box follows its selection: a click on a day selects it and
     // then picks it (two changes), the arrows move it. The day counts once the calendar has closed,
     // and only when one was picked (a click or Enter); Esc or a click elsewhere puts the day back. So
@@ -552,8 +560,6 @@ void FrmTool_SCED_sub::refuseTimeBox(int index)
 void FrmTool_SCED_sub::keyPressEvent(QKeyEvent* e)
 {
     switch (e->key()) {
-    case Qt::Key_F2: btnSave_Click(); return;
-    case Qt::Key_F4: btnRecDel_Click(); return;
     case Qt::Key_Escape: CloseAsking(); return;
     default: QDialog::keyPressEvent(e);
     }

@@ -1,0 +1,42 @@
+#pragma once
+// A window's own key (F2 save, F4 delete) works wherever its focus is: pressed in each control a
+// clerk can put the focus in, it must reach the window's action.
+#include "WidgetTestUtil.h"
+#include "WindowFit.h"
+#include <QApplication>
+#include <QTest>
+#include <QWidget>
+#include <functional>
+
+namespace kwtest {
+
+// Puts the focus in each shown, enabled control of `window` that takes it (the inner parts of
+// combo and spin boxes are their box's) and presses `key` there (in the list a box drops down as
+// the focus arrives, where that one has the keys); `acted` tells whether the press
+// reached the window's action (and readies the next press). The names of the controls that kept
+// the key; empty when every one passed it on. The window must be the active window.
+inline QStringList controlsKeepingKey(QWidget* window, Qt::Key key, const std::function<bool()>& acted)
+{
+    QStringList kept;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!w->isVisible() || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus) || isInnerPart(w, window)) continue;
+        // The control's own part that takes the keys (a grid's view), as a click there would give it.
+        w->setFocus(Qt::MouseFocusReason);
+        pump();
+        QWidget* focus = QApplication::focusWidget();
+        if (!focus || (focus != w && !w->isAncestorOf(focus))) continue;   // it hands the focus on
+        // A list that drops down as the focus arrives has the keys in its popup.
+        QWidget* target = QApplication::activePopupWidget();
+        if (target && target->focusWidget()) target = target->focusWidget();
+        QTest::keyClick(target ? target : focus, key);
+        pump();
+        if (!acted()) kept << controlName(w);
+        while (QWidget* popup = QApplication::activePopupWidget()) {
+            popup->close();
+            pump();
+        }
+    }
+    return kept;
+}
+
+} // namespace kwtest
