@@ -1183,3 +1183,51 @@ TEST_F(CashBookWindow, AWriteTheDatabaseRefusesShowsOneBox)
     EXPECT_EQ(env.boxes().count(), 0);
     EXPECT_EQ(GetSQLValue(stored).toString(), QStringLiteral("매출 1500.0"));
 }
+
+// A read the database refuses shows no figure it did not read. With a named pipe at the main
+// database's journal place, F5 in the cash book tells the file in one box; the grid then holds the
+// brought-forward row without a balance, no entries and no totals (it showed "[전기이월] 0.00" and the
+// totals of the rows before). The monthly sums show no months at all (they showed twelve months of
+// 0). Once the pipe is gone, F5 shows the book again.
+TEST_F(CashBookWindow, AReadTheDatabaseRefusesShowsNoFigure)
+{
+    g_lAmountDecimals = 2;
+    Seed::cashEntry(QStringLiteral("2027-01-15"), QStringLiteral("매출"), 3000.47, 0);
+    Seed::cashEntry(QStringLiteral("2027-01-20"), QStringLiteral("식대"), 0, 342.5);
+    Seed::cashEntry(QStringLiteral("2027-02-03"), QStringLiteral("매출"), 1000, 0);
+    open();
+    ASSERT_EQ(g->maxRows(), 3);
+    EXPECT_EQ(g->displayText(C::colBalance, 1), QStringLiteral("2,657.97"));
+    EXPECT_EQ(w->spTotal->displayText(C::colIncome, 1), QStringLiteral("1,000.00"));
+    const QString journal = QFileInfo(QDir(env.dataFolder()).filePath(QStringLiteral("dbMain.mdb"))).canonicalFilePath() +
+                            QStringLiteral("-journal");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(journal).constData(), 0600), 0);
+    env.boxes().clear();
+    press(Qt::Key_F5);
+    ASSERT_EQ(env.boxes().count(), 1);
+    EXPECT_TRUE(lastBox().contains(journal)) << lastBox().toStdString();
+    ASSERT_EQ(g->maxRows(), 1);
+    EXPECT_EQ(cell(C::colDate, 1), QStringLiteral("[전기이월]"));
+    EXPECT_EQ(g->displayText(C::colBalance, 1), QString());
+    EXPECT_EQ(w->spTotal->displayText(C::colIncome, 1), QString());
+    EXPECT_EQ(w->spTotal->displayText(C::colOutlay, 1), QString());
+    {
+        kwtest::untilTheLoopWaits();   // the clerk's next action
+        env.boxes().clear();
+        frmCashbookListSum sums;
+        EXPECT_GE(env.boxes().count(), 1);
+        EXPECT_EQ(sums.spList->maxRows(), 0);
+    }
+    ASSERT_TRUE(QFile::remove(journal));
+    env.boxes().clear();
+    press(Qt::Key_F5);
+    EXPECT_EQ(env.boxes().count(), 0);
+    ASSERT_EQ(g->maxRows(), 3);
+    EXPECT_EQ(g->displayText(C::colBalance, 1), QStringLiteral("2,657.97"));
+    EXPECT_EQ(g->displayText(C::colBalance, 2), QStringLiteral("3,657.97"));
+    EXPECT_EQ(w->spTotal->displayText(C::colIncome, 1), QStringLiteral("1,000.00"));
+    frmCashbookListSum sums;
+    ASSERT_EQ(sums.CmbChooseYear->currentText(), QStringLiteral("2027"));
+    ASSERT_EQ(sums.spList->maxRows(), 13);
+    EXPECT_EQ(sums.spList->displayText(frmCashbookListSum::colBalance, 1), QStringLiteral("2,657.97"));
+}

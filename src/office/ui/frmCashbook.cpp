@@ -37,6 +37,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScopedValueRollback>
+#include <optional>
 #include <QShortcut>
 #include <QTableView>
 #include <QToolButton>
@@ -312,13 +313,12 @@ void frmCashbook::RefreshSheet()
     const long section = qMax(0, cmbStlSec->currentIndex());
     const long ctype = cmbStlDtl->currentData().toLongLong();
     const QString from = DateText(DTPicker[0]), to = DateText(DTPicker[1]);
-    double broughtForward = 0;
+    std::optional<double> broughtForward;
     QVector<CashEntry> entries;
     bool listed = false;
     try {
         kw::db::Connection& cn = MainDb();
         broughtForward = GetCashBookPrevBaln(cn, from, section, ctype, m_amountDecimals);
-        g.setMaxRows(1);
         entries = ListEntries(cn, from, to, section, ctype);
         listed = true;
     } catch (const std::exception& e) {
@@ -326,10 +326,13 @@ void frmCashbook::RefreshSheet()
     }
     g.setMaxRows(1);
     g.setText(colDate, 1, QStringLiteral("[전기이월]"));
-    g.setText(colBalance, 1, broughtForward);
+    // A balance that could not be read shows as none: a 0 there would read as the book's balance.
+    if (broughtForward) g.setText(colBalance, 1, *broughtForward);
     lockBroughtForward();
     g.setForeColor(kBroughtForwardText);
     if (!listed) {
+        // No entries were read: the totals of the rows shown before go with them.
+        for (int c : {int(colIncome), int(colOutlay)}) spTotal->setText(c, 1, QString());
         g.setReDraw(true);
         return;
     }

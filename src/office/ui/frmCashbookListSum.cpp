@@ -118,6 +118,9 @@ void frmCashbookListSum::RefreshSheet()
         sums = MonthlySums(MainDb(), year, g_lAmountDecimals);
     } catch (const std::exception& e) {
         ReportDbFailure(e);
+        // Sums that could not be read show as no months at all, not as twelve months of 0.
+        g.setMaxRows(0);
+        return;
     }
     for (int m = 1; m <= 12; ++m) {
         g.setText(colMonth, m, QString::number(m) + QStringLiteral("월"));
