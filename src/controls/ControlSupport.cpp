@@ -6,6 +6,7 @@
 #include <QPalette>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QShortcut>
 #include <QTimer>
 #include <QWidget>
 
@@ -143,6 +144,22 @@ void sendTabKey(bool forward)
                      forward ? Qt::NoModifier : Qt::ShiftModifier);
         QApplication::sendEvent(w, &ev);
     });
+}
+
+void passKeyToWindow(QWidget* control, const QKeyEvent* e)
+{
+    QWidget* window = control->window();
+    const QKeySequence key(e->keyCombination());
+    for (QShortcut* s : window->findChildren<QShortcut*>()) {
+        auto* owner = qobject_cast<QWidget*>(s->parent());
+        if (!s->isEnabled() || !s->keys().contains(key) || !owner || !owner->isVisible() || owner->window() != window) continue;
+        if (s->context() == Qt::WidgetShortcut && owner != control) continue;
+        if (s->context() == Qt::WidgetWithChildrenShortcut && owner != control && !owner->isAncestorOf(control)) continue;
+        emit s->activated();
+        return;
+    }
+    QKeyEvent copy(QEvent::KeyPress, e->key(), e->modifiers(), e->text());
+    QApplication::sendEvent(control, &copy);
 }
 
 namespace {

@@ -41,6 +41,14 @@ bool HCComboList::eventFilter(QObject* watched, QEvent* event)
     }
     if (watched == view() && event->type() == QEvent::KeyPress && view()->isVisible()) {
         const int key = static_cast<QKeyEvent*>(event)->key();
+        // A function key other than F4 (which opens and closes the list) is the window's, also
+        // while the list is dropped down as it is on arrival: the list closes and the window acts
+        // (F2 saves), where the open list kept the key.
+        if (key >= Qt::Key_F1 && key <= Qt::Key_F35 && key != Qt::Key_F4) {
+            hidePopup();
+            passKeyToWindow(this, static_cast<QKeyEvent*>(event));
+            return true;
+        }
         const bool enter = (key == Qt::Key_Return || key == Qt::Key_Enter) && m_owner->m_autoTab;
         if (key == Qt::Key_Tab || key == Qt::Key_Backtab || enter) {
             const QModelIndex current = view()->currentIndex();

@@ -3,6 +3,7 @@
 // with the pay entry window.
 #include "CloseQuestion.h"
 #include "TestEnv.h"
+#include "WindowKeys.h"
 #include "WidgetTestUtil.h"
 #include "builders/AccountBuilders.h"
 #include "controls/HCCombo.h"
@@ -577,4 +578,23 @@ TEST_F(RegisterTest, EditorAsksBeforeAClosingDropsTyping)
     EXPECT_FALSE(ed.isVisible());
     EXPECT_EQ(env.boxes().count(), boxes);
     EXPECT_EQ(ed.g_TemTxt, "");
+}
+
+// F2 saves from every control of the account editor, the 비과세구분 list dropped down included: a
+// new account without a name is refused by the save's message whichever control held the keys.
+TEST_F(RegisterTest, EditorF2SavesFromEveryControl)
+{
+    frmGejung g;
+    frmGejung_sub ed;
+    ed.SelectSection(0);
+    ed.SetFormMode(1, &g, QString());
+    ed.show();
+    QApplication::setActiveWindow(&ed);
+    kwtest::pump();
+    const QStringList kept = kwtest::controlsKeepingKey(&ed, Qt::Key_F2, [&] {
+        const bool told = env.boxes().count() > 0 && env.boxes().shown().first().text == U("계정명이 입력되지 않았습니다");
+        env.boxes().clear();
+        return told;
+    });
+    EXPECT_TRUE(kept.isEmpty()) << kept.join(QStringLiteral(", ")).toStdString();
 }

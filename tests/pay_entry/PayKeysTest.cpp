@@ -3,6 +3,7 @@
 // window and a click on another employee.
 #include "ActivePayWindow.h"
 #include "TestEnv.h"
+#include "WindowKeys.h"
 #include "builders/PayBuilders.h"
 #include "controls/HCCombo.h"
 #include "controls/HCDate.h"
@@ -440,4 +441,20 @@ TEST_F(PayKeys, CtrlFInACellBeingTypedOpensOneFindBox)
     key(Qt::Key_F2);
     EXPECT_EQ(value(QStringLiteral("SELECT gcost FROM gejunglist WHERE gcode = 30")), 50'000);
     delete w;
+}
+
+// F2 saves from every control of the pay window, a dropped-down list included: each press stores
+// the month of the employee chosen (the record stored by the press before is taken away first).
+TEST_F(PayKeys, F2SavesFromEveryControl)
+{
+    frmPay* w = open(1, 0, QStringLiteral("김철수"));
+    const QStringList kept = kwtest::controlsKeepingKey(w, Qt::Key_F2, [&] {
+        const bool saved = GetRecordCount(QStringLiteral("paylist"), QString()) == 1;
+        ExecuteSQL(QStringLiteral("DELETE FROM gejunglist"));
+        ExecuteSQL(QStringLiteral("DELETE FROM paylist"));
+        env.boxes().clear();
+        w->SetFormMode(1, nullptr, 0);
+        return saved;
+    });
+    EXPECT_TRUE(kept.isEmpty()) << kept.join(QStringLiteral(", ")).toStdString();
 }

@@ -2,6 +2,7 @@
 // button store the insurances and the income-tax mark that leaving the pay box sets.
 #include "TestEnv.h"
 #include "WidgetTestUtil.h"
+#include "WindowKeys.h"
 #include "controls/HCText.h"
 #include "core/db/modMDB_Func.h"
 #include "staff/ui/frmStaff_sub.h"
@@ -65,4 +66,24 @@ TEST(StaffSaveKeys, SaveRightAfterTheMonthlyPayRunsItsRules)
         delete ed;
         pump();
     }
+}
+
+// F2 saves from every control of the editor, as 저장 does: a new employee without a name is refused
+// by the save's message whichever control held the keys.
+TEST(StaffSaveKeys, F2SavesFromEveryControl)
+{
+    TestEnv env(true);
+    frmStaff_sub ed;
+    ed.SetFormMode(1, nullptr, 0);
+    ed.show();
+    QApplication::setActiveWindow(&ed);
+    pump();
+    const long staff = GetRecordCount(QStringLiteral("staff"), QString());
+    const QStringList kept = kwtest::controlsKeepingKey(&ed, Qt::Key_F2, [&] {
+        const bool told = env.boxes().count() > 0 && env.boxes().shown().first().text.contains(QStringLiteral("[이름]은(는) 필수 입력 사항입니다."));
+        env.boxes().clear();
+        return told;
+    });
+    EXPECT_TRUE(kept.isEmpty()) << kept.join(QStringLiteral(", ")).toStdString();
+    EXPECT_EQ(GetRecordCount(QStringLiteral("staff"), QString()), staff);
 }

@@ -20,17 +20,19 @@ inline QStringList controlsKeepingKey(QWidget* window, Qt::Key key, const std::f
     QStringList kept;
     for (QWidget* w : window->findChildren<QWidget*>()) {
         if (!w->isVisible() || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus) || isInnerPart(w, window)) continue;
-        // The control's own part that takes the keys (a grid's view), as a click there would give it.
+        // The control's own part that takes the keys (a grid's view), as a click there would give it;
+        // a list that drops down as the focus arrives has them in its popup.
         w->setFocus(Qt::MouseFocusReason);
         pump();
         QWidget* focus = QApplication::focusWidget();
-        if (!focus || (focus != w && !w->isAncestorOf(focus))) continue;   // it hands the focus on
-        // A list that drops down as the focus arrives has the keys in its popup.
         QWidget* target = QApplication::activePopupWidget();
         if (target && target->focusWidget()) target = target->focusWidget();
-        QTest::keyClick(target ? target : focus, key);
-        pump();
-        if (!acted()) kept << controlName(w);
+        if (!target && focus && (focus == w || w->isAncestorOf(focus))) target = focus;
+        if (target) {
+            QTest::keyClick(target, key);
+            pump();
+            if (!acted()) kept << controlName(w);
+        }
         while (QWidget* popup = QApplication::activePopupWidget()) {
             popup->close();
             pump();
