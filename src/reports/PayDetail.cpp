@@ -68,9 +68,10 @@ bool LoadPayDetailRecords(const BoundSql& query, QVector<PaylistRecord>& out)
     return true;
 }
 
-QHash<long, QVector<StatutoryLine>> LoadStatutoryLines(const QVector<PaylistRecord>& records)
+QHash<long, QVector<StatutoryLine>> LoadStatutoryLines(const QVector<PaylistRecord>& records, bool* read)
 {
     QHash<long, QVector<StatutoryLine>> out;
+    if (read) *read = true;
     QHash<long, QString> month;
     for (const PaylistRecord& r : records) month.insert(r.payCode, r.sdate);
     static const QString kSql = QStringLiteral(R"(SELECT l.paycode, l.code, l.gcost, g.slist, l.listper, l.sdate
@@ -84,7 +85,10 @@ QHash<long, QVector<StatutoryLine>> LoadStatutoryLines(const QVector<PaylistReco
     codes.reserve(records.size());
     for (const PaylistRecord& r : records) codes.push_back(r.payCode);
     RecordsetPtr rs;
-    if (OpenBoundRecordset(rs, kSql, {CodeSetValue(codes)}) < 0) return out;
+    if (OpenBoundRecordset(rs, kSql, {CodeSetValue(codes)}) < 0) {
+        if (read) *read = false;
+        return out;
+    }
     for (; !rs->eof(); rs->moveNext()) {
         const long pay = long(FieldNumber(*rs, 0));
         // A line counts only in its record's own month.

@@ -41,8 +41,9 @@ struct StatutoryLine {
     double listper = 0;
 };
 // The statutory deduction lines (section 1, statutory accounts, the record's own month) of the given
-// records, each record's lines in the order they were saved.
-QHash<long, QVector<StatutoryLine>> LoadStatutoryLines(const QVector<PaylistRecord>& records);
+// records, each record's lines in the order they were saved. *read (when given) is false when the
+// lines could not be read (after the query's box): none is then no line.
+QHash<long, QVector<StatutoryLine>> LoadStatutoryLines(const QVector<PaylistRecord>& records, bool* read = nullptr);
 // Column 11..16 of the detail view (or the ledger's offset 0..5) for a statutory account name; 0 for
 // any other name.
 int StatutoryColumn(const QString& slist);

@@ -21,8 +21,9 @@ QList<long> payCodesOf(const QVector<PaylistRecord>& records)
 
 BoundSql BuildPayLedgerSql(const PayLedgerFilter& f) { return BuildPayRecordsSql(f.month, f.month, f); }
 
-QVector<LedgerAccount> LoadLedgerAccounts(const QString& month, const QVector<PaylistRecord>& records)
+QVector<LedgerAccount> LoadLedgerAccounts(const QString& month, const QVector<PaylistRecord>& records, bool* read)
 {
+    if (read) *read = true;
     QMap<long, QString> found;
     static const QString kSql = QStringLiteral(R"(SELECT g.slist, g.code
                                                   FROM gejunglist AS l, gejung AS g
@@ -32,7 +33,11 @@ QVector<LedgerAccount> LoadLedgerAccounts(const QString& month, const QVector<Pa
                                                   GROUP BY g.code, g.slist
                                                   ORDER BY g.code)");
     RecordsetPtr rs;
-    if (!records.isEmpty() && OpenBoundRecordset(rs, kSql, {month, CodeSetValue(payCodesOf(records))}) >= 0) {
+    if (!records.isEmpty()) {
+        if (OpenBoundRecordset(rs, kSql, {month, CodeSetValue(payCodesOf(records))}) < 0) {
+            if (read) *read = false;
+            return {};
+        }
         for (; !rs->eof(); rs->moveNext()) found.insert(long(FieldNumber(rs->value(1))), rs->value(0).toString());
         CloseRecordset(rs);
     }
@@ -61,13 +66,22 @@ PayLedger BuildPayLedger(const QString& month, const QVector<PaylistRecord>& rec
                                                     AND l.sdate = ? AND l.paycode IN (SELECT value FROM json_each(?))
                                                   ORDER BY l.paycode, g.code)");
     RecordsetPtr rs;
-    if (!records.isEmpty() && OpenBoundRecordset(rs, kSql, {month, CodeSetValue(payCodesOf(records))}) >= 0) {
+    if (!records.isEmpty()) {
+        if (OpenBoundRecordset(rs, kSql, {month, CodeSetValue(payCodesOf(records))}) < 0) {
+            ledger.linesRead = false;
+            return ledger;
+        }
         for (; !rs->eof(); rs->moveNext())
             allowances[long(FieldNumber(rs->value(0)))].push_back(
                 {rs->value(2).toString(), FieldNumber(rs->value(1)), int(FieldNumber(rs->value(3)))});
         CloseRecordset(rs);
     }
-    const QHash<long, QVector<StatutoryLine>> statutory = LoadStatutoryLines(records);
+    bool statutoryRead = true;
+    const QHash<long, QVector<StatutoryLine>> statutory = LoadStatutoryLines(records, &statutoryRead);
+    if (!statutoryRead) {
+        ledger.linesRead = false;
+        return ledger;
+    }
 
     // The pay not deducted beyond the record's lines paid outside tax and deductions, which stand
     // in their accounts' columns already.

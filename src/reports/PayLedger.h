@@ -19,7 +19,8 @@ struct LedgerAccount {
     QString name;
 };
 // The allowance accounts (section 0 lines of non-statutory accounts) the records of the month use.
-QVector<LedgerAccount> LoadLedgerAccounts(const QString& month, const QVector<PaylistRecord>& records);
+// *read (when given) is false when they could not be read (after the query's box).
+QVector<LedgerAccount> LoadLedgerAccounts(const QString& month, const QVector<PaylistRecord>& records, bool* read = nullptr);
 
 // One record's row: index 0 is grid column 3, one value for each column from 3 to the net pay.
 // Empty where nothing is written.
@@ -39,6 +40,9 @@ struct PayLedger {
     // column of its own before 지급합계, so that a row's pay columns add up to 지급합계. A month
     // without it has no such column.
     bool hasNotDeducted = false;
+    // False when the records' lines could not be read (after the query's box): the rows then hold
+    // no account or deduction figure that was read, and are no ledger to show.
+    bool linesRead = true;
     int accountCount() const { return int(accounts.size()); }
     int bonusCol() const { return accountCount() + 4; }
     int notDeductedCol() const { return hasNotDeducted ? bonusCol() + 1 : 0; }   // 0: no column

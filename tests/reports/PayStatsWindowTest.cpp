@@ -934,3 +934,35 @@ TEST(PayStatsWindows, GraphDialogStandsClearOfTheChartsToolbar)
     dialog->close();
     QApplication::processEvents();
 }
+
+// The records read but not their lines (the lines' table out of reach after the records' query):
+// 급여상세 and 급여대장 show no row after the query's box, where they showed each record's
+// deductions as none and the whole of them under 기타공제 (the ledger its allowances as none).
+// Once the lines can be read again the same query shows them.
+TEST(PayStatsWindows, RecordsWhoseLinesCannotBeReadShowNoRow)
+{
+    TestEnv env(true);
+    env.setToday(QDate(2024, 3, 5));
+    Fixture fx;
+    frmPaylist2 detail;
+    detail.show();
+    frmPaylist3 ledger;
+    ledger.show();
+    ledger.btnDate->setText("2024-02");
+    ExecuteSQL("ALTER TABLE gejunglist RENAME TO gejunglist_away");
+    for (const bool away : {true, false}) {
+        SCOPED_TRACE(away ? "lines out of reach" : "lines back");
+        if (!away) ExecuteSQL("ALTER TABLE gejunglist_away RENAME TO gejunglist");
+        env.boxes().clear();
+        detail.btnQuery->click();
+        EXPECT_EQ(env.boxes().count(), away ? 1 : 0);
+        EXPECT_EQ(detail.spList->maxRows(), away ? 0 : 6 + 3 + 1);
+        kwtest::untilTheLoopWaits();   // the clerk's next action
+        env.boxes().clear();
+        ledger.btnQuery->click();
+        EXPECT_EQ(env.boxes().count(), away ? 1 : 0);
+        EXPECT_EQ(ledger.spList->maxRows(), away ? 0 : 3 + 1);
+        kwtest::untilTheLoopWaits();
+    }
+    EXPECT_EQ(cell(*detail.spList, 11, 1), "90000");   // 국민연금 of the first row
+}

@@ -68,7 +68,7 @@ TEST(StaffSaveKeys, SaveRightAfterTheMonthlyPayRunsItsRules)
     }
 }
 
-// F2 saves from every control of the editor, as 저장 does: a new employee without a name is refused
+// F2 saves from every control of the editor, as 저장 does, a list dropped down included: a new employee without a name is refused
 // by the save's message whichever control held the keys.
 TEST(StaffSaveKeys, F2SavesFromEveryControl)
 {

@@ -450,12 +450,14 @@ void frmPaylist::RefreshPaylist()
     modes.special = features;
 
     QVector<PaylistRecord> records;
-    if (!LoadPaylist(BuildPaylistSql(currentFilter()), records)) records.clear();
+    // A period that could not be read is not said to have no records: its query's box said why.
+    const bool read = LoadPaylist(BuildPaylistSql(currentFilter()), records);
+    if (!read) records.clear();
     g.setMaxRows(int(records.size()));
     if (features) spExcel->setMaxRows(int(records.size()));
 
     if (records.isEmpty()) {
-        if (isVisible()) ShowFloatMsg(QStringLiteral("검색된 결과가 없습니다."), 500);
+        if (read && isVisible()) ShowFloatMsg(QStringLiteral("검색된 결과가 없습니다."), 500);
     } else {
         QVector<long> codes;
         codes.reserve(records.size());

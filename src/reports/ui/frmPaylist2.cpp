@@ -171,12 +171,22 @@ void frmPaylist2::RefreshPayDetail()
     o.incomeTaxAuto = payOptions.incomeTaxAuto;
 
     QVector<PaylistRecord> records;
-    if (!LoadPayDetailRecords(BuildPayDetailSql(f), records)) records.clear();
+    // A period that could not be read is not said to have no records: its query's box said why.
+    const bool read = LoadPayDetailRecords(BuildPayDetailSql(f), records);
+    if (!read) records.clear();
     g.setMaxRows(int(records.size()));
     if (records.isEmpty()) {
-        if (isVisible()) ShowFloatMsg(QStringLiteral("검색된 결과가 없습니다."), 500);
+        if (read && isVisible()) ShowFloatMsg(QStringLiteral("검색된 결과가 없습니다."), 500);
     } else {
-        const auto lines = LoadStatutoryLines(records);
+        bool linesRead = true;
+        const auto lines = LoadStatutoryLines(records, &linesRead);
+        if (!linesRead) {
+            // Without their deduction lines the rows would show deductions nobody read (none, and
+            // all of them under 기타공제): the list stays empty after the query's box.
+            g.setMaxRows(0);
+            g.setReDraw(true);
+            return;
+        }
         // Every row is computed before the grid shows any. A bonus recompute whose income tax the
         // tax table can't give (no row for the amount, the employee unreadable) shows no figure in
         // its place: one box says why and the list stays empty.

@@ -143,10 +143,12 @@ void frmPaylist3::RefreshPayLedger()
     readConditions(f);
 
     QVector<PaylistRecord> records;
-    if (!LoadPayDetailRecords(BuildPayLedgerSql(f), records)) records.clear();
+    // A month that could not be read is not said to have no records: its query's box said why.
+    const bool read = LoadPayDetailRecords(BuildPayLedgerSql(f), records);
+    if (!read) records.clear();
     g.setMaxRows(int(records.size()));
     if (records.isEmpty()) {
-        if (isVisible()) ShowFloatMsg(QStringLiteral("검색된 결과가 없습니다."), 500);
+        if (read && isVisible()) ShowFloatMsg(QStringLiteral("검색된 결과가 없습니다."), 500);
     } else {
         for (int i = 0; i < records.size(); ++i) {
             g.setText(1, i + 1, records[i].bname);
@@ -155,8 +157,17 @@ void frmPaylist3::RefreshPayLedger()
         // The columns from 4 on are rebuilt for this month's accounts; a month whose records use none
         // (base pay and deductions only) gets the fixed columns alone, and "미공제" stands before
         // 지급합계 only in a month with pay not deducted beyond the accounts' columns.
-        const QVector<LedgerAccount> accounts = LoadLedgerAccounts(f.month, records);
-        const PayLedger ledger = BuildPayLedger(f.month, records, accounts, chkVat->isChecked(), g_lAmountDecimals);
+        bool accountsRead = true;
+        const QVector<LedgerAccount> accounts = LoadLedgerAccounts(f.month, records, &accountsRead);
+        const PayLedger ledger = accountsRead ? BuildPayLedger(f.month, records, accounts, chkVat->isChecked(), g_lAmountDecimals)
+                                              : PayLedger{};
+        if (!accountsRead || !ledger.linesRead) {
+            // Without the records' lines the ledger would show allowances and deductions nobody
+            // read: it stays empty after the query's box.
+            g.setMaxRows(0);
+            g.setReDraw(true);
+            return;
+        }
         const int n = ledger.accountCount();
         const int gross = ledger.grossCol(), net = ledger.netCol(), last = ledger.payCodeCol();
         for (const auto& s : g.headerSpans()) g.removeCellSpan(s.col, s.row);

@@ -208,7 +208,9 @@ void frmTotalList::RefreshTotals()
     f.searchText = HcStaff->Text();
     f.showHiddenStaff = chkHStaffShow->isChecked();
     QVector<PayTotalsRow> rows;
-    if (!LoadPayTotals(f, rows)) rows.clear();
+    // A period that could not be read is not said to have no records: its query's box said why.
+    const bool read = LoadPayTotals(f, rows);
+    if (!read) rows.clear();
     g.setMaxRows(int(rows.size()));
     if (!rows.isEmpty()) {
         for (int i = 0; i < rows.size(); ++i) {
@@ -223,7 +225,7 @@ void frmTotalList::RefreshTotals()
         }
         InsertGrandTotalRow(g, 1, true, QStringLiteral("[합 계]"), rgb(224, 240, 224));
         for (int c = 5; c <= 14; ++c) SetColSumFormula(g, c, true);
-    } else if (isVisible()) {
+    } else if (read && isVisible()) {
         ShowFloatMsg(QStringLiteral("검색된 결과가 없습니다."), 500);
     }
     RestoreActiveCell(g, activeCol, activeRow);
