@@ -6,6 +6,7 @@
 #include "TestEnv.h"
 #include "WidgetTestUtil.h"
 #include "builders/StaffBuilders.h"
+#include "controls/HCCombo.h"
 #include "controls/HCText.h"
 #include "core/db/modMDB_Func.h"
 #include "core/ui/modFrmCtrl.h"
@@ -16,6 +17,7 @@
 #include "staff/ui/frmCodeRegister.h"
 #include "staff/ui/frmStaff.h"
 #include "staff/ui/frmStaff_sub.h"
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QMdiArea>
 #include <QMessageBox>
@@ -331,4 +333,36 @@ TEST(StaffOnDesktop, ARefusedClassNameComesBackAndTheNextMemoKeepsItOut)
     delete main;
     kwtest::pump();
     kw::ui::setMainWindowFactory({});
+}
+
+// F2 while a list of the editor is dropped down, as it is when the focus arrives there: the list
+// closes and the save runs ("[이름]은(는) 필수 입력 사항입니다." on an empty editor), where the open list
+// kept the key and nothing happened.
+TEST(StaffOnDesktop, F2InADroppedListSaves)
+{
+    TestEnv env{true};
+    kw::ui::setMsgBoxHandler({});   // real boxes, answered by keys
+    frmMain* main = nullptr;
+    auto* list = OpenFromMenu<frmStaff>(main, kw::staff::install, QStringLiteral("mnuBasic_Staff"));
+    ASSERT_NE(list, nullptr);
+
+    DesktopScript clerk;
+    pressF2OnTheRegister(clerk, list)
+        .waitFor(QStringLiteral("the editor of a new record"), [] { return DesktopScript::activeModal<frmStaff_sub>() != nullptr; })
+        .then([] {
+            if (auto* editor = editorOnTop()) editor->cmbSex->cmbMain->setFocus(Qt::TabFocusReason);
+        })
+        .waitFor(QStringLiteral("the 성별 list dropped down"), [] {
+            auto* editor = editorOnTop();
+            return editor && editor->cmbSex->cmbMain->view()->isVisible() && QApplication::activePopupWidget();
+        })
+        .keys({QStringLiteral("F2")})
+        .waitFor(QStringLiteral("the box on the empty name"), [] { return DesktopScript::boxSays(QStringLiteral("[이름]은(는) 필수 입력 사항입니다.")); })
+        .keys({QStringLiteral("Return")})
+        .waitFor(QStringLiteral("the editor on top, the list closed"), [] {
+            auto* editor = editorOnTop();
+            return editor && !editor->cmbSex->cmbMain->view()->isVisible() && !QApplication::activePopupWidget();
+        })
+        .then(closeTheEditorOnTop);
+    runAndCloseTheEditor(clerk, main);
 }
