@@ -148,15 +148,16 @@ void sendTabKey(bool forward)
 
 void passKeyToWindow(QWidget* control, const QKeyEvent* e)
 {
-    QWidget* window = control->window();
+    // The shortcuts of the control and of the widgets that hold it, up to its window: those of
+    // other windows (other child windows of the main window among them) are not this key's.
     const QKeySequence key(e->keyCombination());
-    for (QShortcut* s : window->findChildren<QShortcut*>()) {
-        auto* owner = qobject_cast<QWidget*>(s->parent());
-        if (!s->isEnabled() || !s->keys().contains(key) || !owner || !owner->isVisible() || owner->window() != window) continue;
-        if (s->context() == Qt::WidgetShortcut && owner != control) continue;
-        if (s->context() == Qt::WidgetWithChildrenShortcut && owner != control && !owner->isAncestorOf(control)) continue;
-        emit s->activated();
-        return;
+    for (QWidget* owner = control; owner; owner = owner->isWindow() ? nullptr : owner->parentWidget()) {
+        for (QShortcut* s : owner->findChildren<QShortcut*>(Qt::FindDirectChildrenOnly)) {
+            if (!s->isEnabled() || !s->keys().contains(key)) continue;
+            if (s->context() == Qt::WidgetShortcut && owner != control) continue;
+            emit s->activated();
+            return;
+        }
     }
     QKeyEvent copy(QEvent::KeyPress, e->key(), e->modifiers(), e->text());
     QApplication::sendEvent(control, &copy);

@@ -55,9 +55,10 @@ private:
 void sendTabKey(bool forward = true);
 
 // Hands a key that a control's open popup has no use for (a window's function key: F2 save, F5
-// query) to the control's window, as if it were pressed in the control: the window's shortcut for
-// the key runs, or else the control gets the key and passes it on to the window's own key
-// handling. An open popup keeps every key, and the window's shortcuts don't reach past it.
+// query) to the control's window, as if it were pressed in the control: the shortcut for the key
+// of the control or of a widget holding it (the window's) runs, or else the control gets the key
+// and passes it on to the window's own key handling. An open popup keeps every key, and the
+// window's shortcuts don't reach past it.
 void passKeyToWindow(QWidget* control, const QKeyEvent* e);
 
 // The platform's beep for a refused key.
