@@ -8,6 +8,7 @@
 #include "MainWindowWith.h"
 #include "TestEnv.h"
 #include "WidgetTestUtil.h"
+#include "WindowKeys.h"
 #include "builders/CashBookBuilders.h"
 #include "core/db/modMDB_Func.h"
 #include "office/CashBook.h"
@@ -1230,4 +1231,26 @@ TEST_F(CashBookWindow, AReadTheDatabaseRefusesShowsNoFigure)
     ASSERT_EQ(sums.CmbChooseYear->currentText(), QStringLiteral("2027"));
     ASSERT_EQ(sums.spList->maxRows(), 13);
     EXPECT_EQ(sums.spList->displayText(frmCashbookListSum::colBalance, 1), QStringLiteral("2,657.97"));
+}
+
+// F2 saves from every control of the account-title and settlement-type editors: a new one without
+// a name is refused by the save's message whichever control held the keys.
+TEST_F(CashBookWindow, EditorsF2SavesFromEveryControl)
+{
+    frmCashEditAcnt titles;
+    frmCashEditSTL types;
+    for (kw::office::CashCodeEditor* ed : std::initializer_list<kw::office::CashCodeEditor*>{&titles, &types}) {
+        SCOPED_TRACE(ed->metaObject()->className());
+        ed->setMode(1);
+        ed->show();
+        QApplication::setActiveWindow(ed);
+        pump();
+        const QStringList kept = kwtest::controlsKeepingKey(ed, Qt::Key_F2, [&] {
+            const bool told = env.boxes().count() == 1;
+            env.boxes().clear();
+            return told;
+        });
+        EXPECT_TRUE(kept.isEmpty()) << kept.join(QStringLiteral(", ")).toStdString();
+        ed->hide();
+    }
 }
