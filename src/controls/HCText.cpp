@@ -6,6 +6,7 @@
 #include "core/text/VbConv.h"
 #include "core/text/modString.h"
 #include "core/ui/modSystem.h"
+#include "platform/spread/CheckedPaste.h"
 #include "platform/ui/MsgBox.h"
 #include <QApplication>
 #include <algorithm>
@@ -95,6 +96,8 @@ void HCTextBox::keyPressEvent(QKeyEvent* e)
         return;
     }
     if (code == 0 && original != 0) return;   // the host cancelled the key
+    // Shift+Insert pastes as Ctrl+V does, and is asked the same.
+    if (e->matches(QKeySequence::Paste) && !m_owner->pasteRules(QApplication::clipboard()->text())) return;
     QLineEdit::keyPressEvent(e);
 }
 
@@ -159,6 +162,7 @@ HCText::HCText(QWidget* parent) : QWidget(parent)
 {
     setAutoFillBackground(true);
     txtBox = new HCTextBox(this);
+    new kw::spread::CheckedPaste(txtBox, [this](const QString& text) { return pasteRules(text); });
     setFocusProxy(txtBox);
     setFocusPolicy(txtBox->focusPolicy());
     for (int i = 0; i < 4; ++i) {
@@ -604,6 +608,13 @@ short HCText::keyPressRules(short k)
         }
     }
     return k;
+}
+
+bool HCText::pasteRules(const QString& text)
+{
+    if (!isNumberBox() || text.isEmpty() || numberBoxHolds(text)) return true;
+    beep();
+    return false;
 }
 
 bool HCText::pointIsTyped() const

@@ -155,6 +155,9 @@ private:
     // (no decimal beyond those in force), the number keeps at most 15 digits and, with a
     // MaxLength, at most that many characters as Text reads it (separators don't count).
     bool numberBoxHolds(const QString& typed) const;
+    // A paste that comes without Ctrl+V (Shift+Insert, the context menu, the middle button): a
+    // number box takes it when it holds it, else refuses it whole with a beep.
+    bool pasteRules(const QString& text);
     void applyInnerLimit();
     void applyByteCut();
     void onTextChanged();

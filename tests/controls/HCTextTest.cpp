@@ -6,7 +6,10 @@
 #include "controls/PropBag.h"
 #include "core/modGlobal.h"
 #include "core/ui/modSystem.h"
+#include <QAction>
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QInputMethodEvent>
 #include <gtest/gtest.h>
 
@@ -185,18 +188,22 @@ TEST_F(HCTextTest, NumberBoxKeySequences)
 // without separators), a digit beyond the fifteen a stored amount keeps. What it shows is never
 // cut afterwards, also when the program writes a number longer than the limit.
 // The point key of a box with decimals jumps into them and beeps for the character (counted here).
+// A paste that comes without Ctrl+V (Shift+Insert, the Paste of the box's context menu) over the
+// selected box is held whole or refused whole the same way.
 TEST_F(HCTextTest, NumberBoxRefusesTheKeyItCantHold)
 {
+    enum How { Typed, ShiftInsert, MenuPaste };
     struct Case {
         const char* what;
         int decPlace;
         bool separators;
         int maxLength;
         const char* typed;      // into the empty box; null: `written` set by the program
-        const char* written;
+        const char* written;    // pasted: the box's text before, selected, `typed` pasted over it
         const char* shown;
         const char* text;
         int beeps;
+        How how = Typed;
     };
     const Case cases[] = {
         {"two decimals: ten digits and two decimals", 2, true, 15, "1234567890.45", nullptr, "1,234,567,890.45", "1234567890.45", 1},
@@ -212,6 +219,13 @@ TEST_F(HCTextTest, NumberBoxRefusesTheKeyItCantHold)
         {"no separators: fifteen digits", 0, false, 0, "1234567890123456", nullptr, "123456789012345", "123456789012345", 1},
         {"no separators: a rate's fourth decimal", 3, false, 0, "3.59551", nullptr, "3.595", "3.595", 2},
         {"written beyond the limit is shown whole", 2, true, 15, nullptr, "1234567890123.45", "1,234,567,890,123.45", "1234567890123.45", 0},
+        {"Shift+Insert: a third decimal", 2, true, 15, "1234567890.456", "5", "5.00", "5.00", 1, ShiftInsert},
+        {"Shift+Insert: thirteen digits", 2, true, 15, "9999999999999", "5", "5.00", "5.00", 1, ShiftInsert},
+        {"Shift+Insert: an amount it holds", 2, true, 15, "1234567890.45", "5", "1,234,567,890.45", "1234567890.45", 0, ShiftInsert},
+        {"menu paste: a third decimal", 2, true, 15, "1,234,567,890.456", "5", "5.00", "5.00", 1, MenuPaste},
+        {"menu paste: sixteen digits", 0, true, 0, "1234567890123456", "5", "5", "5", 1, MenuPaste},
+        {"menu paste: no separators, the limit", 0, false, 3, "1234", "5", "5", "5", 1, MenuPaste},
+        {"menu paste: an amount it holds", 2, true, 15, "1,234,567,890.45", "5", "1,234,567,890.45", "1234567890.45", 0, MenuPaste},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -220,9 +234,35 @@ TEST_F(HCTextTest, NumberBoxRefusesTheKeyItCantHold)
         ht->setDecPlace(short(c.decPlace));
         ht->setMaxLength(c.maxLength);
         box()->setText(QString());
-        const int beeps = kw::controls::beepCount();
-        if (c.typed) typeText(box(), QString::fromLatin1(c.typed));
-        else ht->setText(QString::fromLatin1(c.written));
+        int beeps = kw::controls::beepCount();
+        if (c.how != Typed) {
+            ht->setText(QString::fromLatin1(c.written));
+            box()->selectAll();
+            QApplication::clipboard()->setText(QString::fromLatin1(c.typed));
+            beeps = kw::controls::beepCount();
+        }
+        if (c.how == ShiftInsert) {
+            key(box(), Qt::Key_Insert, Qt::ShiftModifier);
+        } else if (c.how == MenuPaste) {
+            // The box's context menu, as a right click opens it; its Paste is chosen.
+            QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(2, 2), box()->mapToGlobal(QPoint(2, 2)));
+            QApplication::sendEvent(box(), &menuEvent);
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_NE(menu, nullptr);
+            const QList<QAction*> actions = menu->actions();
+            const auto it = std::find_if(actions.begin(), actions.end(),
+                                         [](QAction* a) { return a->text().endsWith(QStringLiteral("\tCtrl+V")); });
+            ASSERT_NE(it, actions.end());
+            QAction* paste = *it;
+            ASSERT_TRUE(paste->isEnabled());
+            paste->trigger();
+            menu->close();
+            pump();
+        } else if (c.typed) {
+            typeText(box(), QString::fromLatin1(c.typed));
+        } else {
+            ht->setText(QString::fromLatin1(c.written));
+        }
         key(box(), Qt::Key_Right);   // a key release: nothing is cut afterwards
         EXPECT_EQ(box()->text().toStdString(), c.shown);
         EXPECT_EQ(ht->Text().toStdString(), c.text);

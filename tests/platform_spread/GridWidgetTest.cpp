@@ -1,10 +1,14 @@
 // The grid control through its widget: keys and mouse on an offscreen window, and the order of the
 // events the windows handle.
 #include <gtest/gtest.h>
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
@@ -344,6 +348,67 @@ TEST(SpreadGrid, NumberCellEditsKeepPlainValuesAndRefuseKeysOutOfRange)
     EXPECT_EQ(g->editText(), QStringLiteral("-1.23"));
     w.key(Qt::Key_Down);
     EXPECT_EQ(g->cellText(1, 1), QStringLiteral("-1.23"));
+}
+
+// A paste into an open number cell, by Ctrl+V, Shift+Insert or the Paste of the editor's context
+// menu, is held whole or refused whole (with a beep) as typed keys are.
+TEST(SpreadGrid, NumberCellPastesAreHeldWholeOrRefused)
+{
+    GridWindow w(2, 2);
+    fpSpread* g = w.grid;
+    g->setCursor(1, -1);
+    g->setCellType(CellType::Number);
+    g->setTypeNumberDecPlaces(2);
+    g->setTypeNumberShowSep(true);
+    g->setTypeNumberMax(999999999999.0);
+    g->setTypeNumberMin(-999999999999.0);
+    g->setActiveCell(1, 1);
+    enum How { CtrlV, ShiftInsert, Menu };
+    const struct {
+        How how;
+        const char* pasted;
+        const char* editor;   // the open cell's text after the paste over its selected "5"
+    } cases[] = {
+        {CtrlV, "1234567890.456", "5"},
+        {ShiftInsert, "1000000000000", "5"},
+        {Menu, "1234567890.456", "5"},
+        {Menu, "12a", "5"},
+        {Menu, "1,234.56", "1,234.56"},
+        {ShiftInsert, "-1.23", "-1.23"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pasted);
+        w.type(QStringLiteral("5"));
+        ASSERT_TRUE(g->isEditing());
+        auto* le = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(le, nullptr);
+        le->selectAll();
+        QApplication::clipboard()->setText(QString::fromLatin1(c.pasted));
+        if (c.how == CtrlV) {
+            w.key(Qt::Key_V, Qt::ControlModifier);
+        } else if (c.how == ShiftInsert) {
+            w.key(Qt::Key_Insert, Qt::ShiftModifier);
+        } else {
+            QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(2, 2), le->mapToGlobal(QPoint(2, 2)));
+            QApplication::sendEvent(le, &menuEvent);
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_NE(menu, nullptr);
+            const QList<QAction*> actions = menu->actions();
+            const auto it = std::find_if(actions.begin(), actions.end(),
+                                         [](QAction* a) { return a->text().endsWith(QStringLiteral("\tCtrl+V")); });
+            ASSERT_NE(it, actions.end());
+            (*it)->trigger();
+            menu->close();
+            QApplication::processEvents();
+            // The offscreen platform gives the window back no focus when the menu closes.
+            QApplication::setActiveWindow(&w.win);
+            le->setFocus(Qt::PopupFocusReason);
+        }
+        EXPECT_EQ(g->editText().toStdString(), c.editor);
+        w.key(Qt::Key_Escape);
+        QApplication::processEvents();
+        ASSERT_FALSE(g->isEditing());
+    }
 }
 
 TEST(SpreadGrid, RowSelectionModesAndBlockSelection)

@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include "platform/spread/CheckedPaste.h"
 #include <QPointer>
 #include <QScrollBar>
 #include <QTimer>
@@ -605,6 +606,14 @@ bool numberCellHolds(const QString& candidate, const QString& before, const Cell
     return v >= s.numMin && v <= s.numMax;
 }
 
+// Whether a number cell's editor can hold `typed` put in at its caret (over its selection).
+bool editorHolds(const QLineEdit* le, const QString& typed, const CellStyle& s)
+{
+    const int start = le->hasSelectedText() ? le->selectionStart() : le->cursorPosition();
+    const int selected = le->hasSelectedText() ? int(le->selectedText().size()) : 0;
+    return numberCellHolds(QString(le->text()).replace(start, selected, typed), le->text(), s);
+}
+
 // The window a control belongs to for Tab: its top-level window, or the child window of a
 // multiple-document window it sits in.
 QWidget* tabScope(QWidget* w)
@@ -737,16 +746,13 @@ bool fpSpread::Private::handleKey(QKeyEvent* e, bool fromEditor)
             cb->showPopup();
             return true;
         }
-        if (le && chOut >= 32) {
+        if (le && (chOut >= 32 || e->matches(QKeySequence::Paste))) {
+            // A typed key, or a paste by Ctrl+V or Shift+Insert.
             const CellStyle s = q->cellStyle(editCol, editRow);
-            if (isNumberType(s.type)) {
-                const int start = le->hasSelectedText() ? le->selectionStart() : le->cursorPosition();
-                const int selected = le->hasSelectedText() ? int(le->selectedText().size()) : 0;
-                const QString candidate = QString(le->text()).replace(start, selected, QString(QChar(chOut)));
-                if (!numberCellHolds(candidate, le->text(), s)) {
-                    QApplication::beep();
-                    return true;
-                }
+            const QString typed = chOut >= 32 ? QString(QChar(chOut)) : QApplication::clipboard()->text();
+            if (isNumberType(s.type) && !editorHolds(le, typed, s)) {
+                QApplication::beep();
+                return true;
             }
         }
         if (chOut != ch && chOut > 0 && le) {
@@ -892,6 +898,14 @@ void fpSpread::Private::beginEdit(bool selectAll, const QString* initial)
         int a = s.hAlign == HAlign::Right ? Qt::AlignRight : (s.hAlign == HAlign::Center ? Qt::AlignHCenter : Qt::AlignLeft);
         le->setAlignment(Qt::Alignment(a | Qt::AlignVCenter));
         le->setText(current);
+        if (isNumberType(s.type)) {
+            // A paste without a key (context menu, middle button) is asked as a typed one is.
+            new CheckedPaste(le, [le, s](const QString& text) {
+                if (editorHolds(le, text, s)) return true;
+                QApplication::beep();
+                return false;
+            });
+        }
         w = le;
     }
     w->setFont(cellFont(s));
