@@ -147,6 +147,16 @@ public:
                 m_held.emplace_front(static_cast<const char*>(message), int(sizeof(xcb_key_press_event_t)));
                 return true;
             }
+            if (QWindow* addressed = windowOf(reinterpret_cast<xcb_key_press_event_t*>(event)->event);
+                !addressed || !addressed->isVisible()) {
+                // Sent to a window that has closed since (a busy program let the next key go before
+                // the one that closed the box had come round): it would be lost there, so it goes
+                // again, ahead of the keys still held, to the window that takes the keys now.
+                m_held.emplace_front(static_cast<const char*>(message), int(sizeof(xcb_key_press_event_t)));
+                m_held.front()[0] = char(m_held.front()[0] & 0x7f);
+                sendNext();
+                return true;
+            }
             QMetaObject::invokeMethod(this, [this] { sendNext(); }, Qt::QueuedConnection);
             m_passed.emplace_back(static_cast<const char*>(message), int(sizeof(xcb_key_press_event_t)));
             return false;
@@ -283,6 +293,7 @@ private:
     {
         if (holding() || m_onTheWay > 0 || m_held.empty()) return;
         QWindow* target = QGuiApplication::focusWindow();
+        if (target && !target->isVisible()) target = nullptr;   // closed, the focus not moved on yet
         if (!target && m_fallback && m_fallback->isVisible() && m_fallback->handle()) target = m_fallback;
         // The modal window on top is the only one that takes keys: the window with the focus may be
         // one it blocks still (the window manager has not handed the focus to it yet).
