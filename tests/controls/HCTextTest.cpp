@@ -245,18 +245,7 @@ TEST_F(HCTextTest, NumberBoxRefusesTheKeyItCantHold)
             key(box(), Qt::Key_Insert, Qt::ShiftModifier);
         } else if (c.how == MenuPaste) {
             // The box's context menu, as a right click opens it; its Paste is chosen.
-            QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(2, 2), box()->mapToGlobal(QPoint(2, 2)));
-            QApplication::sendEvent(box(), &menuEvent);
-            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            ASSERT_NE(menu, nullptr);
-            const QList<QAction*> actions = menu->actions();
-            const auto it = std::find_if(actions.begin(), actions.end(),
-                                         [](QAction* a) { return a->text().endsWith(QStringLiteral("\tCtrl+V")); });
-            ASSERT_NE(it, actions.end());
-            QAction* paste = *it;
-            ASSERT_TRUE(paste->isEnabled());
-            paste->trigger();
-            menu->close();
+            ASSERT_TRUE(kwtest::pasteFromContextMenu(box()));
             pump();
         } else if (c.typed) {
             typeText(box(), QString::fromLatin1(c.typed));

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 #include "platform/spread/SpreadKeys.h"
 #include "platform/spread/fpSpread.h"
+#include "WidgetTestUtil.h"
 
 using namespace kw::spread;
 
@@ -321,18 +322,24 @@ TEST(SpreadGrid, CheckBoxAndButtonCells)
     EXPECT_TRUE(log.without(QStringLiteral("leaveCell")) == QStringList({"click 1,1"}));
 }
 
-// A key that a number cell can't hold (a digit past its maximum, a decimal past its decimals, a
-// letter) is refused as it is typed; the rest of the typing is kept.
-TEST(SpreadGrid, NumberCellEditsKeepPlainValuesAndRefuseKeysOutOfRange)
+// Makes column 1 an amount column: two decimals with separators, at most 999,999,999,999 either way.
+static void amountColumn(fpSpread* g)
 {
-    GridWindow w(2, 2);
-    fpSpread* g = w.grid;
     g->setCursor(1, -1);
     g->setCellType(CellType::Number);
     g->setTypeNumberDecPlaces(2);
     g->setTypeNumberShowSep(true);
     g->setTypeNumberMax(999999999999.0);
     g->setTypeNumberMin(-999999999999.0);
+}
+
+// A key that a number cell can't hold (a digit past its maximum, a decimal past its decimals, a
+// letter) is refused as it is typed; the rest of the typing is kept.
+TEST(SpreadGrid, NumberCellEditsKeepPlainValuesAndRefuseKeysOutOfRange)
+{
+    GridWindow w(2, 2);
+    fpSpread* g = w.grid;
+    amountColumn(g);
     g->setActiveCell(1, 1);
     w.type(QStringLiteral("1234.5"));
     w.key(Qt::Key_Down);
@@ -356,12 +363,7 @@ TEST(SpreadGrid, NumberCellPastesAreHeldWholeOrRefused)
 {
     GridWindow w(2, 2);
     fpSpread* g = w.grid;
-    g->setCursor(1, -1);
-    g->setCellType(CellType::Number);
-    g->setTypeNumberDecPlaces(2);
-    g->setTypeNumberShowSep(true);
-    g->setTypeNumberMax(999999999999.0);
-    g->setTypeNumberMin(-999999999999.0);
+    amountColumn(g);
     g->setActiveCell(1, 1);
     enum How { CtrlV, ShiftInsert, Menu };
     const struct {
@@ -389,16 +391,7 @@ TEST(SpreadGrid, NumberCellPastesAreHeldWholeOrRefused)
         } else if (c.how == ShiftInsert) {
             w.key(Qt::Key_Insert, Qt::ShiftModifier);
         } else {
-            QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(2, 2), le->mapToGlobal(QPoint(2, 2)));
-            QApplication::sendEvent(le, &menuEvent);
-            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            ASSERT_NE(menu, nullptr);
-            const QList<QAction*> actions = menu->actions();
-            const auto it = std::find_if(actions.begin(), actions.end(),
-                                         [](QAction* a) { return a->text().endsWith(QStringLiteral("\tCtrl+V")); });
-            ASSERT_NE(it, actions.end());
-            (*it)->trigger();
-            menu->close();
+            ASSERT_TRUE(kwtest::pasteFromContextMenu(le));
             QApplication::processEvents();
             // The offscreen platform gives the window back no focus when the menu closes.
             QApplication::setActiveWindow(&w.win);

@@ -5,7 +5,9 @@
 #include <QAbstractButton>
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QEventLoop>
+#include <QLineEdit>
 #include <QMenu>
 #include <QProcess>
 #include <QRegularExpression>
@@ -47,6 +49,23 @@ inline bool waitForKeyClicks()
             if (auto* b = qobject_cast<QAbstractButton*>(w); b && b->isDown()) return false;
         return true;
     });
+}
+
+// Opens the context menu of `edit` as a right click does and chooses its Paste, the action shown
+// with Ctrl+V (Qt gives the menu's actions no names). Whether a Paste that could be chosen was there.
+inline bool pasteFromContextMenu(QLineEdit* edit)
+{
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(2, 2), edit->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(edit, &menuEvent);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu) return false;
+    QAction* paste = nullptr;
+    for (QAction* a : menu->actions())
+        if (a->text().endsWith(QStringLiteral("\tCtrl+V"))) paste = a;
+    const bool chosen = paste && paste->isEnabled();
+    if (chosen) paste->trigger();
+    menu->close();
+    return chosen;
 }
 
 // Runs the event loop until it waits for input, as it does between two key presses of a clerk
