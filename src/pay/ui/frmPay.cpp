@@ -458,8 +458,10 @@ void frmPay::setupTabOrder()
     for (QWidget* w : order) w->setFocusPolicy(Qt::StrongFocus);
     for (int i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
     // 닫기 is reached by Tab but a click leaves the focus where it is: a cell being typed stays being
-    // typed under the close question, and 아니요 goes back to it.
+    // typed under the close question, and 아니요 goes back to it. So does 저장: a click saves as F2
+    // does, with the field being typed still as the clerk left it (an emptied base pay is refused).
     btnClose->setFocusPolicy(Qt::TabFocus);
+    btnSave->setFocusPolicy(Qt::TabFocus);
     // The window opens in the search text, not in a list that would drop down by itself.
     htField[0]->SetFocus();
 }
@@ -1161,9 +1163,11 @@ QString frmPay::PickAccount(int section, const QString& name, int gridIndex)
 
 std::optional<kw::pay::SaveResult> frmPay::SaveEntries()
 {
+    // The base pay is required, and is looked at before the field being typed is left: leaving an
+    // emptied number box writes 0 into it, which would store a base pay of 0 nobody typed.
+    if (CheckRequired(htField[2], QStringLiteral("기본급"), false)) return std::nullopt;
     // The cell or field being typed is taken first, with its rules, as leaving it would.
     if (!kw::controls::EndPendingInput(this)) return std::nullopt;
-    if (CheckRequired(htField[2], QStringLiteral("기본급"), false)) return std::nullopt;
     takeInputs();
     return m_rec.SavePayRecord();
 }
