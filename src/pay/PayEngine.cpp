@@ -139,7 +139,8 @@ void PayRecord::fullRecalc()
     // An employee without insurances whose probation has ended is charged all three once the clerk
     // says so (and income tax with them).
     if (m_options.insuranceAuto && marks == 0 && probationAsks()) marks = InsureAll;
-    const StatutoryCharges charges = StatutoryChargesOf(m_options.insuranceAuto, m_options.incomeTaxAuto, marks, m_IncomeTaxOn);
+    const StatutoryCharges charges =
+        StatutoryChargesOf(m_options.insuranceAuto, m_options.incomeTaxAuto, marks, m_IncomeTaxOn, manualDeductions);
     insuranceStep(charges);
     incomeTaxStep(charges);
 
@@ -182,22 +183,23 @@ bool PayRecord::probationAsks()
 
 void PayRecord::insuranceStep(const StatutoryCharges& charges)
 {
-    const bool manual = manualDeductions;
     const double base = V(6) - V(7) - (m_OneCompany ? V(3) : 0);
     const double hb = RD(V(2) * m_RateHealth);
     const double cb = RD(hb * m_RateCare);
+    // A typed line is charged at the clerk's amount; a kept one is not charged in this pass.
+    const auto charged = [](LineCharge c) { return c == LineCharge::Computed || c == LineCharge::Typed; };
 
-    if (charges.pension == LineCharge::Computed && m_RowPension > 0) {
-        const double p = manual ? lineAmount(m_RowPension) : CalcNationalPension();
+    if (charged(charges.pension) && m_RowPension > 0) {
+        const double p = charges.pension == LineCharge::Typed ? lineAmount(m_RowPension) : CalcNationalPension();
         setLineAmount(m_RowPension, p);
         m_BaseDeduction += p;
     }
-    if (charges.employment == LineCharge::Computed && m_RowEmployment > 0) {
-        if (!manual) setLineAmount(m_RowEmployment, RD(base * m_RateEmployment));
+    if (charged(charges.employment) && m_RowEmployment > 0) {
+        if (charges.employment == LineCharge::Computed) setLineAmount(m_RowEmployment, RD(base * m_RateEmployment));
         m_BaseDeduction += RD(V(2) * m_RateEmployment);
     }
-    if (charges.health == LineCharge::Computed && m_RowHealth > 0) {
-        const double h = manual ? lineAmount(m_RowHealth) : RD(base * m_RateHealth);
+    if (charged(charges.health) && m_RowHealth > 0) {
+        const double h = charges.health == LineCharge::Typed ? lineAmount(m_RowHealth) : RD(base * m_RateHealth);
         setLineAmount(m_RowHealth, h);
         m_BaseDeduction += hb;
         if (m_RowCare > 0) {
@@ -221,8 +223,8 @@ void PayRecord::incomeTaxStep(const StatutoryCharges& charges)
         return;
     }
     const double rate = m_deductions[m_RowIncomeTax - 1].ratePercent;
-    if (!manualDeductions) {
-        const double taxable = V(6) - V(7) + tag7 - (m_OneCompany ? V(3) : 0);
+    if (charges.incomeTax == LineCharge::Computed) {
+        const double taxable = IncomeTaxablePay(V(6), V(7), tag7) - (m_OneCompany ? V(3) : 0);
         setLineAmount(m_RowIncomeTax, CalcIncomeTax(taxable, rate));
     }
     const double tb = CalcIncomeTax(V(2), rate);

@@ -157,6 +157,19 @@ PayOptions PayOptions::current()
     return o;
 }
 
+bool ManualDeductionsSetting()
+{
+    return kw::settings::GetSetting(g_sAppTitle, QStringLiteral("Config"), QStringLiteral("chkGoManualCalYn"),
+                                    QStringLiteral("0"))
+           == QStringLiteral("1");
+}
+
+void SaveManualDeductionsSetting(bool on)
+{
+    kw::settings::SaveSetting(g_sAppTitle, QStringLiteral("Config"), QStringLiteral("chkGoManualCalYn"),
+                              on ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
 PayRecord::PayRecord(const PayOptions& options) : m_options(options)
 {
     m_OneCompany = OneCompanyFromSettings();

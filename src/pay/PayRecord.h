@@ -40,6 +40,11 @@ struct PayOptions {
     bool totalsLocked() const { return insuranceAuto || incomeTaxAuto; }
 };
 
+// 공제수동입력 of the pay entry window, which the pay lists that recompute a month follow as well:
+// kept per user in the registry ("Config", "chkGoManualCalYn", "1" on, anything else off).
+bool ManualDeductionsSetting();
+void SaveManualDeductionsSetting(bool on);
+
 // The questions the model asks while it loads or computes. Unset: the default button's answer.
 struct PayPrompts {
     // Returns true for Yes. yesDefault: which button the box preselects.

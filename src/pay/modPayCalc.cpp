@@ -182,18 +182,22 @@ double LookupTableIncomeTax(double base, int familyCount)
     return table + IncomeTaxBracketExtra(base);
 }
 
-StatutoryCharges StatutoryChargesOf(bool insuranceAuto, bool incomeTaxAuto, int insuranceMarks, int incomeTaxOn)
+StatutoryCharges StatutoryChargesOf(bool insuranceAuto, bool incomeTaxAuto, int insuranceMarks, int incomeTaxOn,
+                                    bool manualDeductions)
 {
     StatutoryCharges c;
+    const LineCharge charged = manualDeductions ? LineCharge::Typed : LineCharge::Computed;
     const auto insurance = [&](int mark) {
-        return insuranceAuto && (insuranceMarks & mark) != 0 ? LineCharge::Computed : LineCharge::Kept;
+        return insuranceAuto && (insuranceMarks & mark) != 0 ? charged : LineCharge::Kept;
     };
     c.pension = insurance(InsurePension);
     c.health = insurance(InsureHealth);
     c.employment = insurance(InsureEmployment);
-    if (incomeTaxAuto) c.incomeTax = incomeTaxOn == 1 ? LineCharge::Computed : LineCharge::Zero;
+    if (incomeTaxAuto) c.incomeTax = incomeTaxOn == 1 ? charged : LineCharge::Zero;
     return c;
 }
+
+double IncomeTaxablePay(double gross, double nonTaxable, double partTaxed) { return gross - nonTaxable + partTaxed; }
 
 bool RoundNetPay(double net, int payUnit, double* rounded)
 {

@@ -73,6 +73,8 @@ double LookupTableIncomeTax(double base, int familyCount);
 enum class LineCharge {
     Kept,       // not worked out: the line keeps what it holds (a typed amount, or a new month's 0)
     Computed,   // worked out from the month's pay
+    Typed,      // charged at the amount the clerk typed into it (공제수동입력): the line keeps it, and
+                // the line worked out from it (long-term care, local income tax) follows it
     Zero,       // set to 0
 };
 // An employee's insurance marks as staff.goyong holds them.
@@ -89,8 +91,17 @@ struct StatutoryCharges {
 // computed only while 고용자동계산 is on (insuranceAuto) and only for an employee marked for it
 // (insuranceMarks, bits of InsuranceMark); otherwise its line is kept. Income tax is computed
 // while 소득세자동계산 is on (incomeTaxAuto) for an employee subject to it (incomeTaxOn 1, as
-// staff.poptax holds it) and set to 0 for any other; with the option off its line is kept.
-StatutoryCharges StatutoryChargesOf(bool insuranceAuto, bool incomeTaxAuto, int insuranceMarks, int incomeTaxOn);
+// staff.poptax holds it) and set to 0 for any other; with the option off its line is kept. With
+// 공제수동입력 on (manualDeductions) a line that would be computed is Typed instead: the clerk's
+// amount stands; the 0 of an employee not subject to income tax is set all the same.
+StatutoryCharges StatutoryChargesOf(bool insuranceAuto, bool incomeTaxAuto, int insuranceMarks, int incomeTaxOn,
+                                    bool manualDeductions);
+
+// The pay income tax is taken on: the gross pay less the non-taxable allowances (nonTaxable, which
+// holds the allowances of tax type 3 as well), with those type-3 allowances (partTaxed: "갑근세,
+// 고용보험만 적용") put back. The pay entry window and the bonus recompute of the pay detail both
+// take it from here.
+double IncomeTaxablePay(double gross, double nonTaxable, double partTaxed);
 
 // Net pay rounded by the pay-unit option (급여단위): 0 as it is, 1 up, 2 down, 3 half away from
 // zero, each to 10 won. Returns false for any other unit (the caller keeps what it had).

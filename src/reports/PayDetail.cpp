@@ -10,11 +10,15 @@ namespace kw::reports {
 namespace {
 
 // The pay records of a span of months with their employee and department; the first and the last
-// month are bound.
+// month are bound. The sum of a record's type-3 allowances takes the lines the pay entry window
+// reads for the record (its employee's lines of the record, of an account that exists).
 const QString kDetailHead = QStringLiteral(R"(
     SELECT s.code, s.hname, b.bname, p.code, p.sdate, p.basicost,
            p.sacost, p.bocost, p.sucost, p.tocost, p.freecost, p.bagocost, p.sugocost, p.gocost, comcost, p.recost, p.bigo,
-           p.sa_bigo, s.goyong, s.poptax
+           p.sa_bigo, s.goyong, s.poptax,
+           (SELECT TOTAL(l.gcost) FROM gejunglist AS l, gejung AS u
+             WHERE u.code = l.gcode AND l.scode = p.scode AND l.paycode = p.code
+               AND l.isection = 0 AND l.freetax = 3)
     FROM staff AS s, bstation AS b, gubun AS g, paylist AS p
     WHERE s.code <> 1
       AND s.hidden <> 1
@@ -62,6 +66,7 @@ bool LoadPayDetailRecords(const BoundSql& query, QVector<PaylistRecord>& out)
         r.saBigo = FieldText(*rs, 17);
         r.goyong = int(FieldNumber(*rs, 18));
         r.poptax = int(FieldNumber(*rs, 19));
+        r.partTaxed = FieldNumber(*rs, 20);
         out.push_back(r);
     }
     CloseRecordset(rs);
@@ -128,13 +133,18 @@ PayDetailRow ComputePayDetailRow(const PaylistRecord& r, const QVector<Statutory
     set(6, r.basicost + r.freecost);
 
     const bool recompute = o.recomputeBonus && o.special && get(8) != 0;
+    // The pay entry window's bases with the bonus in them: the insurances on the gross pay less the
+    // non-taxable allowances, the income tax on that with the type-3 allowances put back.
     const double base = r.tocost - r.freecost;
+    const double taxable = kw::pay::IncomeTaxablePay(r.tocost, r.freecost, r.partTaxed);
     // A line is recomputed only where the pay entry window charges it to this employee; a line it
     // keeps shows as stored (the 0 of an employee without that insurance, or a typed amount), and
-    // the income tax of an employee not subject to it shows 0, as the window sets it.
+    // the income tax of an employee not subject to it shows 0, as the window sets it. With
+    // 공제수동입력 on the window takes the typed amounts as they stand and works out only the
+    // long-term care and the local income tax from them.
     using kw::pay::LineCharge;
     const kw::pay::StatutoryCharges charges =
-        kw::pay::StatutoryChargesOf(o.insuranceAuto, o.incomeTaxAuto, r.goyong, r.poptax);
+        kw::pay::StatutoryChargesOf(o.insuranceAuto, o.incomeTaxAuto, r.goyong, r.poptax, o.manualDeductions);
     const auto chargeOf = [&charges](int col) {
         switch (col) {
         case 11: return charges.pension;
@@ -150,8 +160,9 @@ PayDetailRow ComputePayDetailRow(const PaylistRecord& r, const QVector<Statutory
         if (col == 0) continue;
         double amount = l.gcost;
         const LineCharge charge = recompute ? chargeOf(col) : LineCharge::Kept;
+        const bool derived = col == 15 || col == 16;   // from the income-tax and health lines
         if (charge == LineCharge::Zero) amount = 0;
-        if (charge == LineCharge::Computed) {
+        if (charge == LineCharge::Computed || (charge == LineCharge::Typed && derived)) {
             const double rate = l.listper / 100.0;
             switch (col) {
             case 11: {
@@ -168,7 +179,7 @@ PayDetailRow ComputePayDetailRow(const PaylistRecord& r, const QVector<Statutory
             case 12:
             case 13: amount = RoundDown(base * rate, -1); break;
             case 16: amount = RoundDown(get(12) * rate, -1); break;
-            case 14: amount = incomeTax ? incomeTax(base, r.staffCode) : l.gcost; break;
+            case 14: amount = incomeTax ? incomeTax(taxable, r.staffCode) : l.gcost; break;
             case 15: amount = RoundDown(get(14) * 0.1, -1); break;
             default: break;
             }

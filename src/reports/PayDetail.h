@@ -60,6 +60,8 @@ struct PayDetailOptions {
     // works out (those the pay entry window charges): 고용자동계산 and 소득세자동계산.
     bool insuranceAuto = false;
     bool incomeTaxAuto = true;
+    // 공제수동입력 (the pay entry window's per-user setting): the typed statutory amounts stand.
+    bool manualDeductions = false;
 };
 
 // One data row: columns 1..3 texts, 4..19 amounts (empty where nothing is written), 20 memo,

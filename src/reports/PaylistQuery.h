@@ -54,6 +54,9 @@ struct PaylistRecord {
     // The employee's insurance marks (staff.goyong) and income-tax mark (staff.poptax); read by the
     // detail view and the ledger only.
     int goyong = 0, poptax = 0;
+    // The record's allowances of tax type 3 ("갑근세,고용보험만 적용"): held in freecost, taxed for
+    // income tax all the same. Read by the detail view and the ledger only.
+    double partTaxed = 0;
 };
 
 // The pay columns the record queries select in this order, p.code, p.sdate, p.basicost, p.sacost,

@@ -3,10 +3,14 @@
 #include "TestEnv.h"
 #include "builders/PayListBuilders.h"
 #include "core/db/modMDB_Func.h"
+#include "builders/StaffBuilders.h"
+#include "core/modGlobal.h"
+#include "pay/PayRecord.h"
 #include "reports/PayDetail.h"
 #include "reports/PayGraph.h"
 #include "reports/PayLedger.h"
 #include "reports/PayTotals.h"
+#include "reports/modPaylist.h"
 #include <gtest/gtest.h>
 
 using namespace kw::reports;
@@ -177,7 +181,8 @@ TEST(PayDetail, BonusRecompute)
 
 // The recompute works out a line only where the pay entry window charges it to the employee: the
 // insurances while 고용자동계산 is on and only those he is marked for (care with health), income
-// tax while 소득세자동계산 is on, at 0 for an employee not subject to it. Every other line shows as
+// tax while 소득세자동계산 is on, at 0 for an employee not subject to it. With 공제수동입력 on the
+// amounts typed stand (care and local income tax follow them, as stored). Every other line shows as
 // stored, and the totals follow the lines shown.
 TEST(PayDetail, BonusRecomputeWorksOutOnlyTheLinesThePayWindowCharges)
 {
@@ -199,6 +204,7 @@ TEST(PayDetail, BonusRecomputeWorksOutOnlyTheLinesThePayWindowCharges)
         bool insuranceAuto, incomeTaxAuto;
         int goyong, poptax;
         double shown[6];
+        bool manual = false;   // 공제수동입력
     };
     const Case cases[] = {
         {"all charged", true, true, 7, 1, {R, R, R, R, R, R}},
@@ -209,6 +215,9 @@ TEST(PayDetail, BonusRecomputeWorksOutOnlyTheLinesThePayWindowCharges)
         {"not subject to income tax", true, true, 7, 0, {R, R, R, 0, 0, R}},
         {"소득세자동계산 off", true, false, 7, 1, {R, R, R, S, S, R}},
         {"nothing computed", false, false, 0, 0, {S, S, S, S, S, S}},
+        {"공제수동입력", true, true, 7, 1, {S, S, S, S, S, S}, true},
+        {"공제수동입력, not subject to income tax", true, true, 7, 0, {S, S, S, 0, 0, S}, true},
+        {"공제수동입력, health only", true, true, 2, 1, {S, S, S, S, S, S}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -221,6 +230,7 @@ TEST(PayDetail, BonusRecomputeWorksOutOnlyTheLinesThePayWindowCharges)
         o.payUnit = 2;
         o.insuranceAuto = c.insuranceAuto;
         o.incomeTaxAuto = c.incomeTaxAuto;
+        o.manualDeductions = c.manual;
         const PayDetailRow row = ComputePayDetailRow(rec, lines.value(rec.payCode), o, tax);
         double change = 0;
         for (int i = 0; i < 6; ++i) {
@@ -231,6 +241,111 @@ TEST(PayDetail, BonusRecomputeWorksOutOnlyTheLinesThePayWindowCharges)
         EXPECT_EQ(*row.at(17), 10000);
         EXPECT_EQ(*row.at(18), rec.gocost + change);
         EXPECT_EQ(*row.at(19), rec.recost - change);
+    }
+}
+
+// The bonus recompute works out what the pay entry window works out for the same month with the
+// bonus in its bases: each month is saved through the window's own model for the one company (the
+// bonus left out), then the recompute's six statutory lines and deductions total are set against
+// what the model computes when it takes the saved month up again without the one company's switch,
+// under the same options and 공제수동입력 (the pension following the pay, as the recompute takes
+// it). Typed amounts stand, and an allowance of tax type 3 is in the income tax's pay.
+TEST(PayDetail, BonusRecomputeWorksOutWhatThePayWindowWorksOut)
+{
+    TestEnv env(true);
+    g_lAmountDecimals = 2;
+    g_lPayUnit = 2;
+    g_bPensionOnPayChange = true;
+    const QString oneCompany = QStringLiteral("000-00-00000");
+    const long research = PaySeed::account(QStringLiteral("연구활동비"), 0, 3);
+    struct Case {
+        const char* what;
+        bool insuranceAuto, incomeTaxAuto, manual;
+        int goyong, poptax;
+        double type3;   // the allowance of tax type 3, 0 for none
+    };
+    const Case cases[] = {
+        {"computed", true, true, false, 7, 1, 0},
+        {"type-3 allowance", true, true, false, 7, 1, 300'000},
+        {"type-3 allowance, income tax only", false, true, false, 0, 1, 300'000},
+        {"typed", true, true, true, 7, 1, 0},
+        {"typed, type-3 allowance", true, true, true, 3, 1, 300'000},
+        {"typed, not subject to income tax", true, true, true, 7, 0, 0},
+        {"typed, nothing computed", false, false, true, 7, 1, 0},
+    };
+    using kw::pay::PayRecord;
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_iInsuranceAuto = c.insuranceAuto ? 1 : 0;
+        g_bIncomeTaxAuto = c.incomeTaxAuto;
+        const long staff = Seed::employee({.name = QStringLiteral("직원%1").arg(++n), .basicmon = 2'400'000.40,
+                                           .goyong = c.goyong, .poptax = c.poptax});
+        const auto open = [&](PayRecord& r) {
+            r.year = QStringLiteral("2025");
+            r.month = QStringLiteral("02");
+            r.manualDeductions = c.manual;
+            EXPECT_TRUE(r.LoadStaffPaySettings(staff));
+            r.LoadPayMonth(0, 0);
+        };
+        // Saved for the one company: the bonus typed, the allowance, the amounts the clerk typed.
+        g_sBizNo = oneCompany;
+        PayRecord saved;
+        open(saved);
+        saved.SetDefaultWorkdayAndPayDate(saved.year, saved.month, true);
+        saved.setField(3, 600'000.40);
+        saved.CalcPayFields(3);
+        if (c.type3 != 0) {
+            kw::pay::PayLine& l = saved.line(PayRecord::Allowances, saved.rowCount(PayRecord::Allowances));
+            l = kw::pay::PayLine{};
+            l.name = QStringLiteral("연구활동비");
+            l.accountCode = research;
+            l.taxType = 3;
+            l.amount = c.type3;
+            saved.AddEmptyGridRow(PayRecord::Allowances);
+            saved.SumGridToFields(PayRecord::Allowances);
+            saved.CalcPayFields(2);
+        }
+        if (c.manual) {
+            for (const auto& [row, typed] : {std::pair{saved.m_RowPension, 77'777.70}, std::pair{saved.m_RowHealth, 50'000.50},
+                                             std::pair{saved.m_RowEmployment, 12'345.60}, std::pair{saved.m_RowIncomeTax, -450'000.55}})
+                saved.line(PayRecord::Deductions, row).amount = typed;
+            saved.SumGridToFields(PayRecord::Deductions);
+            saved.CalcPayFields(2);
+        }
+        ASSERT_EQ(saved.SavePayRecord().outcome, kw::pay::SaveResult::Saved);
+
+        // The recompute of the detail view.
+        QVector<PaylistRecord> records;
+        PayDetailFilter f;
+        f.dateFrom = QStringLiteral("2025-02-01");
+        f.dateTo = QStringLiteral("2025-02-28");
+        f.name = QStringLiteral("직원%1").arg(n);
+        ASSERT_TRUE(LoadPayDetailRecords(BuildPayDetailSql(f), records));
+        ASSERT_EQ(records.size(), 1);
+        EXPECT_EQ(records[0].partTaxed, c.type3);
+        PayDetailOptions o;
+        o.special = true;
+        o.recomputeBonus = true;
+        o.payUnit = g_lPayUnit;
+        o.amountDecimals = g_lAmountDecimals;
+        o.insuranceAuto = c.insuranceAuto;
+        o.incomeTaxAuto = c.incomeTaxAuto;
+        o.manualDeductions = c.manual;
+        const PayDetailRow shown = ComputePayDetailRow(records[0], LoadStatutoryLines(records).value(records[0].payCode), o,
+                                                       [](double amount, long code) { return RecalcBonusIncomeTax(amount, code); });
+
+        // The pay entry window's model on the same month with the bonus in its bases.
+        g_sBizNo.clear();
+        PayRecord again;
+        open(again);
+        ASSERT_EQ(again.m_PayCode, saved.m_PayCode);
+        again.CalcPayFields(2);
+        for (const auto& [row, col] : {std::pair{again.m_RowPension, 11}, std::pair{again.m_RowHealth, 12},
+                                       std::pair{again.m_RowEmployment, 13}, std::pair{again.m_RowIncomeTax, 14},
+                                       std::pair{again.m_RowLocalTax, 15}, std::pair{again.m_RowCare, 16}})
+            EXPECT_EQ(*shown.at(col), again.line(PayRecord::Deductions, row).amount) << "column " << col;
+        EXPECT_EQ(*shown.at(18), again.V(8));
     }
 }
 

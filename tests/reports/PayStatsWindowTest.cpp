@@ -21,6 +21,7 @@
 #include "core/db/modMDB_Func.h"
 #include "core/db/modTaxDB.h"
 #include <sqlite3.h>
+#include "platform/settings/Registry.h"
 #include "platform/spread/fpSpread.h"
 #include "reports/ui/FrmGraph1.h"
 #include "reports/ui/Install.h"
@@ -45,6 +46,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <array>
+#include <functional>
 
 namespace {
 
@@ -269,6 +272,153 @@ TEST(PayStatsWindows, DetailBonusRecomputeChargesOnlyWhatThePayWindowCharges)
     for (double v : {health, care, total[7], total[8]}) EXPECT_TRUE(text.contains(shown(v))) << shown(v).toStdString() << "\n" << text.toStdString();
     for (const char* premium : {"52,250", "39,540", "9,900", "5,190", "118,750", "22,500"})
         EXPECT_FALSE(text.contains(QString::fromUtf8(premium))) << premium;
+    g_sBizNo.clear();
+}
+
+// 공제수동입력 and the allowances of tax type 3 in the one company's bonus recompute, over months
+// saved by the pay entry window's own model. 이영희's month was saved with the box ticked and her
+// health insurance and income tax typed (a refund of -450,000.55); 박민수's with the box cleared and an
+// allowance of tax type 3 ("갑근세,고용보험만 적용"), which the window taxes. With the box ticked the
+// list shows every deduction as it was stored and paid; with it cleared his income tax is taken on
+// his pay with the bonus and that allowance, as the window takes it. The rows, "[계]", "[합 계]", the
+// workbook and the paper carry the same figures.
+TEST(PayStatsWindows, DetailBonusRecomputeKeepsTypedDeductionsAndTaxesTheType3Allowances)
+{
+    TestEnv env(true);
+    env.setToday(QDate(2025, 3, 5));
+    g_sBizNo = QStringLiteral("000-00-00000");   // the one company
+    g_iInsuranceAuto = 1;
+    g_bIncomeTaxAuto = true;
+    g_lAmountDecimals = 2;
+    g_lPayUnit = 0;
+    const long park = Seed::employee({.name = QStringLiteral("박민수"), .basicmon = 900'000.40, .goyong = 0, .poptax = 1});
+    const long lee = Seed::employee({.name = QStringLiteral("이영희"), .basicmon = 2'864'999.75, .goyong = 2, .poptax = 1});
+    const long research = PaySeed::account(QStringLiteral("연구활동비"), 0, 3);
+    using kw::pay::PayRecord;
+    // The month as the pay entry window saves it: base pay, the bonus typed, the whole record
+    // computed, then the clerk's own entries.
+    const auto saveMonth = [](long staff, double bonus, const std::function<void(PayRecord&)>& enter) {
+        PayRecord r;
+        r.year = QStringLiteral("2025");
+        r.month = QStringLiteral("02");
+        EXPECT_TRUE(r.LoadStaffPaySettings(staff));
+        r.LoadPayMonth(0, 0);
+        r.SetDefaultWorkdayAndPayDate(r.year, r.month, true);
+        r.setField(3, bonus);
+        r.CalcPayFields(3);
+        enter(r);
+        EXPECT_EQ(r.SavePayRecord().outcome, kw::pay::SaveResult::Saved);
+        return r.m_PayCode;
+    };
+    const long parkPay = saveMonth(park, 100'000.40, [research](PayRecord& r) {
+        kw::pay::PayLine& l = r.line(PayRecord::Allowances, r.rowCount(PayRecord::Allowances));
+        l = kw::pay::PayLine{};
+        l.name = QStringLiteral("연구활동비");
+        l.accountCode = research;
+        l.taxType = 3;
+        l.amount = 300'000;
+        r.AddEmptyGridRow(PayRecord::Allowances);
+        r.SumGridToFields(PayRecord::Allowances);
+        r.CalcPayFields(2);
+    });
+    const long leePay = saveMonth(lee, 500'000.40, [](PayRecord& r) {
+        r.manualDeductions = true;
+        r.line(PayRecord::Deductions, r.m_RowHealth).amount = 50'000.50;
+        r.line(PayRecord::Deductions, r.m_RowIncomeTax).amount = -450'000.55;
+        r.SumGridToFields(PayRecord::Deductions);
+        r.CalcPayFields(2);
+    });
+    const char* const accounts[6] = {"국민연금", "건강보험", "고용보험", "소득세", "지방소득세", "요양보험"};
+    const auto stored = [](long pay, const char* account) {
+        return GetSQLValue(QStringLiteral("SELECT l.gcost FROM gejunglist AS l, gejung AS g WHERE l.gcode = g.code"
+                                          " AND l.paycode = %1 AND g.slist = '%2'")
+                               .arg(pay)
+                               .arg(QString::fromUtf8(account)))
+            .toDouble();
+    };
+    const auto record = [](long pay, const char* column) {
+        return GetSQLValue(QStringLiteral("SELECT %1 FROM paylist WHERE code = %2").arg(QString::fromUtf8(column)).arg(pay)).toDouble();
+    };
+    const auto tableTax = [](int key) {
+        return GetTaxSQLValue(QStringLiteral("SELECT tax1 FROM incometax WHERE downcost > %1 ORDER BY code LIMIT 1").arg(key)).toDouble();
+    };
+    // What the window stored: her typed amounts with the care and local income tax worked out from
+    // them; his income tax on 900,000.40 + 300,000 (the window leaves the one company's bonus out).
+    ASSERT_EQ(stored(leePay, "건강보험"), 50'000.50);
+    ASSERT_EQ(stored(leePay, "소득세"), -450'000.55);
+    ASSERT_EQ(stored(leePay, "지방소득세"), -45'000);
+    ASSERT_GT(stored(leePay, "요양보험"), 0);
+    ASSERT_EQ(stored(parkPay, "소득세"), tableTax(1200));
+    ASSERT_GT(tableTax(1200), 0);
+    // Columns 11 to 19 of a row as stored: 국민연금 .. 장기요양, 기타공제, 공제합계, 실지급액.
+    const auto storedRow = [&](long pay, double change[6]) {
+        std::array<double, 9> row{};
+        double shownSum = 0, changeSum = 0;
+        for (int i = 0; i < 6; ++i) {
+            row[size_t(i)] = stored(pay, accounts[i]) + (change ? change[i] : 0);
+            shownSum += row[size_t(i)];
+            changeSum += change ? change[i] : 0;
+        }
+        row[6] = record(pay, "gocost") + changeSum - shownSum;
+        row[7] = record(pay, "gocost") + changeSum;
+        row[8] = record(pay, "recost") - changeSum;
+        return row;
+    };
+    const auto number = [](QString t) { return t.remove(u',').toDouble(); };
+
+    frmPaylist2 w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    kwtest::pump();
+    ASSERT_TRUE(w.Check1[2]->isChecked());
+    auto& g = *w.spList;
+    // 박민수, his "[계]", 이영희, her "[계]", "[합 계]": the figures of each row against the grid.
+    const auto expectRows = [&](const std::array<double, 9>& parkRow, const std::array<double, 9>& leeRow) {
+        EXPECT_EQ(cell(g, 2, 1), "박민수");
+        EXPECT_EQ(cell(g, 3, 2), "[계]");
+        EXPECT_EQ(cell(g, 2, 3), "이영희");
+        EXPECT_EQ(cell(g, 2, 5), "[합 계]");
+        std::array<double, 9> total;
+        for (size_t i = 0; i < 9; ++i) total[i] = parkRow[i] + leeRow[i];
+        const std::array<double, 9>* const expected[5] = {&parkRow, &parkRow, &leeRow, &leeRow, &total};
+        for (int r = 1; r <= 5; ++r)
+            for (int c = 11; c <= 19; ++c)
+                EXPECT_EQ(number(cell(g, c, r)), (*expected[r - 1])[size_t(c - 11)]) << "column " << c << " row " << r;
+        const auto rows = exportedRows(w, env, 22);
+        EXPECT_EQ(rows.size(), 2 + 5);
+        for (int r = 1; r <= 5 && r + 2 < rows.size(); ++r)
+            for (int c = 11; c <= 19; ++c)
+                EXPECT_EQ(rows[r + 2][c - 1].number, (*expected[r - 1])[size_t(c - 11)]) << "workbook column " << c << " row " << r;
+        return total;
+    };
+
+    // The box ticked (as the pay entry window keeps it for the user): every deduction as stored,
+    // so the net pay is what was paid.
+    kw::settings::SaveSetting(g_sAppTitle, QStringLiteral("Config"), QStringLiteral("chkGoManualCalYn"), QStringLiteral("1"));
+    QTest::keyClick(&w, Qt::Key_F5);
+    ASSERT_EQ(g.maxRows(), 5);
+    const auto asStored = expectRows(storedRow(parkPay, nullptr), storedRow(leePay, nullptr));
+    printtest::PdfAnswers pdf;
+    printToPdf(w);
+    ASSERT_EQ(pdf.requests.size(), 1);
+    QString text;
+    for (int page = 1; page <= kwtest::pdfPages(pdf.last()); ++page) text += kwtest::pdfText(pdf.last(), page);
+    const auto shown = [](double v) { return QLocale(QLocale::English).toString(v, 'f', 2); };
+    for (double v : {450'000.55, 50'000.50, record(leePay, "recost"), asStored[8]})
+        EXPECT_TRUE(text.contains(shown(v))) << shown(v).toStdString() << "\n" << text.toStdString();
+
+    // The box cleared: his income tax on 900,000.40 + 100,000.40 + 300,000, and the local income
+    // tax from it; her lines recomputed with the bonus in their bases.
+    kw::settings::SaveSetting(g_sAppTitle, QStringLiteral("Config"), QStringLiteral("chkGoManualCalYn"), QStringLiteral("0"));
+    QTest::keyClick(&w, Qt::Key_F5);
+    ASSERT_EQ(g.maxRows(), 5);
+    const double tax = tableTax(1300);
+    ASSERT_GT(tax, stored(parkPay, "소득세"));
+    double parkChange[6] = {0, 0, 0, tax - stored(parkPay, "소득세"), RoundDown(tax * 0.1, -1) - stored(parkPay, "지방소득세"), 0};
+    std::array<double, 9> leeRow;
+    for (int c = 11; c <= 19; ++c) leeRow[size_t(c - 11)] = number(cell(g, c, 3));
+    EXPECT_EQ(leeRow[3], tableTax(3365));   // on 2,864,999.75 + 500,000.40
+    expectRows(storedRow(parkPay, parkChange), leeRow);
     g_sBizNo.clear();
 }
 

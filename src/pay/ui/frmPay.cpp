@@ -429,7 +429,7 @@ void frmPay::buildControls()
     connect(chkClose, &QCheckBox::clicked, this,
             [this](bool on) { saveSetting("Pay_Close", on ? QStringLiteral("1") : QStringLiteral("0")); });
     connect(chkGoManualCalYn, &QCheckBox::clicked, this, [this](bool on) {
-        saveSetting("chkGoManualCalYn", on ? QStringLiteral("1") : QStringLiteral("0"));
+        kw::pay::SaveManualDeductionsSetting(on);
         m_rec.manualDeductions = on;
         CalcPayFields(2);
     });
@@ -546,7 +546,7 @@ void frmPay::SetupPayFields()
     hcmbSearch->setListIndex(0);
     chkClose->setChecked(settingOf("Pay_Close", "0") == QStringLiteral("1"));
     chkSuNotGoCal->setChecked(false);
-    chkGoManualCalYn->setChecked(settingOf("chkGoManualCalYn", "0") == QStringLiteral("1"));
+    chkGoManualCalYn->setChecked(kw::pay::ManualDeductionsSetting());
     m_rec.manualDeductions = chkGoManualCalYn->isChecked();
     chkPerCh->setVisible(false);
     m_quiet = false;

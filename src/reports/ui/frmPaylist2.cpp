@@ -169,6 +169,7 @@ void frmPaylist2::RefreshPayDetail()
     const kw::pay::PayOptions payOptions = kw::pay::PayOptions::current();
     o.insuranceAuto = payOptions.insuranceAuto;
     o.incomeTaxAuto = payOptions.incomeTaxAuto;
+    o.manualDeductions = kw::pay::ManualDeductionsSetting();
 
     QVector<PaylistRecord> records;
     // A period that could not be read is not said to have no records: its query's box said why.
