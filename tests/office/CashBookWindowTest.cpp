@@ -923,6 +923,96 @@ TEST_F(CashBookWindow, AnUnknownTitleAsksOnceAndNoStoresTheTypedTitle)
     EXPECT_EQ(GetSQLValue(QStringLiteral("SELECT detail FROM cashbook WHERE AcntName = '잡비'")).toString(), QStringLiteral("x"));
 }
 
+// A data folder without account titles: the account look-up of the blank row (Return or F12 in its
+// account cell, the 계정 button, F6) finds none and asks to register one. Backing out of it with
+// nothing typed (아니요, Esc, or 예 with the editor closed unsaved and the picker closed) stores
+// nothing, round after round: the rows, balances and totals stay as they were and the blank row
+// stays blank. A saved entry's title emptied and looked up the same way keeps its title. The boxes
+// are real dialogs.
+TEST_F(CashBookWindow, BackingOutOfTheAccountLookUpStoresNoBlankEntry)
+{
+    Seed::cashEntry(QStringLiteral("2027-02-03"), QStringLiteral("매출"), 10000, 0);
+    open();
+    ASSERT_EQ(g->maxRows(), 3);
+    const auto shownRows = [this] {
+        QStringList rows;
+        for (int r = 1; r <= g->maxRows(); ++r) {
+            QStringList cells;
+            for (int c = C::colCode; c <= C::colBalance; ++c) cells << g->displayText(c, r);
+            rows << cells.join(QLatin1Char('|'));
+        }
+        for (int c = C::colIncome; c <= C::colOutlay; ++c) rows << w->spTotal->displayText(c, 1);
+        return rows.join(QLatin1Char(';')).toStdString();
+    };
+    const std::string shownBefore = shownRows();
+
+    enum class Reach { Return, F12ThenTab, AccountButton, F6 };
+    enum class Out { No, Esc, YesThenClose, YesThenCloseBox };
+    const struct {
+        const char* what;
+        Reach reach;
+    } reaches[] = {{"Return", Reach::Return}, {"F12, Tab", Reach::F12ThenTab}, {"계정 button", Reach::AccountButton}, {"F6", Reach::F6}};
+    const struct {
+        const char* what;
+        Out out;
+    } outs[] = {{"아니요", Out::No}, {"Esc", Out::Esc}, {"예, nothing registered, 닫기", Out::YesThenClose},
+                {"예, nothing registered, close box", Out::YesThenCloseBox}};
+    const QString asked = QStringLiteral("등록된 계정이 없습니다.");
+    const QString pickAsked = QStringLiteral("리스트에서 계정을 선택하세요.");
+    for (const auto& reach : reaches)
+        for (const auto& out : outs) {
+            SCOPED_TRACE(std::string(reach.what) + " / " + out.what);
+            const bool yes = out.out == Out::YesThenClose || out.out == Out::YesThenCloseBox;
+            kwtest::Clerk clerk({{asked, out.out == Out::No ? kwtest::Clerk::ClickNo : yes ? kwtest::Clerk::ClickYes : kwtest::Clerk::Escape},
+                                 {pickAsked, kwtest::Clerk::Enter}});
+            if (yes) {
+                onModal<frmCashEditAcnt>([](frmCashEditAcnt* e) { return e->isVisible(); },
+                                         [](frmCashEditAcnt* e) { e->btnClose->click(); });
+                onModal<frmCashFindAcnt>(listedPicker<frmCashFindAcnt>, [o = out.out](frmCashFindAcnt* p) {
+                    if (o == Out::YesThenClose) p->btnClose->click();
+                    else p->close();
+                });
+            }
+            at(C::colAcnt, g->maxRows());   // the blank row's account cell
+            switch (reach.reach) {
+            case Reach::Return: press(Qt::Key_Return); break;
+            case Reach::F12ThenTab:
+                press(Qt::Key_F12);
+                press(Qt::Key_Tab);
+                break;
+            case Reach::AccountButton: QTest::mouseClick(w->btnAccount, Qt::LeftButton); break;
+            case Reach::F6: press(Qt::Key_F6); break;
+            }
+            clerk.waitUntilAnswered();
+            ASSERT_TRUE(kwtest::waitUntil([] { return QApplication::activeModalWidget() == nullptr; }));
+            pump();
+            EXPECT_EQ(clerk.seen.value(0), asked + QStringLiteral("\n지금 계정을 등록하시겠습니까?"));
+            EXPECT_EQ(clerk.seen.size(), yes ? 2 : 1);
+            EXPECT_EQ(count(), 1);
+            EXPECT_EQ(GetSQLValue(QStringLiteral("SELECT COUNT(*) FROM accounts")).toLongLong(), 0);
+            EXPECT_EQ(shownRows(), shownBefore);
+        }
+    // A saved entry's title emptied and looked up, then 아니요: the entry keeps its title.
+    {
+        kwtest::Clerk clerk({{asked, kwtest::Clerk::ClickNo}});
+        at(C::colAcnt, 2);
+        press(Qt::Key_Backspace);
+        ASSERT_TRUE(g->isEditing());
+        ASSERT_EQ(g->editText(), QString());
+        press(Qt::Key_Return);
+        clerk.waitUntilAnswered();
+        EXPECT_EQ(clerk.seen.size(), 1);
+        EXPECT_EQ(count(QStringLiteral(" WHERE AcntName = '매출'")), 1);
+        EXPECT_EQ(shownRows(), shownBefore);
+    }
+    // A title typed afterwards still makes the entry.
+    at(C::colAcnt, 3);
+    typeText(QStringLiteral("잡비"));
+    press(Qt::Key_Tab);
+    EXPECT_EQ(count(QStringLiteral(" WHERE AcntName = '잡비' AND sDate = '2027-02-10'")), 1);
+    EXPECT_EQ(g->maxRows(), 4);
+}
+
 // Esc in a cell being typed puts back what the cell held when the edit began and stores nothing: an
 // amount overtyped in a saved entry (the balances after it stay), its detail and date, a title whose
 // look-up F12 asked for (no picker opens), the blank row's title (no entry is made). The next Esc is

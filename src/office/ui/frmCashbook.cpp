@@ -585,6 +585,13 @@ void frmCashbook::endEdit(int col, int row, bool changeMade)
             picker.setFindWord(text);
             picker.exec();
             g.setFocus();
+            // A picker that had no title to offer, left without registering one, hands back the
+            // typed title; with nothing typed there is no title, and nothing is stored.
+            if (!g_bAcntPickerOK && text.isEmpty()) {
+                g.setActiveCell(colAcnt, g.activeRow());
+                restoreOld(col, row);
+                return;
+            }
             if (g_bAcntPickerOK) {
                 const QString result = picker.Result();
                 if (result.isEmpty()) {
