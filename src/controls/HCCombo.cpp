@@ -16,6 +16,13 @@ using namespace kw::controls;
 
 namespace {
 constexpr int kItemDataRole = Qt::UserRole + 1;
+
+// The row highlighted in the open list becomes the selected row (Click follows when it differs).
+void takeHighlightedRow(QComboBox* list)
+{
+    const QModelIndex current = list->view()->currentIndex();
+    if (current.isValid()) list->setCurrentIndex(current.row());
+}
 } // namespace
 
 HCComboList::HCComboList(HCCombo* owner) : QComboBox(owner), m_owner(owner)
@@ -42,17 +49,17 @@ bool HCComboList::eventFilter(QObject* watched, QEvent* event)
     if (watched == view() && event->type() == QEvent::KeyPress && view()->isVisible()) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         // A function key other than F4 (which opens and closes the list) is the window's, also
-        // while the list is dropped down as it is on arrival: the list closes and the window acts
-        // (F2 saves), where the open list kept the key.
+        // while the list is dropped down as it is on arrival: the list takes the highlighted row,
+        // as Enter and Tab do, closes, and the window acts on the clerk's choice (F2 saves it).
         if (key >= Qt::Key_F1 && key <= Qt::Key_F35 && key != Qt::Key_F4) {
+            takeHighlightedRow(this);
             hidePopup();
             passKeyToWindow(this, static_cast<QKeyEvent*>(event));
             return true;
         }
         const bool enter = (key == Qt::Key_Return || key == Qt::Key_Enter) && m_owner->m_autoTab;
         if (key == Qt::Key_Tab || key == Qt::Key_Backtab || enter) {
-            const QModelIndex current = view()->currentIndex();
-            if (current.isValid()) setCurrentIndex(current.row());
+            takeHighlightedRow(this);
             hidePopup();
             sendTabKey(key != Qt::Key_Backtab && !(static_cast<QKeyEvent*>(event)->modifiers() & Qt::ShiftModifier));
             return true;

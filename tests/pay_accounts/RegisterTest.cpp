@@ -21,6 +21,7 @@
 #include "platform/spread/fpSpread.h"
 #include "shell/frmAnswer.h"
 #include "shell/frmMain.h"
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
@@ -597,4 +598,37 @@ TEST_F(RegisterTest, EditorF2SavesFromEveryControl)
         return told;
     });
     EXPECT_TRUE(kept.isEmpty()) << kept.join(QStringLiteral(", ")).toStdString();
+}
+
+// Shift+Tab from the name into 비과세구분, which drops down, Down Down to 미공제 and F2: the account is
+// stored as 미공제 with the type's text as its remark (from the pay window also handed over as 미공제),
+// where the list closed without the highlighted row and the save stored 과세.
+TEST_F(RegisterTest, EditorF2InTheDroppedTaxListStoresTheHighlightedType)
+{
+    const QString chosen = U("미공제(세금과 무관하게 지급되는 급여)");
+    for (const bool fromPay : {false, true}) {
+        SCOPED_TRACE(fromPay ? "from the pay window" : "from the register");
+        const QString name = fromPay ? U("출장비") : U("경조비");
+        frmGejung g;
+        FakePay pay;
+        frmGejung_sub ed;
+        if (fromPay) {
+            openFromThePayWindow(ed, pay, name);
+        } else {
+            ed.SelectSection(0);
+            ed.SetFormMode(1, &g, QString());
+        }
+        ed.show();
+        QApplication::setActiveWindow(&ed);
+        kwtest::pump();
+        ASSERT_TRUE(ed.htField[0]->hwnd()->hasFocus());
+        if (!fromPay) kwtest::typeKeys(name);
+        kwtest::pressKey(Qt::Key_Backtab, Qt::ShiftModifier);
+        ASSERT_TRUE(ed.hcmbFree->cmbMain->view()->isVisible());
+        for (Qt::Key k : {Qt::Key_Down, Qt::Key_Down, Qt::Key_F2}) kwtest::pressKey(k);
+        EXPECT_EQ(env.boxes().count(), 0);
+        EXPECT_EQ(sql(QStringLiteral("SELECT freetax FROM gejung WHERE slist = '%1'").arg(name)).toStdString(), "2");
+        EXPECT_EQ(sql(QStringLiteral("SELECT bigo FROM gejung WHERE slist = '%1'").arg(name)).toStdString(), chosen.toStdString());
+        if (fromPay) EXPECT_EQ(ed.g_TemFree, 2);
+    }
 }

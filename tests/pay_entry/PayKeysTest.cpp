@@ -458,3 +458,42 @@ TEST_F(PayKeys, F2SavesFromEveryControl)
     });
     EXPECT_TRUE(kept.isEmpty()) << kept.join(QStringLiteral(", ")).toStdString();
 }
+
+// A list of the top strip dropped down as the focus arrives, another row highlighted with the arrow
+// keys, then the window's key: F2 stores the month of the highlighted year or month, F5 searches by
+// the highlighted field, where the list closed without the row and the key acted on the row shown
+// before. Esc closes the list without its highlighted row.
+TEST_F(PayKeys, AWindowKeyInADroppedListActsOnTheHighlightedRow)
+{
+    ExecuteSQL(QStringLiteral("INSERT INTO staff (sacode, hname, paynum, payselect, basicmon, gugnum, goyong, staff_in, staff_out, quitjob)"
+                              " VALUES ('S2', '이영희', 1, '월급', 1800000, 1800000, 7, '2019-01-01', '2023-12-31', 1)"));
+    struct Case {
+        const char* list;
+        QList<Qt::Key> keys;   // pressed where the focus is (in the open list)
+        QString stored;        // the month saved, empty for none
+        QString listed;        // the one employee the picker lists
+    };
+    const Case cases[] = {
+        {"hcmbDay_1", {Qt::Key_Down, Qt::Key_F2}, QStringLiteral("2024-06"), QStringLiteral("김철수")},
+        {"hcmbDay_0", {Qt::Key_Down, Qt::Key_F2}, QStringLiteral("2025-05"), QStringLiteral("김철수")},
+        {"hcmbSearch", {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_F5}, QString(), QStringLiteral("이영희")},
+        {"hcmbDay_1", {Qt::Key_Down, Qt::Key_Escape, Qt::Key_F2}, QStringLiteral("2024-05"), QStringLiteral("김철수")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.list << " " << c.keys.size() << " keys");
+        ExecuteSQL(QStringLiteral("DELETE FROM gejunglist"));
+        ExecuteSQL(QStringLiteral("DELETE FROM paylist"));
+        frmPay* w = open();
+        auto* list = w->findChild<HCCombo*>(QString::fromLatin1(c.list));
+        ASSERT_NE(list, nullptr);
+        list->SetFocus();
+        pump();
+        ASSERT_TRUE(list->cmbMain->view()->isVisible());
+        for (Qt::Key k : c.keys) key(k);
+        EXPECT_EQ(env.boxes().count(), 0);
+        EXPECT_EQ(GetSQLValue(QStringLiteral("SELECT sdate FROM paylist")).toString().toStdString(), c.stored.toStdString());
+        EXPECT_EQ(w->spList[2]->maxRows(), 1);
+        EXPECT_EQ(w->spList[2]->cellText(2, 1).toStdString(), c.listed.toStdString());
+        delete w;
+    }
+}

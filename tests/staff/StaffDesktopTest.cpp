@@ -337,7 +337,8 @@ TEST(StaffOnDesktop, ARefusedClassNameComesBackAndTheNextMemoKeepsItOut)
 
 // F2 while a list of the editor is dropped down, as it is when the focus arrives there: the list
 // closes and the save runs ("[이름]은(는) 필수 입력 사항입니다." on an empty editor), where the open list
-// kept the key and nothing happened.
+// kept the key and nothing happened. With a name typed and 비정규직 highlighted in the dropped-down
+// 고용형태 by Down Down, F2 stores 비정규직, where the list closed without it and a blank was stored.
 TEST(StaffOnDesktop, F2InADroppedListSaves)
 {
     TestEnv env{true};
@@ -363,6 +364,30 @@ TEST(StaffOnDesktop, F2InADroppedListSaves)
             auto* editor = editorOnTop();
             return editor && !editor->cmbSex->cmbMain->view()->isVisible() && !QApplication::activePopupWidget();
         })
+        .then([] {
+            if (auto* editor = editorOnTop()) editor->htField[2]->SetFocus();
+        })
+        .waitFor(QStringLiteral("the name box with the keys"), [] {
+            auto* editor = editorOnTop();
+            return editor && QApplication::activeWindow() == editor && editor->htField[2]->txtBox->hasFocus();
+        })
+        .type(QStringLiteral("Lee"))
+        .waitFor(QStringLiteral("the name typed"), [] {
+            auto* editor = editorOnTop();
+            return editor && editor->htField[2]->Text() == QStringLiteral("Lee");
+        })
+        .then([] {
+            if (auto* editor = editorOnTop()) editor->cmbStyle->cmbMain->setFocus(Qt::TabFocusReason);
+        })
+        .waitFor(QStringLiteral("the 고용형태 list dropped down"), [] {
+            auto* editor = editorOnTop();
+            return editor && editor->cmbStyle->cmbMain->view()->isVisible() && QApplication::activePopupWidget();
+        })
+        .keys({QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("F2")})
+        .waitFor(QStringLiteral("the employee stored"), [] {
+            return GetRecordCount(QStringLiteral("staff"), QStringLiteral("hname = 'Lee'")) == 1;
+        })
         .then(closeTheEditorOnTop);
     runAndCloseTheEditor(clerk, main);
+    EXPECT_EQ(GetSQLValue(QStringLiteral("SELECT style FROM staff WHERE hname = 'Lee'")).toString().toStdString(), "비정규직");
 }

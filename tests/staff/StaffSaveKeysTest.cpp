@@ -3,9 +3,11 @@
 #include "TestEnv.h"
 #include "WidgetTestUtil.h"
 #include "WindowKeys.h"
+#include "controls/HCCombo.h"
 #include "controls/HCText.h"
 #include "core/db/modMDB_Func.h"
 #include "staff/ui/frmStaff_sub.h"
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QPushButton>
 #include <QRadioButton>
@@ -86,4 +88,48 @@ TEST(StaffSaveKeys, F2SavesFromEveryControl)
     });
     EXPECT_TRUE(kept.isEmpty()) << kept.join(QStringLiteral(", ")).toStdString();
     EXPECT_EQ(GetRecordCount(QStringLiteral("staff"), QString()), staff);
+}
+
+// A list dropped down as the focus arrives, a row highlighted with the arrow keys, then F2: the save
+// stores the highlighted row, as Enter or Tab would have taken it, where the list closed without it
+// and the row shown on arrival (a blank) was stored. Esc closes the list without its highlighted row.
+TEST(StaffSaveKeys, F2InADroppedListStoresTheHighlightedRow)
+{
+    TestEnv env(true);
+    struct Case {
+        const char* list;
+        QList<Qt::Key> keys;   // pressed where the focus is (in the open list), F2 last
+        QString stored;
+        const char* column;
+    };
+    const Case cases[] = {
+        {"cmbStyle", {Qt::Key_Down, Qt::Key_Down, Qt::Key_F2}, QStringLiteral("비정규직"), "style"},
+        {"cmbSex", {Qt::Key_Down, Qt::Key_Down, Qt::Key_F2}, QStringLiteral("여"), "sex"},
+        {"cmbBlood", {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_F2}, QStringLiteral("AB형"), "blood"},
+        {"cmbMarry", {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Up, Qt::Key_F2}, QStringLiteral("기 혼"), "marry"},
+        {"cmbStyle", {Qt::Key_Down, Qt::Key_Down, Qt::Key_Escape, Qt::Key_F2}, QStringLiteral(" "), "style"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const QString name = QStringLiteral("Lee%1").arg(++n);
+        SCOPED_TRACE(name.toStdString() + " " + c.list);
+        frmStaff_sub ed;
+        ed.SetFormMode(1, nullptr, 0);
+        ed.show();
+        QApplication::setActiveWindow(&ed);
+        pump();
+        ed.htField[2]->SetFocus();
+        pump();
+        type(name);
+        auto* list = ed.findChild<HCCombo*>(QString::fromLatin1(c.list));
+        ASSERT_NE(list, nullptr);
+        list->SetFocus();
+        pump();
+        ASSERT_TRUE(list->cmbMain->view()->isVisible());
+        for (Qt::Key k : c.keys) kwtest::pressKey(k);
+        EXPECT_EQ(env.boxes().count(), 0);
+        ASSERT_EQ(GetRecordCount(QStringLiteral("staff"), QStringLiteral("hname = '%1'").arg(name)), 1);
+        EXPECT_EQ(value(QStringLiteral("SELECT %1 FROM staff WHERE hname = '%2'").arg(QString::fromLatin1(c.column), name)).toStdString(),
+                  c.stored.toStdString());
+    }
 }
