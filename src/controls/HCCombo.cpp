@@ -17,11 +17,16 @@ using namespace kw::controls;
 namespace {
 constexpr int kItemDataRole = Qt::UserRole + 1;
 
-// The row highlighted in the open list becomes the selected row (Click follows when it differs).
+// The row highlighted in the open list becomes the selected row, as a pick with the mouse makes it:
+// Click follows, and a row other than the one shown is the clerk's pick (activated), which a window
+// counts among the entries it asks about before dropping them.
 void takeHighlightedRow(QComboBox* list)
 {
     const QModelIndex current = list->view()->currentIndex();
-    if (current.isValid()) list->setCurrentIndex(current.row());
+    if (!current.isValid() || current.row() == list->currentIndex()) return;
+    list->setCurrentIndex(current.row());
+    emit list->activated(current.row());
+    emit list->textActivated(list->currentText());
 }
 } // namespace
 

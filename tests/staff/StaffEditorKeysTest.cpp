@@ -258,3 +258,37 @@ TEST_F(StaffEditorKeys, EscOnAnEditedEmployeeAsksAndYesDropsTheChange)
     EXPECT_EQ(value(QStringLiteral("SELECT bigo FROM staff WHERE code = %1").arg(kim)), QString());
     delete guard.data();
 }
+
+// A row taken from a dropped-down list by Tab or Enter is the clerk's entry, as a row picked with the
+// mouse is: Esc asks before it is dropped and 아니요 keeps it, where the editor closed at once and the
+// choice was lost.
+TEST_F(StaffEditorKeys, ARowTakenFromAnOpenListByKeyIsAskedAboutBeforeEscDropsIt)
+{
+    const long kim = Seed::employee({.name = QStringLiteral("Kim")});
+    for (Qt::Key take : {Qt::Key_Tab, Qt::Key_Return}) {
+        SCOPED_TRACE(take == Qt::Key_Tab ? "Tab" : "Enter");
+        const int asked = env.boxes().count();
+        auto* edit = new frmStaff_sub;
+        QPointer<frmStaff_sub> guard(edit);
+        edit->SetFormMode(2, list, kim);
+        edit->show();
+        QApplication::setActiveWindow(edit);
+        pump();
+        edit->cmbSex->SetFocus();
+        pump();
+        ASSERT_TRUE(edit->cmbSex->cmbMain->view()->isVisible());
+        kwtest::pressKey(Qt::Key_Down);
+        kwtest::pressKey(take);
+        ASSERT_EQ(edit->cmbSex->Text(), QStringLiteral("남"));
+        ASSERT_TRUE(edit->cmbBlood->cmbMain->view()->isVisible());   // the next list dropped on arrival:
+        kwtest::pressKey(Qt::Key_Escape);                             // Esc closes it alone
+        ASSERT_EQ(env.boxes().count(), asked);
+        env.boxes().queue(kw::ui::vbNo);
+        kwtest::pressKey(Qt::Key_Escape);
+        EXPECT_EQ(env.boxes().count(), asked + 1);
+        ASSERT_FALSE(guard.isNull());
+        EXPECT_TRUE(guard->isVisible());
+        EXPECT_EQ(guard->cmbSex->Text(), QStringLiteral("남"));
+        delete guard.data();
+    }
+}
