@@ -146,6 +146,59 @@ TEST(SpreadGrid, TypedEditInPermanentEditModeRaisesEventsInOrder)
     EXPECT_EQ(g->editText(), QStringLiteral("y"));
 }
 
+// An entry grid whose window works on a changed cell after the grid has moved on and then gives the
+// grid the focus again (as the pay window does after its look-up and recalculation): the cell the
+// clerk reached, however, takes the next key in place of its text; a caret the clerk placed in a
+// cell stays where it is through such a focus.
+TEST(SpreadGrid, ACellReachedAfterAChangeTakesTheNextKeyInPlaceOfItsText)
+{
+    const struct {
+        const char* how;
+        Qt::Key key;   // Qt::Key_unknown: a click on the target cell
+        int col, row;
+    } ways[] = {
+        {"Enter", Qt::Key_Return, 2, 1}, {"Tab", Qt::Key_Tab, 2, 1}, {"Right", Qt::Key_Right, 2, 1},
+        {"Down", Qt::Key_Down, 1, 2},    {"click", Qt::Key_unknown, 3, 3},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.how);
+        GridWindow w(3, 3);
+        fpSpread* g = w.grid;
+        g->setEditModePermanent(true);
+        g->setEditModeReplace(true);
+        for (int r = 1; r <= 3; ++r)
+            for (int c = 1; c <= 3; ++c)
+                g->setText(c, r, QStringLiteral("t%1%2").arg(c).arg(r));
+        QObject::connect(g, &fpSpread::editMode, g, [g](int, int, int mode, bool changed) {
+            if (mode == 0 && changed)
+                QMetaObject::invokeMethod(g, [g] { g->setFocus(); }, Qt::QueuedConnection);
+        });
+        g->setActiveCell(1, 1);
+        kwtest::pump();
+        ASSERT_TRUE(g->isEditing());
+        w.type(QStringLiteral("x"));
+        if (way.key == Qt::Key_unknown)
+            w.clickCell(way.col, way.row);
+        else
+            w.key(way.key);
+        kwtest::pump();
+        ASSERT_EQ(g->cellText(1, 1), QStringLiteral("x"));
+        ASSERT_EQ(g->activeCol(), way.col);
+        ASSERT_EQ(g->activeRow(), way.row);
+        ASSERT_TRUE(g->isEditing());
+        w.type(QStringLiteral("7"));
+        EXPECT_EQ(g->editText(), QStringLiteral("7"));
+        // The clerk puts the caret in front of the text; the window's focus keeps it there.
+        w.key(Qt::Key_Escape);
+        w.type(QStringLiteral("5"));
+        w.key(Qt::Key_Home);
+        g->setFocus();
+        kwtest::pump();
+        w.type(QStringLiteral("9"));
+        EXPECT_EQ(g->editText(), QStringLiteral("95"));
+    }
+}
+
 TEST(SpreadGrid, TypingStartsAnEditAndEnterMovesToTheNextCell)
 {
     GridWindow w(2, 2);

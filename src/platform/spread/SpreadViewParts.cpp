@@ -667,6 +667,7 @@ void SpreadView::focusInEvent(QFocusEvent* e)
     // typed would be lost under the cell's frame.
     if (p->editing && p->editor && p->editor->isVisible()) {
         p->editor->setFocus(e->reason());
+        p->restoreHeldSelection();
         viewport()->update();
         return;
     }

@@ -68,6 +68,17 @@ public:
     // waits until the handling is done (permanentEditorWaits).
     int endingEdit = 0;
     bool permanentEditorWaits = false;
+    // Focus asked for the grid while a cell is open (a window's setFocus after its own handling of
+    // an edit) passes through the view, which hands it straight back to the editor. A line edit drops
+    // its selection when it loses the focus: what it had selected (and its caret) is kept here on the
+    // way out and put back on the return, so a cell reached with its text selected still takes the
+    // next key in place of that text.
+    struct HeldSelection {
+        bool held = false;
+        int start = 0, length = 0, cursor = 0;
+    };
+    HeldSelection heldSelection;
+    void restoreHeldSelection();
 
     // Sync state
     bool layoutDirty = true;

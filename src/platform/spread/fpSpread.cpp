@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <cmath>
+#include <utility>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDate>
@@ -868,6 +869,7 @@ void fpSpread::Private::beginEdit(bool selectAll, const QString* initial)
     if (editing)
         return;
     escParked = false;
+    heldSelection = HeldSelection{};
     const int c = q->activeCol(), r = q->activeRow();
     if (!editable(c, r) || !view)
         return;
@@ -1169,6 +1171,20 @@ void fpSpread::Private::emitTopLeft()
     emit q->topLeftChange(ol, ot, left, top);
 }
 
+void fpSpread::Private::restoreHeldSelection()
+{
+    const HeldSelection h = std::exchange(heldSelection, HeldSelection{});
+    auto* le = qobject_cast<QLineEdit*>(editor.data());
+    if (!h.held || !le || !editing || h.start + h.length > le->text().size())
+        return;
+    if (h.length == 0)
+        le->setCursorPosition(h.cursor);
+    else if (h.cursor == h.start)
+        le->setSelection(h.start + h.length, -h.length);
+    else
+        le->setSelection(h.start, h.length);
+}
+
 bool fpSpread::Private::eventFilter(QObject* o, QEvent* e)
 {
     if (o == editor.data()) {
@@ -1185,6 +1201,14 @@ bool fpSpread::Private::eventFilter(QObject* o, QEvent* e)
             int k = vbKeyCodeFromQt(ke->key());
             if (k)
                 emit q->keyUp(k, vbShiftFromQt(ke->modifiers()));
+        } else if (e->type() == QEvent::FocusOut) {
+            // The focus is set on the view already: it comes straight back (SpreadView::focusInEvent).
+            heldSelection = HeldSelection{};
+            auto* le = qobject_cast<QLineEdit*>(editor.data());
+            if (le && view && QApplication::focusWidget() == view)
+                heldSelection = HeldSelection{true, le->hasSelectedText() ? le->selectionStart() : le->cursorPosition(),
+                                              le->hasSelectedText() ? int(le->selectedText().size()) : 0,
+                                              le->cursorPosition()};
         } else if (e->type() == QEvent::ShortcutOverride) {
             // Keys the grid handles must reach it, not a window shortcut.
             auto* ke = static_cast<QKeyEvent*>(e);
