@@ -205,13 +205,6 @@ public:
     }
 };
 
-// Real keys typed at 40 ms a key while the program reads none: the X server queues them and the
-// program reads them in one go once this returns.
-void typeWhileNotReading(const QStringList& keys)
-{
-    ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("40")} + keys), 0);
-}
-
 } // namespace
 
 // A burst typed at the staff editor of a new record, one key of which opens a box and the next
@@ -253,7 +246,7 @@ TEST(StaffOnDesktop, KeysReadInOneGoWithTheKeysOfABoxGoToTheBoxThenToTheEditorUn
             pressF2OnTheRegister(clerk, list)
                 .waitFor(QStringLiteral("the editor of a new record with the keyboard (%1)").arg(round), [] {
                     auto* editor = editorOnTop();
-                    return editor && QApplication::activeWindow() == editor && editor->isAncestorOf(QApplication::focusWidget());
+                    return editor && DesktopScript::hasTheKeyboard(editor) && editor->isAncestorOf(QApplication::focusWidget());
                 });
             if (!burst.typedFirst.isEmpty())
                 clerk.type(burst.typedFirst).waitFor(QStringLiteral("the name typed (%1)").arg(round), [name = burst.typedFirst] {
@@ -263,9 +256,9 @@ TEST(StaffOnDesktop, KeysReadInOneGoWithTheKeysOfABoxGoToTheBoxThenToTheEditorUn
             if (fromTheClosingKey)
                 clerk.keys(burst.opening)
                     .waitFor(QStringLiteral("the box (%1)").arg(round), [box = burst.box] { return DesktopScript::boxSays(box); })
-                    .then([keys = burst.closing] { typeWhileNotReading(keys); });
+                    .keysUnread(burst.closing);
             else
-                clerk.then([keys = burst.opening + burst.closing] { typeWhileNotReading(keys); });
+                clerk.keysUnread(burst.opening + burst.closing);
             clerk.waitFor(QStringLiteral("the box closed and %1 in the name (%2)").arg(burst.name, round), [name = burst.name] {
                      auto* editor = editorOnTop();
                      return editor && editor->htField[2]->Text() == name;

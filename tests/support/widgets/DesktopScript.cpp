@@ -5,7 +5,11 @@
 #include <QProcess>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <QtCore/qtestsupport_core.h>
+#include <QtGui/qguiapplication_platform.h>
+#include <cstdlib>
+#include <xcb/xcb.h>
 
 namespace kwtest {
 namespace {
@@ -46,6 +50,15 @@ DesktopScript& DesktopScript::keys(const QStringList& names)
 {
     m_steps.push_back({names.join(u' '), {}, QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("40")} + names, {}, 0});
     return *this;
+}
+
+DesktopScript& DesktopScript::keysUnread(const QStringList& names)
+{
+    const QString what = names.join(u' ');
+    return then([this, what, names] {
+        const int rc = QProcess::execute(QStringLiteral("xdotool"), QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("40")} + names);
+        if (rc != 0) fail(QStringLiteral("xdotool key %1 failed (is xdotool installed?)").arg(what));
+    });
 }
 
 DesktopScript& DesktopScript::type(const QString& text)
@@ -140,11 +153,24 @@ void DesktopScript::fail(const QString& why)
     m_done = true;
 }
 
+bool DesktopScript::hasTheKeyboard(const QWidget* window)
+{
+    if (!window || QApplication::activeWindow() != window->window()) return false;
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    if (!c) return true;   // no X server: the active window is all there is
+    const QWindow* handle = window->window()->windowHandle();
+    if (!handle) return false;
+    xcb_get_input_focus_reply_t* reply = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+    const bool has = reply && reply->focus == xcb_window_t(handle->winId());
+    std::free(reply);
+    return has;
+}
+
 bool DesktopScript::keysReach(const QWidget* control)
 {
     const QWidget* f = QApplication::focusWidget();
-    return control && f && QApplication::activeWindow() == control->window() && !QApplication::activeModalWidget() &&
-           (f == control || control->isAncestorOf(f));
+    return control && f && hasTheKeyboard(control) && !QApplication::activeModalWidget() && (f == control || control->isAncestorOf(f));
 }
 
 bool DesktopScript::boxSays(const QString& text)

@@ -35,6 +35,9 @@ public:
     DesktopScript& waitFor(const QString& what, std::function<bool()> state, int timeoutMs = kHangGuardMs);
     // Real key presses (xdotool key names: "Return", "F2", "alt+c"), one after another.
     DesktopScript& keys(const QStringList& names);
+    // Real key presses typed while the program reads none, as on a busy machine: the step blocks the
+    // event loop until xdotool has typed them all, so the program reads them in one go afterwards.
+    DesktopScript& keysUnread(const QStringList& names);
     // Real typing, character by character.
     DesktopScript& type(const QString& text);
     // A real click of the left mouse button on the point of the screen `where` gives when the step
@@ -51,15 +54,19 @@ public:
 
     // What the application shows now: the active window, the focused control, the modal window.
     static QString describeFocus();
-    // The modal window of type W when it is on screen and the active window, else null.
+    // The window `window` has the keyboard: it is the active window, and the window manager has
+    // handed it the X server's keyboard focus. Qt may make a window active before that (the window
+    // over it has closed), and keys typed in between go elsewhere.
+    static bool hasTheKeyboard(const QWidget* window);
+    // The modal window of type W when it is on screen and has the keyboard, else null.
     template <class W>
     static W* activeModal()
     {
         auto* w = qobject_cast<W*>(QApplication::activeModalWidget());
-        return w && w->isVisible() && QApplication::activeWindow() == w ? w : nullptr;
+        return w && w->isVisible() && hasTheKeyboard(w) ? w : nullptr;
     }
-    // Keys typed now reach `control`: its window is the active window, no modal window is open, and
-    // the keyboard focus is on the control or inside it.
+    // Keys typed now reach `control`: its window has the keyboard, no modal window is open, and the
+    // keyboard focus is on the control or inside it.
     static bool keysReach(const QWidget* control);
     // A message box on screen and active whose text holds `text`.
     static bool boxSays(const QString& text);
