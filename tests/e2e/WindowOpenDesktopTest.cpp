@@ -11,16 +11,19 @@
 #include "core/ui/modFrmCtrl.h"
 #include "office/ui/FrmTool_SCED.h"
 #include "office/ui/FrmTool_SCED_sub.h"
+#include "office/ui/frmCashbook.h"
 #include "pay/ui/frmPay.h"
 #include "platform/os/ProgramFolder.h"
 #include "platform/settings/IniFile.h"
 #include "platform/spread/fpSpread.h"
 #include "platform/ui/MsgBox.h"
 #include "shell/MainWindowPlacement.h"
+#include "staff/ui/frmStaff.h"
 #include <QDir>
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QLayout>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
@@ -206,31 +209,64 @@ TEST_F(WindowOpen, AListWidensToColumnsItGains)
 }
 
 // Keys typed at 40 ms a key right after the keys that open a window land in its first field, all of
-// them and in order, five times over: the pay window (급여계산 from the menu, its search box) and the
+// them and in order, while the program reads none of them until the last is typed (a busy program
+// reads them in one go, those after the opening key still addressed to the window they opened it
+// from, which took them): the pay window opened by 급여계산's keys over 사원관리 and over the bare
+// main window, the cash book (a child window inside the main window) by its keys, and the
 // schedule's day editor (Enter on a day, its note).
 TEST_F(WindowOpen, KeysTypedAsAWindowOpensReachItsFirstField)
 {
     kw::ui::setMsgBoxHandler({});   // real boxes: none is expected
     seed();
     startSmall();
-    settled("frmStaff");
-    for (int round = 1; round <= 5; ++round) {
-        SCOPED_TRACE(round);
-        QPointer<frmPay> pay;
+    QMdiSubWindow* staff = settled("frmStaff");
+    ASSERT_NE(staff, nullptr);
+    for (const bool overTheStaffList : {true, false}) {
+        if (!overTheStaffList) {
+            ASSERT_TRUE(kw::ui::UnloadForm(staff->widget()));
+            kwtest::pump();
+        }
+        for (int round = 1; round <= 3; ++round) {
+            SCOPED_TRACE(QStringLiteral("%1, round %2").arg(overTheStaffList ? "over 사원관리" : "over the main window").arg(round).toStdString());
+            QPointer<frmPay> pay;
+            DesktopScript clerk;
+            clerk.waitFor(QStringLiteral("the main window active"), [this] { return DesktopScript::hasTheKeyboard(main); })
+                .keysUnread({QStringLiteral("alt+p"), QStringLiteral("c"), QStringLiteral("p"), QStringLiteral("N"), QStringLiteral("N"),
+                             QStringLiteral("y")})
+                .waitFor(QStringLiteral("the pay window active"), [&pay] {
+                    pay = kw::ui::FindForm<frmPay>();
+                    return pay && pay->isActiveWindow();
+                });
+            ASSERT_TRUE(clerk.run()) << qPrintable(clerk.failure());
+            // The keys held for the window come in one after another: waited for, not for a time.
+            QTest::qWaitFor([&pay] { return !pay || pay->htField[0]->Text().size() >= 4; }, DesktopScript::kHangGuardMs);
+            ASSERT_TRUE(pay);
+            ASSERT_EQ(pay->htField[0]->Text().toStdString(), "pNNy") << qPrintable(DesktopScript::describeFocus());
+            delete pay.data();   // not the clerk's close: no question
+            kwtest::pump();
+        }
+    }
+
+    {
+        SCOPED_TRACE("the cash book");
         DesktopScript clerk;
-        clerk.waitFor(QStringLiteral("the main window active"), [this] { return QApplication::activeWindow() == main; })
-            .keys({QStringLiteral("alt+p"), QStringLiteral("c"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
-                   QStringLiteral("4")})
-            .waitFor(QStringLiteral("the pay window active"), [&pay] {
-                pay = kw::ui::FindForm<frmPay>();
-                return pay && pay->isActiveWindow();
+        clerk.waitFor(QStringLiteral("the main window active"), [this] { return DesktopScript::hasTheKeyboard(main); })
+            .keysUnread({QStringLiteral("alt+t"), QStringLiteral("m"), QStringLiteral("k"), QStringLiteral("e"), QStringLiteral("y")})
+            .waitFor(QStringLiteral("the cash book with the keys"), [] {
+                auto* book = kw::ui::FindForm<frmCashbook>();
+                return book && DesktopScript::keysReach(book->spList);
             });
         ASSERT_TRUE(clerk.run()) << qPrintable(clerk.failure());
-        // The keys held for the window come in one after another: waited for, not for a time.
-        QTest::qWaitFor([&pay] { return !pay || pay->htField[0]->Text().size() >= 4; }, DesktopScript::kHangGuardMs);
-        ASSERT_TRUE(pay);
-        EXPECT_EQ(pay->htField[0]->Text().toStdString(), "1234") << qPrintable(DesktopScript::describeFocus());
-        delete pay.data();   // not the clerk's close: no question
+        QTest::qWaitFor([] {
+            auto* typed = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            return typed && typed->text().size() >= 3;
+        }, DesktopScript::kHangGuardMs);
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr) << qPrintable(DesktopScript::describeFocus());
+        EXPECT_EQ(editor->text().toStdString(), "key");
+        EXPECT_EQ(kw::ui::FindForm<frmCashbook>()->spList->activeCol(), int(frmCashbook::Col::colAcnt));
+        editor->clear();
+        ASSERT_TRUE(kw::ui::UnloadForm(kw::ui::FindForm<frmCashbook>()));
         kwtest::pump();
     }
 
@@ -247,7 +283,7 @@ TEST_F(WindowOpen, KeysTypedAsAWindowOpensReachItsFirstField)
         QString typed;
         DesktopScript clerk;
         clerk.waitFor(QStringLiteral("the calendar with the keys in it"), [cal] { return DesktopScript::keysReach(cal->spList); })
-            .keys({QStringLiteral("Return"), QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7"), QStringLiteral("8")})
+            .keysUnread({QStringLiteral("Return"), QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7"), QStringLiteral("8")})
             .waitFor(QStringLiteral("the day editor active"), [] { return DesktopScript::activeModal<FrmTool_SCED_sub>(); })
             .then([&typed] {
                 QTest::qWaitFor([] {
@@ -262,6 +298,57 @@ TEST_F(WindowOpen, KeysTypedAsAWindowOpensReachItsFirstField)
             .waitFor(QStringLiteral("the calendar again"), [cal] { return DesktopScript::keysReach(cal->spList); });
         ASSERT_TRUE(clerk.run()) << qPrintable(clerk.failure());
         EXPECT_EQ(typed.toStdString(), "5678");
+    }
+}
+
+// Keys typed at 40 ms a key right after the key that closes a window, read by the program in one go
+// with it, land in the window under it, all of them, in order and once: the search box of 사원관리,
+// which had them before the window opened. The pay window closes by Esc and by 닫기's access key
+// (which clicks a moment later, once shown held down), the cash book (a child window inside the
+// main window, beside 사원관리) by its 닫기's access key, which 사원관리's 닫기 shares.
+TEST_F(WindowOpen, KeysTypedAsAWindowClosesReachTheWindowUnderIt)
+{
+    kw::ui::setMsgBoxHandler({});   // real boxes: none is expected
+    seed();
+    startSmall();
+    QMdiSubWindow* sub = settled("frmStaff");
+    ASSERT_NE(sub, nullptr);
+    auto* staff = qobject_cast<frmStaff*>(sub->widget());
+    ASSERT_NE(staff, nullptr);
+    struct Closing {
+        const char* item;                     // the menu item that opens the window
+        std::function<QWidget*()> firstStop;  // where the window takes the keys once open
+        QStringList keys;                     // the key that closes it
+    };
+    const auto payWindow = []() -> QWidget* {
+        auto* pay = kw::ui::FindForm<frmPay>();
+        return pay ? pay->htField[0]->hwnd() : nullptr;
+    };
+    const auto cashBook = []() -> QWidget* {
+        auto* book = kw::ui::FindForm<frmCashbook>();
+        return book ? book->spList : nullptr;
+    };
+    const Closing closings[] = {
+        {"mnuPays_Count", payWindow, {QStringLiteral("Escape")}},
+        {"mnuPays_Count", payWindow, {QStringLiteral("alt+c")}},
+        {"mnuCashbook", cashBook, {QStringLiteral("alt+c")}},
+    };
+    for (const Closing& closing : closings) {
+        SCOPED_TRACE(QStringLiteral("%1 closed by %2").arg(QString::fromLatin1(closing.item), closing.keys.join(u' ')).toStdString());
+        staff->htData->setText(QString());
+        DesktopScript clerk;
+        clerk.then([staff] {
+                 FormFocus(staff);
+                 staff->htData->hwnd()->setFocus();
+             })
+            .waitFor(QStringLiteral("the staff search box with the keys"), [staff] { return DesktopScript::keysReach(staff->htData->hwnd()); })
+            .then([this, &closing] { main->runItem(QString::fromLatin1(closing.item)); })
+            .waitFor(QStringLiteral("the window open with the keys"), [&closing] { return DesktopScript::keysReach(closing.firstStop()); })
+            .keysUnread(closing.keys + QStringList{QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7")})
+            .waitFor(QStringLiteral("the window closed"), [&closing] { return !closing.firstStop(); });
+        ASSERT_TRUE(clerk.run()) << qPrintable(clerk.failure());
+        QTest::qWaitFor([staff] { return staff->htData->Text().size() >= 3; }, DesktopScript::kHangGuardMs);
+        ASSERT_EQ(staff->htData->Text().toStdString(), "567") << qPrintable(DesktopScript::describeFocus());
     }
 }
 

@@ -1,4 +1,5 @@
 #include "platform/ui/TypeAhead.h"
+#include <QAbstractButton>
 #include <QAbstractEventDispatcher>
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
@@ -28,6 +29,9 @@ namespace {
 // given back may take to come round.
 constexpr int kFocusWaitMs = 3000;
 constexpr int kReturnWaitMs = 1000;
+// The mark of a key given back, in its modifier state: a bit that no modifier, button or keyboard
+// group of the X protocol uses (Qt reads the modifiers and the group from the others).
+constexpr uint16_t kGivenBack = 0x8000;
 
 // The X key events typed from the moment a window that takes the focus shows until it has the focus
 // are kept back; once it has the focus they are sent again to the application's own window, where
@@ -40,14 +44,20 @@ constexpr int kReturnWaitMs = 1000;
 // are still to go are sent after them, so none overtakes another.
 //
 // The program reads the keys waiting at the window system in one go, then hands them to its windows
-// one by one. When one of them opens a modal window, those read with it and not handed on yet are
-// still addressed to the window under the modal one, which takes no keys then: they would be lost.
-// They are kept back for the modal window as the keys typed after it showed. So are those read
-// with a key that closes a window (Enter on a box, read in one go with the keys typed after it):
-// still addressed to the closed window, they are kept back for the window that gets the keyboard
-// next, and the closed window does not take them on their way (they would answer a box again).
-// Given back, they no longer go to the window that has the focus when a modal window blocks it (the
-// window manager has not handed the focus to the modal one yet): they go to the modal window.
+// one by one. When one of them opens a window, those read with it and not handed on yet are still
+// addressed to the window it was opened from: a window under a modal one takes no keys then, and a
+// window under one of its own would take them into its list. They are kept back for the new window
+// as the keys typed after it showed. So are those read with a key that closes a window (Enter on a
+// box, read in one go with the keys typed after it): still addressed to the closed window, they are
+// kept back for the window that gets the keyboard next. The window they were read for does not take
+// them on their way (a box would be answered again); a key given back carries a mark in its modifier
+// state that tells it from the one read. Given back, they no longer go to the window that has the
+// focus when a modal window blocks it (the window manager has not handed the focus to the modal one
+// yet): they go to the modal window.
+//
+// A button's access key presses the button and clicks it a moment later. The keys typed after the
+// access key are held until the click has run, as they would follow a click at once: a window the
+// button closes would take them with it, and one it opens gets them.
 class TypeAhead : public QObject, public QAbstractNativeEventFilter {
 public:
     explicit TypeAhead(xcb_connection_t* connection) : QObject(qApp), m_connection(connection)
@@ -55,6 +65,9 @@ public:
         m_focusWait.setSingleShot(true);
         m_focusWait.setInterval(kFocusWaitMs);
         connect(&m_focusWait, &QTimer::timeout, this, [this] { giveBack(); });
+        m_clickWait.setSingleShot(true);
+        m_clickWait.setInterval(kFocusWaitMs);
+        connect(&m_clickWait, &QTimer::timeout, this, [this] { clicked(); });
         m_returnWait.setSingleShot(true);
         m_returnWait.setInterval(kReturnWaitMs);
         connect(&m_returnWait, &QTimer::timeout, this, [this] {
@@ -84,15 +97,19 @@ public:
     {
         if (e->type() == QEvent::ShortcutOverride || e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) {
             auto* key = static_cast<QKeyEvent*>(e);
+            findClick();
             if (!m_passed.empty()) handedOn(key);
-            if (!m_kept.empty() && keptFromAClosedWindow(watched, key)) {
-                // Kept for the window that gets the keyboard next: the closed window takes it no
-                // more (a box's key would answer it again), nor does a shortcut.
+            if (!m_kept.empty() && keptBack(key)) {
+                // Kept for the window that gets the keyboard next: the window it was read for takes
+                // it no more (a box's key would answer it again, a letter would land in the list
+                // under the window it opened), nor does a shortcut.
                 e->accept();
                 return true;
             }
         }
-        if (e->type() == QEvent::Show && watched->isWidgetType()) {
+        if (e->type() == QEvent::Shortcut && watched->isWidgetType()) {
+            m_shortcutIn = static_cast<QWidget*>(watched)->window();
+        } else if (e->type() == QEvent::Show && watched->isWidgetType()) {
             auto* w = static_cast<QWidget*>(watched);
             if (takesFocus(w) && !w->isActiveWindow()) {
                 if (!m_opening) {
@@ -102,6 +119,10 @@ public:
                 }
                 m_opening = w;
                 m_focusWait.start();
+                // The keys read with the key that opened it, not handed on yet, are still addressed
+                // to the window it was opened from: they were typed for this one and wait for it,
+                // ahead of the keys typed after it showed.
+                if (!m_passed.empty()) keepForOpening(w);
             }
             if (takesFocus(w) && w->isModal() && !m_passed.empty()) {
                 keepForModal(w);
@@ -132,6 +153,7 @@ public:
         auto* event = static_cast<xcb_generic_event_t*>(message);
         const uint8_t type = event->response_type & 0x7f;
         if (type != XCB_KEY_PRESS && type != XCB_KEY_RELEASE) return false;
+        findClick();
         if (!holding() && m_onTheWay == 0 && m_held.empty()) {
             m_passed.emplace_back(static_cast<const char*>(message), int(sizeof(xcb_key_press_event_t)));
             return false;
@@ -194,6 +216,13 @@ private:
         QWindow* handle = modal->windowHandle();
         keepBack([modal, handle](const QWindow* target) { return blocks(modal, handle, target); });
     }
+    // The window `opening` shows and is to get the keyboard: the keys read but not yet handed on,
+    // addressed to another window, are kept back for it the same way.
+    void keepForOpening(QWidget* opening)
+    {
+        QWindow* handle = opening->windowHandle();
+        keepBack([handle](const QWindow* target) { return target && target != handle; });
+    }
     // The window `closing` closes: the keys read but not yet handed on that are addressed to it are
     // kept back for the window that gets the keyboard next, ahead of the keys held already. The
     // release of a key pressed before (the key that closed it) stays where it was going. Whether
@@ -228,19 +257,19 @@ private:
         if (holding()) m_pressed.unite(pressed);
         return !kept.empty();
     }
-    // Whether `e`, on its way to `receiver`, is one of the keys kept back still going to the window
-    // it was read for, which has closed. The key given back is the same key going to a window on the
-    // screen.
-    bool keptFromAClosedWindow(QObject* receiver, const QKeyEvent* e)
+    // Whether `e` is one of the keys kept back, still on its way to the window it was read for (a
+    // window that has closed since, or the window another one opened over). The key given back is
+    // the same key, marked as given back: it goes on.
+    bool keptBack(const QKeyEvent* e)
     {
-        if (!receiver->isWidgetType() || static_cast<QWidget*>(receiver)->window()->isVisible()) return false;
         const uint8_t type = e->type() == QEvent::KeyRelease ? XCB_KEY_RELEASE : XCB_KEY_PRESS;
         for (auto it = m_kept.begin(); it != m_kept.end(); ++it) {
             const auto* key = reinterpret_cast<const xcb_key_press_event_t*>(it->constData());
-            if ((key->response_type & 0x7f) == type && key->detail == e->nativeScanCode() && key->time == e->timestamp()) {
-                if (e->type() != QEvent::ShortcutOverride) m_kept.erase(it);   // its key press follows
-                return true;
-            }
+            if ((key->response_type & 0x7f) != type || key->detail != e->nativeScanCode() || key->time != e->timestamp()) continue;
+            // Its key press follows the shortcut check. The key given back comes after the one read
+            // (when that one went anywhere: not to a window a modal one blocks).
+            if (e->type() != QEvent::ShortcutOverride) m_kept.erase(it);
+            return !(e->nativeModifiers() & kGivenBack);
         }
         return false;
     }
@@ -274,7 +303,41 @@ private:
         return type == Qt::Window || type == Qt::Dialog || type == Qt::Tool;
     }
     // Keys are held for a window that opens or for the window that follows one that closes.
-    bool holding() const { return m_opening || m_closing; }
+    bool holding() const { return m_opening || m_closing || m_clicking; }
+    // A button's access key clicks it a moment later, once it has been shown held down: the keys
+    // typed after the access key wait for the click, as they would follow a click at once (a
+    // window that the button closes would take them and be gone). Those read with it, not handed
+    // on yet, are kept back the same way. Whether a shortcut pressed a button is seen at the next
+    // key, read or handed on: a button of the window the shortcut went to is down.
+    void findClick()
+    {
+        if (!m_shortcutIn) return;
+        QWidget* window = m_shortcutIn;
+        m_shortcutIn = nullptr;
+        for (QAbstractButton* button : window->findChildren<QAbstractButton*>())
+            if (button->isDown() && button->isVisible()) return holdForClick(button);
+    }
+    void holdForClick(QAbstractButton* button)
+    {
+        if (m_clicking == button) return;
+        m_clicking = button;
+        m_clickWait.start();
+        // Once the button's handlers have run: released comes right before clicked.
+        connect(button, &QAbstractButton::released, this, [this, button] {
+            if (m_clicking == button) clicked();
+        }, Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+        if (!m_passed.empty()) keepBack([](const QWindow* target) { return target != nullptr; });
+    }
+    // The button clicked by its access key has done its work: the keys held go on, unless a window
+    // it opened or closed holds them now.
+    void clicked()
+    {
+        m_clicking = nullptr;
+        m_clickWait.stop();
+        if (holding()) return;
+        m_pressed.clear();
+        sendNext();
+    }
     // The keys held go to the application: to the window that has the focus now.
     void giveBack()
     {
@@ -284,6 +347,8 @@ private:
         m_closed = nullptr;
         m_before.clear();
         m_focusWait.stop();
+        m_clicking = nullptr;
+        m_clickWait.stop();
         m_pressed.clear();
         sendNext();
     }
@@ -314,6 +379,7 @@ private:
         key->event = window;
         key->child = XCB_NONE;
         key->same_screen = 1;
+        key->state |= kGivenBack;
         xcb_send_event(m_connection, 0, window, XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE, bytes.constData());
         xcb_flush(m_connection);
         m_onTheWay = 1;
@@ -325,14 +391,16 @@ private:
     QSet<QWindow*> m_before;         // the windows on the screen when the hold began (compared only)
     std::deque<QByteArray> m_held;   // the key events kept back, in the order typed
     std::deque<QByteArray> m_passed; // the key events let through and not yet handed to a window
-    std::deque<QByteArray> m_kept;   // those of them kept back from a window that closed
+    std::deque<QByteArray> m_kept;   // those of them kept back for another window
     QSet<uint8_t> m_pressed;         // the keys whose press is held: their release waits with them
     QPointer<QWindow> m_fallback;    // the window the last hold was for
     QPointer<QWindow> m_focused;     // the window that had the focus last
     bool m_closing = false;          // the window with the focus closed, the focus is not elsewhere yet
     const QWindow* m_closed = nullptr;   // that window (compared only: it may be deleted by now)
     int m_onTheWay = 0;              // a key given back that has not come round yet (0 or 1)
-    QTimer m_focusWait, m_returnWait;
+    QPointer<QWidget> m_shortcutIn;          // the window a shortcut went to since the last key
+    QPointer<QAbstractButton> m_clicking;   // a button its access key has pressed, not clicked yet
+    QTimer m_focusWait, m_returnWait, m_clickWait;
 };
 
 } // namespace

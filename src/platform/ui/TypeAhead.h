@@ -11,10 +11,12 @@
 // they would have gone without the hold. Keys typed as the window with the focus closes, until the
 // window manager has handed the focus on, are held the same way: they were typed while it still had
 // the keyboard and would reach it after it closed. Keys read from the window system together with a
-// key that opens a modal window, still addressed to the window under it, go to the modal window the
-// same way; those read together with the key that closes a window, still addressed to it, go to the
-// window that gets the keyboard after it, once. Other platforms (the tests' offscreen one) hand the focus
-// over at once and need no hold.
+// key that opens a window (a modal one, or one of its own over the main window), still addressed to
+// the window it was opened from, go to the new window the same way; those read together with the
+// key that closes a window, still addressed to it, go to the window that gets the keyboard after it,
+// once. A button's access key clicks it only a moment later: the keys typed after it wait for the
+// click, so that a window the button closes does not take them with it. Other platforms (the tests'
+// offscreen one) hand the focus over at once and need no hold.
 namespace kw::ui {
 
 // Installs the hold for the application (once; nothing on platforms other than X).
