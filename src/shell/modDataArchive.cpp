@@ -263,11 +263,17 @@ private:
     QString m_refused;   // why open() did not open the file at all
 };
 
+// The words of a check that can't play back the journal of a cut-off save (Connection.h).
+QString checkBlocked(const QString& path)
+{
+    return kw::db::cutOffSaveBlocked(path, QStringLiteral("확인할 수 없습니다."), QStringLiteral("다시 하세요."));
+}
+
 // Opens a database for a check, which only reads; why says the problem of a file that is no
 // database. The connection may write as the program's own does: a journal that a writer cut off
 // left beside the file is played back into it at the first read, where a read-only connection
-// refuses the file and the check would take it for damaged. A file the system keeps from being
-// written is opened read-only by SQLite itself.
+// refuses the file and the check would take it for damaged. Where the file or its folder can't be
+// written nothing is opened, and why says so.
 bool openForCheck(Db& db, const QString& path, QString* why)
 {
     const QFileInfo fi(path);
@@ -277,6 +283,10 @@ bool openForCheck(Db& db, const QString& path, QString* why)
     }
     if (!isDatabase(path)) {
         if (why) *why = QStringLiteral("데이터베이스 파일이 아닙니다.");
+        return false;
+    }
+    if (const QString blocked = checkBlocked(path); !blocked.isEmpty()) {
+        if (why) *why = blocked;
         return false;
     }
     if (!db.open(path, SQLITE_OPEN_READWRITE)) {
@@ -875,10 +885,14 @@ bool copyDatabase(const QString& source, const QString& target, QString* why, in
     // The copy only reads the source, through a connection that may write as the program's own:
     // a journal that a writer cut off left beside it is played back at the first read, so the copy
     // holds the data as they were before that write, where a read-only connection refused the
-    // file. A file the system keeps from being written SQLite opens read-only itself.
+    // file. Where the source or its folder can't be written, nothing is opened.
     if (const QString side = kw::db::sideFileProblem(source); !side.isEmpty()) {
         rc = SQLITE_CANTOPEN;
         refused = side;
+    } else if (const QString blocked = kw::db::cutOffSaveBlocked(source, QStringLiteral("복사할 수 없습니다."), QStringLiteral("다시 하세요."));
+               !blocked.isEmpty()) {
+        rc = SQLITE_READONLY_ROLLBACK;
+        refused = blocked;
     } else if ((rc = kw::db::openSqlite(source, &from, SQLITE_OPEN_READWRITE)) != SQLITE_OK) {
         refused = refusedFile(from, source);
         problem = sqliteError(from);
@@ -1096,8 +1110,10 @@ bool CheckDatabaseFile(const QString& path, QString* why)
 {
     sqlite3* db = nullptr;
     QString problem = kw::db::sideFileProblem(path);
+    if (problem.isEmpty()) problem = checkBlocked(path);
     if (!problem.isEmpty()) {
-        // Not opened: what lies beside it could hold the open up for good.
+        // Not opened: what lies beside it could hold the open up for good, or a journal that can't
+        // be played back would be played back into the file only half.
     } else if (kw::db::openSqlite(path, &db, SQLITE_OPEN_READWRITE) != SQLITE_OK) {
         // Read-write as openForCheck: a journal a writer cut off is played back, never taken for damage.
         problem = sqliteError(db, path);
@@ -1174,6 +1190,13 @@ ArchiveResult BackupDataFolder(const QString& dataFolder, const QString& targetF
         r.error = QStringLiteral("데이터 폴더의 ") + fi.fileName() + QStringLiteral(" 자리에 ") + kw::os::fileKindSubject(st.st_mode) +
                   QStringLiteral(" 있어 백업할 수 없습니다.\n그것을 지우거나 옮긴 뒤 다시 백업하세요.\n") + fi.absoluteFilePath();
         return r;
+    }
+    // The copy of a database plays back the journal a cut-off save left beside it: where the file
+    // or the data folder can't be written, the backup stops before anything is opened or written.
+    for (const QFileInfo& fi : data.entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDir::Name)) {
+        if (!journalBase(fi.fileName()).isEmpty() || !isDatabase(fi.absoluteFilePath())) continue;
+        r.error = kw::db::cutOffSaveBlocked(fi.absoluteFilePath(), QStringLiteral("백업할 수 없습니다."), QStringLiteral("다시 백업하세요."));
+        if (!r.error.isEmpty()) return r;
     }
     // The backups hold resident numbers: the folder and every file in it are the owner's only.
     if (!QDir().mkpath(targetFolder) || !QFile::setPermissions(targetFolder, kOwnerFolder)) {
@@ -1336,6 +1359,13 @@ ArchiveResult RestoreDataFolder(const QString& archive, const QString& dataFolde
             r.error = side;
             return r;
         }
+    }
+    // The checks and the lock of a database of the folder play back the journal a cut-off save
+    // left beside it: where the file or the folder can't be written, nothing is opened.
+    for (const QFileInfo& fi : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDir::Name)) {
+        if (!journalBase(fi.fileName()).isEmpty() || !isDatabase(fi.absoluteFilePath())) continue;
+        r.error = kw::db::cutOffSaveBlocked(fi.absoluteFilePath(), QStringLiteral("복구할 수 없습니다."), QStringLiteral("다시 복구하세요."));
+        if (!r.error.isEmpty()) return r;
     }
     // From here on a program that starts on the folder is told that a restore runs.
     QString why;

@@ -35,6 +35,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <fcntl.h>
+#include <grp.h>
 #include <unistd.h>
 #include <sqlite3.h>
 #include <zip.h>
@@ -1729,6 +1730,137 @@ TEST_F(RestoreTest, ABackupAfterASaveKilledMidWriteHoldsTheDataFromBeforeIt)
     EXPECT_FALSE(tablesIn(tax).contains("kw_holder_rows"));
     ASSERT_TRUE(env->openMainDb());
     EXPECT_EQ(GetRecordCount("options", "optname LIKE 'holder%'"), 0);
+}
+
+// Runs work in a child process, as another user when asClerk: permissions then hold for it as they
+// hold for a clerk, where the superuser may write anything. "SKIP:" and why when this process
+// can't take on another user.
+ChildSaid inChildAs(bool asClerk, const std::function<QString()>& work)
+{
+    return inChild([&]() -> QString {
+        constexpr uid_t kNobody = 65534;
+        if (asClerk && (::geteuid() != 0 || ::setgroups(0, nullptr) != 0 || ::setresgid(kNobody, kNobody, kNobody) != 0 ||
+                        ::setresuid(kNobody, kNobody, kNobody) != 0))
+            return QStringLiteral("SKIP:can't work as another user here");
+        return work();
+    });
+}
+
+// The bytes of one file of a zip archive.
+QByteArray zipEntry(const QString& archive, const char* name)
+{
+    QByteArray bytes;
+    zip_t* za = zip_open(QFile::encodeName(archive).constData(), ZIP_RDONLY, nullptr);
+    if (!za) return bytes;
+    if (zip_file_t* f = zip_fopen(za, name, 0)) {
+        char buffer[65536];
+        for (zip_int64_t n; (n = zip_fread(f, buffer, sizeof buffer)) > 0;) bytes.append(buffer, qsizetype(n));
+        zip_fclose(f);
+    }
+    zip_close(za);
+    return bytes;
+}
+
+// A save killed in the middle (a real writer, SIGKILLed once its changes spilled to the file) leaves
+// its journal beside the main database, in a data folder that can't be written (its files can) or
+// beside a file that can't. The backup, the restore and the checks stop at one box that names the
+// cut-off save and the permissions and write nothing: the folder stays byte for byte, the journal
+// with it, where the backup played the journal back into the file, could not remove it and stopped
+// at a disk error with the file rewritten. Once the right is given back, the backup works and its
+// archive holds the data from before the killed save. Read-only as the program counts it (nobody may
+// write, also for the superuser) and as the system holds it for a clerk (another user).
+TEST_F(RestoreTest, ASaveKilledMidWriteWhereTheFolderOrFileCantBeWrittenStopsTheBackupTheRestoreAndTheChecks)
+{
+    const QString archive = archiveThenChange();
+    QTemporaryDir work;
+    const auto mode = [](const QString& path, mode_t m) { ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), m), 0) << path.toStdString(); };
+    mode(work.path(), 0755);
+    const QString shared = work.filePath("backup.zip");
+    ASSERT_TRUE(QFile::copy(archive, shared));
+    mode(shared, 0644);
+    struct Case {
+        const char* what;
+        bool asClerk;
+        mode_t folder, file;            // while the right is taken away
+        mode_t folderBack, fileBack;    // once it is given back
+    };
+    const Case cases[] = {
+        {"folder without write permission", false, 0555, 0644, 0755, 0644},
+        {"file without write permission", false, 0755, 0444, 0755, 0644},
+        {"folder another user can't write", true, 0755, 0666, 0777, 0666},
+        {"file another user can't write", true, 0777, 0644, 0777, 0666},
+    };
+    QStringList skipped;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The data folder's parent takes the restore's own files beside it.
+        const QString root = work.filePath(QString::number(&c - cases));
+        const QString data = root + "/DBS";
+        const QString file = data + "/dbMain.mdb";
+        const QString out = root + "/out";   // the backups go below it, into a folder of the backup's own
+        copyFolder(env->dataFolder(), data);
+        for (const QString& n : QDir(data).entryList(QDir::Files | QDir::Hidden)) mode(QDir(data).filePath(n), 0644);
+        QDir().mkpath(out);
+        for (const QString& open : {root, out}) mode(open, 0777);
+        Holder(file, "write").kill();
+        ASSERT_TRUE(QFile::exists(file + "-journal"));
+        mode(file + "-journal", 0666);
+        mode(file, c.file);
+        mode(data, c.folder);
+        const Tree before = treeOf(data);
+
+        const ChildSaid refused = inChildAs(c.asClerk, [&] {
+            QString why;
+            const ArchiveResult b = BackupDataFolder(data, out + U("/백업"), "20261216_150000");
+            const ArchiveResult r = RestoreDataFolder(shared, data);
+            const bool checked = CheckDatabaseFile(file, &why);
+            QString mainWhy;
+            const bool mainChecked = CheckMainDatabase(file, &mainWhy);
+            return QStringList{b.ok ? "backed up" : b.error, r.ok ? "restored" : r.error, checked ? "checked" : why,
+                               mainChecked ? "checked" : mainWhy}
+                .join(QChar(0x1e));
+        });
+        ASSERT_FALSE(refused.hung);
+        if (refused.said.startsWith("SKIP:")) {
+            skipped << QString::fromUtf8(c.what) + ": " + refused.said.mid(5);
+            mode(data, 0755);
+            continue;
+        }
+        const QStringList texts = refused.said.split(QChar(0x1e));
+        ASSERT_EQ(texts.size(), 4) << refused.said.toStdString();
+        const char* again[] = {"다시 백업하세요.", "다시 복구하세요.", "다시 하세요.", "다시 하세요."};
+        for (int i = 0; i < 4; ++i) {
+            const QString& text = texts[i];
+            EXPECT_TRUE(text.contains(U("읽기 전용이라"))) << i << " " << text.toStdString();
+            EXPECT_TRUE(text.contains(U("마지막 저장이 중간에 멈춰"))) << i << " " << text.toStdString();
+            EXPECT_TRUE(text.contains(U("쓰기 권한을 준 뒤 ") + U(again[i]))) << i << " " << text.toStdString();
+            EXPECT_TRUE(text.endsWith(file)) << i << " " << text.toStdString();
+            EXPECT_FALSE(text.contains(U("디스크 오류")) || text.contains("I/O", Qt::CaseInsensitive)) << i << " " << text.toStdString();
+        }
+        EXPECT_EQ(treeOf(data), before);
+        EXPECT_TRUE(QFile::exists(file + "-journal"));
+        EXPECT_EQ(besideData(data), QStringList());
+        EXPECT_EQ(QDir(out).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+
+        // The right given back, the backup plays the journal back and packs the data from before the save.
+        mode(data, c.folderBack);
+        mode(file, c.fileBack);
+        const ChildSaid backedUp = inChildAs(c.asClerk, [&] {
+            const ArchiveResult b = BackupDataFolder(data, out + U("/백업"), "20261216_150100");
+            return b.ok ? b.archive : "failed: " + b.error;
+        });
+        ASSERT_FALSE(backedUp.hung);
+        ASSERT_TRUE(QFileInfo(backedUp.said).isFile()) << backedUp.said.toStdString();
+        EXPECT_FALSE(QFile::exists(file + "-journal"));
+        const QString unpacked = root + "/unpacked.mdb";
+        QFile f(unpacked);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(zipEntry(backedUp.said, "dbMain.mdb"));
+        f.close();
+        EXPECT_EQ(staffOf(unpacked), oldStaff());
+        EXPECT_EQ(RawDb(unpacked, true).value("SELECT COUNT(*) FROM options WHERE optname LIKE 'holder%'"), "0");
+    }
+    if (!skipped.isEmpty()) GTEST_SKIP() << skipped.join("; ").toStdString();
 }
 
 } // namespace

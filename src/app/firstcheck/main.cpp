@@ -29,21 +29,6 @@ QString cannotStart(const QString& what, const QString& cause, const QString& fi
     if (!file.isEmpty()) text += QStringLiteral("\r\n\r\n") + file;
     return text;
 }
-// A rollback journal or WAL file beside the database.
-bool journalBeside(const QString& file)
-{
-    return QFileInfo::exists(file + QStringLiteral("-journal")) || QFileInfo::exists(file + QStringLiteral("-wal"));
-}
-
-// Why the check stops at a journal it may not play back, and what to do. The journal holds what
-// the file held before the cut-off save: without it the file stays half written, so the clerk is
-// told to leave it where it is.
-QString cutOffSaveCantBeUndone()
-{
-    return QStringLiteral("마지막 저장이 중간에 멈춰 그 저장을 되돌려야 하는데, 쓰기 권한이 없어 되돌릴 수 없습니다. 데이터는 바뀌지 않았습니다.\r\n"
-                          "파일의 읽기 전용 속성을 해제하거나 파일과 그 폴더에 쓰기 권한을 준 뒤 다시 시작하세요. 멈춘 저장은 그때 저절로 되돌려집니다.\r\n"
-                          "데이터 파일 옆의 작업 기록 파일은 지우거나 옮기지 마세요.");
-}
 } // namespace
 
 int main(int argc, char** argv)
@@ -73,10 +58,12 @@ int main(int argc, char** argv)
     kw::db::Connection cn;
     kw::db::DbError err;
     bool opened = cn.open(file, true, &err);
-    if (!opened && journalBeside(file)) {
-        if (!(kw::os::isWritable(file) && kw::os::isWritable(QFileInfo(file).absolutePath())))
-            return fail(cannotStart(QStringLiteral("데이터 파일이나 그 폴더가 읽기 전용이라"), cutOffSaveCantBeUndone(), file),
-                        QStringLiteral("cannot play back the journal of %1 (read-only): %2").arg(file, err.description));
+    if (!opened && kw::db::cutOffSaveBeside(file)) {
+        // A file or folder that can't be written keeps the journal and the file as they are.
+        if (const QString blocked = kw::db::cutOffSaveBlocked(file, QStringLiteral("프로그램을 시작할 수 없습니다."),
+                                                              QStringLiteral("다시 시작하세요."));
+            !blocked.isEmpty())
+            return fail(blocked, QStringLiteral("cannot play back the journal of %1 (read-only): %2").arg(file, err.description));
         opened = cn.open(file, false, &err);
     }
     if (!opened)

@@ -174,6 +174,12 @@ int copyWhole(const QString& from, const QString& to)
 bool SettleDatabaseFile(const QString& path, QString* why)
 {
     if (!hasJournal(path)) return true;
+    // Where the file or its folder can't be written the journal is never half played back.
+    if (const QString blocked = kw::db::cutOffSaveBlocked(path, QStringLiteral("열 수 없습니다."), QStringLiteral("다시 시작하세요."));
+        !blocked.isEmpty()) {
+        if (why) *why = blocked;
+        return false;
+    }
     // SQLite plays a hot journal back on the first read of a read-write connection, and checkpoints
     // a WAL when the journal mode goes back to DELETE.
     kw::db::Connection cn;

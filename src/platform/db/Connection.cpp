@@ -3,13 +3,17 @@
 #include "platform/db/AccessSql.h"
 #include "platform/db/SqliteFiles.h"
 #include "platform/db/StoredNumber.h"
+#include "platform/os/ProgramFolder.h"
 #include <QFile>
 #include <QVarLengthArray>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <sqlite3.h>
+#include <cerrno>
 #include <cmath>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace kw::db {
 
@@ -126,6 +130,58 @@ QString sideFileProblem(const QString& path, const QString& again)
         return fileInTheWayText(path, file, st.st_mode, stoppedOpenText(), again);
     }
     return QString();
+}
+
+namespace {
+// True when a connection holds the lock SQLite takes from a transaction's first change to its end
+// (the reserved byte of its locks on the file): the journal beside it is then that writer's own,
+// not one left by a cut-off save.
+bool writerAtWork(const QString& path)
+{
+    constexpr off_t kReservedByte = 0x40000000 + 1;
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = kReservedByte;
+    lock.l_len = 1;
+    const bool held = ::fcntl(fd, F_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+    ::close(fd);
+    return held;
+}
+} // namespace
+
+bool cutOffSaveBeside(const QString& path)
+{
+    if (QFileInfo::exists(path + QStringLiteral("-wal"))) return true;
+    // Read without waiting, and only when it is a plain file: what else lies there sideFileProblem names.
+    const int fd = ::open(QFile::encodeName(path + QStringLiteral("-journal")).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT) return false;
+    struct stat st {};
+    char first = 0;
+    // A journal that can't be read may hold a write as well.
+    const bool holdsWrite = fd < 0 || (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::pread(fd, &first, 1, 0) == 1 && first != 0);
+    if (fd >= 0) ::close(fd);
+    return holdsWrite && !writerAtWork(path);
+}
+
+QString cutOffSaveBlocked(const QString& path, const QString& stopped, const QString& again)
+{
+    if (!cutOffSaveBeside(path)) return QString();
+    const bool file = kw::os::isWritable(path);
+    const bool folder = kw::os::isWritable(QFileInfo(path).absolutePath());
+    if (file && folder) return QString();
+    const QString readOnly = !file && !folder ? QStringLiteral("데이터 파일과 그 폴더가")
+                             : !file          ? QStringLiteral("데이터 파일이")
+                                              : QStringLiteral("데이터 파일의 폴더가");
+    // The journal holds what the file held before the cut-off save: without it the file stays half
+    // written, so the clerk is told to leave it where it is.
+    return readOnly + QStringLiteral(" 읽기 전용이라 ") + stopped + QStringLiteral("\r\n") +
+           QStringLiteral("마지막 저장이 중간에 멈춰 그 저장을 되돌려야 하는데, 쓰기 권한이 없어 되돌릴 수 없습니다. 데이터는 바뀌지 않았습니다.\r\n") +
+           QStringLiteral("파일의 읽기 전용 속성을 해제하거나 파일과 그 폴더에 쓰기 권한을 준 뒤 ") + again +
+           QStringLiteral(" 멈춘 저장은 그때 저절로 되돌려집니다.\r\n") +
+           QStringLiteral("데이터 파일 옆의 작업 기록 파일은 지우거나 옮기지 마세요.\r\n\r\n") + path;
 }
 
 Connection::Connection() = default;

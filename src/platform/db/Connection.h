@@ -113,4 +113,23 @@ DbError mapSqliteError(sqlite3* db, int rc, const QString& sql);
 // refuse themselves (SqliteFiles.h).
 QString sideFileProblem(const QString& path, const QString& again = QStringLiteral("다시 시작하세요."));
 
+// A save cut off in the middle (its program killed, the machine switched off) leaves its journal
+// (or WAL) beside the database, holding what the file held before that save. The next connection
+// that may write plays it back into the file and then removes it; a read-only one refuses the file.
+// Playing back writes the file and its folder: in a folder that can't be written SQLite writes the
+// file back and then can't remove the journal (a disk error, the file rewritten with the journal
+// still beside it), and a file that can't be written it refuses. Whatever opens a database that
+// may write asks cutOffSaveBlocked first; that one decision holds for every open of the program's
+// databases, whether it works on them or only reads them.
+//
+// True when such a journal lies beside the database at `path`: a WAL file, or a rollback journal
+// whose header holds a write while no writer is at work on the file (SQLite plays back no other).
+bool cutOffSaveBeside(const QString& path);
+// Empty when a connection that may write can open the database at `path`: no cut-off save lies
+// beside it, or the file and its folder both take writes (kw::os::isWritable). Otherwise the
+// clerk's words: which of them is read-only, that `stopped` ("프로그램을 시작할 수 없습니다."), the save
+// that can't be undone without write permission, that nothing was changed, what to do, ending with
+// `again` ("다시 시작하세요."), to leave the journal where it is, and the file on the last line.
+QString cutOffSaveBlocked(const QString& path, const QString& stopped, const QString& again);
+
 } // namespace kw::db
