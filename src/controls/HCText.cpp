@@ -10,6 +10,7 @@
 #include "platform/ui/MsgBox.h"
 #include <QApplication>
 #include <algorithm>
+#include <cmath>
 #include <QClipboard>
 #include <QFocusEvent>
 #include <QInputMethodEvent>
@@ -323,6 +324,8 @@ void HCText::setMaxLength(int bytes)
     applyInnerLimit();
     emit PropertyChanged(QStringLiteral("MaxLength"));
 }
+
+void HCText::setNumberLimit(double limit) { m_numberLimit = limit > 0 ? limit : 0; }
 
 void HCText::applyInnerLimit()
 {
@@ -725,6 +728,7 @@ bool HCText::numberBoxHolds(const QString& typed) const
         if (decimals(candidate) > qMax(int(m_decPlace), decimals(txtBox->text()))) return false;
     }
     if (countDigits(value) > kMaxNumberDigits) return false;
+    if (m_numberLimit > 0 && std::fabs(kw::text::Val(value)) >= m_numberLimit) return false;
     return m_maxLength <= 0 || ByteLen(value) <= m_maxLength;
 }
 

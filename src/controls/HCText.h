@@ -77,6 +77,10 @@ public:
     // Text reads it, and refuses the key that would pass the limit.
     int MaxLength() const { return m_maxLength; }
     void setMaxLength(int bytes);
+    // A number box that holds only numbers of a size below `limit` refuses, as it is typed or
+    // pasted, the key or paste that would reach it (0: no limit but the fifteen digits).
+    double NumberLimit() const { return m_numberLimit; }
+    void setNumberLimit(double limit);
     bool Locked() const { return txtBox->isReadOnly(); }
     void setLocked(bool on);
     // Read only: the text changed since the box last got the focus. It can't be assigned.
@@ -152,8 +156,9 @@ private:
     QString filterCommitted(const QString& text);
     QString numberRewrite(const QString& text, int* surplus = nullptr) const;
     // A number box can take `typed` at the caret (over the selection): every typed character stays
-    // (no decimal beyond those in force), the number keeps at most 15 digits and, with a
-    // MaxLength, at most that many characters as Text reads it (separators don't count).
+    // (no decimal beyond those in force), the number keeps at most 15 digits, stays below the
+    // number limit and, with a MaxLength, keeps at most that many characters as Text reads it
+    // (separators don't count).
     bool numberBoxHolds(const QString& typed) const;
     // A paste that comes without Ctrl+V (Shift+Insert, the context menu, the middle button): a
     // number box takes it when it holds it, else refuses it whole with a beep.
@@ -194,6 +199,7 @@ private:
     double m_edgeFocusColor = 16777215.0;
 
     int m_maxLength = 0;
+    double m_numberLimit = 0;
     short m_imeMode = 0;
     QString m_passwordChar;
     short m_appearance = 1;

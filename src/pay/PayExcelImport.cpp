@@ -28,8 +28,8 @@ const QString kNothingStored = QStringLiteral("가져온 급여를 저장하지 
 constexpr int kHeadingRow = 5;
 constexpr int kFirstDataRow = 6;
 constexpr int kFirstCol = 2, kLastCol = 60;
-// An amount is below 100,000,000,000 won and has at most 15 significant digits.
-constexpr double kAmountLimit = 1e11;
+// An amount is below the pay amount limit and has at most 15 significant digits.
+constexpr double kAmountLimit = kw::pay::PayLimits::kAmountLimit;
 
 // The columns looked for, in this order.
 enum Col {

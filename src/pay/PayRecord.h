@@ -60,8 +60,8 @@ struct SaveResult {
     // PC); the message names the employee and the month.
     // Changed: the saved record was changed or deleted (from another window or PC) after it was
     // read; it is left as it is and the message names the employee and the month.
-    // ValueNotHeld: a field or line holds a number no amount can hold (read from a damaged row);
-    // the message names it.
+    // ValueNotHeld: a field or line holds a number no amount can hold (read from a damaged row),
+    // or an amount at or above the pay amount limit; the message names it.
     // NotCalculated: the month's loading or calculation stopped with an error, so its figures are
     // half made; the message names the employee, the month and the error.
     enum Outcome { Saved, BeforeHireMonth, NoEmployee, MonthTaken, Changed, ValueNotHeld, NotCalculated, Failed } outcome = Saved;
@@ -117,7 +117,8 @@ public:
     void setField(int i, double value) { m_field[size_t(i)] = PlainNumber(value); }
     double V(int i) const;
     // The refusal of a save while a field or line holds a number no amount can hold (1E+15 and
-    // more, or no finite number), naming the first such field or line; "" when every one is held.
+    // more, or no finite number) or an amount (base pay to net pay, a line) of the pay amount
+    // limit or more, naming the first such field or line; "" when every one is held.
     QString ValueNotHeldRefusal() const;
     // Side values: the type-4 part of field 5, the type-3 part of field 7, the one-shot net-pay
     // adjustment of field 9.

@@ -9,6 +9,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/os/Clock.h"
 #include <QDate>
+#include <cmath>
 #include <limits>
 
 namespace kw::pay {
@@ -145,20 +146,29 @@ QString PayRecord::ValueNotHeldRefusal() const
         {17, "휴일근로시간수"}};
     static const std::pair<int, const char*> totals[] = {
         {5, "수당총액"}, {7, "비과세총액"}, {6, "급여총액"}, {8, "공제총액"}, {9, "미공제합계"}, {10, "실지급액"}};
-    const auto refusal = [](const QString& caption, double value) {
+    // An amount (fields 2 to 10 and the lines) also lies below the pay amount limit, whatever way
+    // it came (a month copied or opened from before the limit, totals that add up to it).
+    const auto refusal = [](const QString& caption, double value, bool amount) {
+        if (amount && kw::text::IsHeldNumber(value))
+            return QStringLiteral("[%1]의 금액 %2은(는) 허용 범위(1,000억원 미만)를 벗어나 저장할 수 없습니다.")
+                       .arg(caption, kw::text::NumberAsStored(value)) + kCR + QStringLiteral("금액을 다시 입력하세요.");
         return QStringLiteral("[%1]의 값 %2은(는) 저장할 수 없는 값입니다.").arg(caption, kw::text::NumberAsStored(value)) +
                kCR + QStringLiteral("값을 다시 입력하세요.");
+    };
+    const auto notHeld = [](double value, bool amount) {
+        return !kw::text::IsHeldNumber(value) || (amount && std::fabs(value) >= PayLimits::kAmountLimit);
     };
     const auto fieldRefusal = [&](int index, const char* caption) {
         // A marked field (a sum that overflowed, a value no number holds) reads as an infinity.
         const double value = V(index);
-        return !kw::text::IsHeldNumber(value) ? refusal(caption ? QString::fromUtf8(caption) : workday, value) : QString();
+        const bool amount = index >= 2 && index <= 10;
+        return notHeld(value, amount) ? refusal(caption ? QString::fromUtf8(caption) : workday, value, amount) : QString();
     };
     for (const auto& [index, caption] : entered)
         if (const QString r = fieldRefusal(index, caption); !r.isEmpty()) return r;
     for (int g = Allowances; g <= Deductions; ++g)
         for (const PayLine& l : grid(g))
-            if (!l.blank && !kw::text::IsHeldNumber(l.amount)) return refusal(l.name, l.amount);
+            if (!l.blank && notHeld(l.amount, true)) return refusal(l.name, l.amount, true);
     for (const auto& [index, caption] : totals)
         if (const QString r = fieldRefusal(index, caption); !r.isEmpty()) return r;
     return QString();

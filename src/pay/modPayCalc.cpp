@@ -224,7 +224,11 @@ QString PlainNumber(double value)
     value = kw::text::Round15(value);
     if (value == 0) return QStringLiteral("0");
     if (value == double(qint64(value)) && value > -9.0e15 && value < 9.0e15) return QString::number(qint64(value));
-    QString s = QString::number(value, 'f', 8);
+    // The fifteen digits the value was rounded to, and never more than eight decimals: a digit
+    // beyond them is the double's noise (99999999999.9999 is held as 99999999999.99989319).
+    int whole = std::fabs(value) >= 1 ? int(std::floor(std::log10(std::fabs(value)))) + 1 : 0;
+    if (whole > 0 && std::fabs(value) < std::pow(10.0, whole - 1)) --whole;   // log10 just below a power of ten
+    QString s = QString::number(value, 'f', std::clamp(15 - whole, 0, 8));
     while (s.endsWith(QLatin1Char('0'))) s.chop(1);
     if (s.endsWith(QLatin1Char('.'))) s.chop(1);
     return s;

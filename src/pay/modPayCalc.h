@@ -33,6 +33,11 @@ struct PayLimits {
 
     // Local income tax is this share of the income tax.
     static constexpr double kLocalTaxShare = 0.1;
+
+    // Every pay amount, typed, pasted, imported or copied, and every total of a month, lies below
+    // 1,000억 won: eleven whole digits, which with the decimals of 금액소수점수 stay inside the
+    // fifteen digits a stored double gives back exactly.
+    static constexpr double kAmountLimit = 100'000'000'000;
 };
 
 // The range of the standard monthly income the national pension is computed on, in won.

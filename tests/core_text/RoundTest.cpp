@@ -53,6 +53,15 @@ TEST(Rounding, TableOfCases)
         {"down", 4.35, 2, 4.35},
         // pension base cut to 1,000 won
         {"down", 3208765.4, -3, 3208000},
+        // Fifteen digits that need no rounding stay as they are: the half or nine tenths added
+        // must not carry into a sixteenth digit read back as one more.
+        {"off", 100000000000001, 0, 100000000000001},
+        {"off", 123456789012345, 0, 123456789012345},
+        {"up", 100000000000001, 0, 100000000000001},
+        {"off", -123456789012345, 0, -123456789012345},
+        {"off", 9999999999999.99, 2, 9999999999999.99},
+        {"off", 99999999999.9999, 4, 99999999999.9999},
+        {"up", 12345678901234.5, 0, 12345678901235},
     };
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(apply(c), c.expected) << c.fn << "(" << c.value << ", " << c.digits << ")";

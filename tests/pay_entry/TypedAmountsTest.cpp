@@ -1,8 +1,9 @@
-// Amounts typed key by key into the pay window with 금액소수점수 at 2: the base-pay box shows the
-// two decimals and keeps every key it takes; a key beyond what it holds is refused as it comes, and
-// what the box shows is what F2 stores.
+// Amounts typed key by key into the pay window: the base-pay box shows the decimals of 금액소수점수
+// and keeps every key it takes; a key beyond what it holds (a decimal beyond those, a digit that
+// reaches 1,000억 won) is refused as it comes, and what the box shows is what F2 stores.
 #include "ActivePayWindow.h"
 #include "TestEnv.h"
+#include "builders/PayBuilders.h"
 #include "builders/StaffBuilders.h"
 #include "controls/ControlSupport.h"
 #include "controls/HCText.h"
@@ -10,11 +11,46 @@
 #include "core/modGlobal.h"
 #include "core/text/VbConv.h"
 #include "pay/ui/frmPay.h"
+#include "platform/msg/MsgBox.h"
+#include "platform/spread/fpSpread.h"
+#include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
+
+using kw::spread::fpSpread;
 
 namespace {
 
 double value(const QString& sql) { return kw::text::Val(GetSQLValue(sql).toString()); }
+
+enum { ColAmount = 2 };
+constexpr long kPositionAllowance = 20;   // 직책수당, a taxable allowance
+
+// An employee's May saved with no base pay and a 300,000 won allowance line.
+class PayLargeAmounts : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        env.setToday(QDate(2024, 5, 20));
+        ExecuteSQL(QStringLiteral("INSERT INTO gejung (code, slist, bigo, isection, freetax) VALUES (20, '직책수당', 'POS', 0, 0)"));
+        staff = Seed::monthlyEmployee(QStringLiteral("김철수"), 3'000'000);
+        ASSERT_GT(staff, 0);
+        QList<Seed::PayLineSeed> lines{Seed::allowance(kPositionAllowance, 300'000)};
+        lines += Seed::statutoryDeductions(0, 0, 0, 0, 0, 0);
+        payCode = Seed::payMonth({.staff = staff, .month = QStringLiteral("2024-05"), .workday = 31, .basicost = 0, .lines = lines});
+        ASSERT_GT(payCode, 0);
+    }
+    void TearDown() override
+    {
+        g_lAmountDecimals = 0;
+        kwtest::pump();
+    }
+
+    TestEnv env{true};
+    kwtest::PayWindowOptions options;
+    long staff = 0;
+    long payCode = 0;
+};
 
 } // namespace
 
@@ -22,27 +58,32 @@ TEST(PayTypedAmounts, TheBasePayBoxShowsTheDecimalsAndStoresWhatItShows)
 {
     struct Case {
         const char* name;
+        int decimals;
         const char* typed;
         const char* shown;
-        const char* stored;
-        int refused;   // keys refused with a beep (the point key beeps as it jumps into the decimals)
+        const char* stored;   // written with the decimals
+        int refused;          // keys refused with a beep (the point key beeps as it jumps into the decimals)
     };
     const Case cases[] = {
-        {"김철수", "1234567890.45", "1,234,567,890.45", "1234567890.45", 1},
-        // The box holds fifteen characters of the number: twelve digits and the two decimals.
-        {"이영희", "9999999999999", "999,999,999,999.00", "999999999999.00", 1},
+        {"김철수", 2, "1234567890.45", "1,234,567,890.45", "1234567890.45", 1},
+        // Eleven whole digits: the twelfth would reach the pay amount limit.
+        {"이영희", 2, "9999999999999", "99,999,999,999.00", "99999999999.00", 2},
+        {"박민수", 0, "100000000000001", "10,000,000,000", "10000000000", 4},
+        {"최지우", 0, "99999999999", "99,999,999,999", "99999999999", 0},
+        {"정하나", 3, "99999999999.9999", "99,999,999,999.999", "99999999999.999", 2},
     };
     TestEnv env{true};
     env.setToday(QDate(2024, 5, 20));
     kwtest::PayWindowOptions options;
-    g_lAmountDecimals = 2;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
+        g_lAmountDecimals = c.decimals;
         const QString name = QString::fromUtf8(c.name);
         ASSERT_GT(Seed::monthlyEmployee(name, 2'000'000), 0);
         frmPay* w = kwtest::openActivePayWindow(1, 0, name);
         HCText* box = w->htField[2];
-        EXPECT_EQ(box->txtBox->text().toStdString(), "2,000,000.00");
+        EXPECT_EQ(box->txtBox->text(), kw::text::FormatNumber(2'000'000, c.decimals ? QStringLiteral("#,##0.") + QString(c.decimals, QLatin1Char('0'))
+                                                                         : QStringLiteral("#,##0")));
         box->SetFocus();
         kwtest::settle();
         ASSERT_TRUE(box->txtBox->hasFocus());
@@ -57,8 +98,55 @@ TEST(PayTypedAmounts, TheBasePayBoxShowsTheDecimalsAndStoresWhatItShows)
         const long code = w->record().m_PayCode;
         ASSERT_GT(code, 0);
         const double stored = value(QStringLiteral("SELECT basicost FROM paylist WHERE code = %1").arg(code));
-        EXPECT_EQ(QString::number(stored, 'f', 2).toStdString(), c.stored);
+        EXPECT_EQ(QString::number(stored, 'f', c.decimals).toStdString(), c.stored);
         delete w;
     }
     g_lAmountDecimals = 0;
+}
+
+// With 금액소수점수 at 4 a line's amount of eleven whole digits and four decimals is fifteen digits:
+// the rounding to the decimals must give it back as it is, not one ten-thousandth over the limit.
+TEST_F(PayLargeAmounts, ALineTypedToFifteenDigitsIsStoredAsShown)
+{
+    g_lAmountDecimals = 4;
+    frmPay* w = kwtest::openActivePayWindow(2, payCode);
+    fpSpread* g = w->spList[0];
+    paywindow::clickCell(g, ColAmount, 1);
+    ASSERT_TRUE(g->isEditing());
+    paywindow::type(QStringLiteral("99999999999.99999"));
+    EXPECT_EQ(g->editText().toStdString(), "99999999999.9999");
+    paywindow::key(Qt::Key_Return);
+    EXPECT_EQ(g->cellText(ColAmount, 1).toStdString(), "99999999999.9999");
+    EXPECT_EQ(w->htField[5]->Text().toStdString(), "99999999999.9999");
+    paywindow::key(Qt::Key_F2);
+    EXPECT_EQ(env.boxes().count(), 0) << (env.boxes().count() ? env.boxes().last().text.toStdString() : std::string());
+    EXPECT_EQ(GetSQLValue(QStringLiteral("SELECT printf('%.4f', gcost) FROM gejunglist WHERE paycode = %1 AND gcode = %2")
+                              .arg(payCode)
+                              .arg(kPositionAllowance))
+                  .toString(),
+              QStringLiteral("99999999999.9999"));
+    delete w;
+}
+
+// A month copied from one saved before the limit, with a base pay of 1,000억 won: F2 refuses it with
+// the amount named, and the month keeps what it held.
+TEST_F(PayLargeAmounts, ACopiedAmountAtTheLimitIsNotSaved)
+{
+    ASSERT_GT(Seed::payMonth({.staff = staff, .month = QStringLiteral("2024-04"), .workday = 30, .basicost = 100'000'000'000,
+                              .cost = QStringLiteral("월급 :3,000,000"),
+                              .lines = Seed::statutoryDeductions(0, 0, 0, 0, 0, 0)}),
+              0);
+    frmPay* w = kwtest::openActivePayWindow(2, payCode);
+    env.boxes().clear();
+    env.boxes().queue(kw::ui::vbYes);   // 그래도 전달급여를 가져오시겠습니까 ?
+    QTest::mouseClick(w->btnFrePay, Qt::LeftButton);
+    kwtest::settle();
+    ASSERT_EQ(env.boxes().count(), 1) << env.boxes().last().text.toStdString();
+    EXPECT_EQ(w->htField[2]->txtBox->text().toStdString(), "100,000,000,000");
+    paywindow::key(Qt::Key_F2);
+    ASSERT_EQ(env.boxes().count(), 2);
+    EXPECT_EQ(env.boxes().last().text, QStringLiteral("[기본급]의 금액 100000000000은(는) 허용 범위(1,000억원 미만)를 벗어나 저장할 수 "
+                                                      "없습니다.\r\n금액을 다시 입력하세요."));
+    EXPECT_EQ(value(QStringLiteral("SELECT basicost FROM paylist WHERE code = %1").arg(payCode)), 0);
+    delete w;
 }

@@ -127,6 +127,7 @@ TEST(SpreadSheet, NumberCellsReportPlainValuesAndShowFormattedText)
         {2, "1234.5", "1235", "1,235"},       // rounded to the cell's decimals, half away from zero
         {3, "1234.5", "1234.5", "1,234.50"},
         {3, "2.675", "2.68", "2.68"},          // not 2.67 from binary noise
+        {3, "9999999999999.99", "9999999999999.99", "9,999,999,999,999.99"},   // fifteen digits, not 10000000000000
         {3, "", "", ""},
     };
     for (const Case& c : cases) {

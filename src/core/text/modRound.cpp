@@ -11,8 +11,15 @@ double roundAt(double value, double digits, double bump)
     const int d = int(std::lround(digits));
     const double power = std::pow(10.0, std::abs(d));
     double product = d >= 0 ? value * power : value / power;
-    if (bump != 0) product += value >= 0 ? bump : -bump;
-    const double cut = std::trunc(kw::text::Round15(product));
+    // A product of fifteen whole digits is its own rounding: the bump would carry it over the
+    // fifteen digits it is read back with (100000000000001 plus a half reads back
+    // 100000000000002). Below that the bump never reaches a sixteenth digit.
+    const double noiseless = std::fabs(product) >= 1e14 ? kw::text::Round15(product) : product;
+    double cut = noiseless;
+    if (std::trunc(noiseless) != noiseless || std::fabs(product) < 1e14) {
+        if (bump != 0) product += value >= 0 ? bump : -bump;
+        cut = std::trunc(kw::text::Round15(product));
+    }
     const double result = d >= 0 ? cut / power : cut * power;
     return result == 0 ? 0.0 : result;   // no negative zero
 }

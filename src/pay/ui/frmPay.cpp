@@ -32,6 +32,7 @@
 #include "platform/ui/MsgBox.h"
 #include "reports/ui/PaylistSeams.h"
 #include <QScopedValueRollback>
+#include <cmath>
 #include <QCheckBox>
 #include <QFontMetrics>
 #include <QCoreApplication>
@@ -488,6 +489,10 @@ void frmPay::SetupPayGrids()
     for (int g = 0; g < 2; ++g) {
         for (int c = 3; c <= 5; ++c) hide(spList[g], c);
         SetCellTypeNumber(*spList[g], ColAmount, m_rec.options().amountDecimals, true, -1, true, false);
+        // A line's amount lies below the pay amount limit: the largest double below it admits
+        // every amount of fifteen digits under it and nothing at it.
+        spList[g]->setTypeNumberMax(std::nextafter(kw::pay::PayLimits::kAmountLimit, 0.0));
+        spList[g]->setTypeNumberMin(-std::nextafter(kw::pay::PayLimits::kAmountLimit, 0.0));
         spList[g]->setColWidth(ColName, 14);
         spList[g]->setColWidth(ColAmount, 11);
         spList[g]->setRowHeadersShow(false);
@@ -528,6 +533,7 @@ void frmPay::SetupPayFields()
         htField[i]->setShowSeparate(true);
         htField[i]->setMaxLength(15);
         htField[i]->setDecPlace(short(i <= 10 ? o.amountDecimals : 2));
+        if (i >= 2 && i <= 10) htField[i]->setNumberLimit(kw::pay::PayLimits::kAmountLimit);
     }
     htField[11]->setMaxLength(200);
     htField[11]->setIMEMode(10);

@@ -64,7 +64,11 @@ QString formatPlainNumber(double v)
     v = round15(v);
     if (v == 0)
         return QStringLiteral("0");
-    const int intDigits = std::abs(v) >= 1 ? int(std::floor(std::log10(std::abs(v)))) + 1 : 0;
+    int intDigits = std::abs(v) >= 1 ? int(std::floor(std::log10(std::abs(v)))) + 1 : 0;
+    // log10 of a number just below a power of ten can come out as that power (99999999999.9999
+    // gives 11): it would be written with a decimal too few and carry into 100000000000.
+    if (intDigits > 0 && std::abs(v) < std::pow(10.0, intDigits - 1))
+        --intDigits;
     int dec = 15 - intDigits;
     if (dec < 0)
         dec = 0;

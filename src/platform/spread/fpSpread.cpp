@@ -590,18 +590,22 @@ int decimalsOf(const QString& t)
 // nothing typed is rounded away or refused as a whole when the edit ends.
 bool numberCellHolds(const QString& candidate, const QString& before, const CellStyle& s)
 {
+    // Fifteen digits come back from the stored double exactly as they were typed.
+    constexpr int kMaxDigits = 15;
     const QString t = candidate.trimmed();
-    bool point = false, digit = false;
+    bool point = false;
+    int digits = 0;
     for (int i = 0; i < t.size(); ++i) {
         const QChar c = t[i];
-        if (c.isDigit() && c.unicode() < 128) digit = true;
+        if (c.isDigit() && c.unicode() < 128) ++digits;
         else if (c == QLatin1Char('-') && i == 0) continue;
         else if (c == QLatin1Char(',') && !point) continue;
         else if (c == QLatin1Char('.') && !point) point = true;
         else return false;
     }
     if (point && decimalsOf(t) > qMax(qMax(s.decPlaces, 0), decimalsOf(before.trimmed()))) return false;
-    if (!digit) return true;
+    if (digits > kMaxDigits) return false;
+    if (digits == 0) return true;
     double v = 0;
     if (!parseNumber(t, &v)) return true;
     return v >= s.numMin && v <= s.numMax;
