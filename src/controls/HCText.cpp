@@ -86,7 +86,9 @@ void HCTextBox::keyPressEvent(QKeyEvent* e)
         if (k == 0) return;
         // Character codes are 16-bit: a Hangul syllable's code reads negative, as it always has.
         const ushort ku = ushort(k);
-        if (ku == ascii && e->key() != Qt::Key_unknown) {
+        if (ku == 22 && m_owner->isNumberBox()) {
+            m_owner->pasteNumber();
+        } else if (ku == ascii && e->key() != Qt::Key_unknown) {
             QLineEdit::keyPressEvent(e);
         } else if (ku == 8) {
             QKeyEvent bs(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
@@ -97,8 +99,11 @@ void HCTextBox::keyPressEvent(QKeyEvent* e)
         return;
     }
     if (code == 0 && original != 0) return;   // the host cancelled the key
-    // Shift+Insert pastes as Ctrl+V does, and is asked the same.
-    if (e->matches(QKeySequence::Paste) && !m_owner->pasteRules(QApplication::clipboard()->text())) return;
+    // Shift+Insert pastes as Ctrl+V does.
+    if (e->matches(QKeySequence::Paste) && m_owner->isNumberBox()) {
+        m_owner->pasteNumber();
+        return;
+    }
     QLineEdit::keyPressEvent(e);
 }
 
@@ -163,7 +168,7 @@ HCText::HCText(QWidget* parent) : QWidget(parent)
 {
     setAutoFillBackground(true);
     txtBox = new HCTextBox(this);
-    new kw::spread::CheckedPaste(txtBox, [this](const QString& text) { return pasteRules(text); });
+    new kw::spread::CheckedPaste(txtBox, [this](const QString& text) { return isNumberBox() ? numberPaste(text) : text; });
     setFocusProxy(txtBox);
     setFocusPolicy(txtBox->focusPolicy());
     for (int i = 0; i < 4; ++i) {
@@ -601,11 +606,10 @@ short HCText::keyPressRules(short k)
         if (m_autoTab) sendTabKey(true);
         return 0;
     }
-    if (isNumberBox() && (ushort(k) >= 32 || k == 22)) {
+    if (isNumberBox() && ushort(k) >= 32) {
         // A number box takes a key only when it can hold the number the key makes: the typed
         // character stays, nothing else is cut for it.
-        const QString typed = k == 22 ? QApplication::clipboard()->text() : QString(QChar(ushort(k)));
-        if (!numberBoxHolds(typed)) {
+        if (!numberBoxHolds(QString(QChar(ushort(k))))) {
             beep();
             return 0;
         }
@@ -613,11 +617,32 @@ short HCText::keyPressRules(short k)
     return k;
 }
 
-bool HCText::pasteRules(const QString& text)
+QString HCText::numberPaste(const QString& pasted) const
 {
-    if (!isNumberBox() || text.isEmpty() || numberBoxHolds(text)) return true;
+    // Pasted over the selection, the number must stay one: digits and at most one point, the
+    // separators where the box puts them (it groups the digits again), a minus anywhere where the
+    // box puts it in front as it does a typed one.
+    const QString number = kw::spread::PastedNumberText(pasted, m_decPlace);
+    bool taken = !number.isNull();
+    if (taken) {
+        const QString typed = m_showSeparate ? number : QString(number).remove(QLatin1Char(','));
+        const int selected = txtBox->hasSelectedText() ? int(txtBox->selectedText().size()) : 0;
+        QString candidate = QString(txtBox->text()).replace(caretStart(), selected, typed).remove(QLatin1Char(','));
+        if (m_showSeparate) candidate.remove(QLatin1Char('-'));
+        taken = !kw::spread::PastedNumberText(candidate, kMaxNumberDigits).isNull() && numberBoxHolds(typed);
+        if (taken) return typed;
+    }
     beep();
-    return false;
+    return QString();
+}
+
+void HCText::pasteNumber()
+{
+    if (txtBox->isReadOnly()) return;
+    const QString pasted = QApplication::clipboard()->text();
+    if (pasted.isEmpty()) return;
+    const QString number = numberPaste(pasted);
+    if (!number.isNull()) txtBox->insert(number);
 }
 
 bool HCText::pointIsTyped() const

@@ -160,9 +160,12 @@ private:
     // number limit and, with a MaxLength, keeps at most that many characters as Text reads it
     // (separators don't count).
     bool numberBoxHolds(const QString& typed) const;
-    // A paste that comes without Ctrl+V (Shift+Insert, the context menu, the middle button): a
-    // number box takes it when it holds it, else refuses it whole with a beep.
-    bool pasteRules(const QString& text);
+    // What a number box puts in for `pasted` (by Ctrl+V, Shift+Insert, the context menu or the
+    // middle button): the number it plainly is, when the box holds it put in at the caret as typed
+    // keys would; else a null text, and the paste is refused whole with a beep.
+    QString numberPaste(const QString& pasted) const;
+    // Ctrl+V or Shift+Insert in a number box.
+    void pasteNumber();
     void applyInnerLimit();
     void applyByteCut();
     void onTextChanged();

@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QInputMethodEvent>
 #include <gtest/gtest.h>
+#include <string_view>
 
 namespace {
 
@@ -256,6 +257,77 @@ TEST_F(HCTextTest, NumberBoxRefusesTheKeyItCantHold)
         EXPECT_EQ(box()->text().toStdString(), c.shown);
         EXPECT_EQ(ht->Text().toStdString(), c.text);
         EXPECT_EQ(kw::controls::beepCount() - beeps, c.beeps);
+    }
+}
+
+// A paste into a number box, by Ctrl+V, Shift+Insert or the Paste of its context menu, is taken
+// whole as the number it plainly is, put in at the caret as typed keys would be, or refused whole
+// with a beep and the box unchanged: the box never shows a number it would not give back.
+TEST_F(HCTextTest, NumberBoxTakesAPasteAsThePlainNumberItIsOrRefusesItWhole)
+{
+    using namespace std::literals;
+    enum How { CtrlV, ShiftInsert, MenuPaste };
+    struct Case {
+        const char* what;
+        int decPlace;
+        bool separators;
+        const char* before;   // the box's text; all of it selected, or the caret at `caret`
+        int caret;            // -1: the whole text selected
+        std::u16string_view pasted;
+        How how;
+        const char* shown;    // null: refused, the box shows `before`
+        const char* text;
+    };
+    const Case cases[] = {
+        {"marks of direction", 0, true, "0", -1, u"\u200F1234567\u200E"sv, CtrlV, "1,234,567", "1234567"},
+        {"embedding marks and a byte-order mark", 0, true, "0", -1, u"\uFEFF\u202B1,234\u202C"sv, MenuPaste, "1,234", "1234"},
+        {"full-width digits", 0, true, "0", -1, u"１２３４５"sv, ShiftInsert, "12,345", "12345"},
+        {"full-width separators and point", 2, true, "0.00", -1, u"１，２３４．５"sv, CtrlV, "1,234.50", "1234.50"},
+        {"blanks and a line end around it", 0, true, "0", -1, u"  1234567\r\n"sv, MenuPaste, "1,234,567", "1234567"},
+        {"a minus", 0, true, "0", -1, u"-1,234"sv, CtrlV, "-1,234", "-1234"},
+        {"decimals of zeros beyond those in force", 0, true, "0", -1, u"1,234.00"sv, ShiftInsert, "1,234", "1234"},
+        {"within the decimals", 2, true, "0.00", -1, u"1.500"sv, CtrlV, "1.50", "1.50"},
+        {"digits in the middle", 0, true, "1,234", 5, u"５６"sv, CtrlV, "123,456", "123456"},
+        {"into the decimals", 2, true, "5.00", 2, u"25"sv, MenuPaste, "5.25", "5.25"},
+        {"no separators: separators dropped", 0, false, "0", -1, u"1,234"sv, ShiftInsert, "1234", "1234"},
+        {"Arabic-Indic digits", 0, true, "0", -1, u"\u0661\u0662\u0663\u0664"sv, CtrlV, nullptr, "0"},
+        {"a NUL inside", 0, true, "0", -1, u"12\0" u"34"sv, MenuPaste, nullptr, "0"},
+        {"a blank inside", 0, true, "0", -1, u"12 34"sv, CtrlV, nullptr, "0"},
+        {"brackets", 2, true, "0.00", -1, u"(1,234)"sv, ShiftInsert, nullptr, "0.00"},
+        {"a letter", 0, true, "0", -1, u"12a"sv, CtrlV, nullptr, "0"},
+        {"an exponent", 0, true, "0", -1, u"1e20"sv, MenuPaste, nullptr, "0"},
+        {"a decimal beyond those in force", 0, true, "0", -1, u"1234.56"sv, CtrlV, nullptr, "0"},
+        {"a separator out of its place", 0, true, "0", -1, u"1,23"sv, ShiftInsert, nullptr, "0"},
+        {"a second point", 2, true, "5.00", 1, u"1.5"sv, CtrlV, nullptr, "5.00"},
+        {"sixteen digits", 0, true, "0", -1, u"1234567890123456"sv, CtrlV, nullptr, "0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ht->setAcceptType(HCText::AcceptNumber);
+        ht->setShowSeparate(c.separators);
+        ht->setDecPlace(short(c.decPlace));
+        ht->setMaxLength(0);
+        ht->setText(QString::fromLatin1(c.before));
+        const QString before = box()->text();
+        if (c.caret < 0) box()->selectAll();
+        else box()->setCursorPosition(c.caret);
+        QApplication::clipboard()->setText(QString::fromUtf16(c.pasted.data(), qsizetype(c.pasted.size())));
+        const int beeps = kw::controls::beepCount();
+        if (c.how == CtrlV) {
+            key(box(), Qt::Key_V, Qt::ControlModifier);
+        } else if (c.how == ShiftInsert) {
+            key(box(), Qt::Key_Insert, Qt::ShiftModifier);
+        } else {
+            ASSERT_TRUE(kwtest::pasteFromContextMenu(box()));
+            pump();
+        }
+        EXPECT_EQ(box()->text().toStdString(), c.shown ? std::string(c.shown) : before.toStdString());
+        EXPECT_EQ(ht->Text().toStdString(), c.text);
+        EXPECT_EQ(kw::controls::beepCount() - beeps, c.shown ? 0 : 1);
+        leave();
+        EXPECT_EQ(ht->Text().toStdString(), c.text);
+        ht->SetFocus();
+        pump();
     }
 }
 

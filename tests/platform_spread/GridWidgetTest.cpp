@@ -13,6 +13,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QVBoxLayout>
+#include <string_view>
 #include "platform/spread/SpreadKeys.h"
 #include "platform/spread/fpSpread.h"
 #include "WidgetTestUtil.h"
@@ -411,9 +412,11 @@ TEST(SpreadGrid, NumberCellEditsKeepPlainValuesAndRefuseKeysOutOfRange)
 }
 
 // A paste into an open number cell, by Ctrl+V, Shift+Insert or the Paste of the editor's context
-// menu, is held whole or refused whole (with a beep) as typed keys are.
+// menu, is held whole or refused whole (with a beep) as typed keys are; what it holds is the number
+// the text plainly is (marks of direction dropped, full-width digits read as digits).
 TEST(SpreadGrid, NumberCellPastesAreHeldWholeOrRefused)
 {
+    using namespace std::literals;
     GridWindow w(2, 2);
     fpSpread* g = w.grid;
     amountColumn(g);
@@ -421,24 +424,32 @@ TEST(SpreadGrid, NumberCellPastesAreHeldWholeOrRefused)
     enum How { CtrlV, ShiftInsert, Menu };
     const struct {
         How how;
-        const char* pasted;
+        std::u16string_view pasted;
         const char* editor;   // the open cell's text after the paste over its selected "5"
     } cases[] = {
-        {CtrlV, "1234567890.456", "5"},
-        {ShiftInsert, "1000000000000", "5"},
-        {Menu, "1234567890.456", "5"},
-        {Menu, "12a", "5"},
-        {Menu, "1,234.56", "1,234.56"},
-        {ShiftInsert, "-1.23", "-1.23"},
+        {CtrlV, u"1234567890.456"sv, "5"},
+        {ShiftInsert, u"1000000000000"sv, "5"},
+        {Menu, u"1234567890.456"sv, "5"},
+        {Menu, u"12a"sv, "5"},
+        {Menu, u"1,234.56"sv, "1,234.56"},
+        {ShiftInsert, u"-1.23"sv, "-1.23"},
+        {CtrlV, u"\u200F1,234.5\u200E"sv, "1,234.5"},
+        {Menu, u"１２３"sv, "123"},
+        {ShiftInsert, u" 1.500\n"sv, "1.50"},
+        {CtrlV, u"\u0661\u0662\u0663"sv, "5"},
+        {Menu, u"12\0" u"34"sv, "5"},
+        {CtrlV, u"(1,234)"sv, "5"},
+        {ShiftInsert, u"1e5"sv, "5"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.pasted);
+        const QString pasted = QString::fromUtf16(c.pasted.data(), qsizetype(c.pasted.size()));
+        SCOPED_TRACE(pasted.toStdString());
         w.type(QStringLiteral("5"));
         ASSERT_TRUE(g->isEditing());
         auto* le = qobject_cast<QLineEdit*>(QApplication::focusWidget());
         ASSERT_NE(le, nullptr);
         le->selectAll();
-        QApplication::clipboard()->setText(QString::fromLatin1(c.pasted));
+        QApplication::clipboard()->setText(pasted);
         if (c.how == CtrlV) {
             w.key(Qt::Key_V, Qt::ControlModifier);
         } else if (c.how == ShiftInsert) {

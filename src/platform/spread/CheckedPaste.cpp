@@ -14,10 +14,14 @@ CheckedPaste::CheckedPaste(QLineEdit* edit, Takes takes) : QObject(edit), m_edit
     edit->installEventFilter(this);
 }
 
-bool CheckedPaste::takes(QClipboard::Mode mode) const
+bool CheckedPaste::paste(QClipboard::Mode mode) const
 {
     const QString text = QApplication::clipboard()->text(mode);
-    return text.isEmpty() || m_takes(text);
+    if (text.isEmpty()) return false;
+    const QString taken = m_takes(text);
+    if (taken == text) return false;
+    if (!taken.isNull()) m_edit->insert(taken);
+    return true;
 }
 
 bool CheckedPaste::eventFilter(QObject* o, QEvent* e)
@@ -33,7 +37,7 @@ bool CheckedPaste::eventFilter(QObject* o, QEvent* e)
             QObject::disconnect(paste, &QAction::triggered, nullptr, nullptr);
             QLineEdit* edit = m_edit;
             connect(paste, &QAction::triggered, edit, [this, edit] {
-                if (takes(QClipboard::Clipboard)) edit->paste();
+                if (!this->paste(QClipboard::Clipboard)) edit->paste();
             });
         }
         menu->setAttribute(Qt::WA_DeleteOnClose);
@@ -44,9 +48,56 @@ bool CheckedPaste::eventFilter(QObject* o, QEvent* e)
         QApplication::clipboard()->supportsSelection() && !m_edit->isReadOnly()) {
         // The line edit drops its selection and pastes the X selection at the caret.
         m_edit->deselect();
-        if (!takes(QClipboard::Selection)) return true;
+        return paste(QClipboard::Selection);
     }
     return false;
+}
+
+QString PastedNumberText(const QString& text, int decimals)
+{
+    const auto isDigit = [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); };
+    QString t;
+    t.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (c.category() == QChar::Other_Format) continue;   // LRM, RLM, embeddings, isolates, BOM
+        if (u >= 0xFF10 && u <= 0xFF19) t += QChar(u'0' + (u - 0xFF10));
+        else if (u == 0xFF0C) t += QLatin1Char(',');
+        else if (u == 0xFF0E) t += QLatin1Char('.');
+        else if (u == 0xFF0D || u == 0x2212) t += QLatin1Char('-');
+        else t += c;
+    }
+    t = t.trimmed();
+    const qsizetype n = t.size();
+    qsizetype i = 0;
+    QString out;
+    if (i < n && t[i] == QLatin1Char('-')) out += t[i++];
+    // The whole part: digits, with a separator only where a group of three follows it.
+    int group = 0;          // digits since the last separator
+    bool separated = false;
+    bool whole = false;
+    for (; i < n && (isDigit(t[i]) || t[i] == QLatin1Char(',')); ++i) {
+        if (t[i] == QLatin1Char(',')) {
+            if (group == 0 || (separated ? group != 3 : group > 3)) return QString();
+            separated = true;
+            group = 0;
+        } else {
+            ++group;
+            whole = true;
+        }
+        out += t[i];
+    }
+    if (separated && group != 3) return QString();
+    QString fraction;
+    if (i < n && t[i] == QLatin1Char('.'))
+        for (++i; i < n && isDigit(t[i]); ++i) fraction += t[i];
+    if (i != n || (!whole && fraction.isEmpty())) return QString();
+    const int places = decimals > 0 ? decimals : 0;
+    while (fraction.size() > places && fraction.endsWith(QLatin1Char('0'))) fraction.chop(1);
+    if (fraction.size() > places) return QString();
+    if (!whole) out += QLatin1Char('0');
+    if (!fraction.isEmpty()) out += QLatin1Char('.') + fraction;
+    return out;
 }
 
 } // namespace kw::spread

@@ -12,18 +12,31 @@ namespace kw::spread {
 
 class CheckedPaste : public QObject {
 public:
-    // `takes(text)`: whether `edit` takes `text` pasted at its caret (over its selection); when it
-    // doesn't, the paste is refused whole and `takes` beeps.
-    using Takes = std::function<bool(const QString&)>;
+    // `takes(text)`: the text `edit` puts in at its caret (over its selection) for `text` pasted:
+    // `text` itself, the number it plainly is (see PastedNumberText), or a null text when the paste
+    // is refused whole (`takes` beeps then).
+    using Takes = std::function<QString(const QString&)>;
     CheckedPaste(QLineEdit* edit, Takes takes);
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
-    bool takes(QClipboard::Mode mode) const;
+    // Pastes the text of the clipboard `mode` as `takes` has it; false when it leaves the paste to
+    // the line edit (the text taken as it is).
+    bool paste(QClipboard::Mode mode) const;
     QLineEdit* m_edit;
     Takes m_takes;
 };
+
+// The number a text pasted into a number box or cell plainly is, written as its keys type it:
+// ASCII digits, a minus in front, the thousands separators as they stand, a point and at most
+// `decimals` decimals (zeros beyond those are dropped: "1,234.00" is 1,234 in a box of whole won).
+// Marks of direction and other invisible format characters are dropped, blanks around the number
+// cut, full-width digits, separators, point and minus read as theirs. A null text for anything else,
+// which the box refuses whole: letters or an exponent ("12a", "1e20"), brackets, blanks or control
+// characters inside the number, a separator that does not close a group of three ("1,23"), more
+// decimals than those in force, digits of other scripts (their separators are not ours).
+QString PastedNumberText(const QString& text, int decimals);
 
 } // namespace kw::spread

@@ -619,6 +619,16 @@ bool editorHolds(const QLineEdit* le, const QString& typed, const CellStyle& s)
     return numberCellHolds(QString(le->text()).replace(start, selected, typed), le->text(), s);
 }
 
+// What a number cell's editor puts in for `pasted`: the number it plainly is, when the cell holds
+// it put in at the caret; else a null text, and the paste is refused whole with a beep.
+QString numberCellPaste(const QLineEdit* le, const QString& pasted, const CellStyle& s)
+{
+    const QString number = PastedNumberText(pasted, s.decPlaces);
+    if (!number.isNull() && editorHolds(le, number, s)) return number;
+    QApplication::beep();
+    return QString();
+}
+
 // The window a control belongs to for Tab: its top-level window, or the child window of a
 // multiple-document window it sits in.
 QWidget* tabScope(QWidget* w)
@@ -751,12 +761,19 @@ bool fpSpread::Private::handleKey(QKeyEvent* e, bool fromEditor)
             cb->showPopup();
             return true;
         }
-        if (le && (chOut >= 32 || e->matches(QKeySequence::Paste))) {
-            // A typed key, or a paste by Ctrl+V or Shift+Insert.
+        if (le && chOut >= 32) {
             const CellStyle s = q->cellStyle(editCol, editRow);
-            const QString typed = chOut >= 32 ? QString(QChar(chOut)) : QApplication::clipboard()->text();
-            if (isNumberType(s.type) && !editorHolds(le, typed, s)) {
+            if (isNumberType(s.type) && !editorHolds(le, QString(QChar(chOut)), s)) {
                 QApplication::beep();
+                return true;
+            }
+        } else if (le && e->matches(QKeySequence::Paste)) {
+            // A paste by Ctrl+V or Shift+Insert: a number cell takes the number it plainly is.
+            const CellStyle s = q->cellStyle(editCol, editRow);
+            const QString pasted = QApplication::clipboard()->text();
+            if (isNumberType(s.type) && !pasted.isEmpty()) {
+                const QString number = numberCellPaste(le, pasted, s);
+                if (!number.isNull() && !le->isReadOnly()) le->insert(number);
                 return true;
             }
         }
@@ -906,11 +923,7 @@ void fpSpread::Private::beginEdit(bool selectAll, const QString* initial)
         le->setText(current);
         if (isNumberType(s.type)) {
             // A paste without a key (context menu, middle button) is asked as a typed one is.
-            new CheckedPaste(le, [le, s](const QString& text) {
-                if (editorHolds(le, text, s)) return true;
-                QApplication::beep();
-                return false;
-            });
+            new CheckedPaste(le, [le, s](const QString& text) { return numberCellPaste(le, text, s); });
         }
         w = le;
     }
