@@ -60,6 +60,21 @@ QString controlOf(QWidget* w, QWidget* window)
     return QStringLiteral("?");
 }
 
+// Calls `shown` with each widget the program shows while it lives.
+class OnShow : public QObject {
+public:
+    explicit OnShow(std::function<void(QWidget*)> shown) : m_shown(std::move(shown)) { qApp->installEventFilter(this); }
+    ~OnShow() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Show && !e->spontaneous() && o->isWidgetType()) m_shown(static_cast<QWidget*>(o));
+        return false;
+    }
+
+private:
+    std::function<void(QWidget*)> m_shown;
+};
+
 class PayKeys : public ::testing::Test {
 protected:
     void SetUp() override
@@ -403,44 +418,68 @@ TEST_F(PayKeys, AfterTheAccountNameEnterGoesToTheAmount)
 }
 
 // Ctrl+F in a deduction amount being typed opens one 찾기 box, which one Esc closes; the clerk is back
-// in the cell with the amount, and F2 stores it.
+// in the cell with the amount, and F2 stores it. The Esc comes either once the box is the active
+// window, or at once, before the window system has made the box active (a busy machine): the box is
+// then gone before its activation comes round, and that late activation must not leave the pay window
+// without the keyboard.
 TEST_F(PayKeys, CtrlFInACellBeingTypedOpensOneFindBox)
 {
     ExecuteSQL(QStringLiteral("INSERT INTO gejung (code, slist, bigo, isection, freetax) VALUES (30, '가불금', 'ADV', 1, 0)"));
-    frmPay* w = open();
-    fpSpread* g = w->spList[1];
-    const int entry = g->maxRows();
-    clickCell(g, 1, entry);
-    type(QStringLiteral("ADV"));
-    key(Qt::Key_Return);
-    ASSERT_EQ(g->cellText(1, entry), QStringLiteral("가불금"));
-    type(QStringLiteral("50000"));
-    ASSERT_TRUE(g->isEditing());
+    for (const bool beforeActive : {false, true}) {
+        SCOPED_TRACE(beforeActive ? "Esc before the box is active" : "Esc once the box is active");
+        ExecuteSQL(QStringLiteral("DELETE FROM gejunglist"));
+        ExecuteSQL(QStringLiteral("DELETE FROM paylist"));
+        frmPay* w = open();
+        fpSpread* g = w->spList[1];
+        const int entry = g->maxRows();
+        clickCell(g, 1, entry);
+        type(QStringLiteral("ADV"));
+        key(Qt::Key_Return);
+        ASSERT_EQ(g->cellText(1, entry), QStringLiteral("가불금"));
+        type(QStringLiteral("50000"));
+        ASSERT_TRUE(g->isEditing());
 
-    int finds = 0;
-    QTimer clerk;
-    clerk.setInterval(10);
-    QObject::connect(&clerk, &QTimer::timeout, [&finds] {
-        if (auto* dlg = qobject_cast<FrmFindInSpread*>(QApplication::activeModalWidget()); dlg && dlg->isVisible()) {
-            ++finds;
-            QTest::keyClick(dlg->txtFindWd, Qt::Key_Escape);
-        }
-    });
-    clerk.start();
-    key(Qt::Key_F, Qt::ControlModifier);
-    // The box runs modally inside the key press, so it has come and gone once the key returns; the
-    // focus comes back to the grid when the window is active again, which a loaded machine may delay.
-    EXPECT_TRUE(kwtest::waitUntil([g] {
-        return !QApplication::activeModalWidget() && g->isAncestorOf(QApplication::focusWidget());
-    }));
-    clerk.stop();
-    EXPECT_EQ(finds, 1);
-    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-    EXPECT_TRUE(g->isAncestorOf(QApplication::focusWidget()));
+        int finds = 0;
+        bool wasActive = false;   // the box was the active window when the Esc came
+        QTimer clerk;
+        clerk.setInterval(10);
+        QObject::connect(&clerk, &QTimer::timeout, [&] {
+            if (auto* dlg = qobject_cast<FrmFindInSpread*>(QApplication::activeModalWidget());
+                dlg && dlg->isVisible() && dlg->isActiveWindow()) {
+                ++finds;
+                wasActive = true;
+                QTest::keyClick(dlg->txtFindWd, Qt::Key_Escape);
+            }
+        });
+        // The early Esc: posted as the box shows, so it comes round before the window system's
+        // activation of the box.
+        OnShow early([&](QWidget* shown) {
+            auto* dlg = qobject_cast<FrmFindInSpread*>(shown);
+            if (!beforeActive || !dlg) return;
+            QTimer::singleShot(0, dlg, [&finds, &wasActive, dlg] {
+                ++finds;
+                wasActive = dlg->isActiveWindow();
+                QTest::keyClick(dlg->txtFindWd, Qt::Key_Escape);
+            });
+        });
+        if (!beforeActive) clerk.start();
+        key(Qt::Key_F, Qt::ControlModifier);
+        // The box runs modally inside the key press, so it has come and gone once the key returns; the
+        // focus comes back to the grid when the window is active again, which a loaded machine may delay.
+        EXPECT_TRUE(kwtest::waitUntil([g] {
+            return !QApplication::activeModalWidget() && g->isAncestorOf(QApplication::focusWidget());
+        }));
+        clerk.stop();
+        EXPECT_EQ(finds, 1);
+        EXPECT_EQ(wasActive, !beforeActive);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        EXPECT_EQ(QApplication::activeWindow(), w);
+        EXPECT_TRUE(g->isAncestorOf(QApplication::focusWidget()));
 
-    key(Qt::Key_F2);
-    EXPECT_EQ(value(QStringLiteral("SELECT gcost FROM gejunglist WHERE gcode = 30")), 50'000);
-    delete w;
+        key(Qt::Key_F2);
+        EXPECT_EQ(value(QStringLiteral("SELECT gcost FROM gejunglist WHERE gcode = 30")), 50'000);
+        delete w;
+    }
 }
 
 // F2 saves from every control of the pay window, a dropped-down list included: each press stores

@@ -28,11 +28,14 @@ public:
             m_openedOver.insert(w, over);
             return false;
         }
-        // Hidden: the window system has been told, and the window has left the modal stack.
+        // Hidden: the window system has been told, and the window has left the modal stack. The next
+        // window is asked for even when it is still the active one: a window closed before the window
+        // system made it active (a key came first on a busy machine) still gets the activation queued
+        // as it showed, which would leave the program's keyboard with the closed window (or, once it
+        // is deleted, with no window at all). The request for the next window comes round after it.
         QWidget* next = QApplication::activeModalWidget();
         if (!next) next = openedOver(w);
-        if (next && next != w && next->isVisible() && !next->isMinimized() && QApplication::activeWindow() != next)
-            next->activateWindow();
+        if (next && next != w && next->isVisible() && !next->isMinimized()) next->activateWindow();
         return false;
     }
 
