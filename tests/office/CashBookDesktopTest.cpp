@@ -225,7 +225,7 @@ TEST_F(CashBookOnDesktop, KeysTypedAsTheCashBookOpensLandInItsAccountCell)
     main = ShowMainWindowWith(kw::office::install);
     ASSERT_NE(main, nullptr);
     DesktopScript clerk;
-    clerk.waitFor(QStringLiteral("the main window active"), [this] { return QApplication::activeWindow() == main; });
+    clerk.waitFor(QStringLiteral("the main window with the keyboard"), [this] { return DesktopScript::hasTheKeyboard(main); });
     ASSERT_TRUE(clerk.run()) << qPrintable(clerk.failure());
     // The keys reach the program's queue while it is busy and nothing handles them yet (the X server
     // has taken them when xdotool ends).

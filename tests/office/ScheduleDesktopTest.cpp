@@ -269,7 +269,7 @@ TEST_F(ScheduleFixture, F2AndF4InTheDayEditorWorkFromTheListAndTheTimeBoxes)
     const auto minuteBox = at([](FrmTool_SCED_sub* d) { return d->TxtTime[1]->mapToGlobal(d->TxtTime[1]->rect().center()); });
     const auto listHasKeys = [](FrmTool_SCED_sub* d) {
         QWidget* f = QApplication::focusWidget();
-        return QApplication::activeWindow() == d && f && (f == d->spList || d->spList->isAncestorOf(f));
+        return DesktopScript::hasTheKeyboard(d) && f && (f == d->spList || d->spList->isAncestorOf(f));
     };
     DesktopScript clerk;
     clerk.waitFor(QStringLiteral("the calendar with the keys in it"), [cal] { return DesktopScript::keysReach(cal->spList); })

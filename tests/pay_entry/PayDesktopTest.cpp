@@ -109,7 +109,7 @@ TEST_F(PayOnDesktop, AfterNoToTheQuitQuestionTheKeysGoToTheCellBeingTyped)
             .type(typed)
             .waitFor(QStringLiteral("the amount being typed"), [&] { return grid->isEditing(); })
             .click(QStringLiteral("the main window"), [&] { return mainWindowOnScreen(); })
-            .waitFor(QStringLiteral("the main window active"), [&] { return QApplication::activeWindow() == main; })
+            .waitFor(QStringLiteral("the main window with the keyboard"), [&] { return DesktopScript::hasTheKeyboard(main); })
             .keys({QStringLiteral("alt+x")})
             .waitFor(QStringLiteral("the quit question with 아니요 preselected (round %1)").arg(round), [] {
                 auto* b = qobject_cast<QPushButton*>(QApplication::focusWidget());
@@ -136,8 +136,6 @@ TEST_F(PayOnDesktop, ClosingTheAccountEditorWithANameTypedAsksOnce)
 {
     main = ShowMainWindowWith(kw::pay::install);
     ASSERT_NE(main, nullptr);
-    // The register runs modally: opened from the script's own loop.
-    QTimer::singleShot(0, main, [this] { main->runItem(QStringLiteral("mnuBasic_Gejung")); });
     const auto registerActive = [] {
         auto* reg = DesktopScript::activeModal<frmGejung>();
         return reg && reg->isAncestorOf(QApplication::focusWidget());
@@ -149,8 +147,12 @@ TEST_F(PayOnDesktop, ClosingTheAccountEditorWithANameTypedAsksOnce)
         };
     };
     const auto asked = [] { return DesktopScript::boxSays(QStringLiteral("창을 닫으시겠습니까?")); };
+    // The register is opened as from the menu: once the main window has the keyboard (shown before
+    // that, it may never get it). It runs modally: opened from the script's own loop.
     DesktopScript clerk;
-    clerk.waitFor(QStringLiteral("the register active"), registerActive)
+    clerk.waitFor(QStringLiteral("the main window with the keyboard"), [this] { return DesktopScript::hasTheKeyboard(main); })
+        .then([this] { QTimer::singleShot(0, main, [this] { main->runItem(QStringLiteral("mnuBasic_Gejung")); }); })
+        .waitFor(QStringLiteral("the register active"), registerActive)
         .keys({QStringLiteral("F2")})
         .waitFor(QStringLiteral("the editor of a new account, the caret in the name"), nameHolds(QString()))
         .type(QStringLiteral("bonus"))

@@ -295,9 +295,13 @@ TEST(StaffOnDesktop, ARefusedClassNameComesBackAndTheNextMemoKeepsItOut)
         auto* reg = qobject_cast<kw::staff::frmGubun*>(QApplication::activeModalWidget());
         return reg && reg->spList->cellText(1, 1) == QStringLiteral("Regular");
     };
-    QTimer::singleShot(0, main, [main] { main->runItem(QStringLiteral("mnuBasic_Gubun")); });
+    // The register is opened as from the menu: once the main window has the keyboard. Shown before
+    // that, the window manager may hand the keyboard to the main window after the register, and the
+    // register's own request for it then goes unanswered. It runs modally: opened from the script's loop.
     DesktopScript clerk;
-    clerk.waitFor(QStringLiteral("the register on the first name"), [&] { return typingAt(1, 1); })
+    clerk.waitFor(QStringLiteral("the main window with the keyboard"), [main] { return DesktopScript::hasTheKeyboard(main); })
+        .then([main] { QTimer::singleShot(0, main, [main] { main->runItem(QStringLiteral("mnuBasic_Gubun")); }); })
+        .waitFor(QStringLiteral("the register on the first name"), [&] { return typingAt(1, 1); })
         .keys({QStringLiteral("BackSpace"), QStringLiteral("Return")})
         .waitFor(QStringLiteral("the box on the empty name"), [] { return DesktopScript::boxSays(QStringLiteral("사원구분을 입력하지 않았습니다.")); })
         .keys({QStringLiteral("Return")})
@@ -362,7 +366,7 @@ TEST(StaffOnDesktop, F2InADroppedListSaves)
         })
         .waitFor(QStringLiteral("the name box with the keys"), [] {
             auto* editor = editorOnTop();
-            return editor && QApplication::activeWindow() == editor && editor->htField[2]->txtBox->hasFocus();
+            return editor && DesktopScript::hasTheKeyboard(editor) && editor->htField[2]->txtBox->hasFocus();
         })
         .type(QStringLiteral("Lee"))
         .waitFor(QStringLiteral("the name typed"), [] {
