@@ -249,16 +249,12 @@ double PayRecord::CalcNationalPension()
     bool hasB1 = false;
     if (m_options.pensionFollowsPay) {
         b1 = V(2) + V(3) + V(4) + V(5) - (m_OneCompany ? V(3) : 0);
-        b0 = ClampPensionBase(b1 - tag5, payMonth());
         hasB1 = true;
-        pnlName[pnlPensionBase] = kw::text::FormatNumber(b0, QStringLiteral("###,##0"));
-    } else {
-        // The stored base may be the pay itself (the staff editor takes the monthly pay): above the
-        // upper bound of the pay month the premium is computed on the bound. A base no amount holds
-        // (an Infinity left by another program) is no pay above the bound: the premium computed on
-        // it holds no amount either and the save refuses it by name.
-        b0 = kw::text::IsHeldNumber(m_PensionBase) ? std::min(m_PensionBase, PensionBoundsOf(payMonth()).upper) : m_PensionBase;
     }
+    // A stored base no amount holds (an Infinity left by another program) is no pay above the
+    // bound: the premium computed on it holds no amount either and the save refuses it by name.
+    b0 = NationalPensionBase(m_options.pensionFollowsPay, b1 - tag5, m_PensionBase, payMonth());
+    if (hasB1) pnlName[pnlPensionBase] = kw::text::FormatNumber(b0, QStringLiteral("###,##0"));
     const double p0 = RD(RoundDown(b0, -3) * m_RatePension);
     if (hasB1 && b1 != 0) {
         // The premium the type-4 allowances would add is paid out with the pay (field 9), once.
@@ -274,7 +270,8 @@ double PayRecord::CalcNationalPension()
 
 double PayRecord::CalcIncomeTax(double base, double ratePercent)
 {
-    if (ratePercent > 0) {
+    double flat = 0;
+    if (FlatRateIncomeTax(base, ratePercent, &flat)) {
         if (!m_TaxNoticeShown
             && kw::settings::GetSetting(g_sAppTitle, QStringLiteral("Config"), kTaxNoticeKey) != QStringLiteral("1")) {
             const QString text = QStringLiteral("설정하신 소득세율(") + PlainNumber(ratePercent)
@@ -285,7 +282,7 @@ double PayRecord::CalcIncomeTax(double base, double ratePercent)
                 kw::settings::SaveSetting(g_sAppTitle, QStringLiteral("Config"), kTaxNoticeKey, QStringLiteral("1"));
             m_TaxNoticeShown = true;
         }
-        return RD(base * ratePercent / 100);
+        return flat;
     }
     return LookupTableIncomeTax(base, IncomeTaxFamilyCount(m_Wife, m_Family, m_Children));
 }

@@ -82,6 +82,20 @@ double ClampPensionBase(double amount, const QString& payMonth)
     return amount;
 }
 
+double NationalPensionBase(bool followsPay, double pensionPay, double storedBase, const QString& payMonth)
+{
+    if (followsPay) return ClampPensionBase(pensionPay, payMonth);
+    if (!kw::text::IsHeldNumber(storedBase)) return storedBase;
+    return std::min(storedBase, PensionBoundsOf(payMonth).upper);
+}
+
+bool FlatRateIncomeTax(double base, double ratePercent, double* tax)
+{
+    if (!(ratePercent > 0)) return false;
+    *tax = RoundDown(base * ratePercent / 100, -1);
+    return true;
+}
+
 double IncomeTaxBracketExtra(double base)
 {
     if (!(base > PayLimits::kTaxTableTop)) return 0;

@@ -53,6 +53,15 @@ PensionBounds PensionBoundsOf(const QString& payMonth);
 // The national-pension base kept inside the range of the pay month; both bounds pass unchanged.
 double ClampPensionBase(double amount, const QString& payMonth);
 
+// The base the national pension is taken on in a pay month, the one rule of the pay entry window
+// and of the lists that recompute a month. With 급여변경국민연금반영 on (followsPay) it is the
+// month's pay without the allowances of tax type 4 (pensionPay), kept inside the month's range.
+// With it off it is the standard monthly income stored for the employee (storedBase): the staff
+// editor may store the monthly pay itself there, so a base above the month's upper bound is cut to
+// it; a stored base no amount holds passes unchanged (the premium on it holds none either, and a
+// save refuses it by name).
+double NationalPensionBase(bool followsPay, double pensionPay, double storedBase, const QString& payMonth);
+
 // The amount a monthly taxable pay above the table's top adds to the top row's tax; 0 up to the top.
 double IncomeTaxBracketExtra(double base);
 
@@ -73,6 +82,12 @@ QString IncomeTaxTableSql(double base);
 // when the tax-table database is not open or can't answer, and, with the clerk's words naming the
 // pay and the file, when the table has no row for the pay (emptied, or cut short below its top).
 double LookupTableIncomeTax(double base, int familyCount);
+
+// Income tax at the income-tax account's own rate: with a rate above 0 (percent) the tax is that
+// share of the taxable pay, cut to 10 won, and *tax holds it; a rate of 0 or below returns false
+// and the tax comes from the simplified table. The pay entry window and the bonus recompute of the
+// pay detail both take it from here.
+bool FlatRateIncomeTax(double base, double ratePercent, double* tax);
 
 // What the pay calculation does with a statutory deduction line of an employee's month.
 enum class LineCharge {

@@ -10,15 +10,22 @@ namespace kw::reports {
 namespace {
 
 // The pay records of a span of months with their employee and department; the first and the last
-// month are bound. The sum of a record's type-3 allowances takes the lines the pay entry window
-// reads for the record (its employee's lines of the record, of an account that exists).
+// month are bound. The sums of a record's type-3 and type-4 allowances take the lines the pay entry
+// window reads for the record (its employee's lines of the record, of an account that exists); the
+// pension base is the one the window takes for the employee, his grade's while he has none stored.
 const QString kDetailHead = QStringLiteral(R"(
     SELECT s.code, s.hname, b.bname, p.code, p.sdate, p.basicost,
            p.sacost, p.bocost, p.sucost, p.tocost, p.freecost, p.bagocost, p.sugocost, p.gocost, comcost, p.recost, p.bigo,
            p.sa_bigo, s.goyong, s.poptax,
            (SELECT TOTAL(l.gcost) FROM gejunglist AS l, gejung AS u
              WHERE u.code = l.gcode AND l.scode = p.scode AND l.paycode = p.code
-               AND l.isection = 0 AND l.freetax = 3)
+               AND l.isection = 0 AND l.freetax = 3),
+           (SELECT TOTAL(l.gcost) FROM gejunglist AS l, gejung AS u
+             WHERE u.code = l.gcode AND l.scode = p.scode AND l.paycode = p.code
+               AND l.isection = 0 AND l.freetax = 4),
+           CASE WHEN s.gugnum = 0 AND s.gugmin <> 0
+                THEN COALESCE((SELECT t.avgcost FROM taxlist AS t WHERE t.code = s.gugmin), 0)
+                ELSE s.gugnum END
     FROM staff AS s, bstation AS b, gubun AS g, paylist AS p
     WHERE s.code <> 1
       AND s.hidden <> 1
@@ -67,6 +74,8 @@ bool LoadPayDetailRecords(const BoundSql& query, QVector<PaylistRecord>& out)
         r.goyong = int(FieldNumber(*rs, 18));
         r.poptax = int(FieldNumber(*rs, 19));
         r.partTaxed = FieldNumber(*rs, 20);
+        r.noPension = FieldNumber(*rs, 21);
+        r.pensionBase = FieldNumber(*rs, 22);
         out.push_back(r);
     }
     CloseRecordset(rs);
@@ -134,9 +143,14 @@ PayDetailRow ComputePayDetailRow(const PaylistRecord& r, const QVector<Statutory
 
     const bool recompute = o.recomputeBonus && o.special && get(8) != 0;
     // The pay entry window's bases with the bonus in them: the insurances on the gross pay less the
-    // non-taxable allowances, the income tax on that with the type-3 allowances put back.
+    // non-taxable allowances, the income tax on that with the type-3 allowances put back, the
+    // national pension on the stored standard income or, while it follows the pay, on the pay
+    // without the type-4 allowances.
     const double base = r.tocost - r.freecost;
     const double taxable = kw::pay::IncomeTaxablePay(r.tocost, r.freecost, r.partTaxed);
+    const auto pensionBase = [&] {
+        return kw::pay::NationalPensionBase(o.pensionFollowsPay, base - r.noPension, r.pensionBase, r.sdate);
+    };
     // A line is recomputed only where the pay entry window charges it to this employee; a line it
     // keeps shows as stored (the 0 of an employee without that insurance, or a typed amount), and
     // the income tax of an employee not subject to it shows 0, as the window sets it. With
@@ -166,7 +180,7 @@ PayDetailRow ComputePayDetailRow(const PaylistRecord& r, const QVector<Statutory
             const double rate = l.listper / 100.0;
             switch (col) {
             case 11: {
-                double v = RoundDown(kw::pay::ClampPensionBase(base, r.sdate), -3) * rate;
+                double v = RoundDown(pensionBase(), -3) * rate;
                 switch (o.payUnit) {
                 case 1: v = RoundUp(v, -1); break;
                 case 2: v = RoundDown(v, -1); break;
@@ -179,7 +193,15 @@ PayDetailRow ComputePayDetailRow(const PaylistRecord& r, const QVector<Statutory
             case 12:
             case 13: amount = RoundDown(base * rate, -1); break;
             case 16: amount = RoundDown(get(12) * rate, -1); break;
-            case 14: amount = incomeTax ? incomeTax(taxable, r.staffCode) : l.gcost; break;
+            case 14: {
+                // The income-tax account's own rate, as the record keeps it, before the table.
+                double flat = 0;
+                if (kw::pay::FlatRateIncomeTax(taxable, l.listper, &flat))
+                    amount = flat;
+                else
+                    amount = incomeTax ? incomeTax(taxable, r.staffCode) : l.gcost;
+                break;
+            }
             case 15: amount = RoundDown(get(14) * 0.1, -1); break;
             default: break;
             }

@@ -62,6 +62,8 @@ struct PayDetailOptions {
     bool incomeTaxAuto = true;
     // 공제수동입력 (the pay entry window's per-user setting): the typed statutory amounts stand.
     bool manualDeductions = false;
+    // 급여변경국민연금반영: the pension base follows the month's pay instead of the stored one.
+    bool pensionFollowsPay = false;
 };
 
 // One data row: columns 1..3 texts, 4..19 amounts (empty where nothing is written), 20 memo,

@@ -57,6 +57,10 @@ struct PaylistRecord {
     // The record's allowances of tax type 3 ("갑근세,고용보험만 적용"): held in freecost, taxed for
     // income tax all the same. Read by the detail view and the ledger only.
     double partTaxed = 0;
+    // The record's allowances of tax type 4 ("국민연금 제외"), which the pension base that follows
+    // the pay leaves out, and the employee's standard monthly income for the national pension
+    // (staff.gugnum, or his grade's while none is stored). Read by the detail view and the ledger only.
+    double noPension = 0, pensionBase = 0;
 };
 
 // The pay columns the record queries select in this order, p.code, p.sdate, p.basicost, p.sacost,

@@ -12,6 +12,7 @@
 #include "reports/PayTotals.h"
 #include "reports/modPaylist.h"
 #include <gtest/gtest.h>
+#include <tuple>
 
 using namespace kw::reports;
 
@@ -152,6 +153,7 @@ TEST(PayDetail, BonusRecompute)
     o.special = true;
     o.recomputeBonus = true;
     o.insuranceAuto = true;
+    o.pensionFollowsPay = true;
     o.payUnit = 2;
     IncomeTaxFn tax = [](double amount, long) { return amount == 3100000 ? 100000.0 : -1.0; };
     const PayDetailRow row = ComputePayDetailRow(kimMarch, lines.value(kimMarch.payCode), o, tax);
@@ -228,6 +230,7 @@ TEST(PayDetail, BonusRecomputeWorksOutOnlyTheLinesThePayWindowCharges)
         o.special = true;
         o.recomputeBonus = true;
         o.payUnit = 2;
+        o.pensionFollowsPay = true;
         o.insuranceAuto = c.insuranceAuto;
         o.incomeTaxAuto = c.incomeTaxAuto;
         o.manualDeductions = c.manual;
@@ -248,21 +251,27 @@ TEST(PayDetail, BonusRecomputeWorksOutOnlyTheLinesThePayWindowCharges)
 // bonus in its bases: each month is saved through the window's own model for the one company (the
 // bonus left out), then the recompute's six statutory lines and deductions total are set against
 // what the model computes when it takes the saved month up again without the one company's switch,
-// under the same options and 공제수동입력 (the pension following the pay, as the recompute takes
-// it). Typed amounts stand, and an allowance of tax type 3 is in the income tax's pay.
+// under the same options and 공제수동입력. Typed amounts stand, an allowance of tax type 3 is in the
+// income tax's pay, one of type 4 is out of the pension base that follows the pay, the pension is
+// taken on the stored standard income while it does not follow the pay, and an income-tax account
+// with a rate of its own takes that rate of the pay instead of the table.
 TEST(PayDetail, BonusRecomputeWorksOutWhatThePayWindowWorksOut)
 {
     TestEnv env(true);
     g_lAmountDecimals = 2;
     g_lPayUnit = 2;
-    g_bPensionOnPayChange = true;
     const QString oneCompany = QStringLiteral("000-00-00000");
     const long research = PaySeed::account(QStringLiteral("연구활동비"), 0, 3);
+    const long meals = PaySeed::account(QStringLiteral("식대보조"), 0, 4);
     struct Case {
         const char* what;
         bool insuranceAuto, incomeTaxAuto, manual;
         int goyong, poptax;
         double type3;   // the allowance of tax type 3, 0 for none
+        double type4 = 0;             // the allowance of tax type 4, 0 for none
+        bool followsPay = true;       // 급여변경국민연금반영
+        double gugnum = 0;            // the stored standard monthly income
+        double taxRate = 0;           // the income-tax account's rate, percent
     };
     const Case cases[] = {
         {"computed", true, true, false, 7, 1, 0},
@@ -272,6 +281,13 @@ TEST(PayDetail, BonusRecomputeWorksOutWhatThePayWindowWorksOut)
         {"typed, type-3 allowance", true, true, true, 3, 1, 300'000},
         {"typed, not subject to income tax", true, true, true, 7, 0, 0},
         {"typed, nothing computed", false, false, true, 7, 1, 0},
+        {"pension on the stored standard income", true, true, false, 7, 1, 0, 0, false, 1'870'000},
+        {"stored standard income above the upper bound", true, true, false, 1, 1, 0, 0, false, 9'000'000},
+        {"type-4 allowance", true, true, false, 7, 1, 0, 250'000},
+        {"type-4 allowance, pension on the stored income", true, true, false, 7, 1, 0, 250'000, false, 1'870'000},
+        {"flat income-tax rate", true, true, false, 7, 1, 0, 0, true, 0, 3.3},
+        {"flat income-tax rate, type-3 allowance", false, true, false, 0, 1, 300'000, 0, true, 0, 3.3},
+        {"flat income-tax rate, typed", true, true, true, 7, 1, 0, 0, true, 0, 3.3},
     };
     using kw::pay::PayRecord;
     int n = 0;
@@ -279,8 +295,10 @@ TEST(PayDetail, BonusRecomputeWorksOutWhatThePayWindowWorksOut)
         SCOPED_TRACE(c.what);
         g_iInsuranceAuto = c.insuranceAuto ? 1 : 0;
         g_bIncomeTaxAuto = c.incomeTaxAuto;
+        g_bPensionOnPayChange = c.followsPay;
+        ASSERT_GE(ExecuteBoundSQL(QStringLiteral("UPDATE gejung SET ipercent = ? WHERE slist = '소득세'"), {c.taxRate}), 1);
         const long staff = Seed::employee({.name = QStringLiteral("직원%1").arg(++n), .basicmon = 2'400'000.40,
-                                           .goyong = c.goyong, .poptax = c.poptax});
+                                           .gugnum = c.gugnum, .goyong = c.goyong, .poptax = c.poptax});
         const auto open = [&](PayRecord& r) {
             r.year = QStringLiteral("2025");
             r.month = QStringLiteral("02");
@@ -295,13 +313,15 @@ TEST(PayDetail, BonusRecomputeWorksOutWhatThePayWindowWorksOut)
         saved.SetDefaultWorkdayAndPayDate(saved.year, saved.month, true);
         saved.setField(3, 600'000.40);
         saved.CalcPayFields(3);
-        if (c.type3 != 0) {
+        for (const auto& [name, account, taxType, amount] :
+             {std::tuple{QStringLiteral("연구활동비"), research, 3, c.type3}, std::tuple{QStringLiteral("식대보조"), meals, 4, c.type4}}) {
+            if (amount == 0) continue;
             kw::pay::PayLine& l = saved.line(PayRecord::Allowances, saved.rowCount(PayRecord::Allowances));
             l = kw::pay::PayLine{};
-            l.name = QStringLiteral("연구활동비");
-            l.accountCode = research;
-            l.taxType = 3;
-            l.amount = c.type3;
+            l.name = name;
+            l.accountCode = account;
+            l.taxType = taxType;
+            l.amount = amount;
             saved.AddEmptyGridRow(PayRecord::Allowances);
             saved.SumGridToFields(PayRecord::Allowances);
             saved.CalcPayFields(2);
@@ -324,6 +344,7 @@ TEST(PayDetail, BonusRecomputeWorksOutWhatThePayWindowWorksOut)
         ASSERT_TRUE(LoadPayDetailRecords(BuildPayDetailSql(f), records));
         ASSERT_EQ(records.size(), 1);
         EXPECT_EQ(records[0].partTaxed, c.type3);
+        EXPECT_EQ(records[0].noPension, c.type4);
         PayDetailOptions o;
         o.special = true;
         o.recomputeBonus = true;
@@ -332,6 +353,7 @@ TEST(PayDetail, BonusRecomputeWorksOutWhatThePayWindowWorksOut)
         o.insuranceAuto = c.insuranceAuto;
         o.incomeTaxAuto = c.incomeTaxAuto;
         o.manualDeductions = c.manual;
+        o.pensionFollowsPay = c.followsPay;
         const PayDetailRow shown = ComputePayDetailRow(records[0], LoadStatutoryLines(records).value(records[0].payCode), o,
                                                        [](double amount, long code) { return RecalcBonusIncomeTax(amount, code); });
 

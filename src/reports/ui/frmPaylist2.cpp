@@ -169,6 +169,7 @@ void frmPaylist2::RefreshPayDetail()
     const kw::pay::PayOptions payOptions = kw::pay::PayOptions::current();
     o.insuranceAuto = payOptions.insuranceAuto;
     o.incomeTaxAuto = payOptions.incomeTaxAuto;
+    o.pensionFollowsPay = payOptions.pensionFollowsPay;
     o.manualDeductions = kw::pay::ManualDeductionsSetting();
 
     QVector<PaylistRecord> records;
