@@ -1,6 +1,9 @@
 #include "controls/ControlSupport.h"
 #include "platform/ui/MsgBox.h"
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
+#include <QEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QPalette>
@@ -161,6 +164,55 @@ void passKeyToWindow(QWidget* control, const QKeyEvent* e)
     }
     QKeyEvent copy(QEvent::KeyPress, e->key(), e->modifiers(), e->text());
     QApplication::sendEvent(control, &copy);
+}
+
+void takeHighlightedRow(QComboBox* list)
+{
+    const QModelIndex current = list->view()->currentIndex();
+    if (!current.isValid() || current.row() == list->currentIndex()) return;
+    list->setCurrentIndex(current.row());
+    emit list->activated(current.row());
+    emit list->textActivated(list->currentText());
+}
+
+bool passWindowKeyFromOpenList(QComboBox* list, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride) return false;
+    auto* e = static_cast<QKeyEvent*>(event);
+    const int key = e->key();
+    if (key < Qt::Key_F1 || key > Qt::Key_F35 || key == Qt::Key_F4 || !list->view()->isVisible()) return false;
+    // A shortcut of the window (F5 of a window that searches) would act at once, over the open list
+    // and on the row shown before: the list claims the key, which comes back as a key press.
+    if (event->type() == QEvent::ShortcutOverride) {
+        event->accept();
+        return true;
+    }
+    takeHighlightedRow(list);
+    list->hidePopup();
+    passKeyToWindow(list, e);
+    return true;
+}
+
+namespace {
+// Watches the open list of one plain combo box for the window's function keys.
+class OpenListWindowKeys : public QObject {
+public:
+    explicit OpenListWindowKeys(QComboBox* list) : QObject(list), m_list(list) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_list->view() && passWindowKeyFromOpenList(m_list, event)) return true;
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QComboBox* m_list;
+};
+} // namespace
+
+void passWindowKeysFromOpenList(QComboBox* list)
+{
+    list->view()->installEventFilter(new OpenListWindowKeys(list));
 }
 
 namespace {

@@ -7,6 +7,8 @@
 #include <QString>
 #include <initializer_list>
 
+class QComboBox;
+class QEvent;
 class QFocusEvent;
 class QKeyEvent;
 class QWidget;
@@ -60,6 +62,22 @@ void sendTabKey(bool forward = true);
 // and passes it on to the window's own key handling. An open popup keeps every key, and the
 // window's shortcuts don't reach past it.
 void passKeyToWindow(QWidget* control, const QKeyEvent* e);
+
+// The row highlighted in a combo box's open list becomes the selected row, as a pick with the mouse
+// makes it: the selection change follows, and a row other than the one shown is the clerk's pick
+// (activated), which a window counts among the entries it asks about before dropping them.
+void takeHighlightedRow(QComboBox* list);
+
+// A window's function key pressed in a combo box's open list (any but F4, which opens and closes the
+// list), as the list's view gets it (shortcut override, then key press): the list takes the
+// highlighted row, as Enter and Tab do, closes, and the window acts on the clerk's choice (F2 saves
+// it, F5 searches by it). True when the event was such a key and is done with; false, with nothing
+// done, for any other event or key or a closed list.
+bool passWindowKeyFromOpenList(QComboBox* list, QEvent* event);
+
+// Has a plain combo box's open list, however it was opened (F4, Alt+Down, a click), hand the
+// window's function keys on as passWindowKeyFromOpenList does, where the open list kept them.
+void passWindowKeysFromOpenList(QComboBox* list);
 
 // The platform's beep for a refused key.
 void beep();

@@ -17,17 +17,6 @@ using namespace kw::controls;
 namespace {
 constexpr int kItemDataRole = Qt::UserRole + 1;
 
-// The row highlighted in the open list becomes the selected row, as a pick with the mouse makes it:
-// Click follows, and a row other than the one shown is the clerk's pick (activated), which a window
-// counts among the entries it asks about before dropping them.
-void takeHighlightedRow(QComboBox* list)
-{
-    const QModelIndex current = list->view()->currentIndex();
-    if (!current.isValid() || current.row() == list->currentIndex()) return;
-    list->setCurrentIndex(current.row());
-    emit list->activated(current.row());
-    emit list->textActivated(list->currentText());
-}
 } // namespace
 
 HCComboList::HCComboList(HCCombo* owner) : QComboBox(owner), m_owner(owner)
@@ -39,6 +28,10 @@ HCComboList::HCComboList(HCCombo* owner) : QComboBox(owner), m_owner(owner)
 
 bool HCComboList::eventFilter(QObject* watched, QEvent* event)
 {
+    // A function key other than F4 (which opens and closes the list) is the window's, also while
+    // the list is dropped down as it is on arrival: the list takes the highlighted row, as Enter
+    // and Tab do, closes, and the window acts on the clerk's choice (F2 saves it).
+    if (watched == view() && passWindowKeyFromOpenList(this, event)) return true;
     // Tab and Shift+Tab in the open list take the highlighted row, close the list and move on, as
     // they do from the closed list; the open list does not keep the focus to itself. Enter does the
     // same when Enter moves on (AutoTab), so an Enter walk does not stop at a list that dropped down.
@@ -53,15 +46,6 @@ bool HCComboList::eventFilter(QObject* watched, QEvent* event)
     }
     if (watched == view() && event->type() == QEvent::KeyPress && view()->isVisible()) {
         const int key = static_cast<QKeyEvent*>(event)->key();
-        // A function key other than F4 (which opens and closes the list) is the window's, also
-        // while the list is dropped down as it is on arrival: the list takes the highlighted row,
-        // as Enter and Tab do, closes, and the window acts on the clerk's choice (F2 saves it).
-        if (key >= Qt::Key_F1 && key <= Qt::Key_F35 && key != Qt::Key_F4) {
-            takeHighlightedRow(this);
-            hidePopup();
-            passKeyToWindow(this, static_cast<QKeyEvent*>(event));
-            return true;
-        }
         const bool enter = (key == Qt::Key_Return || key == Qt::Key_Enter) && m_owner->m_autoTab;
         if (key == Qt::Key_Tab || key == Qt::Key_Backtab || enter) {
             takeHighlightedRow(this);

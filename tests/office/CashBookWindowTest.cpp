@@ -35,6 +35,7 @@
 #include "platform/os/Launcher.h"
 #include "platform/workbook/WorkbookReader.h"
 #include <QTest>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
@@ -1342,5 +1343,75 @@ TEST_F(CashBookWindow, EditorsF2SavesFromEveryControl)
         });
         EXPECT_TRUE(kept.isEmpty()) << kept.join(QStringLiteral(", ")).toStdString();
         ed->hide();
+    }
+}
+
+// The section list of the account-title and settlement-type editors opened by F4 or Alt+Down, a row
+// highlighted with the arrow keys, then F2: the new one is stored under the highlighted section, where
+// the open list kept F2 and nothing was saved.
+TEST_F(CashBookWindow, EditorsF2InTheOpenSectionListStoresTheHighlightedSection)
+{
+    struct Case {
+        bool titles;
+        QKeyCombination open;
+        Qt::Key move;
+        const char* table;
+        int section;
+    };
+    const Case cases[] = {
+        {true, QKeyCombination(Qt::Key_F4), Qt::Key_Up, "accounts", 0},                          // 지출 -> 수입
+        {false, QKeyCombination(Qt::AltModifier, Qt::Key_Down), Qt::Key_Down, "stltypes", 3},   // 통장 -> 카드
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        frmCashEditAcnt titles;
+        frmCashEditSTL types;
+        kw::office::CashCodeEditor* ed = c.titles ? static_cast<kw::office::CashCodeEditor*>(&titles) : &types;
+        ed->setMode(1);
+        ed->show();
+        QApplication::setActiveWindow(ed);
+        pump();
+        ed->htField->setFocus();
+        QTest::keyClicks(ed->htField, QStringLiteral("Kept"));
+        ed->cmbGubun->setFocus(Qt::TabFocusReason);
+        pump();
+        QTest::keyClick(ed->cmbGubun, c.open.key(), c.open.keyboardModifiers());
+        pump();
+        ASSERT_TRUE(ed->cmbGubun->view()->isVisible());
+        for (Qt::Key k : {c.move, Qt::Key_F2}) kwtest::pressKey(k);
+        EXPECT_FALSE(ed->cmbGubun->view()->isVisible());
+        EXPECT_EQ(env.boxes().count(), 0);
+        EXPECT_EQ(GetSQLValue(QStringLiteral("SELECT `section` FROM %1 WHERE name = 'Kept'").arg(QLatin1String(c.table))).toString(),
+                  QString::number(c.section));
+    }
+}
+
+// The cash book's 결제구분 filter opened by Alt+Down or a click (F4 is the window's delete key there),
+// 현금 highlighted, then F5: the list shows the cash entries alone, where the open list kept F5 and
+// nothing was listed again.
+TEST_F(CashBookWindow, F5InTheOpenFilterListSearchesByTheHighlightedSection)
+{
+    const long card = Seed::stlType(QStringLiteral("신한카드"), 3);
+    Seed::cashEntry(QStringLiteral("2027-02-03"), QStringLiteral("매출"), 500, 0, 1);
+    Seed::cashEntry(QStringLiteral("2027-02-04"), QStringLiteral("식대"), 0, 70, card);
+    open();
+    for (const bool click : {false, true}) {
+        SCOPED_TRACE(click ? "click" : "Alt+Down");
+        w->DTPicker[0]->setText(QStringLiteral("2027-02-01"));
+        w->DTPicker[1]->setText(QStringLiteral("2027-02-28"));
+        w->cmbStlSec->setCurrentIndex(0);   // 전체
+        w->cmbStlSec->setFocus(Qt::TabFocusReason);
+        pump();
+        if (click) QTest::mouseClick(w->cmbStlSec, Qt::LeftButton);
+        else QTest::keyClick(w->cmbStlSec, Qt::Key_Down, Qt::AltModifier);
+        pump();
+        ASSERT_TRUE(w->cmbStlSec->view()->isVisible());
+        for (Qt::Key k : {Qt::Key_Down, Qt::Key_F5}) kwtest::pressKey(k);
+        EXPECT_FALSE(w->cmbStlSec->view()->isVisible());
+        EXPECT_EQ(w->cmbStlSec->currentText().toStdString(), "현금");
+        QStringList titles;
+        for (int r = 1; r <= g->maxRows(); ++r) titles << cell(C::colAcnt, r);
+        EXPECT_TRUE(titles.contains(QStringLiteral("매출"))) << titles.join(u',').toStdString();
+        EXPECT_FALSE(titles.contains(QStringLiteral("식대"))) << titles.join(u',').toStdString();
     }
 }

@@ -3,12 +3,14 @@
 #include "TestEnv.h"
 #include "WidgetTestUtil.h"
 #include "WindowKeys.h"
+#include "builders/StatementBuilders.h"
 #include "controls/HCCombo.h"
 #include "controls/HCText.h"
 #include "core/db/modMDB_Func.h"
 #include "staff/ui/frmStaff_sub.h"
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -90,15 +92,22 @@ TEST(StaffSaveKeys, F2SavesFromEveryControl)
     EXPECT_EQ(GetRecordCount(QStringLiteral("staff"), QString()), staff);
 }
 
-// A list dropped down as the focus arrives, a row highlighted with the arrow keys, then F2: the save
-// stores the highlighted row, as Enter or Tab would have taken it, where the list closed without it
-// and the row shown on arrival (a blank) was stored. Esc closes the list without its highlighted row.
+// A list dropped down as the focus arrives, or opened by F4 or Alt+Down (the department, position and
+// class lists, which don't drop down on arrival, and a list closed by Esc and opened again), a row
+// highlighted with the arrow keys, then F2: the save stores the highlighted row, as Enter or Tab
+// would have taken it, where the list closed without it and the row shown on arrival (a blank) was
+// stored, or the open department, position or class list kept F2 and nothing was saved. Esc closes
+// the list without its highlighted row.
 TEST(StaffSaveKeys, F2InADroppedListStoresTheHighlightedRow)
 {
     TestEnv env(true);
+    const long sales = StatementSeed::department(QStringLiteral("영업부"));
+    const long manager = StatementSeed::position(QStringLiteral("과장"));
+    ExecuteSQL(QStringLiteral("INSERT INTO gubun (code, gname) VALUES (2, '계약직')"));
+    const QKeyCombination altDown(Qt::AltModifier, Qt::Key_Down);
     struct Case {
         const char* list;
-        QList<Qt::Key> keys;   // pressed where the focus is (in the open list), F2 last
+        QList<QKeyCombination> keys;   // pressed where the focus is once it is in the list, F2 last
         QString stored;
         const char* column;
     };
@@ -108,6 +117,11 @@ TEST(StaffSaveKeys, F2InADroppedListStoresTheHighlightedRow)
         {"cmbBlood", {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_F2}, QStringLiteral("AB형"), "blood"},
         {"cmbMarry", {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Up, Qt::Key_F2}, QStringLiteral("기 혼"), "marry"},
         {"cmbStyle", {Qt::Key_Down, Qt::Key_Down, Qt::Key_Escape, Qt::Key_F2}, QStringLiteral(" "), "style"},
+        {"cmbSex", {Qt::Key_Escape, Qt::Key_F4, Qt::Key_Down, Qt::Key_Down, Qt::Key_F2}, QStringLiteral("여"), "sex"},
+        {"cmbStation", {Qt::Key_F4, Qt::Key_Down, Qt::Key_F2}, QString::number(sales), "f_station"},
+        {"cmbPromotion", {altDown, Qt::Key_Down, Qt::Key_F2}, QString::number(manager), "f_promotion"},
+        {"cmbGubun", {Qt::Key_F4, Qt::Key_Down, Qt::Key_F2}, QStringLiteral("2"), "f_gubun"},
+        {"cmbGubun", {altDown, Qt::Key_Down, Qt::Key_Escape, Qt::Key_F2}, QStringLiteral("1"), "f_gubun"},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -121,14 +135,17 @@ TEST(StaffSaveKeys, F2InADroppedListStoresTheHighlightedRow)
         ed.htField[2]->SetFocus();
         pump();
         type(name);
-        auto* list = ed.findChild<HCCombo*>(QString::fromLatin1(c.list));
+        // The lists with a code column drop down as the focus arrives; the plain ones stay closed.
+        auto* hc = ed.findChild<HCCombo*>(QString::fromLatin1(c.list));
+        QComboBox* list = hc ? hc->cmbMain : ed.findChild<QComboBox*>(QString::fromLatin1(c.list));
         ASSERT_NE(list, nullptr);
-        list->SetFocus();
+        list->setFocus(Qt::OtherFocusReason);
         pump();
-        ASSERT_TRUE(list->cmbMain->view()->isVisible());
-        for (Qt::Key k : c.keys) kwtest::pressKey(k);
+        ASSERT_EQ(list->view()->isVisible(), hc != nullptr);
+        for (QKeyCombination k : c.keys) kwtest::pressKey(k.key(), k.keyboardModifiers());
+        EXPECT_FALSE(list->view()->isVisible());
         EXPECT_EQ(env.boxes().count(), 0);
-        ASSERT_EQ(GetRecordCount(QStringLiteral("staff"), QStringLiteral("hname = '%1'").arg(name)), 1);
+        EXPECT_EQ(GetRecordCount(QStringLiteral("staff"), QStringLiteral("hname = '%1'").arg(name)), 1);
         EXPECT_EQ(value(QStringLiteral("SELECT %1 FROM staff WHERE hname = '%2'").arg(QString::fromLatin1(c.column), name)).toStdString(),
                   c.stored.toStdString());
     }

@@ -10,6 +10,7 @@
 #include "office/ui/OfficeUi.h"
 #include "platform/spread/SpreadKeys.h"
 #include "platform/spread/fpSpread.h"
+#include "controls/ControlSupport.h"
 #include "controls/PendingInput.h"
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -145,6 +146,7 @@ CashCodeEditor::CashCodeEditor(QWidget* parent, const Texts& texts) : QDialog(pa
     cmbGubun->addItems(texts.sections);
     cmbGubun->setFixedWidth(twipsToPx(1140));
     cmbGubun->installEventFilter(this);
+    kw::controls::passWindowKeysFromOpenList(cmbGubun);   // F2 in the open list saves its highlighted row
     htField = new QLineEdit(this);
     htField->setObjectName(QStringLiteral("htField"));
     htField->setMaxLength(50);

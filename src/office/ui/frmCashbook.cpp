@@ -10,6 +10,7 @@
 #include "core/ui/modMsgBox.h"
 #include "core/ui/modSystem.h"
 #include "core/ui/modmain.h"
+#include "controls/ControlSupport.h"
 #include "controls/HCDate.h"
 #include "controls/PendingInput.h"
 #include "grid/GridSum.h"
@@ -112,6 +113,8 @@ frmCashbook::frmCashbook(QWidget* parent) : QWidget(parent)
     cmbStlDtl = new QComboBox(filter);
     cmbStlDtl->setObjectName(QStringLiteral("cmbStlDtl"));
     cmbStlDtl->setFixedWidth(twipsToPx(2500));
+    // F5 and the other keys of the window in an open filter list search by its highlighted row.
+    for (QComboBox* c : {cmbStlSec, cmbStlDtl}) kw::controls::passWindowKeysFromOpenList(c);
     auto* fl = new QHBoxLayout(filter);
     fl->setContentsMargins(4, 2, 4, 2);
     fl->addWidget(lblFilter);

@@ -1,4 +1,5 @@
 #include "staff/ui/frmStaff_sub.h"
+#include "controls/ControlSupport.h"
 #include "controls/HCCombo.h"
 #include "controls/HCDate.h"
 #include "controls/HCText.h"
@@ -236,6 +237,9 @@ void frmStaff_sub::buildUi()
     cmbGubun = combo("cmbGubun");
     cmbStation = combo("cmbStation");
     cmbPromotion = combo("cmbPromotion");
+    // F2 (and F11, F12) in one of these lists opened by F4, Alt+Down or a click saves the row the
+    // clerk highlighted there, as in the lists that drop down on arrival.
+    for (QComboBox* c : {cmbGubun, cmbStation, cmbPromotion}) kw::controls::passWindowKeysFromOpenList(c);
     for (int i : {0, 1, 2, 4}) {
         btnCharge[i] = Button(QStringLiteral("btnCharge_%1").arg(i), i == 4 ? QStringLiteral("검색") : QStringLiteral("..."),
                               this);
