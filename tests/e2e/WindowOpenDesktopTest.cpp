@@ -1,10 +1,12 @@
 // Windows opening over the main window on a desktop with a window manager, at 1,024 x 768 and at
 // 1,600 x 1,000 (the same tests, KW_DESKTOP_SCREEN): a list comes back at the size its layout file
 // holds, also the staff list the start opens while the window manager is still maximising the main
-// window; a list that shows more columns than it did widens to them; and the keys a clerk types
-// right after the key that opens a window all land in that window's first field, in order.
+// window; a list that shows more columns than it did widens to them; the pay window shows every
+// column and figure of its line grids; and the keys a clerk types right after the key that opens a
+// window all land in that window's first field, in order.
 // KW_SHOT_DIR names a folder that gets a picture of the screen for each list.
 #include "DesktopScript.h"
+#include "GridFigures.h"
 #include "MenuWindows.h"
 #include "builders/PayListBuilders.h"
 #include "controls/HCText.h"
@@ -28,6 +30,7 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QScreen>
 #include <QTableView>
 #include <QTest>
@@ -206,6 +209,51 @@ TEST_F(WindowOpen, AListWidensToColumnsItGains)
     ASSERT_NE(staff, nullptr);
     shot(QStringLiteral("frmStaff_one_company"));
     expectWhole(staff);
+}
+
+// 급여계산 on a month of the largest amounts at 금액소수점수 2 with more deduction lines than the grid
+// shows at once: the allowance and deduction grids show every column beside their scroll bars (the
+// rate too) and every figure whole.
+TEST_F(WindowOpen, ThePayWindowShowsEveryColumnAndFigureOfItsLines)
+{
+    env->setToday(QDate(2024, 3, 5));
+    // The stored amounts as they are: nothing computed again.
+    g_iInsuranceAuto = 0;
+    g_bIncomeTaxAuto = false;
+    PaySeed::Pay p;
+    p.staffCode = PaySeed::staff(QStringLiteral("김철수"));
+    p.sdate = QStringLiteral("2024-03");
+    p.basicost = 100'000'000'000.0;
+    p.lines << PaySeed::Line{PaySeed::account(QStringLiteral("직책수당"), 0), 99'999'999'999.99, 0}
+            << PaySeed::Line{PaySeed::account(QStringLiteral("가족수당"), 0), 1'234'567'890.45, 0};
+    const std::pair<long, double> statutory[] = {{2, 4.5}, {3, 3.595}, {7, 13.14}, {4, 0.9}, {5, 0}, {6, 0}};
+    for (const auto& [code, rate] : statutory) p.lines << PaySeed::Line{code, 55'555'555'555.55, 1, 0, rate};
+    for (int i = 1; i <= 12; ++i)
+        p.lines << PaySeed::Line{PaySeed::account(QStringLiteral("공제%1").arg(i), 1), -100'000'000'000.0 + i, 1};
+    PaySeed::pay(p);
+    startSmall();
+    settled("frmStaff");
+    g_lAmountDecimals = 2;
+    main->runItem(QStringLiteral("mnuPays_Count"));
+    QPointer<frmPay> pay;
+    ASSERT_TRUE(QTest::qWaitFor([&pay] {
+        pay = kw::ui::FindForm<frmPay>();
+        return pay && pay->isVisible() && pay->spList[1]->maxRows() >= 18;
+    }, DesktopScript::kHangGuardMs));
+    QTest::qWait(300);
+    shot(QStringLiteral("frmPay_large"));
+    EXPECT_TRUE(pay->spList[1]->view()->verticalScrollBar()->isVisible());
+    ASSERT_EQ(pay->spList[1]->displayText(2, 1).toStdString(), "55,555,555,555.55");
+    for (int g = 0; g < 2; ++g) {
+        SCOPED_TRACE(g);
+        const QStringList faults = kwtest::gridFigureFaults(pay->spList[g], g == 0 ? QVector<int>{2} : QVector<int>{2, 6});
+        EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+    }
+    delete pay.data();   // not the clerk's close: no question
+    kwtest::pump();
+    g_lAmountDecimals = 0;
+    g_iInsuranceAuto = 0;
+    g_bIncomeTaxAuto = true;
 }
 
 // Keys typed at 40 ms a key right after the keys that open a window land in its first field, all of

@@ -281,9 +281,9 @@ TEST(GridPrintEngine, PagesFollowBreaksHiddenRowsRangesAndScaling)
     EXPECT_NE(wide.pages().last().cols, wide.pages()[0].cols);
 }
 
-// A number too wide for its printed column is marked with "#", never printed cut to its last
-// digits (",595,131,210" would read as another amount); one that fits prints whole.
-TEST(GridPrintEngine, ANumberTooWideForItsColumnIsMarkedNotCut)
+// A number too wide for the width set on its column prints whole: never cut to its last digits
+// (",595,131,210" would read as another amount), never marked with "#" in its place.
+TEST(GridPrintEngine, ANumberTooWideForItsColumnWidthPrintsWhole)
 {
     TestEnv env;
     TestPrinters printers;
@@ -295,7 +295,7 @@ TEST(GridPrintEngine, ANumberTooWideForItsColumnIsMarkedNotCut)
     g.setText(3, 1, 3'595'131'210.0);   // 기본급, 13 characters
     ASSERT_TRUE(kw::print::printSheet(g, QString()));
     const QString text = pdfText(pdf.last(), 1);
-    EXPECT_EQ(text.count(QStringLiteral("3,595,131,210")), 1) << text.toStdString();
-    EXPECT_EQ(text.count(QStringLiteral("595,131,210")), 1);   // no cut one beside the whole
-    EXPECT_TRUE(text.contains(QStringLiteral("###"))) << text.toStdString();
+    EXPECT_EQ(text.count(QStringLiteral("3,595,131,210")), 2) << text.toStdString();
+    EXPECT_EQ(text.count(QStringLiteral("595,131,210")), 2);   // no cut one beside the whole
+    EXPECT_FALSE(text.contains(QLatin1Char('#'))) << text.toStdString();
 }

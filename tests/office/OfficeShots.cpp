@@ -77,6 +77,22 @@ TEST_F(CashBookShots, CashBookWindows)
     }
 }
 
+// The cash book at 금액소수점수 2 with the largest amounts it takes and a balance past a thousand
+// billion: every figure and column shows.
+TEST_F(CashBookShots, CashBookWithLargeAmounts)
+{
+    const QString dir = qEnvironmentVariable("KW_SHOT_DIR");
+    if (dir.isEmpty()) GTEST_SKIP() << "KW_SHOT_DIR not set";
+    g_lAmountDecimals = 2;
+    Seed::cashEntry(QStringLiteral("2027-01-20"), QStringLiteral("매출"), 999'999'999'999.99, 0);
+    for (int i = 0; i < 30; ++i)
+        Seed::cashEntry(QStringLiteral("2027-02-%1").arg(1 + i % 9, 2, 10, QLatin1Char('0')), QStringLiteral("매출"),
+                        i % 3 == 2 ? 0 : 25'000'000'000.55, i % 3 == 2 ? 1'234'567'890.45 : 0, 1, QStringLiteral("거래처 입금"));
+    open();
+    w->grab().save(dir + QStringLiteral("/frmCashbook_large.png"));
+    g_lAmountDecimals = 0;
+}
+
 TEST_F(ScheduleShots, ScheduleWindows)
 {
     const QString dir = qEnvironmentVariable("KW_SHOT_DIR");

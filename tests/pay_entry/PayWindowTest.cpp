@@ -541,9 +541,9 @@ TEST_F(PayWindow, AValueNoNumberHoldsIsShownAndRefusedByName)
     EXPECT_EQ(Seed::storedPayRecord(rec), damaged);
 }
 
-// A deduction too large for its cell is never drawn cut to its last digits (",595,131,210" reads as
-// another amount): the cell draws it whole when it fits, else marks it with "#".
-TEST_F(PayWindow, AnAmountTooWideForItsCellIsMarkedNotCut)
+// A deduction wider than its column's width is never drawn cut to its last digits (",595,131,210"
+// reads as another amount) nor marked with "#": the column widens and the cell draws it whole.
+TEST_F(PayWindow, AnAmountWiderThanItsColumnIsDrawnWhole)
 {
     const long advance = Seed::deduction(QStringLiteral("가불금"));
     const long rec = Seed::payMonth({.staff = kim, .month = QStringLiteral("2024-05"), .basicost = 2'000'000,
@@ -564,8 +564,7 @@ TEST_F(PayWindow, AnAmountTooWideForItsCellIsMarkedNotCut)
         EXPECT_GE(t.rect.left(), cell.left() - 1) << t.text.toStdString();   // nothing drawn beyond the cell
     }
     ASSERT_EQ(inCell.size(), 1) << inCell.join(QLatin1Char('|')).toStdString();
-    const bool marked = !inCell[0].isEmpty() && inCell[0].count(QLatin1Char('#')) == inCell[0].size();
-    EXPECT_TRUE(inCell[0] == QStringLiteral("3,595,131,210") || marked) << inCell[0].toStdString();
+    EXPECT_EQ(inCell[0], QStringLiteral("3,595,131,210"));
 }
 
 // A saved month whose base pay or a line amount another program left as no number: a text spelling

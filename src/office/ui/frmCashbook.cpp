@@ -198,6 +198,7 @@ frmCashbook::frmCashbook(QWidget* parent) : QWidget(parent)
     });
     connect(spList, &fpSpread::colWidthChange, this, [this](int c1, int c2) {
         for (int c = c1; c <= c2; ++c) SaveSpreadIni(this, spList, c);
+        KeepTotalsInLine();
     });
 }
 
@@ -225,6 +226,9 @@ void frmCashbook::InitSheet()
     const QPair<int, double> widths[] = {{colDate, 9.5},     {colSection, 4.5}, {colTypeName, 15.08}, {colAcnt, 19.87},
                                          {colDetail, 33.75}, {colIncome, 12.13}, {colOutlay, 12.08},  {colBalance, 12.08}};
     for (const auto& [c, w] : widths) g.setColWidth(c, w);
+    // 내역 gives way to the amounts, widened to their figures, so that every column shows beside the
+    // scroll bar and the totals grid below stays in line without a scroll of its own.
+    g.setFillCol(colDetail, 15);
     for (int c : {int(colCode), int(colType), int(colSumIncome), int(colSumOutlay)}) {
         g.setCursor(c, -1);
         g.setColHidden(true);
@@ -233,6 +237,7 @@ void frmCashbook::InitSheet()
     SetColLock(g, colBalance, false, true);
 
     InitSumSpread(*spTotal, g, colDate);
+    spTotal->setFillCol(colDetail, 15);
     applyAmountDecimals();
     // The totals row stands alone under the entries: no headers, no scroll bars.
     spTotal->setColHeadersShow(false);
@@ -395,6 +400,19 @@ void frmCashbook::SetTotalFormulas()
         double v = 0;
         if (!g.evaluateFormula(from, 1, &v)) v = 0;
         spTotal->setText(to, 1, v);
+    }
+    KeepTotalsInLine();
+}
+
+void frmCashbook::KeepTotalsInLine()
+{
+    // Each shown column of both grids is as wide as the wider of the two: an amount column widens
+    // to the entries' figures or to their total, whichever needs more.
+    for (int c = 1; c <= colCount; ++c) {
+        if (spList->isColHidden(c)) continue;
+        const double w = std::max(spList->colWidth(c), spTotal->colWidth(c));
+        if (spList->colWidth(c) != w) spList->setColWidth(c, w);
+        if (spTotal->colWidth(c) != w) spTotal->setColWidth(c, w);
     }
 }
 

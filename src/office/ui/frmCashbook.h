@@ -77,6 +77,8 @@ private:
     void installKeys();
     void AddNewEntryRow();
     void SetTotalFormulas();
+    // The totals grid stands column for column under the entries.
+    void KeepTotalsInLine();
     void MarkDuplicateAmounts();
     bool DeleteEntry(long code);
     bool InsertEntry(const QString& date, const QString& title, long ctype, long& code);

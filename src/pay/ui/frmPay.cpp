@@ -35,6 +35,10 @@
 #include <cmath>
 #include <QCheckBox>
 #include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QScrollBar>
+#include <QTableView>
+#include <cmath>
 #include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -66,6 +70,8 @@ const QString kCR = QStringLiteral("\r\n");
 
 // Grid columns of the line grids and the staff picker.
 enum { ColName = 1, ColAmount = 2, ColTaxType = 3, ColAccount = 4, ColLineCode = 5, ColRate = 6, ColSys = 7 };
+// The least width of a line grid's account name where it gives way to the amount and the rate.
+constexpr double kNameLeast = 8;
 enum { ColDept = 1, ColStaffName = 2, ColStaffCode = 3 };
 
 QString settingOf(const char* key, const char* def)
@@ -496,10 +502,26 @@ void frmPay::SetupPayGrids()
         spList[g]->setColWidth(ColName, 14);
         spList[g]->setColWidth(ColAmount, 11);
         spList[g]->setRowHeadersShow(false);
+        // The account name gives way to the amount, widened to its figures, and to the rate: every
+        // column shows in the grid beside its scroll bar.
+        spList[g]->setFillCol(ColName, kNameLeast);
     }
     hide(spList[1], ColSys);
     SetCellTypeNumber(*spList[1], ColRate, 3, true, -1, false, false);
     spList[1]->setColWidth(ColRate, 7);
+    // Each line grid is never narrower than its columns with the widest amount a line takes (the
+    // smallest its cells accept, at the decimals in force), the name at its least width and the
+    // scroll bar's room kept: the name column's giving way always lets the amount and the rate show.
+    for (int g = 0; g < 2; ++g) {
+        fpSpread* s = spList[g];
+        s->setCursor(ColAmount, -1);
+        const QString widest = kw::spread::formatNumber(s->typeNumberMin(), s->typeNumberDecPlaces(), true);
+        int least = int(std::ceil(QFontMetricsF(s->view()->font()).horizontalAdvance(widest))) + kw::spread::kCellPadding +
+                    fpSpread::colWidthToPixels(kNameLeast) + 2 * s->view()->frameWidth() +
+                    s->view()->verticalScrollBar()->sizeHint().width();
+        if (g == 1) least += fpSpread::colWidthToPixels(s->colWidth(ColRate));
+        s->setMinimumWidth(least);
+    }
     hide(spList[2], ColStaffCode);
     spList[2]->setRowHeadersShow(false);
     spList[2]->setColWidth(ColDept, 9);

@@ -276,8 +276,10 @@ void SpreadPrint::Impl::paintCell(QPainter* p, const QRectF& r, const CellStyle&
     int flags = alignFlags(st);
     if (st.wordWrap)
         flags |= Qt::TextWordWrap;
-    else if (!header && isNumberType(st.type))
-        t = numberTextInWidth(QFontMetricsF(p->font(), p->device()), t, tr.width());
+    else if (!header && isNumberType(st.type) && !t.isEmpty()) {
+        drawNumberText(p, tr, flags, t);
+        return;
+    }
     drawTextBox(p, tr, flags, t);
 }
 

@@ -1,4 +1,7 @@
 #include "platform/spread/SpreadSheet.h"
+#include <QFont>
+#include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QHash>
 #include <QVariant>
 #include <algorithm>
@@ -195,6 +198,21 @@ public:
     mutable QHash<QString, std::shared_ptr<const Formula>> parsed;
     mutable quint64 mergeGen = 0;
     mutable QHash<int, std::vector<int>> mergeStart;   // per column: run start of each row (index r)
+    // Per column: the pixels its widest number needs, as last measured; measured again after a
+    // change of the column's cells (values, types, decimals, fonts) or of the rows, and a column
+    // holding formulas after any change of values.
+    struct FigureWidth {
+        bool known = false;
+        bool formulas = false;
+        int pixels = 0;
+    };
+    mutable std::vector<FigureWidth> figureWidths;   // index: column
+    void figuresChanged(int c1, int c2)
+    {
+        for (size_t c = 0; c < figureWidths.size(); ++c)
+            if (c1 == -1 || (int(c) >= c1 && int(c) <= c2) || figureWidths[c].formulas)
+                figureWidths[c].known = false;
+    }
 
     // ---- helpers -------------------------------------------------------------------------------
     static quint64 key(int c, int r) { return (quint64(quint32(c)) << 32) | quint32(r); }
@@ -438,6 +456,7 @@ public:
     // ---- notifications -------------------------------------------------------------------------
     void notifyCells(int c, int r, int c2, int r2)
     {
+        figuresChanged(c, c == -1 ? -1 : c2);
         if (!reDraw) {
             pendingRedraw = true;
             return;
@@ -728,6 +747,87 @@ public:
         return mergeStart.insert(c, std::move(start)).value();
     }
 
+    // ---- figures -------------------------------------------------------------------------------
+    // Pixels column c needs to show every number it holds whole, in each cell's font, with the
+    // padding the cell painter leaves; 0 for a column without numbers, and without a screen to
+    // measure on (a headless tool).
+    int figurePixels(int c) const
+    {
+        if (c < 1 || c > maxCols || !qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+            return 0;
+        if (int(figureWidths.size()) <= c)
+            figureWidths.resize(size_t(c) + 1);
+        if (figureWidths[size_t(c)].known)
+            return figureWidths[size_t(c)].pixels;
+        // Only the texts that may be the widest are measured: those within two characters of the
+        // longest (a Hangul character counts as two). Each is measured by its shape, every digit
+        // drawn as its font's widest, so a column of many amounts takes a few measurements.
+        const auto weight = [](const QString& t) {
+            int w = 0;
+            for (const QChar ch : t)
+                w += ch.unicode() >= 0x1100 ? 2 : 1;
+            return w;
+        };
+        bool formulas = false;
+        std::vector<std::pair<int, QString>> candidates;   // row, text
+        int longest = 0;
+        for (int r = 1; r <= maxRows; ++r) {
+            if (!isNumberType(typeAt(c, r)))
+                continue;
+            formulas = formulas || resolve(c, r, P_Formula);
+            QString t = shownValue(c, r);
+            const int w = weight(t);
+            if (w == 0 || w < longest - 2)
+                continue;
+            longest = std::max(longest, w);
+            candidates.emplace_back(r, std::move(t));
+        }
+        // The fonts met, by the settings they come from (a row's, a column's, the sheet's).
+        struct Font {
+            const PropEntry* from[4];
+            QFont font;
+            QChar widestDigit;
+        };
+        std::vector<Font> fonts;
+        QHash<QString, int> measured;   // font number and shape -> pixels
+        int pixels = 0;
+        static const int kFontProps[] = {P_FontName, P_FontSize, P_Bold, P_Italic, P_MultiLine};
+        for (auto& [r, t] : candidates) {
+            if (weight(t) < longest - 2 || t.contains(QLatin1Char('\n')))
+                continue;
+            const PropEntry* from[5];
+            resolveMany(c, r, kFontProps, from);
+            if (from[4] && from[4]->v.toBool())
+                continue;   // several lines: the cell wraps its text
+            size_t f = 0;
+            while (f < fonts.size() && !std::equal(from, from + 4, fonts[f].from))
+                ++f;
+            if (f == fonts.size()) {
+                Font added{{from[0], from[1], from[2], from[3]}, QFont(), QLatin1Char('0')};
+                added.font = QFont(from[0] ? from[0]->v.toString() : SpreadSheet::defaultFontName());
+                const double size = from[1] ? from[1]->v.toDouble() : 0;
+                added.font.setPointSizeF(size > 0 ? size : SpreadSheet::defaultFontSize());
+                added.font.setBold(from[2] && from[2]->v.toBool());
+                added.font.setItalic(from[3] && from[3]->v.toBool());
+                const QFontMetricsF fm(added.font);
+                for (char d = '1'; d <= '9'; ++d)
+                    if (fm.horizontalAdvance(QLatin1Char(d)) > fm.horizontalAdvance(added.widestDigit))
+                        added.widestDigit = QLatin1Char(d);
+                fonts.push_back(std::move(added));
+            }
+            for (QChar& ch : t)
+                if (ch.isDigit())
+                    ch = fonts[f].widestDigit;
+            const QString key = QString::number(f) + QChar(0x1f) + t;
+            auto m = measured.find(key);
+            if (m == measured.end())
+                m = measured.insert(key, figureRoomPixels(QFontMetricsF(fonts[f].font).horizontalAdvance(t)));
+            pixels = std::max(pixels, *m);
+        }
+        figureWidths[size_t(c)] = {true, formulas, pixels};
+        return pixels;
+    }
+
     // ---- spans ---------------------------------------------------------------------------------
     std::vector<CellSpan>& spanList(bool header) { return header ? hspans : spans; }
     void removeSpansAnchoredIn(std::vector<CellSpan>& v, int c1, int c2)
@@ -780,6 +880,8 @@ void SpreadSheet::setMaxRows(int n)
     if (d->topRow > std::max(n, 1))
         d->topRow = std::max(n, 1);
     ++d->valueGen;
+    if (n < old)
+        d->figuresChanged(-1, -1);   // rows added at the end are blank
     for (auto* l : d->listeners)
         l->sheetRowCountChanged(old, n);
     d->notifyLayout();
@@ -821,6 +923,7 @@ void SpreadSheet::setMaxCols(int n)
     ++d->valueGen;
     for (auto* l : d->listeners)
         l->sheetColCountChanged(old, n);
+    d->figuresChanged(-1, -1);
     d->notifyLayout();
 }
 int SpreadSheet::colHeaderRows() const { return d->headerCount(); }
@@ -1062,13 +1165,22 @@ void SpreadSheet::setFontName(const QString& family) { d->setCursorProp(P_FontNa
 // ---- rows and columns ------------------------------------------------------------------------------------
 double SpreadSheet::colWidth(int col) const
 {
-    if (col < 0)
+    const bool common = col < 0;
+    if (common)
         col = 1;
     const double def = col == 0 ? 4.0 : (d->defColWidth >= 0 ? d->defColWidth : defaultColWidth());
     if (col > d->maxCols || col >= int(d->cols.size()))
         return def;
-    const double w = d->cols[col].width;
-    return w >= 0 ? w : def;
+    const double set = d->cols[col].width;
+    const double w = set >= 0 ? set : def;
+    // A shown column is never narrower than its widest number: a figure cut or marked would read
+    // as another amount or as none.
+    if (!common && col >= 1 && !d->cols[col].hidden) {
+        const int figures = d->figurePixels(col);
+        if (figures > colWidthToPixels(w))
+            return colWidthForPixels(figures);
+    }
+    return w;
 }
 void SpreadSheet::setColWidth(int col, double w)
 {
@@ -1918,6 +2030,13 @@ bool SpreadSheet::evaluateFormula(int col, int row, double* result, QString* err
 // ---- units -----------------------------------------------------------------------------------------------
 int SpreadSheet::colWidthToPixels(double w) { return w <= 0 ? 0 : int(std::lround(w * 7.0 + 5.0)); }
 double SpreadSheet::pixelsToColWidth(int px) { return px <= 5 ? 0.0 : std::round((px - 5) / 7.0 * 100.0) / 100.0; }
+double colWidthForPixels(int px)
+{
+    if (px <= 5) return 0.0;
+    double w = std::ceil((px - 5) / 7.0 * 100.0) / 100.0;
+    while (SpreadSheet::colWidthToPixels(w) < px) w += 0.01;
+    return w;
+}
 int SpreadSheet::rowHeightToPixels(double h) { return h <= 0 ? 0 : int(std::lround(h * 4.0 / 3.0)); }
 double SpreadSheet::pixelsToRowHeight(int px) { return px <= 0 ? 0.0 : std::round(px * 0.75 * 100.0) / 100.0; }
 int SpreadSheet::colWidthToTwips(double w) { return colWidthToPixels(w) * 15; }

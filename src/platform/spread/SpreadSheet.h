@@ -32,6 +32,10 @@ namespace kw::spread {
 
 class SheetData;   // private storage
 
+// The column width (character units) of a column that is px pixels wide, rounded up so that the
+// column is at least px pixels wide.
+double colWidthForPixels(int px);
+
 // Receives the changes of a sheet (the item model and the view use it).
 class SheetListener {
 public:
@@ -155,7 +159,9 @@ public:
 
     // ---- Rows and columns --------------------------------------------------------------------
     // Widths in character units, heights in the grid's row unit (points). -1 = all rows / columns,
-    // also those added later; reading -1 gives that common value.
+    // also those added later; reading -1 gives that common value. A shown column reads (and is
+    // drawn, printed and saved) at least as wide as its widest number needs in its cell's font,
+    // whatever width was set: a figure never shows cut or marked because its column is narrow.
     double colWidth(int col) const;     void setColWidth(int col, double w);
     double rowHeight(int row) const;    void setRowHeight(int row, double h);
     // Hidden state, page break, merge and id of the cursor's row / column.

@@ -1,5 +1,7 @@
 #include "platform/spread/SpreadTypes.h"
 #include <QFontMetricsF>
+#include <QPainter>
+#include <QRectF>
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -167,14 +169,24 @@ bool parseNumber(const QString& text, double* out)
 // Exposed for the sheet: the value a number cell reports, rounded to its decimals.
 double roundToDecimals(double v, int dec) { return roundHalfAway(v, dec < 0 ? 0 : dec); }
 
-QString numberTextInWidth(const QFontMetricsF& fm, const QString& text, double width)
+int figureRoomPixels(double advance)
 {
-    // Half a unit of slack, as the text drawing itself allows.
-    if (text.isEmpty() || fm.horizontalAdvance(text) <= width + 0.5)
-        return text;
-    const double mark = fm.horizontalAdvance(QLatin1Char('#'));
-    const int n = mark > 0 ? int((width + 0.5) / mark) : 1;
-    return QString(std::max(1, n), QLatin1Char('#'));
+    return advance <= 0 ? 0 : int(std::ceil(advance - 0.5)) + kCellPadding;
+}
+
+void drawNumberText(QPainter* painter, const QRectF& rect, int flags, const QString& text)
+{
+    const double needed = QFontMetricsF(painter->font(), painter->device()).horizontalAdvance(text);
+    // Half a pixel of slack, as the text drawing itself allows.
+    if (text.isEmpty() || needed <= rect.width() + 0.5 || rect.width() <= 0) {
+        painter->drawText(rect, flags, text);
+        return;
+    }
+    painter->save();
+    painter->translate(rect.left(), 0);
+    painter->scale(rect.width() / needed, 1);
+    painter->drawText(QRectF(0, rect.top(), needed, rect.height()), flags, text);
+    painter->restore();
 }
 
 } // namespace kw::spread

@@ -11,7 +11,8 @@
 #include <QString>
 #include <QVector>
 
-class QFontMetricsF;
+class QPainter;
+class QRectF;
 
 namespace kw::spread {
 
@@ -145,6 +146,12 @@ struct PrintSettings {
     QString jobName;
 };
 
+// Pixels a cell's painter leaves free beside its text: 2 on the left and 3 on the right.
+constexpr int kCellPadding = 5;
+// Pixels a cell needs for a text of `advance` pixels: the padding and room for the text, which is
+// drawn as it is where it is at most half a pixel wider than its room.
+int figureRoomPixels(double advance);
+
 // Number text helpers shared by the grid, its kit and its exports.
 // A plain number text: no separators, '.' decimal point, no exponent, up to 15 significant digits,
 // trailing zeros of the fraction dropped ("1234.5", "-3", "0").
@@ -162,9 +169,9 @@ QString formatNumber(double v, int dec, bool sep);
 // directly; false for any other text (the caller reads it its own way then).
 bool parsePlainNumber(const QString& text, double* out);
 bool parseNumber(const QString& text, double* out);
-// The text a number cell draws in `width` with the font of `fm`: the whole text when it fits, else
-// "#" over the width (at least one), the spreadsheet's mark for a number its cell can't show.
-// Never the part of the number that fits, which would read as another number.
-QString numberTextInWidth(const QFontMetricsF& fm, const QString& text, double width);
+// Draws a number cell's text in rect with the painter's font and the alignment flags: as it is when
+// it fits, else narrowed to the rect's width. The figure is always drawn whole: never the part of
+// it that fits (which reads as another number) and never a mark in its place.
+void drawNumberText(QPainter* painter, const QRectF& rect, int flags, const QString& text);
 
 } // namespace kw::spread

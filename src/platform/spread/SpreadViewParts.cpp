@@ -46,10 +46,10 @@ void paintCellBox(QPainter* painter, const QRect& rect, const CellStyle& style, 
     if (style.wordWrap || header)
         flags |= Qt::TextWordWrap;
     if (!text.isEmpty()) {
-        const bool number = !header && !style.wordWrap && isNumberType(style.type);
-        painter->drawText(inner, flags,
-                          number ? numberTextInWidth(QFontMetricsF(painter->font(), painter->device()), text, inner.width())
-                                 : text);
+        if (!header && !style.wordWrap && isNumberType(style.type))
+            drawNumberText(painter, inner, flags, text);
+        else
+            painter->drawText(inner, flags, text);
     }
     if (drawLines) {
         if (header) {

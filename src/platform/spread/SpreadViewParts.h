@@ -84,6 +84,9 @@ public:
     bool layoutDirty = true;
     bool viewportUpdateQueued = false;   // a repaint of the whole view is on its way
     bool syncQueued = false;
+    // The column that gives way to the others (0: none) and the least pixels it keeps.
+    int fillCol = 0;
+    int fillMinPixels = 0;
     bool multiSelection = false;   // more than one cell selected (worked out once per paint)
     bool syncing = false;
     bool selSyncing = false;
@@ -118,6 +121,11 @@ public:
     int headerRowTop(int h) const;      // in header pixels
     int headerRowsHeight() const;
     int rowHeaderWidth() const;
+    // A shown column's width in the view differs from the one it should have (its numbers changed).
+    bool columnWidthsStale() const;
+    // Pixels the view gives column c: the sheet's width, or for the column that gives way what the
+    // others leave of the view's room.
+    int viewColPixels(int c) const;
 
     // Cells
     QModelIndex indexOf(int col, int row) const;

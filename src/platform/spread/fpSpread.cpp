@@ -1,6 +1,7 @@
 #include "platform/spread/fpSpread.h"
 #include <QApplication>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <cmath>
 #include <utility>
 #include <QClipboard>
@@ -79,7 +80,8 @@ void fpSpread::Private::sheetCellsChanged(int col, int, int col2, int)
             break;
         }
     // A value can change formula results and merged runs anywhere: the whole view is repainted once
-    // the writes of this turn of the event loop are done.
+    // the writes of this turn of the event loop are done, and a column whose numbers now need more
+    // room (or less, down to the width set) takes its new width first.
     if (view && !viewportUpdateQueued) {
         viewportUpdateQueued = true;
         QPointer<QWidget> viewport = view->viewport();
@@ -87,12 +89,38 @@ void fpSpread::Private::sheetCellsChanged(int col, int, int col2, int)
             view->viewport(),
             [this, viewport] {
                 viewportUpdateQueued = false;
-                if (viewport) viewport->update();
+                if (!viewport) return;
+                if (columnWidthsStale()) {
+                    markLayoutDirty();
+                    if (q->reDraw()) ensureSynced();
+                }
+                viewport->update();
             },
             Qt::QueuedConnection);
     }
 }
 void fpSpread::Private::sheetLayoutChanged() { markLayoutDirty(); }
+bool fpSpread::Private::columnWidthsStale() const
+{
+    for (int c = 1; c <= q->maxCols(); ++c)
+        if (!q->isColHidden(c) && hh->sectionSize(c - 1) != viewColPixels(c))
+            return true;
+    return false;
+}
+int fpSpread::Private::viewColPixels(int c) const
+{
+    const int set = SpreadSheet::colWidthToPixels(q->colWidth(c));
+    if (c != fillCol || !view)
+        return set;
+    // The room of the vertical scroll bar is always kept, so the columns never go behind it.
+    int room = q->width() - 2 * view->frameWidth() - view->verticalScrollBar()->sizeHint().width();
+    if (q->rowHeadersShow())
+        room -= rowHeaderWidth();
+    for (int o = 1; o <= q->maxCols(); ++o)
+        if (o != c && !q->isColHidden(o))
+            room -= SpreadSheet::colWidthToPixels(q->colWidth(o));
+    return std::min(set, std::max(room, fillMinPixels));
+}
 void fpSpread::Private::sheetCheckStateChanged(int col, int row, bool ticked)
 {
     emit q->buttonClicked(col, row, ticked ? 1 : 0);
@@ -233,7 +261,7 @@ void fpSpread::Private::ensureSynced()
         const bool hide = sh.isColHidden(c);
         if (view->isColumnHidden(c - 1) != hide)
             view->setColumnHidden(c - 1, hide);
-        const int w = SpreadSheet::colWidthToPixels(sh.colWidth(c));
+        const int w = viewColPixels(c);
         if (hh->sectionSize(c - 1) != w && !hide)
             hh->resizeSection(c - 1, w);
     }
@@ -1350,6 +1378,10 @@ fpSpread::~fpSpread()
 
 bool fpSpread::event(QEvent* e)
 {
+    if (e->type() == QEvent::Resize && p->fillCol > 0) {
+        p->markLayoutDirty();
+        if (reDraw()) p->ensureSynced();
+    }
     if (e->type() == QEvent::EnabledChange && !isEnabled() && p->editing)
         p->endEdit(true);
     // A grid hidden with a cell being typed (its window closed, the program quitting) ends the edit
@@ -1368,6 +1400,14 @@ void fpSpread::refresh()
     p->hh->viewport()->update();
     p->vh->viewport()->update();
 }
+
+void fpSpread::setFillCol(int col, double minWidth)
+{
+    p->fillCol = col;
+    p->fillMinPixels = SpreadSheet::colWidthToPixels(minWidth);
+    p->markLayoutDirty();
+}
+int fpSpread::fillCol() const { return p->fillCol; }
 
 bool fpSpread::isEditing() const { return p->editing; }
 QList<fpSpread*> fpSpread::gridsBeingEdited() { return editedGrids(); }
@@ -1465,11 +1505,11 @@ int cellTextPixels(const SpreadSheet& sheet, int col, int row)
     if (s.type == CellType::CheckBox || s.type == CellType::Button) return 0;
     const QString text = sheet.displayText(col, row);
     if (text.isEmpty()) return 0;
-    // The painter draws the text inside the cell less 2 pixels on the left and 3 on the right.
-    int widest = 0;
-    const QFontMetrics fm(cellFont(s));
+    // The painter draws the text inside the cell less its padding, with half a pixel of slack.
+    double widest = 0;
+    const QFontMetricsF fm(cellFont(s));
     for (const QString& line : text.split(QLatin1Char('\n'))) widest = std::max(widest, fm.horizontalAdvance(line));
-    return widest + 5;
+    return figureRoomPixels(widest);
 }
 
 int headerTextPixels(const SpreadSheet& sheet, int col, int h)
@@ -1477,14 +1517,6 @@ int headerTextPixels(const SpreadSheet& sheet, int col, int h)
     const QString text = sheet.headerText(col, h);
     if (text.isEmpty()) return 0;
     return QFontMetrics(cellFont(sheet.headerCellStyle(col, h))).horizontalAdvance(text) + 5;
-}
-
-double colWidthForPixels(int px)
-{
-    if (px <= 5) return 0.0;
-    double w = std::ceil((px - 5) / 7.0 * 100.0) / 100.0;
-    while (SpreadSheet::colWidthToPixels(w) < px) w += 0.01;
-    return w;
 }
 
 } // namespace kw::spread

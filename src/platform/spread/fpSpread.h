@@ -52,6 +52,11 @@ public:
 
     // Repaints the grid (the classic Refresh method).
     void refresh();
+    // Column col gives way to the other shown columns: where they would not all fit in the view
+    // beside the vertical scroll bar's room (their numbers widened them, the grid is narrow), it is
+    // drawn narrower than the width set, down to minWidth. The sheet keeps the width set. 0: none.
+    void setFillCol(int col, double minWidth);
+    int fillCol() const;
     // Edit state of the active cell.
     bool isEditing() const;
     // The grids, of every window, whose active cell is being edited now.
@@ -120,8 +125,5 @@ private:
 int cellTextPixels(const SpreadSheet& sheet, int col, int row);
 // Pixels a column needs to show its header text of header row h (0-based) on one line.
 int headerTextPixels(const SpreadSheet& sheet, int col, int h);
-// The column width (character units) of a column that is px pixels wide, rounded up so that the
-// column is at least px pixels wide.
-double colWidthForPixels(int px);
 
 } // namespace kw::spread
