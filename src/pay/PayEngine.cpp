@@ -255,10 +255,10 @@ double PayRecord::CalcNationalPension()
     // bound: the premium computed on it holds no amount either and the save refuses it by name.
     b0 = NationalPensionBase(m_options.pensionFollowsPay, b1 - tag5, m_PensionBase, payMonth());
     if (hasB1) pnlName[pnlPensionBase] = kw::text::FormatNumber(b0, QStringLiteral("###,##0"));
-    const double p0 = RD(RoundDown(b0, -3) * m_RatePension);
+    const double p0 = NationalPensionPremium(b0, m_RatePension);
     if (hasB1 && b1 != 0) {
         // The premium the type-4 allowances would add is paid out with the pay (field 9), once.
-        const double p1 = RD(RoundDown(ClampPensionBase(b1, payMonth()), -3) * m_RatePension);
+        const double p1 = NationalPensionPremium(ClampPensionBase(b1, payMonth()), m_RatePension);
         const double d = p1 - p0;
         if (d != 0 || m_PensionDiff != 0) {
             setField(9, money(V(9) - m_PensionDiff + d));

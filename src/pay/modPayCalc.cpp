@@ -89,6 +89,8 @@ double NationalPensionBase(bool followsPay, double pensionPay, double storedBase
     return std::min(storedBase, PensionBoundsOf(payMonth).upper);
 }
 
+double NationalPensionPremium(double base, double rate) { return RoundDown(RoundDown(base, -3) * rate, -1); }
+
 bool FlatRateIncomeTax(double base, double ratePercent, double* tax)
 {
     if (!(ratePercent > 0)) return false;

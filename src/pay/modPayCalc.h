@@ -62,6 +62,11 @@ double ClampPensionBase(double amount, const QString& payMonth);
 // save refuses it by name).
 double NationalPensionBase(bool followsPay, double pensionPay, double storedBase, const QString& payMonth);
 
+// The national-pension premium on a base at a rate (a fraction): the base cut to whole thousands of
+// won, times the rate, cut to 10 won. The pay entry window charges it so whatever 급여단위 rounds
+// the net pay by, and a list that recomputes a month charges what the window charges.
+double NationalPensionPremium(double base, double rate);
+
 // The amount a monthly taxable pay above the table's top adds to the top row's tax; 0 up to the top.
 double IncomeTaxBracketExtra(double base);
 

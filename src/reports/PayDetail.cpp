@@ -179,17 +179,8 @@ PayDetailRow ComputePayDetailRow(const PaylistRecord& r, const QVector<Statutory
         if (charge == LineCharge::Computed || (charge == LineCharge::Typed && derived)) {
             const double rate = l.listper / 100.0;
             switch (col) {
-            case 11: {
-                double v = RoundDown(pensionBase(), -3) * rate;
-                switch (o.payUnit) {
-                case 1: v = RoundUp(v, -1); break;
-                case 2: v = RoundDown(v, -1); break;
-                case 3: v = RoundOff(v, -1); break;
-                default: break;
-                }
-                amount = v;
-                break;
-            }
+            // Cut to 10 won as the window charges it; 급여단위 rounds only the net pay.
+            case 11: amount = kw::pay::NationalPensionPremium(pensionBase(), rate); break;
             case 12:
             case 13: amount = RoundDown(base * rate, -1); break;
             case 16: amount = RoundDown(get(12) * rate, -1); break;

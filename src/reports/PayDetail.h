@@ -54,7 +54,6 @@ struct PayDetailOptions {
     bool excludeAllBonus = false;    // "상여금제외"
     bool excludeStarBonus = false;   // "상여금 *제외"
     bool excludeOutside = false;     // "미공제제외"
-    int payUnit = 0;                 // 급여단위: 0 none, 1 up, 2 down, 3 half up, at 10 won
     int amountDecimals = 0;          // 금액소수점수
     // The pay options that decide, with the employee's marks, which statutory lines the recompute
     // works out (those the pay entry window charges): 고용자동계산 and 소득세자동계산.

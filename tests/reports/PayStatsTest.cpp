@@ -154,7 +154,6 @@ TEST(PayDetail, BonusRecompute)
     o.recomputeBonus = true;
     o.insuranceAuto = true;
     o.pensionFollowsPay = true;
-    o.payUnit = 2;
     IncomeTaxFn tax = [](double amount, long) { return amount == 3100000 ? 100000.0 : -1.0; };
     const PayDetailRow row = ComputePayDetailRow(kimMarch, lines.value(kimMarch.payCode), o, tax);
     // Base: gross 3,300,000 less non-taxable 200,000.
@@ -229,7 +228,6 @@ TEST(PayDetail, BonusRecomputeWorksOutOnlyTheLinesThePayWindowCharges)
         PayDetailOptions o;
         o.special = true;
         o.recomputeBonus = true;
-        o.payUnit = 2;
         o.pensionFollowsPay = true;
         o.insuranceAuto = c.insuranceAuto;
         o.incomeTaxAuto = c.incomeTaxAuto;
@@ -254,12 +252,13 @@ TEST(PayDetail, BonusRecomputeWorksOutOnlyTheLinesThePayWindowCharges)
 // under the same options and 공제수동입력. Typed amounts stand, an allowance of tax type 3 is in the
 // income tax's pay, one of type 4 is out of the pension base that follows the pay, the pension is
 // taken on the stored standard income while it does not follow the pay, and an income-tax account
-// with a rate of its own takes that rate of the pay instead of the table.
+// with a rate of its own takes that rate of the pay instead of the table. The pension is cut to
+// 10 won whatever 급여단위 rounds the net pay by: a base of an odd number of thousands gives a
+// premium in half tens of won at 4.75 %.
 TEST(PayDetail, BonusRecomputeWorksOutWhatThePayWindowWorksOut)
 {
     TestEnv env(true);
     g_lAmountDecimals = 2;
-    g_lPayUnit = 2;
     const QString oneCompany = QStringLiteral("000-00-00000");
     const long research = PaySeed::account(QStringLiteral("연구활동비"), 0, 3);
     const long meals = PaySeed::account(QStringLiteral("식대보조"), 0, 4);
@@ -272,6 +271,8 @@ TEST(PayDetail, BonusRecomputeWorksOutWhatThePayWindowWorksOut)
         bool followsPay = true;       // 급여변경국민연금반영
         double gugnum = 0;            // the stored standard monthly income
         double taxRate = 0;           // the income-tax account's rate, percent
+        int payUnit = 2;              // 급여단위
+        double basicmon = 2'400'000.40;
     };
     const Case cases[] = {
         {"computed", true, true, false, 7, 1, 0},
@@ -288,6 +289,15 @@ TEST(PayDetail, BonusRecomputeWorksOutWhatThePayWindowWorksOut)
         {"flat income-tax rate", true, true, false, 7, 1, 0, 0, true, 0, 3.3},
         {"flat income-tax rate, type-3 allowance", false, true, false, 0, 1, 300'000, 0, true, 0, 3.3},
         {"flat income-tax rate, typed", true, true, true, 7, 1, 0, 0, true, 0, 3.3},
+        // 1,873,000 x 4.75 % = 88,967.5 and 3,073,000 x 4.75 % = 145,967.5.
+        {"stored income of odd thousands, 급여단위 0", true, true, false, 7, 1, 0, 0, false, 1'873'000, 0, 0},
+        {"stored income of odd thousands, 급여단위 1", true, true, false, 7, 1, 0, 0, false, 1'873'000, 0, 1},
+        {"stored income of odd thousands, 급여단위 2", true, true, false, 7, 1, 0, 0, false, 1'873'000, 0, 2},
+        {"stored income of odd thousands, 급여단위 3", true, true, false, 7, 1, 0, 0, false, 1'873'000, 0, 3},
+        {"pay of odd thousands, 급여단위 0", true, true, false, 7, 1, 0, 0, true, 0, 0, 0, 2'473'000},
+        {"pay of odd thousands, 급여단위 1", true, true, false, 7, 1, 0, 0, true, 0, 0, 1, 2'473'000},
+        {"pay of odd thousands, 급여단위 2", true, true, false, 7, 1, 0, 0, true, 0, 0, 2, 2'473'000},
+        {"pay of odd thousands, 급여단위 3", true, true, false, 7, 1, 0, 0, true, 0, 0, 3, 2'473'000},
     };
     using kw::pay::PayRecord;
     int n = 0;
@@ -296,8 +306,9 @@ TEST(PayDetail, BonusRecomputeWorksOutWhatThePayWindowWorksOut)
         g_iInsuranceAuto = c.insuranceAuto ? 1 : 0;
         g_bIncomeTaxAuto = c.incomeTaxAuto;
         g_bPensionOnPayChange = c.followsPay;
+        g_lPayUnit = c.payUnit;
         ASSERT_GE(ExecuteBoundSQL(QStringLiteral("UPDATE gejung SET ipercent = ? WHERE slist = '소득세'"), {c.taxRate}), 1);
-        const long staff = Seed::employee({.name = QStringLiteral("직원%1").arg(++n), .basicmon = 2'400'000.40,
+        const long staff = Seed::employee({.name = QStringLiteral("직원%1").arg(++n), .basicmon = c.basicmon,
                                            .gugnum = c.gugnum, .goyong = c.goyong, .poptax = c.poptax});
         const auto open = [&](PayRecord& r) {
             r.year = QStringLiteral("2025");
@@ -348,7 +359,6 @@ TEST(PayDetail, BonusRecomputeWorksOutWhatThePayWindowWorksOut)
         PayDetailOptions o;
         o.special = true;
         o.recomputeBonus = true;
-        o.payUnit = g_lPayUnit;
         o.amountDecimals = g_lAmountDecimals;
         o.insuranceAuto = c.insuranceAuto;
         o.incomeTaxAuto = c.incomeTaxAuto;

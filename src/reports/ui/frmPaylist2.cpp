@@ -164,7 +164,6 @@ void frmPaylist2::RefreshPayDetail()
     o.excludeAllBonus = o.special && Check1[3]->isChecked();
     o.excludeStarBonus = Check1[4]->isChecked();
     o.excludeOutside = chkVat->isChecked();
-    o.payUnit = g_lPayUnit;
     o.amountDecimals = g_lAmountDecimals;
     const kw::pay::PayOptions payOptions = kw::pay::PayOptions::current();
     o.insuranceAuto = payOptions.insuranceAuto;
