@@ -7,10 +7,10 @@
 #include "core/text/modString.h"
 #include "reports/FieldValues.h"
 #include "platform/db/DbError.h"
+#include "platform/os/AtomicFile.h"
 #include "platform/os/ProgramFolder.h"
 #include "reports/modPaylist.h"
 #include <QFile>
-#include <QSaveFile>
 
 namespace kw::reports {
 
@@ -248,20 +248,12 @@ QString PayStatementPath() { return kw::os::joinPath(kw::os::programDataFolder()
 bool WriteStatementFile(const QString& path, const QStringList& lines, QString* error)
 {
     if (QFile::exists(path) && !QFile::remove(path)) {
-        if (error) *error = QStringLiteral("이전 명세서 파일을 지울 수 없습니다.");
+        if (error) *error = QStringLiteral("이전 명세서 파일을 지울 수 없습니다.\r\n") + path;
         return false;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error) *error = file.errorString();
-        return false;
-    }
-    file.write(StatementFileBytes(lines));
-    if (!file.commit()) {
-        if (error) *error = file.errorString();
-        return false;
-    }
-    return true;
+    const QString why = kw::os::writeWholeFile(path, StatementFileBytes(lines));
+    if (error) *error = why;
+    return why.isEmpty();
 }
 
 } // namespace kw::reports

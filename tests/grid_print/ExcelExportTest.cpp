@@ -94,17 +94,8 @@ Workbook readWorkbook(const QString& file)
 struct Export {
     TestEnv env;
     kw::spread::SpreadModel grid;
-    QStringList opened;
-    Export()
-    {
-        kw::os::setLaunchHandler([this](const kw::os::LaunchRequest& r) {
-            opened << r.program;
-            kw::os::LaunchResult res;
-            res.started = true;
-            return res;
-        });
-    }
-    ~Export() { kw::os::setLaunchHandler({}); }
+    LaunchRecorder launched;
+    QStringList& opened = launched.opened;
 };
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <memory>
 #include "grid/modSpread60.h"
 #include "grid/print/cFpPreview.h"
+#include "platform/os/Launcher.h"
 #include "platform/print/Printer.h"
 #include "platform/spread/fpSpread.h"
 #include "platform/ui/DialogService.h"
@@ -85,6 +86,21 @@ public:
     QTemporaryDir dir;
     QList<kw::ui::DialogRequest> requests;
     bool cancel = false;
+};
+
+// Stands in for the desktop's program for a document: records every document handed to it.
+struct LaunchRecorder {
+    LaunchRecorder()
+    {
+        kw::os::setLaunchHandler([this](const kw::os::LaunchRequest& r) {
+            opened << r.program;
+            kw::os::LaunchResult res;
+            res.started = true;
+            return res;
+        });
+    }
+    ~LaunchRecorder() { kw::os::setLaunchHandler({}); }
+    QStringList opened;
 };
 
 using kwtest::pdfPages;

@@ -39,18 +39,15 @@ inline void printToPdf(QWidget& w)
 inline QMap<int, QVector<kw::workbook::WorkbookCell>> exportedRows(QWidget& w, TestEnv& env, int cols)
 {
     QStringList opened;
-    kw::os::setLaunchHandler([&opened](const kw::os::LaunchRequest& r) {
-        opened << r.program;
-        kw::os::LaunchResult res;
-        res.started = true;
-        return res;
-    });
-    env.boxes().queue(kw::ui::vbYes);
-    w.show();
-    QApplication::setActiveWindow(&w);
-    kwtest::pump();
-    QTest::keyClick(&w, Qt::Key_F8);
-    kw::os::setLaunchHandler({});
+    {
+        LaunchRecorder launched;
+        env.boxes().queue(kw::ui::vbYes);
+        w.show();
+        QApplication::setActiveWindow(&w);
+        kwtest::pump();
+        QTest::keyClick(&w, Qt::Key_F8);
+        opened = launched.opened;
+    }
     QMap<int, QVector<kw::workbook::WorkbookCell>> rows;
     EXPECT_EQ(opened.size(), 1);
     if (opened.isEmpty()) return rows;

@@ -1,5 +1,6 @@
 // Statements printed to PDF and read back: what the clerk gets on paper.
 #include "PdfPrinting.h"
+#include "SmallDisk.h"
 #include "builders/StatementBuilders.h"
 #include "controls/HCCombo.h"
 #include "core/modGlobal.h"
@@ -328,6 +329,27 @@ TEST_F(PdfPrinterOnlyTest, CancelledFileDialogPrintsNothingAndAFileThatCannotBeW
     ASSERT_EQ(env.boxes().count(), 1);
     EXPECT_TRUE(env.boxes().last().text.startsWith(QStringLiteral("인쇄를 시작할 수 없습니다.")));
     EXPECT_TRUE(env.boxes().last().text.contains(answer));
+}
+
+// The statements' PDF onto a disk with 56 KB free: the run ends with a box that names the full disk,
+// and no part of a PDF is left under the chosen name.
+TEST_F(PdfPrinterOnlyTest, APdfThatFillsTheDiskIsReportedAndLeavesNoFile)
+{
+    kwtest::SmallDisk disk(56 * 1024);
+    if (!disk.available())
+        GTEST_SKIP() << disk.why().toStdString();
+    QList<long> codes;
+    for (int i = 0; i < 12; ++i)
+        codes << record(employee(QStringLiteral("사원%1").arg(i)), 2500000 + i * 1000, {{5, 30000}});
+    frmPrintList w(nullptr, 4);
+    hand(w, codes);
+    w.show();
+    answer = disk.filePath(QStringLiteral("급여명세서.pdf"));
+    clickPrint(w);
+    ASSERT_EQ(requests.size(), 1);
+    ASSERT_EQ(env.boxes().count(), 1);
+    EXPECT_EQ(env.boxes().last().text, QStringLiteral("인쇄하지 못했습니다.\n디스크 공간이 부족하여 파일을 쓸 수 없습니다.\r\n") + answer);
+    EXPECT_TRUE(disk.entries().isEmpty()) << disk.entries().join(QLatin1Char(' ')).toStdString();
 }
 
 } // namespace

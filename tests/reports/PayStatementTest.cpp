@@ -1,5 +1,6 @@
 // The plain-text pay statement: its layout, the byte widths of its amount fields in code page 949,
 // CR LF line ends, and the record query behind it.
+#include "SmallDisk.h"
 #include "StatementLists.h"
 #include "TestEnv.h"
 #include "builders/PayListBuilders.h"
@@ -270,4 +271,21 @@ TEST(PayStatement, RecordQueryAndFile)
     EXPECT_TRUE(noLines.lines.isEmpty());
     StatementData none;
     EXPECT_FALSE(LoadStatementData(bareCode + 1000, none));
+}
+
+// The statement file onto a disk with 4 KB free: the reason names the full disk, and no part of the
+// file is left.
+TEST(PayStatementFile, AFileThatFillsTheDiskSaysSoAndLeavesNothing)
+{
+    kwtest::SmallDisk disk(4096);
+    if (!disk.available()) GTEST_SKIP() << disk.why().toStdString();
+    TestEnv env;
+    const QString path = disk.filePath("명세서.txt");
+    QStringList lines = BuildPayStatementLines(sample(), false);
+    while (StatementFileBytes(lines).size() <= 8192)
+        lines += lines;
+    QString error;
+    EXPECT_FALSE(WriteStatementFile(path, lines, &error));
+    EXPECT_EQ(error, "디스크 공간이 부족하여 파일을 쓸 수 없습니다.\r\n" + path);
+    EXPECT_TRUE(disk.entries().isEmpty()) << disk.entries().join(' ').toStdString();
 }

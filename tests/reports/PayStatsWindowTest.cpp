@@ -1,6 +1,7 @@
 // The detail, ledger, totals and chart windows over a small fixture: subtotal rows, rebuilt account
 // columns, totals, the lines pop-up, the month steps and the chart's paging and printout.
 #include "../grid_print/WindowOutputs.h"
+#include "SmallDisk.h"
 #include "TestEnv.h"
 #include "WidgetTestUtil.h"
 #include "builders/PayListBuilders.h"
@@ -989,6 +990,36 @@ TEST(PayStatsWindows, ChartPagingAndPrint)
     EXPECT_TRUE(text.contains("급여분석2024")) << text.toStdString();
     EXPECT_TRUE(text.contains("김철수")) << text.toStdString();
     EXPECT_TRUE(text.contains("이영희")) << text.toStdString();
+}
+
+// 인쇄 of the chart on the PDF printer, to a disk with 8 KB free: a box names the full disk and no part
+// of a PDF is left.
+TEST(PayStatsWindows, ChartPrintThatFillsTheDiskIsReported)
+{
+    kwtest::SmallDisk disk(8 * 1024);
+    if (!disk.available()) GTEST_SKIP() << disk.why().toStdString();
+    TestEnv env(true);
+    Fixture fx;
+    kw::print::setTestPrinters({}, [](const QString&) { return QString(); });   // the PDF printer only
+    const QString pdf = disk.filePath("급여분석.pdf");
+    kw::ui::setDialogHandler([&pdf](const kw::ui::DialogRequest&) {
+        kw::ui::DialogResult r;
+        r.accepted = true;
+        r.path = pdf;
+        return r;
+    });
+    FrmZIVizer w;
+    w.ClearGraph();
+    w.AddData(2500000, "김철수");
+    w.AddData(3100000, "이영희");
+    w.ReDrawGraph();
+    w.show();
+    QTest::mouseClick(w.btnPrint, Qt::LeftButton);
+    kw::ui::setDialogHandler({});
+    kw::print::setTestPrinters({}, {});
+    ASSERT_EQ(env.boxes().count(), 1);
+    EXPECT_EQ(env.boxes().last().text, "인쇄하지 못했습니다.\n디스크 공간이 부족하여 파일을 쓸 수 없습니다.\r\n" + pdf);
+    EXPECT_TRUE(disk.entries().isEmpty()) << disk.entries().join(' ').toStdString();
 }
 
 TEST(PayStatsWindows, GraphDialogFeedsTheChart)

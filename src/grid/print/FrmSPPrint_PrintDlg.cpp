@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 #include "grid/print/FrmSPPrint_PageSetup.h"
 #include "core/text/VbConv.h"
@@ -213,10 +214,10 @@ QString FrmSPPrint_PrintDlg::SetPrinterByName(const QString& sDevName)
     return before;
 }
 
-void FrmSPPrint_PrintDlg::PrintSpread()
+bool FrmSPPrint_PrintDlg::PrintSpread()
 {
     if (!m_job->grid)
-        return;
+        return true;
     kw::spread::SpreadSheet* g = m_job->grid;
     kw::spread::PrintSettings& ps = g->printSettings();
     int currentPage = 1;
@@ -247,39 +248,44 @@ void FrmSPPrint_PrintDlg::PrintSpread()
     double copiesValue = 1;
     const int copies = kw::text::IsNumericText(txtCopies->text(), &copiesValue) ? int(std::lround(copiesValue)) : 1;
     bool anyPrinted = copies <= 0;
+    bool failed = false;
     {
         kw::ui::WaitCursor wait;
         kw::print::PrinterInfo target;
         kw::print::findPrinter(kw::print::defaultPrinterName(), &target);
-        if (target.isPdf) {
-            // The PDF printer asks for one file and writes every copy into it.
-            if (copies > 0 && PrintGridOnce(*m_job, kw::print::defaultPrinterName(), currentPage, nullptr, copies))
+        // The PDF printer asks for one file and writes every copy into it.
+        const int runs = target.isPdf ? std::min(copies, 1) : copies;
+        for (int i = 0; i < runs; ++i) {
+            bool cancelled = false;
+            if (PrintGridOnce(*m_job, kw::print::defaultPrinterName(), currentPage, &cancelled, target.isPdf ? copies : 1)) {
                 anyPrinted = true;
-        } else {
-            for (int i = 0; i < copies; ++i) {
-                bool cancelled = false;
-                if (PrintGridOnce(*m_job, kw::print::defaultPrinterName(), currentPage, &cancelled))
-                    anyPrinted = true;
-                else
-                    break;   // a cancelled file name or a failed printer stops the remaining copies
+            } else {
+                failed = !cancelled;
+                break;   // a cancelled file name or a failed printer stops the remaining copies
             }
         }
     }
     if (anyPrinted && m_job->preview.markPrinted)
         m_job->preview.markPrinted();
+    return !failed;
 }
 
 void FrmSPPrint_PrintDlg::cmdPrint_Click()
 {
+    bool printed = true;
     if (!perPcMode()) {
-        PrintSpread();
+        printed = PrintSpread();
     } else {
         const QString remembered = kw::print::defaultPrinterName();
         const QString perPc = GetSetting(m_job->setupApp(), QStringLiteral("Config"), QStringLiteral("PC별프린터기기"), remembered);
         RestoreDefaultPrinter restore(remembered);
         SetPrinterByName(perPc);
-        PrintSpread();
+        printed = PrintSpread();
     }
+    // A print that failed (its box told why) keeps the dialog and the preview open, so the clerk can
+    // choose another file or printer and print again.
+    if (!printed)
+        return;
     hide();
     if (m_job->preview.close)
         m_job->preview.close();

@@ -26,8 +26,9 @@ public:
     // Makes the named printer the program's default printer and returns the previous default's
     // name; a name that matches no printer exactly leaves the default unchanged.
     static QString SetPrinterByName(const QString& sDevName);
-    // Prints the job's grid with the chosen range and copies and marks the job as printed.
-    void PrintSpread();
+    // Prints the job's grid with the chosen range and copies and marks the job as printed. False
+    // when the printer failed (a warning named the cause); a cancelled PDF file name is no failure.
+    bool PrintSpread();
 
     QRadioButton* Option1[4] = {};
     QLineEdit* Text1[2] = {};

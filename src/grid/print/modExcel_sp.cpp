@@ -124,11 +124,13 @@ QString ExportToExcelFile(SpreadSheet& grid, const QString& sheetName, bool, boo
     const QString workbook = base + QStringLiteral(".xlsx");
 
     bool written = false;
+    QString why;
     {
         kw::ui::WaitCursor wait;
         step([&] {
             if (folderOk)
-                written = kw::excel::exportSheetXlsx(grid, workbook, book ? QStringLiteral("Sheet1") : sheetName, logFile);
+                written = kw::excel::exportSheetXlsx(grid, workbook, book ? QStringLiteral("Sheet1") : sheetName, logFile,
+                                                     &why);
         });
     }
 
@@ -137,7 +139,10 @@ QString ExportToExcelFile(SpreadSheet& grid, const QString& sheetName, bool, boo
         if (openAfter)
             step([&] { OpenDocumentOrShowPath(workbook); });
     } else {
-        kw::ui::msgBox(QStringLiteral("엑셀로 내보내기에 실패했습니다."), kw::ui::Buttons::OK, kw::ui::Icon::Exclamation, appTitle);
+        // The cause of a failed write (a full disk) follows; a folder that could not be made was
+        // named in its own box already.
+        kw::ui::msgBox(QStringLiteral("엑셀로 내보내기에 실패했습니다.") + (why.isEmpty() ? QString() : QStringLiteral("\r\n") + why),
+                       kw::ui::Buttons::OK, kw::ui::Icon::Exclamation, appTitle);
     }
 
     step([&] {

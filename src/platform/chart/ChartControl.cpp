@@ -174,13 +174,17 @@ void ChartControl::rebuild(const QString& title)
     delete old;
 }
 
-bool ChartControl::PrintGraph(const QString& title, const QString& printerName, const QString& pdfPath)
+bool ChartControl::PrintGraph(const QString& title, const QString& printerName, const QString& pdfPath, QString* error)
 {
     kw::print::Printer printer(printerName);
     if (!pdfPath.isEmpty()) printer.setOutputFileName(pdfPath);
     printer.setDocName(title.isEmpty() ? QStringLiteral("그래프") : title);
     printer.setOrientation(2);
-    if (!printer.startDoc()) return false;
+    if (error) error->clear();
+    if (!printer.startDoc()) {
+        if (error) *error = printer.lastError();
+        return false;
+    }
     rebuild(title);
     QPainter* p = printer.painter();
     const QSizeF paper = printer.paperSizeInches();
@@ -193,6 +197,7 @@ bool ChartControl::PrintGraph(const QString& title, const QString& printerName, 
     scene->setSceneRect(QRectF(QPointF(0, 0), size));
     scene->render(p, target, QRectF(QPointF(0, 0), size));
     const bool ok = printer.endDoc();
+    if (!ok && error) *error = printer.lastError();
     rebuild(QString());
     return ok;
 }

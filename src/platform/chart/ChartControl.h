@@ -36,8 +36,10 @@ public:
     void DrawGraph(int page = 0);
     int CurrentPage() const { return m_page; }
     // Prints the chart on the printer (empty: the default printer; the PDF printer writes pdfPath)
-    // under the title. False when nothing was printed.
-    bool PrintGraph(const QString& title, const QString& printerName = QString(), const QString& pdfPath = QString());
+    // under the title. False when nothing was printed; *error then says why (empty when the clerk
+    // cancelled the PDF file name).
+    bool PrintGraph(const QString& title, const QString& printerName = QString(), const QString& pdfPath = QString(),
+                    QString* error = nullptr);
     void FillGraphTypeList(QComboBox* combo) const;
     void FillDataUnitList(QComboBox* combo) const;
 

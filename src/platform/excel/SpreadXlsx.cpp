@@ -1,10 +1,11 @@
 #include "platform/excel/SpreadXlsx.h"
 #include <QFile>
 #include <QHash>
-#include <QTextStream>
 #include <xlsxwriter.h>
+#include <cerrno>
 #include <cmath>
 #include <vector>
+#include "platform/os/AtomicFile.h"
 #include "platform/os/Clock.h"
 
 using namespace kw::spread;
@@ -102,17 +103,13 @@ CellStyle exportStyle(SpreadSheet& s, int c, int r, const QString& plain)
     return st;
 }
 
+// The log is written whole or not at all; a log that can't be written is left out and changes
+// nothing of the export's result.
 void writeLog(const QString& logFile, const QStringList& lines)
 {
     if (logFile.isEmpty())
         return;
-    QFile f(logFile);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
-        return;
-    QTextStream out(&f);
-    out.setEncoding(QStringConverter::Utf8);
-    for (const QString& l : lines)
-        out << l << '\n';
+    kw::os::writeWholeFile(logFile, (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
 }
 
 } // namespace
@@ -135,14 +132,18 @@ bool exportSheetXlsx(SpreadSheet& sheet, const QString& file, const QString& she
         return false;
     };
 
-    const QByteArray path = file.toUtf8();
+    // The workbook is written under a temporary name beside its own and named only once all of it
+    // reached the disk: a failed write leaves no part of a workbook under the name.
+    kw::os::AtomicFile out(file);
+    if (!out.open())
+        return fail(out.errorText());
+    const QByteArray path = QFile::encodeName(out.tempPath());
     lxw_workbook* wb = workbook_new(path.constData());
     if (!wb)
         return fail(QStringLiteral("the workbook could not be created"));
     lxw_worksheet* ws = workbook_add_worksheet(wb, name.toUtf8().constData());
     if (!ws) {
         workbook_close(wb);
-        QFile::remove(file);
         return fail(QStringLiteral("the sheet could not be added"));
     }
     Formats formats(wb);
@@ -251,11 +252,23 @@ bool exportSheetXlsx(SpreadSheet& sheet, const QString& file, const QString& she
     }
 
     sheet.setCursor(saveCol, saveRow);
+    // The writer's file errors leave the system's error number in errno, as it reports them itself.
+    errno = 0;
     const lxw_error err = workbook_close(wb);
+    const int closeErrno = errno;
     log << QStringLiteral("Rows: %1, Columns: %2").arg(stats.rows).arg(stats.cols);
     log << QStringLiteral("Numbers: %1, Texts: %2, Merged ranges: %3").arg(stats.numbers).arg(stats.texts).arg(stats.merges);
-    if (err != LXW_NO_ERROR)
-        return fail(QString::fromUtf8(lxw_strerror(err)));
+    if (err != LXW_NO_ERROR) {
+        const bool fileError = err == LXW_ERROR_CREATING_XLSX_FILE || err == LXW_ERROR_CREATING_TMPFILE ||
+                               err == LXW_ERROR_ZIP_FILE_OPERATION || err == LXW_ERROR_ZIP_FILE_ADD ||
+                               err == LXW_ERROR_ZIP_CLOSE;
+        out.fail(fileError ? closeErrno : EIO);
+        out.discard();
+        return fail(fileError && closeErrno ? kw::os::writeErrorText(closeErrno, file)
+                                            : QString::fromUtf8(lxw_strerror(err)));
+    }
+    if (!out.commit())
+        return fail(out.errorText());
     log << QStringLiteral("Result: written");
     writeLog(logFile, log);
     if (statsOut)

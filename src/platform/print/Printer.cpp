@@ -7,11 +7,14 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QRegularExpression>
 #include <QVBoxLayout>
+#include <cerrno>
 #include <cmath>
+#include "platform/os/AtomicFile.h"
 #include "platform/os/ProgramFolder.h"
 #include "platform/print/PaintText.h"
 #include "platform/settings/Registry.h"
@@ -180,7 +183,12 @@ void setTestPrinters(const QList<PrinterInfo>& installed, std::function<QString(
 
 struct Printer::Impl {
     PrinterInfo info;
+    // An installed printer prints through QPrinter; a PDF file (the PDF printer, or a stand-in
+    // printer of a test) is written through QPdfWriter into a file that is named only once all of it
+    // was written, so a failed write is seen and leaves no broken PDF.
     std::unique_ptr<QPrinter> printer;
+    std::unique_ptr<kw::os::AtomicFile> file;
+    std::unique_ptr<QPdfWriter> pdf;
     std::unique_ptr<QPainter> painter;
     QString outputFile;
     QString docName;
@@ -195,17 +203,33 @@ struct Printer::Impl {
     QFont font{QStringLiteral("굴림"), 10};
     QColor color = Qt::black;
 
-    double px(double inches) const { return inches * printer->resolution(); }
+    QPagedPaintDevice* device() const
+    {
+        return printer ? static_cast<QPagedPaintDevice*>(printer.get()) : static_cast<QPagedPaintDevice*>(pdf.get());
+    }
+    double resolution() const { return printer ? printer->resolution() : pdf ? pdf->resolution() : 1200.0; }
+    double px(double inches) const { return inches * resolution(); }
 
     void applyPageLayout()
     {
-        if (!printer)
+        QPagedPaintDevice* dev = device();
+        if (!dev)
             return;
-        printer->setPageOrientation(orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
+        dev->setPageOrientation(orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
         if (paperSet)
-            printer->setPageSize(QPageSize(paper));
-        printer->setFullPage(true);
-        printer->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+            dev->setPageSize(QPageSize(paper));
+        if (printer)
+            printer->setFullPage(true);
+        dev->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    }
+
+    void release()
+    {
+        painter.reset();
+        printer.reset();
+        pdf.reset();
+        file.reset();   // a file not committed is removed
+        page = 0;
     }
 };
 
@@ -233,10 +257,8 @@ void Printer::setDialogParent(QWidget* parent) { d->dialogParent = parent; }
 void Printer::setOrientation(int orientation)
 {
     d->orientation = orientation == 2 ? 2 : 1;
-    if (d->printer && !isActive())
-        d->applyPageLayout();
-    else if (isActive())
-        d->printer->setPageOrientation(d->orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
+    if (isActive())
+        d->device()->setPageOrientation(d->orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
 }
 int Printer::orientation() const { return d->orientation; }
 
@@ -263,9 +285,6 @@ bool Printer::startDoc()
     d->error.clear();
     if (isActive())
         return true;
-    d->printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    d->printer->setDocName(d->docName);
-    d->printer->setCopyCount(d->copies);
     QString file;
     if (d->info.isPdf) {
         file = d->outputFile;
@@ -273,7 +292,6 @@ bool Printer::startDoc()
             file = askPdfFileName(d->dialogParent, d->docName);
             if (file.isEmpty()) {
                 d->cancelled = true;
-                d->printer.reset();
                 return false;
             }
         }
@@ -282,24 +300,32 @@ bool Printer::startDoc()
     }
     if (!file.isEmpty()) {
         d->outputFile = file;
-        d->printer->setOutputFormat(QPrinter::PdfFormat);
-        d->printer->setOutputFileName(file);
+        d->file = std::make_unique<kw::os::AtomicFile>(file);
+        if (!d->file->open()) {
+            d->error = d->file->errorText();
+            d->release();
+            return false;
+        }
+        d->pdf = std::make_unique<QPdfWriter>(d->file.get());
+        d->pdf->setResolution(1200);
+        d->pdf->setTitle(d->docName);
+        if (!d->paperSet)
+            d->pdf->setPageSize(QPageSize(QPageSize::A4));
     } else {
+        d->printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        d->printer->setDocName(d->docName);
+        d->printer->setCopyCount(d->copies);
         d->printer->setPrinterName(d->info.deviceName);
-    }
-    if (!d->paperSet && !d->info.isPdf && !g_testMode) {
-        const QPageSize def = QPrinterInfo::printerInfo(d->info.deviceName).defaultPageSize();
-        if (def.isValid())
-            d->printer->setPageSize(def);
-    } else if (!d->paperSet) {
-        d->printer->setPageSize(QPageSize(QPageSize::A4));
+        if (!d->paperSet) {
+            const QPageSize def = QPrinterInfo::printerInfo(d->info.deviceName).defaultPageSize();
+            d->printer->setPageSize(def.isValid() ? def : QPageSize(QPageSize::A4));
+        }
     }
     d->applyPageLayout();
     d->painter = std::make_unique<QPainter>();
-    if (!d->painter->begin(d->printer.get())) {
+    if (!d->painter->begin(d->device())) {
         d->error = file.isEmpty() ? d->info.deviceName : file;
-        d->painter.reset();
-        d->printer.reset();
+        d->release();
         return false;
     }
     d->painter->setRenderHint(QPainter::Antialiasing, true);
@@ -316,7 +342,7 @@ bool Printer::newPage()
 {
     if (!isActive())
         return false;
-    if (!d->printer->newPage())
+    if (!d->device()->newPage())
         return false;
     ++d->page;
     return true;
@@ -328,10 +354,21 @@ bool Printer::endDoc()
 {
     if (!isActive())
         return false;
-    const bool ok = d->painter->end();
+    bool ok = d->painter->end();
     d->painter.reset();
-    d->printer.reset();
-    d->page = 0;
+    if (d->file) {
+        // The PDF engine has written its last bytes; the file is named only when all of them reached
+        // the disk.
+        d->pdf.reset();
+        if (!ok)
+            d->file->fail(EIO);
+        ok = d->file->commit();
+        if (!ok)
+            d->error = d->file->errorText();
+    } else if (!ok) {
+        d->error = d->info.deviceName;
+    }
+    d->release();
     return ok;
 }
 
@@ -339,15 +376,14 @@ void Printer::abortDoc()
 {
     if (!isActive())
         return;
-    d->printer->abort();
+    if (d->printer)
+        d->printer->abort();
     d->painter->end();
-    d->painter.reset();
-    d->printer.reset();
-    d->page = 0;
+    d->release();   // a PDF not committed is removed with its file
 }
 
 QPainter* Printer::painter() { return isActive() ? d->painter.get() : nullptr; }
-double Printer::dpi() const { return d->printer ? d->printer->resolution() : 1200.0; }
+double Printer::dpi() const { return d->resolution(); }
 
 QFont Printer::font() const { return d->font; }
 void Printer::setFont(const QFont& f) { d->font = f; }
@@ -366,7 +402,7 @@ void Printer::drawText(double x, double y, const QString& text)
         return;
     p->setFont(d->font);
     p->setPen(d->color);
-    const QFontMetricsF fm(d->font, d->printer.get());
+    const QFontMetricsF fm(d->font, d->device());
     drawTextLine(p, QPointF(d->px(x), d->px(y) + fm.ascent()), text);
 }
 
@@ -382,9 +418,9 @@ void Printer::drawTextInRect(double x, double y, double w, double h, const QStri
 
 double Printer::textWidth(const QString& text) const
 {
-    if (d->printer) {
-        const QFontMetricsF fm(d->font, d->printer.get());
-        return fm.horizontalAdvance(text) / d->printer->resolution();
+    if (QPagedPaintDevice* dev = d->device()) {
+        const QFontMetricsF fm(d->font, dev);
+        return fm.horizontalAdvance(text) / d->resolution();
     }
     const QFontMetricsF fm(d->font);
     return fm.horizontalAdvance(text) / 96.0;
@@ -392,9 +428,9 @@ double Printer::textWidth(const QString& text) const
 
 double Printer::textHeight() const
 {
-    if (d->printer) {
-        const QFontMetricsF fm(d->font, d->printer.get());
-        return fm.height() / d->printer->resolution();
+    if (QPagedPaintDevice* dev = d->device()) {
+        const QFontMetricsF fm(d->font, dev);
+        return fm.height() / d->resolution();
     }
     return QFontMetricsF(d->font).height() / 96.0;
 }

@@ -26,7 +26,7 @@ bool PrinterDevice::ensureDoc()
         return m_job->isActive();
     if (m_failed)
         return false;
-    m_lastFailed = false;
+    m_lastFailed = m_writeFailed = false;
     m_error.clear();
     m_job = std::make_unique<kw::print::Printer>(currentPrinter());
     m_job->setDocName(m_docName.isEmpty() ? QStringLiteral("급여명세서") : m_docName);
@@ -84,10 +84,15 @@ void PrinterDevice::newPage()
 
 void PrinterDevice::endDoc()
 {
+    m_writeFailed = false;
     if (m_job) {
         m_lastOutput = m_job->outputFileName();
-        if (m_job->isActive())
-            m_job->endDoc();
+        // A document whose last bytes could not be written (a full disk under its PDF) failed.
+        if (m_job->isActive() && !m_job->endDoc()) {
+            m_failed = m_writeFailed = true;
+            m_error = m_job->lastError();
+            m_lastOutput.clear();
+        }
         m_job.reset();
     }
     m_outputFile.clear();

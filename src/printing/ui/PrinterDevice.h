@@ -26,8 +26,10 @@ public:
     // Pages of the job under way (0 when none); the file the last job wrote on the PDF printer.
     int pages() const;
     QString lastOutputFile() const { return m_lastOutput; }
-    // True when the last job could not start (cancelled PDF file dialog, device that failed).
+    // True when the last job could not start (cancelled PDF file dialog, device that failed) or
+    // could not be finished (writeFailed(): its file could not be written whole, and none was left).
     bool failed() const { return m_failed || m_lastFailed; }
+    bool writeFailed() const { return m_writeFailed; }
     QString lastError() const { return m_error; }
 
     QStringList deviceNames() const override;
@@ -63,6 +65,7 @@ private:
     double m_x = 0, m_y = 0;
     bool m_failed = false;   // the job of this document could not start: further output is dropped
     bool m_lastFailed = false;   // the document ended last had failed, until the next one starts
+    bool m_writeFailed = false;  // the document ended last had started and could not be finished
 };
 
 } // namespace kw::printing

@@ -388,7 +388,8 @@ void frmPrintList::PrintPayStatements()
     progress.setValue(int(rows.size()));
     device.setOutputFile(QString());
     if (device.failed() && !device.lastError().isEmpty())
-        ShowWarning(QStringLiteral("인쇄를 시작할 수 없습니다.") + QStringLiteral("\n") + device.lastError());
+        ShowWarning((device.writeFailed() ? QStringLiteral("인쇄하지 못했습니다.") : QStringLiteral("인쇄를 시작할 수 없습니다.")) +
+                    QStringLiteral("\n") + device.lastError());
 }
 
 void frmPrintList::PrintMulty(double yPos, double xPos, const QString& sText, int maxRow)

@@ -194,7 +194,12 @@ FrmZIVizer::FrmZIVizer(QWidget* parent) : QWidget(parent)
     connect(txtTitle, &QLineEdit::textChanged, this, [this](const QString& text) {
         if (!m_loading) kw::settings::SaveSetting(g_sAppTitle, QStringLiteral("Config_Form"), kTitleKey, text);
     });
-    connect(btnPrint, &QPushButton::clicked, this, [this] { ZIVizer->PrintGraph(txtTitle->text()); });
+    connect(btnPrint, &QPushButton::clicked, this, [this] {
+        // A print that failed (a full disk under its PDF) is told with its cause; a cancel is not.
+        QString error;
+        if (!ZIVizer->PrintGraph(txtTitle->text(), QString(), QString(), &error) && !error.isEmpty())
+            ShowWarning(QStringLiteral("인쇄하지 못했습니다.\n") + error);
+    });
     connect(btnClose, &QPushButton::clicked, this, &QWidget::close);
     new KeyPreview(this, [this](int key, Qt::KeyboardModifiers) {
         if (key == Qt::Key_F7) {

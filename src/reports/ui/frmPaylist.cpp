@@ -764,7 +764,7 @@ void frmPaylist::WritePayStatementFile(int col, int row)
     const QString path = PayStatementPath();
     QString error;
     if (!WriteStatementFile(path, lines, &error)) {
-        ShowWarning(QStringLiteral("명세서 파일을 쓸 수 없습니다.\n%1\n%2").arg(path, error));
+        ShowWarning(QStringLiteral("명세서 파일을 쓸 수 없습니다.\n") + error);
         return;
     }
     spList->setCursor(col, row);
