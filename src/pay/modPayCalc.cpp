@@ -1,4 +1,5 @@
 #include "pay/modPayCalc.h"
+#include "core/db/OptionNames.h"
 #include "core/db/modTaxDB.h"
 #include "core/text/VbConv.h"
 #include "core/text/modRound.h"
@@ -12,6 +13,13 @@
 namespace kw::pay {
 
 namespace {
+
+constexpr double Pow10(int n) { return n == 0 ? 1.0 : 10.0 * Pow10(n - 1); }
+// The highest 금액소수점수 the options take keeps every amount below the limit within the fifteen
+// digits a double gives back exactly, and one decimal more would not.
+static_assert(PayLimits::kAmountLimit * Pow10(kw::opt::kMaxAmountDecimals) <= 1e15 &&
+                  PayLimits::kAmountLimit * Pow10(kw::opt::kMaxAmountDecimals + 1) > 1e15,
+              "the highest amount decimals must hold every amount below the pay amount limit");
 
 // The row in force from a month on, else (a month before the table) the first row.
 const QString kBoundsOfMonthSql = QStringLiteral(R"(

@@ -35,8 +35,8 @@ struct PayLimits {
     static constexpr double kLocalTaxShare = 0.1;
 
     // Every pay amount, typed, pasted, imported or copied, and every total of a month, lies below
-    // 1,000억 won: eleven whole digits, which with the decimals of 금액소수점수 stay inside the
-    // fifteen digits a stored double gives back exactly.
+    // 1,000억 won: eleven whole digits, which with the at most four decimals of 금액소수점수
+    // (kw::opt::kMaxAmountDecimals) stay inside the fifteen digits a stored double gives back exactly.
     static constexpr double kAmountLimit = 100'000'000'000;
 };
 

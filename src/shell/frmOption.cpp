@@ -4,6 +4,7 @@
 #include "controls/HCText.h"
 #include "controls/address/modZipcode.h"
 #include "core/db/BoundQuery.h"
+#include "core/db/OptionNames.h"
 #include "core/db/modMDB_Func.h"
 #include "core/db/modMainMy_Function.h"
 #include "core/modGlobal.h"
@@ -76,6 +77,16 @@ bool wholeNumber(const QString& text, int low, int high, int* out)
     if (!ok || v < low || v > high) return false;
     *out = v;
     return true;
+}
+
+// The stored amount decimals as the box shows them: a setting above the most an amount holds
+// (written by an older version, which took up to 9) shows as that most, as the program reads it.
+QString amountDecimalsShown(const QString& stored)
+{
+    double v = 0;
+    if (kw::text::IsNumericText(stored, &v) && v > kw::opt::kMaxAmountDecimals)
+        return QString::number(kw::opt::kMaxAmountDecimals);
+    return stored;
 }
 } // namespace
 
@@ -344,7 +355,7 @@ void frmOption::LoadOptionForm()
     // The stored passwords are hashes: the boxes start empty, and empty boxes change nothing.
     for (HCText* t : htPwd) t->setText(QString());
     htField[0]->setText(GetOption(QStringLiteral("사원코드자리수"), QStringLiteral("6")));
-    htField[1]->setText(GetOption(QStringLiteral("금액소수점수"), QStringLiteral("0")));
+    htField[1]->setText(amountDecimalsShown(GetOption(QStringLiteral("금액소수점수"), QStringLiteral("0"))));
     const int unit = int(kw::text::Val(GetOption(QStringLiteral("급여단위"), QStringLiteral("0"))));
     if (unit >= 0 && unit < 4) optUnit[unit]->setChecked(true);
     chkGoAuto->setChecked(kw::text::Val(GetOption(QStringLiteral("고용자동계산"), QStringLiteral("0"))) != 0);
@@ -506,8 +517,12 @@ bool frmOption::savePayOptions()
         SafeSetFocus(htField[0]->hwnd());
         return false;
     }
-    if (!wholeNumber(htField[1]->Text(), 0, 9, &decimals)) {
-        ShowInfo(QStringLiteral("금액 소수점 자리수는 0부터 9까지의 숫자로 입력하세요."));
+    // An amount is held in fifteen digits, eleven of them whole below the pay amount limit: more
+    // decimals than kMaxAmountDecimals would change the amounts typed.
+    if (!wholeNumber(htField[1]->Text(), 0, kw::opt::kMaxAmountDecimals, &decimals)) {
+        ShowInfo(QStringLiteral("금액 소수점 자리수는 0부터 %1까지의 숫자로 입력하세요.").arg(kw::opt::kMaxAmountDecimals) +
+                 QStringLiteral("\r\n") +
+                 QStringLiteral("소수점 %1자리를 넘으면 금액을 정확히 저장할 수 없습니다.").arg(kw::opt::kMaxAmountDecimals));
         stOptions->setCurrentIndex(2);
         SafeSetFocus(htField[1]->hwnd());
         return false;

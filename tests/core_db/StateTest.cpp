@@ -69,6 +69,18 @@ TEST(PayOptions, ReadFromAConnectionWithDefaultsStoredAndStrictNumbers)
     EXPECT_FALSE(o.incomeTaxAuto);
     EXPECT_EQ(GetOption(QString::fromUtf8("급여단위"), "0"), " 2.5 ");   // one table for both ways in
 
+    // The amount decimals are read as the most an amount holds (four: eleven whole digits below the
+    // pay amount limit and four decimals are fifteen), whatever higher setting a data folder keeps.
+    struct Read {
+        const char* value;
+        int decimals;
+    } reads[] = {{"0", 0}, {"2", 2}, {"4", 4}, {"5", 4}, {" 9 ", 4}, {"9", 4}};
+    for (const Read& r : reads) {
+        kw::opt::WriteOption(*g_cnMain, kw::opt::kAmountDecimals, r.value);
+        EXPECT_EQ(kw::opt::LoadPayOptions(*g_cnMain).amountDecimals, r.decimals) << r.value;
+        EXPECT_EQ(GetOption(QString::fromUtf8("금액소수점수"), "0"), r.value);   // the stored text stays
+    }
+
     struct Case {
         const char* value;
         int number;

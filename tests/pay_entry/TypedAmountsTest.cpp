@@ -1,13 +1,16 @@
 // Amounts typed key by key into the pay window: the base-pay box shows the decimals of 금액소수점수
-// and keeps every key it takes; a key beyond what it holds (a decimal beyond those, a digit that
-// reaches 1,000억 won) is refused as it comes, and what the box shows is what F2 stores.
+// (as the data folder's setting is read: at most four) and keeps every key it takes; a key beyond
+// what it holds (a decimal beyond those, a digit that reaches 1,000억 won) is refused as it comes,
+// and what the box shows is what 급여총액 adds and F2 stores.
 #include "ActivePayWindow.h"
 #include "TestEnv.h"
 #include "builders/PayBuilders.h"
 #include "builders/StaffBuilders.h"
 #include "controls/ControlSupport.h"
 #include "controls/HCText.h"
+#include "core/db/OptionNames.h"
 #include "core/db/modMDB_Func.h"
+#include "core/db/modOptions.h"
 #include "core/modGlobal.h"
 #include "core/text/VbConv.h"
 #include "pay/ui/frmPay.h"
@@ -58,26 +61,37 @@ TEST(PayTypedAmounts, TheBasePayBoxShowsTheDecimalsAndStoresWhatItShows)
 {
     struct Case {
         const char* name;
-        int decimals;
+        const char* option;   // 금액소수점수 as the data folder keeps it
+        int decimals;         // the decimals it is read as
         const char* typed;
         const char* shown;
         const char* stored;   // written with the decimals
         int refused;          // keys refused with a beep (the point key beeps as it jumps into the decimals)
     };
     const Case cases[] = {
-        {"김철수", 2, "1234567890.45", "1,234,567,890.45", "1234567890.45", 1},
+        {"김철수", "2", 2, "1234567890.45", "1,234,567,890.45", "1234567890.45", 1},
         // Eleven whole digits: the twelfth would reach the pay amount limit.
-        {"이영희", 2, "9999999999999", "99,999,999,999.00", "99999999999.00", 2},
-        {"박민수", 0, "100000000000001", "10,000,000,000", "10000000000", 4},
-        {"최지우", 0, "99999999999", "99,999,999,999", "99999999999", 0},
-        {"정하나", 3, "99999999999.9999", "99,999,999,999.999", "99999999999.999", 2},
+        {"이영희", "2", 2, "9999999999999", "99,999,999,999.00", "99999999999.00", 2},
+        {"박민수", "0", 0, "100000000000001", "10,000,000,000", "10000000000", 4},
+        {"최지우", "0", 0, "99999999999", "99,999,999,999", "99999999999", 0},
+        {"정하나", "3", 3, "99999999999.9999", "99,999,999,999.999", "99999999999.999", 2},
+        // Four decimals hold every amount below the limit: eleven whole digits and four decimals.
+        {"한가람", "4", 4, "12345678901.2345", "12,345,678,901.2345", "12345678901.2345", 1},
+        {"오세진", "4", 4, "-99999999999.9999", "-99,999,999,999.9999", "-99999999999.9999", 1},
+        // A folder that keeps a setting the program can't hold is read at four decimals, where an
+        // amount of seven whole digits stays as typed.
+        {"윤보라", "9", 4, "2000000.5", "2,000,000.5000", "2000000.5000", 1},
+        {"서다온", "7", 4, "12345678901.2345", "12,345,678,901.2345", "12345678901.2345", 1},
     };
     TestEnv env{true};
     env.setToday(QDate(2024, 5, 20));
     kwtest::PayWindowOptions options;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
-        g_lAmountDecimals = c.decimals;
+        // Read as the start-up reads the company options.
+        kw::opt::WriteOption(*g_cnMain, kw::opt::kAmountDecimals, QString::fromLatin1(c.option));
+        g_lAmountDecimals = kw::opt::LoadPayOptions(*g_cnMain).amountDecimals;
+        ASSERT_EQ(g_lAmountDecimals, c.decimals);
         const QString name = QString::fromUtf8(c.name);
         ASSERT_GT(Seed::monthlyEmployee(name, 2'000'000), 0);
         frmPay* w = kwtest::openActivePayWindow(1, 0, name);
@@ -94,11 +108,13 @@ TEST(PayTypedAmounts, TheBasePayBoxShowsTheDecimalsAndStoresWhatItShows)
         EXPECT_EQ(kw::controls::beepCount() - beeps, c.refused);
         paywindow::key(Qt::Key_Tab);
         EXPECT_EQ(box->txtBox->text().toStdString(), c.shown);
+        EXPECT_EQ(w->htField[6]->Text(), box->Text());   // 급여총액: the base pay alone, as shown
         paywindow::key(Qt::Key_F2);
         const long code = w->record().m_PayCode;
         ASSERT_GT(code, 0);
         const double stored = value(QStringLiteral("SELECT basicost FROM paylist WHERE code = %1").arg(code));
         EXPECT_EQ(QString::number(stored, 'f', c.decimals).toStdString(), c.stored);
+        EXPECT_EQ(value(QStringLiteral("SELECT tocost FROM paylist WHERE code = %1").arg(code)), stored);
         delete w;
     }
     g_lAmountDecimals = 0;

@@ -172,6 +172,56 @@ TEST_F(OptionsTest, PayOptionsRefuseWidthsThatAreNoNumbersAndSetTheCachedValues)
     EXPECT_EQ(option("급여날짜1"), U("25 일"));
 }
 
+// 금액소수점수 takes only the decimals at which every amount below the pay amount limit is held,
+// 0 to 4, as the clerk types them: a higher digit is refused with the reason and nothing of the page
+// is stored. A data folder that keeps a higher setting opens with the 4 the program reads it as.
+TEST_F(OptionsTest, AmountDecimalsTakeOnlyTheDecimalsAnAmountHolds)
+{
+    SetOption(U("금액소수점수"), "9");
+    const int before = int(env->boxes().count());
+    frmOption w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    EXPECT_EQ(g_lAmountDecimals, 4);
+    EXPECT_EQ(w.htField[1]->Text(), "4");
+    EXPECT_FALSE(w.cmdApply->isEnabled());
+    w.stOptions->setCurrentIndex(2);
+    QWidget* box = w.htField[1]->hwnd();
+    w.htField[1]->SetFocus();
+    QApplication::processEvents();
+    const QString refusal = U("금액 소수점 자리수는 0부터 4까지의 숫자로 입력하세요.\r\n"
+                              "소수점 4자리를 넘으면 금액을 정확히 저장할 수 없습니다.");
+    for (const char* digit : {"5", "6", "7", "8", "9"}) {
+        SCOPED_TRACE(digit);
+        ASSERT_EQ(QApplication::focusWidget(), box);
+        const int boxes = int(env->boxes().count());
+        QTest::keyClicks(box, digit);
+        EXPECT_EQ(w.htField[1]->Text(), digit);
+        QTest::mouseClick(w.btnOK, Qt::LeftButton);
+        QApplication::processEvents();
+        ASSERT_EQ(env->boxes().count(), boxes + 1);
+        EXPECT_EQ(env->boxes().last().text, refusal);
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(w.stOptions->currentIndex(), 2);
+        EXPECT_EQ(option("금액소수점수"), "9");
+        EXPECT_EQ(g_lAmountDecimals, 4);
+    }
+    for (const char* digit : {"0", "1", "2", "3", "4"}) {
+        SCOPED_TRACE(digit);
+        w.htField[1]->SetFocus();
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), box);
+        QTest::keyClicks(box, digit);
+        QTest::mouseClick(w.cmdApply, Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_EQ(option("금액소수점수"), digit);
+        EXPECT_EQ(g_lAmountDecimals, QString::fromLatin1(digit).toInt());
+        EXPECT_FALSE(w.cmdApply->isEnabled());
+    }
+    EXPECT_EQ(env->boxes().count(), before + 5);   // only the five refusals
+}
+
 TEST_F(OptionsTest, MailSettingsOfTheOwnServerNeedAProperSenderAddress)
 {
     frmOption w;

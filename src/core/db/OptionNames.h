@@ -17,6 +17,10 @@ inline constexpr Option kAdminPassword{u"관리자암호", u""};            // a
 inline constexpr Option kLoginPassword{u"로그인암호", u""};            // login password record
 inline constexpr Option kStaffCodeLen{u"사원코드자리수", u"6"};        // width of staff numbers
 inline constexpr Option kAmountDecimals{u"금액소수점수", u"0"};        // decimals of amounts
+// The most decimals an amount is held at: every pay amount lies below 1,000억 won (eleven whole
+// digits), and a stored double gives back fifteen digits exactly, so four decimals are the most at
+// which every amount is kept and shown as typed. A stored higher setting is read as this one.
+inline constexpr int kMaxAmountDecimals = 4;
 inline constexpr Option kPayUnit{u"급여단위", u"0"};                   // net-pay rounding 0..3
 inline constexpr Option kInsuranceAuto{u"고용자동계산", u"0"};         // 1: insurances computed
 inline constexpr Option kPayDay{u"급여날짜1", u"말일"};                // pay day, "말일" or a day

@@ -1,5 +1,6 @@
 #include "core/db/modOptions.h"
 #include "core/text/VbConv.h"
+#include <algorithm>
 #include <cmath>
 
 namespace kw::opt {
@@ -48,7 +49,9 @@ void WriteOption(kw::db::Connection& connection, const Option& option, const QSt
 PayOptions LoadPayOptions(kw::db::Connection& connection)
 {
     PayOptions o;
-    o.amountDecimals = ToInt32(StrictNumber(ReadOption(connection, kAmountDecimals)));
+    // Read as the decimals an amount holds: a setting above them (written by an older version,
+    // which took up to 9) is read as the highest, by every window, list and report alike.
+    o.amountDecimals = std::min(ToInt32(StrictNumber(ReadOption(connection, kAmountDecimals))), kMaxAmountDecimals);
     o.payUnit = ToInt32(StrictNumber(ReadOption(connection, kPayUnit)));
     o.insuranceAuto = ToInt16(StrictNumber(ReadOption(connection, kInsuranceAuto)));
     o.payDay = ReadOption(connection, kPayDay);

@@ -25,7 +25,8 @@ QString ReadOption(kw::db::Connection& connection, const Option& option);
 void WriteOption(kw::db::Connection& connection, const Option& option, const QString& value);
 
 // The seven pay options, converted as the start-up converts them. Throws kw::db::DbException when
-// an option cannot be read, ConversionError when its text does not convert.
+// an option cannot be read, ConversionError when its text does not convert. The amount decimals
+// are at most kMaxAmountDecimals.
 PayOptions LoadPayOptions(kw::db::Connection& connection);
 
 // Strict conversions: the whole text must read as a number (13 "Type mismatch" otherwise);

@@ -553,9 +553,12 @@ void frmPay::SetupPayFields()
         if (i == 11 || i == 12) continue;
         htField[i]->setAcceptType(HCText::AcceptNumber);
         htField[i]->setShowSeparate(true);
-        htField[i]->setMaxLength(15);
         htField[i]->setDecPlace(short(i <= 10 ? o.amountDecimals : 2));
+        // An amount is held by the pay amount limit and the box's fifteen digits: eleven whole
+        // digits with four decimals take sixteen characters with the point, which a length of 15
+        // would refuse. The other number boxes keep their 15 characters.
         if (i >= 2 && i <= 10) htField[i]->setNumberLimit(kw::pay::PayLimits::kAmountLimit);
+        else htField[i]->setMaxLength(15);
     }
     htField[11]->setMaxLength(200);
     htField[11]->setIMEMode(10);
