@@ -289,7 +289,12 @@ TEST_F(PayImport, MissingSheetHeadingOrEmptyNameEndsAsTheRulesSay)
     EXPECT_EQ(payCount(), 1);
 }
 
-TEST_F(PayImport, UnreadableWorkbooksAreRefusedWithAMessage)
+// A workbook that can't be read is refused before anything is written, with the same message for
+// every kind of damage, naming the file: a .xlsx that is no archive or lacks its parts or holds
+// broken XML; a .xls that is no compound file, lacks its workbook stream or holds no workbook in it,
+// or whose sector chains run back into themselves or out of the file (FreeXL would read such a
+// chain round again and lose rows, or give up without a handle and without an error).
+TEST_F(PayImport, UnreadableWorkbooksAreRefusedWithAMessageNamingTheFile)
 {
     const QString good = dir.filePath(QStringLiteral("good.xlsx"));
     writeXlsx(good, {march({payRow("김철수", {100.0})})});
@@ -297,27 +302,115 @@ TEST_F(PayImport, UnreadableWorkbooksAreRefusedWithAMessage)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray bytes = f.readAll();
     f.close();
-
-    const std::pair<const char*, QByteArray> cases[] = {
-        {"truncated.xlsx", bytes.left(bytes.size() / 2)},
-        {"text.xlsx", QByteArray("이름,기본급\n김철수,100\n")},
-        {"empty.xls", QByteArray()},
-        {"fake.xls", QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + QByteArray(600, '\0')},
-    };
-    for (const auto& [name, content] : cases) {
+    const auto xlsxWith = [&](const char* name, const char* entry, const QByteArray& from, const QByteArray& to) {
         const QString path = dir.filePath(QLatin1String(name));
-        QFile o(path);
-        ASSERT_TRUE(o.open(QIODevice::WriteOnly));
-        o.write(content);
-        o.close();
+        writeFile(path, bytes);
+        EXPECT_TRUE(patchEntry(path, entry, from, to)) << name;
+        return path;
+    };
+    const auto xlsxWithout = [&](const char* name, const char* entry) {
+        const QString path = dir.filePath(QLatin1String(name));
+        writeFile(path, bytes);
+        int err = 0;
+        zip_t* z = zip_open(QFile::encodeName(path).constData(), 0, &err);
+        EXPECT_TRUE(z && zip_delete(z, zip_name_locate(z, entry, 0)) == 0 && zip_close(z) == 0) << name;
+        return path;
+    };
+
+    // A workbook of 60 employees spans sectors s to s + n - 1 of its compound file, in the order of
+    // their chain; the small one lies in the mini stream.
+    std::vector<std::vector<Value>> rows;
+    for (int i = 0; i < 60; ++i) rows.push_back(payRow("김철수", {100.0, 0.0, 0.0, 0.0, 0.0, 100.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 100.0}));
+    const QByteArray stream = Xls::biffStream({march(rows)});
+    const QByteArray xls = Xls::compoundFile(stream);
+    const quint32 s = Xls::kStreamSector, n = quint32((stream.size() + 511) / 512);
+    ASSERT_GE(n, 8u);
+    const QByteArray small = Xls::compoundFile(Xls::biffStream({march({})}), "Workbook", Xls::Layout::MiniStream);
+    const auto damaged = [](QByteArray file, std::initializer_list<std::pair<quint32, quint32>> next, bool mini = false) {
+        for (const auto& [sector, to] : next) Xls::setNext(file, sector, to, mini);
+        return file;
+    };
+    const std::pair<const char*, QByteArray> files[] = {
+        {"empty.xls", QByteArray()},
+        {"text.xls", QByteArray("이름,기본급\n김철수,100\n")},
+        {"zeros.xls", QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + QByteArray(600, '\0')},
+        {"no-workbook-stream.xls", Xls::compoundFile(stream, "Other")},
+        {"csv-in-stream.xls", Xls::compoundFile("성명,기본급\n김철수,2100000\n")},
+        // The stream lost its first record: FreeXL "opens" it and hands back no workbook.
+        {"no-bof.xls", Xls::compoundFile(stream.mid(20))},
+        {"chain-back-to-start.xls", damaged(xls, {{s + n - 1, s}})},
+        {"chain-onto-itself.xls", damaged(xls, {{s + 2, s + 2}})},
+        {"chain-back-mid-stream.xls", damaged(xls, {{s + 4, s + 1}})},
+        {"chain-past-the-end.xls", damaged(xls, {{s + 3, 5000}})},
+        {"chain-ends-early.xls", damaged(xls, {{s + 3, Xls::kEndOfChain}})},
+        {"directory-onto-itself.xls", damaged(xls, {{1, 1}})},
+        {"mini-chain-onto-itself.xls", damaged(small, {{1, 1}}, true)},
+        {"truncated.xls", xls.left(512 * (1 + s + n / 2))},
+    };
+    std::vector<std::pair<QString, QString>> cases;   // file, what is wrong with it
+    for (const auto& [name, content] : files) {
+        const QString path = dir.filePath(QLatin1String(name));
+        writeFile(path, content);
+        cases.emplace_back(path, QLatin1String(name));
+    }
+    cases.emplace_back(dir.filePath(QStringLiteral("truncated.xlsx")), QStringLiteral("truncated.xlsx"));
+    writeFile(cases.back().first, bytes.left(bytes.size() / 2));
+    cases.emplace_back(dir.filePath(QStringLiteral("text.xlsx")), QStringLiteral("text.xlsx"));
+    writeFile(cases.back().first, "이름,기본급\n김철수,100\n");
+    cases.emplace_back(xlsxWithout("no-workbook-part.xlsx", "xl/workbook.xml"), QStringLiteral("no workbook.xml"));
+    cases.emplace_back(xlsxWith("broken-workbook-xml.xlsx", "xl/workbook.xml", "</sheets>", "</sheet>"), QStringLiteral("broken workbook.xml"));
+    cases.emplace_back(xlsxWith("no-sheets.xlsx", "xl/workbook.xml", "<sheet ", "<other "), QStringLiteral("no sheets"));
+
+    for (const auto& [path, what] : cases) {
         QString error;
-        EXPECT_FALSE(WorkbookReader::open(path, &error)) << name;
-        EXPECT_FALSE(error.isEmpty()) << name;
+        EXPECT_FALSE(WorkbookReader::open(path, &error)) << what.toStdString();
+        EXPECT_EQ(error.toStdString(), (QStringLiteral("엑셀파일을 읽을 수 없습니다. 파일이 손상되었거나 엑셀 통합문서가 아닙니다.\n") + path).toStdString())
+            << what.toStdString();
     }
     QString error;
+    // An encrypted .xlsx is a compound file holding an "EncryptedPackage" stream and no workbook.
+    const QString secret = dir.filePath(QStringLiteral("secret.xlsx"));
+    writeFile(secret, Xls::compoundFile(QByteArray(5000, 'x'), "EncryptedPackage"));
+    EXPECT_FALSE(WorkbookReader::open(secret, &error));
+    EXPECT_EQ(error.toStdString(), (QStringLiteral("암호가 걸린 엑셀파일은 읽을 수 없습니다. 암호를 해제한 뒤 다시 선택하세요.\n") + secret).toStdString());
     EXPECT_FALSE(WorkbookReader::open(dir.filePath(QStringLiteral("none.xlsx")), &error));
-    EXPECT_TRUE(error.startsWith(QStringLiteral("엑셀파일을 찾을 수 없습니다."))) << error.toStdString();
+    EXPECT_EQ(error.toStdString(), (QStringLiteral("엑셀파일을 찾을 수 없습니다.\n") + dir.filePath(QStringLiteral("none.xlsx"))).toStdString());
     EXPECT_EQ(payCount(), 0);
+
+    // The sound .xls files read whole: each of the 60 rows in sectors, and the small one in the
+    // mini stream.
+    for (const auto& [sound, rowsHeld] : {std::pair(xls, 63), std::pair(small, 3)}) {
+        const QString path = dir.filePath(QStringLiteral("sound.xls"));
+        writeFile(path, sound);
+        auto book = WorkbookReader::open(path, &error);
+        ASSERT_TRUE(book) << error.toStdString();
+        int read = 0;
+        const auto count = [&read](int, const QVector<kw::workbook::WorkbookCell>&, double) {
+            ++read;
+            return true;
+        };
+        EXPECT_TRUE(book->readRows(book->sheetIndex(QStringLiteral("3월")), 60, count, &error)) << error.toStdString();
+        EXPECT_EQ(read, rowsHeld);
+    }
+}
+
+// A .xls imports as the .xlsx does, whether its workbook lies in sectors or in the mini stream.
+TEST_F(PayImport, ALegacyXlsWorkbookImports)
+{
+    for (const Xls::Layout layout : {Xls::Layout::Sectors, Xls::Layout::MiniStream}) {
+        const QString path = dir.filePath(QStringLiteral("pay.xls"));
+        writeXls(path, {march({payRow("김철수", {2000000.0, 200000.0, 0.0, 0.0, 0.0, 2200000.0, 18000.0, 0.0, 0.0, 0.0, 0.0, 0.0,
+                                                 18000.0, 2182000.0}),
+                               payRow("이영희", {"1,500,000", {}, {}, {}, {}, 1500000.0, {}, {}, {}, {}, {}, {}, 0.0, 1500000.0})})},
+                 layout);
+        const PayImportResult r = importFile(path);
+        ASSERT_EQ(r.outcome, PayImportResult::Finished) << r.message.toStdString();
+        EXPECT_EQ(r.importedNames, (QStringList{QStringLiteral("김철수"), QStringLiteral("이영희")}));
+        EXPECT_EQ(num(QStringLiteral("SELECT recost FROM paylist WHERE scode = %1 AND sdate = '2024-03'").arg(kim)), 2182000);
+        EXPECT_EQ(num(QStringLiteral("SELECT basicost FROM paylist WHERE scode = %1 AND sdate = '2024-03'").arg(lee)), 1500000);
+        EXPECT_EQ(num(QStringLiteral("SELECT SUM(gcost) FROM gejunglist WHERE scode = %1").arg(kim)), 218000);
+    }
+    EXPECT_EQ(payCount(), 2);
 }
 
 // Amounts that are no plain amount refuse their row, naming sheet, row and column, and leave what

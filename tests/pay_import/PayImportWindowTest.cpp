@@ -1,6 +1,7 @@
 // The pay entry window's 엑셀 가져오기: shown only for the one company, asks before it writes,
 // imports the chosen workbook, shows the summary and reloads the employee shown.
 #include "TestEnv.h"
+#include "builders/PayWorkbookBuilders.h"
 #include "controls/HCText.h"
 #include "core/db/modMDB_Func.h"
 #include "core/modGlobal.h"
@@ -94,18 +95,44 @@ TEST_F(PayImportWindow, ImportsTheChosenWorkbookAfterTheQuestion)
     EXPECT_EQ(w.htField[2]->Text(), QStringLiteral("2100000"));
 
     if (!qEnvironmentVariableIsEmpty("KW_SHOT")) w.grab().save(qEnvironmentVariable("KW_SHOT"));
+}
 
-    // An unreadable workbook: a message and nothing more.
-    QFile bad(dir.filePath(QStringLiteral("bad.xlsx")));
-    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
-    bad.write("not a workbook");
-    bad.close();
-    chooseFile(bad.fileName());
-    env.boxes().clear();
-    env.boxes().queue(6);
-    w.btnExcel->click();
-    ASSERT_EQ(env.boxes().count(), 2);
-    EXPECT_TRUE(env.boxes().last().text.startsWith(QStringLiteral("엑셀파일을 읽을 수 없습니다.")));
+// A workbook that can't be read ends in one warning naming the file, whatever is wrong with it, and
+// nothing is written: a .xlsx that is no archive, a .xls whose workbook stream lost its first record
+// (FreeXL reports success without a handle: the box had no text) or whose sector chain runs back
+// into itself.
+TEST_F(PayImportWindow, ADamagedWorkbookEndsInAWarningNamingTheFile)
+{
+    using namespace PayWorkbook;
+    const std::vector<std::vector<Value>> rows(
+        40, payRow("김철수", {2100000.0, 200000.0, 0.0, 0.0, 0.0, 2300000.0, 0.0, 0.0, 0.0, 50000.0, 0.0, 0.0, 50000.0, 2250000.0}));
+    const QByteArray stream = Xls::biffStream({march(rows)});
+    QByteArray looping = Xls::compoundFile(stream);
+    Xls::setNext(looping, Xls::kStreamSector + 3, Xls::kStreamSector + 1);
+    const std::pair<const char*, QByteArray> files[] = {
+        {"급여 대장.xlsx", QByteArray("not a workbook")},
+        {"첫 레코드 없음.xls", Xls::compoundFile(stream.mid(20))},
+        {"순환.xls", looping},
+    };
+
+    frmPay w;
+    w.SetFormMode(1, nullptr, 0);
+    w.show();
+    QApplication::processEvents();
+    for (const auto& [name, bytes] : files) {
+        const QString path = dir.filePath(QString::fromUtf8(name));
+        writeFile(path, bytes);
+        chooseFile(path);
+        env.boxes().clear();
+        env.boxes().queue(6);
+        w.btnExcel->click();
+        ASSERT_EQ(env.boxes().count(), 2) << name;
+        EXPECT_EQ(env.boxes().last().text.toStdString(),
+                  (QStringLiteral("엑셀파일을 읽을 수 없습니다. 파일이 손상되었거나 엑셀 통합문서가 아닙니다.\n") + path).toStdString());
+        EXPECT_EQ(env.boxes().last().icon, kw::ui::Icon::Exclamation) << name;
+        EXPECT_EQ(GetRecordCount(QStringLiteral("paylist"), QString()), 0) << name;
+        EXPECT_EQ(GetRecordCount(QStringLiteral("gejunglist"), QString()), 0) << name;
+    }
 }
 
 // Clicks 취소 of the import's progress box once it is on screen, as the clerk does; the click lands

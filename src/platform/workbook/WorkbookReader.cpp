@@ -1,4 +1,5 @@
-// Workbook reading: .xlsx through libzip and QXmlStreamReader, streamed; .xls through FreeXL.
+// Workbook reading: .xlsx through libzip and QXmlStreamReader, streamed; .xls through FreeXL, once
+// the sector chains of its compound file were walked here.
 #include "platform/workbook/WorkbookReader.h"
 #include "platform/zip/ZipArchive.h"
 #include <QFile>
@@ -6,7 +7,10 @@
 #include <QHash>
 #include <QIODevice>
 #include <QXmlStreamReader>
+#include <QtEndian>
+#include <cstring>
 #include <freexl.h>
+#include <vector>
 #include <zip.h>
 
 namespace kw::workbook {
@@ -18,6 +22,13 @@ const QString kPassword = QStringLiteral("암호가 걸린 엑셀파일은 읽�
 const QString kBeyondLimits =
     QStringLiteral("엑셀파일의 내용이 풀면 지나치게 커지는 형태여서 읽지 않았습니다. 파일이 손상되었거나 정상적인 엑셀 통합문서가 아닙니다.");
 const QString kCRLF = QStringLiteral("\r\n");
+
+// A workbook refused as a whole: the reason, and the file on a line of its own, as the refusal of a
+// missing file names it.
+QString refused(const QString& reason, const QString& path)
+{
+    return reason + QLatin1Char('\n') + path;
+}
 
 TextLimits g_limits;
 
@@ -186,9 +197,11 @@ public:
     bool open(const QString& path)
     {
         int zerr = 0;
+        m_path = path;
         m_zip.reset(zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &zerr));
         return bool(m_zip);
     }
+    const QString& path() const { return m_path; }
     bool has(const QString& name) const
     {
         return zip_name_locate(m_zip.get(), name.toUtf8().constData(), ZIP_FL_NOCASE) >= 0;
@@ -200,28 +213,29 @@ public:
         zip_stat_init(&st);
         const QByteArray n = name.toUtf8();
         if (zip_stat(m_zip.get(), n.constData(), ZIP_FL_NOCASE, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)) {
-            *error = kDamaged;
+            *error = refused(kDamaged, m_path);
             return nullptr;
         }
         if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE) {
-            *error = kPassword;
+            *error = refused(kPassword, m_path);
             return nullptr;
         }
         const quint64 packed = (st.valid & ZIP_STAT_COMP_SIZE) ? st.comp_size : 0;
         m_total += st.size;
         if (!kw::zip::WithinUnpackLimits(st.size, packed, m_total)) {
-            *error = kBeyondLimits;
+            *error = refused(kBeyondLimits, m_path);
             return nullptr;
         }
         zip_file_t* f = zip_fopen(m_zip.get(), n.constData(), ZIP_FL_NOCASE);
         if (!f) {
-            *error = kDamaged;
+            *error = refused(kDamaged, m_path);
             return nullptr;
         }
         return std::make_unique<ZipEntryDevice>(f, st.size);
     }
 
 private:
+    QString m_path;
     ZipPtr m_zip;
     quint64 m_total = 0;
 };
@@ -295,7 +309,7 @@ bool readSharedStrings(XlsxArchive& zip, SharedStrings* strings, QString* error)
     strings->text.squeeze();
     strings->start.squeeze();
     if (strings->readTo < 0 && r.broken()) {
-        *error = kDamaged;
+        *error = refused(kDamaged, zip.path());
         return false;
     }
     return true;
@@ -305,11 +319,11 @@ bool loadXlsxSheets(const QString& path, QVector<WorkbookReader::SheetRef>* shee
 {
     XlsxArchive zip;
     if (!zip.open(path)) {
-        *error = kDamaged;
+        *error = refused(kDamaged, path);
         return false;
     }
-    const auto broken = [error](const EntryXml& r) {
-        *error = r.overStep() ? kBeyondLimits : kDamaged;
+    const auto broken = [error, &path](const EntryXml& r) {
+        *error = refused(r.overStep() ? kBeyondLimits : kDamaged, path);
         return false;
     };
     // Relationship id -> part path.
@@ -438,7 +452,7 @@ WorkbookCell readCell(EntryXml& r, const SharedStrings& strings, bool wanted, Ce
 }
 
 // The message of a cell that could not be read for its text.
-QString cellRefusal(const CellRead& read, const QString& where)
+QString cellRefusal(const CellRead& read, const QString& where, const QString& path)
 {
     switch (read.status) {
     case CellRead::TooLong: return cellTooLong(where, read.preview);
@@ -453,7 +467,7 @@ QString cellRefusal(const CellRead& read, const QString& where)
                    .arg(where)
                    .arg(g_limits.sharedChars) +
                kCRLF + QStringLiteral("필요 없는 시트나 글자를 지운 파일로 다시 가져오세요.");
-    default: return kDamaged;
+    default: return refused(kDamaged, path);
     }
 }
 
@@ -462,7 +476,7 @@ bool readXlsxRows(const QString& path, const QString& part, const QString& sheet
 {
     XlsxArchive zip;
     if (!zip.open(path) || part.isEmpty()) {
-        *error = kDamaged;
+        *error = refused(kDamaged, path);
         return false;
     }
     SharedStrings strings;
@@ -500,7 +514,7 @@ bool readXlsxRows(const QString& path, const QString& part, const QString& sheet
             CellRead read;
             WorkbookCell c = readCell(r, strings, col <= lastCol, &read);
             if (read.status != CellRead::Read) {
-                *error = cellRefusal(read, CellPlace(sheetName, row, col));
+                *error = cellRefusal(read, CellPlace(sheetName, row, col), path);
                 return false;
             }
             if (col <= lastCol && c.type != WorkbookCell::Empty) {
@@ -513,16 +527,166 @@ bool readXlsxRows(const QString& path, const QString& part, const QString& sheet
         }
     }
     if (r.overStep()) {
-        *error = QStringLiteral("엑셀파일 [%1] 시트 %2행 부근의 내용이 지나치게 커서 읽지 않았습니다.").arg(sheetName).arg(std::max(row, 1)) +
-                 kCRLF + QStringLiteral("파일이 손상되었거나 정상적인 엑셀 통합문서가 아닙니다.");
+        *error = refused(QStringLiteral("엑셀파일 [%1] 시트 %2행 부근의 내용이 지나치게 커서 읽지 않았습니다.").arg(sheetName).arg(std::max(row, 1)) +
+                             kCRLF + QStringLiteral("파일이 손상되었거나 정상적인 엑셀 통합문서가 아닙니다."),
+                         path);
         return false;
     }
     if (damaged || r.broken()) {
-        *error = kDamaged;
+        *error = refused(kDamaged, path);
         return false;
     }
     return true;
 }
+
+// The compound file (OLE2) that holds a legacy workbook, checked before FreeXL reads it. FreeXL
+// follows the file's sector chains as they stand: a chain that runs back into itself is read round
+// again, so that the workbook ends early with rows left out, or FreeXL gives up and still reports
+// success, without a handle. Here each chain FreeXL reads is walked first, each sector at most once,
+// so that no chain can hold the reading up: the FAT's own sectors, the directory, the mini FAT, the
+// mini stream and the workbook stream. A chain that runs back, points past its table or the file's
+// end, or ends before its stream does, refuses the file.
+class CompoundFile {
+public:
+    enum Content { Workbook, Encrypted, Damaged };
+    explicit CompoundFile(const QString& path) : m_file(path) {}
+
+    Content check()
+    {
+        char h[512];
+        if (!m_file.open(QIODevice::ReadOnly) || m_file.read(h, sizeof h) != qint64(sizeof h)) return Damaged;
+        const quint16 shift = le16(h + 30);
+        if (std::memcmp(h, "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) != 0 || le16(h + 28) != 0xFFFE || (shift != 9 && shift != 12) ||
+            le16(h + 32) != 6 || le32(h + 56) != kMiniCutoff)
+            return Damaged;
+        m_sectorSize = 1 << shift;
+        // The whole sectors after the header (which takes the first sector's room).
+        const qint64 sectors = m_file.size() / m_sectorSize - 1;
+        if (sectors <= 0) return Damaged;
+        m_sectors = quint32(std::min<qint64>(sectors, kMaxSector));
+        if (!readFat(h)) return Damaged;
+
+        std::vector<quint32> chain;
+        QByteArray dir;
+        if (!walk(m_fat, le32(h + 48), m_sectors, &chain) || chain.empty() || !readChain(chain, &dir)) return Damaged;
+        const auto entry = [&dir](qsizetype i) { return dir.constData() + i * kEntrySize; };
+        const qsizetype entries = dir.size() / kEntrySize;
+        if (entry(0)[66] != kRootEntry) return Damaged;
+        bool workbook = false, encrypted = false;
+        for (qsizetype i = 1; i < entries; ++i) {
+            const char* e = entry(i);
+            if (e[66] != kStream) continue;
+            const QString name = entryName(e);
+            encrypted = encrypted || name == u"EncryptedPackage";
+            if (name.compare(u"Workbook", Qt::CaseInsensitive) != 0 && name.compare(u"Book", Qt::CaseInsensitive) != 0) continue;
+            workbook = true;
+            if (!streamSound(e, h, entry(0))) return Damaged;
+        }
+        return workbook ? Workbook : encrypted ? Encrypted : Damaged;
+    }
+
+private:
+    static constexpr quint32 kEndOfChain = 0xFFFFFFFE, kMaxSector = 0xFFFFFFFA, kMiniCutoff = 4096, kMiniSectorSize = 64;
+    static constexpr qsizetype kEntrySize = 128;
+    static constexpr char kStream = 2, kRootEntry = 5;
+
+    static quint16 le16(const char* p) { return qFromLittleEndian<quint16>(p); }
+    static quint32 le32(const char* p) { return qFromLittleEndian<quint32>(p); }
+
+    // The sectors of the chain from `start` through the table `next`, in order; false when the chain
+    // comes back to a sector it passed, points past the table or the `count` sectors there are, or
+    // stops at a mark other than its end (a free or reserved sector).
+    static bool walk(const std::vector<quint32>& next, quint32 start, quint32 count, std::vector<quint32>* chain)
+    {
+        chain->clear();
+        std::vector<bool> passed(count);
+        for (quint32 s = start; s != kEndOfChain; s = next[s]) {
+            if (s >= count || s >= next.size() || passed[s]) return false;
+            passed[s] = true;
+            chain->push_back(s);
+        }
+        return true;
+    }
+    bool readSector(quint32 sector, char* to)
+    {
+        return m_file.seek((qint64(sector) + 1) * m_sectorSize) && m_file.read(to, m_sectorSize) == m_sectorSize;
+    }
+    bool readChain(const std::vector<quint32>& chain, QByteArray* out)
+    {
+        out->resize(qsizetype(chain.size()) * m_sectorSize);
+        for (size_t i = 0; i < chain.size(); ++i)
+            if (!readSector(chain[i], out->data() + qsizetype(i) * m_sectorSize)) return false;
+        return true;
+    }
+    static void appendEntries(const QByteArray& bytes, std::vector<quint32>* table)
+    {
+        for (qsizetype i = 0; i + 4 <= bytes.size(); i += 4) table->push_back(le32(bytes.constData() + i));
+    }
+    // The FAT: its sectors are the first 109 the header lists and then those the DIFAT's sectors list,
+    // each all its entries but the last, which names the next DIFAT sector.
+    bool readFat(const char* h)
+    {
+        const quint32 count = le32(h + 44);
+        if (count == 0 || count > m_sectors) return false;
+        std::vector<quint32> fatSectors;
+        for (int i = 0; i < 109 && fatSectors.size() < count; ++i) fatSectors.push_back(le32(h + 76 + 4 * i));
+        const int perSector = int(m_sectorSize / 4);
+        QByteArray sector(m_sectorSize, Qt::Uninitialized);
+        std::vector<bool> passed(m_sectors);
+        for (quint32 d = le32(h + 68); fatSectors.size() < count; d = le32(sector.constData() + 4 * (perSector - 1))) {
+            if (d >= m_sectors || passed[d] || !readSector(d, sector.data())) return false;
+            passed[d] = true;
+            for (int i = 0; i < perSector - 1 && fatSectors.size() < count; ++i) fatSectors.push_back(le32(sector.constData() + 4 * i));
+        }
+        m_fat.reserve(size_t(count) * perSector);
+        for (const quint32 s : fatSectors) {
+            if (s >= m_sectors || !readSector(s, sector.data())) return false;
+            appendEntries(sector, &m_fat);
+        }
+        return true;
+    }
+    static QString entryName(const char* e)
+    {
+        const int bytes = le16(e + 64);
+        QString name;
+        for (int i = 0; i + 2 < std::min(bytes, 64); i += 2) name += QChar(le16(e + i));
+        return name;
+    }
+    quint64 streamSize(const char* e) const
+    {
+        // A file of 512-byte sectors keeps a stream's size in the low 32 bits alone.
+        return m_sectorSize == 512 ? le32(e + 120) : qFromLittleEndian<quint64>(e + 120);
+    }
+    // The stream of a directory entry: below the cutoff in the mini stream (the root entry's stream,
+    // in 64-byte sectors chained through the mini FAT), else in sectors of the file; its chain must
+    // be sound and hold its size.
+    bool streamSound(const char* e, const char* h, const char* root)
+    {
+        const quint64 size = streamSize(e);
+        std::vector<quint32> chain;
+        if (size >= kMiniCutoff)
+            return walk(m_fat, le32(e + 116), m_sectors, &chain) && chain.size() * quint64(m_sectorSize) >= size;
+        if (!m_miniRead) {
+            m_miniRead = true;
+            std::vector<quint32> sectors;
+            QByteArray bytes;
+            const quint64 rootSize = streamSize(root);
+            if (!walk(m_fat, le32(h + 60), m_sectors, &sectors) || !readChain(sectors, &bytes)) return false;
+            appendEntries(bytes, &m_miniFat);
+            if (!walk(m_fat, le32(root + 116), m_sectors, &sectors) || sectors.size() * quint64(m_sectorSize) < rootSize) return false;
+            m_miniSectors = quint32(std::min<quint64>((rootSize + kMiniSectorSize - 1) / kMiniSectorSize, kMaxSector));
+            m_miniSound = true;
+        }
+        return m_miniSound && walk(m_miniFat, le32(e + 116), m_miniSectors, &chain) && chain.size() * quint64(kMiniSectorSize) >= size;
+    }
+
+    QFile m_file;
+    qint64 m_sectorSize = 512;
+    quint32 m_sectors = 0;
+    std::vector<quint32> m_fat, m_miniFat;
+    quint32 m_miniSectors = 0;
+    bool m_miniRead = false, m_miniSound = false;
+};
 
 struct XlsCloser {
     void operator()(const void* h) const { freexl_close(h); }
@@ -531,16 +695,29 @@ using XlsPtr = std::unique_ptr<const void, XlsCloser>;
 
 XlsPtr openXls(const QString& path, QString* error)
 {
+    switch (CompoundFile(path).check()) {
+    case CompoundFile::Workbook: break;
+    // An encrypted .xlsx is a compound file holding an "EncryptedPackage" stream.
+    case CompoundFile::Encrypted: *error = refused(kPassword, path); return nullptr;
+    case CompoundFile::Damaged: *error = refused(kDamaged, path); return nullptr;
+    }
     const void* h = nullptr;
-    if (freexl_open(QFile::encodeName(path).constData(), &h) != FREEXL_OK) {
+    // A workbook stream that does not begin with a workbook's first record: FreeXL reports success
+    // and hands back no handle.
+    if (freexl_open(QFile::encodeName(path).constData(), &h) != FREEXL_OK || !h) {
         if (h) freexl_close(h);
-        *error = kDamaged;
+        *error = refused(kDamaged, path);
         return nullptr;
     }
     XlsPtr xls(h);
     unsigned int info = 0;
+    // Any other stream that is no workbook: FreeXL opens it and knows no BIFF version.
+    if (freexl_get_info(h, FREEXL_BIFF_VERSION, &info) != FREEXL_OK || info == FREEXL_UNKNOWN) {
+        *error = refused(kDamaged, path);
+        return nullptr;
+    }
     if (freexl_get_info(h, FREEXL_BIFF_PASSWORD, &info) == FREEXL_OK && info == FREEXL_BIFF_OBFUSCATED) {
-        *error = kPassword;
+        *error = refused(kPassword, path);
         return nullptr;
     }
     return xls;
@@ -552,13 +729,13 @@ bool loadXlsSheets(const QString& path, QVector<WorkbookReader::SheetRef>* sheet
     if (!h) return false;
     unsigned int count = 0;
     if (freexl_get_info(h.get(), FREEXL_BIFF_SHEET_COUNT, &count) != FREEXL_OK) {
-        *error = kDamaged;
+        *error = refused(kDamaged, path);
         return false;
     }
     for (unsigned short s = 0; s < count; ++s) {
         const char* name = nullptr;
         if (freexl_get_worksheet_name(h.get(), s, &name) != FREEXL_OK) {
-            *error = kDamaged;
+            *error = refused(kDamaged, path);
             return false;
         }
         sheets->push_back({QString::fromUtf8(name ? name : ""), QString(), int(s)});
@@ -575,7 +752,7 @@ bool readXlsRows(const QString& path, int sheet, const QString& sheetName, int l
     unsigned short cols = 0;
     if (freexl_select_active_worksheet(h.get(), (unsigned short)sheet) != FREEXL_OK ||
         freexl_worksheet_dimensions(h.get(), &rows, &cols) != FREEXL_OK) {
-        *error = kDamaged;
+        *error = refused(kDamaged, path);
         return false;
     }
     const int width = std::min<int>(cols, lastCol);
@@ -650,11 +827,13 @@ public:
         } else if (head == QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8)) {
             wb->m_xls = true;
             ok = loadXlsSheets(path, &wb->m_sheets, error);
-            // An encrypted .xlsx is a compound file holding an "EncryptedPackage" stream.
-            if (!ok && *error == kDamaged && fi.suffix().compare(QStringLiteral("xlsx"), Qt::CaseInsensitive) == 0)
-                *error = kPassword;
         } else {
-            *error = kDamaged;
+            *error = refused(kDamaged, path);
+        }
+        // A workbook holds at least one sheet.
+        if (ok && wb->m_sheets.isEmpty()) {
+            *error = refused(kDamaged, path);
+            ok = false;
         }
         return ok ? std::move(wb) : nullptr;
     }
@@ -679,7 +858,7 @@ bool WorkbookReader::readRows(int sheet, int lastCol, const RowHandler& onRow, Q
     QString dummy;
     if (!error) error = &dummy;
     if (sheet < 0 || sheet >= m_sheets.size() || lastCol < 1) {
-        *error = kDamaged;
+        *error = refused(kDamaged, m_path);
         return false;
     }
     if (m_xls) return readXlsRows(m_path, m_sheets[sheet].index, m_sheets[sheet].name, lastCol, onRow, error);

@@ -6,7 +6,9 @@
 // Opening reads only the list of sheets. The rows of one sheet are then streamed in order: of an
 // .xlsx only that sheet's part and the shared strings it refers to are unpacked, each within the
 // unpacked-size and ratio limits of the backup archives and no further than its declared size, and
-// no row is kept after its handler returned. An .xls (at most 65,536 rows) is read by FreeXL whole.
+// no row is kept after its handler returned. An .xls (at most 65,536 rows) is read by FreeXL whole,
+// once the sector chains of its compound file were found sound (FreeXL reads a chain that runs back
+// into itself round again).
 //
 // Texts are limited too (TextLimits): a cell's text, a shared string, all shared strings together
 // and what the XML reader takes in for one step. A sheet cell whose text lies past a limit refuses
@@ -42,7 +44,8 @@ struct WorkbookCell {
 class WorkbookReader {
 public:
     // Reads the list of sheets; returns null with a reason (Korean, for the clerk) in *error when the
-    // file is missing, damaged, protected by a password or no workbook of a known format.
+    // file is missing, damaged, protected by a password or no workbook of a known format (one
+    // without a sheet included). The reason names the file on its last line.
     static std::unique_ptr<WorkbookReader> open(const QString& path, QString* error);
     ~WorkbookReader();
 
@@ -55,7 +58,9 @@ public:
     using RowHandler = std::function<bool(int row, const QVector<WorkbookCell>& cells, double done)>;
     // Streams the rows of the sheet that hold a cell, in ascending order, columns beyond lastCol
     // left out. False with a reason in *error when the sheet cannot be read whole (damaged, beyond
-    // the limits); rows already handed over stay handed over. A handler's stop is no failure.
+    // the limits: the reason names the file on its last line; a cell beyond the text limits: the
+    // reason names the cell); rows already handed over stay handed over. A handler's stop is no
+    // failure.
     bool readRows(int sheet, int lastCol, const RowHandler& onRow, QString* error) const;
 
     struct SheetRef {

@@ -1,11 +1,15 @@
 #pragma once
-// Pay workbooks for the import's tests, written with libxlsxwriter: sheets given cell by cell, and
-// the month sheet of the company's pay workbook with its two heading rows and one row per employee.
+// Pay workbooks for the import's tests, written with libxlsxwriter (or as a legacy .xls, byte by
+// byte): sheets given cell by cell, and the month sheet of the company's pay workbook with its two
+// heading rows and one row per employee.
 // Header only, so that only the tests that write workbooks link libxlsxwriter (and libzip, the tests
 // that change a written workbook).
 #include <QByteArray>
 #include <QFile>
 #include <QString>
+#include <QVector>
+#include <QtEndian>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <variant>
 #include <vector>
@@ -93,6 +97,175 @@ inline void writeXlsxFullValues(const QString& path, const std::vector<SheetSpec
                 ASSERT_TRUE(patchEntry(path, entry.constData(), cell + "<v>" + written + "</v>", cell + "<v>" + full + "</v>")) << ref;
             }
     }
+}
+
+// A legacy .xls written byte by byte: a BIFF8 workbook stream (numbers and texts; formulas are left
+// out) in a compound file of 512-byte sectors.
+namespace Xls {
+
+constexpr quint32 kEndOfChain = 0xFFFFFFFE, kFree = 0xFFFFFFFF;
+// Where the compound file puts things: the FAT in sector 0, the directory in sector 1 and, laid out
+// in sectors, the workbook stream from sector 2 on, each sector pointing to the next. Laid out in
+// the mini stream, sector 2 holds the mini FAT and the mini stream follows from sector 3.
+constexpr quint32 kStreamSector = 2, kMiniFatSector = 2, kMiniStreamSector = 3;
+enum class Layout { Sectors, MiniStream };
+
+template <typename T> void put(QByteArray& b, T v)
+{
+    char le[sizeof(T)];
+    qToLittleEndian(v, le);
+    b.append(le, sizeof(T));
+}
+inline void putRecord(QByteArray& b, quint16 type, const QByteArray& data)
+{
+    put<quint16>(b, type);
+    put<quint16>(b, quint16(data.size()));
+    b += data;
+}
+inline QByteArray bof(quint16 kind)   // 0x0005 the workbook, 0x0010 a worksheet
+{
+    QByteArray d;
+    for (const quint16 v : {quint16(0x0600), kind, quint16(0x0DBB), quint16(0x07CC)}) put(d, v);
+    put<quint32>(d, 0);
+    put<quint32>(d, 6);
+    return d;
+}
+inline QByteArray utf16(const QString& s) { return QByteArray(reinterpret_cast<const char*>(s.utf16()), s.size() * 2); }
+
+// The workbook stream: the workbook's records (BOF, code page, one BOUNDSHEET a sheet, EOF), then
+// each sheet (BOF, DIMENSIONS, a LABEL or NUMBER a cell, EOF).
+inline QByteArray biffStream(const std::vector<SheetSpec>& sheets)
+{
+    std::vector<QByteArray> bodies;
+    for (const SheetSpec& s : sheets) {
+        QByteArray b, cells;
+        size_t cols = 0;
+        for (size_t r = 0; r < s.rows.size(); ++r) {
+            cols = std::max(cols, s.rows[r].size());
+            for (size_t c = 0; c < s.rows[r].size(); ++c) {
+                QByteArray d;
+                put<quint16>(d, quint16(r));
+                put<quint16>(d, quint16(c));
+                put<quint16>(d, 15);
+                if (auto n = std::get_if<double>(&s.rows[r][c])) {
+                    put<double>(d, *n);
+                    putRecord(cells, 0x0203, d);
+                } else if (auto t = std::get_if<const char*>(&s.rows[r][c])) {
+                    const QString text = QString::fromUtf8(*t);
+                    put<quint16>(d, quint16(text.size()));
+                    d += char(1);
+                    putRecord(cells, 0x0204, d + utf16(text));
+                }
+            }
+        }
+        putRecord(b, 0x0809, bof(0x0010));
+        QByteArray dim;
+        put<quint32>(dim, 0);
+        put<quint32>(dim, quint32(s.rows.size()));
+        put<quint16>(dim, 0);
+        put<quint16>(dim, quint16(cols));
+        put<quint16>(dim, 0);
+        putRecord(b, 0x0200, dim);
+        b += cells;
+        putRecord(b, 0x000A, {});
+        bodies.push_back(b);
+    }
+    const auto globals = [&sheets, &bodies](quint32 first) {
+        QByteArray g;
+        putRecord(g, 0x0809, bof(0x0005));
+        QByteArray cp;
+        put<quint16>(cp, 0x04B0);
+        putRecord(g, 0x0042, cp);
+        quint32 at = first;
+        for (size_t i = 0; i < sheets.size(); ++i) {
+            const QString name = QString::fromUtf8(sheets[i].name);
+            QByteArray d;
+            put<quint32>(d, at);
+            d += QByteArray("\0\0", 2) + char(name.size()) + char(1) + utf16(name);
+            putRecord(g, 0x0085, d);
+            at += quint32(bodies[i].size());
+        }
+        putRecord(g, 0x000A, {});
+        return g;
+    };
+    QByteArray stream = globals(quint32(globals(0).size()));
+    for (const QByteArray& b : bodies) stream += b;
+    return stream;
+}
+
+inline QByteArray directoryEntry(const QString& name, quint8 type, quint32 child, quint32 start, quint64 size)
+{
+    QByteArray e = name.isEmpty() ? QByteArray() : utf16(name) + QByteArray(2, '\0');
+    const quint16 nameBytes = quint16(e.size());
+    e = e.leftJustified(64, '\0');
+    put<quint16>(e, nameBytes);
+    e += char(type);
+    e += char(1);
+    for (const quint32 v : {kFree, kFree, child}) put(e, v);
+    e += QByteArray(36, '\0');
+    put<quint32>(e, start);
+    put<quint64>(e, size);
+    return e;
+}
+
+// The compound file holding `stream` (up to 62 KB) under `name`. Laid out in sectors, a stream below
+// 4,096 bytes is padded to that size (below it a stream belongs in the mini stream).
+inline QByteArray compoundFile(QByteArray stream, const char* name = "Workbook", Layout layout = Layout::Sectors)
+{
+    const bool mini = layout == Layout::MiniStream;
+    const quint64 size = mini ? quint64(stream.size()) : quint64(std::max<qsizetype>(stream.size(), 4096));
+    const quint32 miniSectors = quint32((stream.size() + 63) / 64);
+    stream = stream.leftJustified(mini ? miniSectors * 64 : qsizetype(size), '\0');
+    const quint32 sectors = quint32((stream.size() + 511) / 512);
+    stream = stream.leftJustified(sectors * 512, '\0');
+    const quint32 first = mini ? kMiniStreamSector : kStreamSector;
+
+    QByteArray file("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+    file += QByteArray(16, '\0');
+    for (const quint16 v : {quint16(0x3E), quint16(3), quint16(0xFFFE), quint16(9), quint16(6)}) put(file, v);
+    file += QByteArray(6, '\0');
+    for (const quint32 v : {0u, 1u, 1u, 0u, 4096u, mini ? kMiniFatSector : kEndOfChain, mini ? 1u : 0u, kEndOfChain, 0u}) put(file, v);
+    put<quint32>(file, 0);
+    for (int i = 1; i < 109; ++i) put(file, kFree);
+
+    QVector<quint32> fat(128, kFree);
+    fat[0] = 0xFFFFFFFD;
+    fat[1] = kEndOfChain;
+    if (mini) fat[kMiniFatSector] = kEndOfChain;
+    for (quint32 s = 0; s < sectors; ++s) fat[first + s] = s + 1 < sectors ? first + s + 1 : kEndOfChain;
+    for (const quint32 v : fat) put(file, v);
+
+    file += directoryEntry(QStringLiteral("Root Entry"), 5, 1, mini ? first : kEndOfChain, mini ? miniSectors * 64 : 0);
+    file += directoryEntry(QString::fromUtf8(name), 2, kFree, mini ? 0 : first, size);
+    file += directoryEntry({}, 0, kFree, 0, 0) + directoryEntry({}, 0, kFree, 0, 0);
+    if (mini) {
+        QVector<quint32> miniFat(128, kFree);
+        for (quint32 s = 0; s < miniSectors; ++s) miniFat[s] = s + 1 < miniSectors ? s + 1 : kEndOfChain;
+        for (const quint32 v : miniFat) put(file, v);
+    }
+    return file + stream;
+}
+
+// Where the chain of a sector goes on: its entry of the FAT (of the mini FAT with `mini`).
+inline void setNext(QByteArray& file, quint32 sector, quint32 next, bool mini = false)
+{
+    char le[4];
+    qToLittleEndian(next, le);
+    file.replace(qsizetype(512 * (1 + (mini ? kMiniFatSector : 0)) + 4 * sector), 4, le, 4);
+}
+
+} // namespace Xls
+
+inline void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+inline void writeXls(const QString& path, const std::vector<SheetSpec>& sheets, Xls::Layout layout = Xls::Layout::Sectors)
+{
+    writeFile(path, Xls::compoundFile(Xls::biffStream(sheets), "Workbook", layout));
 }
 
 // Headings as a clerk's workbook has them: row 4 carries 장기요양보험 above an empty row-5 cell,
