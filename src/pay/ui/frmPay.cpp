@@ -51,6 +51,8 @@
 #include <algorithm>
 #include <QPushButton>
 #include <QShortcut>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QAbstractItemView>
 #include <QTableView>
 #include <QTimer>
@@ -72,6 +74,10 @@ const QString kCR = QStringLiteral("\r\n");
 enum { ColName = 1, ColAmount = 2, ColTaxType = 3, ColAccount = 4, ColLineCode = 5, ColRate = 6, ColSys = 7 };
 // The least width of a line grid's account name where it gives way to the amount and the rate.
 constexpr double kNameLeast = 8;
+// The staff record's pay and pension boxes take numbers of this many characters.
+constexpr int kStaffAmountLength = 15;
+// The working days and hours of a month lie below this.
+constexpr double kMonthHoursLimit = 10'000;
 enum { ColDept = 1, ColStaffName = 2, ColStaffCode = 3 };
 
 QString settingOf(const char* key, const char* def)
@@ -105,6 +111,55 @@ SSPanel* shown(QWidget* parent, SSPanel** slot, int index)
     p->setMinimumWidth(90);
     slot[index] = p;
     return p;
+}
+
+// The widest of the figures a number shows in `fm`: each sign and count of whole digits with
+// `decimals` after the point, grouped by thousands, fifteen digits at most; below `limit` when it is
+// above 0, else at most `length` characters (the minus and the point counted, the separators not).
+// Every digit is drawn as the font's widest.
+double widestFigurePixels(const QFontMetricsF& fm, int decimals, double limit, int length)
+{
+    QChar digit = QLatin1Char('0');
+    for (char c = '1'; c <= '9'; ++c)
+        if (fm.horizontalAdvance(QLatin1Char(c)) > fm.horizontalAdvance(digit)) digit = QLatin1Char(c);
+    decimals = qMax(0, decimals);
+    double widest = 0;
+    for (int minus = 0; minus <= 1; ++minus)
+        for (int whole = 1; whole + decimals <= 15; ++whole) {
+            if (limit > 0 ? std::pow(10.0, whole - 1) >= limit
+                          : length > 0 && minus + whole + (decimals > 0 ? decimals + 1 : 0) > length)
+                break;
+            QString figure(whole, digit);
+            for (int p = whole - 3; p > 0; p -= 3) figure.insert(p, QLatin1Char(','));
+            if (minus) figure.prepend(QLatin1Char('-'));
+            if (decimals > 0) figure += QLatin1Char('.') + QString(decimals, digit);
+            widest = std::max(widest, fm.horizontalAdvance(figure));
+        }
+    return widest;
+}
+
+// The width a number box needs to show a text of `pixels` unscrolled: the line edit keeps its text,
+// a pixel for the caret and the room of the font's glyphs that reach out of their advance 2 pixels
+// inside its contents (and scrolls a wider text), inside its frame and the box's edges.
+int numberBoxWidth(const HCText* box, double pixels)
+{
+    const QLineEdit* e = box->txtBox;
+    const QFontMetrics fm(e->font());
+    pixels += 1 + qMax(0, -fm.minLeftBearing()) + qMax(0, -fm.minRightBearing());
+    QStyleOptionFrame o;
+    o.initFrom(e);
+    o.rect = QRect(0, 0, 1000, 30);
+    o.lineWidth = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &o, e) : 0;
+    const int contents = e->style()->subElementRect(QStyle::SE_LineEditContents, &o, e).width();
+    const QMargins m = e->textMargins();
+    const int edges = box->BorderStyle() == 0 && box->Appearance() == 0 ? 2 * box->EdgeLineWidth() : 0;
+    return int(std::ceil(pixels)) + 1000 - contents + m.left() + m.right() + 2 * 2 + edges;
+}
+
+// The width a panel needs to show a text of `pixels`: its frame and margins.
+int panelWidth(const SSPanel* p, double pixels)
+{
+    return int(std::ceil(pixels)) + 2 * (p->frameWidth() + p->margin());
 }
 
 } // namespace
@@ -180,6 +235,7 @@ void frmPay::buildControls()
         // What the clerk types into a pay field is an entry a save would store (the search text is not).
         if (i > 0) connect(htField[i]->txtBox, &QLineEdit::textEdited, this, [this] { entryTyped(); });
         connect(htField[i]->txtBox, &QLineEdit::textEdited, this, [this, idx] { m_typedInto[idx] = true; });
+        connect(htField[i]->txtBox, &QLineEdit::textChanged, this, [this, idx] { fitShown(htField[idx]); });
     }
     htField[12]->setVisible(false);
 
@@ -273,43 +329,59 @@ void frmPay::buildControls()
     // Pay information.
     auto* pay = new QGroupBox(QStringLiteral(" 급여정보 "), this);
     auto* pg = new QGridLayout(pay);
+    // The amount boxes are as wide as their largest figures: the column keeps narrow margins, so the
+    // window fits a small screen.
     pg->setVerticalSpacing(3);
+    pg->setHorizontalSpacing(3);
+    pg->setContentsMargins(4, 4, 4, 4);
     int r = 0;
     pg->addWidget(label(pay, pnlLabel, 55, " 급여방법"), r, 0);
-    pg->addWidget(shown(pay, pnlName, 1), r++, 1, 1, 2);
+    pg->addWidget(shown(pay, pnlName, 1), r++, 1);
     pg->addWidget(label(pay, pnlLabel, 11, " 급여형식"), r, 0);
-    pg->addWidget(shown(pay, pnlName, 17), r++, 1, 1, 2);
-    pg->addWidget(label(pay, pnlLabel, 13, "급여(총급여)"), r, 0);
-    pg->addWidget(shown(pay, pnlName, 15), r, 1);
-    pg->addWidget(shown(pay, pnlName, 7), r++, 2);
+    pg->addWidget(shown(pay, pnlName, 17), r++, 1);
+    // The pay and, for the one company, the pay with its non-taxable amounts below it: each as wide
+    // as the amount boxes, so that each shows its largest figure whole.
+    pg->addWidget(label(pay, pnlLabel, 13, "급여(총급여)"), r, 0, m_rec.m_OneCompany ? 2 : 1, 1);
+    pg->addWidget(shown(pay, pnlName, 15), r++, 1);
+    pg->addWidget(shown(pay, pnlName, 7), r++, 1);
     struct Row { int field, lab; const char* caption; };
     const Row rows[] = {{1, 15, " *근무일수"}, {2, 1, " 기 본 급"}, {3, 2, " 상 여 금"}, {4, 3, " 인센티브"},
                         {5, 4, " 수당총액"},   {7, 16, " 비과세총액"}, {6, 5, "*급여총액"}, {8, 6, " 공제총액"},
                         {9, 8, " 미공제합계"}, {10, 7, " *실지급액"}, {11, 19, " 메      모"}};
     for (const Row& row : rows) {
-        pg->addWidget(label(pay, pnlLabel, row.lab, row.caption), r, 0);
+        SSPanel* caption = label(pay, pnlLabel, row.lab, row.caption);
         if (row.field == 3) {
+            // The bonus's memo button stands between its caption and the box, so the box is as wide
+            // as the other amount boxes; the caption keeps the room of its bold mark (" 상 여 금*").
             btnSaBigo = new QPushButton(QStringLiteral("메모"), pay);
             btnSaBigo->setObjectName(QStringLiteral("btnSaBigo"));
-            btnSaBigo->setFixedWidth(44);
-            pg->addWidget(htField[3], r, 1);
-            pg->addWidget(btnSaBigo, r++, 2);
+            btnSaBigo->setFixedWidth(btnSaBigo->fontMetrics().horizontalAdvance(btnSaBigo->text()) + 10);
+            QFont bold = caption->font();
+            bold.setBold(true);
+            caption->setMinimumWidth(panelWidth(caption, QFontMetricsF(bold).horizontalAdvance(QStringLiteral(" 상 여 금*"))));
+            caption->setMaximumWidth(QWIDGETSIZE_MAX);
+            auto* h = new QHBoxLayout;
+            h->setSpacing(2);
+            h->addWidget(caption, 1);
+            h->addWidget(btnSaBigo);
+            pg->addLayout(h, r, 0);
         } else {
-            pg->addWidget(htField[row.field], r++, 1, 1, 2);
+            pg->addWidget(caption, r, 0);
         }
+        pg->addWidget(htField[row.field], r++, 1);
     }
     hPayDate = new HCDate(pay);
     hPayDate->setObjectName(QStringLiteral("hPayDate"));
     chkPayCheck = new QCheckBox(QStringLiteral("급여지급확인"), pay);
     chkPayCheck->setObjectName(QStringLiteral("chkPayCheck"));
     pg->addWidget(chkPayCheck, r, 0);
-    pg->addWidget(hPayDate, r++, 1, 1, 2);
+    pg->addWidget(hPayDate, r++, 1);
     lblNotCalculated = new QLabel(QStringLiteral("※ 급여가 계산되지 않았습니다. 저장할 수 없습니다."), pay);
     lblNotCalculated->setObjectName(QStringLiteral("lblNotCalculated"));
     lblNotCalculated->setWordWrap(true);
     lblNotCalculated->setStyleSheet(QStringLiteral("color: rgb(220, 20, 60); font-weight: bold;"));
     lblNotCalculated->setVisible(false);
-    pg->addWidget(lblNotCalculated, r++, 0, 1, 3);
+    pg->addWidget(lblNotCalculated, r++, 0, 1, 2);
     connect(hPayDate->meDate, &QLineEdit::textEdited, this, [this] { entryTyped(); });
     connect(hPayDate, &HCDate::DateClick, this, [this] { entryTyped(); });
     connect(chkPayCheck, &QCheckBox::clicked, this, [this] { entryTyped(); });
@@ -319,9 +391,12 @@ void frmPay::buildControls()
     auto* info = new QGroupBox(QStringLiteral(" 사원정보 "), this);
     auto* ig = new QGridLayout(info);
     ig->setVerticalSpacing(3);
+    ig->setContentsMargins(4, 4, 4, 4);
     struct Info { int panel, lab; const char* caption; };
+    // The pension base stands in the second column, beside the account number, where the panels are
+    // wide enough for its largest figure.
     const Info infos[] = {{9, 40, " 직      위"}, {10, 41, " 사원구분"}, {12, 42, " 입 사 일"}, {13, 43, " 퇴 사 일"},
-                          {19, 44, " 총 가족수"}, {14, 45, " 국민연금 기준소득월액"}, {16, 46, " 4대보험 계산"},
+                          {19, 44, " 총 가족수"}, {16, 46, " 4대보험 계산"}, {14, 45, " 국민연금 기준소득월액"},
                           {2, 47, " 은      행"}, {3, 48, " 계      좌"}, {4, 49, " 예 금 주"}, {6, 50, " 핸드폰"},
                           {5, 51, " 메     모"}};
     for (int i = 0; i < int(std::size(infos)); ++i) {
@@ -334,8 +409,10 @@ void frmPay::buildControls()
     const QFontMetrics digits(info->font());
     pnlName[3]->setMinimumWidth(digits.horizontalAdvance(QStringLiteral("0000-0000-0000-00")) + 12);
     pnlName[6]->setMinimumWidth(digits.horizontalAdvance(QStringLiteral("000-0000-0000")) + 12);
+    pnlName[16]->setMinimumWidth(digits.horizontalAdvance(QStringLiteral("연금,건강,고용")) + 12);
     auto* work = new QGroupBox(QStringLiteral(" 근로시간 "), this);
     auto* wg = new QGridLayout(work);
+    wg->setContentsMargins(4, 4, 4, 4);
     const Row works[] = {{13, 26, " 근로일수"}, {14, 29, " 총근로시간"}, {15, 30, " 연장근로시간수"},
                          {16, 31, " 야간근로시간수"}, {17, 32, " 휴일근로시간수"}};
     for (int i = 0; i < 5; ++i) {
@@ -343,9 +420,7 @@ void frmPay::buildControls()
         wg->addWidget(htField[works[i].field], i, 1);
     }
     for (int i : {26, 29, 30, 31, 32}) pnlLabel[i]->setFixedWidth(104);
-    for (int i = 13; i <= 17; ++i) htField[i]->setMinimumWidth(64);
     spList[2]->setMinimumWidth(170);
-    pnlName[15]->setMinimumWidth(80);
 
     // Bottom strip.
     chkClose = new QCheckBox(QStringLiteral("저장후 닫기"), this);
@@ -581,6 +656,54 @@ void frmPay::SetupPayFields()
     m_rec.manualDeductions = chkGoManualCalYn->isChecked();
     chkPerCh->setVisible(false);
     m_quiet = false;
+    fitFigures();
+}
+
+// The figures the window shows whole: each number box and figure panel is at least as wide as the
+// widest figure it holds, in its own font at the decimals in force, so the layout gives the room
+// before any figure is shown; and as wide as a wider text it is given (a total of many lines, a
+// stored month from before the limits), rather than drawing a part of it that reads as another number.
+void frmPay::fitFigures()
+{
+    const kw::pay::PayOptions& o = m_rec.options();
+    for (int i = 1; i <= 17; ++i) {
+        if (i == 11 || i == 12) continue;
+        HCText* box = htField[i];
+        const QFontMetricsF fm(box->txtBox->font());
+        // Amounts lie below the pay amount limit; the worked days or hours of box 1 are held to the
+        // box's length, and it takes the hour decimals for an hourly employee and the amount decimals
+        // otherwise. The working days and hours below (13 to 17) keep the room of the hours of a month
+        // and widen for more.
+        double pixels = i >= 13 ? widestFigurePixels(fm, box->DecPlace(), kMonthHoursLimit, 0)
+                                : widestFigurePixels(fm, box->DecPlace(), box->NumberLimit(), box->MaxLength());
+        if (i == 1)
+            for (int d : {o.amountDecimals, o.workHourDecimals})
+                pixels = std::max(pixels, widestFigurePixels(fm, d, box->NumberLimit(), box->MaxLength()));
+        m_leastWidth.insert(box, numberBoxWidth(box, pixels));
+        fitShown(box);
+    }
+    // The registered pay and the pension base, in whole won, as large as the staff record's boxes
+    // take them. The pay form ("연봉 :" with the year's pay and its divisor) has the column of the
+    // amount boxes, and widens for a pay form wider than that.
+    const QFontMetricsF fm(pnlName[PayRecord::pnlPayAmount]->font());
+    const double registered = widestFigurePixels(fm, 0, 0, kStaffAmountLength);
+    for (int k : {PayRecord::pnlPayAmount, PayRecord::pnlPayWithNonTax, PayRecord::pnlPensionBase})
+        m_leastWidth.insert(pnlName[k], panelWidth(pnlName[k], registered));
+    m_leastWidth.insert(pnlName[PayRecord::pnlPayForm], 0);
+    for (int k : {PayRecord::pnlPayAmount, PayRecord::pnlPayWithNonTax, PayRecord::pnlPensionBase, PayRecord::pnlPayForm})
+        fitShown(pnlName[k]);
+}
+
+void frmPay::fitShown(QWidget* w)
+{
+    const auto least = m_leastWidth.constFind(w);
+    if (least == m_leastWidth.cend()) return;
+    int width = *least;
+    if (auto* box = qobject_cast<HCText*>(w))
+        width = std::max(width, numberBoxWidth(box, QFontMetricsF(box->txtBox->font()).horizontalAdvance(box->txtBox->text())));
+    else if (auto* panel = qobject_cast<SSPanel*>(w))
+        width = std::max(width, panelWidth(panel, QFontMetricsF(panel->font()).horizontalAdvance(panel->text())));
+    if (w->minimumWidth() != width) w->setMinimumWidth(width);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -599,7 +722,10 @@ void frmPay::setCombos(const QString& year, const QString& month)
 void frmPay::showPanels()
 {
     for (int i = 0; i < PayRecord::PanelCount; ++i)
-        if (pnlName[i]) pnlName[i]->setCaption(m_rec.pnlName[i]);
+        if (pnlName[i]) {
+            pnlName[i]->setCaption(m_rec.pnlName[i]);
+            fitShown(pnlName[i]);
+        }
     if (!m_rec.workdayCaption.isEmpty()) pnlLabel[15]->setCaption(m_rec.workdayCaption);
     htField[1]->setDecPlace(short(m_rec.workdayDecimals));
 }

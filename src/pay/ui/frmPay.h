@@ -131,6 +131,10 @@ private:
     bool copyPrevMonth(kw::pay::CopyOutcome* outcome);
     void showGrid(int g);
     void showPanels();
+    void fitFigures();
+    // The least width of a number box or figure panel, widened to the text it shows.
+    void fitShown(QWidget* w);
+    QHash<QWidget*, int> m_leastWidth;
     void takeInputs();
     void MarkBonusMemo();
     void fieldLeft(int index);
