@@ -6,20 +6,26 @@
 // window all land in that window's first field, in order.
 // KW_SHOT_DIR names a folder that gets a picture of the screen for each list.
 #include "DesktopScript.h"
+#include "FakeSecretStore.h"
 #include "GridFigures.h"
 #include "MenuWindows.h"
 #include "builders/PayListBuilders.h"
+#include "builders/StatementBuilders.h"
 #include "controls/HCText.h"
 #include "core/ui/modFrmCtrl.h"
 #include "office/ui/FrmTool_SCED.h"
 #include "office/ui/FrmTool_SCED_sub.h"
 #include "office/ui/frmCashbook.h"
+#include "pay/ui/frmGejung.h"
+#include "pay/ui/frmGejung_sub.h"
 #include "pay/ui/frmPay.h"
 #include "platform/os/ProgramFolder.h"
 #include "platform/settings/IniFile.h"
 #include "platform/spread/fpSpread.h"
 #include "platform/ui/MsgBox.h"
 #include "shell/MainWindowPlacement.h"
+#include "shell/frmOption.h"
+#include "staff/ui/frmCodeRegister.h"
 #include "staff/ui/frmStaff.h"
 #include <QDir>
 #include <QElapsedTimer>
@@ -346,6 +352,78 @@ TEST_F(WindowOpen, KeysTypedAsAWindowOpensReachItsFirstField)
             .waitFor(QStringLiteral("the calendar again"), [cal] { return DesktopScript::keysReach(cal->spList); });
         ASSERT_TRUE(clerk.run()) << qPrintable(clerk.failure());
         EXPECT_EQ(typed.toStdString(), "5678");
+    }
+}
+
+// Keys typed at 40 ms a key right after the keys that open a modal window land in its first field,
+// all of them, in order and once, while the program reads none of them until the last is typed:
+// 환경설정 over 사원관리 (the company name, its text chosen as the box takes the keyboard; the window
+// asks the desktop's secret store as it opens, which answers a moment later), the department and
+// account registers (their list's entry row, the search box), and the account editor F2 opens
+// over the account register.
+TEST_F(WindowOpen, KeysTypedAsAModalWindowOpensReachItsFirstField)
+{
+    kw::ui::setMsgBoxHandler({});   // real boxes: none is expected
+    seed();
+    StatementSeed::company();
+    auto store = std::make_shared<FakeSecretStore>(false);
+    store->answersLater = true;
+    kw::secret::setSecretStore(store);
+    startSmall();
+    ASSERT_NE(settled("frmStaff"), nullptr);
+    struct Opening {
+        QStringList over;    // the keys that open the window it opens over, typed before (none: the main window)
+        const char* overWindow;
+        QStringList keys;    // the keys that open it
+        const char* window;  // its name
+        std::function<QWidget*(QWidget*)> firstField;
+    };
+    const Opening openings[] = {
+        {{}, nullptr, {QStringLiteral("alt+i"), QStringLiteral("o")}, "frmOption",
+         [](QWidget* w) -> QWidget* { return static_cast<frmOption*>(w)->htUser[0]->hwnd(); }},
+        {{}, nullptr, {QStringLiteral("alt+i"), QStringLiteral("s")}, "frmStation",
+         [](QWidget* w) -> QWidget* { return static_cast<kw::staff::frmStation*>(w)->spList; }},
+        {{}, nullptr, {QStringLiteral("alt+i"), QStringLiteral("j")}, "frmGejung",
+         [](QWidget* w) -> QWidget* { return static_cast<frmGejung*>(w)->htField->hwnd(); }},
+        {{QStringLiteral("alt+i"), QStringLiteral("j")}, "frmGejung", {QStringLiteral("F2")}, "frmGejung_sub",
+         [](QWidget* w) -> QWidget* { return static_cast<frmGejung_sub*>(w)->htField[0]->hwnd(); }},
+    };
+    const auto active = [](const char* name) {
+        return [name] {
+            QWidget* modal = QApplication::activeModalWidget();
+            return modal && modal->objectName() == QLatin1String(name) && DesktopScript::hasTheKeyboard(modal);
+        };
+    };
+    for (const Opening& opening : openings) {
+        for (int round = 1; round <= 2; ++round) {
+            SCOPED_TRACE(QStringLiteral("%1, round %2").arg(QString::fromLatin1(opening.window)).arg(round).toStdString());
+            QString typed, where;
+            DesktopScript clerk;
+            clerk.waitFor(QStringLiteral("the main window active"), [this] { return DesktopScript::hasTheKeyboard(main); });
+            if (opening.overWindow) clerk.keys(opening.over).waitFor(QStringLiteral("the window under it active"), active(opening.overWindow));
+            clerk.keysUnread(opening.keys + QStringList{QStringLiteral("k"), QStringLiteral("w"), QStringLiteral("s")})
+                .waitFor(QStringLiteral("the window active"), active(opening.window))
+                // A key typed once the window has the keyboard comes after the held ones: when it is
+                // in, every key held has had its turn.
+                .keys({QStringLiteral("x")})
+                .waitFor(QStringLiteral("a box with the keys"), [] {
+                    auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+                    return box && box->text().endsWith(QLatin1Char('x'));
+                })
+                .then([&opening, &typed, &where] {
+                    QWidget* modal = QApplication::activeModalWidget();
+                    QWidget* focus = QApplication::focusWidget();
+                    where = DesktopScript::describeFocus();
+                    if (!modal) return;
+                    QWidget* first = opening.firstField(modal);
+                    if (focus == first || first->isAncestorOf(focus)) typed = static_cast<QLineEdit*>(focus)->text();
+                    // Not the clerk's close (no question), innermost first.
+                    while (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) d->QDialog::done(QDialog::Rejected);
+                })
+                .waitFor(QStringLiteral("the window closed"), [] { return !QApplication::activeModalWidget(); });
+            ASSERT_TRUE(clerk.run()) << qPrintable(clerk.failure());
+            EXPECT_EQ(typed.toStdString(), "kwsx") << qPrintable(where);
+        }
     }
 }
 

@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QPointer>
 #include <QSet>
+#include <QThread>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -53,7 +54,9 @@ constexpr uint16_t kGivenBack = 0x8000;
 // them on their way (a box would be answered again); a key given back carries a mark in its modifier
 // state that tells it from the one read. Given back, they no longer go to the window that has the
 // focus when a modal window blocks it (the window manager has not handed the focus to the modal one
-// yet): they go to the modal window.
+// yet): they go to the modal window. A window may wait, as it opens, in a loop of its own that
+// leaves the clerk's keys for later (환경설정 asks the desktop's secret store): the keys read before
+// that loop are still on their way when it waits, and are kept for the window all the same.
 //
 // A button's access key presses the button and clicks it a moment later. The keys typed after the
 // access key are held until the click has run, as they would follow a click at once: a window the
@@ -84,11 +87,16 @@ public:
         });
         qApp->installEventFilter(this);
         qApp->installNativeEventFilter(this);
-        // Waiting for the window system: every key read so far has been handed to its window.
+        // A loop waits for the window system: every key it read has been handed to its window (or
+        // dropped there). The keys an outer loop read may still wait: a loop run while a key of
+        // theirs is being handed on (a window that asks the desktop's secret store as it opens)
+        // can leave the clerk's keys for later, and they go on once that key is done.
         if (auto* dispatcher = QAbstractEventDispatcher::instance())
             connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] {
-                m_passed.clear();
-                m_kept.clear();
+                const int level = loopLevel();
+                const auto done = [level](const Read& read) { return read.level >= level; };
+                std::erase_if(m_passed, done);
+                std::erase_if(m_kept, done);
             });
     }
     ~TypeAhead() override { qApp->removeNativeEventFilter(this); }
@@ -155,7 +163,7 @@ public:
         if (type != XCB_KEY_PRESS && type != XCB_KEY_RELEASE) return false;
         findClick();
         if (!holding() && m_onTheWay == 0 && m_held.empty()) {
-            m_passed.emplace_back(static_cast<const char*>(message), int(sizeof(xcb_key_press_event_t)));
+            m_passed.push_back(read(message));
             return false;
         }
         if (event->response_type & 0x80) {
@@ -180,7 +188,7 @@ public:
                 return true;
             }
             QMetaObject::invokeMethod(this, [this] { sendNext(); }, Qt::QueuedConnection);
-            m_passed.emplace_back(static_cast<const char*>(message), int(sizeof(xcb_key_press_event_t)));
+            m_passed.push_back(read(message));
             return false;
         }
         auto* key = reinterpret_cast<xcb_key_press_event_t*>(event);
@@ -195,13 +203,23 @@ public:
     }
 
 private:
+    // A key event let through to the application, with the level of the event loop that read it.
+    struct Read {
+        QByteArray event;
+        int level;
+    };
+    static int loopLevel() { return QThread::currentThread()->loopLevel(); }
+    static Read read(const void* message)
+    {
+        return {QByteArray(static_cast<const char*>(message), int(sizeof(xcb_key_press_event_t))), loopLevel()};
+    }
     // A key read from the window system has reached the application's windows: it and the keys read
     // before it are no longer waiting.
     void handedOn(const QKeyEvent* e)
     {
         const uint8_t type = e->type() == QEvent::KeyRelease ? XCB_KEY_RELEASE : XCB_KEY_PRESS;
         for (auto it = m_passed.begin(); it != m_passed.end(); ++it) {
-            const auto* key = reinterpret_cast<const xcb_key_press_event_t*>(it->constData());
+            const auto* key = reinterpret_cast<const xcb_key_press_event_t*>(it->event.constData());
             if ((key->response_type & 0x7f) == type && key->detail == e->nativeScanCode() && key->time == e->timestamp()) {
                 m_passed.erase(m_passed.begin(), it + 1);
                 return;
@@ -240,12 +258,12 @@ private:
         std::deque<QByteArray> kept;
         QSet<uint8_t> pressed;
         for (auto it = m_passed.begin(); it != m_passed.end();) {
-            const auto* key = reinterpret_cast<const xcb_key_press_event_t*>(it->constData());
+            const auto* key = reinterpret_cast<const xcb_key_press_event_t*>(it->event.constData());
             const bool press = (key->response_type & 0x7f) == XCB_KEY_PRESS;
             if ((press || pressed.contains(key->detail)) && addressedTo(windowOf(key->event))) {
                 if (press) pressed.insert(key->detail);
                 m_kept.push_back(*it);
-                QByteArray bytes = *it;
+                QByteArray bytes = it->event;
                 bytes[0] = char(bytes[0] & 0x7f);
                 kept.push_back(bytes);
                 it = m_passed.erase(it);
@@ -264,7 +282,7 @@ private:
     {
         const uint8_t type = e->type() == QEvent::KeyRelease ? XCB_KEY_RELEASE : XCB_KEY_PRESS;
         for (auto it = m_kept.begin(); it != m_kept.end(); ++it) {
-            const auto* key = reinterpret_cast<const xcb_key_press_event_t*>(it->constData());
+            const auto* key = reinterpret_cast<const xcb_key_press_event_t*>(it->event.constData());
             if ((key->response_type & 0x7f) != type || key->detail != e->nativeScanCode() || key->time != e->timestamp()) continue;
             // Its key press follows the shortcut check. The key given back comes after the one read
             // (when that one went anywhere: not to a window a modal one blocks).
@@ -390,8 +408,8 @@ private:
     QPointer<QWidget> m_opening;     // the window shown that has not had the focus yet
     QSet<QWindow*> m_before;         // the windows on the screen when the hold began (compared only)
     std::deque<QByteArray> m_held;   // the key events kept back, in the order typed
-    std::deque<QByteArray> m_passed; // the key events let through and not yet handed to a window
-    std::deque<QByteArray> m_kept;   // those of them kept back for another window
+    std::deque<Read> m_passed;       // the key events let through and not yet handed to a window
+    std::deque<Read> m_kept;         // those of them kept back for another window
     QSet<uint8_t> m_pressed;         // the keys whose press is held: their release waits with them
     QPointer<QWindow> m_fallback;    // the window the last hold was for
     QPointer<QWindow> m_focused;     // the window that had the focus last
