@@ -2,6 +2,7 @@
 #include "online/modServerAddressUtil.h"
 #include "core/text/AnsiText.h"
 #include "core/ui/modMsgBox.h"
+#include "platform/os/AtomicFile.h"
 #include "platform/os/Launcher.h"
 #include "platform/os/ProgramFolder.h"
 #include "platform/settings/Registry.h"
@@ -99,14 +100,12 @@ bool CreateTelListFile(const QList<TelRow>& rows, const QString& path)
             written.insert(number.trimmed());
         }
     }
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(content) != content.size()) {
-        procError(f.errorString(), QStringLiteral("CreateTelListFile"));
-        f.close();
-        QFile::remove(path);
+    // Written whole or not at all: a list that does not fit on the disk leaves no part of itself.
+    const QString why = kw::os::writeWholeFile(path, content);
+    if (!why.isEmpty()) {
+        procError(why, QStringLiteral("CreateTelListFile"));
         return false;
     }
-    f.close();
     return true;
 }
 

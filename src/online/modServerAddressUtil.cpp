@@ -1,11 +1,11 @@
 #include "online/modServerAddressUtil.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/ServerConfig.h"
+#include "platform/os/AtomicFile.h"
 #include "platform/os/ProgramFolder.h"
 #include "platform/ui/MsgBox.h"
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QUrl>
 
 namespace kw::online {
@@ -111,14 +111,11 @@ QString ReadUTF8File(const QString& path)
 
 bool WriteUTF8File(const QString& path, const QString& text)
 {
-    QSaveFile f(path);
-    if (f.open(QIODevice::WriteOnly)) {
-        f.write("\xEF\xBB\xBF");
-        f.write(text.toUtf8());
-        if (f.commit())
-            return true;
-    }
-    kw::ui::msgBox(QStringLiteral("파일 저장 중 오류 발생: ") + f.errorString());
+    // Written whole or not at all, so the file in place stays readable when the disk is full.
+    const QString why = kw::os::writeWholeFile(path, QByteArray("\xEF\xBB\xBF") + text.toUtf8());
+    if (why.isEmpty())
+        return true;
+    kw::ui::msgBox(QStringLiteral("파일 저장 중 오류 발생: ") + why);
     return false;
 }
 

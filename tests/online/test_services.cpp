@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <sqlite3.h>
+#include "SmallDisk.h"
 #include <gtest/gtest.h>
 
 using namespace kw::online;
@@ -65,6 +66,23 @@ TEST_F(DirectoryTest, GoodReplyReplacesTheCacheAndHostsAreLookedUp)
     EXPECT_TRUE(FetchServerAddressList(QStringLiteral("a b&c")));
     EXPECT_EQ(http.paths()[1], "/serverinfo/server-address-checker.php?ver=12&user=a%20b%26c");
     EXPECT_TRUE(cache().contains("sms2"));   // success false: untouched
+}
+
+// A directory that no longer fits on the disk: the box says so, and the cache in place is kept whole.
+TEST_F(DirectoryTest, ACacheThatFillsTheDiskKeepsTheOldOne)
+{
+    kwtest::SmallDisk disk(8 * 1024);
+    if (!disk.available()) GTEST_SKIP() << disk.why().toStdString();
+    const QString file = disk.filePath(QStringLiteral("server_address_setting.json"));
+    ASSERT_TRUE(WriteUTF8File(file, QStringLiteral("{\"ver\": 12}")));
+    EXPECT_FALSE(WriteUTF8File(file, QString(10000, u'x')));
+    ASSERT_EQ(env.boxes().count(), 1);
+    EXPECT_EQ(env.boxes().last().text,
+              QStringLiteral("파일 저장 중 오류 발생: 디스크 공간이 부족하여 파일을 쓸 수 없습니다.\r\n") + file);
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("\xEF\xBB\xBF{\"ver\": 12}"));
+    EXPECT_EQ(disk.entries(), QStringList{QStringLiteral("server_address_setting.json")});
 }
 
 TEST_F(DirectoryTest, ErrorsAndGarbageLeaveTheCacheAsItWas)

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <chrono>
 #include <future>
+#include "SmallDisk.h"
 #include <gtest/gtest.h>
 
 using namespace kw::online;
@@ -153,6 +154,24 @@ TEST(SmsList, FileHoldsOneLinePerNumberInCodePage949)
 
     EXPECT_EQ(SplitTelNumbers(QStringLiteral(",010")), QStringList{QStringLiteral(",010")});
     EXPECT_EQ(SplitTelNumbers(QStringLiteral("010 , 011,")), (QStringList{QStringLiteral("010"), QStringLiteral("011")}));
+}
+
+// A list that does not fit on the disk: the procedure's box names the full disk, and no part of a
+// list is left for the SMS program to send.
+TEST(SmsList, AListThatFillsTheDiskLeavesNoFile)
+{
+    kwtest::SmallDisk disk(4096);
+    if (!disk.available()) GTEST_SKIP() << disk.why().toStdString();
+    TestEnv env;
+    QList<TelRow> rows;
+    for (int i = 0; i < 400; ++i)
+        rows.push_back({true, QStringLiteral("사원%1").arg(i), QStringLiteral("010-%1").arg(10000000 + i)});
+    const QString path = disk.filePath(QStringLiteral("ExternTelNo.txt"));
+    EXPECT_FALSE(CreateTelListFile(rows, path));
+    ASSERT_EQ(env.boxes().count(), 1);
+    EXPECT_TRUE(env.boxes().last().text.contains(QStringLiteral("디스크 공간이 부족하여 파일을 쓸 수 없습니다.")))
+        << env.boxes().last().text.toStdString();
+    EXPECT_TRUE(disk.entries().isEmpty()) << disk.entries().join(QLatin1Char(' ')).toStdString();
 }
 
 TEST(SmsList, DuplicatesAreAskedAboutOnce)

@@ -1,5 +1,6 @@
 // The per-user settings store and private INI files.
 #include "ChildRun.h"
+#include "SmallDisk.h"
 #include "platform/settings/IniFile.h"
 #include "platform/settings/Registry.h"
 #include "platform/settings/SettingsFailure.h"
@@ -99,6 +100,40 @@ TEST(SettingsFailures, UnreadableAndUnwritableFilesAreReported)
     EXPECT_TRUE(seen[0].writing);
     EXPECT_EQ(seen[0].file, other + "/" + app + ".reg");
     EXPECT_TRUE(RegistryReadable(app));
+
+    setSettingsFailureHandler({});
+    setRegistryFolder(QString());
+}
+
+// A change that does not fit on the disk any more (a full disk under the settings): it is reported
+// and returned, and the store and the INI file keep every setting they had, where a part of the new
+// file took their place.
+TEST(SettingsFailures, AChangeThatFillsTheDiskKeepsTheFilesAsTheyWere)
+{
+    kwtest::SmallDisk disk(8 * 1024);
+    if (!disk.available()) GTEST_SKIP() << disk.why().toStdString();
+    QList<SettingsFailure> seen;
+    setSettingsFailureHandler([&](const SettingsFailure& f) { seen << f; });
+    const QString app = QString::fromUtf8("KW급여관리");
+    const QString ini = disk.filePath("config.ini");
+    setRegistryFolder(disk.path());
+    ASSERT_TRUE(SaveSetting(app, "Config", "DB경로", "/data"));
+    ASSERT_TRUE(IniWrite(ini, "server", "ip", "10.0.0.1"));
+    ASSERT_TRUE(seen.isEmpty());
+
+    const QString memo(10000, u'x');
+    EXPECT_FALSE(SaveSetting(app, "Config", "메모", memo));
+    EXPECT_FALSE(IniWrite(ini, "server", "memo", memo));
+    ASSERT_EQ(seen.size(), 2);
+    EXPECT_TRUE(seen[0].writing && seen[1].writing);
+    reloadRegistry();
+    EXPECT_EQ(GetSetting(app, "Config", "DB경로"), "/data");
+    EXPECT_EQ(IniRead(ini, "server", "ip"), "10.0.0.1");
+    QStringList left = disk.entries();   // no temporary file either
+    left.sort();
+    QStringList files{"config.ini", app + ".reg"};
+    files.sort();
+    EXPECT_EQ(left, files);
 
     setSettingsFailureHandler({});
     setRegistryFolder(QString());

@@ -1,9 +1,11 @@
 #include "platform/os/AtomicFile.h"
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace kw::os {
@@ -39,13 +41,20 @@ bool AtomicFile::open(OpenMode)
         return true;
     m_error = 0;
     m_buffer.clear();
+    // A name that is a link is written through: the file it points to is the one replaced.
+    const QFileInfo info(m_path);
+    m_target = info.isSymLink() ? info.symLinkTarget() : m_path;
     // A new name beside the final one; made exclusively, so nothing already there is written
     // through, and with the permissions a new file of the user gets.
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString temp = m_path + QStringLiteral(".%1.part").arg(QRandomGenerator::global()->generate() % 0xFFFFFF, 6, 16,
+        const QString temp = m_target + QStringLiteral(".%1.part").arg(QRandomGenerator::global()->generate() % 0xFFFFFF, 6, 16,
                                                                       QLatin1Char('0'));
         const int fd = ::open(QFile::encodeName(temp).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) {
+            // A file that replaces another keeps that file's permissions.
+            struct stat st;
+            if (::stat(QFile::encodeName(m_target).constData(), &st) == 0 && S_ISREG(st.st_mode))
+                ::fchmod(fd, st.st_mode & 07777);
             m_fd = fd;
             m_temp = temp;
             QIODevice::open(WriteOnly | Unbuffered);
@@ -111,7 +120,7 @@ bool AtomicFile::commit()
     if (::close(m_fd) != 0 && !m_error && errno != EINTR)
         setError(errno);
     m_fd = -1;
-    if (!m_error && ::rename(QFile::encodeName(m_temp).constData(), QFile::encodeName(m_path).constData()) != 0)
+    if (!m_error && ::rename(QFile::encodeName(m_temp).constData(), QFile::encodeName(m_target).constData()) != 0)
         setError(errno);
     if (m_error) {
         discard();

@@ -9,7 +9,8 @@
 // Any failure on the way (making the temporary file, a write, the sync, the close, the rename)
 // removes the temporary file and keeps the system's error number of the first failure, so the
 // caller can say why (a full disk is told apart from the rest: errorText()). A file that was never
-// committed is removed when the object goes.
+// committed is removed when the object goes. A file that replaces another keeps its permissions, and
+// a name that is a link is written through to the file it points to.
 //
 // A library that writes a file under a name of its own choosing (the workbook writer) writes to
 // tempPath() and reports its own failure through fail(); commit() then gives the name as above.
@@ -53,7 +54,7 @@ protected:
 private:
     bool flushBuffer();
     void setError(int error);
-    QString m_path, m_temp;
+    QString m_path, m_target, m_temp;   // the name given, the file it names (through a link), the temporary file
     QByteArray m_buffer;
     int m_fd = -1;
     int m_error = 0;

@@ -1,8 +1,8 @@
 #include "platform/settings/KeyValueFile.h"
+#include "platform/os/AtomicFile.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTextStream>
 #include <cerrno>
 #include <cstring>
@@ -108,19 +108,18 @@ bool KeyValueFile::save(const QString& path, bool privateFile) const
 {
     m_error.clear();
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) {
-        m_error = f.errorString();
-        return false;
-    }
     QString out;
     for (const KvSection& s : m_sections) {
         out += u'[' + s.name + QStringLiteral("]\n");
         for (const KvEntry& e : s.entries) out += e.key + u'=' + (m_escaped ? escape(e.value) : e.value) + u'\n';
         out += u'\n';
     }
-    f.write(out.toUtf8());
-    if (privateFile) f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    // Written whole or not at all: a file that can't be written (a full disk) keeps every setting it had.
+    kw::os::AtomicFile f(path);
+    if (f.open()) {
+        if (privateFile) QFile::setPermissions(f.tempPath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        f.write(out.toUtf8());
+    }
     if (f.commit()) return true;
     m_error = f.errorString();
     return false;
