@@ -1,4 +1,4 @@
--- The empty main database with its reserved rows, at schema version 16. Its indexes are not
+-- The empty main database with its reserved rows, at schema version 18. Its indexes are not
 -- written here: the build adds them from the one list that the schema upgrade uses too
 -- (src/core/db/DBIndexes.h).
 --
@@ -19,7 +19,7 @@ CREATE TABLE options (
   optname TEXT COLLATE NOCASE,
   optvalue TEXT COLLATE NOCASE
 );
-INSERT INTO options (optname, optvalue) VALUES ('DBVer', '17');
+INSERT INTO options (optname, optvalue) VALUES ('DBVer', '18');
 
 -- National-pension grades; filled by the build from src/core/db/PensionGrades.h.
 CREATE TABLE taxlist (
@@ -180,7 +180,9 @@ INSERT INTO gejung (code, slist, bigo) VALUES
   (9, '야간근로가산수당', '야간근로시간수*통상시급*0.5'),
   (10, '휴일근로시간수', '휴일근로시간수*통상시급*1.5');
 
--- Pay records: one per employee and month.
+-- Pay records: one per employee and month. gocalcmode says how the month's statutory deductions
+-- were made: 0 not recorded (saved before months kept it), 1 computed by the pay entry window,
+-- 2 typed (공제수동입력, or read from a pay workbook).
 CREATE TABLE paylist (
   code INTEGER PRIMARY KEY AUTOINCREMENT,
   scode INTEGER NOT NULL DEFAULT 0,
@@ -208,7 +210,8 @@ CREATE TABLE paylist (
   working_times DOUBLE NOT NULL DEFAULT 0,
   extension_times DOUBLE NOT NULL DEFAULT 0,
   night_times DOUBLE NOT NULL DEFAULT 0,
-  holiday_times DOUBLE NOT NULL DEFAULT 0
+  holiday_times DOUBLE NOT NULL DEFAULT 0,
+  gocalcmode INTEGER NOT NULL DEFAULT 0
 );
 
 -- The allowance and deduction lines of a pay record.

@@ -141,6 +141,8 @@ void PayRecord::fullRecalc()
     if (m_options.insuranceAuto && marks == 0 && probationAsks()) marks = InsureAll;
     const StatutoryCharges charges =
         StatutoryChargesOf(m_options.insuranceAuto, m_options.incomeTaxAuto, marks, m_IncomeTaxOn, manualDeductions);
+    // The month's statutory lines are now as this pass makes them: worked out, or taken as typed.
+    deductionEntry = manualDeductions ? DeductionEntry::Typed : DeductionEntry::Computed;
     insuranceStep(charges);
     incomeTaxStep(charges);
 

@@ -287,13 +287,16 @@ private:
             // Each statement of the rows is prepared once here and bound per row.
             m_findPay = m_cn.prepare(QStringLiteral("SELECT code FROM paylist WHERE sdate = ? AND scode = ?"));
             m_payForm = m_cn.prepare(QStringLiteral("SELECT paynum, basictime, paytime FROM staff WHERE code = ?"));
+            // The deductions are the sheet's, as typed there: nothing worked them out, and a list
+            // that recomputes the month keeps them as it keeps amounts typed into the pay window.
             m_updatePay = m_cn.prepare(QStringLiteral(
                 "UPDATE paylist SET basicost = ?, sacost = ?, bocost = 0, sucost = ?, tocost = ?, bagocost = ?, sugocost = 0,"
-                " gocost = ?, freecost = ?, comcost = 0, recost = ?, workday = COALESCE(?, workday) WHERE code = ?"));
+                " gocost = ?, freecost = ?, comcost = 0, recost = ?, workday = COALESCE(?, workday), gocalcmode = ?"
+                " WHERE code = ?"));
             m_insertPay = m_cn.prepare(QStringLiteral(
                 "INSERT INTO paylist (sdate, cost, workday, basicost, sacost, bocost, sucost, tocost, freecost, bagocost, sugocost,"
-                " gocost, comcost, recost, bigo, sa_bigo, scode, spaydate, paycheck, payselect)"
-                " VALUES (?, '', ?, ?, ?, 0, ?, ?, ?, ?, 0, ?, 0, ?, '', '', ?, ?, 1, '')"));
+                " gocost, comcost, recost, bigo, sa_bigo, scode, spaydate, paycheck, payselect, gocalcmode)"
+                " VALUES (?, '', ?, ?, ?, 0, ?, ?, ?, ?, 0, ?, 0, ?, '', '', ?, ?, 1, '', ?)"));
             m_deleteLines = m_cn.prepare(QStringLiteral("DELETE FROM gejunglist WHERE paycode = ?"));
             m_insertLine = m_cn.prepare(QStringLiteral(
                 "INSERT INTO gejunglist (sdate, gcode, scode, gcost, isection, freetax, paycode, listper) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
@@ -460,14 +463,15 @@ private:
             if (code != 0) {
                 m_updatePay.bind(1, amountValue(v[cBase])).bind(2, amountValue(v[cBonus])).bind(3, amountValue(v[cPerformance]));
                 m_updatePay.bind(4, amountValue(gross)).bind(5, amountValue(deductions)).bind(6, amountValue(deductions));
-                m_updatePay.bind(7, amountValue(freePay)).bind(8, amountValue(storedNet)).bind(9, worked).bind(10, qint64(code));
+                m_updatePay.bind(7, amountValue(freePay)).bind(8, amountValue(storedNet)).bind(9, worked);
+                m_updatePay.bind(10, int(DeductionEntry::Typed)).bind(11, qint64(code));
                 if (m_updatePay.execute() == 0) throw kw::db::DbException(0, QStringLiteral("저장된 행이 없습니다."));
                 m_deleteLines.bind(1, qint64(code)).execute();
             } else {
                 m_insertPay.bind(1, m_ym).bind(2, worked).bind(3, amountValue(v[cBase])).bind(4, amountValue(v[cBonus]));
                 m_insertPay.bind(5, amountValue(v[cPerformance])).bind(6, amountValue(gross)).bind(7, amountValue(freePay));
                 m_insertPay.bind(8, amountValue(deductions)).bind(9, amountValue(deductions)).bind(10, amountValue(storedNet));
-                m_insertPay.bind(11, qint64(staffCode)).bind(12, m_payDate);
+                m_insertPay.bind(11, qint64(staffCode)).bind(12, m_payDate).bind(13, int(DeductionEntry::Typed));
                 if (m_insertPay.execute() == 0) throw kw::db::DbException(0, QStringLiteral("저장된 행이 없습니다."));
                 code = long(m_cn.lastInsertId());
             }

@@ -61,7 +61,7 @@ const QString kRecordSql = QStringLiteral(R"(
     SELECT p.code, p.sdate, p.cost, p.workday, p.basicost, p.sacost, p.bocost, p.payselect,
            p.sucost, p.tocost, p.bagocost, p.sugocost, p.gocost, p.freecost, p.comcost, p.recost, p.bigo,
            p.scode, p.spaydate, p.paycheck, s.hname, s.code AS staffcode, p.sa_bigo,
-           p.working_days, p.working_times, p.extension_times, p.night_times, p.holiday_times
+           p.working_days, p.working_times, p.extension_times, p.night_times, p.holiday_times, p.gocalcmode
     FROM paylist AS p, staff AS s
     WHERE s.code <> 1 AND p.scode = s.code)");
 
@@ -378,6 +378,7 @@ void PayRecord::LoadPayMonth(int mode, long code)
         m_FormMode = 1;
         ClearPayFields();
         m_PayCode = 0;
+        deductionEntry = manualDeductions ? DeductionEntry::Typed : DeductionEntry::Computed;
         pnlName[pnlPayForm] = pnlTag[pnlPayForm];
         showPayAmount(pnlTag[pnlPayAmount]);
         FillDefaultDeductions();
@@ -426,6 +427,7 @@ void PayRecord::LoadPayMonth(int mode, long code)
         setField(17, num(rs, "holiday_times"));
         payCheck = inum(rs, "paycheck") == 1;
         payDate = rs->text(QStringLiteral("spaydate"));
+        deductionEntry = DeductionEntryOf(num(rs, "gocalcmode"));
         m_StaffCode = long(num(rs, "staffcode"));
         m_PayCode = long(num(rs, "code"));
         m_ReadCode = m_PayCode;

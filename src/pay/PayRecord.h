@@ -136,6 +136,10 @@ public:
     QString payDate;                   // pay date "YYYY-MM-DD" or ""
     bool rateChanged = false;          // the stored rates differ from the accounts' (shows 변경된 적용률적용)
     bool manualDeductions = false;     // 공제수동입력: typed premiums stay as typed
+    // How the statutory lines the record holds were made: as the stored month says once it is
+    // loaded (a new month: as 공제수동입력 stands), then as 공제수동입력 stood at each whole
+    // calculation. The save stores it with the month.
+    DeductionEntry deductionEntry = DeductionEntry::NotRecorded;
 
     // ---- the lines
     QVector<PayLine>& grid(int g) { return g == Allowances ? m_allowances : m_deductions; }

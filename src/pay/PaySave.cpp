@@ -71,15 +71,15 @@ long run(kw::db::Connection& cn, const QString& sql, const QVariantList& values,
 const QString kInsertRecord = QStringLiteral(R"(
     INSERT INTO paylist (sdate, cost, workday, basicost, sacost, bocost, sucost, tocost, freecost, bagocost, sugocost,
                          gocost, comcost, recost, bigo, sa_bigo, scode, spaydate, paycheck, payselect, working_days,
-                         working_times, extension_times, night_times, holiday_times)
-    VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?))");
+                         working_times, extension_times, night_times, holiday_times, gocalcmode)
+    VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?))");
 
 const QString kUpdateRecord = QStringLiteral(R"(
     UPDATE paylist
     SET cost = ?, workday = ?, basicost = ?, sacost = ?, bocost = ?, sucost = ?, tocost = ?, bagocost = ?,
         sugocost = ?, gocost = ?, freecost = ?, comcost = ?, recost = ?, bigo = ?, sa_bigo = ?, spaydate = ?,
         paycheck = ?, payselect = ?, emaildate = '', working_days = ?, working_times = ?, extension_times = ?,
-        night_times = ?, holiday_times = ?
+        night_times = ?, holiday_times = ?, gocalcmode = ?
     WHERE code = ? AND sdate = ?)");
 
 const QString kDeleteLines = QStringLiteral("DELETE FROM gejunglist WHERE paycode = ?");
@@ -230,7 +230,7 @@ SaveResult PayRecord::WritePayRecord()
                 {txt(ym), txt(pnlName[pnlPayForm]), num(V(1)), num(V(2)), num(V(3)), num(V(4)), num(V(5)), num(V(6)),
                  num(V(7)), num(m_BaseDeduction), num(m_OtherDeduction), num(V(8)), num(V(9)), num(V(10)), txt(field(11)),
                  txt(field(12)), qlonglong(m_StaffCode), txt(payDate), payCheck ? 1 : 0, txt(pnlName[pnlPayType]),
-                 num(V(13)), num(V(14)), num(V(15)), num(V(16)), num(V(17))});
+                 num(V(13)), num(V(14)), num(V(15)), num(V(16)), num(V(17)), int(deductionEntry)});
             payCode = long(cn.lastInsertId());
         } else {
             // The record is overwritten only as it was read: an edit made meanwhile from another
@@ -242,7 +242,7 @@ SaveResult PayRecord::WritePayRecord()
                 {txt(pnlName[pnlPayForm]), num(V(1)), num(V(2)), num(V(3)), num(V(4)), num(V(5)), num(V(6)),
                  num(m_BaseDeduction), num(m_OtherDeduction), num(V(8)), num(V(7)), num(V(9)), num(V(10)), txt(field(11)),
                  txt(field(12)), txt(payDate), payCheck ? 1 : 0, txt(pnlName[pnlPayType]), num(V(13)), num(V(14)),
-                 num(V(15)), num(V(16)), num(V(17)), qlonglong(payCode), txt(ym)});
+                 num(V(15)), num(V(16)), num(V(17)), int(deductionEntry), qlonglong(payCode), txt(ym)});
             if (m_RewriteLines) run(cn, kDeleteLines, {qlonglong(payCode)}, false);
         }
 

@@ -221,6 +221,23 @@ StatutoryCharges StatutoryChargesOf(bool insuranceAuto, bool incomeTaxAuto, int 
     return c;
 }
 
+DeductionEntry DeductionEntryOf(double stored)
+{
+    if (stored == double(DeductionEntry::Computed)) return DeductionEntry::Computed;
+    if (stored == double(DeductionEntry::Typed)) return DeductionEntry::Typed;
+    return DeductionEntry::NotRecorded;
+}
+
+bool DeductionsTyped(DeductionEntry made, bool manualToday)
+{
+    switch (made) {
+    case DeductionEntry::Computed: return false;
+    case DeductionEntry::Typed: return true;
+    case DeductionEntry::NotRecorded: break;
+    }
+    return manualToday;
+}
+
 double IncomeTaxablePay(double gross, double nonTaxable, double partTaxed) { return gross - nonTaxable + partTaxed; }
 
 bool RoundNetPay(double net, int payUnit, double* rounded)

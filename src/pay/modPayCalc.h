@@ -122,6 +122,21 @@ struct StatutoryCharges {
 StatutoryCharges StatutoryChargesOf(bool insuranceAuto, bool incomeTaxAuto, int insuranceMarks, int incomeTaxOn,
                                     bool manualDeductions);
 
+// How the statutory deductions of a saved month were made, kept with the month (paylist.gocalcmode)
+// so that a list that recomputes the month later treats them as the pay entry window did:
+enum class DeductionEntry {
+    NotRecorded = 0,   // the month does not say: saved before months kept it, or by a program that doesn't
+    Computed = 1,      // worked out by the pay entry window (공제수동입력 off at its last calculation)
+    Typed = 2,         // taken as they stood (공제수동입력 on at the window's last calculation, or a
+                       // month read from a pay workbook, which nothing calculates)
+};
+// The stored value read back; any other value than 1 or 2 does not say.
+DeductionEntry DeductionEntryOf(double stored);
+// Whether a recompute of a month keeps its statutory amounts as typed (manualDeductions of
+// StatutoryChargesOf): as the month was saved, or, for a month that does not say, as 공제수동입력
+// stands today (manualToday).
+bool DeductionsTyped(DeductionEntry made, bool manualToday);
+
 // The pay income tax is taken on: the gross pay less the non-taxable allowances (nonTaxable, which
 // holds the allowances of tax type 3 as well), with those type-3 allowances (partTaxed: "갑근세,
 // 고용보험만 적용") put back. The pay entry window and the bonus recompute of the pay detail both

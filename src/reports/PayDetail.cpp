@@ -12,7 +12,8 @@ namespace {
 // The pay records of a span of months with their employee and department; the first and the last
 // month are bound. The sums of a record's type-3 and type-4 allowances take the lines the pay entry
 // window reads for the record (its employee's lines of the record, of an account that exists); the
-// pension base is the one the window takes for the employee, his grade's while he has none stored.
+// pension base is the one the window takes for the employee, his grade's while he has none stored;
+// last, how the month's statutory deductions were made.
 const QString kDetailHead = QStringLiteral(R"(
     SELECT s.code, s.hname, b.bname, p.code, p.sdate, p.basicost,
            p.sacost, p.bocost, p.sucost, p.tocost, p.freecost, p.bagocost, p.sugocost, p.gocost, comcost, p.recost, p.bigo,
@@ -25,7 +26,8 @@ const QString kDetailHead = QStringLiteral(R"(
                AND l.isection = 0 AND l.freetax = 4),
            CASE WHEN s.gugnum = 0 AND s.gugmin <> 0
                 THEN COALESCE((SELECT t.avgcost FROM taxlist AS t WHERE t.code = s.gugmin), 0)
-                ELSE s.gugnum END
+                ELSE s.gugnum END,
+           p.gocalcmode
     FROM staff AS s, bstation AS b, gubun AS g, paylist AS p
     WHERE s.code <> 1
       AND s.hidden <> 1
@@ -76,6 +78,7 @@ bool LoadPayDetailRecords(const BoundSql& query, QVector<PaylistRecord>& out)
         r.partTaxed = FieldNumber(*rs, 20);
         r.noPension = FieldNumber(*rs, 21);
         r.pensionBase = FieldNumber(*rs, 22);
+        r.deductionEntry = kw::pay::DeductionEntryOf(FieldNumber(*rs, 23));
         out.push_back(r);
     }
     CloseRecordset(rs);
@@ -153,12 +156,13 @@ PayDetailRow ComputePayDetailRow(const PaylistRecord& r, const QVector<Statutory
     };
     // A line is recomputed only where the pay entry window charges it to this employee; a line it
     // keeps shows as stored (the 0 of an employee without that insurance, or a typed amount), and
-    // the income tax of an employee not subject to it shows 0, as the window sets it. With
-    // 공제수동입력 on the window takes the typed amounts as they stand and works out only the
-    // long-term care and the local income tax from them.
+    // the income tax of an employee not subject to it shows 0, as the window sets it. A month the
+    // window saved under 공제수동입력 keeps its amounts as typed and has only the long-term care and
+    // the local income tax worked out from them, whatever the box shows today; a month the window
+    // computed is computed, and one that does not say follows the box.
     using kw::pay::LineCharge;
-    const kw::pay::StatutoryCharges charges =
-        kw::pay::StatutoryChargesOf(o.insuranceAuto, o.incomeTaxAuto, r.goyong, r.poptax, o.manualDeductions);
+    const kw::pay::StatutoryCharges charges = kw::pay::StatutoryChargesOf(
+        o.insuranceAuto, o.incomeTaxAuto, r.goyong, r.poptax, kw::pay::DeductionsTyped(r.deductionEntry, o.manualDeductions));
     const auto chargeOf = [&charges](int col) {
         switch (col) {
         case 11: return charges.pension;

@@ -59,7 +59,9 @@ struct PayDetailOptions {
     // works out (those the pay entry window charges): 고용자동계산 and 소득세자동계산.
     bool insuranceAuto = false;
     bool incomeTaxAuto = true;
-    // 공제수동입력 (the pay entry window's per-user setting): the typed statutory amounts stand.
+    // 공제수동입력 as the pay entry window's per-user setting stands today: taken for the months
+    // that do not say how their deductions were made (saved before months kept it); every other
+    // month is recomputed as it was saved, its typed amounts kept, its computed ones computed.
     bool manualDeductions = false;
     // 급여변경국민연금반영: the pension base follows the month's pay instead of the stored one.
     bool pensionFollowsPay = false;

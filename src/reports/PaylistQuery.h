@@ -2,6 +2,7 @@
 // The pay record list: its query built from the search strip, the amounts each row shows by the
 // list's modes, the allowance summary and breakdown of a record's lines, the bank-transfer order of
 // a record, and the deletion of pay records with their lines.
+#include "pay/modPayCalc.h"
 #include "reports/BoundSql.h"
 #include <QHash>
 #include <QString>
@@ -61,6 +62,9 @@ struct PaylistRecord {
     // the pay leaves out, and the employee's standard monthly income for the national pension
     // (staff.gugnum, or his grade's while none is stored). Read by the detail view and the ledger only.
     double noPension = 0, pensionBase = 0;
+    // How the month's statutory deductions were made (paylist.gocalcmode). Read by the detail view
+    // and the ledger only.
+    kw::pay::DeductionEntry deductionEntry = kw::pay::DeductionEntry::NotRecorded;
 };
 
 // The pay columns the record queries select in this order, p.code, p.sdate, p.basicost, p.sacost,

@@ -90,7 +90,7 @@ TEST_F(AutoCopy, CopiesTheFolderAndTheOpenDatabaseAsCommitted)
     RawDb copied(copy + "/dbMain.mdb", true);
     EXPECT_EQ(copied.value("PRAGMA integrity_check"), "ok");
     EXPECT_EQ(copied.value("SELECT COUNT(*) FROM cashbook"), "3");
-    EXPECT_EQ(copied.value("SELECT optvalue FROM options WHERE optname = 'DBVer'"), "17");
+    EXPECT_EQ(copied.value("SELECT optvalue FROM options WHERE optname = 'DBVer'"), "18");
 }
 
 // The copy holds the payroll data: its folders and files are the user's only.

@@ -1,4 +1,4 @@
-// The schema upgrade to version 17: an old database comes out exactly as the template, the
+// The schema upgrade to version 18: an old database comes out exactly as the template, the
 // version decides which steps run, and a failed copy or statement changes nothing.
 #include "DbFixture.h"
 #include "TestEnv.h"
@@ -192,7 +192,7 @@ TEST_F(DBPatch, RefusedStatutoryRemarkIsOneFailureLine)
 // The template itself holds what the program relies on.
 TEST_F(DBPatch, TemplateHoldsTheReservedRows)
 {
-    EXPECT_EQ(dbVer(), "17");
+    EXPECT_EQ(dbVer(), "18");
     EXPECT_EQ(sqlValue("SELECT loginid FROM local_user WHERE code = 1"), "ADMIN");
     EXPECT_EQ(sqlValue("SELECT name FROM stltypes WHERE code = 1 AND `section` = 1"), "현금");
     EXPECT_EQ(sqlValue("SELECT COUNT(*) FROM userselect WHERE scode = 1"), "1");
@@ -218,14 +218,32 @@ TEST_F(DBPatch, TemplateHoldsTheReservedRows)
 // Which steps run is decided by the stored version alone.
 TEST_F(DBPatch, StoredVersionDecidesWhatRuns)
 {
-    // 17 and above: no copy, nothing changed.
-    for (const char* version : {"17", "18", "020"}) {
+    // 18 and above: no copy, nothing changed.
+    for (const char* version : {"18", "19", "020"}) {
         ExecuteSQL(QString("UPDATE options SET optvalue = '%1' WHERE optname = 'DBVer'").arg(version));
         copies = 0;
         EXPECT_TRUE(CheckDBPatch()) << version;
         EXPECT_EQ(copies, 0) << version;
         EXPECT_EQ(dbVer(), version);
     }
+}
+
+// Version 18 gives each pay month the mark of how its statutory deductions were made: the months a
+// database of version 17 holds come out marked 0 ("not recorded"), the column declared as the
+// template declares it.
+TEST_F(DBPatch, FromSeventeenThePayMonthsHeldSayNothingOfTheirDeductions)
+{
+    const QString declared = ColumnInfo(dbPath(), "paylist", "gocalcmode");
+    ASSERT_EQ(declared, "gocalcmode|INTEGER|1|0|0|BINARY|0");
+    prepareVersion(17);
+    ASSERT_EQ(ColumnInfo(dbPath(), "paylist", "gocalcmode"), "");
+    ExecuteSQL("INSERT INTO paylist (scode, sdate, basicost) VALUES (2, '2026-11', 1000000), (2, '2026-12', 1000000)");
+
+    EXPECT_TRUE(CheckDBPatch()) << boxTexts().toStdString();
+    EXPECT_EQ(copies, 1);
+    EXPECT_EQ(dbVer(), "18");
+    EXPECT_EQ(ColumnInfo(dbPath(), "paylist", "gocalcmode"), declared);
+    EXPECT_EQ(sqlValue("SELECT COUNT(*) FROM paylist WHERE gocalcmode = 0"), "2");
 }
 
 TEST_F(DBPatch, FromTwelveOnlyStepsThirteenToFifteenRun)
@@ -239,7 +257,7 @@ TEST_F(DBPatch, FromTwelveOnlyStepsThirteenToFifteenRun)
 
     EXPECT_TRUE(CheckDBPatch());
     EXPECT_EQ(copies, 1);
-    EXPECT_EQ(dbVer(), "17");
+    EXPECT_EQ(dbVer(), "18");
     EXPECT_EQ(sqlValue("SELECT bigo FROM gejung WHERE code = 2"), "own rule");
     EXPECT_EQ(sqlValue("SELECT slist FROM gejung WHERE code = 6"), "주민세");
     EXPECT_EQ(sqlValue("SELECT COUNT(*) FROM gejung"), "7");
@@ -456,7 +474,7 @@ TEST_F(DBPatch, UpgradeThatCannotBeginItsTransactionDoesNotStart)
     g_cnMain->setBusyTimeout(kw::db::Connection::kBusyTimeoutMs);
     env.boxes().clear();
     EXPECT_TRUE(CheckDBPatch()) << boxTexts().toStdString();
-    EXPECT_EQ(dbVer(), "17");
+    EXPECT_EQ(dbVer(), "18");
     EXPECT_NE(ColumnInfo(dbPath(), "staff", "thismonthtotal"), "");
 }
 
@@ -519,7 +537,7 @@ TEST_F(DBPatch, VersionSixteenAddsIndexesWhereTheDataAllows)
 
         EXPECT_TRUE(CheckDBPatch());
         EXPECT_EQ(copies, 1);
-        EXPECT_EQ(dbVer(), "17");
+        EXPECT_EQ(dbVer(), "18");
         EXPECT_EQ(env.boxes().count(), 0) << boxTexts().toStdString();
         QStringList expected = all;
         expected.removeAll(c.leftOut);

@@ -147,14 +147,18 @@ const std::map<QString, QStringList>& UpgradeColumns(int fromVersion)
           "notax8", "notax9", "notax10", "regularpay", "thismonthyn", "thismonthtotal"}},
         {QStringLiteral("gejung"), {"isystem", "iord", "regularpay", "specificationhidden"}},
         {QStringLiteral("paylist"),
-         {"sa_bigo", "emaildate", "working_days", "working_times", "extension_times", "night_times", "holiday_times"}},
+         {"sa_bigo", "emaildate", "working_days", "working_times", "extension_times", "night_times", "holiday_times",
+          "gocalcmode"}},
     };
     static const std::map<QString, QStringList> from12 = {
         {QStringLiteral("staff"), {"regularpay", "thismonthyn", "thismonthtotal"}},
         {QStringLiteral("gejung"), {"regularpay", "specificationhidden"}},
+        {QStringLiteral("paylist"), {"gocalcmode"}},
     };
+    static const std::map<QString, QStringList> from15 = {{QStringLiteral("paylist"), {"gocalcmode"}}};
     static const std::map<QString, QStringList> none;
-    if (fromVersion >= 15) return none;
+    if (fromVersion >= 18) return none;
+    if (fromVersion >= 15) return from15;
     return fromVersion >= 12 ? from12 : all;
 }
 

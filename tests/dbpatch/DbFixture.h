@@ -35,12 +35,13 @@ private:
 // The columns the upgrade adds, by table, in the order it adds them.
 const std::map<QString, QStringList>& UpgradeColumns(int fromVersion);
 
-// Turns a copy of the template (version 17) into the database of an older version:
+// Turns a copy of the template (version 18) into the database of an older version:
 // version 0: no upgrade column, paylist.workday whole-numbered, no "요양보험" and no overtime
 // accounts, the old name "주민세" of code 6, old rule texts, no "DBVer" row.
-// version 12: without the columns of steps 13 to 15, "DBVer" = "12".
+// version 12: without the columns of steps 13 to 15 and 18, "DBVer" = "12".
 // version 15: without the indexes of step 16, "DBVer" = "15". Every older version has no index.
 // version 16: the former pension grade table, "DBVer" = "16"; every older version has it too.
+// version 17: without paylist.gocalcmode (step 18), "DBVer" = "17"; every older version lacks it too.
 void MakeOldVersion(const QString& path, int version);
 
 // Schema and rows of a database, to compare two files exactly.

@@ -124,7 +124,7 @@ TEST_F(PensionGradeUpgrade, ReplacesOnlyTheFormerTableRowForRow)
 
         ASSERT_TRUE(CheckDBPatch());
         EXPECT_EQ(env.boxes().count(), 0);
-        EXPECT_EQ(GetSQLValue("SELECT optvalue FROM options WHERE optname = 'DBVer'").toString(), "17");
+        EXPECT_EQ(GetSQLValue("SELECT optvalue FROM options WHERE optname = 'DBVer'").toString(), "18");
         env.closeDatabases();
         RawDb db(dbPath(), true);
         EXPECT_EQ(GradeRows(db), c.replaced ? shipped : before);

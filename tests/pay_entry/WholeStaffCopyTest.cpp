@@ -17,10 +17,12 @@
 #include "platform/db/Connection.h"
 #include "platform/ui/MsgBox.h"
 #include <QApplication>
+#include <QCheckBox>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <tuple>
 
 namespace {
 
@@ -190,4 +192,69 @@ TEST(WholeStaffCopy, BoxesWaitOutsideTheWriteAndEachEmployeeIsAskedForThemselves
         EXPECT_FALSE(statements[i].startsWith(QStringLiteral("COMMIT")) || statements[i].startsWith(QStringLiteral("BEGIN")))
             << statements[i].toStdString();
     delete w;
+}
+
+// Each month the run copies is calculated for its own month with 공제수동입력 as the box stands, as a
+// copy the clerk saves by hand is: with the box ticked the deductions of the month before stay as
+// they stood there, with it unticked they are worked out. The copied month says which, whatever the
+// month it was copied from said, so that a list that recomputes it later does as the window did.
+TEST(WholeStaffCopy, TheCopiedMonthsSayHowTheirDeductionsWereMade)
+{
+    TestEnv env{true};
+    kwtest::PayWindowOptions options;   // the insurances computed
+    env.setToday(QDate(2026, 1, 20));
+    Seed::statutoryRates(4.75, 3.595, 13.14, 0.9);
+    const auto employee = [](const QString& name) {
+        Seed::Employee e;
+        e.name = name;
+        e.basicmon = 2'000'000;
+        e.gugnum = 2'000'000;
+        e.goyong = 7;
+        return Seed::employee(e);
+    };
+    const long typed = employee(QStringLiteral("가나")), computed = employee(QStringLiteral("다라"));
+    // December: 가나's health premium typed (55,550), 다라's as the window computed it (71,900,
+    // 3.595 % of 2,000,000); care 13.14 % of each.
+    for (const auto& [who, health, care, mark] : {std::tuple{typed, 55'550.0, 7'290.0, 2}, std::tuple{computed, 71'900.0, 9'440.0, 1}}) {
+        const long code = Seed::payMonth({.staff = who, .month = QStringLiteral("2025-12"), .workday = 31, .basicost = 2'000'000,
+                                          .cost = QStringLiteral("월급 :2,000,000"),
+                                          .lines = Seed::statutoryDeductions(95'000, health, care, 18'000, 0, 0)});
+        ASSERT_GT(code, 0);
+        ASSERT_EQ(ExecuteSQL(QStringLiteral("UPDATE paylist SET gocalcmode = %1 WHERE code = %2").arg(mark).arg(code)), 1);
+    }
+    const auto january = [](long who, const char* column) {
+        return value(QStringLiteral("SELECT %1 FROM paylist WHERE scode = %2 AND sdate = '2026-01'").arg(QLatin1String(column)).arg(who));
+    };
+    const auto januaryHealth = [](long who) {
+        return value(QStringLiteral("SELECT gcost FROM gejunglist WHERE scode = %1 AND sdate = '2026-01' AND gcode = 3").arg(who));
+    };
+    // Every question of the run (the saved January of the second round) answered Yes.
+    kw::ui::setMsgBoxHandler([](const kw::ui::MsgBoxRequest& r) {
+        const bool question = r.buttons == kw::ui::Buttons::YesNo || r.buttons == kw::ui::Buttons::YesNoCancel;
+        return question ? int(kw::ui::vbYes) : kw::ui::defaultAnswer(r);
+    });
+    struct Case {
+        bool manual;
+        double typedHealth, computedHealth;   // 가나's and 다라's January health premium
+        int mark;
+    };
+    for (const Case& c : {Case{false, 71'900, 71'900, 1}, Case{true, 55'550, 71'900, 2}}) {
+        SCOPED_TRACE(c.manual ? "box ticked" : "box unticked");
+        frmPay* w = kwtest::openActivePayWindow();
+        if (w->chkGoManualCalYn->isChecked() != c.manual) {
+            QTest::mouseClick(w->chkGoManualCalYn, Qt::LeftButton, Qt::NoModifier, QPoint(6, w->chkGoManualCalYn->height() / 2));
+            kwtest::pump();
+        }
+        ASSERT_EQ(w->chkGoManualCalYn->isChecked(), c.manual);
+        QTest::mouseClick(w->btnFrePaybach, Qt::LeftButton);
+        kwtest::pump();
+        delete w;
+        EXPECT_EQ(januaryHealth(typed), c.typedHealth);
+        EXPECT_EQ(januaryHealth(computed), c.computedHealth);
+        for (const long who : {typed, computed}) {
+            EXPECT_EQ(january(who, "gocalcmode"), c.mark) << who;
+            EXPECT_EQ(january(who, "basicost"), 2'000'000) << who;
+        }
+    }
+    kw::ui::setMsgBoxHandler([&env](const kw::ui::MsgBoxRequest& r) { return env.boxes().answer(r); });
 }

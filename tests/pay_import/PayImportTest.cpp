@@ -98,9 +98,10 @@ TEST(PayImportHelpers, ColumnLettersAndHeadingCleaning)
 
 TEST_F(PayImport, WritesNewAndExistingRecordsWithTheirLines)
 {
-    // 김철수 already has a March record with a memo, worked days and a line the import replaces.
-    ASSERT_EQ(ExecuteSQL(QStringLiteral("INSERT INTO paylist (scode, sdate, workday, basicost, bigo, spaydate, paycheck, cost, working_days)"
-                                        " VALUES (%1, '2024-03', 22, 1, '메모', '2024-03-25', 0, '월급 :', 21)").arg(kim)), 1);
+    // 김철수 already has a March record with a memo, worked days and a line the import replaces; the
+    // pay window had computed its deductions.
+    ASSERT_EQ(ExecuteSQL(QStringLiteral("INSERT INTO paylist (scode, sdate, workday, basicost, bigo, spaydate, paycheck, cost, working_days,"
+                                        " gocalcmode) VALUES (%1, '2024-03', 22, 1, '메모', '2024-03-25', 0, '월급 :', 21, 1)").arg(kim)), 1);
     const long kept = GetIdentity();
     ASSERT_EQ(ExecuteSQL(QStringLiteral("INSERT INTO gejunglist (paycode, scode, sdate, gcode, gcost, isection) VALUES (%1, %2, '2024-03', 2, 999, 1)").arg(kept).arg(kim)), 1);
 
@@ -131,6 +132,8 @@ TEST_F(PayImport, WritesNewAndExistingRecordsWithTheirLines)
     EXPECT_EQ(GetSQLValue("SELECT spaydate" + k).toString(), QStringLiteral("2024-03-25"));
     EXPECT_EQ(GetSQLValue("SELECT cost" + k).toString(), QStringLiteral("월급 :"));
     EXPECT_EQ(num("SELECT paycheck" + k), 0);
+    // The deductions are the sheet's, typed there: a list that recomputes the month keeps them.
+    EXPECT_EQ(num("SELECT gocalcmode" + k), 2);
 
     const QString l = QStringLiteral(" FROM gejunglist WHERE paycode = %1").arg(kept);
     EXPECT_EQ(num("SELECT COUNT(*)" + l), 9);
@@ -155,6 +158,7 @@ TEST_F(PayImport, WritesNewAndExistingRecordsWithTheirLines)
     EXPECT_EQ(num("SELECT workday" + n), 30);
     EXPECT_EQ(num("SELECT paycheck" + n), 1);
     EXPECT_EQ(GetSQLValue("SELECT spaydate" + n).toString(), QStringLiteral("2024-03-31"));
+    EXPECT_EQ(num("SELECT gocalcmode" + n), 2);
     EXPECT_EQ(GetRecordCount(QStringLiteral("gejunglist"), QStringLiteral("scode = %1").arg(lee)), 0);
 
     bool warning = false;

@@ -279,10 +279,10 @@ TEST(PayStatsWindows, DetailBonusRecomputeChargesOnlyWhatThePayWindowCharges)
 // 공제수동입력 and the allowances of tax type 3 in the one company's bonus recompute, over months
 // saved by the pay entry window's own model. 이영희's month was saved with the box ticked and her
 // health insurance and income tax typed (a refund of -450,000.55); 박민수's with the box cleared and an
-// allowance of tax type 3 ("갑근세,고용보험만 적용"), which the window taxes. With the box ticked the
-// list shows every deduction as it was stored and paid; with it cleared his income tax is taken on
-// his pay with the bonus and that allowance, as the window takes it. The rows, "[계]", "[합 계]", the
-// workbook and the paper carry the same figures.
+// allowance of tax type 3 ("갑근세,고용보험만 적용"), which the window taxes. Whichever way the box
+// stands when the list is asked for, her deductions show as they were stored and paid, and his
+// income tax is taken on his pay with the bonus and that allowance, as the window takes it. The
+// rows, "[계]", "[합 계]", the workbook and the paper carry the same figures.
 TEST(PayStatsWindows, DetailBonusRecomputeKeepsTypedDeductionsAndTaxesTheType3Allowances)
 {
     TestEnv env(true);
@@ -393,33 +393,28 @@ TEST(PayStatsWindows, DetailBonusRecomputeKeepsTypedDeductionsAndTaxesTheType3Al
         return total;
     };
 
-    // The box ticked (as the pay entry window keeps it for the user): every deduction as stored,
-    // so the net pay is what was paid.
-    kw::settings::SaveSetting(g_sAppTitle, QStringLiteral("Config"), QStringLiteral("chkGoManualCalYn"), QStringLiteral("1"));
-    QTest::keyClick(&w, Qt::Key_F5);
-    ASSERT_EQ(g.maxRows(), 5);
-    const auto asStored = expectRows(storedRow(parkPay, nullptr), storedRow(leePay, nullptr));
-    printtest::PdfAnswers pdf;
-    printToPdf(w);
-    ASSERT_EQ(pdf.requests.size(), 1);
-    QString text;
-    for (int page = 1; page <= kwtest::pdfPages(pdf.last()); ++page) text += kwtest::pdfText(pdf.last(), page);
-    const auto shown = [](double v) { return QLocale(QLocale::English).toString(v, 'f', 2); };
-    for (double v : {450'000.55, 50'000.50, record(leePay, "recost"), asStored[8]})
-        EXPECT_TRUE(text.contains(shown(v))) << shown(v).toStdString() << "\n" << text.toStdString();
-
-    // The box cleared: his income tax on 900,000.40 + 100,000.40 + 300,000, and the local income
-    // tax from it; her lines recomputed with the bonus in their bases.
-    kw::settings::SaveSetting(g_sAppTitle, QStringLiteral("Config"), QStringLiteral("chkGoManualCalYn"), QStringLiteral("0"));
-    QTest::keyClick(&w, Qt::Key_F5);
-    ASSERT_EQ(g.maxRows(), 5);
+    // His income tax on 900,000.40 + 100,000.40 + 300,000, and the local income tax from it; her
+    // typed lines as stored, so her net pay is what was paid.
     const double tax = tableTax(1300);
     ASSERT_GT(tax, stored(parkPay, "소득세"));
     double parkChange[6] = {0, 0, 0, tax - stored(parkPay, "소득세"), RoundDown(tax * 0.1, -1) - stored(parkPay, "지방소득세"), 0};
-    std::array<double, 9> leeRow;
-    for (int c = 11; c <= 19; ++c) leeRow[size_t(c - 11)] = number(cell(g, c, 3));
-    EXPECT_EQ(leeRow[3], tableTax(3365));   // on 2,864,999.75 + 500,000.40
-    expectRows(storedRow(parkPay, parkChange), leeRow);
+    const std::array<double, 9> parkRow = storedRow(parkPay, parkChange), leeRow = storedRow(leePay, nullptr);
+    // The box ticked, then cleared (as the pay entry window keeps it for the user): the same figures.
+    for (const char* box : {"1", "0"}) {
+        SCOPED_TRACE(box);
+        kw::settings::SaveSetting(g_sAppTitle, QStringLiteral("Config"), QStringLiteral("chkGoManualCalYn"), QString::fromLatin1(box));
+        QTest::keyClick(&w, Qt::Key_F5);
+        ASSERT_EQ(g.maxRows(), 5);
+        const auto total = expectRows(parkRow, leeRow);
+        printtest::PdfAnswers pdf;
+        printToPdf(w);
+        ASSERT_EQ(pdf.requests.size(), 1);
+        QString text;
+        for (int page = 1; page <= kwtest::pdfPages(pdf.last()); ++page) text += kwtest::pdfText(pdf.last(), page);
+        const auto shown = [](double v) { return QLocale(QLocale::English).toString(v, 'f', 2); };
+        for (double v : {450'000.55, 50'000.50, record(leePay, "recost"), tax, total[8]})
+            EXPECT_TRUE(text.contains(shown(v))) << shown(v).toStdString() << "\n" << text.toStdString();
+    }
     g_sBizNo.clear();
 }
 

@@ -55,6 +55,8 @@ const UpgradeColumn kUpgradeColumns[] = {
     {14, "gejung", "specificationhidden", dbColTinyInt, 0, nullptr},
     {15, "staff", "thismonthyn", dbColTinyInt, 0, nullptr},
     {15, "staff", "thismonthtotal", dbColDouble, 0, nullptr},
+    // 18: how a pay month's statutory deductions were made (0 not recorded, 1 computed, 2 typed).
+    {18, "paylist", "gocalcmode", dbColTinyInt, 0, nullptr},
 };
 const int kUpgradeColumnCount = int(std::size(kUpgradeColumns));
 
@@ -384,6 +386,9 @@ void RunSteps(short from)
     if (from < kIndexesVersion) AddIndexes();
     // 17: the pension grade table of the bounds and rate in force.
     if (from < 17) ReplaceFormerPensionGrades();
+    // 18: each pay month keeps how its statutory deductions were made; the months stored before
+    // hold 0, "not recorded".
+    if (from < 18) AddColumnsOfStep(18);
 }
 
 } // namespace

@@ -1,9 +1,10 @@
 #pragma once
-// Schema upgrade of the main database to version 17. The installation supplies the database; the
+// Schema upgrade of the main database to version 18. The installation supplies the database; the
 // program never creates tables, it only brings older databases up to date: it adds and widens
 // columns, fills them, corrects flags and rule texts, inserts a few pay accounts, adds the
-// indexes of core/db/DBIndexes.h and renews the pension grade table of core/db/PensionGrades.h
-// where it is still the one shipped before.
+// indexes of core/db/DBIndexes.h, renews the pension grade table of core/db/PensionGrades.h
+// where it is still the one shipped before, and gives each pay month the mark of how its statutory
+// deductions were made.
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -15,12 +16,12 @@
 extern std::function<bool(QString&)>& g_fnAutoCopyOldVerDB;
 
 // The schema version the program needs.
-constexpr int kDBVersion = 17;
+constexpr int kDBVersion = 18;
 // The version whose upgrade step adds the indexes of core/db/DBIndexes.h: a database of an older
 // version has none of them.
 constexpr int kIndexesVersion = 16;
 
-// True when the database is at version 17 or above, already or after the upgrade; False when the
+// True when the database is at version 18 or above, already or after the upgrade; False when the
 // copy or the upgrade failed ("DBVer" then keeps its old value and nothing of the upgrade stays).
 bool CheckDBPatch();
 
