@@ -2,6 +2,9 @@
 #include "controls/ControlSupport.h"
 #include "controls/FrmCalendar.h"
 #include "core/ui/Units.h"
+#include "platform/spread/CheckedPaste.h"
+#include <QApplication>
+#include <QClipboard>
 #include <QFocusEvent>
 #include <QFrame>
 #include <QKeyEvent>
@@ -16,6 +19,24 @@ DateMaskBox::DateMaskBox(QWidget* parent) : QLineEdit(parent)
     setMaxLength(10);
     setInputMethodHints(Qt::ImhDigitsOnly);
     setAttribute(Qt::WA_InputMethodEnabled, false);
+    // A paste or drop without a key (context menu, middle button, a drop) is read as one by keys.
+    new kw::spread::CheckedPaste(this, [](const QString& text) { return pastedDate(text); });
+}
+
+QString DateMaskBox::pastedDate(const QString& pasted)
+{
+    const QString date = kw::spread::PastedDateText(pasted);
+    if (date.isNull()) beep();
+    return date;
+}
+
+void DateMaskBox::pasteDate()
+{
+    if (isReadOnly()) return;
+    const QString pasted = QApplication::clipboard()->text();
+    if (pasted.isEmpty()) return;
+    const QString date = pastedDate(pasted);
+    if (!date.isNull()) insert(date);
 }
 
 QSize DateMaskBox::minimumSizeHint() const
@@ -67,7 +88,8 @@ void DateMaskBox::keyPressEvent(QKeyEvent* e)
             emit KeyPress(k);
         }
         if (code == 0 && original != 0) return;   // dropped by the host or by an automatic move
-        QLineEdit::keyPressEvent(e);
+        if (e->matches(QKeySequence::Paste)) pasteDate();   // Shift+Insert
+        else QLineEdit::keyPressEvent(e);
         return;
     }
     short k = short(ascii);
@@ -77,6 +99,10 @@ void DateMaskBox::keyPressEvent(QKeyEvent* e)
         return;
     }
     if (k == 0) return;
+    if (ushort(k) == 22 && ascii == 22) {
+        pasteDate();
+        return;
+    }
     // A digit replaces the one under the caret instead of pushing the rest along: the mask types
     // over what stands at the caret.
     if (ushort(k) == ascii) {

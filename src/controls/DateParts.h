@@ -50,6 +50,12 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
 
 private:
+    // What the box puts in for `pasted` (by Ctrl+V, Shift+Insert, the context menu, the middle
+    // button or a drop): the date text it plainly is, for the mask to place; a null text, with a
+    // beep, when it is refused whole.
+    static QString pastedDate(const QString& pasted);
+    // Ctrl+V or Shift+Insert.
+    void pasteDate();
     FocusPresence m_focus;
     // The click that brought the focus found the box empty: the box stays selected through that
     // click's press and release.

@@ -12,9 +12,11 @@
 #include <algorithm>
 #include <cmath>
 #include <QClipboard>
+#include <QDropEvent>
 #include <QFocusEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 
 using namespace kw::controls;
 
@@ -159,6 +161,25 @@ void HCTextBox::mouseDoubleClickEvent(QMouseEvent* e)
 {
     QLineEdit::mouseDoubleClickEvent(e);
     emit m_owner->DblClick();
+}
+
+void HCTextBox::dropEvent(QDropEvent* e)
+{
+    // A number box reads a drop as it reads a paste (CheckedPaste) before it comes here.
+    if (m_owner->isNumberBox() || isReadOnly() || !e->mimeData()->hasText()) {
+        QLineEdit::dropEvent(e);
+        return;
+    }
+    // A box of text holds a dropped text as it holds the same characters typed where it is dropped.
+    setCursorPosition(cursorPositionAt(e->position().toPoint()));
+    const QString typed = m_owner->droppedText(e->mimeData()->text());
+    if (typed.isEmpty()) {
+        e->ignore();
+        return;
+    }
+    insert(typed);
+    e->acceptProposedAction();
+    m_owner->applyByteCut();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -573,7 +594,8 @@ short HCText::keyPressRules(short k)
         const int p = caretStart();
         if (p > 0 && txtBox->text().at(p - 1) == QLatin1Char('.')) return 0;
     }
-    const bool free = k == 8 || k == 13 || (k == 45 && isNumberBox()) || (k == 46 && pointIsTyped());
+    // Ctrl+A (1) selects the whole text in every kind of box, so what comes next replaces it.
+    const bool free = k == 1 || k == 8 || k == 13 || (k == 45 && isNumberBox()) || (k == 46 && pointIsTyped());
     const int type = m_acceptType;
     if (type == AcceptLetters) {
         if (!free && !isAsciiLetter(k)) {
@@ -685,6 +707,14 @@ QString HCText::filterCommitted(const QString& text)
         return QString();
     }
     return out;
+}
+
+QString HCText::droppedText(const QString& dropped)
+{
+    QString chars;
+    for (const QChar c : dropped)
+        if (c.unicode() >= 32 && c.unicode() != 127 && c.category() != QChar::Other_Format) chars += c;
+    return filterCommitted(chars);
 }
 
 void HCText::imeKeyProcessing()

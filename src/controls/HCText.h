@@ -27,6 +27,7 @@ protected:
     void inputMethodEvent(QInputMethodEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
 
 private:
     friend class HCText;
@@ -154,6 +155,10 @@ private:
     bool pointIsTyped() const;
     void keyUpRules(short& code, short& shift);
     QString filterCommitted(const QString& text);
+    // What a box of text puts in for `dropped`: the characters typed keys would put in (the kind of
+    // input and the case of the box, the host's KeyPress); line ends, tabs and invisible marks are
+    // no characters typed.
+    QString droppedText(const QString& dropped);
     QString numberRewrite(const QString& text, int* surplus = nullptr) const;
     // A number box can take `typed` at the caret (over the selection): every typed character stays
     // (no decimal beyond those in force), the number keeps at most 15 digits, stays below the

@@ -6,6 +6,8 @@
 #include "controls/HCTerm.h"
 #include "controls/HCText.h"
 #include <QCalendarWidget>
+#include <QClipboard>
+#include <string_view>
 #include <gtest/gtest.h>
 
 namespace {
@@ -50,6 +52,55 @@ TEST_F(HCDateTest, TextTakesDatesOnly)
         EXPECT_EQ(hd->Text(), "") << bad;
     }
     EXPECT_EQ(env.boxes().count(), 0);
+}
+
+// A date pasted into the date box (Ctrl+V, Shift+Insert, the context menu) or dragged in from another
+// program and dropped on it is read as the date it plainly is: marks of direction dropped, full-width
+// digits and signs read as theirs, for the mask to place. One holding digits of other scripts, which
+// the mask would take for the digits of a date that is none, is refused whole with a beep. A drop
+// takes the focus first, as a click into the box would, and the box's leaving rules then run.
+TEST_F(HCDateTest, PastedOrDroppedDatesAreReadAsThePlainDatesTheyAre)
+{
+    using namespace std::literals;
+    enum How { Drop, CtrlV, ShiftInsert, Menu };
+    const struct {
+        How how;
+        std::u16string_view pasted;
+        const char* date;   // null: refused, the box keeps 2024-03-03
+    } cases[] = {
+        {Drop, u"２０２４－０５－０１"sv, "2024-05-01"},
+        {Drop, u"\u200F2024-05-01\u200E\r\n"sv, "2024-05-01"},
+        {CtrlV, u"２０２４．０５．０１"sv, "2024-05-01"},
+        {Menu, u"\u202A20240501\u202C"sv, "2024-05-01"},
+        {Drop, u"\u0662\u0660\u0662\u0664-05-01"sv, nullptr},
+        {ShiftInsert, u"\u0662\u0660\u0662\u0664-05-01"sv, nullptr},
+    };
+    for (const auto& c : cases) {
+        const QString pasted = QString::fromUtf16(c.pasted.data(), qsizetype(c.pasted.size()));
+        SCOPED_TRACE(pasted.toStdString());
+        env.boxes().clear();
+        hd->setText("2024-03-03");
+        const int beeps = kw::controls::beepCount();
+        if (c.how == Drop) {
+            ASSERT_FALSE(hd->meDate->hasFocus());
+            EXPECT_EQ(kwtest::dropText(hd->meDate, pasted, kwtest::pointAt(hd->meDate, 0)), c.date != nullptr);
+            EXPECT_EQ(hd->meDate->hasFocus(), c.date != nullptr);
+        } else {
+            enter();
+            hd->meDate->selectAll();
+            QApplication::clipboard()->setText(pasted);
+            if (c.how == CtrlV) key(hd->meDate, Qt::Key_V, Qt::ControlModifier);
+            else if (c.how == ShiftInsert) key(hd->meDate, Qt::Key_Insert, Qt::ShiftModifier);
+            else ASSERT_TRUE(kwtest::pasteFromContextMenu(hd->meDate));
+            pump();
+        }
+        const std::string date = c.date ? c.date : "2024-03-03";
+        EXPECT_EQ(hd->meDate->displayText().toStdString(), date);
+        EXPECT_EQ(kw::controls::beepCount() - beeps, c.date ? 0 : 1);
+        leave();
+        EXPECT_EQ(hd->Text().toStdString(), date);
+        EXPECT_EQ(env.boxes().count(), 0) << (env.boxes().count() ? env.boxes().last().text.toStdString() : std::string());
+    }
 }
 
 TEST(DateBoxFont, ANewDateOrPeriodBoxShowsTheHostingWindowsFont)

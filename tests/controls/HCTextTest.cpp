@@ -38,6 +38,19 @@ struct HCTextTest : ::testing::Test {
         next->SetFocus();
         pump();
     }
+    // After a paste or a drop into a number box: it shows `shown` (null: the paste or drop was
+    // refused with one beep since `beeps`, the box showing `before`) and Text reads `text`, also once
+    // the box is left. The box then has the focus again.
+    void expectHeldOrRefused(const QString& before, const char* shown, const char* text, int beeps)
+    {
+        EXPECT_EQ(box()->text().toStdString(), shown ? std::string(shown) : before.toStdString());
+        EXPECT_EQ(ht->Text().toStdString(), text);
+        EXPECT_EQ(kw::controls::beepCount() - beeps, shown ? 0 : 1);
+        leave();
+        EXPECT_EQ(ht->Text().toStdString(), text);
+        ht->SetFocus();
+        pump();
+    }
 };
 
 TEST_F(HCTextTest, AmountBoxShowsSeparatorsLiveAndKeepsTheCaret)
@@ -321,13 +334,142 @@ TEST_F(HCTextTest, NumberBoxTakesAPasteAsThePlainNumberItIsOrRefusesItWhole)
             ASSERT_TRUE(kwtest::pasteFromContextMenu(box()));
             pump();
         }
-        EXPECT_EQ(box()->text().toStdString(), c.shown ? std::string(c.shown) : before.toStdString());
-        EXPECT_EQ(ht->Text().toStdString(), c.text);
-        EXPECT_EQ(kw::controls::beepCount() - beeps, c.shown ? 0 : 1);
+        expectHeldOrRefused(before, c.shown, c.text, beeps);
+    }
+}
+
+// A text dragged in from another program and dropped on a number box is read as a paste is, put
+// in at the point it is dropped on: the number it plainly is, when the box holds it there, or
+// refused whole with a beep and the box unchanged.
+TEST_F(HCTextTest, NumberBoxTakesADropAsThePlainNumberItIsOrRefusesItWhole)
+{
+    using namespace std::literals;
+    struct Case {
+        const char* what;
+        int decPlace;
+        const char* before;   // the box's text, all of it selected as on arrival
+        int at;               // where in it the text is dropped; -1: behind its end
+        std::u16string_view dropped;
+        const char* shown;    // null: refused, the box shows `before`
+        const char* text;
+    };
+    const Case cases[] = {
+        {"marks of direction into an emptied box", 0, "", 0, u"\u200F1234567\u200E"sv, "1,234,567", "1234567"},
+        {"full-width digits behind the figure", 0, "300,000", -1, u"１２３４５"sv, "30,000,012,345", "30000012345"},
+        {"full-width separators and point", 2, "", 0, u"１，２３４．５"sv, "1,234.50", "1234.50"},
+        {"digits in the middle", 0, "1,234", 3, u"５６"sv, "125,634", "125634"},
+        {"a cell copied with its line end", 0, "", 0, u" 2500000\r\n"sv, "2,500,000", "2500000"},
+        {"in front of the figure, not over the figure selected", 0, "300", 0, u"1"sv, "1,300", "1300"},
+        {"a letter", 0, "300,000", -1, u"12a"sv, nullptr, "300000"},
+        {"Arabic-Indic digits", 0, "300,000", -1, u"\u0661\u0662\u0663"sv, nullptr, "300000"},
+        {"an exponent", 0, "0", -1, u"1e20"sv, nullptr, "0"},
+        {"a decimal beyond those in force", 0, "0", -1, u"1234.56"sv, nullptr, "0"},
+        {"a second point", 2, "5.00", 1, u"1.5"sv, nullptr, "5.00"},
+        {"sixteen digits", 0, "123,456", -1, u"7890123456"sv, nullptr, "123456"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ht->setAcceptType(HCText::AcceptNumber);
+        ht->setShowSeparate(true);
+        ht->setDecPlace(short(c.decPlace));
+        ht->setText(QString::fromLatin1(c.before));
+        const QString before = box()->text();
+        box()->selectAll();
+        const QPoint at = kwtest::pointAt(box(), c.at < 0 ? int(before.size()) : c.at);
+        const int beeps = kw::controls::beepCount();
+        const bool taken = kwtest::dropText(box(), QString::fromUtf16(c.dropped.data(), qsizetype(c.dropped.size())), at);
+        EXPECT_EQ(taken, c.shown != nullptr);
+        expectHeldOrRefused(before, c.shown, c.text, beeps);
+    }
+    // A locked box takes no drop.
+    ht->setText("300");
+    ht->setLocked(true);
+    EXPECT_FALSE(kwtest::dropText(box(), QStringLiteral("5"), kwtest::pointAt(box(), 0)));
+    EXPECT_EQ(box()->text(), "300");
+}
+
+// A text dropped on a box of any other kind goes in as the same characters typed where it is
+// dropped: the box's kind of input and case hold, its byte limit cuts it at once without a word,
+// and line ends, tabs and invisible marks are no characters typed.
+TEST_F(HCTextTest, OtherBoxesHoldADropAsTypedText)
+{
+    using namespace std::literals;
+    struct Case {
+        const char* what;
+        int type;
+        int convertCase;
+        int maxLength;
+        const char* before;
+        int at;
+        std::u16string_view dropped;
+        const char* shown;
+        const char* left;   // after leaving the box
+    };
+    const Case cases[] = {
+        {"Hangul over the byte limit", 0, 0, 10, "", 0, u"가나다라마바"sv, "가나다라마", "가나다라마"},
+        {"into the middle of a full box", 0, 0, 5, "ab", 1, u"가나"sv, "a가나", "a가나"},
+        {"a name copied with its line end", 0, 0, 40, "", 0, u"\u200F홍길동\t\r\n"sv, "홍길동", "홍길동"},
+        {"letters only", 2, 0, 0, "", 0, u"ab1c-D"sv, "abcD", "abcD"},
+        {"upper case", 0, 1, 0, "", 0, u"abc"sv, "ABC", "ABC"},
+        {"a telephone number", 3, 0, 15, "", 0, u"02-1234-5678"sv, "0212345678", "02-1234-5678"},
+        {"a time", 4, 0, 0, "", 0, u"14:25"sv, "1425", "14:25"},
+        {"a ten-digit number", 5, 0, 0, "", 0, u"123-456-7890"sv, "1234567890", "123-456-7890"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        env.boxes().clear();
+        ht->setAcceptType(c.type);
+        ht->setConvertCase(c.convertCase);
+        ht->setMaxLength(c.maxLength);
+        ht->setText(QString::fromUtf8(c.before));
+        const QPoint at = kwtest::pointAt(box(), c.at);
+        EXPECT_TRUE(kwtest::dropText(box(), QString::fromUtf16(c.dropped.data(), qsizetype(c.dropped.size())), at));
+        EXPECT_EQ(box()->text().toStdString(), c.shown);
         leave();
-        EXPECT_EQ(ht->Text().toStdString(), c.text);
+        EXPECT_EQ(box()->text().toStdString(), c.left);
+        EXPECT_EQ(env.boxes().count(), 0) << (env.boxes().count() ? env.boxes().last().text.toStdString() : std::string());
         ht->SetFocus();
         pump();
+    }
+}
+
+// Ctrl+A selects the whole text of every kind of box, as a desktop text box does, so what is typed
+// or pasted next replaces it.
+TEST_F(HCTextTest, CtrlASelectsTheWholeTextOfEveryKindOfBox)
+{
+    struct Case {
+        int type;
+        const char* text;
+        const char* pasted;   // pasted next with Ctrl+V; null: `typed` typed
+        const char* typed;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {HCText::AcceptNumber, "52000000", "3,000", nullptr, "3,000"},
+        {HCText::AcceptNumber, "52000000", nullptr, "7", "7"},
+        {HCText::AcceptAny, "메모", nullptr, "x", "x"},
+        {HCText::AcceptLetters, "abc", nullptr, "d", "d"},
+        {HCText::AcceptTelNo, "02-1234-5678", nullptr, "0", "0"},
+        {HCText::AcceptTime, "14:25", nullptr, "9", "9"},
+        {HCText::AcceptTenDigits, "123-456-7890", nullptr, "1", "1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        ht->setAcceptType(c.type);
+        ht->setShowSeparate(c.type == HCText::AcceptNumber);
+        ht->setText(QString::fromUtf8(c.text));
+        box()->setCursorPosition(int(box()->text().size()));
+        const int beeps = kw::controls::beepCount();
+        key(box(), Qt::Key_A, Qt::ControlModifier);
+        EXPECT_EQ(box()->selectedText(), box()->text());
+        EXPECT_EQ(kw::controls::beepCount(), beeps);
+        if (c.pasted) {
+            QApplication::clipboard()->setText(QString::fromLatin1(c.pasted));
+            key(box(), Qt::Key_V, Qt::ControlModifier);
+        } else {
+            typeText(box(), QString::fromLatin1(c.typed));
+        }
+        EXPECT_EQ(box()->text().toStdString(), c.shown);
     }
 }
 

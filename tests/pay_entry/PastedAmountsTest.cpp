@@ -1,8 +1,8 @@
 // Amounts pasted into the pay window, into the base-pay box and into a line's 금액 cell, by Ctrl+V,
-// Shift+Insert or the Paste of the context menu: a paste is taken whole as the number it plainly is
-// (marks of direction dropped, full-width digits read as digits, separators in their places) or
-// refused whole with a beep, the box or cell unchanged; what F2 stores is what the window shows,
-// and no amount reaches 1,000억 won.
+// Shift+Insert or the Paste of the context menu, or dragged in from another program and dropped
+// there: a paste or drop is taken whole as the number it plainly is (marks of direction dropped,
+// full-width digits read as digits, separators in their places) or refused whole, the box or cell
+// unchanged; what F2 stores is what the window shows, and no amount reaches 1,000억 won.
 #include "ActivePayWindow.h"
 #include "TestEnv.h"
 #include "builders/PayBuilders.h"
@@ -71,6 +71,10 @@ protected:
     }
 
     double storedBasePay() const { return value(QStringLiteral("SELECT basicost FROM paylist WHERE code = %1").arg(payCode)); }
+    double stored(const char* column) const
+    {
+        return value(QStringLiteral("SELECT %1 FROM paylist WHERE code = %2").arg(QLatin1String(column)).arg(payCode));
+    }
     double storedLine() const
     {
         return value(QStringLiteral("SELECT gcost FROM gejunglist WHERE paycode = %1 AND gcode = %2").arg(payCode).arg(kPositionAllowance));
@@ -174,6 +178,101 @@ TEST_F(PastedAmounts, ALinesAmountCellStoresThePlainNumberOrRefusesThePasteWhole
         paywindow::key(Qt::Key_F2);
         EXPECT_EQ(env.boxes().count(), 0) << (env.boxes().count() ? env.boxes().last().text.toStdString() : std::string());
         EXPECT_EQ(storedLine(), c.stored);
+        delete w;
+    }
+}
+
+// A figure dropped on 기본급, emptied or holding what the clerk typed, goes in where it is dropped
+// as the number it plainly is, or not at all; F2 stores what the box shows, and the gross and net
+// pay computed from it.
+TEST_F(PastedAmounts, AFigureDroppedOnTheBasePayIsStoredAsShown)
+{
+    struct Case {
+        const char* what;
+        const char* typed;   // typed over the saved 3,000,000 first; null: the box emptied
+        std::u16string_view dropped;
+        const char* shown;   // null: refused, the box keeps what it showed
+        double stored;
+    };
+    const Case cases[] = {
+        {"marks of direction", nullptr, u"\u200F1234567\u200E"sv, "1,234,567", 1'234'567},
+        {"full-width digits behind 300,000", "300000", u"１２３４５"sv, "30,000,012,345", 30'000'012'345},
+        {"a letter", "300000", u"12a"sv, nullptr, 300'000},
+        {"the pay amount limit", "300000", u"000000"sv, nullptr, 300'000},
+        {"on the box while the clerk is in 상여금", "", u"０"sv, "30,000,000", 30'000'000},
+    };
+    const double tocost = stored("tocost"), recost = stored("recost");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ExecuteSQL(QStringLiteral("UPDATE paylist SET basicost = 3000000, tocost = %1, recost = %2 WHERE code = %3")
+                       .arg(tocost, 0, 'f', 0).arg(recost, 0, 'f', 0).arg(payCode));
+        env.boxes().clear();
+        frmPay* w = kwtest::openActivePayWindow(2, payCode);
+        HCText* box = w->htField[2];
+        box->SetFocus();
+        kwtest::settle();
+        ASSERT_TRUE(box->txtBox->hasFocus());
+        if (c.typed && !*c.typed) {
+            w->htField[3]->SetFocus();
+            kwtest::settle();
+        } else if (c.typed) {
+            paywindow::type(QString::fromLatin1(c.typed));
+        } else {
+            paywindow::key(Qt::Key_Delete);
+        }
+        const QString before = box->txtBox->text();
+        const bool taken = kwtest::dropText(box->txtBox, text(c.dropped), kwtest::pointAt(box->txtBox, int(before.size())));
+        kwtest::settle();
+        EXPECT_EQ(taken, c.shown != nullptr);
+        EXPECT_EQ(box->txtBox->text().toStdString(), c.shown ? std::string(c.shown) : before.toStdString());
+        paywindow::key(Qt::Key_F2);
+        EXPECT_EQ(env.boxes().count(), 0) << (env.boxes().count() ? env.boxes().last().text.toStdString() : std::string());
+        EXPECT_EQ(storedBasePay(), c.stored);
+        EXPECT_EQ(stored("tocost"), c.stored + 300'000);
+        EXPECT_EQ(stored("recost"), stored("tocost") - stored("gocost"));
+        delete w;
+    }
+}
+
+// A figure dropped on the open 금액 cell of a saved allowance line: F2 stores what the cell showed,
+// and the month's allowances and gross pay with it.
+TEST_F(PastedAmounts, AFigureDroppedOnALinesAmountIsStoredAsShown)
+{
+    struct Case {
+        bool emptied;   // the cell's 300000 deleted first; else the figure is dropped behind it
+        std::u16string_view dropped;
+        const char* editor;   // null: refused, the cell keeps what it showed
+        double stored;
+    };
+    const Case cases[] = {
+        {true, u"\u202A250,000\u202C"sv, "250,000", 250'000},
+        {false, u"５"sv, "3000005", 3'000'005},
+        {false, u"00000000"sv, nullptr, 300'000},
+        {false, u"1e5"sv, nullptr, 300'000},
+    };
+    const double sucost = stored("sucost"), tocost = stored("tocost"), recost = stored("recost");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(text(c.dropped).toStdString());
+        ExecuteSQL(QStringLiteral("UPDATE gejunglist SET gcost = 300000 WHERE paycode = %1 AND gcode = %2").arg(payCode).arg(kPositionAllowance));
+        ExecuteSQL(QStringLiteral("UPDATE paylist SET sucost = %1, tocost = %2, recost = %3 WHERE code = %4")
+                       .arg(sucost, 0, 'f', 0).arg(tocost, 0, 'f', 0).arg(recost, 0, 'f', 0).arg(payCode));
+        env.boxes().clear();
+        frmPay* w = kwtest::openActivePayWindow(2, payCode);
+        fpSpread* g = w->spList[0];
+        paywindow::clickCell(g, ColAmount, 1);
+        ASSERT_TRUE(g->isEditing());
+        auto* le = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(le, nullptr);
+        if (c.emptied) paywindow::key(Qt::Key_Delete);
+        const QString before = le->text();
+        EXPECT_EQ(kwtest::dropText(le, text(c.dropped), kwtest::pointAt(le, int(before.size()))), c.editor != nullptr);
+        EXPECT_EQ(g->editText().toStdString(), c.editor ? std::string(c.editor) : before.toStdString());
+        paywindow::key(Qt::Key_Return);
+        paywindow::key(Qt::Key_F2);
+        EXPECT_EQ(env.boxes().count(), 0) << (env.boxes().count() ? env.boxes().last().text.toStdString() : std::string());
+        EXPECT_EQ(storedLine(), c.stored);
+        EXPECT_EQ(stored("sucost"), c.stored);
+        EXPECT_EQ(stored("tocost"), storedBasePay() + c.stored);
         delete w;
     }
 }

@@ -468,6 +468,57 @@ TEST(SpreadGrid, NumberCellPastesAreHeldWholeOrRefused)
     }
 }
 
+// A text dragged in from another program and dropped on an open number cell is read as a paste is,
+// put in at the point it is dropped on: the number it plainly is, when the cell holds it there, or
+// refused whole with the cell's text unchanged. What the cell then stores is what its editor showed.
+// Ctrl+A selects the editor's whole text, so what is pasted next replaces it.
+TEST(SpreadGrid, NumberCellDropsAreReadAsPastesAndCtrlASelectsTheWholeFigure)
+{
+    using namespace std::literals;
+    GridWindow w(2, 2);
+    fpSpread* g = w.grid;
+    amountColumn(g);
+    g->setActiveCell(1, 1);
+    const struct {
+        const char* before;   // the editor's text, the drop behind its end
+        std::u16string_view dropped;
+        const char* editor;   // null: refused, the editor keeps `before`
+        const char* stored;
+    } cases[] = {
+        {"", u"\u200F1,234.5\u200E"sv, "1,234.5", "1234.5"},
+        {"300", u"０００"sv, "300000", "300000"},
+        {"", u" 1.500\r\n"sv, "1.50", "1.5"},
+        {"5", u"1000000000000"sv, nullptr, "5"},
+        {"5", u"12a"sv, nullptr, "5"},
+        {"5", u"\u0661\u0662\u0663"sv, nullptr, "5"},
+        {"5", u"(1,234)"sv, nullptr, "5"},
+        {"5", u"1e5"sv, nullptr, "5"},
+    };
+    for (const auto& c : cases) {
+        const QString dropped = QString::fromUtf16(c.dropped.data(), qsizetype(c.dropped.size()));
+        SCOPED_TRACE(dropped.toStdString());
+        w.type(QStringLiteral("5"));
+        ASSERT_TRUE(g->isEditing());
+        auto* le = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(le, nullptr);
+        le->setText(QString::fromLatin1(c.before));
+        EXPECT_EQ(kwtest::dropText(le, dropped, kwtest::pointAt(le, int(le->text().size()))), c.editor != nullptr);
+        EXPECT_EQ(g->editText().toStdString(), c.editor ? c.editor : c.before);
+        w.key(Qt::Key_Return);
+        EXPECT_EQ(g->cellText(1, 1).toStdString(), c.stored);
+        g->setActiveCell(1, 1);
+    }
+
+    w.type(QStringLiteral("52000000"));
+    auto* le = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(le, nullptr);
+    w.key(Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(le->selectedText(), QStringLiteral("52000000"));
+    QApplication::clipboard()->setText(QStringLiteral("3,000"));
+    w.key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(g->editText(), QStringLiteral("3,000"));
+}
+
 TEST(SpreadGrid, RowSelectionModesAndBlockSelection)
 {
     GridWindow w(3, 6);

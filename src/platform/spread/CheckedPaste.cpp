@@ -2,9 +2,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
 
 namespace kw::spread {
@@ -24,9 +26,43 @@ bool CheckedPaste::paste(QClipboard::Mode mode) const
     return true;
 }
 
+bool CheckedPaste::drop(QDropEvent* e) const
+{
+    const QString text = e->mimeData()->text();
+    if (text.isEmpty() || m_edit->isReadOnly()) return false;
+    // The line edit puts a dropped text in at the point under the mouse, over no selection (the
+    // drag moving over it has put the caret there already).
+    const int at = m_edit->cursorPositionAt(e->position().toPoint());
+    m_edit->setCursorPosition(at);
+    QString taken = m_takes(text);
+    if (!taken.isNull() && !m_edit->hasFocus()) {
+        // A drop is an entry into the box, as a click into it and a paste are: the box takes the
+        // focus, so the rules of the box it leaves (which may rewrite this one) and of its own
+        // arrival run before the text goes in, and its leaving rules after. A box whose window is
+        // not active (a drag from another program) gets it when the window is activated.
+        m_edit->setFocus(Qt::OtherFocusReason);
+        if (m_edit->isActiveWindow() && !m_edit->hasFocus()) {
+            e->ignore();   // the box left kept the focus
+            return true;
+        }
+        m_edit->setCursorPosition(at);
+        taken = m_takes(text);
+    }
+    if (taken == text) return false;
+    if (taken.isNull()) {
+        // Refused whole: the box keeps its text.
+        e->ignore();
+        return true;
+    }
+    m_edit->insert(taken);
+    e->acceptProposedAction();
+    return true;
+}
+
 bool CheckedPaste::eventFilter(QObject* o, QEvent* e)
 {
     if (o != m_edit) return false;
+    if (e->type() == QEvent::Drop) return drop(static_cast<QDropEvent*>(e));
     if (e->type() == QEvent::ContextMenu && m_edit->contextMenuPolicy() == Qt::DefaultContextMenu) {
         // The line edit's own menu, with its Paste asking first.
         QMenu* menu = m_edit->createStandardContextMenu();
@@ -53,21 +89,38 @@ bool CheckedPaste::eventFilter(QObject* o, QEvent* e)
     return false;
 }
 
-QString PastedNumberText(const QString& text, int decimals)
+namespace {
+
+// `text` without its marks of direction and other invisible format characters, the full-width
+// forms of the ASCII characters and the minus sign read as those characters, blanks around it cut.
+QString plainCharacters(const QString& text)
 {
-    const auto isDigit = [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); };
     QString t;
     t.reserve(text.size());
     for (const QChar c : text) {
         const char16_t u = c.unicode();
         if (c.category() == QChar::Other_Format) continue;   // LRM, RLM, embeddings, isolates, BOM
-        if (u >= 0xFF10 && u <= 0xFF19) t += QChar(u'0' + (u - 0xFF10));
-        else if (u == 0xFF0C) t += QLatin1Char(',');
-        else if (u == 0xFF0E) t += QLatin1Char('.');
-        else if (u == 0xFF0D || u == 0x2212) t += QLatin1Char('-');
+        if (u >= 0xFF01 && u <= 0xFF5E) t += QChar(char16_t(u - 0xFEE0));
+        else if (u == 0x2212) t += QLatin1Char('-');
         else t += c;
     }
-    t = t.trimmed();
+    return t.trimmed();
+}
+
+} // namespace
+
+QString PastedDateText(const QString& text)
+{
+    const QString t = plainCharacters(text);
+    for (const QChar c : t)
+        if (c.isDigit() && c.unicode() > 127) return QString();
+    return t;
+}
+
+QString PastedNumberText(const QString& text, int decimals)
+{
+    const auto isDigit = [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); };
+    const QString t = plainCharacters(text);
     const qsizetype n = t.size();
     qsizetype i = 0;
     QString out;

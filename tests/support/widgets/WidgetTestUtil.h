@@ -6,9 +6,11 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QEventLoop>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
@@ -66,6 +68,38 @@ inline bool pasteFromContextMenu(QLineEdit* edit)
     if (chosen) paste->trigger();
     menu->close();
     return chosen;
+}
+
+// Drags `text` in from another program and drops it on `target` at `at` (the target's coordinates),
+// as the desktop delivers it: the drag enters, moves over the target and is dropped. Whether the
+// target took the drop.
+inline bool dropText(QWidget* target, const QString& text, QPoint at)
+{
+    QMimeData data;
+    data.setText(text);
+    const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
+    QDragEnterEvent enter(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    if (!enter.isAccepted()) return false;
+    QDragMoveEvent move(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &move);
+    if (!move.isAccepted()) return false;
+    QDropEvent drop(QPointF(at), actions, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+    return drop.isAccepted();
+}
+
+// The point of a line edit where a drop goes in at `position` of its text.
+inline QPoint pointAt(QLineEdit* edit, int position)
+{
+    const int caret = edit->cursorPosition();
+    const bool selected = edit->hasSelectedText();
+    const int start = edit->selectionStart(), length = int(edit->selectedText().size());
+    edit->setCursorPosition(position);
+    const QPoint at = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+    if (selected) edit->setSelection(start, length);
+    else edit->setCursorPosition(caret);
+    return at;
 }
 
 // Runs the event loop until it waits for input, as it does between two key presses of a clerk
