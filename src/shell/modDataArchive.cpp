@@ -230,6 +230,9 @@ public:
         close();
         m_path = path;
         m_refused = kw::db::sideFileProblem(path);
+        // Nothing is opened beside another database's WAL (SQLite would play it into this one).
+        if (m_refused.isEmpty())
+            m_refused = kw::db::strayWalText(path, kw::db::stoppedOpenText(), QStringLiteral("다시 하세요."));
         if (!m_refused.isEmpty()) return false;
         return kw::db::openSqlite(path, &m_db, flags) == SQLITE_OK;
     }
@@ -263,10 +266,11 @@ private:
     QString m_refused;   // why open() did not open the file at all
 };
 
-// The words of a check that can't play back the journal of a cut-off save (Connection.h).
+// The words of a check that can't open the file for what lies beside it (Connection.h): the journal
+// of a cut-off save it can't play back, or another database's WAL.
 QString checkBlocked(const QString& path)
 {
-    return kw::db::cutOffSaveBlocked(path, QStringLiteral("확인할 수 없습니다."), QStringLiteral("다시 하세요."));
+    return kw::db::openBlockedBeside(path, QStringLiteral("확인할 수 없습니다."), QStringLiteral("다시 하세요."));
 }
 
 // Opens a database for a check, which only reads; why says the problem of a file that is no
@@ -885,11 +889,12 @@ bool copyDatabase(const QString& source, const QString& target, QString* why, in
     // The copy only reads the source, through a connection that may write as the program's own:
     // a journal that a writer cut off left beside it is played back at the first read, so the copy
     // holds the data as they were before that write, where a read-only connection refused the
-    // file. Where the source or its folder can't be written, nothing is opened.
+    // file. Where the source or its folder can't be written, or another database's WAL lies beside
+    // it, nothing is opened.
     if (const QString side = kw::db::sideFileProblem(source); !side.isEmpty()) {
         rc = SQLITE_CANTOPEN;
         refused = side;
-    } else if (const QString blocked = kw::db::cutOffSaveBlocked(source, QStringLiteral("복사할 수 없습니다."), QStringLiteral("다시 하세요."));
+    } else if (const QString blocked = kw::db::openBlockedBeside(source, QStringLiteral("복사할 수 없습니다."), QStringLiteral("다시 하세요."));
                !blocked.isEmpty()) {
         rc = SQLITE_READONLY_ROLLBACK;
         refused = blocked;
@@ -1192,10 +1197,11 @@ ArchiveResult BackupDataFolder(const QString& dataFolder, const QString& targetF
         return r;
     }
     // The copy of a database plays back the journal a cut-off save left beside it: where the file
-    // or the data folder can't be written, the backup stops before anything is opened or written.
+    // or the data folder can't be written, or where another database's WAL lies beside it, the
+    // backup stops before anything is opened or written.
     for (const QFileInfo& fi : data.entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDir::Name)) {
         if (!journalBase(fi.fileName()).isEmpty() || !isDatabase(fi.absoluteFilePath())) continue;
-        r.error = kw::db::cutOffSaveBlocked(fi.absoluteFilePath(), QStringLiteral("백업할 수 없습니다."), QStringLiteral("다시 백업하세요."));
+        r.error = kw::db::openBlockedBeside(fi.absoluteFilePath(), QStringLiteral("백업할 수 없습니다."), QStringLiteral("다시 백업하세요."));
         if (!r.error.isEmpty()) return r;
     }
     // The backups hold resident numbers: the folder and every file in it are the owner's only.
@@ -1361,10 +1367,11 @@ ArchiveResult RestoreDataFolder(const QString& archive, const QString& dataFolde
         }
     }
     // The checks and the lock of a database of the folder play back the journal a cut-off save
-    // left beside it: where the file or the folder can't be written, nothing is opened.
+    // left beside it: where the file or the folder can't be written, or where another database's
+    // WAL lies beside it, nothing is opened.
     for (const QFileInfo& fi : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDir::Name)) {
         if (!journalBase(fi.fileName()).isEmpty() || !isDatabase(fi.absoluteFilePath())) continue;
-        r.error = kw::db::cutOffSaveBlocked(fi.absoluteFilePath(), QStringLiteral("복구할 수 없습니다."), QStringLiteral("다시 복구하세요."));
+        r.error = kw::db::openBlockedBeside(fi.absoluteFilePath(), QStringLiteral("복구할 수 없습니다."), QStringLiteral("다시 복구하세요."));
         if (!r.error.isEmpty()) return r;
     }
     // From here on a program that starts on the folder is told that a restore runs.

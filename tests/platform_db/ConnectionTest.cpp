@@ -1,5 +1,6 @@
 // Connection and recordset behaviour the data-access functions rely on.
 #include "ChildRun.h"
+#include "ForeignWal.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SqliteFiles.h"
 #include <QDir>
@@ -420,4 +421,140 @@ TEST_F(ConnectionTest, EveryFileSQLiteOpensIsTakenOnlyWhenItIsAPlainFile)
     Connection again;
     ASSERT_TRUE(again.open(db, false));
     EXPECT_EQ(again.query("SELECT count(*) FROM staff")->value(0).toInt(), 2);
+}
+
+namespace {
+QByteArray fileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+} // namespace
+
+// A WAL of another database (made by SQLite in WAL mode) copied beside a database that is not in
+// WAL mode: SQLite would read that database's pages in place of this one's and, when the connection
+// ends, write them into the file. Whoever opens the database, and also a read of a connection opened
+// before the WAL came, stops at words that name the WAL and say to move it away; the database, the
+// WAL and the folder stay byte for byte as they were (no shared-memory file is made).
+TEST_F(ConnectionTest, AWalOfAnotherDatabaseIsNeverReadIntoTheDatabase)
+{
+    cn->close();
+    const QString db = dir.filePath("t.db");
+    const QString wal = QFileInfo(db).canonicalFilePath() + QStringLiteral("-wal");
+    const QByteArray before = fileBytes(db);
+    Connection early;
+    ASSERT_TRUE(early.open(db, false));
+    ASSERT_TRUE(PutForeignWal(wal));
+    const QByteArray walBytes = fileBytes(wal);
+    EXPECT_EQ(walBeside(db), WalBeside::Stray);
+    EXPECT_FALSE(cutOffSaveBeside(db));
+    const auto saysMoveIt = [&](const QString& told) {
+        return told.contains(QStringLiteral("다른 데이터베이스의 작업 기록(WAL) 파일이 있어")) && told.contains(QStringLiteral("옮긴 뒤")) &&
+               told.endsWith(wal);
+    };
+    struct Case {
+        const char* how;
+        std::function<QString()> open;   // what it said; empty when it read the database
+    } cases[] = {
+        {"program's connection, read-write", [&] {
+             Connection c;
+             DbError err;
+             return c.open(db, false, &err) ? QString() : err.description;
+         }},
+        {"program's connection, read-only", [&] {
+             Connection c;
+             DbError err;
+             return c.open(db, true, &err) ? QString() : err.description;
+         }},
+        {"SQLite opened by the backup's own code", [&] {
+             sqlite3* handle = nullptr;
+             int rc = openSqlite(db, &handle, SQLITE_OPEN_READWRITE);
+             if (rc == SQLITE_OK) rc = sqlite3_exec(handle, "SELECT count(*) FROM staff", nullptr, nullptr, nullptr);
+             const QString told = rc == SQLITE_OK ? QString() : takeRefusedFile(handle, stoppedWorkText(), QStringLiteral("다시 하세요."));
+             sqlite3_close(handle);
+             return rc == SQLITE_OK ? QString() : told.isEmpty() ? QStringLiteral("failed without words") : told;
+         }},
+        {"a connection opened before the WAL came", [&] {
+             DbError err;
+             return early.query(QStringLiteral("SELECT count(*) FROM staff"), &err) ? QString() : err.description;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        const QString told = c.open();
+        EXPECT_TRUE(saysMoveIt(told)) << told.toStdString();
+        EXPECT_EQ(fileBytes(db), before);
+        EXPECT_EQ(fileBytes(wal), walBytes);
+        EXPECT_FALSE(QFileInfo::exists(db + QStringLiteral("-shm")));
+    }
+    early.close();
+    EXPECT_EQ(fileBytes(db), before);
+    // A shared-memory file that came with it is to go with it.
+    {
+        QFile shm(db + QStringLiteral("-shm"));
+        ASSERT_TRUE(shm.open(QIODevice::WriteOnly));
+        shm.write(QByteArray(32768, '\0'));
+    }
+    const QString told = strayWalText(db, stoppedOpenText(), QStringLiteral("다시 하세요."));
+    EXPECT_TRUE(told.contains(QStringLiteral("그 파일과 옆의 공유 메모리 파일(t.db-shm)을 다른 폴더로 옮긴 뒤 다시 하세요."))) << told.toStdString();
+    ASSERT_TRUE(QFile::remove(db + QStringLiteral("-shm")));
+    // Moved away, the database is as it was.
+    ASSERT_TRUE(QFile::remove(wal));
+    Connection again;
+    ASSERT_TRUE(again.open(db, false));
+    EXPECT_EQ(again.query("SELECT count(*) FROM staff")->value(0).toInt(), 2);
+}
+
+// A WAL file that holds no frame (empty, only the header, or a frame cut short) holds nothing of any
+// database: no sign of a cut-off save, and the database opens and is worked on as without it. Its
+// saves go into the database itself, never into that file (SQLite would run the connection in WAL
+// mode and keep them there until it ends), and the file stays as it was.
+TEST_F(ConnectionTest, AWalThatHoldsNoFrameIsNoWal)
+{
+    cn->close();
+    const QString db = dir.filePath("t.db");
+    const QString wal = db + QStringLiteral("-wal");
+    const qsizetype cases[] = {0, 32, 32 + 24 + 100};
+    for (const qsizetype size : cases) {
+        SCOPED_TRACE(size);
+        ASSERT_TRUE(PutForeignWal(wal, size));
+        const QByteArray walBytes = fileBytes(wal);
+        EXPECT_EQ(walBeside(db), WalBeside::None);
+        EXPECT_FALSE(cutOffSaveBeside(db));
+        EXPECT_TRUE(openBlockedBeside(db, QStringLiteral("확인할 수 없습니다."), QStringLiteral("다시 하세요.")).isEmpty());
+        Connection c;
+        DbError err;
+        ASSERT_TRUE(c.open(db, false, &err)) << err.description.toStdString();
+        ASSERT_TRUE(c.execute(QStringLiteral("UPDATE staff SET pay = %1").arg(size + 1)));
+        // Read from a copy of the file alone while the connection is still open.
+        const QString alone = dir.filePath(QStringLiteral("alone.db"));
+        QFile::remove(alone);
+        ASSERT_TRUE(QFile::copy(db, alone));
+        Connection copy;
+        ASSERT_TRUE(copy.open(alone, true));
+        EXPECT_EQ(copy.query("SELECT max(pay) FROM staff")->value(0).toLongLong(), size + 1);
+        copy.close();
+        c.close();
+        EXPECT_EQ(fileBytes(wal), walBytes);
+        QFile::remove(wal);
+    }
+}
+
+// A database in WAL mode left with its own WAL by a connection that never ended (a program killed
+// after its save): the WAL is that database's, and its save is read as SQLite reads it.
+TEST_F(ConnectionTest, ADatabaseInWalModeKeepsItsOwnWal)
+{
+    ASSERT_TRUE(cn->execute("PRAGMA journal_mode = WAL"));
+    ASSERT_TRUE(cn->execute("PRAGMA wal_autocheckpoint = 0"));
+    ASSERT_TRUE(cn->execute("UPDATE staff SET pay = 7"));
+    // The file and its WAL as the killed program left them.
+    const QString left = dir.filePath("left.db");
+    ASSERT_TRUE(QFile::copy(dir.filePath("t.db"), left));
+    ASSERT_TRUE(QFile::copy(dir.filePath("t.db") + QStringLiteral("-wal"), left + QStringLiteral("-wal")));
+    EXPECT_EQ(walBeside(left), WalBeside::Own);
+    EXPECT_TRUE(cutOffSaveBeside(left));
+    Connection c;
+    DbError err;
+    ASSERT_TRUE(c.open(left, false, &err)) << err.description.toStdString();
+    EXPECT_EQ(c.query("SELECT min(pay) FROM staff")->value(0).toInt(), 7);
 }

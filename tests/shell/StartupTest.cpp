@@ -2,6 +2,7 @@
 // the data-access check, the server hosts, the company of the login and the close-down.
 #include "ChildRun.h"
 #include "DbHolderProcess.h"
+#include "ForeignWal.h"
 #include "ShellFixture.h"
 #include "ShownBoxes.h"
 #include "core/db/modMainMy_Function.h"
@@ -50,6 +51,16 @@ protected:
         return out;
     }
     void passFirstCheck() { kw::settings::SaveSetting(U("키웬공통"), "MDAC_Check", "CHECK_VALUE", "YES"); }
+    // The real check program in the program folder, which the start runs as long as the check never
+    // passed; its path.
+    QString useRealFirstCheck()
+    {
+        kw::os::setLaunchHandler({});
+        const QString exe = env->programFolder() + "/FirstCheck";
+        EXPECT_TRUE(QFile::copy(QStringLiteral(KW_FIRSTCHECK_EXE), exe));
+        QFile(exe).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return exe;
+    }
     FrmLogin* loginWindow() const
     {
         for (QWidget* w : QApplication::topLevelWidgets())
@@ -439,10 +450,7 @@ TEST_F(StartupTest, ServerDirectoryWritesOnlyTheListedHosts)
 
 TEST_F(StartupTest, FirstCheckRunsOnceAndLeavesYes)
 {
-    kw::os::setLaunchHandler({});   // the real program this time
-    const QString exe = env->programFolder() + "/FirstCheck";
-    ASSERT_TRUE(QFile::copy(QStringLiteral(KW_FIRSTCHECK_EXE), exe));
-    QFile(exe).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString exe = useRealFirstCheck();
 
     EXPECT_FALSE(RunFirstCheck("\\DBS\\dbmain.mdb", "no_such_table"));
     EXPECT_TRUE(kw::settings::GetSetting(U("키웬공통"), "MDAC_Check", "CHECK_VALUE").isEmpty());
@@ -583,10 +591,7 @@ TEST_F(StartupTest, TheCheckProgramsBoxIsPlainTextThatFitsTheScreenHoweverItsOut
 // check passed before.
 TEST_F(StartupTest, ADamagedMainDatabaseEndsTheStartUpWithABoxAlsoAtTheFirstStart)
 {
-    kw::os::setLaunchHandler({});   // the real check program
-    const QString exe = env->programFolder() + "/FirstCheck";
-    ASSERT_TRUE(QFile::copy(QStringLiteral(KW_FIRSTCHECK_EXE), exe));
-    QFile(exe).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    useRealFirstCheck();
     const QString file = env->dataFolder() + "/dbMain.mdb";
     {
         QFile f(file);
@@ -618,10 +623,7 @@ TEST_F(StartupTest, ADamagedMainDatabaseEndsTheStartUpWithABoxAlsoAtTheFirstStar
 // one box says so; once it can be written again, the start goes on.
 TEST_F(StartupTest, AHotJournalOfAKilledSaveIsPlayedBackAlsoAtTheFirstStart)
 {
-    kw::os::setLaunchHandler({});   // the real check program
-    const QString exe = env->programFolder() + "/FirstCheck";
-    ASSERT_TRUE(QFile::copy(QStringLiteral(KW_FIRSTCHECK_EXE), exe));
-    QFile(exe).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    useRealFirstCheck();
     const QString file = env->dataFolder() + "/dbMain.mdb";
     const auto bytes = [&file] {
         QFile f(file);
@@ -687,6 +689,80 @@ TEST_F(StartupTest, AHotJournalOfAKilledSaveIsPlayedBackAlsoAtTheFirstStart)
         EXPECT_FALSE(QFileInfo::exists(file + "-journal"));
         restart();
         EXPECT_EQ(bytes(), before);
+    }
+}
+
+// A WAL of another database (made by SQLite in WAL mode) copied beside the main database, which is
+// not in WAL mode, in a folder that can be written: the start, at the first start (the real check
+// program) as at a later one, ends at one box that names the WAL and says to move it away, with
+// the data file and the WAL byte for byte as they were, where the start read the other database's
+// pages, ended with "회사 설정을 읽을 수 없어…" and left the data file turned into the other database.
+// Moved away, the start goes on. A WAL file that holds no frame (empty, or only a header) is no WAL:
+// the start goes on without a box, and a save of the run lies in the data file itself (not in that
+// file, where a program killed after it would have left it), the file left as it was.
+TEST_F(StartupTest, AWalOfAnotherDatabaseBesideTheMainDatabaseStopsTheStartWithOneBox)
+{
+    useRealFirstCheck();
+    const QString file = env->dataFolder() + "/dbMain.mdb";
+    const QString wal = QFileInfo(file).canonicalFilePath() + "-wal";
+    const auto bytes = [](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const auto restart = [] {
+        DestroyApp();
+        closeAllWindows();
+        ReleaseSingleInstance();
+    };
+    const auto checkValue = [] { return kw::settings::GetSetting(U("키웬공통"), "MDAC_Check", "CHECK_VALUE"); };
+    // The file as the program leaves it (its first start stores the options it lacks).
+    ASSERT_TRUE(Main()) << boxTexts().join("|").toStdString();
+    restart();
+    const QByteArray before = bytes(file);
+
+    for (const bool checkStored : {false, true}) {
+        SCOPED_TRACE(checkStored ? "check stored" : "first start");
+        env->boxes().clear();
+        kw::settings::SaveSetting(U("키웬공통"), "MDAC_Check", "CHECK_VALUE", checkStored ? QStringLiteral("YES") : QString());
+        ASSERT_TRUE(PutForeignWal(wal));
+        const QByteArray walBytes = bytes(wal);
+        EXPECT_FALSE(Main());
+        ASSERT_EQ(env->boxes().count(), 1) << boxTexts().join("|").toStdString();
+        const QString text = env->boxes().last().text;
+        EXPECT_TRUE(text.contains(U("다른 데이터베이스의 작업 기록(WAL) 파일이 있어"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(U("옮긴 뒤 다시 시작하세요."))) << text.toStdString();
+        EXPECT_TRUE(text.endsWith(wal)) << text.toStdString();
+        EXPECT_EQ(loginWindow(), nullptr);
+        restart();
+        EXPECT_EQ(bytes(file), before);
+        EXPECT_EQ(bytes(wal), walBytes);
+        EXPECT_FALSE(QFileInfo::exists(file + "-shm"));
+        ASSERT_TRUE(QFile::remove(wal));
+    }
+
+    for (const qsizetype walSize : {0, 32}) {
+        SCOPED_TRACE(walSize);
+        env->boxes().clear();
+        kw::settings::SaveSetting(U("키웬공통"), "MDAC_Check", "CHECK_VALUE", QString());
+        ASSERT_TRUE(PutForeignWal(wal, walSize));
+        const QByteArray walBytes = bytes(wal);
+        ASSERT_TRUE(Main()) << boxTexts().join("|").toStdString();
+        EXPECT_EQ(env->boxes().count(), 0) << boxTexts().join("|").toStdString();
+        EXPECT_EQ(checkValue(), "YES");
+        ASSERT_EQ(ExecuteSQL(QStringLiteral("INSERT INTO options (optname, optvalue) VALUES ('walSave', '%1')").arg(walSize)), 1);
+        // The data file alone, read while the program still runs.
+        const QString alone = env->homeFolder() + "/alone.mdb";
+        QFile::remove(alone);
+        ASSERT_TRUE(QFile::copy(file, alone));
+        kw::db::Connection copy;
+        ASSERT_TRUE(copy.open(alone, true));
+        EXPECT_EQ(copy.query(QStringLiteral("SELECT optvalue FROM options WHERE optname = 'walSave'"))->value(0).toString(),
+                  QString::number(walSize));
+        copy.close();
+        ExecuteSQL(QStringLiteral("DELETE FROM options WHERE optname = 'walSave'"));
+        restart();
+        EXPECT_EQ(bytes(wal), walBytes);
+        QFile::remove(wal);
     }
 }
 

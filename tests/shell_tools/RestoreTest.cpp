@@ -4,6 +4,7 @@
 // of its steps is finished by the next start, which tells the clerk; every copy is owner-only.
 #include "DbFixture.h"
 #include "DbHolderProcess.h"
+#include "ForeignWal.h"
 #include "ShellFixture.h"
 #include "builders/StaffBuilders.h"
 #include "core/db/modDBPatch.h"
@@ -1761,6 +1762,32 @@ QByteArray zipEntry(const QString& archive, const char* name)
     return bytes;
 }
 
+// A copy of the data folder at <root>/DBS, its files readable by everybody, and <root>/out for the
+// backups (they go below it, into a folder of the backup's own); <root>, where the restore puts its
+// own files beside the data folder, and out are open to everybody, so another user can work there.
+struct SharedCopy {
+    QString data, file, out;
+};
+SharedCopy copyForAnyUser(const QString& dataFolder, const QString& root)
+{
+    const SharedCopy c{root + "/DBS", root + "/DBS/dbMain.mdb", root + "/out"};
+    const auto mode = [](const QString& path, mode_t m) { EXPECT_EQ(::chmod(QFile::encodeName(path).constData(), m), 0) << path.toStdString(); };
+    copyFolder(dataFolder, c.data);
+    for (const QString& n : QDir(c.data).entryList(QDir::Files | QDir::Hidden)) mode(QDir(c.data).filePath(n), 0644);
+    QDir().mkpath(c.out);
+    for (const QString& open : {root, c.out}) mode(open, 0777);
+    return c;
+}
+
+// The main database of an archive, written to `path`; that path.
+QString unpackMain(const QString& archive, const QString& path)
+{
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
+    f.write(zipEntry(archive, "dbMain.mdb"));
+    return path;
+}
+
 // A save killed in the middle (a real writer, SIGKILLed once its changes spilled to the file) leaves
 // its journal beside the main database, in a data folder that can't be written (its files can) or
 // beside a file that can't. The backup, the restore and the checks stop at one box that names the
@@ -1795,13 +1822,8 @@ TEST_F(RestoreTest, ASaveKilledMidWriteWhereTheFolderOrFileCantBeWrittenStopsThe
         SCOPED_TRACE(c.what);
         // The data folder's parent takes the restore's own files beside it.
         const QString root = work.filePath(QString::number(&c - cases));
-        const QString data = root + "/DBS";
-        const QString file = data + "/dbMain.mdb";
-        const QString out = root + "/out";   // the backups go below it, into a folder of the backup's own
-        copyFolder(env->dataFolder(), data);
-        for (const QString& n : QDir(data).entryList(QDir::Files | QDir::Hidden)) mode(QDir(data).filePath(n), 0644);
-        QDir().mkpath(out);
-        for (const QString& open : {root, out}) mode(open, 0777);
+        const SharedCopy copy = copyForAnyUser(env->dataFolder(), root);
+        const QString &data = copy.data, &file = copy.file, &out = copy.out;
         Holder(file, "write").kill();
         ASSERT_TRUE(QFile::exists(file + "-journal"));
         mode(file + "-journal", 0666);
@@ -1852,13 +1874,123 @@ TEST_F(RestoreTest, ASaveKilledMidWriteWhereTheFolderOrFileCantBeWrittenStopsThe
         ASSERT_FALSE(backedUp.hung);
         ASSERT_TRUE(QFileInfo(backedUp.said).isFile()) << backedUp.said.toStdString();
         EXPECT_FALSE(QFile::exists(file + "-journal"));
-        const QString unpacked = root + "/unpacked.mdb";
-        QFile f(unpacked);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(zipEntry(backedUp.said, "dbMain.mdb"));
-        f.close();
+        const QString unpacked = unpackMain(backedUp.said, root + "/unpacked.mdb");
         EXPECT_EQ(staffOf(unpacked), oldStaff());
         EXPECT_EQ(RawDb(unpacked, true).value("SELECT COUNT(*) FROM options WHERE optname LIKE 'holder%'"), "0");
+    }
+    if (!skipped.isEmpty()) GTEST_SKIP() << skipped.join("; ").toStdString();
+}
+
+// The words that name a WAL of another database and say to move it away, ending with `again`.
+::testing::AssertionResult namesStrayWal(const QString& text, const QString& wal, const char* again)
+{
+    if (text.contains(U("다른 데이터베이스의 작업 기록(WAL) 파일이 있어")) && text.contains(U("옮긴 뒤 ") + U(again)) && text.endsWith(wal))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << text.toStdString();
+}
+
+// A WAL of another database (made by SQLite in WAL mode) copied beside the main database, which is
+// not in WAL mode, in a folder that can be written: the backup, the restore, the checks and the
+// copy each stop at words that name the WAL and say to move it away, and nothing is read from it or
+// written: the data folder stays byte for byte, the backup folder is not even made. Before, the
+// backup said it was done, the other database in its archive and in the data folder. Moved away,
+// the backup packs the folder's own data.
+TEST_F(RestoreTest, AWalOfAnotherDatabaseStopsTheBackupTheRestoreAndTheChecks)
+{
+    const QString archive = archiveThenChange();
+    const QString wal = QFileInfo(main()).canonicalFilePath() + "-wal";
+    ASSERT_TRUE(PutForeignWal(wal));
+    const Tree before = treeOf(env->dataFolder());
+    QTemporaryDir out;
+    const QString target = out.filePath(U("백업"));
+
+    const ArchiveResult b = BackupDataFolder(env->dataFolder(), target, "20261216_220000");
+    const ArchiveResult r = RestoreDataFolder(archive, env->dataFolder());
+    QString checkWhy, mainWhy, copyWhy;
+    const bool checked = CheckDatabaseFile(main(), &checkWhy);
+    const bool mainChecked = CheckMainDatabase(main(), &mainWhy);
+    const bool copied = CopyDatabase(main(), out.filePath("copy.db"), &copyWhy);
+    const struct {
+        const char* what;
+        bool ok;
+        QString text;
+        const char* again;
+    } cases[] = {{"backup", b.ok, b.error, "다시 백업하세요."},
+                 {"restore", r.ok, r.error, "다시 복구하세요."},
+                 {"integrity check", checked, checkWhy, "다시 하세요."},
+                 {"main database check", mainChecked, mainWhy, "다시 하세요."},
+                 {"copy", copied, copyWhy, "다시 하세요."}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_FALSE(c.ok);
+        EXPECT_TRUE(namesStrayWal(c.text, wal, c.again));
+    }
+    EXPECT_TRUE(r.folderUntouched);
+    EXPECT_EQ(treeOf(env->dataFolder()), before);
+    EXPECT_EQ(besideData(env->dataFolder()), QStringList());
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+
+    ASSERT_TRUE(QFile::remove(wal));
+    const ArchiveResult again = BackupDataFolder(env->dataFolder(), target, "20261216_220100");
+    ASSERT_TRUE(again.ok) << again.error.toStdString();
+    EXPECT_EQ(staffOf(unpackMain(again.archive, out.filePath("unpacked.mdb"))), oldStaff());
+}
+
+// A WAL file that holds no frame (empty, or only a header) beside the main database in a data
+// folder that can't be written holds no save that was cut off: the backup packs the data and the
+// checks pass, with the folder (that file with it) as it was, where the backup stopped at "마지막
+// 저장이 중간에 멈춰 … 되돌릴 수 없습니다". Read-only as the program counts it and as the system
+// holds it for a clerk (another user).
+TEST_F(RestoreTest, AWalWithoutFramesWhereTheFolderCantBeWrittenIsNoCutOffSave)
+{
+    archiveThenChange();
+    QTemporaryDir work;
+    const auto mode = [](const QString& path, mode_t m) { ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), m), 0) << path.toStdString(); };
+    mode(work.path(), 0755);
+    struct Case {
+        const char* what;
+        qsizetype walSize;
+        bool asClerk;
+        mode_t folder;
+    };
+    const Case cases[] = {
+        {"empty, folder without write permission", 0, false, 0555},
+        {"header only, folder without write permission", 32, false, 0555},
+        {"empty, folder another user can't write", 0, true, 0755},
+        {"header only, folder another user can't write", 32, true, 0755},
+    };
+    QStringList skipped;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString root = work.filePath(QString::number(&c - cases));
+        const SharedCopy copy = copyForAnyUser(env->dataFolder(), root);
+        const QString &data = copy.data, &file = copy.file, &out = copy.out;
+        ASSERT_TRUE(PutForeignWal(file + "-wal", c.walSize));
+        mode(file + "-wal", 0644);
+        mode(data, c.folder);
+        const Tree before = treeOf(data);
+
+        const ChildSaid done = inChildAs(c.asClerk, [&] {
+            QString why, mainWhy;
+            const ArchiveResult b = BackupDataFolder(data, out + U("/백업"), "20261216_221000");
+            const bool checked = CheckDatabaseFile(file, &why);
+            const bool mainChecked = CheckMainDatabase(file, &mainWhy);
+            return QStringList{b.ok ? "archive:" + b.archive : b.error, checked ? "checked" : why, mainChecked ? "checked" : mainWhy}.join(
+                QChar(0x1e));
+        });
+        ASSERT_FALSE(done.hung);
+        mode(data, 0755);
+        if (done.said.startsWith("SKIP:")) {
+            skipped << QString::fromUtf8(c.what) + ": " + done.said.mid(5);
+            continue;
+        }
+        const QStringList said = done.said.split(QChar(0x1e));
+        ASSERT_EQ(said.size(), 3) << done.said.toStdString();
+        ASSERT_TRUE(said[0].startsWith("archive:")) << said[0].toStdString();
+        EXPECT_EQ(said[1], "checked");
+        EXPECT_EQ(said[2], "checked");
+        EXPECT_EQ(treeOf(data), before);
+        EXPECT_EQ(staffOf(unpackMain(said[0].mid(8), root + "/unpacked.mdb")), oldStaff());
     }
     if (!skipped.isEmpty()) GTEST_SKIP() << skipped.join("; ").toStdString();
 }

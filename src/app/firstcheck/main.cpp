@@ -4,6 +4,7 @@
 // fails writes its message for the clerk (what is wrong, what to do, the file) to its standard
 // output, which the program shows, and the technical detail to its error output.
 #include "platform/db/Connection.h"
+#include "platform/db/SqliteFiles.h"
 #include "platform/os/ProgramFolder.h"
 #include "platform/settings/Registry.h"
 #include <QCoreApplication>
@@ -55,13 +56,17 @@ int main(int argc, char** argv)
     // leaves its journal beside the file, which SQLite plays back at the first read of a connection
     // that may write and a read-only one can't: the file is then opened as the program's own start
     // opens it, and nothing but that playback is written.
+    // A WAL of another database beside the file is never read into it: nothing is opened.
+    if (const QString stray = kw::db::strayWalText(file, QStringLiteral("프로그램을 시작할 수 없습니다."), QStringLiteral("다시 시작하세요."));
+        !stray.isEmpty())
+        return fail(stray, QStringLiteral("the WAL beside %1 belongs to another database").arg(file));
     kw::db::Connection cn;
     kw::db::DbError err;
     bool opened = cn.open(file, true, &err);
     if (!opened && kw::db::cutOffSaveBeside(file)) {
         // A file or folder that can't be written keeps the journal and the file as they are.
-        if (const QString blocked = kw::db::cutOffSaveBlocked(file, QStringLiteral("프로그램을 시작할 수 없습니다."),
-                                                              QStringLiteral("다시 시작하세요."));
+        if (const QString blocked = kw::db::openBlockedBeside(file, QStringLiteral("프로그램을 시작할 수 없습니다."),
+                                                               QStringLiteral("다시 시작하세요."));
             !blocked.isEmpty())
             return fail(blocked, QStringLiteral("cannot play back the journal of %1 (read-only): %2").arg(file, err.description));
         opened = cn.open(file, false, &err);

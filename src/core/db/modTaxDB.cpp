@@ -1,6 +1,7 @@
 #include "core/db/modTaxDB.h"
 #include "core/AppState.h"
 #include "core/modMsgBox.h"
+#include "platform/db/SqliteFiles.h"
 #include "platform/os/ProgramFolder.h"
 #include "platform/msg/MsgBox.h"
 #include <QFile>
@@ -175,7 +176,7 @@ bool SettleDatabaseFile(const QString& path, QString* why)
 {
     if (!hasJournal(path)) return true;
     // Where the file or its folder can't be written the journal is never half played back.
-    if (const QString blocked = kw::db::cutOffSaveBlocked(path, QStringLiteral("열 수 없습니다."), QStringLiteral("다시 시작하세요."));
+    if (const QString blocked = kw::db::openBlockedBeside(path, QStringLiteral("열 수 없습니다."), QStringLiteral("다시 시작하세요."));
         !blocked.isEmpty()) {
         if (why) *why = blocked;
         return false;
@@ -209,9 +210,15 @@ TaxRenewal RenewTaxDBFile()
     };
     const QString folder = QFileInfo(copy).absolutePath();
     if (QFileInfo::exists(copy)) {
+        // Another database's WAL beside the copy is neither read into it nor removed: beside the
+        // new file SQLite would read it into that one. The copy can't be read either.
+        if (const QString stray = kw::db::strayWalText(copy, QStringLiteral("열 수 없습니다."), QStringLiteral("다시 시작하세요."));
+            !stray.isEmpty())
+            return fail(stray);
         // Playing the copy's journal back writes the copy and removes the journal beside it: in a
-        // folder that can't be written SQLite would only call that a disk error.
-        if (hasJournal(copy) && !(kw::os::isWritable(folder) && kw::os::isWritable(copy))) {
+        // folder that can't be written SQLite would only call that a disk error. A WAL without
+        // frames or a journal that holds no write is no cut-off save.
+        if (kw::db::cutOffSaveBeside(copy) && !(kw::os::isWritable(folder) && kw::os::isWritable(copy))) {
             fail(QStringLiteral("이전 세액표 파일에 중간에 멈춘 저장의 기록이 남아 있는데, 그 기록을 되돌릴 수 없습니다.\r\n") +
                  noWritePermission(folder));
             // A read of the copy would have to play that journal back first.

@@ -40,7 +40,8 @@ TaxRenewal RenewTaxDBFile();
 // Plays a journal or WAL that a writer cut off left beside a database back into it, as SQLite's own
 // read-write open does, and leaves it in rollback-journal mode. True when nothing is left to play
 // (also when there was nothing); false with *why (the clerk's words) otherwise, also when the file
-// or its folder can't be written (kw::db::cutOffSaveBlocked): nothing is opened then.
+// or its folder can't be written or another database's WAL lies beside it (kw::db::openBlockedBeside):
+// nothing is opened then.
 bool SettleDatabaseFile(const QString& path, QString* why = nullptr);
 // The message when a statutory table is missing from the file: what is missing, which file, and
 // what to do. `what` names the table as the clerk knows it.

@@ -154,7 +154,8 @@ bool writerAtWork(const QString& path)
 
 bool cutOffSaveBeside(const QString& path)
 {
-    if (QFileInfo::exists(path + QStringLiteral("-wal"))) return true;
+    // A WAL that holds nothing is no sign of a save; a WAL of another database is never played.
+    if (walBeside(path) == WalBeside::Own) return true;
     // Read without waiting, and only when it is a plain file: what else lies there sideFileProblem names.
     const int fd = ::open(QFile::encodeName(path + QStringLiteral("-journal")).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0 && errno == ENOENT) return false;
@@ -166,8 +167,9 @@ bool cutOffSaveBeside(const QString& path)
     return holdsWrite && !writerAtWork(path);
 }
 
-QString cutOffSaveBlocked(const QString& path, const QString& stopped, const QString& again)
+QString openBlockedBeside(const QString& path, const QString& stopped, const QString& again)
 {
+    if (const QString stray = strayWalText(path, stopped, again); !stray.isEmpty()) return stray;
     if (!cutOffSaveBeside(path)) return QString();
     const bool file = kw::os::isWritable(path);
     const bool folder = kw::os::isWritable(QFileInfo(path).absolutePath());
@@ -208,6 +210,11 @@ bool Connection::openWith(const QString& path, int flags, bool readOnly, DbError
 {
     if (const QString side = sideFileProblem(path); !side.isEmpty()) {
         if (err) *err = {errFail, side, true};
+        return false;
+    }
+    // Nothing is opened beside another database's WAL (the guard would refuse it at the first read).
+    if (const QString stray = strayWalText(path, stoppedOpenText(), QStringLiteral("다시 시작하세요.")); !stray.isEmpty()) {
+        if (err) *err = {errFail, stray, true, fileNamedIn(stray)};
         return false;
     }
     sqlite3* db = nullptr;

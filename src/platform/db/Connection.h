@@ -119,17 +119,21 @@ QString sideFileProblem(const QString& path, const QString& again = QStringLiter
 // Playing back writes the file and its folder: in a folder that can't be written SQLite writes the
 // file back and then can't remove the journal (a disk error, the file rewritten with the journal
 // still beside it), and a file that can't be written it refuses. Whatever opens a database that
-// may write asks cutOffSaveBlocked first; that one decision holds for every open of the program's
+// may write asks openBlockedBeside first; that one decision holds for every open of the program's
 // databases, whether it works on them or only reads them.
 //
-// True when such a journal lies beside the database at `path`: a WAL file, or a rollback journal
-// whose header holds a write while no writer is at work on the file (SQLite plays back no other).
+// True when such a journal lies beside the database at `path`: a WAL that holds frames beside a
+// database in WAL mode (WalBeside::Own), or a rollback journal whose header holds a write while no
+// writer is at work on the file (SQLite plays back no other). A WAL without frames holds no save,
+// and one beside a database that is not in WAL mode is another database's, never played back.
 bool cutOffSaveBeside(const QString& path);
-// Empty when a connection that may write can open the database at `path`: no cut-off save lies
-// beside it, or the file and its folder both take writes (kw::os::isWritable). Otherwise the
-// clerk's words: which of them is read-only, that `stopped` ("프로그램을 시작할 수 없습니다."), the save
-// that can't be undone without write permission, that nothing was changed, what to do, ending with
-// `again` ("다시 시작하세요."), to leave the journal where it is, and the file on the last line.
-QString cutOffSaveBlocked(const QString& path, const QString& stopped, const QString& again);
+// Empty when a connection that may write can open the database at `path` as far as what lies
+// beside it goes: no WAL of another database (strayWalText), and no cut-off save or the file and its
+// folder both take writes (kw::os::isWritable). Otherwise the clerk's words: for a WAL of another
+// database those of strayWalText; for a cut-off save which of them is read-only, that `stopped`
+// ("프로그램을 시작할 수 없습니다."), the save that can't be undone without write permission, that
+// nothing was changed, what to do, ending with `again` ("다시 시작하세요."), to leave the journal
+// where it is, and the file on the last line.
+QString openBlockedBeside(const QString& path, const QString& stopped, const QString& again);
 
 } // namespace kw::db

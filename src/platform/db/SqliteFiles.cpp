@@ -5,7 +5,9 @@
 #include <QFileInfo>
 #include <sqlite3.h>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,7 +17,9 @@ namespace kw::db {
 namespace {
 
 using OpenCall = int (*)(const char*, int, int);
+using StatCall = int (*)(const char*, struct stat*);
 OpenCall g_systemOpen = nullptr;
+StatCall g_systemStat = nullptr;
 
 // The files SQLite keeps beside a database, by the suffix it gives their names, with the clerk's name.
 struct Side {
@@ -34,17 +38,106 @@ const Side* sideOf(const char* path)
     return nullptr;
 }
 
-// What the guard refused last in this thread.
+bool isWal(const Side* side) { return side && std::strcmp(side->suffix, "-wal") == 0; }
+
+// What the guard refused last in this thread: a file that is no plain file (its type), or a WAL
+// of another database (stray).
 struct Refusal {
     QByteArray path;
     mode_t type = 0;
+    bool stray = false;
 };
 thread_local Refusal t_refused;
 
-void refuse(const char* path, mode_t type)
+void refuse(const char* path, mode_t type, bool stray = false)
 {
     t_refused.path = QByteArray(path);
     t_refused.type = type & S_IFMT;
+    t_refused.stray = stray;
+}
+
+quint32 bigEndian32(const unsigned char* p) { return quint32(p[0]) << 24 | quint32(p[1]) << 16 | quint32(p[2]) << 8 | quint32(p[3]); }
+
+// True when the WAL file open on `fd` holds a frame SQLite would read: a WAL header (its magic and a
+// page size SQLite takes) and at least one whole frame after it. An empty file, one with only a
+// header, or one without the header holds nothing SQLite plays into a database. A file that can't
+// be read may hold frames.
+bool holdsFrames(int fd)
+{
+    constexpr off_t kWalHeader = 32, kFrameHeader = 24;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return true;
+    if (!S_ISREG(st.st_mode) || st.st_size < kWalHeader + kFrameHeader + 512) return false;
+    unsigned char head[12] = {};
+    if (::pread(fd, head, sizeof head, 0) != ssize_t(sizeof head)) return true;
+    const quint32 magic = bigEndian32(head), pageSize = bigEndian32(head + 8);
+    if ((magic & 0xFFFFFFFEu) != 0x377F0682u) return false;
+    if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0) return false;
+    return st.st_size >= kWalHeader + kFrameHeader + off_t(pageSize);
+}
+
+// The WAL file at `wal`, opened without waiting and without following a link; -1 when it can't be.
+int openWal(const char* wal)
+{
+    return (g_systemOpen ? g_systemOpen : reinterpret_cast<OpenCall>(&::open))(wal, O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0);
+}
+
+// A descriptor this process already holds on the file at `path` (the same file, whatever name it
+// was opened under), or -1. Closing any descriptor of a file drops every lock the process holds on
+// it, SQLite's locks among them: a file SQLite has open is read through one of its descriptors.
+int heldDescriptorOf(const char* path)
+{
+    struct stat want {};
+    if (::stat(path, &want) != 0) return -1;
+    DIR* dir = ::opendir("/proc/self/fd");
+    if (!dir) return -1;
+    int found = -1;
+    while (const dirent* e = ::readdir(dir)) {
+        char* end = nullptr;
+        const long fd = std::strtol(e->d_name, &end, 10);
+        if (end == e->d_name || *end != '\0' || fd == ::dirfd(dir)) continue;
+        struct stat st {};
+        if (::fstat(int(fd), &st) == 0 && S_ISREG(st.st_mode) && st.st_dev == want.st_dev && st.st_ino == want.st_ino &&
+            (::fcntl(int(fd), F_GETFL) & O_ACCMODE) != O_WRONLY) {
+            found = int(fd);
+            break;
+        }
+    }
+    ::closedir(dir);
+    return found;
+}
+
+// True when the header of the database at `path` says WAL mode (file format versions 2 and 2):
+// only then does a WAL beside it belong to it.
+bool headerInWalMode(const char* path)
+{
+    unsigned char head[20] = {};
+    const auto walMode = [&head] { return std::memcmp(head, "SQLite format 3", 16) == 0 && head[18] == 2 && head[19] == 2; };
+    if (const int held = heldDescriptorOf(path); held >= 0) return ::pread(held, head, sizeof head, 0) == ssize_t(sizeof head) && walMode();
+    // No descriptor of this process holds the file, so no lock of the process can be lost by closing this one.
+    const int fd = (g_systemOpen ? g_systemOpen : reinterpret_cast<OpenCall>(&::open))(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0);
+    if (fd < 0) return false;
+    struct stat st {};
+    const bool read = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::pread(fd, head, sizeof head, 0) == ssize_t(sizeof head);
+    ::close(fd);
+    return read && walMode();
+}
+
+// The database a side file at `path` belongs to.
+QByteArray databaseOf(const char* path, const Side* side) { return QByteArray(path, int(std::strlen(path) - std::strlen(side->suffix))); }
+
+// The words for a WAL of another database: which, that nothing was opened or changed, what to do.
+QString strayText(const QString& database, const QString& wal, const QString& stopped, const QString& again)
+{
+    const QString name = QFileInfo(database).fileName();
+    const QString shm = database + QStringLiteral("-shm");
+    const bool shmToo = QFileInfo(shm).isFile();
+    return QStringLiteral("데이터베이스(%1) 옆에 다른 데이터베이스의 작업 기록(WAL) 파일이 있어 ").arg(name) + stopped + QStringLiteral("\r\n") +
+           QStringLiteral("이 데이터베이스는 작업 기록(WAL) 파일을 쓰지 않으므로, 그 파일을 읽어 들이면 데이터가 다른 데이터베이스의 것으로 바뀝니다.\r\n"
+                          "그래서 아무것도 읽어 들이지 않았고, 데이터는 바뀌지 않았습니다.\r\n") +
+           (shmToo ? QStringLiteral("그 파일과 옆의 공유 메모리 파일(%1)을 다른 폴더로 옮긴 뒤 ").arg(QFileInfo(shm).fileName())
+                   : QStringLiteral("그 파일을 다른 폴더로 옮긴 뒤 ")) +
+           again + QStringLiteral("\r\n") + wal;
 }
 
 // The open SQLite's file layer calls for every file it opens.
@@ -72,6 +165,16 @@ int guardedOpen(const char* path, int flags, int mode)
         errno = error;
         return -1;
     }
+    // A WAL that holds frames beside a database that is not in WAL mode is another database's:
+    // SQLite would play it into this one (and checkpoint it there when the connection ends). It is
+    // never opened, so nothing of it is read and the database stays as it is. SQLite holds no lock
+    // on the WAL file itself, so closing it loses none.
+    if (S_ISREG(st.st_mode) && isWal(sideOf(path)) && holdsFrames(fd) && !headerInWalMode(databaseOf(path, sideOf(path)).constData())) {
+        ::close(fd);
+        refuse(path, st.st_mode, true);
+        errno = ENXIO;
+        return -1;
+    }
     // A folder is opened only to flush the database's folder; never at a side file's place.
     if (S_ISREG(st.st_mode) || (S_ISDIR(st.st_mode) && !side)) {
         if (!(flags & O_NONBLOCK)) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
@@ -83,11 +186,37 @@ int guardedOpen(const char* path, int flags, int mode)
     return -1;
 }
 
-// True while the refused file still lies there as the guard saw it: no plain file, or a link.
-bool stillInTheWay(const QByteArray& path)
+// The "stat" SQLite's file layer calls, which tells it whether a WAL lies beside a database. A WAL
+// file that holds no frame is not there for SQLite: it holds nothing to play back, and a connection
+// that took it for a WAL would run the database in WAL mode, its saves kept in that file until the
+// connection ends, so a save cut off there would be left in a WAL beside a database that is not in
+// WAL mode. SQLite itself takes an empty file for none.
+int guardedStat(const char* path, struct stat* st)
 {
+    const int rc = g_systemStat(path, st);
+    if (rc != 0 || !S_ISREG(st->st_mode) || st->st_size == 0 || !isWal(sideOf(path))) return rc;
+    const int fd = openWal(path);
+    if (fd < 0) return rc;
+    const bool frames = holdsFrames(fd);
+    ::close(fd);
+    if (frames) return rc;
+    errno = ENOENT;
+    return -1;
+}
+
+// True while the refused file still lies there as the guard saw it: no plain file, or a link; a
+// stray WAL that still holds frames.
+bool stillInTheWay(const Refusal& refused)
+{
+    if (refused.stray) {
+        const int fd = openWal(refused.path.constData());
+        if (fd < 0) return false;
+        const bool frames = holdsFrames(fd);
+        ::close(fd);
+        return frames;
+    }
     struct stat st {};
-    return ::lstat(path.constData(), &st) == 0 && (S_ISLNK(st.st_mode) || !S_ISREG(st.st_mode));
+    return ::lstat(refused.path.constData(), &st) == 0 && (S_ISLNK(st.st_mode) || !S_ISREG(st.st_mode));
 }
 
 // The refusal told in words when it concerns the database file `base` (as SQLite names it) or one of
@@ -103,7 +232,8 @@ QString tellWhenOf(const QByteArray& base, const QString& database, const QStrin
     if (!itself && !beside) return QString();
     const Refusal taken = t_refused;
     t_refused = {};
-    if (!stillInTheWay(taken.path)) return QString();
+    if (!stillInTheWay(taken)) return QString();
+    if (taken.stray) return strayText(QFile::decodeName(base), QFile::decodeName(taken.path), stopped, again);
     return fileInTheWayText(database, itself ? database : QFile::decodeName(taken.path), taken.type, stopped, again);
 }
 
@@ -115,8 +245,10 @@ bool guardSqliteFiles()
         sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
         if (!vfs || vfs->iVersion < 3 || !vfs->xGetSystemCall || !vfs->xSetSystemCall) return false;
         g_systemOpen = reinterpret_cast<OpenCall>(vfs->xGetSystemCall(vfs, "open"));
-        if (!g_systemOpen) return false;
-        return vfs->xSetSystemCall(vfs, "open", reinterpret_cast<sqlite3_syscall_ptr>(&guardedOpen)) == SQLITE_OK;
+        g_systemStat = reinterpret_cast<StatCall>(vfs->xGetSystemCall(vfs, "stat"));
+        if (!g_systemOpen || !g_systemStat) return false;
+        return vfs->xSetSystemCall(vfs, "open", reinterpret_cast<sqlite3_syscall_ptr>(&guardedOpen)) == SQLITE_OK &&
+               vfs->xSetSystemCall(vfs, "stat", reinterpret_cast<sqlite3_syscall_ptr>(&guardedStat)) == SQLITE_OK;
     }();
     return installed;
 }
@@ -148,6 +280,34 @@ QString fileInTheWayText(const QString& database, const QString& file, mode_t fo
                QStringLiteral("\r\n그것을 지우거나 옮긴 뒤 ");
     }
     return text + again + QStringLiteral("\r\n") + file;
+}
+
+WalBeside walBeside(const QString& path)
+{
+    // SQLite keeps the WAL beside the file a link leads to.
+    const QString real = QFileInfo(path).canonicalFilePath();
+    const QByteArray database = QFile::encodeName(real.isEmpty() ? path : real);
+    const QByteArray wal = database + "-wal";
+    const int fd = openWal(wal.constData());
+    if (fd < 0) {
+        // None there; or no plain file (a link, a pipe), which sideFileProblem names. One that
+        // can't be read may hold frames.
+        if (errno == ENOENT || errno == ELOOP || errno == ENXIO) return WalBeside::None;
+        return headerInWalMode(database.constData()) ? WalBeside::Own : WalBeside::Stray;
+    }
+    struct stat st {};
+    const bool frames = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && holdsFrames(fd);
+    ::close(fd);
+    if (!frames) return WalBeside::None;
+    return headerInWalMode(database.constData()) ? WalBeside::Own : WalBeside::Stray;
+}
+
+QString strayWalText(const QString& path, const QString& stopped, const QString& again)
+{
+    if (walBeside(path) != WalBeside::Stray) return QString();
+    const QString real = QFileInfo(path).canonicalFilePath();
+    const QString database = real.isEmpty() ? path : real;
+    return strayText(database, database + QStringLiteral("-wal"), stopped, again);
 }
 
 QString fileNamedIn(const QString& told) { return told.section(QStringLiteral("\r\n"), -1); }

@@ -10,6 +10,15 @@
 // nothing can be swapped in between) and keeps it only when it is a plain file, or a folder where
 // SQLite opens the database's folder to flush it. Anything else is closed again and the open
 // fails; the file and what lay there are kept for the message of the failed statement.
+//
+// The program never runs a database in WAL mode, and SQLite takes any WAL file it finds beside a
+// database for that database's own, whatever the database's header says: it plays the WAL's pages
+// into the database as it reads (a WAL copied from another database turns the file into that
+// database once the connection ends), and runs the connection in WAL mode. So the guard also
+// replaces SQLite's "stat", by which it looks for the WAL: a WAL file that holds no frame is no WAL
+// to SQLite (there is nothing in it to play, and the connection keeps its rollback journal); and a
+// WAL that holds frames beside a database whose header is not in WAL mode is refused like a file
+// that is no plain file, so the read fails with nothing played and the database as it was.
 #include <QString>
 #include <sys/types.h>
 
@@ -37,6 +46,18 @@ QString fileInTheWayText(const QString& database, const QString& file, mode_t fo
 QString takeRefusedFile(sqlite3* db, const QString& stopped, const QString& again);
 // The same for the database at `path` that could not be opened.
 QString takeRefusedFile(const QString& path, const QString& stopped, const QString& again);
+
+// The WAL file beside the database at `path`, by what SQLite would do with it.
+enum class WalBeside {
+    None,    // none there, or one that holds no frame (an empty file, or only a header): nothing to play
+    Own,     // frames beside a database in WAL mode: that database's own, played back as it is read
+    Stray,   // frames beside a database that is not in WAL mode: another database's, never played
+};
+WalBeside walBeside(const QString& path);
+// When a WAL of another database lies beside the database at `path` (WalBeside::Stray): the clerk's
+// words (what lies beside which database, that `stopped`, that nothing was read from it and the data
+// were not changed, to move it away, `again`), with the WAL file on the last line. Empty otherwise.
+QString strayWalText(const QString& path, const QString& stopped, const QString& again);
 
 // The file a text of fileInTheWayText names (its last line).
 QString fileNamedIn(const QString& told);
