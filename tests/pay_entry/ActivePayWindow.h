@@ -99,4 +99,16 @@ inline void clickCell(kw::spread::fpSpread* g, int col, int row)
     kwtest::settle();
 }
 
+// Text typed into a cell of a grid, the edit ended with Enter, and its work.
+inline void typeCell(kw::spread::fpSpread* g, int col, int row, const QString& text)
+{
+    g->setFocus();
+    if (g->isEditing()) g->setEditMode(false);
+    g->setActiveCell(col, row);
+    kwtest::pump();
+    kwtest::typeKeys(text);
+    kwtest::pressKey(Qt::Key_Return);
+    kwtest::settle();
+}
+
 } // namespace paywindow

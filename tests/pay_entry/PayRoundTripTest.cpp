@@ -71,17 +71,6 @@ protected:
         kwtest::pump();
         return w;
     }
-    // Types into a cell of a grid and ends the edit with Enter.
-    static void typeCell(kw::spread::fpSpread* g, int col, int row, const QString& text)
-    {
-        g->setFocus();
-        if (g->isEditing()) g->setEditMode(false);
-        g->setActiveCell(col, row);
-        kwtest::pump();
-        kwtest::typeKeys(text);
-        kwtest::pressKey(Qt::Key_Return);
-        QTest::qWait(5);
-    }
     // Saves with F2 where the focus is.
     static long saveWithF2(frmPay* w)
     {
@@ -157,21 +146,21 @@ TEST_F(PayRoundTrip, OpenedAndSavedUnchangedAndCopiedIntoTheNextMonth)
             // The clerk's entries of a month.
             const auto enter = [&](frmPay* w) {
                 int row = 1;
-                typeCell(w->spList[0], 1, row, QStringLiteral("OUT"));
-                typeCell(w->spList[0], 2, row++, QStringLiteral("30000"));
+                paywindow::typeCell(w->spList[0], 1, row, QStringLiteral("OUT"));
+                paywindow::typeCell(w->spList[0], 2, row++, QStringLiteral("30000"));
                 if (o.type4 > 0) {
-                    typeCell(w->spList[0], 1, row, QStringLiteral("NOPEN"));
-                    typeCell(w->spList[0], 2, row++, QString::number(o.type4, 'f', 0));
+                    paywindow::typeCell(w->spList[0], 1, row, QStringLiteral("NOPEN"));
+                    paywindow::typeCell(w->spList[0], 2, row++, QString::number(o.type4, 'f', 0));
                 }
-                typeCell(w->spList[0], 1, row, QStringLiteral("POS"));
-                typeCell(w->spList[0], 2, row++, QStringLiteral("100005"));
+                paywindow::typeCell(w->spList[0], 1, row, QStringLiteral("POS"));
+                paywindow::typeCell(w->spList[0], 2, row++, QStringLiteral("100005"));
                 if (o.bonus > 0) {
                     w->htField[3]->SetFocus();
                     kwtest::pump();
                     kwtest::typeKeys(QString::number(o.bonus, 'f', 0));
                     kwtest::pressKey(Qt::Key_Tab);
                 }
-                if (o.manual) typeCell(w->spList[1], 2, 1, QStringLiteral("77777"));
+                if (o.manual) paywindow::typeCell(w->spList[1], 2, 1, QStringLiteral("77777"));
             };
 
             // December typed and saved.

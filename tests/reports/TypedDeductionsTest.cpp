@@ -73,18 +73,6 @@ void clickManualBox(frmPay* w)
     ASSERT_NE(box->isChecked(), was);
 }
 
-// Types into a cell of a pay window's grid and ends the edit with Enter.
-void typeCell(kw::spread::fpSpread* g, int col, int row, const QString& text)
-{
-    g->setFocus();
-    if (g->isEditing()) g->setEditMode(false);
-    g->setActiveCell(col, row);
-    kwtest::pump();
-    kwtest::typeKeys(text);
-    kwtest::pressKey(Qt::Key_Return);
-    kwtest::settle();
-}
-
 // The employee's month of today in the pay window, as the clerk saves it: the box clicked to the
 // way given, the bonus typed, the deduction lines typed where given (row of the deduction grid,
 // amount), then F2. Returns the saved record's code.
@@ -98,7 +86,7 @@ long saveMonthInWindow(const QString& name, bool manual, const QString& bonus, c
     kwtest::typeKeys(bonus);
     kwtest::pressKey(Qt::Key_Tab);
     kwtest::settle();
-    for (const auto& [row, amount] : typed) typeCell(w->spList[1], 2, row, amount);
+    for (const auto& [row, amount] : typed) paywindow::typeCell(w->spList[1], 2, row, amount);
     kwtest::pressKey(Qt::Key_F2);
     kwtest::settle();
     const long code = w->record().m_PayCode;
