@@ -396,8 +396,7 @@ TEST_F(CashBookWindow, MonthlySumsAddTheEntriesAsTheCashBookShowsThem)
     printtest::PdfAnswers pdf;
     printToPdf(sums);
     ASSERT_EQ(pdf.requests.size(), 1);
-    QString text;
-    for (int page = 1; page <= kwtest::pdfPages(pdf.last()); ++page) text += kwtest::pdfText(pdf.last(), page);
+    const QString text = kwtest::pdfAllText(pdf.last());
     for (const char* figure : {"3,002", "2,500", "3,503", "3,001"})
         EXPECT_TRUE(text.contains(QString::fromLatin1(figure))) << figure << "\n" << text.toStdString();
 }

@@ -267,8 +267,7 @@ TEST(PayStatsWindows, DetailBonusRecomputeChargesOnlyWhatThePayWindowCharges)
     printtest::PdfAnswers pdf;
     printToPdf(w);
     ASSERT_EQ(pdf.requests.size(), 1);
-    QString text;
-    for (int page = 1; page <= kwtest::pdfPages(pdf.last()); ++page) text += kwtest::pdfText(pdf.last(), page);
+    const QString text = kwtest::pdfAllText(pdf.last());
     const auto shown = [](double v) { return QLocale(QLocale::English).toString(v, 'f', 2); };
     for (double v : {health, care, total[7], total[8]}) EXPECT_TRUE(text.contains(shown(v))) << shown(v).toStdString() << "\n" << text.toStdString();
     for (const char* premium : {"52,250", "39,540", "9,900", "5,190", "118,750", "22,500"})
@@ -409,8 +408,7 @@ TEST(PayStatsWindows, DetailBonusRecomputeKeepsTypedDeductionsAndTaxesTheType3Al
         printtest::PdfAnswers pdf;
         printToPdf(w);
         ASSERT_EQ(pdf.requests.size(), 1);
-        QString text;
-        for (int page = 1; page <= kwtest::pdfPages(pdf.last()); ++page) text += kwtest::pdfText(pdf.last(), page);
+        const QString text = kwtest::pdfAllText(pdf.last());
         const auto shown = [](double v) { return QLocale(QLocale::English).toString(v, 'f', 2); };
         for (double v : {450'000.55, 50'000.50, record(leePay, "recost"), tax, total[8]})
             EXPECT_TRUE(text.contains(shown(v))) << shown(v).toStdString() << "\n" << text.toStdString();
@@ -601,8 +599,7 @@ TEST(PayStatsWindows, LedgerOfABasePayOnlyMonthIsFilledPrintedAndExported)
     printtest::PdfAnswers pdf;
     printToPdf(w);
     ASSERT_EQ(pdf.requests.size(), 1);
-    QString text;
-    for (int page = 1; page <= kwtest::pdfPages(pdf.last()); ++page) text += kwtest::pdfText(pdf.last(), page);
+    const QString text = kwtest::pdfAllText(pdf.last());
     for (const char* s : {"2026년 10월 급여대장", "지방소득세", "3,143,040", "275,500", "2,867,540", "5,234,540"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
     EXPECT_FALSE(text.contains("직책수당"));
@@ -874,8 +871,7 @@ TEST(PayStatsWindows, TotalsSumTheAmountsAsTheListsShowThem)
         printtest::PdfAnswers pdf;
         printToPdf(w);
         ASSERT_EQ(pdf.requests.size(), 1);
-        QString text;
-        for (int page = 1; page <= kwtest::pdfPages(pdf.last()); ++page) text += kwtest::pdfText(pdf.last(), page);
+        const QString text = kwtest::pdfAllText(pdf.last());
         for (const char* s : {"4,625,548", "4,749,005", "5,754,513"})
             EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
     }

@@ -200,8 +200,7 @@ TEST(TypedDeductions, BonusRecomputeTakesEachMonthAsItWasSavedWhateverTheBoxShow
         printtest::PdfAnswers pdf;
         printtest::printToPdf(list);
         ASSERT_EQ(pdf.requests.size(), 1);
-        QString text;
-        for (int page = 1; page <= kwtest::pdfPages(pdf.last()); ++page) text += kwtest::pdfText(pdf.last(), page);
+        const QString text = kwtest::pdfAllText(pdf.last());
         for (double v : {parkRow[3], parkRow[8], kimRow[3], kimRow[8], choiRow[3], total[7], total[8]})
             EXPECT_TRUE(text.contains(money(v))) << money(v).toStdString() << "\n" << text.toStdString();
     }

@@ -308,6 +308,14 @@ inline QString pdfText(const QString& pdf, int page)
                                                     QStringLiteral("-l"), QString::number(page), pdf, QStringLiteral("-")});
 }
 
+// Text of every page of a PDF, page after page (pdftotext, layout kept).
+inline QString pdfAllText(const QString& pdf)
+{
+    QString text;
+    for (int page = 1; page <= kwtest::pdfPages(pdf); ++page) text += kwtest::pdfText(pdf, page);
+    return text;
+}
+
 // A word of a PDF with its page (1-based) and its box, in points from the page's top-left corner.
 struct PdfWord {
     int page;
