@@ -1,6 +1,7 @@
 // The month's pay imported from a workbook the test writes: headings found by their first
 // characters on row 5 or row 4, records written or overwritten with their lines, bad cells and
 // unknown employees refused, unreadable workbooks refused before anything is written.
+#include "ChildRun.h"
 #include "TestEnv.h"
 #include "builders/PayWorkbookBuilders.h"
 #include "core/db/modMDB_Func.h"
@@ -9,10 +10,16 @@
 #include "pay/PayExcelImport.h"
 #include "pay/modPayCalc.h"
 #include "platform/workbook/WorkbookReader.h"
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <cmath>
+#include <cstring>
+#include <functional>
 #include <gtest/gtest.h>
+#include <iostream>
+#include <malloc.h>
 #include <sqlite3.h>
 #include <zip.h>
 
@@ -23,6 +30,17 @@ using namespace PayWorkbook;
 namespace {
 
 double num(const QString& sql) { return kw::text::Val(GetSQLValue(sql).toString()); }
+
+// A figure of this process's /proc status in KiB: "VmSize:" its address space, "VmHWM:" the peak of
+// its resident set.
+qint64 statusKiB(const char* field)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith(field)) return line.mid(qsizetype(std::strlen(field))).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
 
 class PayImport : public ::testing::Test {
 protected:
@@ -350,6 +368,7 @@ TEST_F(PayImport, UnreadableWorkbooksAreRefusedWithAMessageNamingTheFile)
         {"directory-onto-itself.xls", damaged(xls, {{1, 1}})},
         {"mini-chain-onto-itself.xls", damaged(small, {{1, 1}}, true)},
         {"truncated.xls", xls.left(512 * (1 + s + n / 2))},
+        {"fat-sector-listed-twice.xls", Xls::withFatListedTwice(xls)},
     };
     std::vector<std::pair<QString, QString>> cases;   // file, what is wrong with it
     for (const auto& [name, content] : files) {
@@ -395,6 +414,120 @@ TEST_F(PayImport, UnreadableWorkbooksAreRefusedWithAMessageNamingTheFile)
         };
         EXPECT_TRUE(book->readRows(book->sheetIndex(QStringLiteral("3월")), 60, count, &error)) << error.toStdString();
         EXPECT_EQ(read, rowsHeld);
+    }
+}
+
+// Workbooks whose counts claim far more than the file holds, each opened in a child whose address
+// space may grow only by so much:
+// - a sparse compound file of 4 GiB whose header lists 8,000,000 FAT sectors, all the same one,
+//   where a file of that size needs 65,536 at most: refused before anything is read or kept by that
+//   count, within 256 MiB;
+// - the same with 65,536 FAT sectors, as many as the file needs, in 16 MiB: the FAT (32 MiB) can't
+//   be held, and the file is refused as one that can't be read, not with the failure's own text;
+// - a workbook of 6 KB whose 12 sheets each claim 65,536 rows by 256 columns (FreeXL sets up every
+//   cell of them, 3 GB in all): refused as beyond the limits, within 256 MiB.
+// Each refusal names the file. The time and the peak resident memory of each open are printed.
+TEST_F(PayImport, CountsClaimingMoreThanTheFileHoldsAreRefusedBeforeAnythingIsKeptByThem)
+{
+    // A sound workbook, its header then listing `listed` FAT sectors: sector 0 (its own FAT) each
+    // time, or with `distinct` the sectors from 100,000 on (holes, read as zeros). 109 are in the
+    // header, the others in a chain of DIFAT sectors after the workbook, each listing 127 and naming
+    // the next. Only these are written (about 31 MB for 8,000,000); the rest of the file is a hole.
+    const auto sparse = [this](const char* name, quint32 listed, bool distinct) {
+        constexpr quint32 kPerDifat = 127, kFirstListed = 100'000;
+        const quint32 difatSectors = (listed - 109 + kPerDifat - 1) / kPerDifat;
+        QByteArray head = Xls::compoundFile(Xls::biffStream({march({payRow("김철수", {100.0})})}));
+        const quint32 firstDifat = quint32(head.size() / 512 - 1);
+        const auto fatSector = [distinct](quint32 i) { return distinct ? kFirstListed + i : 0u; };
+        Xls::putAt<quint32>(head, 44, listed);
+        Xls::putAt<quint32>(head, 68, firstDifat);
+        Xls::putAt<quint32>(head, 72, difatSectors);
+        for (quint32 i = 0; i < 109; ++i) Xls::putAt<quint32>(head, 76 + 4 * i, fatSector(i));
+        const QString path = dir.filePath(QLatin1String(name));
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly) && f.resize(qint64(4) << 30) && f.write(head) == head.size()) << name;
+        // A megabyte at a time, so that no large block freed stays in this process's heap.
+        constexpr quint32 kAtOnce = 2048;
+        for (quint32 first = 0; first < difatSectors; first += kAtOnce) {
+            QByteArray difat(qsizetype(std::min(kAtOnce, difatSectors - first)) * 512, '\0');
+            for (quint32 d = 0; d * 512 < quint32(difat.size()); ++d) {
+                const quint32 at = first + d;
+                for (quint32 i = 0; i < kPerDifat; ++i) Xls::putAt<quint32>(difat, qsizetype(d) * 512 + 4 * i, fatSector(109 + at * kPerDifat + i));
+                Xls::putAt<quint32>(difat, qsizetype(d) * 512 + 508, firstDifat + at + 1);
+            }
+            EXPECT_EQ(f.write(difat), difat.size()) << name;
+        }
+        return path;
+    };
+    // Twelve month sheets, each with its DIMENSIONS record (rows and columns counted one past the
+    // last, at bytes 8 and 14 of the record) claiming the whole worksheet.
+    const auto wholeSheets = [this](const char* name) {
+        static const QByteArray names[] = {"1월", "2월", "3월", "4월", "5월", "6월", "7월", "8월", "9월", "10월", "11월", "12월"};
+        std::vector<SheetSpec> sheets;
+        for (const QByteArray& n : names) sheets.push_back({n.constData(), {{"급여대장"}}});
+        QByteArray stream = Xls::biffStream(sheets);
+        const QByteArray dimensions("\x00\x02\x0E\x00", 4);
+        int claimed = 0;
+        for (qsizetype at = stream.indexOf(dimensions); at >= 0; at = stream.indexOf(dimensions, at + 1), ++claimed) {
+            Xls::putAt<quint32>(stream, at + 8, 65536);
+            Xls::putAt<quint16>(stream, at + 14, 256);
+        }
+        EXPECT_EQ(claimed, 12);
+        const QString path = dir.filePath(QLatin1String(name));
+        writeFile(path, Xls::compoundFile(stream));
+        return path;
+    };
+    const QString damaged = QStringLiteral("엑셀파일을 읽을 수 없습니다. 파일이 손상되었거나 엑셀 통합문서가 아닙니다.");
+    const QString beyond =
+        QStringLiteral("엑셀파일의 내용이 풀면 지나치게 커지는 형태여서 읽지 않았습니다. 파일이 손상되었거나 정상적인 엑셀 통합문서가 아닙니다.");
+    const struct {
+        std::function<QString()> write;
+        qint64 headroomMiB;
+        QString reason;
+    } cases[] = {
+        {[&] { return sparse("8000000-times-one-sector.xls", 8'000'000, false); }, 256, damaged},
+        {[&] { return sparse("65536-sectors-in-16-mib.xls", 65'536, true); }, 16, damaged},
+        {[&] { return wholeSheets("12-whole-sheets.xls"); }, 256, beyond},
+    };
+    for (const auto& c : cases) {
+        const QString path = c.write();
+        const std::string name = QFileInfo(path).fileName().toStdString();
+        // The limit is the address space now and the headroom: what the heap holds free is handed
+        // back first, as it would serve the open beyond the limit.
+        malloc_trim(0);
+        const rlim_t space = rlim_t(statusKiB("VmSize:") + c.headroomMiB * 1024) * 1024;
+        const ChildRun run = runInChild(
+            [&path](QByteArray& said) {
+                QFile refs(QStringLiteral("/proc/self/clear_refs"));   // the peak from here on is the open's
+                if (refs.open(QIODevice::WriteOnly)) refs.write("5");
+                refs.close();
+                const qint64 before = statusKiB("VmHWM:");
+                QElapsedTimer clock;
+                clock.start();
+                QString error;
+                bool opened = false;
+                try {
+                    opened = bool(WorkbookReader::open(path, &error));
+                } catch (const std::exception& e) {
+                    said = QByteArray("the open threw ") + e.what();
+                    return 2;
+                }
+                const qint64 ms = clock.elapsed();
+                said = QStringLiteral("%1 %2 %3 %4\n").arg(opened).arg(ms).arg(before).arg(statusKiB("VmHWM:")).toUtf8() + error.toUtf8();
+                return 0;
+            },
+            60, space);
+        QFile::remove(path);
+        const QList<QByteArray> figures = run.said.left(run.said.indexOf('\n')).split(' ');
+        if (!run.ended || run.exitCode != 0 || figures.size() != 4) {
+            ADD_FAILURE() << name << ": the open ended " << (run.ended ? "with code " + std::to_string(run.exitCode) : "by signal " + std::to_string(run.signal))
+                          << ": " << run.said.toStdString();
+            continue;
+        }
+        EXPECT_EQ(figures[0], "0") << name;
+        EXPECT_EQ(run.said.mid(run.said.indexOf('\n') + 1).toStdString(), (c.reason + QLatin1Char('\n') + path).toStdString());
+        std::cout << "[ figures  ] " << name << ": refused in " << figures[1].toStdString() << " ms, peak resident "
+                  << figures[3].toLongLong() / 1024 << " MiB (" << figures[2].toLongLong() / 1024 << " MiB before)" << std::endl;
     }
 }
 

@@ -113,6 +113,7 @@ TEST_F(PayImportWindow, ADamagedWorkbookEndsInAWarningNamingTheFile)
         {"급여 대장.xlsx", QByteArray("not a workbook")},
         {"첫 레코드 없음.xls", Xls::compoundFile(stream.mid(20))},
         {"순환.xls", looping},
+        {"FAT 두 번.xls", Xls::withFatListedTwice(Xls::compoundFile(stream))},
     };
 
     frmPay w;

@@ -9,6 +9,8 @@
 #include <QXmlStreamReader>
 #include <QtEndian>
 #include <cstring>
+#include <exception>
+#include <functional>
 #include <freexl.h>
 #include <vector>
 #include <zip.h>
@@ -546,15 +548,27 @@ bool readXlsxRows(const QString& path, const QString& part, const QString& sheet
 // so that no chain can hold the reading up: the FAT's own sectors, the directory, the mini FAT, the
 // mini stream and the workbook stream. A chain that runs back, points past its table or the file's
 // end, or ends before its stream does, refuses the file.
+//
+// No count the file gives is trusted before it was held against the file's size: the FAT takes one
+// entry for each sector of the file, so a header that lists more FAT sectors than that needs, or one
+// sector twice, refuses the file before anything is read by it; the directory and the mini FAT are
+// read sector by sector as they are walked, never whole. What is kept is the FAT (4 bytes for every
+// sector of the file) and one bit per sector to mark the sectors passed.
+//
+// FreeXL sets up every cell of each sheet's dimensions (its DIMENSIONS record) when it opens the
+// workbook, about 16 bytes a cell, however few cells the sheet holds: a file of a few kilobytes that
+// claims 12 sheets of 65,536 rows by 256 columns takes 3 GB. The workbook stream's records are read
+// here for those claims first, and a workbook that claims more cells than one full worksheet holds
+// (65,536 by 256), all its sheets together, is refused as one beyond the limits.
 class CompoundFile {
 public:
-    enum Content { Workbook, Encrypted, Damaged };
+    enum Content { Workbook, Encrypted, Damaged, BeyondLimits };
     explicit CompoundFile(const QString& path) : m_file(path) {}
 
     Content check()
     {
         char h[512];
-        if (!m_file.open(QIODevice::ReadOnly) || m_file.read(h, sizeof h) != qint64(sizeof h)) return Damaged;
+        if (!m_file.open(QIODevice::ReadOnly | QIODevice::Unbuffered) || m_file.read(h, sizeof h) != qint64(sizeof h)) return Damaged;
         const quint16 shift = le16(h + 30);
         if (std::memcmp(h, "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) != 0 || le16(h + 28) != 0xFFFE || (shift != 9 && shift != 12) ||
             le16(h + 32) != 6 || le32(h + 56) != kMiniCutoff)
@@ -566,22 +580,33 @@ public:
         m_sectors = quint32(std::min<qint64>(sectors, kMaxSector));
         if (!readFat(h)) return Damaged;
 
+        // The directory, 128 bytes an entry, the root entry first.
         std::vector<quint32> chain;
-        QByteArray dir;
-        if (!walk(m_fat, le32(h + 48), m_sectors, &chain) || chain.empty() || !readChain(chain, &dir)) return Damaged;
-        const auto entry = [&dir](qsizetype i) { return dir.constData() + i * kEntrySize; };
-        const qsizetype entries = dir.size() / kEntrySize;
-        if (entry(0)[66] != kRootEntry) return Damaged;
+        if (!walk(fatNext(), le32(h + 48), m_sectors, &chain) || chain.empty()) return Damaged;
+        char root[kEntrySize];
+        qsizetype index = 0;
         bool workbook = false, encrypted = false;
-        for (qsizetype i = 1; i < entries; ++i) {
-            const char* e = entry(i);
-            if (e[66] != kStream) continue;
-            const QString name = entryName(e);
-            encrypted = encrypted || name == u"EncryptedPackage";
-            if (name.compare(u"Workbook", Qt::CaseInsensitive) != 0 && name.compare(u"Book", Qt::CaseInsensitive) != 0) continue;
-            workbook = true;
-            if (!streamSound(e, h, entry(0))) return Damaged;
-        }
+        std::vector<StreamRef> workbooks;
+        const bool read = forEachSector(chain, [&](const char* sector) {
+            for (const char* e = sector; e < sector + m_sectorSize; e += kEntrySize, ++index) {
+                if (index == 0) {
+                    if (e[66] != kRootEntry) return false;
+                    std::memcpy(root, e, kEntrySize);
+                    continue;
+                }
+                if (e[66] != kStream) continue;
+                const QString name = entryName(e);
+                encrypted = encrypted || name == u"EncryptedPackage";
+                if (name.compare(u"Workbook", Qt::CaseInsensitive) != 0 && name.compare(u"Book", Qt::CaseInsensitive) != 0) continue;
+                workbook = true;
+                workbooks.emplace_back();
+                if (!streamSound(e, h, root, &workbooks.back())) return false;
+            }
+            return true;
+        });
+        if (!read) return Damaged;
+        for (const StreamRef& w : workbooks)
+            if (!cellsWithinLimit(w)) return BeyondLimits;
         return workbook ? Workbook : encrypted ? Encrypted : Damaged;
     }
 
@@ -589,21 +614,41 @@ private:
     static constexpr quint32 kEndOfChain = 0xFFFFFFFE, kMaxSector = 0xFFFFFFFA, kMiniCutoff = 4096, kMiniSectorSize = 64;
     static constexpr qsizetype kEntrySize = 128;
     static constexpr char kStream = 2, kRootEntry = 5;
+    static constexpr quint64 kMaxCells = 65536 * 256;
+
+    // A stream: its sectors (mini sectors when it lies in the mini stream) and its size.
+    struct StreamRef {
+        std::vector<quint32> chain;
+        quint64 size = 0;
+        bool mini = false;
+    };
 
     static quint16 le16(const char* p) { return qFromLittleEndian<quint16>(p); }
     static quint32 le32(const char* p) { return qFromLittleEndian<quint32>(p); }
 
+    // The entries of a table (the FAT or the mini FAT) for walk: false where the table has none.
+    using Next = std::function<bool(quint32 sector, quint32* next)>;
+    Next fatNext() const
+    {
+        return [this](quint32 s, quint32* next) {
+            if (s >= m_fat.size()) return false;
+            *next = m_fat[s];
+            return true;
+        };
+    }
+
     // The sectors of the chain from `start` through the table `next`, in order; false when the chain
     // comes back to a sector it passed, points past the table or the `count` sectors there are, or
     // stops at a mark other than its end (a free or reserved sector).
-    static bool walk(const std::vector<quint32>& next, quint32 start, quint32 count, std::vector<quint32>* chain)
+    static bool walk(const Next& next, quint32 start, quint32 count, std::vector<quint32>* chain)
     {
         chain->clear();
         std::vector<bool> passed(count);
-        for (quint32 s = start; s != kEndOfChain; s = next[s]) {
-            if (s >= count || s >= next.size() || passed[s]) return false;
+        for (quint32 s = start; s != kEndOfChain;) {
+            if (s >= count || passed[s]) return false;
             passed[s] = true;
             chain->push_back(s);
+            if (!next(s, &s)) return false;
         }
         return true;
     }
@@ -611,39 +656,62 @@ private:
     {
         return m_file.seek((qint64(sector) + 1) * m_sectorSize) && m_file.read(to, m_sectorSize) == m_sectorSize;
     }
-    bool readChain(const std::vector<quint32>& chain, QByteArray* out)
+    // Hands the sectors of the chain to `each` in order, reading adjacent sectors together; false
+    // when a sector can't be read or `each` says so.
+    bool forEachSector(const std::vector<quint32>& chain, const std::function<bool(const char* sector)>& each)
     {
-        out->resize(qsizetype(chain.size()) * m_sectorSize);
-        for (size_t i = 0; i < chain.size(); ++i)
-            if (!readSector(chain[i], out->data() + qsizetype(i) * m_sectorSize)) return false;
+        constexpr size_t kRun = 64;
+        QByteArray run(qsizetype(kRun) * m_sectorSize, Qt::Uninitialized);
+        for (size_t i = 0; i < chain.size();) {
+            size_t n = 1;
+            while (n < kRun && i + n < chain.size() && chain[i + n] == chain[i] + n) ++n;
+            const qint64 bytes = qint64(n) * m_sectorSize;
+            if (!m_file.seek((qint64(chain[i]) + 1) * m_sectorSize) || m_file.read(run.data(), bytes) != bytes) return false;
+            for (size_t k = 0; k < n; ++k)
+                if (!each(run.constData() + qsizetype(k) * m_sectorSize)) return false;
+            i += n;
+        }
         return true;
     }
-    static void appendEntries(const QByteArray& bytes, std::vector<quint32>* table)
-    {
-        for (qsizetype i = 0; i + 4 <= bytes.size(); i += 4) table->push_back(le32(bytes.constData() + i));
-    }
     // The FAT: its sectors are the first 109 the header lists and then those the DIFAT's sectors list,
-    // each all its entries but the last, which names the next DIFAT sector.
+    // each all its entries but the last, which names the next DIFAT sector. A sound file needs one FAT
+    // sector for each 128 sectors of the file (1,024 with 4,096-byte sectors; the last sector may be
+    // cut short), and none of its FAT and DIFAT sectors is listed twice.
     bool readFat(const char* h)
     {
         const quint32 count = le32(h + 44);
-        if (count == 0 || count > m_sectors) return false;
+        const quint32 perSector = quint32(m_sectorSize / 4);
+        const quint64 fileSectors = quint64(m_file.size() - 1) / quint64(m_sectorSize);
+        if (count == 0 || count > (fileSectors + perSector - 1) / perSector) return false;
+        std::vector<bool> taken(m_sectors);
+        const auto take = [this, &taken](quint32 s) {
+            if (s >= m_sectors || taken[s]) return false;
+            taken[s] = true;
+            return true;
+        };
         std::vector<quint32> fatSectors;
-        for (int i = 0; i < 109 && fatSectors.size() < count; ++i) fatSectors.push_back(le32(h + 76 + 4 * i));
-        const int perSector = int(m_sectorSize / 4);
+        fatSectors.reserve(count);
+        const auto list = [&](const char* at, quint32 entries) {
+            for (quint32 i = 0; i < entries && fatSectors.size() < count; ++i) {
+                const quint32 s = le32(at + 4 * i);
+                if (!take(s)) return false;
+                fatSectors.push_back(s);
+            }
+            return true;
+        };
+        if (!list(h + 76, 109)) return false;
         QByteArray sector(m_sectorSize, Qt::Uninitialized);
-        std::vector<bool> passed(m_sectors);
-        for (quint32 d = le32(h + 68); fatSectors.size() < count; d = le32(sector.constData() + 4 * (perSector - 1))) {
-            if (d >= m_sectors || passed[d] || !readSector(d, sector.data())) return false;
-            passed[d] = true;
-            for (int i = 0; i < perSector - 1 && fatSectors.size() < count; ++i) fatSectors.push_back(le32(sector.constData() + 4 * i));
-        }
+        for (quint32 d = le32(h + 68); fatSectors.size() < count; d = le32(sector.constData() + 4 * (perSector - 1)))
+            if (!take(d) || !readSector(d, sector.data()) || !list(sector.constData(), perSector - 1)) return false;
         m_fat.reserve(size_t(count) * perSector);
-        for (const quint32 s : fatSectors) {
-            if (s >= m_sectors || !readSector(s, sector.data())) return false;
-            appendEntries(sector, &m_fat);
-        }
-        return true;
+        return forEachSector(fatSectors, [this](const char* s) {
+            appendEntries(s, m_sectorSize, &m_fat);
+            return true;
+        });
+    }
+    static void appendEntries(const char* bytes, qsizetype size, std::vector<quint32>* table)
+    {
+        for (qsizetype i = 0; i + 4 <= size; i += 4) table->push_back(le32(bytes + i));
     }
     static QString entryName(const char* e)
     {
@@ -659,31 +727,135 @@ private:
     }
     // The stream of a directory entry: below the cutoff in the mini stream (the root entry's stream,
     // in 64-byte sectors chained through the mini FAT), else in sectors of the file; its chain must
-    // be sound and hold its size.
-    bool streamSound(const char* e, const char* h, const char* root)
+    // be sound and hold its size, and no stream is larger than the file.
+    bool streamSound(const char* e, const char* h, const char* root, StreamRef* stream)
     {
         const quint64 size = streamSize(e);
-        std::vector<quint32> chain;
+        const quint64 room = quint64(m_sectors) * quint64(m_sectorSize);
+        std::vector<quint32>& chain = stream->chain;
+        stream->size = size;
+        stream->mini = size < kMiniCutoff;
         if (size >= kMiniCutoff)
-            return walk(m_fat, le32(e + 116), m_sectors, &chain) && chain.size() * quint64(m_sectorSize) >= size;
+            return size <= room && walk(fatNext(), le32(e + 116), m_sectors, &chain) && chain.size() * quint64(m_sectorSize) >= size;
         if (!m_miniRead) {
             m_miniRead = true;
-            std::vector<quint32> sectors;
-            QByteArray bytes;
             const quint64 rootSize = streamSize(root);
-            if (!walk(m_fat, le32(h + 60), m_sectors, &sectors) || !readChain(sectors, &bytes)) return false;
-            appendEntries(bytes, &m_miniFat);
-            if (!walk(m_fat, le32(root + 116), m_sectors, &sectors) || sectors.size() * quint64(m_sectorSize) < rootSize) return false;
-            m_miniSectors = quint32(std::min<quint64>((rootSize + kMiniSectorSize - 1) / kMiniSectorSize, kMaxSector));
+            if (rootSize > room || !walk(fatNext(), le32(h + 60), m_sectors, &m_miniFatSectors)) return false;
+            if (!walk(fatNext(), le32(root + 116), m_sectors, &m_rootChain) || m_rootChain.size() * quint64(m_sectorSize) < rootSize)
+                return false;
+            // A mini sector beyond those the mini FAT's sectors describe has no entry.
+            const quint64 described = quint64(m_miniFatSectors.size()) * quint64(m_sectorSize / 4);
+            m_miniSectors = quint32(std::min<quint64>({(rootSize + kMiniSectorSize - 1) / kMiniSectorSize, described, kMaxSector}));
             m_miniSound = true;
         }
-        return m_miniSound && walk(m_miniFat, le32(e + 116), m_miniSectors, &chain) && chain.size() * quint64(kMiniSectorSize) >= size;
+        return m_miniSound && size <= quint64(m_miniSectors) * kMiniSectorSize && walk(miniFatNext(), le32(e + 116), m_miniSectors, &chain) &&
+               chain.size() * quint64(kMiniSectorSize) >= size;
+    }
+    // The mini FAT's entries, each read from its sector when the walk comes to it.
+    Next miniFatNext()
+    {
+        return [this](quint32 s, quint32* next) {
+            const quint32 perSector = quint32(m_sectorSize / 4);
+            const size_t k = s / perSector;
+            if (k >= m_miniFatSectors.size()) return false;
+            if (m_miniFatSector.isEmpty() || m_miniFatAt != k) {
+                m_miniFatSector.resize(m_sectorSize);
+                if (!readSector(m_miniFatSectors[k], m_miniFatSector.data())) {
+                    m_miniFatSector.clear();
+                    return false;
+                }
+                m_miniFatAt = k;
+            }
+            *next = le32(m_miniFatSector.constData() + 4 * (s % perSector));
+            return true;
+        };
+    }
+
+    // The bytes of a stream from `pos` on; false past its end or where a sector can't be read.
+    bool readStream(const StreamRef& st, quint64 pos, char* to, qsizetype n)
+    {
+        if (pos > st.size || quint64(n) > st.size - pos) return false;
+        const quint64 unit = st.mini ? kMiniSectorSize : quint64(m_sectorSize);
+        while (n > 0) {
+            const quint64 idx = pos / unit, off = pos % unit;
+            if (idx >= st.chain.size()) return false;
+            quint32 sector = st.chain[idx];
+            quint64 in = off;
+            if (st.mini) {   // a mini sector lies in the sectors of the root entry's stream
+                const quint64 at = quint64(sector) * kMiniSectorSize + off;
+                if (at / quint64(m_sectorSize) >= m_rootChain.size()) return false;
+                sector = m_rootChain[at / quint64(m_sectorSize)];
+                in = at % quint64(m_sectorSize);
+            }
+            const qsizetype piece = qsizetype(std::min<quint64>(quint64(n), unit - off));
+            if (m_cachedAt != sector || m_cached.isEmpty()) {
+                m_cached.resize(m_sectorSize);
+                if (!readSector(sector, m_cached.data())) {
+                    m_cached.clear();
+                    return false;
+                }
+                m_cachedAt = sector;
+            }
+            std::memcpy(to, m_cached.constData() + in, size_t(piece));
+            to += piece;
+            pos += quint64(piece);
+            n -= piece;
+        }
+        return true;
+    }
+    // The cells FreeXL sets up for a workbook stream, record by record as FreeXL reads them: the rows
+    // by the columns of each DIMENSIONS record from the stream's start to its first EOF (a workbook of
+    // one sheet) and, for each sheet the workbook lists (BOUNDSHEET), from the sheet's place to the
+    // next EOF. False once they pass kMaxCells.
+    bool cellsWithinLimit(const StreamRef& st)
+    {
+        constexpr quint16 kEof = 0x000A, kDimensions = 0x0200, kDimensions2 = 0x0000, kBoundSheet = 0x0085;
+        quint64 total = 0;
+        std::vector<quint32> sheets;
+        QHash<quint32, quint64> counted;   // the cells of the sheet at a place, counted once
+        // The cells of the records from `from` to the next EOF; the places of the sheets listed there
+        // into `listed` when given. Stops once `total` with them passes the limit.
+        const auto cellsFrom = [&](quint64 from, std::vector<quint32>* listed) {
+            quint64 cells = 0;
+            char r[14];
+            for (quint64 pos = from; total + cells <= kMaxCells && readStream(st, pos, r, 4);) {
+                const quint16 type = le16(r), length = le16(r + 2);
+                pos += 4;
+                if (type == kEof) break;
+                if (((type == kDimensions && length >= 8) || (type == kDimensions2 && length == 8)) &&
+                    readStream(st, pos, r, std::min<qsizetype>(length, 14))) {
+                    // BIFF8 counts rows in 32 bits (14 bytes), the older versions in 16 (8 or 10 bytes,
+                    // BIFF2 under its own record number); the last row and column are counted one past.
+                    const quint64 rows = length >= 14 ? le32(r + 4) : le16(r + 2);
+                    const quint64 cols = length >= 14 ? le16(r + 10) : le16(r + 6);
+                    cells += rows * cols;
+                } else if (listed && type == kBoundSheet && length >= 4 && readStream(st, pos, r, 4)) {
+                    listed->push_back(le32(r));
+                }
+                pos += length;
+            }
+            return cells;
+        };
+        total = cellsFrom(0, &sheets);
+        for (const quint32 at : sheets) {
+            if (total > kMaxCells) break;
+            auto c = counted.constFind(at);
+            if (c == counted.cend()) c = counted.insert(at, cellsFrom(at, nullptr));
+            total += *c;
+        }
+        return total <= kMaxCells;
     }
 
     QFile m_file;
     qint64 m_sectorSize = 512;
     quint32 m_sectors = 0;
-    std::vector<quint32> m_fat, m_miniFat;
+    std::vector<quint32> m_fat;
+    std::vector<quint32> m_miniFatSectors;   // the mini FAT's chain of sectors
+    std::vector<quint32> m_rootChain;        // the mini stream's sectors
+    QByteArray m_cached;                     // the sector of a stream read last...
+    quint32 m_cachedAt = 0;                  // ...and its number
+    QByteArray m_miniFatSector;              // the one of them read last...
+    size_t m_miniFatAt = 0;                  // ...and its place in the chain
     quint32 m_miniSectors = 0;
     bool m_miniRead = false, m_miniSound = false;
 };
@@ -700,6 +872,7 @@ XlsPtr openXls(const QString& path, QString* error)
     // An encrypted .xlsx is a compound file holding an "EncryptedPackage" stream.
     case CompoundFile::Encrypted: *error = refused(kPassword, path); return nullptr;
     case CompoundFile::Damaged: *error = refused(kDamaged, path); return nullptr;
+    case CompoundFile::BeyondLimits: *error = refused(kBeyondLimits, path); return nullptr;
     }
     const void* h = nullptr;
     // A workbook stream that does not begin with a workbook's first record: FreeXL reports success
@@ -822,13 +995,20 @@ public:
         auto wb = std::unique_ptr<WorkbookReader>(new WorkbookReader);
         wb->m_path = path;
         bool ok = false;
-        if (head.startsWith("PK\x03\x04")) {
-            ok = loadXlsxSheets(path, &wb->m_sheets, error);
-        } else if (head == QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8)) {
-            wb->m_xls = true;
-            ok = loadXlsSheets(path, &wb->m_sheets, error);
-        } else {
+        // A workbook whose reading runs out of memory or fails otherwise is refused as one that
+        // can't be read, never with the failure's own text.
+        try {
+            if (head.startsWith("PK\x03\x04")) {
+                ok = loadXlsxSheets(path, &wb->m_sheets, error);
+            } else if (head == QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8)) {
+                wb->m_xls = true;
+                ok = loadXlsSheets(path, &wb->m_sheets, error);
+            } else {
+                *error = refused(kDamaged, path);
+            }
+        } catch (...) {
             *error = refused(kDamaged, path);
+            ok = false;
         }
         // A workbook holds at least one sheet.
         if (ok && wb->m_sheets.isEmpty()) {
@@ -861,8 +1041,27 @@ bool WorkbookReader::readRows(int sheet, int lastCol, const RowHandler& onRow, Q
         *error = refused(kDamaged, m_path);
         return false;
     }
-    if (m_xls) return readXlsRows(m_path, m_sheets[sheet].index, m_sheets[sheet].name, lastCol, onRow, error);
-    return readXlsxRows(m_path, m_sheets[sheet].part, m_sheets[sheet].name, lastCol, onRow, error);
+    // What the handler throws is the caller's and passes on as it is; a failure of the reading
+    // itself (out of memory among others) refuses the workbook as one that can't be read.
+    std::exception_ptr handlerFault;
+    const RowHandler guarded = [&onRow, &handlerFault](int row, const QVector<WorkbookCell>& cells, double done) {
+        try {
+            return onRow(row, cells, done);
+        } catch (...) {
+            handlerFault = std::current_exception();
+            return false;
+        }
+    };
+    bool ok = false;
+    try {
+        ok = m_xls ? readXlsRows(m_path, m_sheets[sheet].index, m_sheets[sheet].name, lastCol, guarded, error)
+                   : readXlsxRows(m_path, m_sheets[sheet].part, m_sheets[sheet].name, lastCol, guarded, error);
+    } catch (...) {
+        *error = refused(kDamaged, m_path);
+        ok = false;
+    }
+    if (handlerFault) std::rethrow_exception(handlerFault);
+    return ok;
 }
 
 TextLimits textLimits() { return g_limits; }

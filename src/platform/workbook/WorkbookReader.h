@@ -8,7 +8,10 @@
 // unpacked-size and ratio limits of the backup archives and no further than its declared size, and
 // no row is kept after its handler returned. An .xls (at most 65,536 rows) is read by FreeXL whole,
 // once the sector chains of its compound file were found sound (FreeXL reads a chain that runs back
-// into itself round again).
+// into itself round again) and the counts its header gives were held against the file's size
+// before anything was read by them. FreeXL sets up every cell a sheet's dimensions claim: a .xls
+// whose sheets together claim more cells than one full worksheet holds (65,536 by 256) is refused
+// as beyond the limits.
 //
 // Texts are limited too (TextLimits): a cell's text, a shared string, all shared strings together
 // and what the XML reader takes in for one step. A sheet cell whose text lies past a limit refuses
@@ -45,7 +48,8 @@ class WorkbookReader {
 public:
     // Reads the list of sheets; returns null with a reason (Korean, for the clerk) in *error when the
     // file is missing, damaged, protected by a password or no workbook of a known format (one
-    // without a sheet included). The reason names the file on its last line.
+    // without a sheet included) or can't be read for want of memory. The reason names the file on
+    // its last line. Nothing is thrown.
     static std::unique_ptr<WorkbookReader> open(const QString& path, QString* error);
     ~WorkbookReader();
 
@@ -60,7 +64,7 @@ public:
     // left out. False with a reason in *error when the sheet cannot be read whole (damaged, beyond
     // the limits: the reason names the file on its last line; a cell beyond the text limits: the
     // reason names the cell); rows already handed over stay handed over. A handler's stop is no
-    // failure.
+    // failure. Only what the handler throws is thrown.
     bool readRows(int sheet, int lastCol, const RowHandler& onRow, QString* error) const;
 
     struct SheetRef {

@@ -116,6 +116,13 @@ template <typename T> void put(QByteArray& b, T v)
     qToLittleEndian(v, le);
     b.append(le, sizeof(T));
 }
+// Writes v over the bytes at `offset` of b.
+template <typename T> void putAt(QByteArray& b, qsizetype offset, T v)
+{
+    char le[sizeof(T)];
+    qToLittleEndian(v, le);
+    b.replace(offset, sizeof(T), le, sizeof(T));
+}
 inline void putRecord(QByteArray& b, quint16 type, const QByteArray& data)
 {
     put<quint16>(b, type);
@@ -249,9 +256,18 @@ inline QByteArray compoundFile(QByteArray stream, const char* name = "Workbook",
 // Where the chain of a sector goes on: its entry of the FAT (of the mini FAT with `mini`).
 inline void setNext(QByteArray& file, quint32 sector, quint32 next, bool mini = false)
 {
-    char le[4];
-    qToLittleEndian(next, le);
-    file.replace(qsizetype(512 * (1 + (mini ? kMiniFatSector : 0)) + 4 * sector), 4, le, 4);
+    putAt(file, qsizetype(512 * (1 + (mini ? kMiniFatSector : 0)) + 4 * sector), next);
+}
+
+// The compound file grown to 200 sectors, room for two FAT sectors, its header listing its one FAT
+// sector (sector 0) as both: the second one would describe sectors 128 to 255 with the first one's
+// entries.
+inline QByteArray withFatListedTwice(const QByteArray& file)
+{
+    QByteArray grown = file.leftJustified(512 * 201, '\0');
+    putAt<quint32>(grown, 44, 2);
+    putAt<quint32>(grown, 80, 0);
+    return grown;
 }
 
 } // namespace Xls
