@@ -89,6 +89,22 @@ void BM_RebuildBalances(benchmark::State& state)
 }
 BENCHMARK(BM_RebuildBalances)->Unit(benchmark::kMillisecond);
 
+// An amount typed into an entry of the current month: a larger one each time (1), which checks the
+// year's whole income and outlay against what the book counts exactly, or 0 each time (0), which
+// adds nothing to check.
+void BM_AmountEdit(benchmark::State& state)
+{
+    year();
+    CashBookStore store(*g_cnMain);
+    static const long code = store.InsertEntry(QStringLiteral("2026-01-10"), QStringLiteral("매출"), 1);
+    const bool up = state.range(0) != 0;
+    double amount = 1000;
+    for (auto _ : state) {
+        store.EditColumn(code, CashColumn::Income, up ? ++amount : 0.0);
+    }
+}
+BENCHMARK(BM_AmountEdit)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
 // 현금출납 집계현황 of the year: each month's income, outlay and balance.
 void BM_MonthlySums(benchmark::State& state)
 {

@@ -4,6 +4,7 @@
 #include "office/modCashBook.h"
 #include "platform/db/Transaction.h"
 #include <QDate>
+#include <algorithm>
 #include <cmath>
 
 namespace kw::office {
@@ -48,6 +49,59 @@ QVariant storedAmount(double amount)
 {
     if (std::isnan(amount)) return QStringLiteral("NaN");
     return amount;
+}
+
+// What the cash book can count exactly, in units of the last shown decimal: fifteen digits.
+constexpr qint64 kLimitUnits = 1'000'000'000'000'000;
+
+// An amount as the cash book shows it, in units of the last shown decimal (60,000,000,000.0001 at
+// four decimals is 600,000,000,000,001). A value that is no number counts 0, as every balance over
+// it is no number already; one far past the limit counts as 10^18 units.
+qint64 shownUnits(double amount, int decimals)
+{
+    const double shown = ShownAmount(amount, decimals);
+    if (!std::isfinite(shown)) return 0;
+    const long double scaled = static_cast<long double>(shown) * std::pow(10.0L, decimals);
+    constexpr long double kFar = 1e18L;
+    if (std::fabs(scaled) >= kFar) return scaled < 0 ? -qint64(kFar) : qint64(kFar);
+    return std::llroundl(scaled);
+}
+
+// What an entry adds to the book's two sides: its income and a negative outlay raise the balance,
+// its outlay and a negative income lower it. Summed in 128 bits, so no book overflows them.
+struct BookSides {
+    __int128 in = 0, out = 0;
+    void add(double income, double outlay, int decimals)
+    {
+        const qint64 i = shownUnits(income, decimals), o = shownUnits(outlay, decimals);
+        in += (i > 0 ? i : 0) + (o < 0 ? -__int128(o) : 0);
+        out += (i < 0 ? -__int128(i) : 0) + (o > 0 ? o : 0);
+    }
+};
+
+// Units as the cash book shows them: thousands separated, every decimal written.
+QString unitsText(__int128 units, int decimals)
+{
+    const bool negative = units < 0;
+    unsigned __int128 u = negative ? -static_cast<unsigned __int128>(units) : static_cast<unsigned __int128>(units);
+    QString digits;
+    do {
+        digits.prepend(QChar(u'0' + int(u % 10)));
+        u /= 10;
+    } while (u != 0);
+    while (digits.size() <= decimals) digits.prepend(u'0');
+    QString whole = digits.left(digits.size() - decimals);
+    for (qsizetype i = whole.size() - 3; i > 0; i -= 3) whole.insert(i, u',');
+    QString out = negative ? QStringLiteral("-") + whole : whole;
+    if (decimals > 0) out += QLatin1Char('.') + digits.right(decimals);
+    return out;
+}
+
+QString limitText(int decimals)
+{
+    static const char* const kWords[] = {"1,000조원", "100조원", "10조원", "1조원", "1,000억원"};
+    if (decimals >= 0 && decimals <= 4) return QString::fromUtf8(kWords[decimals]);
+    return unitsText(kLimitUnits, decimals) + QStringLiteral("원");
 }
 
 CashEntry entryFromRow(const kw::db::RecordsetPtr& rs)
@@ -180,6 +234,7 @@ bool CashBookStore::EditColumns(long code, const QVector<QPair<CashColumn, QVari
         }
     }
     if (values.isEmpty()) return true;
+    refuseBeyondLimit(old, now);
     const bool monthMoved = now.sDate.left(7) != old.sDate.left(7);
     // The cash book's balances move by the entry as shown, before and after.
     const double oldNet = old.shownNet(m_decimals);
@@ -225,6 +280,42 @@ bool CashBookStore::DeleteEntry(long code, CashEntry* deleted)
     scope.state.commit();
     if (deleted) *deleted = old;
     return true;
+}
+
+void CashBookStore::refuseBeyondLimit(const CashEntry& old, const CashEntry& now)
+{
+    const int decimals = std::max(m_decimals, 0);
+    BookSides was, becomes;
+    was.add(old.income, old.outlay, decimals);
+    becomes.add(now.income, now.outlay, decimals);
+    if (becomes.in <= was.in && becomes.out <= was.out) return;
+    // The other entries as they stand, of every settlement type and date, as the widest period
+    // lists them: each amount rounded to the decimals, in units, summed in the engine (a sum of
+    // whole numbers, exact below 2^53 units, far past the limit).
+    const double scale = std::pow(10.0, decimals);
+    const auto rs = Query(m_cn, QStringLiteral(R"(SELECT TOTAL(CASE WHEN i > 0 THEN i ELSE 0 END) + TOTAL(CASE WHEN o < 0 THEN -o ELSE 0 END),
+                                                        TOTAL(CASE WHEN i < 0 THEN -i ELSE 0 END) + TOTAL(CASE WHEN o > 0 THEN o ELSE 0 END)
+                                                 FROM (SELECT ROUND(income * ?) AS i, ROUND(outlay * ?) AS o FROM cashbook WHERE code <> ?))"),
+                          {scale, scale, qint64(old.code)});
+    const auto units = [](double v) { return std::isfinite(v) && v < 1e30 ? __int128(v) : __int128(1e30); };
+    BookSides rest;
+    rest.in = units(rs->value(0).toDouble());
+    rest.out = units(rs->value(1).toDouble());
+    const auto refuse = [&](bool incomeSide, __int128 total) {
+        // The amount named is the one of the entry that feeds this side and changed.
+        const bool named = incomeSide ? now.income != old.income || now.outlay == old.outlay
+                                      : now.outlay == old.outlay && now.income != old.income;
+        const double amount = named ? now.income : now.outlay;
+        const QString side = incomeSide ? QStringLiteral("수입") : QStringLiteral("지출");
+        throw CashAmountRefused(
+            QStringLiteral("%1 %2원을 저장하면 현금출납장 전체의 %3 합계가 %4원이 되어, 금액소수점수 %5자리로 정확히 계산할 수 있는 "
+                           "범위(%6 미만)를 벗어납니다.")
+                .arg(named ? QStringLiteral("수입") : QStringLiteral("지출"), unitsText(shownUnits(amount, decimals), decimals),
+                     side, unitsText(total, decimals), QString::number(decimals), limitText(decimals)) +
+            QStringLiteral("\r\n잔액과 합계가 틀리게 되므로 저장하지 않았습니다."));
+    };
+    if (becomes.in > was.in && rest.in + becomes.in >= kLimitUnits) refuse(true, rest.in + becomes.in);
+    if (becomes.out > was.out && rest.out + becomes.out >= kLimitUnits) refuse(false, rest.out + becomes.out);
 }
 
 void CashBookStore::CheckPrevBalance(const QString& date)

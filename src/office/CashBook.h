@@ -12,8 +12,27 @@
 #include <QString>
 #include <QVariant>
 #include <QVector>
+#include <stdexcept>
 
 namespace kw::office {
+
+// The cash book counts every amount, balance and sum exactly while it has at most fifteen
+// significant digits at the amount decimals, as a stored double gives them back: below
+// 10^(15 - decimals) won, 1,000억 at four decimals, 1,000조 at none. The whole book's income and
+// its whole outlay are kept below that limit, so every balance and sum of any period, filter or
+// month (a part of the one less a part of the other) stays below it too.
+//
+// An amount change refused because it would take the book's income or outlay to the limit: why()
+// is the clerk's message naming the amount, the total it would make and the limit. Nothing was
+// stored.
+class CashAmountRefused : public std::runtime_error {
+public:
+    explicit CashAmountRefused(const QString& why) : std::runtime_error(why.toStdString()), m_why(why) {}
+    const QString& why() const { return m_why; }
+
+private:
+    QString m_why;
+};
 
 struct CashEntry {
     long code = 0;
@@ -67,7 +86,8 @@ public:
 
     // One write of one or more columns of an entry, with the month-end correction of a changed
     // date or amount. Returns false when no entry has that code (nothing written). Values: the date
-    // as "YYYY-MM-DD", the type code, texts, amounts as numbers.
+    // as "YYYY-MM-DD", the type code, texts, amounts as numbers. Throws CashAmountRefused, with
+    // nothing written, when the amounts would take the book's income or outlay to the limit above.
     bool EditColumns(long code, const QVector<QPair<CashColumn, QVariant>>& values);
     bool EditColumn(long code, CashColumn column, const QVariant& value) { return EditColumns(code, {{column, value}}); }
 
@@ -92,6 +112,10 @@ public:
 
 private:
     void checkPrevBalanceNoTx(const QString& date);
+    // Throws CashAmountRefused when replacing the entry `old` by `now` takes the whole book's
+    // income or outlay (a negative amount counts on the other side) to the limit or further past
+    // it; a change that adds nothing to either side always passes.
+    void refuseBeyondLimit(const CashEntry& old, const CashEntry& now);
     // Adds `change` to the existing transfer rows from the date's month on, when the date is before
     // the current month; creates no row.
     void moveMonthRows(const QString& date, double change);

@@ -10,6 +10,9 @@
 #include "office/modCashBook.h"
 #include <gtest/gtest.h>
 #include <QMap>
+#include "core/text/VbConv.h"
+#include <algorithm>
+#include <random>
 #include <cmath>
 #include <sqlite3.h>
 
@@ -528,4 +531,172 @@ TEST_F(CashBookRules, SearchWordsWithANulAreLookedForUpToIt)
     EXPECT_EQ(ListAccounts(cn, -1, withNul("식")).size(), 2);
     InsertStlType(cn, QStringLiteral("국민은행"), 2);
     EXPECT_EQ(ListStlTypes(cn, 0, withNul("국민")).size(), 1);
+}
+
+namespace {
+// A cash book figure at four decimals in units of 0.0001 won, read exactly from its double.
+qint64 units4(double v) { return std::llroundl(static_cast<long double>(v) * 10000.0L); }
+} // namespace
+
+// Two incomes of 60,000,000,000.0001 and two expenses of 60,000,000,000 and 59,999,999,999, each
+// typed into a new entry of December: at four decimals the book can count only up to 1,000억, so the
+// second income and the second expense are refused with their reason and nothing of them is stored,
+// and every balance shown, brought forward, carried or rebuilt is the exact sum of what was stored;
+// at two decimals and none every amount is taken and the book closes at 1.
+TEST_F(CashBookRules, EveryBalanceIsTheExactSumOrTheAmountIsRefused)
+{
+    const struct Typed {
+        CashColumn column;
+        double amount;
+    } typed[] = {{CashColumn::Income, 60'000'000'000.0001},
+                 {CashColumn::Income, 60'000'000'000.0001},
+                 {CashColumn::Outlay, 60'000'000'000},
+                 {CashColumn::Outlay, 59'999'999'999}};
+    const struct {
+        int decimals;
+        const char* refusals[4];   // "" for an amount taken
+        const char* running;       // the running balances of December
+        const char* stored;        // November and December as moved, December and January rebuilt
+    } cases[] = {
+        {4,
+         {"", "수입 60,000,000,000.0001원을 저장하면 현금출납장 전체의 수입 합계가 120,000,000,000.0002원이 되어, 금액소수점수 "
+              "4자리로 정확히 계산할 수 있는 범위(1,000억원 미만)를 벗어납니다.\r\n잔액과 합계가 틀리게 되므로 저장하지 않았습니다.",
+          "",
+          "지출 59,999,999,999.0000원을 저장하면 현금출납장 전체의 지출 합계가 119,999,999,999.0000원이 되어, 금액소수점수 "
+          "4자리로 정확히 계산할 수 있는 범위(1,000억원 미만)를 벗어납니다.\r\n잔액과 합계가 틀리게 되므로 저장하지 않았습니다."},
+         "60,000,000,000.0001 60,000,000,000.0001 0.0001 0.0001", "0 0.0001|0.0001 0.0001"},
+        {2, {"", "", "", ""}, "60,000,000,000.00 120,000,000,000.00 60,000,000,000.00 1.00", "0 1|1 1"},
+        {0, {"", "", "", ""}, "60,000,000,000 120,000,000,000 60,000,000,000 1", "0 1|1 1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.decimals << " decimals");
+        ExecuteSQL(QStringLiteral("DELETE FROM cashbook"));
+        ExecuteSQL(QStringLiteral("DELETE FROM transfer"));
+        CashBookStore::ResetLastCheckedMonth();
+        CashBookStore at(cn, c.decimals);
+        // A January entry first makes December's month-end row, which the December amounts then move.
+        at.InsertEntry(QStringLiteral("2027-01-05"), QStringLiteral("메모"), 1);
+        const QString shown = c.decimals ? QStringLiteral("#,##0.") + QString(c.decimals, u'0') : QStringLiteral("#,##0");
+        for (int i = 0; i < 4; ++i) {
+            SCOPED_TRACE(i + 1);
+            const long code = at.InsertEntry(QStringLiteral("2026-12-0%1").arg(i + 1), QStringLiteral("매출"), 1);
+            QString refusal;
+            try {
+                EXPECT_TRUE(at.EditColumn(code, typed[i].column, typed[i].amount));
+            } catch (const CashAmountRefused& e) {
+                refusal = e.why();
+            }
+            EXPECT_EQ(refusal.toStdString(), c.refusals[i]);
+            CashEntry e;
+            ASSERT_TRUE(ReadEntry(cn, code, &e));
+            EXPECT_EQ(e.income + e.outlay, refusal.isEmpty() ? typed[i].amount : 0.0);
+        }
+        QStringList running;
+        for (double b : RunningBalances(0, ListEntries(cn, QStringLiteral("2026-12-01"), QStringLiteral("2026-12-31"), 0, 0), c.decimals))
+            running << kw::text::FormatNumber(b, shown);
+        EXPECT_EQ(running.join(u' ').toStdString(), c.running);
+        EXPECT_EQ(kw::text::FormatNumber(GetCashBookPrevBaln(cn, QStringLiteral("2027-01-01"), 0, 0, c.decimals), shown),
+                  running.last());
+        const QStringList stored = QString::fromUtf8(c.stored).split(u'|');
+        EXPECT_EQ(storedRows(), stored[0].toStdString());
+        at.RebuildBalances();
+        EXPECT_EQ(storedRows(), stored[1].toStdString());
+    }
+}
+
+// Random books at four decimals, every amount typed into the store as the window types it and checked
+// against an exact count in units of 0.0001 won: an amount is refused exactly when it would take the
+// whole book's income or outlay to 1,000억, and otherwise every running balance and every month-end
+// balance, moved by the edits and rebuilt, is the exact sum of the stored entries.
+TEST_F(CashBookRules, RandomBooksAtFourDecimalsAgreeWithAnExactCount)
+{
+    constexpr qint64 kLimit = 1'000'000'000'000'000;   // 1,000억 in units
+    CashBookStore at(cn, 4);
+    struct Model {
+        QString date;
+        qint64 in = 0, out = 0;
+    };
+    for (unsigned seed = 1; seed <= 4; ++seed) {
+        SCOPED_TRACE(::testing::Message() << "seed " << seed);
+        ExecuteSQL(QStringLiteral("DELETE FROM cashbook"));
+        ExecuteSQL(QStringLiteral("DELETE FROM transfer"));
+        CashBookStore::ResetLastCheckedMonth();
+        std::mt19937_64 rnd(seed);
+        const auto pick = [&](qint64 n) { return qint64(rnd() % quint64(n)); };
+        const auto randomDate = [&] {
+            const QDate d = QDate(2026, 9, 1).addDays(int(pick(160)));   // September to early February
+            return d.toString(QStringLiteral("yyyy-MM-dd"));
+        };
+        QMap<long, Model> book;
+        int refused = 0;
+        for (int step = 0; step < 50; ++step) {
+            SCOPED_TRACE(step);
+            const int op = int(pick(10));
+            if (op < 4 || book.isEmpty()) {
+                const QString date = randomDate();
+                book[at.InsertEntry(date, QStringLiteral("매출"), 1)] = {date};
+                continue;
+            }
+            const long code = std::next(book.begin(), pick(book.size())).key();
+            Model& m = book[code];
+            if (op == 4) {
+                m.date = randomDate();
+                at.EditColumn(code, CashColumn::Date, m.date);
+                continue;
+            }
+            if (op == 5) {
+                EXPECT_TRUE(at.DeleteEntry(code));
+                book.remove(code);
+                continue;
+            }
+            // An amount of up to 400억 with four decimals.
+            const qint64 units = pick(400'000'000'000'000);
+            const bool income = op < 8;
+            Model now = m;
+            (income ? now.in : now.out) = units;
+            qint64 in = 0, out = 0;
+            for (auto it = book.begin(); it != book.end(); ++it) {
+                const Model& e = it.key() == code ? now : it.value();
+                in += e.in;
+                out += e.out;
+            }
+            const bool beyond = (income && now.in > m.in && in >= kLimit) || (!income && now.out > m.out && out >= kLimit);
+            bool wasRefused = false;
+            try {
+                at.EditColumn(code, income ? CashColumn::Income : CashColumn::Outlay, double(units) / 10000);
+            } catch (const CashAmountRefused&) {
+                wasRefused = true;
+            }
+            EXPECT_EQ(wasRefused, beyond) << units;
+            if (!wasRefused) m = now;
+            refused += wasRefused;
+        }
+        // Every running balance of the whole book and every month-end balance.
+        QVector<QPair<QPair<QString, long>, qint64>> ordered;
+        for (auto it = book.begin(); it != book.end(); ++it) ordered.append({{it->date, it.key()}, it->in - it->out});
+        std::sort(ordered.begin(), ordered.end());
+        const QVector<double> running =
+            RunningBalances(0, ListEntries(cn, QStringLiteral("2000-01-01"), QStringLiteral("2099-12-31"), 0, 0), 4);
+        ASSERT_EQ(running.size(), ordered.size());
+        qint64 balance = 0;
+        QMap<QString, qint64> monthEnd;
+        for (int i = 0; i < ordered.size(); ++i) {
+            balance += ordered[i].second;
+            monthEnd[ordered[i].first.first.left(7)] = balance;
+            EXPECT_EQ(units4(running[i]), balance) << "entry " << i;
+        }
+        const auto checkRows = [&](const char* how) {
+            const auto rs = cn.query(QStringLiteral("SELECT sMonth, amount FROM transfer"));
+            for (; rs && !rs->eof(); rs->moveNext()) {
+                const QString month = rs->value(0).toString();
+                const auto after = monthEnd.upperBound(month);
+                const qint64 expected = after == monthEnd.begin() ? 0 : std::prev(after).value();
+                EXPECT_EQ(units4(rs->value(1).toDouble()), expected) << how << ' ' << month.toStdString();
+            }
+        };
+        checkRows("moved");
+        at.RebuildBalances();
+        checkRows("rebuilt");
+        EXPECT_GT(refused, 0);
+    }
 }

@@ -11,6 +11,7 @@
 #include "WindowKeys.h"
 #include "builders/CashBookBuilders.h"
 #include "core/db/modMDB_Func.h"
+#include "core/text/VbConv.h"
 #include "office/CashBook.h"
 #include "office/ui/frmCashFindAcnt.h"
 #include "office/ui/frmCashFindSTL.h"
@@ -1413,4 +1414,94 @@ TEST_F(CashBookWindow, F5InTheOpenFilterListSearchesByTheHighlightedSection)
         EXPECT_TRUE(titles.contains(QStringLiteral("매출"))) << titles.join(u',').toStdString();
         EXPECT_FALSE(titles.contains(QStringLiteral("식대"))) << titles.join(u',').toStdString();
     }
+}
+
+// With 금액소수점수 4 a clerk types two incomes of 60,000,000,000.0001 and two expenses of
+// 60,000,000,000 and 59,999,999,999 into new rows: the second income and the second expense would
+// take the book past the 1,000억 it counts exactly at four decimals, so each is refused with its
+// reason, its cell shows nothing and nothing of it is stored, and every balance and both totals are
+// the exact sums of the amounts kept. An expense title picked for the first income would move it to
+// the expenses past the same limit: refused too, and the row shows its title and amount as stored.
+TEST_F(CashBookWindow, AnAmountPastWhatTheBookCountsExactlyIsRefused)
+{
+    struct Decimals {
+        Decimals() { g_lAmountDecimals = 4; }
+        ~Decimals() { g_lAmountDecimals = 0; }
+    } decimals;
+    Seed::account(QStringLiteral("식대"), 1);
+    open();
+    const struct {
+        const char* title;
+        int column;
+        const char* typed;
+        const char* shown;     // the amount cell after the save
+        const char* balance;
+    } typed[] = {
+        {"매출", C::colIncome, "60000000000.0001", "60,000,000,000.0001", "60,000,000,000.0001"},
+        {"매출", C::colIncome, "60000000000.0001", "", "60,000,000,000.0001"},
+        {"식대", C::colOutlay, "60000000000", "60,000,000,000.0000", "0.0001"},
+        {"식대", C::colOutlay, "59999999999", "", "0.0001"},
+    };
+    for (const auto& t : typed) {
+        const int row = g->maxRows();
+        SCOPED_TRACE(row);
+        at(C::colAcnt, row);
+        typeText(QString::fromUtf8(t.title));
+        press(Qt::Key_Tab);
+        ASSERT_FALSE(cell(C::colCode, row).isEmpty());
+        const int boxes = env.boxes().count();
+        at(t.column, row);
+        typeText(QString::fromLatin1(t.typed));
+        press(Qt::Key_Tab);
+        const bool refused = !*t.shown;
+        EXPECT_EQ(env.boxes().count(), boxes + (refused ? 1 : 0));
+        if (refused) {
+            const QString side = t.column == C::colIncome ? QStringLiteral("수입") : QStringLiteral("지출");
+            EXPECT_TRUE(lastBox().contains(side + QStringLiteral(" 합계가 ")) &&
+                        lastBox().contains(QStringLiteral("범위(1,000억원 미만)를 벗어납니다.")))
+                << lastBox().toStdString();
+        }
+        EXPECT_EQ(g->displayText(t.column, row).toStdString(), t.shown);
+        EXPECT_EQ(g->displayText(C::colBalance, row).toStdString(), t.balance);
+    }
+    EXPECT_EQ(w->spTotal->displayText(C::colIncome, 1).toStdString(), "60,000,000,000.0001");
+    EXPECT_EQ(w->spTotal->displayText(C::colOutlay, 1).toStdString(), "60,000,000,000.0000");
+    const auto stored = [] {
+        QStringList out;
+        const auto rs = g_cnMain->query(QStringLiteral("SELECT AcntName, income, outlay FROM cashbook ORDER BY code"));
+        for (; rs && !rs->eof(); rs->moveNext())
+            out << rs->value(0).toString() + QLatin1Char(' ') + kw::text::FormatNumber(rs->value(1).toDouble(), QStringLiteral("0.0000")) +
+                       QLatin1Char(' ') + kw::text::FormatNumber(rs->value(2).toDouble(), QStringLiteral("0.0000"));
+        return out.join(QStringLiteral(", ")).toStdString();
+    };
+    const std::string kept = "매출 60000000000.0001 0.0000, 매출 0.0000 0.0000, 식대 0.0000 60000000000.0000, 식대 0.0000 0.0000";
+    EXPECT_EQ(stored(), kept);
+
+    at(C::colAcnt, 2);
+    typeText(QStringLiteral("식"));
+    onModal<frmCashFindAcnt>(listedPicker<frmCashFindAcnt>, [](frmCashFindAcnt* p) {
+        ASSERT_EQ(p->spList->maxRows(), 1);
+        QTest::keyClick(p->spList->view(), Qt::Key_Return);
+    });
+    press(Qt::Key_Return);
+    EXPECT_TRUE(lastBox().contains(QStringLiteral("지출 합계가 120,000,000,000.0001원이 되어"))) << lastBox().toStdString();
+    EXPECT_EQ(cell(C::colAcnt, 2), QStringLiteral("매출"));
+    EXPECT_EQ(g->displayText(C::colIncome, 2).toStdString(), "60,000,000,000.0001");
+    EXPECT_EQ(g->displayText(C::colOutlay, 2).toStdString(), "");
+    EXPECT_EQ(stored(), kept);
+}
+
+// Eighty incomes of 555,555,555.5555 at 금액소수점수 4: the totals line shows their exact sum, as
+// the last balance does, where a plain binary sum of the column showed 44,444,444,444.4399.
+TEST_F(CashBookWindow, TheTotalOfALongColumnIsItsExactSum)
+{
+    struct Decimals {
+        Decimals() { g_lAmountDecimals = 4; }
+        ~Decimals() { g_lAmountDecimals = 0; }
+    } decimals;
+    for (int i = 0; i < 80; ++i) Seed::cashEntry(QStringLiteral("2027-02-03"), QStringLiteral("매출"), 555'555'555.5555, 0);
+    open();
+    ASSERT_EQ(g->maxRows(), 82);
+    EXPECT_EQ(g->displayText(C::colBalance, 81).toStdString(), "44,444,444,444.4400");
+    EXPECT_EQ(w->spTotal->displayText(C::colIncome, 1).toStdString(), "44,444,444,444.4400");
 }

@@ -24,6 +24,7 @@
 #include "reports/PaylistQuery.h"
 #include "reports/modPaylist.h"
 #include <QRegularExpression>
+#include <algorithm>
 #include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -148,12 +149,14 @@ protected:
         ExecuteSQL(QStringLiteral("ANALYZE"));
     }
 
-    // Fails for every caught statement whose plan reads a growing table whole.
-    void expectKeyedPlans(const StatementCatcher& caught, const char* path)
+    // Fails for every caught statement whose plan reads a growing table whole, but the ones that
+    // begin with a text of `wholeReads`, each read whole on purpose as its caller says why.
+    void expectKeyedPlans(const StatementCatcher& caught, const char* path, const QStringList& wholeReads = {})
     {
         const QStringList statements = caught.statements();
         EXPECT_FALSE(statements.isEmpty()) << path;
         for (const QString& sql : statements) {
+            if (std::any_of(wholeReads.begin(), wholeReads.end(), [&](const QString& w) { return sql.startsWith(w); })) continue;
             const QStringList scans = fullScans(g_cnMain->handle(), sql);
             EXPECT_TRUE(scans.isEmpty()) << path << ": " << scans.join(QStringLiteral("; ")).toStdString() << "\n  in: "
                                          << sql.simplified().toStdString();
@@ -258,7 +261,10 @@ TEST_F(QueryPlanTest, CashBookEntries)
     EXPECT_TRUE(store.EditColumn(code, kw::office::CashColumn::Outlay, 5000.0));
     EXPECT_TRUE(store.EditColumn(code, kw::office::CashColumn::Date, QStringLiteral("2024-04-30")));
     EXPECT_TRUE(store.DeleteEntry(code));
-    expectKeyedPlans(caught, "cash book");
+    // An amount that adds to the book's income or outlay is checked against the whole book's two
+    // totals, which the widest period lists: kept below what the book counts exactly, every sum and
+    // balance of any period is exact. That one statement reads every entry, in the engine.
+    expectKeyedPlans(caught, "cash book", {QStringLiteral("SELECT TOTAL(CASE WHEN i > 0")});
 }
 
 TEST_F(QueryPlanTest, PayImportedFromAWorkbook)

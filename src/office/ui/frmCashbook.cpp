@@ -16,6 +16,7 @@
 #include "grid/GridSum.h"
 #include "grid/modSpread60.h"
 #include "grid/print/cFpPreview.h"
+#include "office/OfficeDb.h"
 #include "office/modCashBook.h"
 #include "office/ui/OfficeUi.h"
 #include "grid/print/modExcel_sp.h"
@@ -395,11 +396,16 @@ void frmCashbook::SetTotalFormulas()
     g.setFormula(QStringLiteral("SUM(R1C8:R%1C8)").arg(n));
     g.setCursor(colSumOutlay, 1);
     g.setFormula(QStringLiteral("SUM(R1C9:R%1C9)").arg(n));
-    // The totals grid shows the two sums.
-    for (const auto& [from, to] : {QPair<int, int>{colSumIncome, colIncome}, QPair<int, int>{colSumOutlay, colOutlay}}) {
+    // The totals grid shows the two sums, added as the balances are: each amount as the row shows
+    // it, every step held at the amount decimals, where the formula's plain binary sum of a long
+    // column of amounts with four decimals drifts off its last decimal.
+    for (int c : {int(colIncome), int(colOutlay)}) {
         double v = 0;
-        if (!g.evaluateFormula(from, 1, &v)) v = 0;
-        spTotal->setText(to, 1, v);
+        for (int r = 1; r <= n; ++r) {
+            const QString t = g.cellText(c, r);
+            if (!t.isEmpty()) v = AddAmount(v, kw::grid::CellNumber(t), m_amountDecimals);
+        }
+        spTotal->setText(c, 1, v);
     }
     KeepTotalsInLine();
 }
@@ -530,6 +536,9 @@ bool frmCashbook::RecordEditCol(long code, const QString& sColName, const QVaria
             return false;
         }
         return true;
+    } catch (const CashAmountRefused& e) {
+        ShowWarning(e.why());
+        return false;
     } catch (const std::exception& e) {
         // One box: the handler's context with the failure's number and words (a file in the way of
         // the database is named there), not the statement's box before it.
@@ -568,6 +577,9 @@ void frmCashbook::endEdit(int col, int row, bool changeMade)
     if (!changeMade && !m_bFindAccount) return;
     QString text = g.cellText(col, row);
     QVariant value = text;
+    // The amounts as they stood before an account title of the other side moved them: a save that
+    // fails puts them back, so the row shows what is stored.
+    std::optional<QPair<QString, QString>> amountsBefore;
     switch (col) {
     case colDate:
         if (!MyFormatDate(text)) {
@@ -631,6 +643,7 @@ void frmCashbook::endEdit(int col, int row, bool changeMade)
                 g.setLock(true);
                 const QString moved = g.cellText(drop, row);
                 if (!moved.isEmpty()) {
+                    amountsBefore = {g.cellText(colIncome, row), g.cellText(colOutlay, row)};
                     // The amount changes sides; the side it left holds 0, shown as an empty cell.
                     g.setText(keep, row, moved);
                     g.setText(drop, row, QString());
@@ -678,6 +691,8 @@ void frmCashbook::endEdit(int col, int row, bool changeMade)
                                             {CashColumn::Income, kw::grid::CellNumber(g.cellText(colIncome, row))},
                                             {CashColumn::Outlay, kw::grid::CellNumber(g.cellText(colOutlay, row))}});
                 if (!ok) ShowWarning(QStringLiteral("코드[%1]에 해당하는 자료를 찾을 수 없습니다.").arg(code));
+            } catch (const CashAmountRefused& e) {
+                ShowWarning(e.why());
             } catch (const std::exception& e) {
                 SetErr(e);
                 ShowError(QStringLiteral("자료를 수정하는 중 오류가 발생했습니다."));
@@ -689,7 +704,20 @@ void frmCashbook::endEdit(int col, int row, bool changeMade)
         case colOutlay: ok = RecordEditCol(code, QStringLiteral("OUTLAY"), value); break;
         default: return;
         }
-        if (!ok) restoreOld(col, row);
+        if (!ok) {
+            restoreOld(col, row);
+            if (col == colAcnt) {
+                // The title stays as stored, so neither amount cell is closed by the title picked.
+                for (int c : {int(colIncome), int(colOutlay)}) {
+                    g.setCursor(c, row);
+                    g.setLock(false);
+                }
+            }
+            if (amountsBefore) {
+                g.setText(colIncome, row, amountsBefore->first);
+                g.setText(colOutlay, row, amountsBefore->second);
+            }
+        }
         // An amount of 0 shows as an empty cell, as the listing shows it.
         else if ((col == colIncome || col == colOutlay) && value.toDouble() == 0) g.setText(col, row, QString());
         saved = ok;

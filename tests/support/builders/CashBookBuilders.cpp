@@ -12,7 +12,8 @@ long insert(const QString& sql)
     if (ExecuteSQL(sql, true) <= 0) throw std::runtime_error("seeding failed: " + sql.toStdString());
     return long(g_cnMain->lastInsertId());
 }
-QString num(double v) { return QString::number(v, 'f', 2); }
+// Every digit the amount has, in fixed notation: 555555555.5555 stays as it is.
+QString num(double v) { return QString::number(v, 'f', QLocale::FloatingPointShortest); }
 } // namespace
 
 long account(const QString& name, int section)
