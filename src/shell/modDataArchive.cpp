@@ -230,9 +230,10 @@ public:
         close();
         m_path = path;
         m_refused = kw::db::sideFileProblem(path);
-        // Nothing is opened beside another database's WAL (SQLite would play it into this one).
+        // Nothing is opened beside another database's WAL (SQLite would play it into this one), nor
+        // beside one that can't be read.
         if (m_refused.isEmpty())
-            m_refused = kw::db::strayWalText(path, kw::db::stoppedOpenText(), QStringLiteral("다시 하세요."));
+            m_refused = kw::db::walInTheWayText(path, kw::db::stoppedOpenText(), QStringLiteral("다시 하세요."));
         if (!m_refused.isEmpty()) return false;
         return kw::db::openSqlite(path, &m_db, flags) == SQLITE_OK;
     }

@@ -16,6 +16,7 @@
 #include <thread>
 #include <csignal>
 #include <cstdio>
+#include <grp.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -495,7 +496,7 @@ TEST_F(ConnectionTest, AWalOfAnotherDatabaseIsNeverReadIntoTheDatabase)
         ASSERT_TRUE(shm.open(QIODevice::WriteOnly));
         shm.write(QByteArray(32768, '\0'));
     }
-    const QString told = strayWalText(db, stoppedOpenText(), QStringLiteral("다시 하세요."));
+    const QString told = walInTheWayText(db, stoppedOpenText(), QStringLiteral("다시 하세요."));
     EXPECT_TRUE(told.contains(QStringLiteral("그 파일과 옆의 공유 메모리 파일(t.db-shm)을 다른 폴더로 옮긴 뒤 다시 하세요."))) << told.toStdString();
     ASSERT_TRUE(QFile::remove(db + QStringLiteral("-shm")));
     // Moved away, the database is as it was.
@@ -557,4 +558,103 @@ TEST_F(ConnectionTest, ADatabaseInWalModeKeepsItsOwnWal)
     DbError err;
     ASSERT_TRUE(c.open(left, false, &err)) << err.description.toStdString();
     EXPECT_EQ(c.query("SELECT min(pay) FROM staff")->value(0).toInt(), 7);
+}
+
+// A WAL file the clerk can't read (another account's, with no permission at all) beside a database
+// the clerk works on. Its size says, without a read, whether it can hold a frame: one that can't
+// (empty, or only a header) is no WAL, and the database opens and takes saves as without it; one
+// that can is neither read nor taken for another database's: the open, and a read of a connection
+// opened before it came, stop at words that say it can't be read, name it and say what to do
+// (beside a database in WAL mode, where it may hold the last saves, to leave it where it is).
+// Before, every open took any WAL it couldn't read for another database's. The database and that
+// file stay as they were.
+TEST_F(ConnectionTest, AWalTheClerkCantReadIsNoWalWhenItsSizeHoldsNoFrameAndNamedAsUnreadableOtherwise)
+{
+    constexpr uid_t kClerk = 65534;
+    cn->close();
+    // The same data in a database in WAL mode.
+    const QString walModeDb = dir.filePath("w.db");
+    ASSERT_TRUE(QFile::copy(dir.filePath("t.db"), walModeDb));
+    {
+        Connection w;
+        ASSERT_TRUE(w.open(walModeDb, false));
+        ASSERT_TRUE(w.execute("PRAGMA journal_mode = WAL"));
+    }
+    for (const QString& path : {dir.path(), dir.filePath("t.db"), walModeDb})
+        ASSERT_EQ(::chown(QFile::encodeName(path).constData(), kClerk, kClerk), 0);
+    const auto bytesOf = [](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QString unreadable = QStringLiteral("작업 기록(WAL) 파일을 읽을 수 없어 ");
+    struct Case {
+        const char* what;
+        const char* file;
+        qsizetype walSize;     // -1: a whole WAL with frames
+        bool cameLater;        // put in place while a connection is open
+        WalBeside beside;      // as the clerk sees it
+        const char* toDo;      // the words of what to do, empty when it opens
+    };
+    const Case cases[] = {
+        {"empty", "t.db", 0, false, WalBeside::None, ""},
+        {"header only", "t.db", 32, false, WalBeside::None, ""},
+        {"holding frames", "t.db", -1, false, WalBeside::Unreadable, "그 파일에 읽기 권한이 있는지 확인하거나 그 파일을 다른 폴더로 옮긴 뒤 다시 시작하세요."},
+        {"holding frames, come after the open", "t.db", -1, true, WalBeside::Unreadable, "그 파일에 읽기 권한이 있는지 확인하거나 그 파일을 다른 폴더로 옮긴 뒤 다시 하세요."},
+        {"holding frames, beside a database in WAL mode", "w.db", -1, false, WalBeside::Unreadable, "그 파일에 읽기·쓰기 권한을 준 뒤 다시 시작하세요.\r\n그 파일은 지우거나 옮기지 마세요."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString db = dir.filePath(QString::fromUtf8(c.file));
+        const QString wal = QFileInfo(db).canonicalFilePath() + QStringLiteral("-wal");
+        // Another account's file (this one's, root), readable by nobody else; one that comes later
+        // waits under another name.
+        const QString put = c.cameLater ? wal + QStringLiteral(".later") : wal;
+        ASSERT_TRUE(PutForeignWal(put, c.walSize));
+        ASSERT_EQ(::chmod(QFile::encodeName(put).constData(), 0), 0);
+        const QByteArray walBytes = bytesOf(put), before = bytesOf(db);
+        const ChildRun run = runInChild([&](QByteArray& said) {
+            if (::setgroups(0, nullptr) != 0 || ::setresgid(kClerk, kClerk, kClerk) != 0 || ::setresuid(kClerk, kClerk, kClerk) != 0) {
+                said = "SKIP";
+                return 0;
+            }
+            QStringList out;
+            if (c.cameLater) {
+                Connection early;
+                if (!early.open(db, false) || ::rename(QFile::encodeName(put).constData(), QFile::encodeName(wal).constData()) != 0)
+                    return 2;
+                DbError err;
+                out << QString::number(int(walBeside(db)))
+                    << (early.query(QStringLiteral("SELECT count(*) FROM staff"), &err) ? QStringLiteral("read") : err.description);
+            } else {
+                out << QString::number(int(walBeside(db)));
+                for (const bool readOnly : {false, true}) {
+                    Connection cn;
+                    DbError err;
+                    if (!cn.open(db, readOnly, &err) || (!readOnly && !cn.execute(QStringLiteral("UPDATE staff SET pay = 7"), nullptr, &err)))
+                        out << err.description;
+                    else out << QStringLiteral("pay ") + cn.query(QStringLiteral("SELECT min(pay) FROM staff"))->value(0).toString();
+                }
+            }
+            said = out.join(QChar(0x1e)).toUtf8();
+            return 0;
+        });
+        ASSERT_TRUE(run.ended);
+        ASSERT_EQ(run.exitCode, 0) << run.said.constData();
+        if (run.said == "SKIP") GTEST_SKIP() << "can't work as another user here";
+        const QStringList said = QString::fromUtf8(run.said).split(QChar(0x1e));
+        ASSERT_GE(said.size(), 2) << run.said.constData();
+        EXPECT_EQ(said[0], QString::number(int(c.beside)));
+        for (const QString& told : said.mid(1)) {
+            if (!*c.toDo) {
+                EXPECT_EQ(told.toStdString(), "pay 7");
+                continue;
+            }
+            EXPECT_TRUE(told.contains(unreadable) && told.contains(QString::fromUtf8(c.toDo)) && told.endsWith(wal)) << told.toStdString();
+            EXPECT_FALSE(told.contains(QStringLiteral("다른 데이터베이스"))) << told.toStdString();
+            EXPECT_EQ(bytesOf(db), before);
+        }
+        EXPECT_EQ(bytesOf(wal), walBytes);
+        EXPECT_FALSE(QFileInfo::exists(db + QStringLiteral("-shm")));
+        ASSERT_TRUE(QFile::remove(wal));
+    }
 }

@@ -18,8 +18,10 @@
 #include <QLockFile>
 #include <QMessageBox>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTimer>
 #include "platform/msg/MsgBox.h"
+#include <grp.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -763,6 +765,59 @@ TEST_F(StartupTest, AWalOfAnotherDatabaseBesideTheMainDatabaseStopsTheStartWithO
         restart();
         EXPECT_EQ(bytes(wal), walBytes);
         QFile::remove(wal);
+    }
+}
+
+// The data check program run by a clerk (another user) with a dbMain.mdb-wal of another account
+// beside the data file that the clerk can't read: an empty one is no WAL, and the check passes; one
+// that may hold frames stops it with words that say that file can't be read, name it and say to
+// check its read permission or move it away, never that it is another database's. Before, both
+// stopped as another database's WAL.
+TEST_F(StartupTest, TheCheckProgramOfAClerkTellsAWalItCantReadByItsSize)
+{
+    constexpr uid_t kClerk = 65534;
+    QTemporaryDir work;
+    const QString exe = work.filePath("FirstCheck"), data = work.filePath("DBS"), config = work.filePath("config");
+    const QString file = data + "/dbMain.mdb", wal = file + "-wal";
+    ASSERT_TRUE(QFile::copy(QStringLiteral(KW_FIRSTCHECK_EXE), exe));
+    ASSERT_TRUE(QDir().mkpath(data) && QDir().mkpath(config));
+    ASSERT_TRUE(QFile::copy(env->dataFolder() + "/dbMain.mdb", file));
+    ASSERT_EQ(::chmod(QFile::encodeName(work.path()).constData(), 0755), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(exe).constData(), 0755), 0);
+    for (const QString& clerks : {data, file, config}) ASSERT_EQ(::chown(QFile::encodeName(clerks).constData(), kClerk, kClerk), 0);
+    for (const qsizetype walSize : {qsizetype(0), qsizetype(-1)}) {
+        SCOPED_TRACE(walSize);
+        ASSERT_TRUE(PutForeignWal(wal, walSize));
+        ASSERT_EQ(::chmod(QFile::encodeName(wal).constData(), 0), 0);
+        const ChildRun run = runInChild([&](QByteArray& said) {
+            if (::setgroups(0, nullptr) != 0 || ::setresgid(kClerk, kClerk, kClerk) != 0 || ::setresuid(kClerk, kClerk, kClerk) != 0) {
+                said = "SKIP";
+                return 0;
+            }
+            ::setenv("XDG_CONFIG_HOME", QFile::encodeName(config).constData(), 1);
+            ::setenv("HOME", QFile::encodeName(config).constData(), 1);
+            const QByteArray command = "'" + QFile::encodeName(exe) + "' '" + QFile::encodeName(file) + "|staff' 2>/dev/null";
+            FILE* check = ::popen(command.constData(), "r");
+            if (!check) return 2;
+            char buffer[4096];
+            for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, check)) > 0;) said.append(buffer, qsizetype(n));
+            const int status = ::pclose(check);
+            return WIFEXITED(status) ? WEXITSTATUS(status) : 3;
+        });
+        ASSERT_TRUE(run.ended);
+        if (run.said == "SKIP") GTEST_SKIP() << "can't work as another user here";
+        const QString told = QString::fromUtf8(run.said);
+        if (walSize == 0) {
+            EXPECT_EQ(run.exitCode, 0) << told.toStdString();
+            EXPECT_TRUE(told.isEmpty()) << told.toStdString();
+        } else {
+            EXPECT_EQ(run.exitCode, 1);
+            EXPECT_TRUE(told.contains(U("작업 기록(WAL) 파일을 읽을 수 없어 프로그램을 시작할 수 없습니다."))) << told.toStdString();
+            EXPECT_TRUE(told.contains(U("읽기 권한이 있는지 확인하거나 그 파일을 다른 폴더로 옮긴 뒤 다시 시작하세요."))) << told.toStdString();
+            EXPECT_TRUE(told.endsWith(wal)) << told.toStdString();
+            EXPECT_FALSE(told.contains(U("다른 데이터베이스"))) << told.toStdString();
+        }
+        ASSERT_TRUE(QFile::remove(wal));
     }
 }
 

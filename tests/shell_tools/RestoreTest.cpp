@@ -1940,7 +1940,9 @@ TEST_F(RestoreTest, AWalOfAnotherDatabaseStopsTheBackupTheRestoreAndTheChecks)
 // folder that can't be written holds no save that was cut off: the backup packs the data and the
 // checks pass, with the folder (that file with it) as it was, where the backup stopped at "마지막
 // 저장이 중간에 멈춰 … 되돌릴 수 없습니다". Read-only as the program counts it and as the system
-// holds it for a clerk (another user).
+// holds it for a clerk (another user). So is one the clerk can't even read (another account's, with
+// no permission at all): its size says it holds no frame, where it was taken for another database's;
+// and so is an empty rollback journal the clerk can't read, where it was taken for a cut-off save.
 TEST_F(RestoreTest, AWalWithoutFramesWhereTheFolderCantBeWrittenIsNoCutOffSave)
 {
     archiveThenChange();
@@ -1949,15 +1951,19 @@ TEST_F(RestoreTest, AWalWithoutFramesWhereTheFolderCantBeWrittenIsNoCutOffSave)
     mode(work.path(), 0755);
     struct Case {
         const char* what;
+        const char* side;
         qsizetype walSize;
         bool asClerk;
-        mode_t folder;
+        mode_t folder, wal;
     };
     const Case cases[] = {
-        {"empty, folder without write permission", 0, false, 0555},
-        {"header only, folder without write permission", 32, false, 0555},
-        {"empty, folder another user can't write", 0, true, 0755},
-        {"header only, folder another user can't write", 32, true, 0755},
+        {"empty, folder without write permission", "-wal", 0, false, 0555, 0644},
+        {"header only, folder without write permission", "-wal", 32, false, 0555, 0644},
+        {"empty, folder another user can't write", "-wal", 0, true, 0755, 0644},
+        {"header only, folder another user can't write", "-wal", 32, true, 0755, 0644},
+        {"empty, unreadable by the clerk", "-wal", 0, true, 0755, 0},
+        {"header only, unreadable by the clerk", "-wal", 32, true, 0755, 0},
+        {"empty journal, unreadable by the clerk", "-journal", 0, true, 0755, 0},
     };
     QStringList skipped;
     for (const Case& c : cases) {
@@ -1965,8 +1971,8 @@ TEST_F(RestoreTest, AWalWithoutFramesWhereTheFolderCantBeWrittenIsNoCutOffSave)
         const QString root = work.filePath(QString::number(&c - cases));
         const SharedCopy copy = copyForAnyUser(env->dataFolder(), root);
         const QString &data = copy.data, &file = copy.file, &out = copy.out;
-        ASSERT_TRUE(PutForeignWal(file + "-wal", c.walSize));
-        mode(file + "-wal", 0644);
+        ASSERT_TRUE(PutForeignWal(file + c.side, c.walSize));
+        mode(file + c.side, c.wal);
         mode(data, c.folder);
         const Tree before = treeOf(data);
 
@@ -1993,6 +1999,55 @@ TEST_F(RestoreTest, AWalWithoutFramesWhereTheFolderCantBeWrittenIsNoCutOffSave)
         EXPECT_EQ(staffOf(unpackMain(said[0].mid(8), root + "/unpacked.mdb")), oldStaff());
     }
     if (!skipped.isEmpty()) GTEST_SKIP() << skipped.join("; ").toStdString();
+}
+
+// A WAL beside the main database that may hold frames and that the clerk can't read (another
+// account's, with no permission at all), in a data folder the clerk may write: the backup, the
+// restore, the checks and the copy each stop at words that say that file can't be read, name it and
+// say to check its read permission or move it away, never that it is another database's; nothing
+// is read or written, the data folder stays byte for byte, the backup folder is not even made.
+TEST_F(RestoreTest, AWalTheClerkCantReadThatMayHoldFramesStopsTheBackupTheRestoreAndTheChecksAsUnreadable)
+{
+    const QString archive = archiveThenChange();
+    QTemporaryDir work;
+    ASSERT_EQ(::chmod(QFile::encodeName(work.path()).constData(), 0755), 0);
+    const QString shared = work.filePath("backup.zip");
+    ASSERT_TRUE(QFile::copy(archive, shared));
+    const SharedCopy copy = copyForAnyUser(env->dataFolder(), work.filePath("clerk"));
+    for (const QString& n : QDir(copy.data).entryList(QDir::Files | QDir::Hidden))
+        ASSERT_EQ(::chmod(QFile::encodeName(QDir(copy.data).filePath(n)).constData(), 0666), 0);
+    for (const QString& open : {copy.data, shared}) ASSERT_EQ(::chmod(QFile::encodeName(open).constData(), 0777), 0);
+    const QString wal = copy.file + "-wal";
+    ASSERT_TRUE(PutForeignWal(wal));
+    ASSERT_EQ(::chmod(QFile::encodeName(wal).constData(), 0), 0);
+    const Tree before = treeOf(copy.data);
+
+    const ChildSaid done = inChildAs(true, [&] {
+        QString checkWhy, mainWhy, copyWhy;
+        const ArchiveResult b = BackupDataFolder(copy.data, copy.out + U("/백업"), "20261217_030000");
+        const ArchiveResult r = RestoreDataFolder(shared, copy.data);
+        const bool checked = CheckDatabaseFile(copy.file, &checkWhy);
+        const bool mainChecked = CheckMainDatabase(copy.file, &mainWhy);
+        const bool copied = CopyDatabase(copy.file, copy.out + "/copy.db", &copyWhy);
+        return QStringList{b.ok ? "backed up" : b.error, r.ok ? "restored" : r.error, checked ? "checked" : checkWhy,
+                           mainChecked ? "checked" : mainWhy, copied ? "copied" : copyWhy}
+            .join(QChar(0x1e));
+    });
+    ASSERT_FALSE(done.hung);
+    if (done.said.startsWith("SKIP:")) GTEST_SKIP() << done.said.mid(5).toStdString();
+    const QStringList texts = done.said.split(QChar(0x1e));
+    ASSERT_EQ(texts.size(), 5) << done.said.toStdString();
+    const char* again[] = {"다시 백업하세요.", "다시 복구하세요.", "다시 하세요.", "다시 하세요.", "다시 하세요."};
+    for (int i = 0; i < 5; ++i) {
+        const QString& text = texts[i];
+        EXPECT_TRUE(text.contains(U("작업 기록(WAL) 파일을 읽을 수 없어"))) << i << " " << text.toStdString();
+        EXPECT_TRUE(text.contains(U("읽기 권한이 있는지 확인하거나 그 파일을 다른 폴더로 옮긴 뒤 ") + U(again[i]))) << i << " " << text.toStdString();
+        EXPECT_TRUE(text.endsWith(wal)) << i << " " << text.toStdString();
+        EXPECT_FALSE(text.contains(U("다른 데이터베이스"))) << i << " " << text.toStdString();
+    }
+    EXPECT_EQ(treeOf(copy.data), before);
+    EXPECT_EQ(besideData(copy.data), QStringList());
+    EXPECT_EQ(QDir(copy.out).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
 }
 
 } // namespace

@@ -56,10 +56,13 @@ int main(int argc, char** argv)
     // leaves its journal beside the file, which SQLite plays back at the first read of a connection
     // that may write and a read-only one can't: the file is then opened as the program's own start
     // opens it, and nothing but that playback is written.
-    // A WAL of another database beside the file is never read into it: nothing is opened.
-    if (const QString stray = kw::db::strayWalText(file, QStringLiteral("프로그램을 시작할 수 없습니다."), QStringLiteral("다시 시작하세요."));
-        !stray.isEmpty())
-        return fail(stray, QStringLiteral("the WAL beside %1 belongs to another database").arg(file));
+    // A WAL of another database beside the file is never read into it, nor one that can't be read:
+    // nothing is opened.
+    if (const QString wal = kw::db::walInTheWayText(file, QStringLiteral("프로그램을 시작할 수 없습니다."), QStringLiteral("다시 시작하세요."));
+        !wal.isEmpty())
+        return fail(wal, kw::db::walBeside(file) == kw::db::WalBeside::Unreadable
+                             ? QStringLiteral("the WAL beside %1 can't be read").arg(file)
+                             : QStringLiteral("the WAL beside %1 belongs to another database").arg(file));
     kw::db::Connection cn;
     kw::db::DbError err;
     bool opened = cn.open(file, true, &err);

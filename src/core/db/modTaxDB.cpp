@@ -210,11 +210,12 @@ TaxRenewal RenewTaxDBFile()
     };
     const QString folder = QFileInfo(copy).absolutePath();
     if (QFileInfo::exists(copy)) {
-        // Another database's WAL beside the copy is neither read into it nor removed: beside the
-        // new file SQLite would read it into that one. The copy can't be read either.
-        if (const QString stray = kw::db::strayWalText(copy, QStringLiteral("열 수 없습니다."), QStringLiteral("다시 시작하세요."));
-            !stray.isEmpty())
-            return fail(stray);
+        // Another database's WAL beside the copy, or one that can't be read, is neither read into
+        // it nor removed: beside the new file SQLite would read it into that one. The copy can't be
+        // read either.
+        if (const QString wal = kw::db::walInTheWayText(copy, QStringLiteral("열 수 없습니다."), QStringLiteral("다시 시작하세요."));
+            !wal.isEmpty())
+            return fail(wal);
         // Playing the copy's journal back writes the copy and removes the journal beside it: in a
         // folder that can't be written SQLite would only call that a disk error. A WAL without
         // frames or a journal that holds no write is no cut-off save.

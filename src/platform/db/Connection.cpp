@@ -154,12 +154,17 @@ bool writerAtWork(const QString& path)
 
 bool cutOffSaveBeside(const QString& path)
 {
-    // A WAL that holds nothing is no sign of a save; a WAL of another database is never played.
+    // A WAL that holds nothing is no sign of a save; a WAL of another database is never played, and
+    // one that can't be read is refused before (walInTheWayText).
     if (walBeside(path) == WalBeside::Own) return true;
     // Read without waiting, and only when it is a plain file: what else lies there sideFileProblem names.
-    const int fd = ::open(QFile::encodeName(path + QStringLiteral("-journal")).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const QByteArray journal = QFile::encodeName(path + QStringLiteral("-journal"));
+    const int fd = ::open(journal.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0 && errno == ENOENT) return false;
     struct stat st {};
+    // An empty journal holds no write (SQLite takes it for none), whoever may read it: its size
+    // needs no read permission.
+    if (fd < 0 && ::stat(journal.constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0) return false;
     char first = 0;
     // A journal that can't be read may hold a write as well.
     const bool holdsWrite = fd < 0 || (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::pread(fd, &first, 1, 0) == 1 && first != 0);
@@ -169,7 +174,7 @@ bool cutOffSaveBeside(const QString& path)
 
 QString openBlockedBeside(const QString& path, const QString& stopped, const QString& again)
 {
-    if (const QString stray = strayWalText(path, stopped, again); !stray.isEmpty()) return stray;
+    if (const QString wal = walInTheWayText(path, stopped, again); !wal.isEmpty()) return wal;
     if (!cutOffSaveBeside(path)) return QString();
     const bool file = kw::os::isWritable(path);
     const bool folder = kw::os::isWritable(QFileInfo(path).absolutePath());
@@ -212,9 +217,10 @@ bool Connection::openWith(const QString& path, int flags, bool readOnly, DbError
         if (err) *err = {errFail, side, true};
         return false;
     }
-    // Nothing is opened beside another database's WAL (the guard would refuse it at the first read).
-    if (const QString stray = strayWalText(path, stoppedOpenText(), QStringLiteral("다시 시작하세요.")); !stray.isEmpty()) {
-        if (err) *err = {errFail, stray, true, fileNamedIn(stray)};
+    // Nothing is opened beside another database's WAL, or one that can't be read (the guard would
+    // refuse it at the first read).
+    if (const QString wal = walInTheWayText(path, stoppedOpenText(), QStringLiteral("다시 시작하세요.")); !wal.isEmpty()) {
+        if (err) *err = {errFail, wal, true, fileNamedIn(wal)};
         return false;
     }
     sqlite3* db = nullptr;

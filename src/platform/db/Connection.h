@@ -128,9 +128,9 @@ QString sideFileProblem(const QString& path, const QString& again = QStringLiter
 // and one beside a database that is not in WAL mode is another database's, never played back.
 bool cutOffSaveBeside(const QString& path);
 // Empty when a connection that may write can open the database at `path` as far as what lies
-// beside it goes: no WAL of another database (strayWalText), and no cut-off save or the file and its
-// folder both take writes (kw::os::isWritable). Otherwise the clerk's words: for a WAL of another
-// database those of strayWalText; for a cut-off save which of them is read-only, that `stopped`
+// beside it goes: no WAL of another database or one that can't be read (walInTheWayText), and no
+// cut-off save or the file and its folder both take writes (kw::os::isWritable). Otherwise the
+// clerk's words: for such a WAL those of walInTheWayText; for a cut-off save which of them is read-only, that `stopped`
 // ("프로그램을 시작할 수 없습니다."), the save that can't be undone without write permission, that
 // nothing was changed, what to do, ending with `again` ("다시 시작하세요."), to leave the journal
 // where it is, and the file on the last line.

@@ -40,46 +40,73 @@ const Side* sideOf(const char* path)
 
 bool isWal(const Side* side) { return side && std::strcmp(side->suffix, "-wal") == 0; }
 
-// What the guard refused last in this thread: a file that is no plain file (its type), or a WAL
-// of another database (stray).
+// What the guard refused last in this thread: a file that is no plain file (its type), a WAL of
+// another database, or a WAL that may hold frames and can't be read.
+enum class Refused { NoPlainFile, StrayWal, UnreadableWal };
 struct Refusal {
     QByteArray path;
     mode_t type = 0;
-    bool stray = false;
+    Refused why = Refused::NoPlainFile;
 };
 thread_local Refusal t_refused;
 
-void refuse(const char* path, mode_t type, bool stray = false)
+void refuse(const char* path, mode_t type, Refused why = Refused::NoPlainFile)
 {
     t_refused.path = QByteArray(path);
     t_refused.type = type & S_IFMT;
-    t_refused.stray = stray;
+    t_refused.why = why;
 }
 
 quint32 bigEndian32(const unsigned char* p) { return quint32(p[0]) << 24 | quint32(p[1]) << 16 | quint32(p[2]) << 8 | quint32(p[3]); }
 
-// True when the WAL file open on `fd` holds a frame SQLite would read: a WAL header (its magic and a
-// page size SQLite takes) and at least one whole frame after it. An empty file, one with only a
-// header, or one without the header holds nothing SQLite plays into a database. A file that can't
-// be read may hold frames.
-bool holdsFrames(int fd)
+// What a WAL file holds for SQLite: no frame (nothing to play into a database), frames, or what is
+// not known because the file can't be read.
+enum class WalFile { NoFrames, Frames, Unreadable };
+
+// A WAL file of `size` bytes may hold a frame only when it holds a WAL header and a whole frame of
+// the smallest page size after it. Its size is known without reading it (a stat needs no read
+// permission on the file), so a smaller one, empty or only a header, holds none whoever may read it.
+bool mayHoldFrames(off_t size)
+{
+    constexpr off_t kWalHeader = 32, kFrameHeader = 24, kSmallestPage = 512;
+    return size >= kWalHeader + kFrameHeader + kSmallestPage;
+}
+
+// What the WAL file open on `fd` holds: frames when it holds a WAL header (its magic and a page size
+// SQLite takes) and at least one whole frame after it; an empty file, one with only a header, or
+// one without the header holds nothing SQLite plays into a database.
+WalFile framesIn(int fd)
 {
     constexpr off_t kWalHeader = 32, kFrameHeader = 24;
     struct stat st {};
-    if (::fstat(fd, &st) != 0) return true;
-    if (!S_ISREG(st.st_mode) || st.st_size < kWalHeader + kFrameHeader + 512) return false;
+    if (::fstat(fd, &st) != 0) return WalFile::Unreadable;
+    if (!S_ISREG(st.st_mode) || !mayHoldFrames(st.st_size)) return WalFile::NoFrames;
     unsigned char head[12] = {};
-    if (::pread(fd, head, sizeof head, 0) != ssize_t(sizeof head)) return true;
+    if (::pread(fd, head, sizeof head, 0) != ssize_t(sizeof head)) return WalFile::Unreadable;
     const quint32 magic = bigEndian32(head), pageSize = bigEndian32(head + 8);
-    if ((magic & 0xFFFFFFFEu) != 0x377F0682u) return false;
-    if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0) return false;
-    return st.st_size >= kWalHeader + kFrameHeader + off_t(pageSize);
+    if ((magic & 0xFFFFFFFEu) != 0x377F0682u) return WalFile::NoFrames;
+    if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0) return WalFile::NoFrames;
+    return st.st_size >= kWalHeader + kFrameHeader + off_t(pageSize) ? WalFile::Frames : WalFile::NoFrames;
 }
 
 // The WAL file at `wal`, opened without waiting and without following a link; -1 when it can't be.
 int openWal(const char* wal)
 {
     return (g_systemOpen ? g_systemOpen : reinterpret_cast<OpenCall>(&::open))(wal, O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0);
+}
+
+// What the WAL file at `wal` holds. None there, or no plain file (a link, a pipe, a folder, which
+// are refused for what they are), holds no frame; nor does one too small for a frame, which is not
+// read. One that may hold frames and can't be opened for reading (no read permission) is Unreadable.
+WalFile walFileAt(const char* wal)
+{
+    struct stat st {};
+    if (::lstat(wal, &st) != 0 || !S_ISREG(st.st_mode) || !mayHoldFrames(st.st_size)) return WalFile::NoFrames;
+    const int fd = openWal(wal);
+    if (fd < 0) return errno == ENOENT || errno == ELOOP || errno == ENXIO ? WalFile::NoFrames : WalFile::Unreadable;
+    const WalFile held = framesIn(fd);
+    ::close(fd);
+    return held;
 }
 
 // A descriptor this process already holds on the file at `path` (the same file, whatever name it
@@ -140,6 +167,27 @@ QString strayText(const QString& database, const QString& wal, const QString& st
            again + QStringLiteral("\r\n") + wal;
 }
 
+// The words for a WAL that may hold frames and can't be read: that it can't be read, that nothing
+// was read or changed, what to do. Beside a database in WAL mode it may hold that database's last
+// saves, so the clerk is told to give it the rights and leave it where it is; beside any other it
+// can only be another database's, and it may be moved away.
+QString unreadableText(const QString& database, const QString& wal, const QString& stopped, const QString& again)
+{
+    const QString name = QFileInfo(database).fileName();
+    const QString head = QStringLiteral("데이터베이스(%1) 옆의 작업 기록(WAL) 파일을 읽을 수 없어 ").arg(name) + stopped + QStringLiteral("\r\n") +
+                         QStringLiteral("그 파일에 무엇이 들어 있는지 알 수 없어 아무것도 읽어 들이지 않았고, 데이터는 바뀌지 않았습니다.\r\n");
+    if (headerInWalMode(QFile::encodeName(database).constData()))
+        return head +
+               QStringLiteral("이 데이터베이스는 작업 기록(WAL) 파일을 쓰므로 그 파일에 저장한 내용이 들어 있을 수 있습니다.\r\n"
+                              "그 파일에 읽기·쓰기 권한을 준 뒤 ") +
+               again + QStringLiteral("\r\n그 파일은 지우거나 옮기지 마세요.\r\n") + wal;
+    const QString shm = database + QStringLiteral("-shm");
+    return head + QStringLiteral("그 파일에 읽기 권한이 있는지 확인하거나 ") +
+           (QFileInfo(shm).isFile() ? QStringLiteral("그 파일과 옆의 공유 메모리 파일(%1)을 다른 폴더로 옮긴 뒤 ").arg(QFileInfo(shm).fileName())
+                                    : QStringLiteral("그 파일을 다른 폴더로 옮긴 뒤 ")) +
+           again + QStringLiteral("\r\n") + wal;
+}
+
 // The open SQLite's file layer calls for every file it opens.
 int guardedOpen(const char* path, int flags, int mode)
 {
@@ -155,6 +203,10 @@ int guardedOpen(const char* path, int flags, int mode)
         // can't be opened without waiting: named for the message.
         if (error == ELOOP && side && ::lstat(path, &st) == 0 && S_ISLNK(st.st_mode)) refuse(path, st.st_mode);
         else if (error == ENXIO && ::stat(path, &st) == 0 && !S_ISREG(st.st_mode)) refuse(path, st.st_mode);
+        // A WAL that may hold frames and can't be read (SQLite tries it read-only when it can't
+        // write it): named as such, never taken for the database's file that can't be opened.
+        else if ((error == EACCES || error == EPERM) && isWal(sideOf(path)) && walFileAt(path) == WalFile::Unreadable)
+            refuse(path, S_IFREG, Refused::UnreadableWal);
         errno = error;
         return -1;
     }
@@ -167,13 +219,16 @@ int guardedOpen(const char* path, int flags, int mode)
     }
     // A WAL that holds frames beside a database that is not in WAL mode is another database's:
     // SQLite would play it into this one (and checkpoint it there when the connection ends). It is
-    // never opened, so nothing of it is read and the database stays as it is. SQLite holds no lock
-    // on the WAL file itself, so closing it loses none.
-    if (S_ISREG(st.st_mode) && isWal(sideOf(path)) && holdsFrames(fd) && !headerInWalMode(databaseOf(path, sideOf(path)).constData())) {
-        ::close(fd);
-        refuse(path, st.st_mode, true);
-        errno = ENXIO;
-        return -1;
+    // never opened, so nothing of it is read and the database stays as it is. One that can't be
+    // read is refused the same way. SQLite holds no lock on the WAL file itself, so closing it loses none.
+    if (S_ISREG(st.st_mode) && isWal(sideOf(path))) {
+        const WalFile held = framesIn(fd);
+        if (held == WalFile::Unreadable || (held == WalFile::Frames && !headerInWalMode(databaseOf(path, sideOf(path)).constData()))) {
+            ::close(fd);
+            refuse(path, st.st_mode, held == WalFile::Unreadable ? Refused::UnreadableWal : Refused::StrayWal);
+            errno = ENXIO;
+            return -1;
+        }
     }
     // A folder is opened only to flush the database's folder; never at a side file's place.
     if (S_ISREG(st.st_mode) || (S_ISDIR(st.st_mode) && !side)) {
@@ -190,31 +245,30 @@ int guardedOpen(const char* path, int flags, int mode)
 // file that holds no frame is not there for SQLite: it holds nothing to play back, and a connection
 // that took it for a WAL would run the database in WAL mode, its saves kept in that file until the
 // connection ends, so a save cut off there would be left in a WAL beside a database that is not in
-// WAL mode. SQLite itself takes an empty file for none.
+// WAL mode. SQLite itself takes an empty file for none; one too small for a frame is none either,
+// whether it can be read or not. One that may hold frames and can't be read is there: SQLite's
+// open of it fails, and the guard names it.
 int guardedStat(const char* path, struct stat* st)
 {
     const int rc = g_systemStat(path, st);
     if (rc != 0 || !S_ISREG(st->st_mode) || st->st_size == 0 || !isWal(sideOf(path))) return rc;
-    const int fd = openWal(path);
-    if (fd < 0) return rc;
-    const bool frames = holdsFrames(fd);
-    ::close(fd);
-    if (frames) return rc;
+    if (mayHoldFrames(st->st_size)) {
+        const int fd = openWal(path);
+        if (fd < 0) return rc;
+        const WalFile held = framesIn(fd);
+        ::close(fd);
+        if (held != WalFile::NoFrames) return rc;
+    }
     errno = ENOENT;
     return -1;
 }
 
 // True while the refused file still lies there as the guard saw it: no plain file, or a link; a
-// stray WAL that still holds frames.
+// stray WAL that still holds frames; a WAL that may hold frames and still can't be read.
 bool stillInTheWay(const Refusal& refused)
 {
-    if (refused.stray) {
-        const int fd = openWal(refused.path.constData());
-        if (fd < 0) return false;
-        const bool frames = holdsFrames(fd);
-        ::close(fd);
-        return frames;
-    }
+    if (refused.why == Refused::StrayWal) return walFileAt(refused.path.constData()) == WalFile::Frames;
+    if (refused.why == Refused::UnreadableWal) return walFileAt(refused.path.constData()) == WalFile::Unreadable;
     struct stat st {};
     return ::lstat(refused.path.constData(), &st) == 0 && (S_ISLNK(st.st_mode) || !S_ISREG(st.st_mode));
 }
@@ -233,7 +287,8 @@ QString tellWhenOf(const QByteArray& base, const QString& database, const QStrin
     const Refusal taken = t_refused;
     t_refused = {};
     if (!stillInTheWay(taken)) return QString();
-    if (taken.stray) return strayText(QFile::decodeName(base), QFile::decodeName(taken.path), stopped, again);
+    if (taken.why == Refused::StrayWal) return strayText(QFile::decodeName(base), QFile::decodeName(taken.path), stopped, again);
+    if (taken.why == Refused::UnreadableWal) return unreadableText(QFile::decodeName(base), QFile::decodeName(taken.path), stopped, again);
     return fileInTheWayText(database, itself ? database : QFile::decodeName(taken.path), taken.type, stopped, again);
 }
 
@@ -287,27 +342,22 @@ WalBeside walBeside(const QString& path)
     // SQLite keeps the WAL beside the file a link leads to.
     const QString real = QFileInfo(path).canonicalFilePath();
     const QByteArray database = QFile::encodeName(real.isEmpty() ? path : real);
-    const QByteArray wal = database + "-wal";
-    const int fd = openWal(wal.constData());
-    if (fd < 0) {
-        // None there; or no plain file (a link, a pipe), which sideFileProblem names. One that
-        // can't be read may hold frames.
-        if (errno == ENOENT || errno == ELOOP || errno == ENXIO) return WalBeside::None;
-        return headerInWalMode(database.constData()) ? WalBeside::Own : WalBeside::Stray;
+    switch (walFileAt((database + "-wal").constData())) {
+    case WalFile::NoFrames: return WalBeside::None;
+    case WalFile::Unreadable: return WalBeside::Unreadable;
+    case WalFile::Frames: break;
     }
-    struct stat st {};
-    const bool frames = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && holdsFrames(fd);
-    ::close(fd);
-    if (!frames) return WalBeside::None;
     return headerInWalMode(database.constData()) ? WalBeside::Own : WalBeside::Stray;
 }
 
-QString strayWalText(const QString& path, const QString& stopped, const QString& again)
+QString walInTheWayText(const QString& path, const QString& stopped, const QString& again)
 {
-    if (walBeside(path) != WalBeside::Stray) return QString();
+    const WalBeside wal = walBeside(path);
+    if (wal != WalBeside::Stray && wal != WalBeside::Unreadable) return QString();
     const QString real = QFileInfo(path).canonicalFilePath();
     const QString database = real.isEmpty() ? path : real;
-    return strayText(database, database + QStringLiteral("-wal"), stopped, again);
+    const QString file = database + QStringLiteral("-wal");
+    return wal == WalBeside::Stray ? strayText(database, file, stopped, again) : unreadableText(database, file, stopped, again);
 }
 
 QString fileNamedIn(const QString& told) { return told.section(QStringLiteral("\r\n"), -1); }

@@ -18,7 +18,10 @@
 // replaces SQLite's "stat", by which it looks for the WAL: a WAL file that holds no frame is no WAL
 // to SQLite (there is nothing in it to play, and the connection keeps its rollback journal); and a
 // WAL that holds frames beside a database whose header is not in WAL mode is refused like a file
-// that is no plain file, so the read fails with nothing played and the database as it was.
+// that is no plain file, so the read fails with nothing played and the database as it was. Whether
+// a WAL can hold a frame at all its size tells, which needs no read permission: one too small for a
+// frame (empty, or only a header) is no WAL whoever reads the database; one that may hold frames and
+// can't be read is refused and named as a file that can't be read.
 #include <QString>
 #include <sys/types.h>
 
@@ -49,15 +52,23 @@ QString takeRefusedFile(const QString& path, const QString& stopped, const QStri
 
 // The WAL file beside the database at `path`, by what SQLite would do with it.
 enum class WalBeside {
-    None,    // none there, or one that holds no frame (an empty file, or only a header): nothing to play
-    Own,     // frames beside a database in WAL mode: that database's own, played back as it is read
-    Stray,   // frames beside a database that is not in WAL mode: another database's, never played
+    None,         // none there, or one that holds no frame (an empty file, or only a header): nothing to play;
+                  // known from its size alone where it is too small for a frame, so whether it can be read
+                  // does not matter
+    Own,          // frames beside a database in WAL mode: that database's own, played back as it is read
+    Stray,        // frames beside a database that is not in WAL mode: another database's, never played
+    Unreadable,   // big enough to hold frames, and this process can't read it (no read permission)
 };
 WalBeside walBeside(const QString& path);
-// When a WAL of another database lies beside the database at `path` (WalBeside::Stray): the clerk's
-// words (what lies beside which database, that `stopped`, that nothing was read from it and the data
-// were not changed, to move it away, `again`), with the WAL file on the last line. Empty otherwise.
-QString strayWalText(const QString& path, const QString& stopped, const QString& again);
+// When a WAL lies beside the database at `path` that must not be opened with it: the clerk's words,
+// with the WAL file on the last line; empty otherwise. For a WAL of another database
+// (WalBeside::Stray) what lies beside which database, that `stopped`, that nothing was read from it
+// and the data were not changed, to move it away, `again`. For one that can't be read
+// (WalBeside::Unreadable) that it can't be read, that `stopped`, that nothing was read and the data
+// were not changed, and what to do then `again`: beside a database in WAL mode, where it may hold
+// the last saves, to give it read and write permission and leave it where it is; beside any other,
+// to check its read permission or move it away.
+QString walInTheWayText(const QString& path, const QString& stopped, const QString& again);
 
 // The file a text of fileInTheWayText names (its last line).
 QString fileNamedIn(const QString& told);
