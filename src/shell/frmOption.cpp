@@ -7,6 +7,7 @@
 #include "core/db/OptionNames.h"
 #include "core/db/modMDB_Func.h"
 #include "core/db/modMainMy_Function.h"
+#include "core/db/modOptions.h"
 #include "core/modGlobal.h"
 #include "core/text/VbConv.h"
 #include "core/text/modCodec.h"
@@ -35,6 +36,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <type_traits>
 
 using kw::shell::S;
 using kw::settings::GetSetting;
@@ -79,14 +81,15 @@ bool wholeNumber(const QString& text, int low, int high, int* out)
     return true;
 }
 
-// The stored amount decimals as the box shows them: a setting above the most an amount holds
-// (written by an older version, which took up to 9) shows as that most, as the program reads it.
-QString amountDecimalsShown(const QString& stored)
+// A number or switch of the options table as the program reads it (kw::opt), always one this
+// window takes.
+int numberOption(const kw::opt::NumberOption& option)
 {
-    double v = 0;
-    if (kw::text::IsNumericText(stored, &v) && v > kw::opt::kMaxAmountDecimals)
-        return QString::number(kw::opt::kMaxAmountDecimals);
-    return stored;
+    return kw::opt::OptionNumber(option, GetOption(option.nameText(), option.defaultText()));
+}
+bool flagOption(const kw::opt::FlagOption& option)
+{
+    return kw::opt::OptionFlag(option, GetOption(option.nameText(), option.defaultText()));
 }
 } // namespace
 
@@ -351,16 +354,18 @@ void frmOption::LoadOptionForm()
         cmbDecNum->addItem(S(item));
     LoadCompanyInfo();
     ReadOptions();
-    if (g_iWorkHourDecimals >= 0 && g_iWorkHourDecimals < cmbDecNum->count()) cmbDecNum->setCurrentIndex(g_iWorkHourDecimals);
+    cmbDecNum->setCurrentIndex(numberOption(kw::opt::kWorkHourDecimals));   // one item for each, 0 to 4
     // The stored passwords are hashes: the boxes start empty, and empty boxes change nothing.
     for (HCText* t : htPwd) t->setText(QString());
-    htField[0]->setText(GetOption(QStringLiteral("사원코드자리수"), QStringLiteral("6")));
-    htField[1]->setText(amountDecimalsShown(GetOption(QStringLiteral("금액소수점수"), QStringLiteral("0"))));
-    const int unit = int(kw::text::Val(GetOption(QStringLiteral("급여단위"), QStringLiteral("0"))));
-    if (unit >= 0 && unit < 4) optUnit[unit]->setChecked(true);
-    chkGoAuto->setChecked(kw::text::Val(GetOption(QStringLiteral("고용자동계산"), QStringLiteral("0"))) != 0);
-    chkGugminStdChange->setChecked(kw::text::Val(GetOption(QStringLiteral("급여변경국민연금반영"), QStringLiteral("0"))) != 0);
-    chkSoduk->setChecked(kw::text::Val(GetOption(QStringLiteral("소득세자동계산"), QStringLiteral("1"))) != 0);
+    // Each setting as the program reads and uses it (a damaged or hand-edited one too), so that the
+    // page shows what is used and an apply of it stores that.
+    htField[0]->setText(QString::number(numberOption(kw::opt::kStaffCodeLen)));
+    htField[1]->setText(QString::number(numberOption(kw::opt::kAmountDecimals)));
+    static_assert(kw::opt::kPayUnit.greatest + 1 == std::extent_v<decltype(optUnit)>, "one button for each pay unit");
+    optUnit[numberOption(kw::opt::kPayUnit)]->setChecked(true);
+    chkGoAuto->setChecked(flagOption(kw::opt::kInsuranceAuto));
+    chkGugminStdChange->setChecked(flagOption(kw::opt::kPensionOnPayChange));
+    chkSoduk->setChecked(flagOption(kw::opt::kIncomeTaxAuto));
     hcmbPayDate->Clear();
     hcmbPayDate->AddItem(QStringLiteral("말일"), -1, QStringLiteral("말일"));
     for (int d = 1; d <= 28; ++d) {
@@ -511,8 +516,10 @@ bool frmOption::savePayOptions()
 {
     // A width or a number of decimals that is no whole number would stop the next start-up.
     int width = 0, decimals = 0;
-    if (!wholeNumber(htField[0]->Text(), 1, 20, &width)) {
-        ShowInfo(QStringLiteral("사원코드 자리수는 1부터 20까지의 숫자로 입력하세요."));
+    if (!wholeNumber(htField[0]->Text(), kw::opt::kStaffCodeLen.least, kw::opt::kStaffCodeLen.greatest, &width)) {
+        ShowInfo(QStringLiteral("사원코드 자리수는 %1부터 %2까지의 숫자로 입력하세요.")
+                     .arg(kw::opt::kStaffCodeLen.least)
+                     .arg(kw::opt::kStaffCodeLen.greatest));
         stOptions->setCurrentIndex(2);
         SafeSetFocus(htField[0]->hwnd());
         return false;

@@ -622,8 +622,10 @@ bool ReadOptions()
         // A setting that cannot be read stops the start-up: a default in its place could open
         // the program without its administrator password or with the wrong pay rules.
         g_sAdminPWD = ReadOption(kw::opt::kAdminPassword.nameText(), kw::opt::kAdminPassword.defaultText());
-        g_iStaffCodeLen = kw::opt::ToInt16(
-            kw::opt::StrictNumber(ReadOption(kw::opt::kStaffCodeLen.nameText(), kw::opt::kStaffCodeLen.defaultText())));
+        // A number is read as one the options window takes (a damaged or hand-edited setting too),
+        // so no setting ends the start-up or reaches a window it would stop.
+        g_iStaffCodeLen = short(kw::opt::OptionNumber(
+            kw::opt::kStaffCodeLen, ReadOption(kw::opt::kStaffCodeLen.nameText(), kw::opt::kStaffCodeLen.defaultText())));
         if (!g_cnMain)
             throw kw::db::DbException(kw::db::errObjectNotSet, QStringLiteral("데이터베이스가 열려 있지 않습니다."));
         kw::appState().pay = kw::opt::LoadPayOptions(*g_cnMain);
@@ -635,9 +637,6 @@ bool ReadOptions()
                            QStringLiteral("\r\n\r\n") +
                            (g_cnMain ? g_cnMain->path() : QString()),
                        kw::ui::Buttons::OK, kw::ui::Icon::Exclamation, g_sAppTitle);
-    } catch (const kw::opt::ConversionError& e) {
-        SetErr(e.number, e.description);
-        ShowProcError(QStringLiteral("ReadOptions"), QStringLiteral("modMain"));
     } catch (const std::exception& e) {
         ShowProcError(e, QStringLiteral("ReadOptions"), QStringLiteral("modMain"));
     }

@@ -49,7 +49,7 @@ TEST(AppState, RulesRunWithoutWidgets)
     EXPECT_EQ(AskYesNoCancel("?", QString(), 512), kw::ui::vbCancel);
 }
 
-TEST(PayOptions, ReadFromAConnectionWithDefaultsStoredAndStrictNumbers)
+TEST(PayOptions, ReadFromAConnectionWithDefaultsStored)
 {
     TestEnv env(true);
     kw::PayOptions o = kw::opt::LoadPayOptions(*g_cnMain);
@@ -68,30 +68,60 @@ TEST(PayOptions, ReadFromAConnectionWithDefaultsStoredAndStrictNumbers)
     EXPECT_TRUE(o.pensionOnPayChange);
     EXPECT_FALSE(o.incomeTaxAuto);
     EXPECT_EQ(GetOption(QString::fromUtf8("급여단위"), "0"), " 2.5 ");   // one table for both ways in
+}
 
-    // The amount decimals are read as the most an amount holds (four: eleven whole digits below the
-    // pay amount limit and four decimals are fifteen), whatever higher setting a data folder keeps.
-    struct Read {
-        const char* value;
-        int decimals;
-    } reads[] = {{"0", 0}, {"2", 2}, {"4", 4}, {"5", 4}, {" 9 ", 4}, {"9", 4}};
-    for (const Read& r : reads) {
-        kw::opt::WriteOption(*g_cnMain, kw::opt::kAmountDecimals, r.value);
-        EXPECT_EQ(kw::opt::LoadPayOptions(*g_cnMain).amountDecimals, r.decimals) << r.value;
-        EXPECT_EQ(GetOption(QString::fromUtf8("금액소수점수"), "0"), r.value);   // the stored text stays
-    }
-
+// Every number and switch of the pay options is read as one the options window takes, whatever
+// text a data folder edited by hand or damaged holds: a text that is no number as the option's
+// default, a number below or above the range as its nearer end (amount decimals at most the four
+// an amount holds), a rounding choice outside the four buttons as the default, and a switch by
+// its rule. The stored text stays as it is.
+TEST(PayOptions, EachSettingIsReadAsAValueTheOptionsWindowTakes)
+{
+    TestEnv env(true);
+    using Field = int (*)(const kw::PayOptions&);
+    const Field decimals = [](const kw::PayOptions& o) { return o.amountDecimals; };
+    const Field unit = [](const kw::PayOptions& o) { return o.payUnit; };
+    const Field hours = [](const kw::PayOptions& o) { return o.workHourDecimals; };
+    const Field insurance = [](const kw::PayOptions& o) { return int(o.insuranceAuto); };
+    const Field pension = [](const kw::PayOptions& o) { return int(o.pensionOnPayChange); };
+    const Field incomeTax = [](const kw::PayOptions& o) { return int(o.incomeTaxAuto); };
     struct Case {
-        const char* value;
-        int number;
-    } cases[] = {{"abc", 13}, {"", 13}, {"99999999999", 6}};
+        kw::opt::Option option;
+        Field field;
+        const char* stored;
+        int read;
+    } cases[] = {
+        {kw::opt::kAmountDecimals, decimals, "x", 0},        {kw::opt::kAmountDecimals, decimals, "", 0},
+        {kw::opt::kAmountDecimals, decimals, "-1", 0},       {kw::opt::kAmountDecimals, decimals, "-70000", 0},
+        {kw::opt::kAmountDecimals, decimals, "3", 3},        {kw::opt::kAmountDecimals, decimals, " 2.5 ", 2},
+        {kw::opt::kAmountDecimals, decimals, "4", 4},        {kw::opt::kAmountDecimals, decimals, "5", 4},
+        {kw::opt::kAmountDecimals, decimals, " 9 ", 4},      {kw::opt::kAmountDecimals, decimals, "99999999999", 4},
+        {kw::opt::kPayUnit, unit, "x", 0},                   {kw::opt::kPayUnit, unit, "-1", 0},
+        {kw::opt::kPayUnit, unit, "4", 0},                   {kw::opt::kPayUnit, unit, "3", 3},
+        {kw::opt::kPayUnit, unit, "2.5", 2},                 {kw::opt::kPayUnit, unit, "99999999999", 0},
+        {kw::opt::kWorkHourDecimals, hours, "9", 4},         {kw::opt::kWorkHourDecimals, hours, "-2", 0},
+        {kw::opt::kWorkHourDecimals, hours, "99999999999", 4}, {kw::opt::kWorkHourDecimals, hours, "abc", 0},
+        {kw::opt::kWorkHourDecimals, hours, "3자리", 3},     {kw::opt::kWorkHourDecimals, hours, "", 0},
+        {kw::opt::kInsuranceAuto, insurance, "x", 0},        {kw::opt::kInsuranceAuto, insurance, "2", 0},
+        {kw::opt::kInsuranceAuto, insurance, "1", 1},        {kw::opt::kInsuranceAuto, insurance, "99999999999", 0},
+        {kw::opt::kPensionOnPayChange, pension, "", 0},      {kw::opt::kPensionOnPayChange, pension, "-1", 1},
+        {kw::opt::kPensionOnPayChange, pension, "0", 0},     {kw::opt::kIncomeTaxAuto, incomeTax, "x", 1},
+        {kw::opt::kIncomeTaxAuto, incomeTax, "", 1},         {kw::opt::kIncomeTaxAuto, incomeTax, "2", 0},
+        {kw::opt::kIncomeTaxAuto, incomeTax, "0", 0},        {kw::opt::kIncomeTaxAuto, incomeTax, " 1 ", 1},
+    };
     for (const Case& c : cases) {
-        kw::opt::WriteOption(*g_cnMain, kw::opt::kAmountDecimals, c.value);
+        const QString stored = QString::fromUtf8(c.stored);
+        SCOPED_TRACE(c.option.nameText().toStdString() + " = \"" + c.stored + "\"");
+        kw::opt::WriteOption(*g_cnMain, c.option, stored);
+        kw::PayOptions o;
         try {
-            kw::opt::LoadPayOptions(*g_cnMain);
-            ADD_FAILURE() << c.value;
-        } catch (const kw::opt::ConversionError& e) {
-            EXPECT_EQ(e.number, c.number) << c.value;
+            o = kw::opt::LoadPayOptions(*g_cnMain);
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "not read: " << e.what();
+            continue;
         }
+        EXPECT_EQ(c.field(o), c.read);
+        EXPECT_EQ(GetOption(c.option.nameText(), c.option.defaultText()), stored);
+        kw::opt::WriteOption(*g_cnMain, c.option, c.option.defaultText());
     }
 }

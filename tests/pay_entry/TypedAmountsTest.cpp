@@ -10,10 +10,12 @@
 #include "controls/HCText.h"
 #include "core/db/OptionNames.h"
 #include "core/db/modMDB_Func.h"
+#include "core/db/modMainMy_Function.h"
 #include "core/db/modOptions.h"
 #include "core/modGlobal.h"
 #include "core/text/VbConv.h"
 #include "pay/ui/frmPay.h"
+#include "shell/modMain.h"
 #include "platform/msg/MsgBox.h"
 #include "platform/spread/fpSpread.h"
 #include <QPushButton>
@@ -115,6 +117,35 @@ TEST(PayTypedAmounts, TheBasePayBoxShowsTheDecimalsAndStoresWhatItShows)
         const double stored = value(QStringLiteral("SELECT basicost FROM paylist WHERE code = %1").arg(code));
         EXPECT_EQ(QString::number(stored, 'f', c.decimals).toStdString(), c.stored);
         EXPECT_EQ(value(QStringLiteral("SELECT tocost FROM paylist WHERE code = %1").arg(code)), stored);
+        delete w;
+    }
+    g_lAmountDecimals = 0;
+}
+
+// An amount-decimals setting that a data folder edited by hand or damaged holds is read at the start
+// as one the options window takes (a negative number as 0, a text that is no number or an empty one
+// as the default 0): the pay window opens without a box, its amount boxes at whole won.
+TEST(PayTypedAmounts, ADamagedDecimalsSettingOpensThePayWindowAtWholeWon)
+{
+    TestEnv env{true};
+    env.setToday(QDate(2024, 5, 20));
+    kwtest::PayWindowOptions options;
+    const struct {
+        const char* stored;
+        const char* name;
+    } cases[] = {{"-1", "김하늘"}, {"x", "이바다"}, {"", "박들판"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        SetOption(QString::fromUtf8("금액소수점수"), QString::fromLatin1(c.stored));
+        ASSERT_TRUE(ReadOptions());
+        EXPECT_EQ(g_lAmountDecimals, 0);
+        const QString name = QString::fromUtf8(c.name);
+        ASSERT_GT(Seed::monthlyEmployee(name, 2'000'000), 0);
+        const int boxes = int(env.boxes().count());
+        frmPay* w = kwtest::openActivePayWindow(1, 0, name);
+        EXPECT_EQ(env.boxes().count(), boxes) << (env.boxes().count() ? env.boxes().last().text.toStdString() : std::string());
+        for (int i = 2; i <= 10; ++i) EXPECT_EQ(w->htField[i]->DecPlace(), 0) << i;
+        EXPECT_EQ(w->htField[2]->txtBox->text().toStdString(), "2,000,000");
         delete w;
     }
     g_lAmountDecimals = 0;

@@ -297,33 +297,51 @@ TEST_F(ReadOptionsTest, AnUnreadableSettingStopsTheStartUpWithOneMessage)
     ExecuteSQL("ALTER TABLE options_gone RENAME TO options");
 }
 
-TEST_F(ReadOptionsTest, ANonNumericValueStopsWithTheErrorBox)
+// A number a data folder edited by hand or damaged holds is read as one the options window takes,
+// without a box: a text that is no number as the default, a number below or above the range as its
+// nearer end. The stored text stays.
+TEST_F(ReadOptionsTest, ADamagedNumberIsReadInTheRangeTheOptionsWindowTakes)
 {
-    SetOption(U("관리자암호"), "kept");
-    g_lAmountDecimals = 7;
-    for (const auto& [value, message] :
-         {std::pair{"abc", "Error 13 (Type mismatch) in procedure ReadOptions of Module modMain"},
-          std::pair{"", "Error 13 (Type mismatch) in procedure ReadOptions of Module modMain"},
-          std::pair{"70000", "Error 6 (Overflow) in procedure ReadOptions of Module modMain"}}) {
-        env->boxes().clear();
-        SetOption(U("사원코드자리수"), value);
-        EXPECT_FALSE(ReadOptions()) << value;
-        ASSERT_EQ(env->boxes().count(), 1) << value;
-        EXPECT_EQ(env->boxes().last().text, message);
+    struct Case {
+        const char* option;
+        const char* stored;
+        int read;
+    } cases[] = {{"사원코드자리수", "abc", 6}, {"사원코드자리수", "", 6},     {"사원코드자리수", "-3", 1},
+                 {"사원코드자리수", "0", 1},   {"사원코드자리수", "99", 20},  {"사원코드자리수", "70000", 20},
+                 {"사원코드자리수", "20", 20}, {"사원코드자리수", " 8 ", 8},  {"금액소수점수", "x", 0},
+                 {"금액소수점수", "", 0},      {"금액소수점수", "-1", 0},     {"금액소수점수", "7", 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.option) + " = \"" + c.stored + "\"");
+        const bool width = U(c.option) == U("사원코드자리수");
+        SetOption(U(c.option), U(c.stored));
+        g_iStaffCodeLen = -9;
+        g_lAmountDecimals = -9;
+        EXPECT_TRUE(ReadOptions());
+        EXPECT_EQ(width ? g_iStaffCodeLen : g_lAmountDecimals, c.read);
+        EXPECT_EQ(GetOption(U(c.option), ""), U(c.stored));
+        SetOption(U(c.option), width ? "6" : "0");
     }
-    EXPECT_EQ(g_sAdminPWD, "kept");      // read before the failing option
-    EXPECT_EQ(g_lAmountDecimals, 7);     // after it: untouched
+    EXPECT_EQ(env->boxes().count(), 0);
 }
 
-TEST_F(StartupTest, NonNumericStaffCodeWidthEndsTheStartUpBeforeTheLogin)
+// Settings a hand or a fault damaged start the program all the same: the login window opens,
+// without a box, with the settings read in their range.
+TEST_F(StartupTest, DamagedNumberSettingsStillOpenTheLogin)
 {
     passFirstCheck();
     ASSERT_TRUE(env->openMainDb());
+    SetOption(U("금액소수점수"), "x");
     SetOption(U("사원코드자리수"), "abc");
+    SetOption(U("근로시간소수점수"), "99999999999");
     env->closeDatabases();
-    EXPECT_FALSE(Main());
-    EXPECT_EQ(boxTexts(), QStringList{"Error 13 (Type mismatch) in procedure ReadOptions of Module modMain"});
-    EXPECT_EQ(loginWindow(), nullptr);
+    ASSERT_TRUE(Main());
+    EXPECT_EQ(boxTexts(), QStringList());
+    FrmLogin* login = loginWindow();
+    ASSERT_NE(login, nullptr);
+    EXPECT_TRUE(login->isVisible());
+    EXPECT_EQ(g_lAmountDecimals, 0);
+    EXPECT_EQ(g_iStaffCodeLen, 6);
+    EXPECT_EQ(g_iWorkHourDecimals, 4);
 }
 
 TEST_F(StartupTest, ASecondCopyIsRefusedBeforeAnythingElse)

@@ -222,6 +222,51 @@ TEST_F(OptionsTest, AmountDecimalsTakeOnlyTheDecimalsAnAmountHolds)
     EXPECT_EQ(env->boxes().count(), before + 5);   // only the five refusals
 }
 
+// A data folder edited by hand or damaged may hold any text for the numbers and switches of the pay
+// page: the window opens without a box and shows each as the program reads and uses it, and an
+// apply of the page stores what it shows.
+TEST_F(OptionsTest, DamagedPayOptionsShowAndStoreWhatTheProgramUses)
+{
+    const char* stored[][2] = {{"사원코드자리수", "99"},     {"금액소수점수", "x"},         {"급여단위", "7"},
+                               {"근로시간소수점수", "9"},    {"고용자동계산", "2"},         {"급여변경국민연금반영", "-1"},
+                               {"소득세자동계산", "2"}};
+    for (const auto& [name, value] : stored) SetOption(U(name), U(value));
+    frmOption w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    EXPECT_EQ(env->boxes().count(), 0) << (env->boxes().count() ? env->boxes().last().text.toStdString() : std::string());
+    EXPECT_EQ(w.htField[0]->Text(), "20");
+    EXPECT_EQ(w.htField[1]->Text(), "0");
+    EXPECT_TRUE(w.optUnit[0]->isChecked());
+    EXPECT_EQ(w.cmbDecNum->currentIndex(), 4);
+    EXPECT_FALSE(w.chkGoAuto->isChecked());
+    EXPECT_TRUE(w.chkGugminStdChange->isChecked());
+    EXPECT_FALSE(w.chkSoduk->isChecked());
+    // The cached values the window's loading read are the ones it shows.
+    EXPECT_EQ(g_iStaffCodeLen, 20);
+    EXPECT_EQ(g_lAmountDecimals, 0);
+    EXPECT_EQ(g_lPayUnit, 0);
+    EXPECT_EQ(g_iWorkHourDecimals, 4);
+    EXPECT_EQ(g_iInsuranceAuto, 0);
+    EXPECT_TRUE(g_bPensionOnPayChange);
+    EXPECT_FALSE(g_bIncomeTaxAuto);
+
+    w.stOptions->setCurrentIndex(2);
+    QApplication::processEvents();
+    tick(w.chkGoAuto);
+    ASSERT_EQ(w.pageMark(2), "Y");
+    QTest::mouseClick(w.btnOK, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_FALSE(w.isVisible());
+    const char* saved[][2] = {{"사원코드자리수", "20"},   {"금액소수점수", "0"},         {"급여단위", "0"},
+                              {"근로시간소수점수", "4"},  {"고용자동계산", "1"},         {"급여변경국민연금반영", "1"},
+                              {"소득세자동계산", "0"}};
+    for (const auto& [name, value] : saved) EXPECT_EQ(option(name), U(value)) << name;
+    EXPECT_EQ(g_iInsuranceAuto, 1);
+    EXPECT_EQ(env->boxes().count(), 0);
+}
+
 TEST_F(OptionsTest, MailSettingsOfTheOwnServerNeedAProperSenderAddress)
 {
     frmOption w;

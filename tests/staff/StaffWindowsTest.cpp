@@ -7,6 +7,7 @@
 #include "builders/StaffBuilders.h"
 #include "controls/HCText.h"
 #include "core/db/modMDB_Func.h"
+#include "core/db/modMainMy_Function.h"
 #include "core/modGlobal.h"
 #include "platform/spread/fpSpread.h"
 #include "platform/ui/MsgBox.h"
@@ -16,6 +17,7 @@
 #include "staff/ui/frmStaff_sub.h"
 #include "staff/ui/Install.h"
 #include "shell/frmMain.h"
+#include "shell/modMain.h"
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -242,6 +244,41 @@ TEST_F(StaffWindows, EditorRefusesATakenNumberAndKeepsLunarFlags)
     EXPECT_EQ(r.marrysm, 0);
     EXPECT_EQ(r.f_station, 1);   // nothing chosen: the reserved code
     delete ed;
+}
+
+// A staff-code width a data folder edited by hand or damaged holds is read at the start in the range
+// the options window takes (below it as 1, above it as 20): new employees saved by F2 with 자동
+// ticked get the next numbers of that width, one after the other, without a box.
+TEST_F(StaffWindows, AutomaticNumbersFollowADamagedWidthAsTheStartReadsIt)
+{
+    const struct {
+        const char* stored;
+        const char* first;
+        const char* second;
+    } cases[] = {{"-3", "1", "2"}, {"0", "1", "2"}, {"99", "00000000000000000001", "00000000000000000002"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        ExecuteSQL(QStringLiteral("DELETE FROM staff WHERE code <> 1"));
+        SetOption(QStringLiteral("사원코드자리수"), QString::fromLatin1(c.stored));
+        ASSERT_TRUE(ReadOptions());
+        const int boxes = int(env.boxes().count());
+        auto* ed = new frmStaff_sub;
+        ed->SetFormMode(1, nullptr, 0);
+        ed->show();
+        pump();
+        ASSERT_TRUE(ed->chkAuto->isChecked());
+        for (const QString& name : {QStringLiteral("Han"), QStringLiteral("Yoon")}) {
+            focus(ed->htField[2]);
+            kwtest::typeKeys(name);
+            kwtest::pressKey(Qt::Key_F2);
+            pump();
+        }
+        EXPECT_EQ(value(QStringLiteral("SELECT sacode FROM staff WHERE hname = 'Han'")), QString::fromLatin1(c.first));
+        EXPECT_EQ(value(QStringLiteral("SELECT sacode FROM staff WHERE hname = 'Yoon'")), QString::fromLatin1(c.second));
+        EXPECT_EQ(GetRecordCount(QStringLiteral("staff"), QStringLiteral("code <> 1")), 2);
+        EXPECT_EQ(env.boxes().count(), boxes);
+        delete ed;
+    }
 }
 
 TEST_F(StaffWindows, EditorShowsEveryStoredFieldAndGivesItBack)

@@ -1,6 +1,5 @@
 #include "core/db/modOptions.h"
 #include "core/text/VbConv.h"
-#include <algorithm>
 #include <cmath>
 
 namespace kw::opt {
@@ -9,24 +8,29 @@ namespace {
 constexpr auto kSelect = R"(SELECT optvalue FROM options WHERE optname = ?)";
 constexpr auto kInsert = R"(INSERT INTO options (optname, optvalue) VALUES (?, ?))";
 constexpr auto kUpdate = R"(UPDATE options SET optvalue = ? WHERE optname = ?)";
-
-qint64 toWhole(double v, double low, double high)
-{
-    const double r = std::nearbyint(v);
-    if (!(r >= low && r <= high)) throw ConversionError(6, QStringLiteral("Overflow"));
-    return qint64(r);
-}
 } // namespace
 
-double StrictNumber(const QString& text)
+int OptionNumber(const NumberOption& option, const QString& stored)
 {
+    const int fallback = int(kw::text::Val(option.defaultText()));
     double v = 0;
-    if (!kw::text::IsNumericText(text, &v)) throw ConversionError(13, QStringLiteral("Type mismatch"));
-    return v;
+    if (option.leadingNumber)
+        v = kw::text::Val(stored);
+    else if (!kw::text::IsNumericText(stored, &v))
+        return fallback;
+    if (std::isnan(v)) return fallback;
+    const double r = std::nearbyint(v);   // half to even, as a whole-number conversion rounds
+    if (r >= option.least && r <= option.greatest) return int(r);
+    if (option.outsideReadsDefault) return fallback;
+    return r < option.least ? option.least : option.greatest;
 }
 
-short ToInt16(double value) { return short(toWhole(value, -32768.0, 32767.0)); }
-int ToInt32(double value) { return int(toWhole(value, -2147483648.0, 2147483647.0)); }
+bool OptionFlag(const FlagOption& option, const QString& stored)
+{
+    double v = 0;
+    if (!kw::text::IsNumericText(stored, &v)) v = kw::text::Val(option.defaultText());
+    return option.onWhenNotZero ? v != 0 : v == 1;
+}
 
 QString ReadOption(kw::db::Connection& connection, const Option& option)
 {
@@ -48,17 +52,16 @@ void WriteOption(kw::db::Connection& connection, const Option& option, const QSt
 
 PayOptions LoadPayOptions(kw::db::Connection& connection)
 {
+    // Every number is one the options window takes, whatever the data folder holds: a window, a
+    // list or a report never meets decimals or a rounding choice nobody could set.
     PayOptions o;
-    // Read as the decimals an amount holds: a setting above them (written by an older version,
-    // which took up to 9) is read as the highest, by every window, list and report alike.
-    o.amountDecimals = std::min(ToInt32(StrictNumber(ReadOption(connection, kAmountDecimals))), kMaxAmountDecimals);
-    o.payUnit = ToInt32(StrictNumber(ReadOption(connection, kPayUnit)));
-    o.insuranceAuto = ToInt16(StrictNumber(ReadOption(connection, kInsuranceAuto)));
+    o.amountDecimals = OptionNumber(kAmountDecimals, ReadOption(connection, kAmountDecimals));
+    o.payUnit = OptionNumber(kPayUnit, ReadOption(connection, kPayUnit));
+    o.insuranceAuto = OptionFlag(kInsuranceAuto, ReadOption(connection, kInsuranceAuto)) ? 1 : 0;
     o.payDay = ReadOption(connection, kPayDay);
-    o.pensionOnPayChange = StrictNumber(ReadOption(connection, kPensionOnPayChange)) != 0;
-    o.incomeTaxAuto = StrictNumber(ReadOption(connection, kIncomeTaxAuto)) == 1;
-    // The leading number of the text ("3자리" gives 3, "abc" 0).
-    o.workHourDecimals = ToInt32(kw::text::Val(ReadOption(connection, kWorkHourDecimals)));
+    o.pensionOnPayChange = OptionFlag(kPensionOnPayChange, ReadOption(connection, kPensionOnPayChange));
+    o.incomeTaxAuto = OptionFlag(kIncomeTaxAuto, ReadOption(connection, kIncomeTaxAuto));
+    o.workHourDecimals = OptionNumber(kWorkHourDecimals, ReadOption(connection, kWorkHourDecimals));
     return o;
 }
 

@@ -1,22 +1,11 @@
 #pragma once
 // The company options read from a connection, for rules code: the pay options as one value, and
-// the strict number conversions the start-up applies to options.
+// the reading of a number or switch option into what the options window takes.
 #include "core/AppState.h"
 #include "core/db/OptionNames.h"
 #include "platform/db/Connection.h"
-#include <exception>
 
 namespace kw::opt {
-
-// A stored option whose text does not convert as the start-up requires: 13 "Type mismatch" for a
-// text that is no number, 6 "Overflow" for a number out of range. Not a database failure: the
-// data were read, they are only unusable.
-struct ConversionError : std::exception {
-    int number;
-    QString description;
-    ConversionError(int n, const QString& d) : number(n), description(d) {}
-    const char* what() const noexcept override { return "conversion error"; }
-};
 
 // The option's text; a missing option is stored with its default and the default returned.
 // Throws kw::db::DbException.
@@ -24,15 +13,16 @@ QString ReadOption(kw::db::Connection& connection, const Option& option);
 // Stores an option (updates or inserts). Throws kw::db::DbException.
 void WriteOption(kw::db::Connection& connection, const Option& option, const QString& value);
 
-// The seven pay options, converted as the start-up converts them. Throws kw::db::DbException when
-// an option cannot be read, ConversionError when its text does not convert. The amount decimals
-// are at most kMaxAmountDecimals.
+// The seven pay options, each read into what the options window takes (OptionNumber, OptionFlag).
+// Throws kw::db::DbException when an option cannot be read.
 PayOptions LoadPayOptions(kw::db::Connection& connection);
 
-// Strict conversions: the whole text must read as a number (13 "Type mismatch" otherwise);
-// whole numbers round half to even and must fit (6 "Overflow" otherwise). Throw ConversionError.
-double StrictNumber(const QString& text);
-short ToInt16(double value);
-int ToInt32(double value);
+// A number option's stored text as it is read, always a number the options window takes:
+// a text that is no number (empty too) is the default; a number is rounded half to even, and one
+// outside the range is the nearer end of it, or the default for a choice of buttons.
+int OptionNumber(const NumberOption& option, const QString& stored);
+// A switch's stored text as it is read: a number by the switch's rule, a text that is no number as
+// the default.
+bool OptionFlag(const FlagOption& option, const QString& stored);
 
 } // namespace kw::opt
