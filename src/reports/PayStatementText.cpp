@@ -10,7 +10,6 @@
 #include "platform/os/AtomicFile.h"
 #include "platform/os/ProgramFolder.h"
 #include "reports/modPaylist.h"
-#include <QFile>
 
 namespace kw::reports {
 
@@ -247,10 +246,9 @@ QString PayStatementPath() { return kw::os::joinPath(kw::os::programDataFolder()
 
 bool WriteStatementFile(const QString& path, const QStringList& lines, QString* error)
 {
-    if (QFile::exists(path) && !QFile::remove(path)) {
-        if (error) *error = QStringLiteral("이전 명세서 파일을 지울 수 없습니다.\r\n") + path;
-        return false;
-    }
+    // The new statement takes the place of the last one in one step (never a removal first): a
+    // read-only file, or one the clerk reaches through a link, is treated as any file the writer
+    // replaces.
     const QString why = kw::os::writeWholeFile(path, StatementFileBytes(lines));
     if (error) *error = why;
     return why.isEmpty();

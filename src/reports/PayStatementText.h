@@ -54,9 +54,9 @@ QByteArray StatementFileBytes(const QStringList& lines);
 // The statement file's path: "<program folder>/명세서.txt".
 QString PayStatementPath();
 
-// Deletes the old file and writes the new one whole. False when the file cannot be written (error
-// gets the reason, naming the file: a full disk is said so); the old file is gone then and no half
-// file is left.
+// Writes the new file whole in the place of the old one. False when the file cannot be written
+// (error gets the reason, naming the file: a full disk, or a file the user may not write); the old
+// file is then as it was and no half file is left.
 bool WriteStatementFile(const QString& path, const QStringList& lines, QString* error = nullptr);
 
 } // namespace kw::reports

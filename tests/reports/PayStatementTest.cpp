@@ -1,13 +1,20 @@
 // The plain-text pay statement: its layout, the byte widths of its amount fields in code page 949,
 // CR LF line ends, and the record query behind it.
+#include "ChildRun.h"
 #include "SmallDisk.h"
 #include "StatementLists.h"
 #include "TestEnv.h"
 #include "builders/PayListBuilders.h"
 #include "core/text/AnsiText.h"
 #include "reports/PayStatementText.h"
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace kw::reports;
 
@@ -288,4 +295,67 @@ TEST(PayStatementFile, AFileThatFillsTheDiskSaysSoAndLeavesNothing)
     EXPECT_FALSE(WriteStatementFile(path, lines, &error));
     EXPECT_EQ(error, "디스크 공간이 부족하여 파일을 쓸 수 없습니다.\r\n" + path);
     EXPECT_TRUE(disk.entries().isEmpty()) << disk.entries().join(' ').toStdString();
+}
+
+// The statement written by a clerk (user 65534, in a child: the tests run as root) over a 명세서.txt
+// made read-only, and over one reached through two links: the read-only file is not removed first
+// and written anew but kept with its bytes and permissions, the clerk told which file; the linked one
+// is written at the end of the chain with both links kept, where the old file was removed and a plain
+// file took the link's place.
+TEST(PayStatementFile, AReadOnlyFileIsKeptAndALinkedOneWrittenThroughItsLinks)
+{
+    constexpr uid_t kClerk = 65534;
+    const QByteArray old = "[이전]\r\n";
+    for (const bool readOnly : {true, false}) {
+        SCOPED_TRACE(readOnly ? "read-only" : "chain of two links");
+        QTemporaryDir root;
+        ASSERT_EQ(::chmod(QFile::encodeName(root.path()).constData(), 0755), 0);
+        const QString folder = root.filePath("program");
+        const QString path = folder + "/명세서.txt";
+        const QString real = readOnly ? path : folder + "/real/명세서.txt";
+        for (const QString& f : {folder, folder + "/mid", folder + "/real"}) {
+            ASSERT_TRUE(QDir().mkpath(f));
+            ASSERT_EQ(::chown(QFile::encodeName(f).constData(), kClerk, kClerk), 0);
+        }
+        if (!readOnly) {
+            ASSERT_TRUE(QFile::link("../real/명세서.txt", folder + "/mid/link2"));
+            ASSERT_TRUE(QFile::link("mid/link2", path));
+        }
+        {
+            QFile f(real);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(old);
+        }
+        ASSERT_EQ(::chown(QFile::encodeName(real).constData(), kClerk, kClerk), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(real).constData(), readOnly ? 0444 : 0640), 0);
+
+        const QStringList lines = BuildPayStatementLines(sample(), false);
+        const ChildRun run = runInChild([&](QByteArray& said) {
+            if (::setgroups(0, nullptr) != 0 || ::setresgid(kClerk, kClerk, kClerk) != 0 || ::setresuid(kClerk, kClerk, kClerk) != 0) {
+                said = "SKIP";
+                return 0;
+            }
+            QString error;
+            said = (WriteStatementFile(path, lines, &error) ? QStringLiteral("OK") : error).toUtf8();
+            return 0;
+        });
+        ASSERT_TRUE(run.ended);
+        if (run.said == "SKIP") GTEST_SKIP() << "can't work as another user here";
+        QFile f(real);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(real).constData(), &st), 0);
+        if (readOnly) {
+            EXPECT_TRUE(QString::fromUtf8(run.said).startsWith("파일을 쓸 수 없습니다.\r\n" + path)) << run.said.constData();
+            EXPECT_EQ(f.readAll(), old);
+            EXPECT_EQ(st.st_mode & 07777, 0444u);
+        } else {
+            EXPECT_EQ(run.said, "OK");
+            EXPECT_EQ(f.readAll(), StatementFileBytes(lines));
+            EXPECT_EQ(st.st_mode & 07777, 0640u);
+            EXPECT_EQ(QFile::symLinkTarget(path).toStdString(), (folder + "/mid/link2").toStdString());
+            EXPECT_EQ(QFile::symLinkTarget(folder + "/mid/link2").toStdString(), real.toStdString());
+        }
+        EXPECT_EQ(QDir(QFileInfo(real).path()).entryList(QDir::Files | QDir::Hidden), QStringList{"명세서.txt"});
+    }
 }

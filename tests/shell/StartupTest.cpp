@@ -12,6 +12,7 @@
 #include "shell/modSettingsCheck.h"
 #include "shell/modWinver.h"
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QAbstractButton>
 #include <QLabel>
@@ -481,6 +482,50 @@ TEST_F(StartupTest, FirstCheckRunsOnceAndLeavesYes)
     // Once passed, the check program is not needed any more.
     QFile::remove(exe);
     EXPECT_TRUE(RunFirstCheck("\\DBS\\dbmain.mdb", "staff"));
+}
+
+// The common settings file made read-only by the clerk before the check ever passed: the check
+// program, run as the clerk (user 65534, in a child: the tests run as root), can't store its result,
+// and the start ends with one box naming that file, which keeps its bytes and permissions, where the
+// check replaced it and left it writable.
+TEST_F(StartupTest, AReadOnlyCommonSettingsFileIsNotWrittenByTheCheck)
+{
+    useRealFirstCheck();
+    ASSERT_TRUE(kw::settings::SaveSetting(U("키웬공통"), "Other", "kept", "1"));
+    const QString common = kw::settings::RegistryFile(U("키웬공통"));
+    const auto bytesOf = [](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray before = bytesOf(common);
+    // Everything of the test's program, data and settings becomes the clerk's own.
+    constexpr uid_t kClerk = 65534;
+    const QString root = QFileInfo(env->programFolder()).path();
+    ASSERT_EQ(::lchown(QFile::encodeName(root).constData(), kClerk, kClerk), 0);
+    QDirIterator all(root, QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (all.hasNext()) ASSERT_EQ(::lchown(QFile::encodeName(all.next()).constData(), kClerk, kClerk), 0) << all.filePath().toStdString();
+    ASSERT_EQ(::chmod(QFile::encodeName(common).constData(), 0444), 0);
+
+    const ChildRun run = runInChild([&](QByteArray& said) {
+        if (::setgroups(0, nullptr) != 0 || ::setresgid(kClerk, kClerk, kClerk) != 0 || ::setresuid(kClerk, kClerk, kClerk) != 0) {
+            said = "SKIP";
+            return 0;
+        }
+        kw::settings::reloadRegistry();
+        const bool passed = RunFirstCheck("\\DBS\\dbmain.mdb", "staff");
+        said = ((passed ? QStringLiteral("passed\n") : QStringLiteral("stopped\n")) + boxTexts().join("\n---\n")).toUtf8();
+        return 0;
+    }, 60);
+    ASSERT_TRUE(run.ended);
+    if (run.said == "SKIP") GTEST_SKIP() << "can't work as another user here";
+    const QStringList said = QString::fromUtf8(run.said).split("\n---\n");
+    EXPECT_TRUE(said[0].startsWith("stopped\n")) << run.said.constData();
+    EXPECT_EQ(said.size(), 1) << run.said.constData();
+    EXPECT_TRUE(said[0].contains(U("설정 파일에 저장할 수 없어")) && said[0].contains(common)) << run.said.constData();
+    EXPECT_EQ(bytesOf(common), before);
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(common).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0444u);
 }
 
 // A first start without the check program in the program folder ends with one box that says so.

@@ -7,6 +7,7 @@
 #include "platform/db/SqliteFiles.h"
 #include "platform/os/ProgramFolder.h"
 #include "platform/settings/Registry.h"
+#include "platform/settings/SettingsFailure.h"
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -84,7 +85,20 @@ int main(int argc, char** argv)
     rs->close();
     cn.close();
 
-    kw::settings::SaveSetting(QStringLiteral("키웬공통"), QStringLiteral("MDAC_Check"), QStringLiteral("CHECK_VALUE"),
-                              QStringLiteral("YES"));
+    // A store the user may not write (a read-only file) keeps its bytes: the check then can't pass,
+    // and says which file stopped it.
+    QString why;
+    kw::settings::setSettingsFailureHandler([&why](const kw::settings::SettingsFailure& f) {
+        if (why.isEmpty()) why = f.reason;
+    });
+    if (!kw::settings::SaveSetting(QStringLiteral("키웬공통"), QStringLiteral("MDAC_Check"), QStringLiteral("CHECK_VALUE"),
+                                   QStringLiteral("YES"))) {
+        const QString store = kw::settings::RegistryFile(QStringLiteral("키웬공통"));
+        return fail(cannotStart(QStringLiteral("확인 결과를 설정 파일에 저장할 수 없어"),
+                                QStringLiteral("설정 파일의 쓰기 권한과 빈 공간을 확인하세요.") +
+                                    (why.isEmpty() ? QString() : QStringLiteral(" (") + why + u')'),
+                                store),
+                    QStringLiteral("cannot save the check's result in %1: %2").arg(store, why));
+    }
     return 0;
 }

@@ -31,9 +31,36 @@ int writeAll(int fd, const char* data, qint64 size)
 
 } // namespace
 
-AtomicFile::AtomicFile(const QString& path) : m_path(path) {}
+AtomicFile::AtomicFile(const QString& path, unsigned newFileMode) : m_path(path), m_newFileMode(newFileMode) {}
 
 AtomicFile::~AtomicFile() { discard(); }
+
+namespace {
+
+// The file a name stands for at the end of its chain of links (a link to a link is followed to
+// the end); the name itself when it is no link. A chain that does not end (a loop) gives ELOOP.
+int finalTarget(const QString& path, QString* target)
+{
+    QString name = path;
+    for (int hop = 0; hop < 40; ++hop) {
+        const QFileInfo info(name);
+        if (!info.isSymLink()) {
+            *target = name;
+            return 0;
+        }
+        name = info.symLinkTarget();
+    }
+    return ELOOP;
+}
+
+// Whether the user may write the file that is there (0), as the system decides it for an open
+// for writing: a read-only file, or one on a read-only disk, gives that error number.
+int writableAsUser(const QByteArray& path)
+{
+    return ::faccessat(AT_FDCWD, path.constData(), W_OK, AT_EACCESS) == 0 ? 0 : errno;
+}
+
+} // namespace
 
 bool AtomicFile::open(OpenMode)
 {
@@ -41,20 +68,42 @@ bool AtomicFile::open(OpenMode)
         return true;
     m_error = 0;
     m_buffer.clear();
-    // A name that is a link is written through: the file it points to is the one replaced.
-    const QFileInfo info(m_path);
-    m_target = info.isSymLink() ? info.symLinkTarget() : m_path;
+    // A name that is a link is written through: the file at the end of its chain is the one
+    // replaced, and every link stays as it was.
+    if (const int e = finalTarget(m_path, &m_target)) {
+        setError(e);
+        return false;
+    }
+    // A file that is there is replaced only when the user may write it: a read-only file keeps its
+    // bytes, as it would with a write into it.
+    const QByteArray target = QFile::encodeName(m_target);
+    struct stat st;
+    const bool exists = ::stat(target.constData(), &st) == 0;
+    if (exists) {
+        if (S_ISDIR(st.st_mode)) {
+            setError(EISDIR);
+            return false;
+        }
+        if (const int e = writableAsUser(target)) {
+            setError(e);
+            return false;
+        }
+    }
     // A new name beside the final one; made exclusively, so nothing already there is written
-    // through, and with the permissions a new file of the user gets.
+    // through. A new file gets the permissions asked for (less the user's umask); one that replaces
+    // another keeps that file's permissions (and its group and owner where the user may give them),
+    // and is private to the user until they are set.
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QString temp = m_target + QStringLiteral(".%1.part").arg(QRandomGenerator::global()->generate() % 0xFFFFFF, 6, 16,
                                                                       QLatin1Char('0'));
-        const int fd = ::open(QFile::encodeName(temp).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const int fd = ::open(QFile::encodeName(temp).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                              exists ? 0600 : mode_t(m_newFileMode));
         if (fd >= 0) {
-            // A file that replaces another keeps that file's permissions.
-            struct stat st;
-            if (::stat(QFile::encodeName(m_target).constData(), &st) == 0 && S_ISREG(st.st_mode))
+            if (exists) {
+                if (::fchown(fd, st.st_uid, st.st_gid) != 0)
+                    (void)::fchown(fd, uid_t(-1), st.st_gid);
                 ::fchmod(fd, st.st_mode & 07777);
+            }
             m_fd = fd;
             m_temp = temp;
             QIODevice::open(WriteOnly | Unbuffered);
@@ -120,6 +169,13 @@ bool AtomicFile::commit()
     if (::close(m_fd) != 0 && !m_error && errno != EINTR)
         setError(errno);
     m_fd = -1;
+    // A file made read-only since the open is not replaced either.
+    if (!m_error) {
+        const QByteArray target = QFile::encodeName(m_target);
+        if (::access(target.constData(), F_OK) == 0)
+            if (const int e = writableAsUser(target))
+                setError(e);
+    }
     if (!m_error && ::rename(QFile::encodeName(m_temp).constData(), QFile::encodeName(m_target).constData()) != 0)
         setError(errno);
     if (m_error) {

@@ -9,8 +9,12 @@
 // Any failure on the way (making the temporary file, a write, the sync, the close, the rename)
 // removes the temporary file and keeps the system's error number of the first failure, so the
 // caller can say why (a full disk is told apart from the rest: errorText()). A file that was never
-// committed is removed when the object goes. A file that replaces another keeps its permissions, and
-// a name that is a link is written through to the file it points to.
+// committed is removed when the object goes.
+//
+// A file that is there is replaced only when the user may write it (a read-only file fails with
+// EACCES and keeps its bytes and permissions); the file that replaces it keeps its permissions. A
+// name that is a link, or a chain of links, is written at the end of the chain: the temporary file
+// is made beside that file and takes its name, and every link stays as it was.
 //
 // A library that writes a file under a name of its own choosing (the workbook writer) writes to
 // tempPath() and reports its own failure through fail(); commit() then gives the name as above.
@@ -22,7 +26,9 @@ namespace kw::os {
 
 class AtomicFile : public QIODevice {
 public:
-    explicit AtomicFile(const QString& path);
+    // newFileMode: the permissions of a file made new (less the user's umask), e.g. 0600 for a
+    // private file; a file that replaces another keeps that file's permissions.
+    explicit AtomicFile(const QString& path, unsigned newFileMode = 0666);
     ~AtomicFile() override;
     AtomicFile(const AtomicFile&) = delete;
     AtomicFile& operator=(const AtomicFile&) = delete;
@@ -54,7 +60,8 @@ protected:
 private:
     bool flushBuffer();
     void setError(int error);
-    QString m_path, m_target, m_temp;   // the name given, the file it names (through a link), the temporary file
+    QString m_path, m_target, m_temp;   // the name given, the file it names (at the end of its links), the temporary file
+    unsigned m_newFileMode;
     QByteArray m_buffer;
     int m_fd = -1;
     int m_error = 0;

@@ -114,12 +114,11 @@ bool KeyValueFile::save(const QString& path, bool privateFile) const
         for (const KvEntry& e : s.entries) out += e.key + u'=' + (m_escaped ? escape(e.value) : e.value) + u'\n';
         out += u'\n';
     }
-    // Written whole or not at all: a file that can't be written (a full disk) keeps every setting it had.
-    kw::os::AtomicFile f(path);
-    if (f.open()) {
-        if (privateFile) QFile::setPermissions(f.tempPath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        f.write(out.toUtf8());
-    }
+    // Written whole or not at all: a file that can't be written (a full disk, a read-only file) keeps
+    // every setting it had. A private file is made readable by its user only; one that is there
+    // keeps its permissions.
+    kw::os::AtomicFile f(path, privateFile ? 0600 : 0666);
+    if (f.open()) f.write(out.toUtf8());
     if (f.commit()) return true;
     m_error = f.errorString();
     return false;
