@@ -127,6 +127,13 @@ bool FocusPresence::arrives(const QFocusEvent* e)
     return true;
 }
 
+bool FocusPresence::enters()
+{
+    if (m_inside) return false;
+    m_inside = true;
+    return true;
+}
+
 bool FocusPresence::departs(const QFocusEvent* e)
 {
     if (e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason) return false;

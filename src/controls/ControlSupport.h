@@ -46,6 +46,10 @@ public:
     bool arrives(const QFocusEvent* e);
     // True when the focus departure is a leaving of the box.
     bool departs(const QFocusEvent* e);
+    // The clerk enters the box without its focus event: a drop makes it the focus of a window that
+    // is not active, which hands it the keyboard only when activated. True when that is an entry
+    // (the box was not entered yet); the activation's focus event then is none.
+    bool enters();
     bool inside() const { return m_inside; }
 
 private:

@@ -19,13 +19,18 @@ DateMaskBox::DateMaskBox(QWidget* parent) : QLineEdit(parent)
     setMaxLength(10);
     setInputMethodHints(Qt::ImhDigitsOnly);
     setAttribute(Qt::WA_InputMethodEnabled, false);
-    // A paste or drop without a key (context menu, middle button, a drop) is read as one by keys.
-    new kw::spread::CheckedPaste(this, [](const QString& text) { return pastedDate(text); });
+    // A paste or drop without a key (context menu, middle button, a drop) is read as one by keys:
+    // a whole date replaces the box's date wherever it lands.
+    auto* paste = new kw::spread::CheckedPaste(this, [](const QString& text) { return pastedDate(text); },
+                                               kw::spread::CheckedPaste::Places::WholeText);
+    paste->setEnteredByDrop([this] {
+        if (m_focus.enters()) emit entered();
+    });
 }
 
 QString DateMaskBox::pastedDate(const QString& pasted)
 {
-    const QString date = kw::spread::PastedDateText(pasted);
+    const QString date = kw::spread::PastedDate(pasted);
     if (date.isNull()) beep();
     return date;
 }
@@ -36,7 +41,9 @@ void DateMaskBox::pasteDate()
     const QString pasted = QApplication::clipboard()->text();
     if (pasted.isEmpty()) return;
     const QString date = pastedDate(pasted);
-    if (!date.isNull()) insert(date);
+    if (date.isNull()) return;
+    selectAll();
+    insert(date);
 }
 
 QSize DateMaskBox::minimumSizeHint() const

@@ -11,7 +11,8 @@ class QFrame;
 namespace kw::controls {
 
 // A masked box for "YYYY-MM-DD": digits only, the hyphens fixed, the prompt "_" (an empty box
-// shows "____-__-__"). A typed digit replaces the digit under the caret.
+// shows "____-__-__"). A typed digit replaces the digit under the caret; a whole date pasted or
+// dropped replaces the box's date, anything else pasted or dropped is refused whole.
 class DateMaskBox : public QLineEdit {
     Q_OBJECT
 public:
@@ -37,7 +38,8 @@ signals:
     void KeyDown(short& KeyCode, short& Shift);
     void KeyPress(short& KeyAscii);
     void KeyUp(short& KeyCode, short& Shift);
-    // Focus arrival and departure, except the window's own (de)activation and popups.
+    // Focus arrival and departure, except the window's own (de)activation and popups. A drop on
+    // the box of a window that is not active is its arrival, before the dropped date goes in.
     void entered();
     void left();
 
@@ -51,8 +53,8 @@ protected:
 
 private:
     // What the box puts in for `pasted` (by Ctrl+V, Shift+Insert, the context menu, the middle
-    // button or a drop): the date text it plainly is, for the mask to place; a null text, with a
-    // beep, when it is refused whole.
+    // button or a drop), in place of its whole text: the date it names, "YYYY-MM-DD"; a null text,
+    // with a beep, when it names none and is refused whole.
     static QString pastedDate(const QString& pasted);
     // Ctrl+V or Shift+Insert.
     void pasteDate();

@@ -224,9 +224,10 @@ void FrmEasyDate::setText2(const QString& text)
     meDate[1]->writeBox(dateToText(dateFromText(text)));
 }
 
-void FrmEasyDate::boxEntered(int i)
+void FrmEasyDate::boxEntered(int i, bool afterMessage)
 {
-    if (!meDate[size_t(i)]->holdsDate()) meDate[size_t(i)]->writeBox(dateToText(kw::os::today()));
+    DateMaskBox* box = meDate[size_t(i)];
+    if (afterMessage ? !box->holdsDate() : box->isEmptyMask()) box->writeBox(dateToText(kw::os::today()));
 }
 
 bool FrmEasyDate::checkBox(int i, bool focusLeft)
@@ -235,7 +236,7 @@ bool FrmEasyDate::checkBox(int i, bool focusLeft)
     // A refused move keeps the wrong text for correction; a box that was left gets it replaced by
     // the entering work when the focus comes back.
     std::function<void()> entered;
-    if (focusLeft) entered = [this, i] { boxEntered(i); };
+    if (focusLeft) entered = [this, i] { boxEntered(i, true); };
     FocusValidation::refuse(meDate[size_t(i)], [] { showDateMessage(); }, true, entered);
     return false;
 }
@@ -254,6 +255,7 @@ void FrmEasyDate::cmdMvDate_Click(int index)
         if (!meDate[size_t(i)]->holdsDate()) {
             showDateMessage();
             meDate[size_t(i)]->setFocus(Qt::OtherFocusReason);
+            boxEntered(i, true);
             return;
         }
     }

@@ -45,7 +45,9 @@ public:
     void cmdClose_Click();
 
 private:
-    void boxEntered(int i);
+    // The arrival work of box i: today into an empty box; a text that is no date is left to the
+    // leaving check, after whose date message (`afterMessage`) today takes its place.
+    void boxEntered(int i, bool afterMessage = false);
     // focusLeft: the box has lost the focus (its return then runs the entering work); false for the
     // check before a move, which keeps the focus in the box.
     bool checkBox(int i, bool focusLeft);

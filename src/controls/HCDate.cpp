@@ -77,10 +77,11 @@ void HCDate::setFont(const QFont& f)
     updateGeometry();   // a whole date needs another width
 }
 
-void HCDate::boxEntered()
+void HCDate::boxEntered(bool afterMessage)
 {
     if (m_focusEffect) paintBox(m_focusEffectParam);
-    if (!meDate->holdsDate() && !m_allowEmpty) ToDay();
+    if (m_allowEmpty) return;
+    if (afterMessage ? !meDate->holdsDate() : meDate->isEmptyMask()) ToDay();
 }
 
 void HCDate::boxLeft()
@@ -89,7 +90,7 @@ void HCDate::boxLeft()
     if (FocusValidation::busy()) return;
     if (meDate->isEmptyMask() && m_allowEmpty) return;
     if (meDate->holdsDate()) return;
-    FocusValidation::refuse(meDate, [] { showDateMessage(); }, true, [this] { boxEntered(); });
+    FocusValidation::refuse(meDate, [] { showDateMessage(); }, true, [this] { boxEntered(true); });
 }
 
 void HCDate::cmdCaln_Click()

@@ -70,7 +70,10 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
-    void boxEntered();
+    // The arrival work: the focus colour, and today into an empty box unless empty is allowed. A text
+    // the clerk typed or dropped that is no date stays for the leaving check, whose date message
+    // (`afterMessage`) then has today take its place.
+    void boxEntered(bool afterMessage = false);
     void boxLeft();
     void paintBox(OleColor c);
 

@@ -147,10 +147,11 @@ void HCTerm::paintBox(int i, OleColor c)
     setRoleColor(meDate[size_t(i)], {QPalette::Base}, c);
 }
 
-void HCTerm::boxEntered(int i)
+void HCTerm::boxEntered(int i, bool afterMessage)
 {
     if (m_focusEffect) paintBox(i, m_focusEffectParam);
-    if (!meDate[size_t(i)]->holdsDate() && !m_allowEmpty) meDate[size_t(i)]->writeBox(dateToText(kw::os::today()));
+    DateMaskBox* box = meDate[size_t(i)];
+    if (!m_allowEmpty && (afterMessage ? !box->holdsDate() : box->isEmptyMask())) box->writeBox(dateToText(kw::os::today()));
 }
 
 bool HCTerm::checkBox(int i, bool focusLeft)
@@ -162,7 +163,7 @@ bool HCTerm::checkBox(int i, bool focusLeft)
         // A refused move keeps the wrong text for correction; a box that was left gets it
         // replaced by the entering work when the focus comes back.
         std::function<void()> entered;
-        if (focusLeft) entered = [this, i] { boxEntered(i); };
+        if (focusLeft) entered = [this, i] { boxEntered(i, true); };
         FocusValidation::refuse(box, [] { showDateMessage(); }, true, entered);
         ok = false;
     }

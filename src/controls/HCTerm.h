@@ -84,7 +84,10 @@ protected:
 private:
     QString boxValue(int i) const;
     void writeValue(int i, const QString& text);
-    void boxEntered(int i);
+    // The arrival work of box i: the focus colour, and today into an empty box unless empty is
+    // allowed; a text that is no date is left to the leaving check, after whose date message
+    // (`afterMessage`) today takes its place.
+    void boxEntered(int i, bool afterMessage = false);
     // focusLeft: the box has lost the focus (its return then runs the entering work); false for the
     // check before a move inside the period box, after which the focus never left.
     bool checkBox(int i, bool focusLeft);

@@ -189,7 +189,12 @@ HCText::HCText(QWidget* parent) : QWidget(parent)
 {
     setAutoFillBackground(true);
     txtBox = new HCTextBox(this);
-    new kw::spread::CheckedPaste(txtBox, [this](const QString& text) { return isNumberBox() ? numberPaste(text) : text; });
+    auto* paste = new kw::spread::CheckedPaste(txtBox, [this](const QString& text) { return isNumberBox() ? numberPaste(text) : text; });
+    // A drop on the box of a window that is not active is the clerk's entry into the box, as in an
+    // active window: the arrival work runs before the text goes in, not over it at the activation.
+    paste->setEnteredByDrop([this] {
+        if (txtBox->m_focus.enters()) onGotFocus();
+    });
     setFocusProxy(txtBox);
     setFocusPolicy(txtBox->focusPolicy());
     for (int i = 0; i < 4; ++i) {

@@ -103,6 +103,108 @@ TEST_F(HCDateTest, PastedOrDroppedDatesAreReadAsThePlainDatesTheyAre)
     }
 }
 
+// A whole date pasted or dropped anywhere on the box replaces its date, as the clerk means it; a
+// text that names no whole date is refused whole with a beep, the box unchanged. Typing over the
+// digits at the caret stays the way to change a part of the date.
+TEST_F(HCDateTest, AWholeDatePastedOrDroppedAnywhereReplacesTheDate)
+{
+    enum How { Drop, CtrlV, Menu };
+    const struct {
+        How how;
+        int at;              // caret or drop position in the box
+        const char* start;   // "": the empty box (empty allowed)
+        const char* pasted;
+        const char* shown;   // null: refused, the box keeps `start`
+    } cases[] = {
+        {Drop, 1, "2026-12-31", "2026-11-30", "2026-11-30"},
+        {Drop, 8, "2026-12-31", "2026. 11. 3.", "2026-11-03"},
+        {Drop, 4, "", "20261130", "2026-11-30"},
+        {CtrlV, 5, "2026-12-31", "2026/1/5", "2026-01-05"},
+        {Menu, 10, "2026-12-31", " 2026-11-30\r\n", "2026-11-30"},
+        {Drop, 1, "2026-12-31", "11-30", nullptr},
+        {CtrlV, 5, "2026-12-31", "2023-02-29", nullptr},
+        {Menu, 0, "2026-12-31", "2026-11-30 09:00", nullptr},
+        {Drop, 0, "2026-12-31", "2026-11-30.", nullptr},
+        {CtrlV, 0, "", "1130", nullptr},
+    };
+    hd->setAllowEmpty(true);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.pasted) + " at " + std::to_string(c.at));
+        env.boxes().clear();
+        leave();
+        hd->setText(QString::fromLatin1(c.start));
+        const QString before = hd->meDate->displayText();
+        const int beeps = kw::controls::beepCount();
+        const QString pasted = QString::fromLatin1(c.pasted);
+        if (c.how == Drop) {
+            EXPECT_EQ(kwtest::dropText(hd->meDate, pasted, kwtest::pointAt(hd->meDate, c.at)), c.shown != nullptr);
+            pump();
+        } else {
+            enter();
+            hd->meDate->setCursorPosition(c.at);
+            QApplication::clipboard()->setText(pasted);
+            if (c.how == CtrlV) key(hd->meDate, Qt::Key_V, Qt::ControlModifier);
+            else ASSERT_TRUE(kwtest::pasteFromContextMenu(hd->meDate));
+            pump();
+        }
+        EXPECT_EQ(hd->meDate->displayText(), c.shown ? QString::fromLatin1(c.shown) : before);
+        EXPECT_EQ(kw::controls::beepCount() - beeps, c.shown ? 0 : 1);
+        leave();
+        EXPECT_EQ(env.boxes().count(), 0);
+        EXPECT_EQ(hd->Text(), c.shown ? QString::fromLatin1(c.shown) : QString::fromLatin1(c.start));
+    }
+}
+
+// A date dragged in from another program is dropped while that program's window is the active one;
+// the box's window is activated afterwards. The drop is the clerk's entry into the box: its arrival
+// work (today into an empty box) runs then, before the date goes in, and the activation that hands
+// the box the keyboard adds none, so the dropped date stays and leaving the box asks nothing.
+TEST_F(HCDateTest, ADateDroppedWhileTheWindowIsInactiveStaysWhenItIsActivated)
+{
+    for (const char* start : {"2020-01-01", ""}) {
+        SCOPED_TRACE(start);
+        env.boxes().clear();
+        leave();
+        hd->setText(QString::fromLatin1(start));
+        int arrivals = 0;
+        const auto counted = QObject::connect(hd, &HCDate::GotFocus, [&] { ++arrivals; });
+        ASSERT_TRUE(kwtest::dropFromAnotherProgram(hd->meDate, "2026-11-30", kwtest::pointAt(hd->meDate, 1)));
+        EXPECT_EQ(hd->meDate->displayText(), "2026-11-30");
+        ASSERT_TRUE(kwtest::activate(&host));
+        EXPECT_TRUE(hd->meDate->hasFocus());
+        EXPECT_EQ(arrivals, 1);
+        EXPECT_EQ(hd->Text(), "2026-11-30");
+        leave();
+        EXPECT_EQ(env.boxes().count(), 0);
+        EXPECT_EQ(hd->Text(), "2026-11-30");
+        QObject::disconnect(counted);
+    }
+
+    // A text that is no date is refused at once: the box neither changes nor takes the focus.
+    hd->setText("2020-01-01");
+    EXPECT_FALSE(kwtest::dropFromAnotherProgram(hd->meDate, "11-30", kwtest::pointAt(hd->meDate, 1)));
+    ASSERT_TRUE(kwtest::activate(&host));
+    EXPECT_TRUE(next->txtBox->hasFocus());
+    EXPECT_EQ(hd->Text(), "2020-01-01");
+    EXPECT_EQ(env.boxes().count(), 0);
+}
+
+// Arriving puts today only into an empty box: a text in the box that is no date is the clerk's, and
+// leaving the box refuses it with the date message (after which today takes its place).
+TEST_F(HCDateTest, ArrivingKeepsATextThatIsNoDateForTheLeavingCheck)
+{
+    hd->meDate->setText("2024-13-01");
+    key(next->txtBox, Qt::Key_Up);
+    pump();
+    ASSERT_TRUE(hd->meDate->hasFocus());
+    EXPECT_EQ(hd->meDate->displayText(), "2024-13-01");
+    EXPECT_EQ(env.boxes().count(), 0);
+    leave();
+    EXPECT_EQ(env.boxes().count(), 1);
+    EXPECT_TRUE(hd->meDate->hasFocus());
+    EXPECT_EQ(hd->Text(), "2024-05-15");
+}
+
 TEST(DateBoxFont, ANewDateOrPeriodBoxShowsTheHostingWindowsFont)
 {
     QWidget form;

@@ -388,6 +388,25 @@ TEST_F(HCTextTest, NumberBoxTakesADropAsThePlainNumberItIsOrRefusesItWhole)
     EXPECT_EQ(box()->text(), "300");
 }
 
+// A figure dragged in from another program and dropped behind the figure of a box the clerk was not
+// in, while that program's window is the active one: the drop is the entry into the box, as in an
+// active window, so the window's activation afterwards does not enter it again and select its whole
+// text; the digit typed next goes behind the dropped figure instead of replacing all of it.
+TEST_F(HCTextTest, AFigureDroppedWhileTheWindowIsInactiveKeepsItsPlaceWhenTheWindowIsActivated)
+{
+    ht->setAcceptType(HCText::AcceptNumber);
+    ht->setShowSeparate(true);
+    ht->setDecPlace(0);
+    ht->setText("300");
+    leave();
+    ASSERT_TRUE(kwtest::dropFromAnotherProgram(box(), QStringLiteral("５"), kwtest::pointAt(box(), 3)));
+    ASSERT_TRUE(kwtest::activate(&host));
+    ASSERT_TRUE(box()->hasFocus());
+    EXPECT_FALSE(box()->hasSelectedText());
+    typeText(box(), "7");
+    EXPECT_EQ(box()->text(), "30,057");
+}
+
 // A text dropped on a box of any other kind goes in as the same characters typed where it is
 // dropped: the box's kind of input and case hold, its byte limit cuts it at once without a word,
 // and line ends, tabs and invisible marks are no characters typed.

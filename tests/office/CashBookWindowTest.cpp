@@ -37,6 +37,7 @@
 #include "platform/workbook/WorkbookReader.h"
 #include <QTest>
 #include <QAbstractItemView>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
@@ -246,6 +247,50 @@ TEST_F(CashBookWindow, CancelledPickRestoresAndInvalidDateIsRefused)
     press(Qt::Key_Down);
     EXPECT_EQ(g->activeRow(), 3);
     EXPECT_EQ(g->activeCol(), int(C::colAcnt));
+}
+
+// A date given to the open date cell of an entry, anywhere on its text: dragged in from another
+// program and dropped while the cash book is not the active window, or pasted with the caret in the
+// middle. A whole date replaces the cell's date and Enter stores it; a text that is no date is
+// refused whole and the entry keeps its date.
+TEST_F(CashBookWindow, ADateDroppedOrPastedOnTheOpenDateCellReplacesItsDate)
+{
+    const long code = Seed::cashEntry(QStringLiteral("2027-02-05"), QStringLiteral("교통비"), 0, 5000);
+    open();
+    enum How { DropFromAnotherProgram, CtrlV };
+    const struct {
+        How how;
+        const char* given;
+        const char* date;   // the cell's and the entry's date afterwards
+    } cases[] = {
+        {DropFromAnotherProgram, "2026-11-30", "2026-11-30"},
+        {DropFromAnotherProgram, "11-30", "2026-11-30"},
+        {CtrlV, "2027/2/3", "2027-02-03"},
+        {CtrlV, "2027-02-30", "2027-02-03"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.given);
+        env.boxes().clear();
+        at(C::colDate, 2);
+        ASSERT_TRUE(g->isEditing());
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr);
+        if (c.how == DropFromAnotherProgram) {
+            kwtest::dropFromAnotherProgram(editor, QString::fromLatin1(c.given), kwtest::pointAt(editor, 5));
+            ASSERT_TRUE(kwtest::activate(w));
+        } else {
+            editor->setCursorPosition(5);
+            QApplication::clipboard()->setText(QString::fromLatin1(c.given));
+            QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+            pump();
+        }
+        EXPECT_EQ(g->editText(), QString::fromLatin1(c.date));
+        press(Qt::Key_Return);
+        EXPECT_EQ(lastBox(), QString());
+        EXPECT_EQ(cell(C::colDate, 2), QString::fromLatin1(c.date));
+        EXPECT_EQ(GetSQLValue(QStringLiteral("SELECT sDate FROM cashbook WHERE code = %1").arg(code)).toString(),
+                  QString::fromLatin1(c.date));
+    }
 }
 
 TEST_F(CashBookWindow, AccountPickerAddsTitlesAndTypePickerGuardsItsTypes)

@@ -1,6 +1,7 @@
 // The personnel detail sheet's tables, the user-defined captions and the pension grade table:
 // headless through the rules, and the sheet and the picker through their widgets.
 #include "TestEnv.h"
+#include "WidgetTestUtil.h"
 #include "builders/StaffBuilders.h"
 #include "core/db/modMDB_Func.h"
 #include "platform/spread/fpSpread.h"
@@ -13,6 +14,7 @@
 #include "platform/settings/Registry.h"
 #include "core/modGlobal.h"
 #include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTabWidget>
@@ -235,6 +237,61 @@ TEST_F(StaffDetail, SheetAddsEditsAndDeletesRowsByKeyboard)
     EXPECT_EQ(kw::settings::GetSetting(g_sAppTitle, QStringLiteral("Config"), QStringLiteral("MEMBER_TABINDEX")),
               QStringLiteral("1"));
     sheet->close();
+}
+
+// A date given to the open 발령일자 cell of an order, anywhere on its text: dragged in from another
+// program and dropped while the sheet is not the active window, or pasted with the caret in the
+// middle. A whole date replaces the cell's date and Enter stores it; a text that is no date is
+// refused whole and the order keeps its date.
+TEST_F(StaffDetail, ADateDroppedOrPastedOnAnOrdersDateCellReplacesItsDate)
+{
+    QPointer<frmStaffDetail> sheet = showSheet(2);
+    fpSpread* o = sheet->spList[2];
+    o->setFocus();
+    o->setActiveCell(1, 1);
+    pump();
+    focusEditor(o);
+    type(QStringLiteral("20261105"));
+    key(Qt::Key_Return);
+    const QString stored = QStringLiteral("SELECT iday FROM officialorder WHERE scode = %1").arg(kim);
+    ASSERT_EQ(value(stored), QStringLiteral("2026-11-05"));
+    enum How { DropFromAnotherProgram, CtrlV };
+    const struct {
+        How how;
+        const char* given;
+        const char* date;   // the cell's and the order's date afterwards
+    } cases[] = {
+        {DropFromAnotherProgram, "2026-11-30", "2026-11-30"},
+        {DropFromAnotherProgram, "2026-11", "2026-11-30"},
+        {CtrlV, "2026.12.01", "2026-12-01"},
+        {CtrlV, "1201", "2026-12-01"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.given);
+        env.boxes().clear();
+        o->setFocus();
+        o->setActiveCell(1, 1);
+        pump();
+        focusEditor(o);
+        ASSERT_TRUE(o->isEditing());
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr);
+        if (c.how == DropFromAnotherProgram) {
+            kwtest::dropFromAnotherProgram(editor, QString::fromLatin1(c.given), kwtest::pointAt(editor, 5));
+            ASSERT_TRUE(kwtest::activate(sheet));
+        } else {
+            editor->setCursorPosition(5);
+            QApplication::clipboard()->setText(QString::fromLatin1(c.given));
+            QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+            pump();
+        }
+        EXPECT_EQ(o->editText(), QString::fromLatin1(c.date));
+        key(Qt::Key_Return);
+        EXPECT_EQ(env.boxes().count(), 0) << (env.boxes().count() ? env.boxes().last().text.toStdString() : std::string());
+        EXPECT_EQ(o->cellText(1, 1), QString::fromLatin1(c.date));
+        EXPECT_EQ(value(stored), QString::fromLatin1(c.date));
+    }
+    delete sheet.data();
 }
 
 // Esc in a name being typed over puts back the stored name and stores nothing; the next Esc closes

@@ -1,17 +1,21 @@
-// The staff editor's amount boxes worked as a clerk works them: Ctrl+A takes the whole figure, so a
-// figure pasted or typed next replaces it; a figure dragged in from another program and dropped on a
-// box is read as a paste is. F2 stores what the boxes show.
+// The staff editor's amount and date boxes worked as a clerk works them: Ctrl+A takes the whole
+// figure, so a figure pasted or typed next replaces it; a figure dragged in from another program and
+// dropped on a box is read as a paste is, and a whole date dropped on a date box replaces its date.
+// F2 or 저장 stores what the boxes show.
 #include "StaffEditorFocus.h"
 #include "TestEnv.h"
 #include "WidgetTestUtil.h"
 #include "builders/StaffBuilders.h"
 #include "controls/ControlSupport.h"
+#include "controls/HCDate.h"
 #include "controls/HCText.h"
 #include "core/db/modMDB_Func.h"
 #include "platform/spread/fpSpread.h"
 #include "staff/ui/frmStaff.h"
 #include "staff/ui/frmStaff_sub.h"
 #include <QApplication>
+#include <QCheckBox>
+#include <QPushButton>
 #include <QClipboard>
 #include <QPointer>
 #include <QTest>
@@ -136,5 +140,35 @@ TEST_F(StaffEditorAmounts, AFigureDroppedOnTheBasePayIsReadAsAPaste)
         EXPECT_EQ(storedBasePay(), c.stored);
         delete ed.data();
         ExecuteSQL(QStringLiteral("UPDATE staff SET basicmon = 52000000 WHERE code = %1").arg(kim));
+    }
+}
+
+// A date dragged in from another program and dropped just after the first digit of 입사일자
+// (2020-01-01) while the editor is not the active window: a whole date replaces the entry date, and
+// one click on 저장, with 저장후 닫기 ticked, stores it and closes the editor; a text that is no date
+// is refused whole and the record keeps its date. Never is today stored in its place.
+TEST_F(StaffEditorAmounts, ADateDroppedOnTheEntryDateFromAnotherProgramIsStoredAsDropped)
+{
+    const struct {
+        const char* dropped;
+        const char* stored;
+    } cases[] = {{"2026-11-30", "2026-11-30"}, {"2026-11", "2020-01-01"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dropped);
+        env.boxes().clear();
+        ExecuteSQL(QStringLiteral("UPDATE staff SET staff_in = '2020-01-01' WHERE code = %1").arg(kim));
+        openBasePay();
+        HCDate* entry = ed->hdDay[0];
+        ASSERT_EQ(entry->Text(), QStringLiteral("2020-01-01"));
+        ed->chkClose->setChecked(true);
+        kwtest::dropFromAnotherProgram(entry->meDate, QString::fromLatin1(c.dropped), kwtest::pointAt(entry->meDate, 1));
+        ASSERT_TRUE(kwtest::activate(ed));
+        EXPECT_EQ(entry->meDate->displayText().toStdString(), c.stored);
+        QTest::mouseClick(ed->btnSave, Qt::LeftButton);
+        pump();
+        EXPECT_EQ(env.boxes().count(), 0) << (env.boxes().count() ? env.boxes().last().text.toStdString() : std::string());
+        EXPECT_TRUE(ed.isNull() || !ed->isVisible());
+        EXPECT_EQ(GetSQLValue(QStringLiteral("SELECT staff_in FROM staff WHERE code = %1").arg(kim)).toString().toStdString(), c.stored);
+        delete ed.data();
     }
 }

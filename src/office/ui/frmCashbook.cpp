@@ -236,6 +236,9 @@ void frmCashbook::InitSheet()
     }
     SetColLock(g, colSection, false, true);
     SetColLock(g, colBalance, false, true);
+    // The date is typed in short forms the edit's end reads; a date pasted or dropped replaces it.
+    g.setCursor(colDate, -1);
+    g.setTypeEditDate(true);
 
     InitSumSpread(*spTotal, g, colDate);
     spTotal->setFillCol(colDetail, 15);

@@ -2,18 +2,27 @@
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QDate>
 #include <QDropEvent>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QRegularExpression>
 
 namespace kw::spread {
 
-CheckedPaste::CheckedPaste(QLineEdit* edit, Takes takes) : QObject(edit), m_edit(edit), m_takes(std::move(takes))
+CheckedPaste::CheckedPaste(QLineEdit* edit, Takes takes, Places places)
+    : QObject(edit), m_edit(edit), m_takes(std::move(takes)), m_places(places)
 {
     edit->installEventFilter(this);
+}
+
+void CheckedPaste::put(const QString& taken) const
+{
+    if (m_places == Places::WholeText) m_edit->selectAll();
+    m_edit->insert(taken);
 }
 
 bool CheckedPaste::paste(QClipboard::Mode mode) const
@@ -21,8 +30,8 @@ bool CheckedPaste::paste(QClipboard::Mode mode) const
     const QString text = QApplication::clipboard()->text(mode);
     if (text.isEmpty()) return false;
     const QString taken = m_takes(text);
-    if (taken == text) return false;
-    if (!taken.isNull()) m_edit->insert(taken);
+    if (taken == text && m_places == Places::AtCaret) return false;
+    if (!taken.isNull()) put(taken);
     return true;
 }
 
@@ -45,16 +54,17 @@ bool CheckedPaste::drop(QDropEvent* e) const
             e->ignore();   // the box left kept the focus
             return true;
         }
+        if (!m_edit->isActiveWindow() && m_enteredByDrop) m_enteredByDrop();
         m_edit->setCursorPosition(at);
         taken = m_takes(text);
     }
-    if (taken == text) return false;
+    if (taken == text && m_places == Places::AtCaret) return false;
     if (taken.isNull()) {
         // Refused whole: the box keeps its text.
         e->ignore();
         return true;
     }
-    m_edit->insert(taken);
+    put(taken);
     e->acceptProposedAction();
     return true;
 }
@@ -109,12 +119,24 @@ QString plainCharacters(const QString& text)
 
 } // namespace
 
-QString PastedDateText(const QString& text)
+QString PastedDate(const QString& text)
 {
+    // \d would take digits of other scripts too.
+    static const QRegularExpression separated(
+        QStringLiteral("^([0-9]{4}) *([-/.]) *([0-9]{1,2}) *\\2 *([0-9]{1,2})(?: *\\.)?$"));
+    static const QRegularExpression compact(QStringLiteral("^([0-9]{4})([0-9]{2})([0-9]{2})$"));
     const QString t = plainCharacters(text);
-    for (const QChar c : t)
-        if (c.isDigit() && c.unicode() > 127) return QString();
-    return t;
+    QRegularExpressionMatch m = separated.match(t);
+    const bool dotted = m.hasMatch() && m.captured(2) == QLatin1String(".");
+    // A closing point belongs to dates written with points only ("2024. 5. 1.").
+    if (m.hasMatch() && !dotted && t.endsWith(QLatin1Char('.'))) return QString();
+    QDate d;
+    if (m.hasMatch()) {
+        d = QDate(m.captured(1).toInt(), m.captured(3).toInt(), m.captured(4).toInt());
+    } else if ((m = compact.match(t)).hasMatch()) {
+        d = QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    }
+    return d.isValid() ? d.toString(QStringLiteral("yyyy-MM-dd")) : QString();
 }
 
 QString PastedNumberText(const QString& text, int decimals)

@@ -15,11 +15,21 @@ namespace kw::spread {
 class CheckedPaste : public QObject {
 public:
     // `takes(text)`: the text `edit` puts in at its caret (over its selection) for `text` pasted:
-    // `text` itself, the number it plainly is (see PastedNumberText), or a null text when the paste
-    // is refused whole (`takes` beeps then). A text dropped goes in at the point it is dropped on,
-    // over no selection: `edit` takes the focus first, and `takes` is asked with the caret there.
+    // `text` itself, the number it plainly is (see PastedNumberText), the date it names (see
+    // PastedDate), or a null text when the paste is refused whole (`takes` beeps then). A text
+    // dropped goes in at the point it is dropped on, over no selection: `edit` takes the focus first,
+    // and `takes` is asked with the caret there.
     using Takes = std::function<QString(const QString&)>;
-    CheckedPaste(QLineEdit* edit, Takes takes);
+    // Where what `takes` gives goes in: at the caret (at the point of a drop), or in place of the
+    // edit's whole text wherever it is pasted or dropped (a box holding one date).
+    enum class Places { AtCaret, WholeText };
+    CheckedPaste(QLineEdit* edit, Takes takes, Places places = Places::AtCaret);
+
+    // `entered` runs when a drop makes `edit` the focus of a window that is not active (a drag from
+    // another program): the drop is the clerk's entry into the box, so the box's arrival work runs
+    // then, before the dropped text goes in, and not over that text when the window is activated
+    // and hands the box the keyboard. A drop refused whole runs nothing.
+    void setEnteredByDrop(std::function<void()> entered) { m_enteredByDrop = std::move(entered); }
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
@@ -30,8 +40,12 @@ private:
     bool paste(QClipboard::Mode mode) const;
     // Drops the text `e` carries as `takes` has it; false when it leaves the drop to the line edit.
     bool drop(QDropEvent* e) const;
+    // Puts `taken` in as `m_places` says.
+    void put(const QString& taken) const;
     QLineEdit* m_edit;
     Takes m_takes;
+    Places m_places;
+    std::function<void()> m_enteredByDrop;
 };
 
 // The number a text pasted into a number box or cell plainly is, written as its keys type it:
@@ -44,10 +58,12 @@ private:
 // decimals than those in force, digits of other scripts (their separators are not ours).
 QString PastedNumberText(const QString& text, int decimals);
 
-// The text a date pasted into a date box is, for the box's mask to place: marks of direction and
+// The date a text pasted or dropped on a date box or a date cell names, as "YYYY-MM-DD": a whole
+// date of a real calendar day, written year, month, day with one kind of separator ("2024-05-01",
+// "2024/5/1", "2024.05.01", "2024. 5. 1.") or as eight digits ("20240501"), marks of direction and
 // other invisible format characters dropped, blanks around it cut, full-width digits and signs read
-// as theirs. A null text when it holds digits of other scripts, which the box refuses whole (its
-// mask would take them for digits of a date that is none).
-QString PastedDateText(const QString& text);
+// as theirs. A null text for anything else, which the box refuses whole: a part of a date ("05"),
+// a day that does not exist ("2023-02-29"), a date with a time, digits of other scripts.
+QString PastedDate(const QString& text);
 
 } // namespace kw::spread

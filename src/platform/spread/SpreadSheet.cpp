@@ -18,7 +18,8 @@ namespace {
 enum PropId : quint8 {
     P_CellType, P_DecPlaces, P_ShowSep, P_Min, P_Max, P_NegRed, P_HAlign, P_VAlign, P_MaxEditLen,
     P_MultiLine, P_ComboList, P_ComboEditable, P_ButtonText, P_ButtonColor, P_Lock, P_BackColor,
-    P_ForeColor, P_Bold, P_Italic, P_Underline, P_FontSize, P_FontName, P_Formula, P_Tag, P_Note
+    P_ForeColor, P_Bold, P_Italic, P_Underline, P_FontSize, P_FontName, P_Formula, P_Tag, P_Note,
+    P_EditDate
 };
 
 // Properties whose change alters values (formula results, number formats).
@@ -124,6 +125,7 @@ QVariant defaultOf(int id)
     case P_MultiLine: return false;
     case P_ComboList: return QString();
     case P_ComboEditable: return false;
+    case P_EditDate: return false;
     case P_ButtonText: return QString();
     case P_ButtonColor: return int(rgb(240, 240, 240));
     case P_Lock: return false;
@@ -1131,6 +1133,8 @@ int SpreadSheet::typeMaxEditLen() const { return d->cursorProp(P_MaxEditLen).toI
 void SpreadSheet::setTypeMaxEditLen(int n) { d->setCursorProp(P_MaxEditLen, std::max(0, n)); }
 bool SpreadSheet::typeEditMultiLine() const { return d->cursorProp(P_MultiLine).toBool(); }
 void SpreadSheet::setTypeEditMultiLine(bool on) { d->setCursorProp(P_MultiLine, on); }
+bool SpreadSheet::typeEditDate() const { return d->cursorProp(P_EditDate).toBool(); }
+void SpreadSheet::setTypeEditDate(bool on) { d->setCursorProp(P_EditDate, on); }
 QString SpreadSheet::typeComboBoxList() const { return d->cursorProp(P_ComboList).toString(); }
 void SpreadSheet::setTypeComboBoxList(const QString& items) { d->setCursorProp(P_ComboList, items); }
 bool SpreadSheet::typeComboBoxEditable() const { return d->cursorProp(P_ComboEditable).toBool(); }
@@ -1633,6 +1637,7 @@ CellStyle SpreadSheet::cellStyle(int col, int row) const
     s.maxEditLen = d->prop(col, row, P_MaxEditLen).toInt();
     s.comboItems = comboItems(d->prop(col, row, P_ComboList).toString());
     s.comboEditable = d->prop(col, row, P_ComboEditable).toBool();
+    s.editDate = d->prop(col, row, P_EditDate).toBool();
     s.buttonText = d->prop(col, row, P_ButtonText).toString();
     s.buttonColor = d->prop(col, row, P_ButtonColor).toInt();
     s.note = d->prop(col, row, P_Note).toString();

@@ -141,6 +141,9 @@ public:
     VAlign typeVAlign() const;          void setTypeVAlign(VAlign a);
     int typeMaxEditLen() const;         void setTypeMaxEditLen(int n);
     bool typeEditMultiLine() const;     void setTypeEditMultiLine(bool on);   // several lines, wrapped
+    // An edit cell that holds a date the clerk types (in the short forms its window reads): a whole
+    // date pasted or dropped on its editor replaces the editor's text, anything else is refused whole.
+    bool typeEditDate() const;          void setTypeEditDate(bool on);
     // Items of a combo cell as one text, each item followed by a tab ("동거\t비동거\t").
     QString typeComboBoxList() const;   void setTypeComboBoxList(const QString& items);
     bool typeComboBoxEditable() const;  void setTypeComboBoxEditable(bool on);

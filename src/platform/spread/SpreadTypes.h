@@ -122,6 +122,7 @@ struct CellStyle {
     bool negRed = false;
     // Other types
     int maxEditLen = 0;              // 0 = no limit (characters)
+    bool editDate = false;           // an edit cell holding a date: pastes and drops take whole dates only
     QStringList comboItems;
     bool comboEditable = false;
     QString buttonText;

@@ -657,6 +657,15 @@ QString numberCellPaste(const QLineEdit* le, const QString& pasted, const CellSt
     return QString();
 }
 
+// What a date cell's editor puts in place of its text for `pasted`: the date it names; else a null
+// text, and the paste is refused whole with a beep.
+QString dateCellPaste(const QString& pasted)
+{
+    const QString date = PastedDate(pasted);
+    if (date.isNull()) QApplication::beep();
+    return date;
+}
+
 // The window a control belongs to for Tab: its top-level window, or the child window of a
 // multiple-document window it sits in.
 QWidget* tabScope(QWidget* w)
@@ -796,12 +805,21 @@ bool fpSpread::Private::handleKey(QKeyEvent* e, bool fromEditor)
                 return true;
             }
         } else if (le && e->matches(QKeySequence::Paste)) {
-            // A paste by Ctrl+V or Shift+Insert: a number cell takes the number it plainly is.
+            // A paste by Ctrl+V or Shift+Insert: a number cell takes the number it plainly is, a date
+            // cell the whole date it names.
             const CellStyle s = q->cellStyle(editCol, editRow);
             const QString pasted = QApplication::clipboard()->text();
             if (isNumberType(s.type) && !pasted.isEmpty()) {
                 const QString number = numberCellPaste(le, pasted, s);
                 if (!number.isNull() && !le->isReadOnly()) le->insert(number);
+                return true;
+            }
+            if (s.editDate && !pasted.isEmpty()) {
+                const QString date = dateCellPaste(pasted);
+                if (!date.isNull() && !le->isReadOnly()) {
+                    le->selectAll();
+                    le->insert(date);
+                }
                 return true;
             }
         }
@@ -952,6 +970,9 @@ void fpSpread::Private::beginEdit(bool selectAll, const QString* initial)
         if (isNumberType(s.type)) {
             // A paste without a key (context menu, middle button) is asked as a typed one is.
             new CheckedPaste(le, [le, s](const QString& text) { return numberCellPaste(le, text, s); });
+        } else if (s.editDate) {
+            // A date pasted or dropped anywhere on the text replaces it whole.
+            new CheckedPaste(le, dateCellPaste, CheckedPaste::Places::WholeText);
         }
         w = le;
     }

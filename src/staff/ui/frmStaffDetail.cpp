@@ -107,6 +107,11 @@ void frmStaffDetail::InitDetailSpreads()
             switch (col.kind) {
             case DetailKind::Number: SetCellTypeNumber(*g, c, 0, true, -1, true, false); break;
             case DetailKind::Money: SetCellTypeNumber(*g, c, g_lAmountDecimals, false, -1, true, false); break;
+            case DetailKind::Date:
+                // Typed in short forms the edit's end reads; a date pasted or dropped replaces it.
+                g->setCursor(c, -1);
+                g->setTypeEditDate(true);
+                break;
             case DetailKind::List:
                 g->setCursor(c, -1);
                 g->setCellType(kw::spread::CellType::ComboBox);

@@ -102,6 +102,38 @@ inline QPoint pointAt(QLineEdit* edit, int position)
     return at;
 }
 
+// Drags `text` in from another program and drops it on `target` at `at` while that program's window
+// is the active one, as a clerk drops a date copied in a mail: the target's window is not active at
+// the drop and stays so (no window is) until the test activates it, as the clerk's next click does.
+// Whether the target took the drop.
+inline bool dropFromAnotherProgram(QWidget* target, const QString& text, QPoint at)
+{
+    QWidget other;
+    other.setWindowTitle(QStringLiteral("another program"));
+    other.resize(160, 90);
+    other.show();
+    QApplication::setActiveWindow(&other);
+    other.activateWindow();
+    pump();
+    if (target->isActiveWindow()) {
+        ADD_FAILURE() << "the target's window is still active";
+        return false;
+    }
+    const bool taken = dropText(target, text, at);
+    pump();
+    return taken;
+}
+
+// Makes `window` the active window, as a click on it from another program does.
+inline bool activate(QWidget* window)
+{
+    QApplication::setActiveWindow(window);
+    window->activateWindow();
+    const bool active = QTest::qWaitForWindowActive(window);
+    pump();
+    return active;
+}
+
 // Runs the event loop until it waits for input, as it does between two key presses of a clerk
 // (pump() runs the queued work without ever waiting).
 inline void untilTheLoopWaits()
