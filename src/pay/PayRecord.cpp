@@ -332,7 +332,7 @@ void PayRecord::readStaffPaySettings(const RecordsetPtr& rs)
     pnlName[pnlPensionBase] = FormatNumber(m_PensionBase, QStringLiteral("#,##0"));
     pnlName[pnlMobile] = rs->text(QStringLiteral("hp"));
     pnlName[pnlInsurances] = insurancesText();
-    // The count as stored: a damaged count shows as it is (1E+308), not wrapped into another number.
+    // The count as stored: a damaged count shows in its digits as it is, not wrapped into another number.
     pnlName[pnlFamilyCount] = kw::text::NumberAsStored(num(rs, "family") + num(rs, "wife") + num(rs, "children") + 1);
     pnlName[pnlStaffNumber] = rs->text(QStringLiteral("sacode"));
 }

@@ -260,7 +260,8 @@ double RoundAmount(double value, int decimals)
 
 QString PlainNumber(double value)
 {
-    // A value no amount holds (a damaged row) is written as stored, not in hundreds of digits.
+    // A value no amount holds (a damaged row, a product past fifteen digits) is written as stored:
+    // its fifteen significant digits and zeros after them, never an exponent.
     if (!kw::text::IsHeldNumber(value)) return kw::text::NumberAsStored(value);
     value = kw::text::Round15(value);
     if (value == 0) return QStringLiteral("0");

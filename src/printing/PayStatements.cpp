@@ -29,7 +29,7 @@ constexpr int kPayCodeField = 19;
 // Infinity another program left) is the mark the other lists show for it, not "inf".
 QString plainNumber(double v)
 {
-    if (!std::isfinite(v)) return kw::text::NumberAsStored(v);
+    if (!std::isfinite(v) || std::fabs(v) >= 1e15) return kw::text::NumberAsStored(v);
     QString s = QString::number(kw::text::Round15(v), 'f', 6);
     if (s.contains(u'.')) {
         while (s.endsWith(u'0')) s.chop(1);

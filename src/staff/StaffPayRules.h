@@ -49,7 +49,8 @@ QString PensionGradeOf(double amount);
 // The amount truncated to thousands of won.
 double TruncatedToThousands(double amount);
 // A number as the editor's boxes take it: plain digits, a point before decimals; a value beyond
-// what a box holds (1E+15 and more, or no finite number) as stored, with an exponent.
+// what a box holds (1E+15 and more, or no finite number) as stored: in its digits, never with an
+// exponent, or marked when it is no finite number.
 QString PlainNumber(double value);
 
 // Spouse (0/1) plus children plus other dependants; 0 when that is below 0.

@@ -3,6 +3,8 @@
 #include "core/ui/modMainMy_Function.h"
 #include "QtPrint.h"
 #include <gtest/gtest.h>
+#include <cmath>
+#include <limits>
 
 using kw::text::FormatNumber;
 
@@ -84,4 +86,66 @@ TEST(NumberDisplay, WholeAmountsInGroupedPatterns)
         {1234, "0,000", "1,234"},    {2400000, "0,000", "2,400,000"}, {1234.5, "0,000", "1,235"},
     };
     for (const auto& c : cases) EXPECT_EQ(FormatNumber(c.v, c.pattern), c.out) << c.v << " " << c.pattern;
+}
+
+namespace {
+// "1" and `zeros` zeros, grouped by thousands when asked: 1E+308 in its digits.
+QString oneAndZeros(int zeros, bool grouped)
+{
+    QString d = QStringLiteral("1") + QString(zeros, QLatin1Char('0'));
+    if (grouped)
+        for (qsizetype p = d.size() - 3; p > 0; p -= 3) d.insert(p, QLatin1Char(','));
+    return d;
+}
+} // namespace
+
+// Every figure in its digits, never with an exponent, however large, small or negative, at every
+// number of decimals a window asks for (FormatDecimal with thousands and zero shown); the decimals
+// stop at the fifteenth significant digit.
+TEST(NumberDisplay, FiguresOfEverySizeAreWrittenInTheirDigits)
+{
+    struct Case { double v; const char* out[5]; };   // at 0 to 4 decimals
+    const Case cases[] = {
+        {3.1e16, {"31,000,000,000,000,000", "31,000,000,000,000,000", "31,000,000,000,000,000", "31,000,000,000,000,000", "31,000,000,000,000,000"}},
+        {999'999'999'999'999.0 * 31, {"31,000,000,000,000,000", "31,000,000,000,000,000", "31,000,000,000,000,000", "31,000,000,000,000,000", "31,000,000,000,000,000"}},
+        {1.40355599957751e16, {"14,035,559,995,775,100", "14,035,559,995,775,100", "14,035,559,995,775,100", "14,035,559,995,775,100", "14,035,559,995,775,100"}},
+        {-9.22337203685478e18, {"-9,223,372,036,854,780,000", "-9,223,372,036,854,780,000", "-9,223,372,036,854,780,000", "-9,223,372,036,854,780,000", "-9,223,372,036,854,780,000"}},
+        {1e20, {"100,000,000,000,000,000,000", "100,000,000,000,000,000,000", "100,000,000,000,000,000,000", "100,000,000,000,000,000,000", "100,000,000,000,000,000,000"}},
+        {123456789012.34567, {"123,456,789,012", "123,456,789,012.3", "123,456,789,012.35", "123,456,789,012.346", "123,456,789,012.346"}},
+        {-1234.5678, {"-1,235", "-1,234.6", "-1,234.57", "-1,234.568", "-1,234.5678"}},
+        {0.00005, {"0", "0", "0", "0", "0.0001"}},
+        {-0.00005, {"0", "0", "0", "0", "-0.0001"}},
+        {1e-20, {"0", "0", "0", "0", "0"}},
+        {-1e-20, {"0", "0", "0", "0", "0"}},
+    };
+    for (const Case& c : cases)
+        for (short dec = 0; dec <= 4; ++dec)
+            EXPECT_EQ(FormatDecimal(c.v, dec, true, true).toStdString(), c.out[dec]) << c.v << " at " << dec;
+    for (short dec = 0; dec <= 4; ++dec) {
+        EXPECT_EQ(FormatDecimal(1e308, dec, true, true), oneAndZeros(308, true));
+        EXPECT_EQ(FormatDecimal(-1e308, dec, false, true), QLatin1Char('-') + oneAndZeros(308, false));
+    }
+    EXPECT_EQ(FormatNumber(3.1e16, "#,##0.00"), "31,000,000,000,000,000.00");
+    EXPECT_EQ(FormatNumber(-3.1e16, "0"), "-31000000000000000");
+    EXPECT_EQ(FormatNumber(std::numeric_limits<double>::infinity(), "#,##0"), "범위초과");
+}
+
+// A figure as a message names it (as stored): its digits without grouping, down to its fifteenth
+// significant digit, never an exponent.
+TEST(NumberDisplay, AFigureAsStoredIsWrittenInItsDigits)
+{
+    const struct { double v; const char* out; } cases[] = {
+        {3.1e16, "31000000000000000"},
+        {-9.22337203685478e18, "-9223372036854780000"},
+        {1e15, "1000000000000000"},
+        {1234.5, "1234.5"},
+        {0.1 + 0.2, "0.3"},
+        {1e-20, "0.00000000000000000001"},
+        {-1.25e-7, "-0.000000125"},
+        {0, "0"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(kw::text::NumberAsStored(c.v).toStdString(), c.out) << c.v;
+    EXPECT_EQ(kw::text::NumberAsStored(1e308), oneAndZeros(308, false));
+    EXPECT_EQ(kw::text::NumberAsStored(-std::numeric_limits<double>::infinity()), "범위초과");
+    EXPECT_EQ(kw::text::NumberAsStored(std::nan("")), "범위초과");
 }

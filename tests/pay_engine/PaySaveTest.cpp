@@ -509,29 +509,30 @@ TEST_F(PaySave, NoSaveMovesARecordToAnotherMonth)
 }
 
 // A staff and a pay row holding numbers no field holds (another program, a damaged file): shown as
-// stored (Infinity and NaN with the overflow mark), never as 0, wrapped into another number or
-// written out in hundreds of digits; the save refuses the record naming the field or line, and
-// writes nothing.
+// stored, in their digits (Infinity and NaN with the overflow mark), never as 0, wrapped into
+// another number or written with an exponent; the save refuses the record naming the field or line
+// with the figure in its digits, and writes nothing.
 TEST_F(PaySave, NumbersNoFieldHoldsAreShownAsStoredAndRefused)
 {
     const long kim = addMonthly(QStringLiteral("김철수"), 2'000'000);
     ASSERT_EQ(ExecuteSQL(QStringLiteral("UPDATE staff SET family = 1e308, gugnum = -9223372036854775808 WHERE code = %1").arg(kim)), 1);
-    EXPECT_EQ(open(kim)->pnlName[PayRecord::pnlFamilyCount], QStringLiteral("1E+308"));
-    EXPECT_EQ(open(kim)->pnlName[PayRecord::pnlPensionBase], QStringLiteral("-9.22337203685478E+18"));
+    const QString e308 = QStringLiteral("1") + QString(308, QLatin1Char('0'));   // 1E+308 in its digits
+    EXPECT_EQ(open(kim)->pnlName[PayRecord::pnlFamilyCount], e308);
+    EXPECT_EQ(open(kim)->pnlName[PayRecord::pnlPensionBase], QStringLiteral("-9,223,372,036,854,780,000"));
     ASSERT_EQ(ExecuteSQL(QStringLiteral("UPDATE staff SET family = 0, gugnum = 2000000 WHERE code = %1").arg(kim)), 1);
 
     struct Case {
         const char* month;
         const char* damage;   // %1: the record's code
         const char* named;
-        const char* shown;
+        QString shown;
     };
     // 1e999 is stored as a real Infinity; another program may leave NaN as a text.
-    for (const Case c : {Case{"2024-05", "UPDATE paylist SET basicost = 1e308 WHERE code = %1", "기본급", "1E+308"},
+    for (const Case c : {Case{"2024-05", "UPDATE paylist SET basicost = 1e308 WHERE code = %1", "기본급", e308},
                          Case{"2024-04", "UPDATE gejunglist SET gcost = -9223372036854775808 WHERE paycode = %1 AND gcode = 20",
-                              "직책수당", "-9.22337203685478E+18"},
-                         Case{"2024-03", "UPDATE paylist SET basicost = -1e999 WHERE code = %1", "기본급", "범위초과"},
-                         Case{"2024-02", "UPDATE gejunglist SET gcost = 'NaN' WHERE paycode = %1 AND gcode = 20", "직책수당", "범위초과"}}) {
+                              "직책수당", QStringLiteral("-9223372036854780000")},
+                         Case{"2024-03", "UPDATE paylist SET basicost = -1e999 WHERE code = %1", "기본급", QStringLiteral("범위초과")},
+                         Case{"2024-02", "UPDATE gejunglist SET gcost = 'NaN' WHERE paycode = %1 AND gcode = 20", "직책수당", QStringLiteral("범위초과")}}) {
         SCOPED_TRACE(c.named);
         const QString month = QString::fromLatin1(c.month);
         auto r = open(kim, month);
@@ -541,11 +542,11 @@ TEST_F(PaySave, NumbersNoFieldHoldsAreShownAsStoredAndRefused)
         ASSERT_EQ(ExecuteSQL(QString::fromLatin1(c.damage).arg(code)), 1);
         const QStringList damaged = Seed::storedPayRecord(code);
         auto shown = open(kim, month);
-        if (QByteArray(c.named) == "기본급") EXPECT_EQ(shown->field(2), QString::fromUtf8(c.shown));
+        if (QByteArray(c.named) == "기본급") EXPECT_EQ(shown->field(2), c.shown);
         const SaveResult res = shown->SavePayRecord();
         EXPECT_EQ(res.outcome, SaveResult::ValueNotHeld);
         EXPECT_EQ(res.message, QStringLiteral("[%1]의 값 %2은(는) 저장할 수 없는 값입니다.\r\n값을 다시 입력하세요.")
-                                   .arg(QString::fromUtf8(c.named), QString::fromUtf8(c.shown)));
+                                   .arg(QString::fromUtf8(c.named), c.shown));
         EXPECT_EQ(Seed::storedPayRecord(code), damaged);
     }
 }

@@ -566,7 +566,8 @@ TEST_F(PayImport, CellsThatAreNoPlainAmountRefuseTheirRowAndLeaveTheDatabaseAsIt
         {"formula without a stored result", Formula{777777}, "<v>777777</v>", "", "수식의 계산 결과", 0},
         {"formula with an empty result", Formula{777777}, "<v>777777</v>", "<v></v>", "수식의 계산 결과", 0},
         {"formula with its result", Formula{2500000}, nullptr, nullptr, nullptr, 2500000},
-        {"1e20", 777777.0, "<v>777777</v>", "<v>1E+20</v>", "허용 범위", 0},
+        // The cell named in its digits, as every figure shown, never as 1E+20.
+        {"1e20", 777777.0, "<v>777777</v>", "<v>1E+20</v>", "허용 범위(1,000억원 미만, 15자리 이내)를 벗어났습니다 (100000000000000000000)", 0},
         {"1e308", 777777.0, "<v>777777</v>", "<v>1E+308</v>", "허용 범위", 0},
         {"infinity", 777777.0, "<v>777777</v>", "<v>INF</v>", "", 0},
         {"not a number", 777777.0, "<v>777777</v>", "<v>NaN</v>", "", 0},

@@ -5,6 +5,7 @@
 #include "platform/db/AccessSql.h"
 #include "platform/db/Connection.h"
 #include <QTemporaryDir>
+#include <utility>
 #include <gtest/gtest.h>
 
 using namespace kw::db;
@@ -219,6 +220,33 @@ TEST(OnStagedDatabase, StatementsOfTheWindowsRun)
     EXPECT_EQ(OpenRecordset(rs, "SELECT 1; DELETE FROM staff"), -1);
     EXPECT_THROW(GetSQLValue("SELECT 1; DELETE FROM staff"), DbException);
     EXPECT_EQ(GetSQLValue("SELECT COUNT(*) FROM staff WHERE TRIM(hname) = 'Kim'").toInt(), 1);
+}
+
+// A number turned into text by the SQL (joined with &, CSTR, FORMAT) or read as a field's text is
+// written in its digits however large or small, as a list or a statement shows it to the clerk.
+TEST_F(JetSemantics, NumbersTurnedIntoTextAreWrittenInTheirDigits)
+{
+    const struct { const char* sql; const char* text; } cases[] = {
+        {"SELECT 3.1E+16 & '원'", "31000000000000000원"},
+        {"SELECT 'x' & -1E+20", "x-100000000000000000000"},
+        {"SELECT 0.00001 & ''", "0.00001"},
+        {"SELECT CSTR(-9.22337203685478E+18)", "-9223372036854780000"},
+        {"SELECT FORMAT(3.1E+16, '#,##0')", "31,000,000,000,000,000"},
+        {"SELECT FORMAT(-1E+20, '0.00')", "-100000000000000000000.00"},
+    };
+    for (const auto& c : cases) {
+        DbError e;
+        RecordsetPtr rs = cn->query(QString::fromUtf8(c.sql), &e);
+        ASSERT_TRUE(rs) << c.sql << " " << e.description.toStdString();
+        EXPECT_EQ(rs->value(0).toString().toStdString(), c.text) << c.sql;
+    }
+    for (const auto& [sql, text] : {std::pair{"SELECT 1E+16 AS v", "10000000000000000"}, std::pair{"SELECT 3.5E-7 AS v", "0.00000035"},
+                                    std::pair{"SELECT 1234.5 AS v", "1234.5"}}) {
+        DbError e;
+        RecordsetPtr rs = cn->query(QString::fromUtf8(sql), &e);
+        ASSERT_TRUE(rs) << sql << " " << e.description.toStdString();
+        EXPECT_EQ(rs->text(QStringLiteral("v")).toStdString(), text) << sql;
+    }
 }
 
 } // namespace

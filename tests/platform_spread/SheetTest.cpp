@@ -457,3 +457,38 @@ TEST(SpreadModel, HeadlessModelFollowsTheSheet)
     m.setData(m.index(4, 0), QStringLiteral("x"));
     EXPECT_EQ(m.cellText(1, 5), QStringLiteral("x"));
 }
+
+// A number cell shows every finite value in its digits at its decimals, never with an exponent:
+// a figure far beyond what money holds, a tiny one, a negative one; the plain text (what an edit
+// cell and the export hold) too.
+TEST(SpreadSheet, ANumberCellShowsEveryFigureInItsDigits)
+{
+    using kw::spread::formatNumber;
+    using kw::spread::formatPlainNumber;
+    const struct { double v; int dec; bool sep; const char* out; } cases[] = {
+        {3.1e16, 0, true, "31,000,000,000,000,000"},
+        {3.1e16, 2, true, "31,000,000,000,000,000.00"},
+        {999'999'999'999'999.0 * 31, 4, false, "31000000000000000.0000"},
+        {-1.40355599957751e16, 0, true, "-14,035,559,995,775,100"},
+        {-1e20, 1, true, "-100,000,000,000,000,000,000.0"},
+        {1e-20, 4, true, "0.0000"},
+        {-1e-20, 2, true, "0.00"},
+        {-0.00005, 4, true, "-0.0001"},
+        {1234.5678, 3, true, "1,234.568"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(formatNumber(c.v, c.dec, c.sep).toStdString(), c.out) << c.v << " at " << c.dec;
+    EXPECT_EQ(formatPlainNumber(1e23).toStdString(), "100000000000000000000000");
+    EXPECT_EQ(formatPlainNumber(-3.1e16).toStdString(), "-31000000000000000");
+
+    SpreadSheet s;
+    s.setMaxCols(2);
+    s.setMaxRows(1);
+    s.setCursor(1, -1);
+    s.setCellType(CellType::Number);
+    s.setTypeNumberDecPlaces(2);
+    s.setTypeNumberShowSep(true);
+    s.setText(1, 1, 3.1e16);
+    s.setText(2, 1, 1e20);
+    EXPECT_EQ(s.displayText(1, 1).toStdString(), "31,000,000,000,000,000.00");
+    EXPECT_EQ(s.displayText(2, 1).toStdString(), "100000000000000000000");
+}

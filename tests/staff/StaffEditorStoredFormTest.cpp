@@ -171,28 +171,30 @@ TEST_F(StaffEditorStoredForm, NumbersNoFieldHoldsAreShownAsStoredAndRefusedByNam
                                         "gugnum2 = -9223372036854775808, basictime = 1e308 WHERE code = %1").arg(kim)),
               1);
     open(2, kim);
-    // Shown as stored where the box holds the text, else marked over the box: never wrapped.
+    // Shown as stored, in its digits, where the box holds the text, else marked over the box: never
+    // wrapped, never with an exponent.
+    const QString e308 = QStringLiteral("1") + QString(308, QLatin1Char('0'));   // 1E+308 in its digits
     EXPECT_EQ(ed->htField[15]->Text(), QStringLiteral("###"));
     EXPECT_EQ(ed->htField[19]->Text(), QStringLiteral("##"));
-    EXPECT_EQ(ed->htField[20]->Text(), QStringLiteral("1E+308"));
+    EXPECT_EQ(ed->htField[20]->Text(), e308);
     EXPECT_EQ(ed->htField[18]->Text(), QStringLiteral("##########"));
     EXPECT_EQ(ed->txtFamilySum->text(), QStringLiteral("#"));
     const QString stored = QStringLiteral("SELECT gugmin & '/' & gugnum2 & '/' & family & '/' & gugnum FROM staff WHERE code = %1").arg(kim);
     const QString before = value(stored);
     struct Step {
         const char* field;   // named by the refusal
-        const char* shown;   // the value as stored in the refusal
+        QString shown;       // the value as stored in the refusal
         int box;             // where the focus goes, and the clerk types
         const char* typed;
     };
-    for (const Step st : {Step{"국민연금등급", "1E+308", 15, "5"}, Step{"건강보험증번호", "-9.22337203685478E+18", 18, "5678"},
-                          Step{"기타부양가족수", "-1E+308", 19, "1"}, Step{"기준소득월액", "1E+308", 20, "2000000"}}) {
+    for (const Step& st : {Step{"국민연금등급", e308, 15, "5"}, Step{"건강보험증번호", QStringLiteral("-9223372036854780000"), 18, "5678"},
+                           Step{"기타부양가족수", QLatin1Char('-') + e308, 19, "1"}, Step{"기준소득월액", e308, 20, "2000000"}}) {
         SCOPED_TRACE(st.field);
         env.boxes().clear();
         kwtest::pressKey(Qt::Key_F2);
         ASSERT_EQ(env.boxes().count(), 1);
         EXPECT_EQ(env.boxes().last().text, QStringLiteral("[%1]의 값 %2은(는) 이 항목에 저장할 수 없는 값입니다.\n값을 다시 입력하세요.")
-                                               .arg(QString::fromUtf8(st.field), QString::fromLatin1(st.shown)));
+                                               .arg(QString::fromUtf8(st.field), st.shown));
         EXPECT_EQ(value(stored), before);
         EXPECT_EQ(staffeditor::focusedControl(staffeditor::Option::Button), QStringLiteral("htField_%1").arg(st.box));
         kwtest::typeKeys(QString::fromLatin1(st.typed));   // the box's text is selected: typed over
@@ -204,14 +206,16 @@ TEST_F(StaffEditorStoredForm, NumbersNoFieldHoldsAreShownAsStoredAndRefusedByNam
     EXPECT_EQ(GetSQLValue(QStringLiteral("SELECT basictime FROM staff WHERE code = %1").arg(kim)).toDouble(), 1e308);
 }
 
-TEST_F(StaffEditorStoredForm, StaffListShowsHugePaysAsStoredAndMarksAnOverflowedTotal)
+TEST_F(StaffEditorStoredForm, StaffListShowsHugePaysInTheirDigitsAndMarksAnOverflowedTotal)
 {
     Seed::employee({.name = QStringLiteral("Kim"), .basicmon = 1e308});
     Seed::employee({.name = QStringLiteral("Lee"), .basicmon = 1e308});
     frmStaff list;
     kw::spread::fpSpread* g = list.spList;
     ASSERT_EQ(g->maxRows(), 3);
-    EXPECT_EQ(g->displayText(frmStaff::ColPay, 1), QStringLiteral("1E+308"));
+    QString e308 = QStringLiteral("1") + QString(308, QLatin1Char('0'));
+    for (qsizetype p = e308.size() - 3; p > 0; p -= 3) e308.insert(p, QLatin1Char(','));
+    EXPECT_EQ(g->displayText(frmStaff::ColPay, 1), e308);
     EXPECT_EQ(g->displayText(frmStaff::ColPay, 3), QStringLiteral("범위초과"));   // the total row, not 0
 }
 

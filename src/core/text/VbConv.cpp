@@ -1,4 +1,5 @@
 #include "core/text/VbConv.h"
+#include "platform/os/NumberDigits.h"
 #include <QRegularExpression>
 #include <algorithm>
 #include <charconv>
@@ -140,44 +141,6 @@ double Round15(double value)
 
 namespace {
 
-// |value| rounded half away from zero to `decimals` places, from its 15-significant-digit form:
-// the integer digits (no leading zeros, empty for zero) and exactly `decimals` fraction digits.
-void roundedDigits(double value, int decimals, QString& intPart, QString& fracPart)
-{
-    const QString s = QString::number(std::fabs(value), 'e', 14);   // d.dddddddddddddde±XX
-    const int ePos = s.indexOf(u'e');
-    const QString digits = s.left(1) + s.mid(2, ePos - 2);
-    const int exp = s.mid(ePos + 1).toInt();
-    const int pointPos = exp + 1;   // digits standing before the decimal point
-    QString all;                    // integer digits followed by fraction digits
-    int intLen;
-    if (pointPos <= 0) {
-        all = QString(-pointPos, u'0') + digits;
-        intLen = 0;
-    } else if (pointPos >= digits.size()) {
-        all = digits + QString(pointPos - digits.size(), u'0');
-        intLen = pointPos;
-    } else {
-        all = digits;
-        intLen = pointPos;
-    }
-    const int keep = intLen + decimals;
-    if (all.size() < keep) all += QString(keep - all.size(), u'0');
-    const bool roundUp = all.size() > keep && all[keep] >= u'5';
-    all.truncate(keep);
-    if (roundUp) {
-        int i = keep - 1;
-        while (i >= 0 && all[i] == u'9') all[i--] = u'0';
-        if (i >= 0) all[i] = QChar(all[i].unicode() + 1);
-        else { all.prepend(u'1'); ++intLen; }
-    }
-    intPart = all.left(intLen);
-    fracPart = all.mid(intLen);
-    int lead = 0;
-    while (lead < intPart.size() && intPart[lead] == u'0') ++lead;
-    intPart = intPart.mid(lead);
-}
-
 bool isPlaceholder(QChar c) { return c == u'0' || c == u'#'; }
 
 } // namespace
@@ -187,13 +150,14 @@ bool IsHeldNumber(double value) { return std::isfinite(value) && std::abs(value)
 QString NumberAsStored(double value)
 {
     if (!std::isfinite(value)) return QStringLiteral("범위초과");
-    return QString::number(value, 'G', 15);
+    return kw::os::PlainDigits(value);
 }
 
 QString FormatNumber(double value, const QString& pattern)
 {
-    // Beyond 16 digits a pattern would write hundreds of digits: the value is written as stored.
-    if (!std::isfinite(value) || std::abs(value) >= 1e16) return NumberAsStored(value);
+    // No finite number (a sum that overflowed) is marked; every other value is written in its
+    // digits, however many the pattern's integer part takes.
+    if (!std::isfinite(value)) return NumberAsStored(value);
     // A whole amount in the grouped patterns of amounts is written from its digits directly: "#,##0"
     // shows at least one digit, "0,000" at least four.
     if ((pattern == u"#,##0" || pattern == u"0,000") && std::abs(value) < 1e15 && std::floor(value) == value) {
@@ -214,7 +178,7 @@ QString FormatNumber(double value, const QString& pattern)
         else if (c == u'#') ++decimals;
     }
     QString intDigits, fracDigits;
-    roundedDigits(value, decimals, intDigits, fracDigits);
+    kw::os::RoundedDigits(value, decimals, intDigits, fracDigits);
 
     // Grouping: a comma standing between digit placeholders of the integer part.
     bool grouping = false;
@@ -239,8 +203,7 @@ QString FormatNumber(double value, const QString& pattern)
         const int zeros = int(places.size() - places.indexOf(u'0'));
         QString d = intDigits;
         if (places.contains(u'0') && d.size() < zeros) d = QString(zeros - d.size(), u'0') + d;
-        for (int p = int(d.size()) - 3; p > 0; p -= 3) d.insert(p, u',');
-        intOut = prefix + d + suffix;
+        intOut = prefix + kw::os::GroupThousands(d) + suffix;
     } else {
         // Digits fill the placeholders from the right; literals stay where they stand; digits
         // left over go in front of the leftmost placeholder.

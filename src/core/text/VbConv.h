@@ -24,13 +24,15 @@ double Round15(double value);
 // significant, "," between integer digits groups thousands, "." the decimal point, any other
 // character is written as it stands (so "0000-00-00" writes 20040101 as 2004-01-01). The value
 // is rounded half away from zero to the decimals of the pattern, after the 15-digit
-// normalisation. A value that comes out as zero is written without a minus sign. A value of more
-// than 16 digits (1E+16 and more) or no finite number is written as stored (NumberAsStored).
+// normalisation. A value that comes out as zero is written without a minus sign. Every finite value
+// is written in its digits, never with an exponent (3.1E+16 in "#,##0" gives 31,000,000,000,000,000);
+// no finite number is marked as NumberAsStored marks it.
 QString FormatNumber(double value, const QString& pattern);
 
-// A number as it is stored, with 15 significant digits: plain below 1E+15 ("1398020", "123.5"),
-// with an exponent beyond ("1E+308", "-9.22337203685478E+18"); "범위초과" for a value that is no
-// finite number (a sum that overflowed). Never wrapped into another number, never hundreds of digits.
+// A number as it is stored, with 15 significant digits, in plain digits without grouping and never
+// with an exponent, however large or small ("1398020", "123.5", "31000000000000000",
+// "-9223372036854780000"); "범위초과" for a value that is no finite number (a sum that overflowed).
+// Never wrapped into another number.
 QString NumberAsStored(double value);
 // True for a value money and counts can hold: a finite number below 1E+15 in size.
 bool IsHeldNumber(double value);

@@ -45,12 +45,12 @@ class RecordMapper {
 public:
     using Load = std::function<void(const Record&)>;
     using Save = std::function<void(Record&)>;
-    // How a number field is shown; without one, as QString::number with 15 significant digits.
+    // How a number field is shown; without one, as stored: 15 significant digits, never an exponent.
     using NumberText = std::function<QString(double)>;
 
     explicit RecordMapper(NumberText numberText = {}) : m_numberText(std::move(numberText))
     {
-        if (!m_numberText) m_numberText = [](double v) { return QString::number(v, 'g', 15); };
+        if (!m_numberText) m_numberText = [](double v) { return kw::text::NumberAsStored(v); };
     }
 
     // Any binding: what loading does with the record, and what saving takes into it.

@@ -1,5 +1,6 @@
 #include "platform/db/AccessSql.h"
 #include "platform/os/Clock.h"
+#include "platform/os/NumberDigits.h"
 #include <QDate>
 #include <QHash>
 #include <QRegularExpression>
@@ -1015,13 +1016,22 @@ void fnNz(sqlite3_context* c, int argc, sqlite3_value** a)
 
 void fnIif(sqlite3_context* c, int, sqlite3_value** a) { sqlite3_result_value(c, truthy(a[0]) ? a[1] : a[2]); }
 
+// A number in text: whole numbers without decimals, others with up to 15 significant digits, in
+// plain digits however large or small (never 1E+20 or 1E-05, which a list or a statement would show
+// to the clerk as they stand).
+QString numberText(double d)
+{
+    if (std::isfinite(d) && std::floor(d) == d && std::fabs(d) < 1e15) return QString::number(qint64(d));
+    if (!std::isfinite(d)) return QString::number(d);
+    return kw::os::PlainDigits(d);
+}
+
 void fnCstr(sqlite3_context* c, int, sqlite3_value** a)
 {
     if (argNull(a[0])) { sqlite3_result_null(c); return; }
     if (sqlite3_value_type(a[0]) == SQLITE_FLOAT) {
         const double d = sqlite3_value_double(a[0]);
-        if (std::floor(d) == d && std::fabs(d) < 1e15) { resultText(c, QString::number(qint64(d))); return; }
-        resultText(c, QString::number(d, 'g', 15));
+        resultText(c, numberText(d));
         return;
     }
     resultText(c, argText(a[0]));
@@ -1060,19 +1070,6 @@ void fnFix(sqlite3_context* c, int, sqlite3_value** a)
     resultNumber(c, std::trunc(d));
 }
 
-// A number as Access shows it in text: whole numbers without decimals, others with up to 15
-// significant digits.
-QString numberText(double d)
-{
-    if (std::isfinite(d) && std::floor(d) == d && std::fabs(d) < 1e15) return QString::number(qint64(d));
-    QString r = QString::number(d, 'g', 15);
-    const int e = int(r.indexOf(u'e'));
-    if (e >= 0) {
-        // 1e+20 -> 1E+20, 1e-05 -> 1E-05
-        r[e] = u'E';
-    }
-    return r;
-}
 
 void fnConcat(sqlite3_context* c, int argc, sqlite3_value** a)
 {
@@ -1130,10 +1127,17 @@ QString formatNumber(double d, const QString& pattern)
     const int minFrac = int(fracPart.count(u'0'));
     const int minInt = int(intPart.count(u'0'));
     const bool group = intPart.contains(u',');
-    QString s = QString::number(std::fabs(d), 'f', decimals);
-    QString ip = s, fp;
-    const int sd = int(s.indexOf(u'.'));
-    if (sd >= 0) { ip = s.left(sd); fp = s.mid(sd + 1); }
+    QString ip, fp;
+    if (std::isfinite(d) && std::fabs(d) >= 1e15) {
+        // The fifteen digits a double holds and zeros after them, not the noise of its binary form.
+        kw::os::RoundedDigits(d, decimals, ip, fp);
+        if (ip.isEmpty()) ip = QStringLiteral("0");
+    } else {
+        const QString s = QString::number(std::fabs(d), 'f', decimals);
+        ip = s;
+        const int sd = int(s.indexOf(u'.'));
+        if (sd >= 0) { ip = s.left(sd); fp = s.mid(sd + 1); }
+    }
     while (fp.size() > minFrac && fp.endsWith(u'0')) fp.chop(1);
     if (ip == QStringLiteral("0") && minInt == 0) ip.clear();
     while (ip.size() < minInt) ip.prepend(u'0');

@@ -1,5 +1,7 @@
 #include "platform/db/Recordset.h"
+#include "platform/os/NumberDigits.h"
 #include "platform/db/Connection.h"
+#include <cmath>
 #include <cstring>
 #include <sqlite3.h>
 
@@ -102,6 +104,20 @@ QVector<QVariant> Recordset::row(int i) const
     if (i < 0 || i >= m_rowCount) return out;
     for (int c = 0; c < m_names.size(); ++c) out.append(cellValue(cellAt(qsizetype(i) * m_names.size() + c)));
     return out;
+}
+
+QString Recordset::text(const QString& name) const
+{
+    const QVariant v = value(name);
+    if (v.typeId() == QMetaType::Double) {
+        const double d = v.toDouble();
+        // The shortest text of a double turns to an exponent past 16 digits or below 0.0001.
+        if (std::isfinite(d)) {
+            const QString shortest = v.toString();
+            return shortest.contains(u'e') ? kw::os::PlainDigits(d) : shortest;
+        }
+    }
+    return v.toString();
 }
 
 QVariant Recordset::value(const QString& name) const

@@ -45,8 +45,9 @@ public:
     QVariant value(const QString& name) const;
     QVariant operator[](const QString& name) const { return value(name); }
     QVariant operator[](int index) const { return value(index); }
-    // Text of a field; Null reads as "".
-    QString text(const QString& name) const { return value(name).toString(); }
+    // Text of a field; Null reads as "". A number is written in its digits (at most 15 significant
+    // ones), never with an exponent however large or small.
+    QString text(const QString& name) const;
 
     // Write-back of the current row (recordsets opened writable on a single table).
     bool setValue(const QString& name, const QVariant& v, DbError* err = nullptr);

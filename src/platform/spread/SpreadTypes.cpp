@@ -1,4 +1,5 @@
 #include "platform/spread/SpreadTypes.h"
+#include "platform/os/NumberDigits.h"
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QRectF>
@@ -63,6 +64,10 @@ QString formatPlainNumber(double v)
         return QStringLiteral("0");
     if (std::abs(v) < 1e15 && v == std::trunc(v))
         return QString::number(qint64(v));
+    // Past fifteen digits the digits of the 15-digit form, never an exponent nor the noise digits
+    // of the binary form.
+    if (std::abs(v) >= 1e15)
+        return kw::os::PlainDigits(v);
     v = round15(v);
     if (v == 0)
         return QStringLiteral("0");
@@ -85,12 +90,18 @@ QString formatNumber(double v, int dec, bool sep)
 {
     if (dec < 0)
         dec = 0;
-    // A value no cell of money can hold is shown as stored (with an exponent), a sum that
-    // overflowed is marked: never hundreds of digits, never a 0 that hides it.
+    // A sum that overflowed is marked, never a 0 that hides it. A value no cell of money can hold
+    // is written in its digits at 15 significant digits, never with an exponent.
     if (!std::isfinite(v))
         return noNumberMark();
-    if (std::abs(v) >= 1e15)
-        return QString::number(v, 'G', 15);
+    if (std::abs(v) >= 1e15) {
+        QString intDigits, fracDigits;
+        kw::os::RoundedDigits(v, dec, intDigits, fracDigits);
+        QString s = sep ? kw::os::GroupThousands(intDigits) : intDigits;
+        if (dec > 0)
+            s += QLatin1Char('.') + fracDigits;
+        return v < 0 ? QLatin1Char('-') + s : s;
+    }
     const double r = roundHalfAway(v, dec);
     QString s = QString::number(r, 'f', dec);
     if (s.startsWith(QLatin1Char('-'))) {

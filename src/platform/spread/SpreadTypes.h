@@ -160,9 +160,9 @@ QString formatPlainNumber(double v);
 // The mark a number cell shows for a value that is no finite number (an overflowed sum, an
 // Infinity or NaN read from a damaged file): "범위초과".
 QString noNumberMark();
-// Formats v with dec decimals, optional thousands separators ("1,234.50"). A value of 1E+15 and
-// more in size is written as stored, with an exponent ("1E+308"); one that is no finite number
-// as noNumberMark().
+// Formats v with dec decimals, optional thousands separators ("1,234.50"), in its digits however
+// large (3.1E+16 gives "31,000,000,000,000,000.00" at 2 decimals), never with an exponent; a value
+// that is no finite number as noNumberMark().
 QString formatNumber(double v, int dec, bool sep);
 // Parses a number text as a user types it or as a number cell stores it: blanks and thousands
 // separators are ignored; false when the text is no number (an empty text is no number).

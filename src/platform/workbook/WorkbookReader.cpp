@@ -2,12 +2,14 @@
 // the sector chains of its compound file were walked here.
 #include "platform/workbook/WorkbookReader.h"
 #include "platform/zip/ZipArchive.h"
+#include "platform/os/NumberDigits.h"
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QIODevice>
 #include <QXmlStreamReader>
 #include <QtEndian>
+#include <cmath>
 #include <cstring>
 #include <exception>
 #include <functional>
@@ -966,7 +968,7 @@ bool readXlsRows(const QString& path, int sheet, const QString& sheetName, int l
 QString WorkbookCell::displayText() const
 {
     switch (type) {
-    case Number: return QString::number(number, 'g', 15);
+    case Number: return std::isfinite(number) ? kw::os::PlainDigits(number) : QString::number(number, 'g', 15);
     case Text:
     case Error:
     case Boolean: return text;

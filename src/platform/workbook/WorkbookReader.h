@@ -39,7 +39,8 @@ struct WorkbookCell {
     QString text;          // the text of a text cell, the error code (#N/A) of an error cell, TRUE or FALSE,
                            // the formula
 
-    // The value as a worksheet shows it in plain form: numbers without grouping, texts as they are;
+    // The value as a worksheet shows it in plain form: numbers in their digits at 15 significant
+    // digits, without grouping and never with an exponent (1E+20 gives 100000000000000000000), texts as they are;
     // "" for a formula without a result.
     QString displayText() const;
 };
