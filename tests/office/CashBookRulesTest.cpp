@@ -28,6 +28,13 @@ struct CashBookRules : ::testing::Test {
         CashBookStore::ResetLastCheckedMonth();
         env.setToday(QDate(2027, 2, 10));
     }
+    // An empty book: no entries, no month-end rows, and no month taken as checked.
+    void emptyBook()
+    {
+        ExecuteSQL(QStringLiteral("DELETE FROM cashbook"));
+        ExecuteSQL(QStringLiteral("DELETE FROM transfer"));
+        CashBookStore::ResetLastCheckedMonth();
+    }
     QStringList transfer() { return Seed::transferRows(); }
     std::string storedRows() { return Seed::transferAmounts().toStdString(); }
     // The month-end balances as "YYYY-MM=amount" with the digits that tell the amount apart ("nan" for a
@@ -283,9 +290,7 @@ TEST_F(CashBookRules, EveryBalanceIsHeldAtTheAmountDecimalsWhereverItIsMade)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.decimals << " decimals");
-        ExecuteSQL(QStringLiteral("DELETE FROM cashbook"));
-        ExecuteSQL(QStringLiteral("DELETE FROM transfer"));
-        CashBookStore::ResetLastCheckedMonth();
+        emptyBook();
         CashBookStore at(cn, c.decimals);
         Seed::cashEntry(QStringLiteral("2026-09-30"), QStringLiteral("메모"), 0, 0);
         const long oct = Seed::cashEntry(QStringLiteral("2026-10-05"), QStringLiteral("매출"), c.octIncome, 0);
@@ -570,9 +575,7 @@ TEST_F(CashBookRules, EveryBalanceIsTheExactSumOrTheAmountIsRefused)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.decimals << " decimals");
-        ExecuteSQL(QStringLiteral("DELETE FROM cashbook"));
-        ExecuteSQL(QStringLiteral("DELETE FROM transfer"));
-        CashBookStore::ResetLastCheckedMonth();
+        emptyBook();
         CashBookStore at(cn, c.decimals);
         // A January entry first makes December's month-end row, which the December amounts then move.
         at.InsertEntry(QStringLiteral("2027-01-05"), QStringLiteral("메모"), 1);
@@ -618,9 +621,7 @@ TEST_F(CashBookRules, RandomBooksAtFourDecimalsAgreeWithAnExactCount)
     };
     for (unsigned seed = 1; seed <= 4; ++seed) {
         SCOPED_TRACE(::testing::Message() << "seed " << seed);
-        ExecuteSQL(QStringLiteral("DELETE FROM cashbook"));
-        ExecuteSQL(QStringLiteral("DELETE FROM transfer"));
-        CashBookStore::ResetLastCheckedMonth();
+        emptyBook();
         std::mt19937_64 rnd(seed);
         const auto pick = [&](qint64 n) { return qint64(rnd() % quint64(n)); };
         const auto randomDate = [&] {
