@@ -244,3 +244,32 @@ TEST_F(CashBookOnDesktop, KeysTypedAsTheCashBookOpensLandInItsAccountCell)
     EXPECT_EQ(editor->text().toStdString(), "key");
     EXPECT_EQ(book->spList->activeCol(), int(C::colAcnt));
 }
+
+// F6 F6 typed at the cash book while the program reads neither: the first opens the account picker,
+// the second reaches the picker (where it does nothing) and the F2 typed next opens the picker's
+// new-title box, once. Where the cash book, still the active window as the picker opened, took the
+// second F6 too and opened a second picker over the first.
+TEST_F(CashBookOnDesktop, AnF6ReadInOneGoWithTheF6ThatOpensThePickerDoesNotOpenAnother)
+{
+    Seed::account(QStringLiteral("office"), 1);
+    openCashBook();
+    kwtest::ShownCount<frmCashFindAcnt> pickers;
+    kwtest::ShownCount<frmCashEditAcnt> editors;
+    int pickersShown = 0, editorsShown = 0;
+    DesktopScript clerk;
+    clerk.waitFor(QStringLiteral("the cash book on the blank row's account cell"), [this] { return bookTypesInto(C::colAcnt, 2); })
+        .keysUnread({QStringLiteral("F6"), QStringLiteral("F6")})
+        .waitFor(QStringLiteral("the account picker with the keyboard"), [] { return DesktopScript::activeModal<frmCashFindAcnt>() != nullptr; })
+        .keys({QStringLiteral("F2")})
+        .waitFor(QStringLiteral("the new-title box"), [] { return DesktopScript::activeModal<frmCashEditAcnt>() != nullptr; })
+        .then([&] {
+            pickersShown = pickers.shown;
+            editorsShown = editors.shown;
+            // Not the clerk's close (no question), innermost first.
+            while (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) d->QDialog::done(QDialog::Rejected);
+        })
+        .waitFor(QStringLiteral("the cash book again"), [this] { return DesktopScript::keysReach(book->spList); });
+    ASSERT_TRUE(clerk.run()) << qPrintable(clerk.failure());
+    EXPECT_EQ(pickersShown, 1);
+    EXPECT_EQ(editorsShown, 1);
+}

@@ -13,6 +13,7 @@
 #include "platform/ui/MsgBox.h"
 #include "shell/frmMain.h"
 #include <QMdiArea>
+#include <QMessageBox>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QTest>
@@ -315,6 +316,38 @@ TEST_F(ScheduleFixture, F2AndF4InTheDayEditorWorkFromTheListAndTheTimeBoxes)
         .waitFor(QStringLiteral("the calendar with the keys in it again"), [cal] { return DesktopScript::keysReach(cal->spList); });
     const bool ran = clerk.run();
     EXPECT_TRUE(ran) << qPrintable(clerk.failure());
+    main->mdiArea()->closeAllSubWindows();
+    pump();
+    delete main;
+    pump();
+    kw::ui::setMainWindowFactory({});
+}
+
+// Enter F4 typed on a day with one entry while the program reads neither: Enter opens the day
+// editor and F4 is the editor's, whose question is about the entry it shows ("선택된 자료를 정말로 삭제
+// 하시겠습니까?"); 아니요 deletes nothing. Where the calendar, still the active window as the editor
+// opened, took F4 and asked over the editor to delete every entry of the day.
+TEST_F(ScheduleFixture, AnF4ReadInOneGoWithTheEnterThatOpensTheDayEditorIsTheEditors)
+{
+    kw::ui::setMsgBoxHandler({});   // real boxes, answered by keys
+    add("2024-06-15", "09:00", "meeting", 0);
+    frmMain* main = nullptr;
+    auto* cal = OpenFromMenu<FrmTool_SCED>(main, kw::office::install, QStringLiteral("mnuSchedule"));
+    ASSERT_NE(cal, nullptr);
+    QString asked;
+    DesktopScript clerk;
+    clerk.waitFor(QStringLiteral("the calendar with the keys in it"), [cal] { return DesktopScript::keysReach(cal->spList); })
+        .keysUnread({QStringLiteral("Return"), QStringLiteral("F4")})
+        .waitFor(QStringLiteral("a question to delete"), [] { return DesktopScript::boxSays(QStringLiteral("삭제")); })
+        .then([&asked] { asked = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())->text(); })
+        .keys({QStringLiteral("Return")})   // 아니요 is preselected
+        .waitFor(QStringLiteral("the day editor on top"), [] { return DesktopScript::activeModal<FrmTool_SCED_sub>() != nullptr; })
+        .then([] { DesktopScript::activeModal<FrmTool_SCED_sub>()->QDialog::done(QDialog::Rejected); })
+        .waitFor(QStringLiteral("the calendar with the keys in it again"), [cal] { return DesktopScript::keysReach(cal->spList); });
+    const bool ran = clerk.run();
+    EXPECT_TRUE(ran) << qPrintable(clerk.failure());
+    EXPECT_EQ(asked.toStdString(), "선택된 자료를 정말로 삭제 하시겠습니까?");
+    EXPECT_EQ(GetSQLValue(QStringLiteral("SELECT COUNT(*) FROM schedules")).toLongLong(), 1);
     main->mdiArea()->closeAllSubWindows();
     pump();
     delete main;

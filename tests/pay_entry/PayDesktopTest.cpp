@@ -5,6 +5,7 @@
 #include "MainWindowWith.h"
 #include "TestEnv.h"
 #include "WidgetTestUtil.h"
+#include "builders/AccountBuilders.h"
 #include "builders/PayBuilders.h"
 #include "builders/StaffBuilders.h"
 #include "core/db/modMDB_Func.h"
@@ -21,6 +22,7 @@
 #include "shell/frmMain.h"
 #include <QElapsedTimer>
 #include <QMdiArea>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
@@ -223,4 +225,37 @@ TEST_F(PayOnDesktop, F2OnTheMonthListBringsItsMessageWithoutTheListOverIt)
     const bool ran = clerk.run();
     EXPECT_TRUE(ran) << qPrintable(clerk.failure());
     EXPECT_EQ(dropped, 0);
+}
+
+// 소득세자동계산 on: 9 Return Return x y typed on 국민연금's rate while the program reads none of them.
+// The first Return ends the edit and the window refuses the rate with "기본공제의 적용률 수정은
+// 계정관리에서 수정하여 주십시요." (once the grid has finished the edit); the second Return closes that
+// box and x y go on in the grid under it, the rate as it was. Where all of them had reached the grid
+// before the box came, which then stayed open with no key left for it.
+TEST_F(PayOnDesktop, KeysReadInOneGoWithTheKeyWhoseEditBringsABoxGoToTheBoxFirst)
+{
+    g_bIncomeTaxAuto = true;
+    Seed::statutoryRates(4.5, 3.545, 12.95, 0.9);
+    const long kim = Seed::monthlyEmployee(QStringLiteral("Kim"), 2'000'000);
+    ASSERT_GT(Seed::payMonth({.staff = kim, .month = QStringLiteral("2024-05"), .workday = 31, .basicost = 2'000'000,
+                              .lines = Seed::statutoryDeductions(90'000, 70'900, 9'180, 18'000, 0, 0)}),
+              0);
+    pay = OpenFromMenu<frmPay>(main, kw::pay::install, QStringLiteral("mnuPays_Count"));
+    ASSERT_NE(pay, nullptr);
+    kw::spread::fpSpread* grid = pay->spList[1];
+    ASSERT_EQ(grid->cellText(1, 1), QStringLiteral("국민연금"));
+    const QString rate = grid->cellText(6, 1);
+    kwtest::ShownCount<QMessageBox> boxes;
+    DesktopScript clerk;
+    clerk.waitFor(QStringLiteral("the pay window active"), [&] { return DesktopScript::keysReach(pay); })
+        .click(QStringLiteral("국민연금's rate"), [&] { return grid->mapToGlobal(grid->cellRect(6, 1).center()); })
+        .waitFor(QStringLiteral("the rate cell active"), [&] { return DesktopScript::keysReach(grid) && grid->activeCol() == 6 && grid->activeRow() == 1; })
+        .keysUnread({QStringLiteral("9"), QStringLiteral("Return"), QStringLiteral("Return"), QStringLiteral("x"), QStringLiteral("y")})
+        .waitFor(QStringLiteral("the box come and closed, xy typed in the grid"), [&] {
+            return boxes.shown == 1 && !QApplication::activeModalWidget() && DesktopScript::keysReach(grid) && grid->editText() == QStringLiteral("xy");
+        });
+    const bool ran = clerk.run();
+    EXPECT_TRUE(ran) << qPrintable(clerk.failure()) << "; boxes " << boxes.shown << ", editing " << grid->isEditing() << " \""
+                     << qPrintable(grid->editText()) << "\" at " << grid->activeCol() << ',' << grid->activeRow();
+    EXPECT_EQ(grid->cellText(6, 1), rate);
 }

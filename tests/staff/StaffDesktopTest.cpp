@@ -133,10 +133,6 @@ void runAndCloseTheEditor(DesktopScript& clerk, frmMain* main)
 // Three rounds.
 TEST(StaffOnDesktop, KeysTypedAsTheEditorOpensFollowTheBoxOneOfThemOpens)
 {
-    // Keys typed while the editor's window is being mapped, one of which opens a box over it, still
-    // lose the keys after the box in about half the runs on an idle machine (zz never reaches the
-    // name): an open fault of the type-ahead, kept out of the run until it is mended.
-    GTEST_SKIP() << "keys typed as the editor maps, past a box one of them opens, are still lost at times";
     TestEnv env{true};
     kw::ui::setMsgBoxHandler({});   // real boxes, answered by keys
     Seed::monthlyEmployee(QStringLiteral("Kim"), 2000000);
@@ -149,7 +145,9 @@ TEST(StaffOnDesktop, KeysTypedAsTheEditorOpensFollowTheBoxOneOfThemOpens)
     for (int round = 1; round <= 3; ++round) {
         clerk.waitFor(QStringLiteral("the register active (round %1)").arg(round), [list] { return DesktopScript::keysReach(list); })
             .then([&typing] { typing.arm(); })
-            .keys({QStringLiteral("F2")})
+            // Typed while the program reads nothing, so that the F2 is up again when the editor
+            // shows: an F2 typed while it is still held down makes no key press.
+            .keysUnread({QStringLiteral("F2")})
             .waitFor(QStringLiteral("the box closed and zz in the name"), [] {
                 auto* editor = editorOnTop();
                 return editor && editor->htField[2]->Text() == QStringLiteral("zz");
@@ -196,18 +194,7 @@ TEST(StaffOnDesktop, AKeyTypedAsABoxClosesGoesToTheEditorUnderIt)
 
 namespace {
 
-// Counts the message boxes that show while it lives.
-class BoxCount : public QObject {
-public:
-    BoxCount() { qApp->installEventFilter(this); }
-    ~BoxCount() override { qApp->removeEventFilter(this); }
-    int shown = 0;
-    bool eventFilter(QObject* watched, QEvent* e) override
-    {
-        if (e->type() == QEvent::Show && qobject_cast<QMessageBox*>(watched)) ++shown;
-        return false;
-    }
-};
+using BoxCount = kwtest::ShownCount<QMessageBox>;
 
 } // namespace
 
@@ -271,6 +258,53 @@ TEST(StaffOnDesktop, KeysReadInOneGoWithTheKeysOfABoxGoToTheBoxThenToTheEditorUn
         }
     runAndCloseTheEditor(clerk, main);
     EXPECT_EQ(boxes.shown, rounds);
+}
+
+// Keys typed right after the F2 that opens the editor of a new record over the register, while the
+// program reads none of them, each act once, in the editor: F2 F2 Return z brings the editor's
+// "[이름]은(는) 필수 입력 사항입니다.", closes it and puts z in the name; F2 F4 z puts z in the name (the
+// editor has no F4). Where the register, still the active window as the editor opened, took the
+// second key too: a second editor opened over the first, and the delete question of the employee
+// highlighted behind came over the editor.
+TEST(StaffOnDesktop, KeysReadInOneGoWithTheKeyThatOpensTheEditorActOnceInIt)
+{
+    TestEnv env{true};
+    kw::ui::setMsgBoxHandler({});   // real boxes, answered by keys
+    Seed::monthlyEmployee(QStringLiteral("Kim"), 2000000);
+    frmMain* main = nullptr;
+    auto* list = OpenFromMenu<frmStaff>(main, kw::staff::install, QStringLiteral("mnuBasic_Staff"));
+    ASSERT_NE(list, nullptr);
+
+    struct Burst {
+        QStringList keys;   // typed after the F2 that opens the editor
+        int boxes;          // the boxes they bring, each closed by a key of theirs
+    };
+    const Burst bursts[] = {
+        {{QStringLiteral("F2"), QStringLiteral("Return"), QStringLiteral("z")}, 1},
+        {{QStringLiteral("F4"), QStringLiteral("z")}, 0},
+    };
+    kwtest::ShownCount<frmStaff_sub> editors;
+    BoxCount boxes;
+    DesktopScript clerk;
+    for (const Burst& burst : bursts) {
+        const QString round = QStringLiteral("F2 ") + burst.keys.join(QLatin1Char(' '));
+        clerk.waitFor(QStringLiteral("the register active (%1)").arg(round), [list] { return DesktopScript::keysReach(list); })
+            .then([&] { editors.shown = boxes.shown = 0; })
+            .keysUnread(QStringList{QStringLiteral("F2")} + burst.keys)
+            .waitFor(QStringLiteral("one editor, z in its name, the box of its F2 alone (%1)").arg(round), [&editors, &boxes, &burst] {
+                auto* editor = editorOnTop();
+                return editor && editor->htField[2]->Text() == QStringLiteral("z") && editors.shown == 1 && boxes.shown == burst.boxes;
+            })
+            .then(closeTheEditorOnTop);
+    }
+    const bool ran = clerk.run();
+    EXPECT_TRUE(ran) << qPrintable(clerk.failure()) << "; editors shown " << editors.shown << ", boxes " << boxes.shown;
+    EXPECT_EQ(GetRecordCount(QStringLiteral("staff"), QStringLiteral("hname = 'Kim'")), 1);
+    main->mdiArea()->closeAllSubWindows();
+    kwtest::pump();
+    delete main;
+    kwtest::pump();
+    kw::ui::setMainWindowFactory({});
 }
 
 // The staff-class register opened from the main menu, typed at with real keys: a name emptied and

@@ -30,6 +30,7 @@
 #include "platform/msg/MsgBox.h"
 #include "platform/ui/ModalReturn.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/TypeAhead.h"
 #include "reports/ui/PaylistSeams.h"
 #include <QScopedValueRollback>
 #include <cmath>
@@ -1136,7 +1137,8 @@ void frmPay::gridEditMode(int g, int col, int row, int mode, bool changed)
     const QString old = m_sOldCellText;
     const bool gridHadFocus = spList[g]->isAncestorOf(QApplication::focusWidget());
     ++m_editsToFinish;
-    QMetaObject::invokeMethod(
+    // The keys typed after the one that ended the edit come after it, to its box if it brings one.
+    kw::ui::queueBeforeLaterKeys(
         this,
         [this, g, col, row, text, old, gridHadFocus] {
             m_bGridKeepsFocus = gridHadFocus;
@@ -1145,8 +1147,7 @@ void frmPay::gridEditMode(int g, int col, int row, int mode, bool changed)
             // An employee picked meanwhile (the click that ended the edit) is loaded now, after the
             // edit's look-up and with its question, if any, on its own.
             if (--m_editsToFinish == 0 && m_pickAfterEdit > 0) clerkPicksRow(std::exchange(m_pickAfterEdit, 0));
-        },
-        Qt::QueuedConnection);
+        });
 }
 
 void frmPay::finishEdit(int g, int col, int row, QString text, const QString& old)

@@ -1,5 +1,6 @@
 #include "platform/ui/TypeAhead.h"
 #include <QAbstractButton>
+#include <QAction>
 #include <QAbstractEventDispatcher>
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
@@ -9,11 +10,14 @@
 #include <QKeyEvent>
 #include <QPointer>
 #include <QSet>
+#include <QShortcut>
 #include <QThread>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <deque>
+#include <memory>
+#include <utility>
 
 #ifdef KW_HAVE_XCB
 #include <QtGui/qguiapplication_platform.h>
@@ -57,6 +61,18 @@ constexpr uint16_t kGivenBack = 0x8000;
 // yet): they go to the modal window. A window may wait, as it opens, in a loop of its own that
 // leaves the clerk's keys for later (환경설정 asks the desktop's secret store): the keys read before
 // that loop are still on their way when it waits, and are kept for the window all the same.
+//
+// Qt matches a key against the shortcuts of the active window even when the window it is addressed
+// to is blocked by a modal window and takes the key no more: a function key read in one go with the
+// key that opens a modal window, kept back for that window, would also work the window under it,
+// still the active one until the window manager hands the new one the focus (the staff list's F2
+// opened a second editor over the first). A shortcut of a window that a modal window blocks does
+// not act.
+//
+// A window may queue a step of a key's handling for later (the pay window ends a grid edit once the
+// grid is done with it, and its refusal of a rate comes then): the keys typed after that key, read
+// with it or typed since, wait until the step has run or a window it opens has the keyboard, as
+// they would on an idle machine, where that step runs before the next key is read.
 //
 // A button's access key presses the button and clicks it a moment later. The keys typed after the
 // access key are held until the click has run, as they would follow a click at once: a window the
@@ -115,8 +131,9 @@ public:
                 return true;
             }
         }
-        if (e->type() == QEvent::Shortcut && watched->isWidgetType()) {
-            m_shortcutIn = static_cast<QWidget*>(watched)->window();
+        if (e->type() == QEvent::Shortcut) {
+            if (blockedByModal(watched)) return true;
+            if (watched->isWidgetType()) m_shortcutIn = static_cast<QWidget*>(watched)->window();
         } else if (e->type() == QEvent::Show && watched->isWidgetType()) {
             auto* w = static_cast<QWidget*>(watched);
             if (takesFocus(w) && !w->isActiveWindow()) {
@@ -153,6 +170,29 @@ public:
             if (closing && keepFromClosing(closing)) sendNext();
         }
         return false;
+    }
+
+    // A step of a key's handling queued for later, to `context` (which may run it earlier, with the
+    // calls queued to it): the keys typed after that key wait until it has run, or `context` is gone.
+    void queueStep(QObject* context, std::function<void()> step)
+    {
+        ++m_steps;
+        if (!m_passed.empty()) keepBack([](const QWindow* target) { return target != nullptr; });
+        struct Pending {
+            bool told = false;
+            QMetaObject::Connection gone;
+        };
+        auto pending = std::make_shared<Pending>();
+        const auto done = [this, pending] {
+            if (std::exchange(pending->told, true)) return;
+            QObject::disconnect(pending->gone);
+            stepDone();
+        };
+        pending->gone = connect(context, &QObject::destroyed, this, done);
+        QMetaObject::invokeMethod(context, [step = std::move(step), done] {
+            step();
+            done();
+        }, Qt::QueuedConnection);
     }
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
@@ -311,6 +351,21 @@ private:
             if (w == top) return true;
         return false;
     }
+    // Whether the shortcut `owner` (a QShortcut, an action or a widget) belongs to a window that a
+    // modal window blocks.
+    static bool blockedByModal(const QObject* owner)
+    {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->windowHandle()) return false;
+        const QWidget* widget = nullptr;
+        if (qobject_cast<const QShortcut*>(owner)) widget = qobject_cast<const QWidget*>(owner->parent());
+        else if (owner->isWidgetType()) widget = static_cast<const QWidget*>(owner);
+        else if (auto* action = qobject_cast<const QAction*>(owner))
+            for (QObject* o : action->associatedObjects())
+                if (o->isWidgetType() && static_cast<QWidget*>(o)->isVisible()) widget = static_cast<QWidget*>(o);
+        const QWindow* window = widget && widget->window() ? widget->window()->windowHandle() : nullptr;
+        return window && blocks(modal, modal->windowHandle(), window);
+    }
     // A window of the application's own that the window manager hands the focus to when it shows.
     static bool takesFocus(const QWidget* w)
     {
@@ -321,7 +376,7 @@ private:
         return type == Qt::Window || type == Qt::Dialog || type == Qt::Tool;
     }
     // Keys are held for a window that opens or for the window that follows one that closes.
-    bool holding() const { return m_opening || m_closing || m_clicking; }
+    bool holding() const { return m_opening || m_closing || m_clicking || m_steps > 0; }
     // A button's access key clicks it a moment later, once it has been shown held down: the keys
     // typed after the access key wait for the click, as they would follow a click at once (a
     // window that the button closes would take them and be gone). Those read with it, not handed
@@ -356,6 +411,14 @@ private:
         m_pressed.clear();
         sendNext();
     }
+    // A queued step of a key's handling has run: the keys held go on, unless a window holds them.
+    void stepDone()
+    {
+        if (m_steps > 0) --m_steps;
+        if (holding()) return;
+        m_pressed.clear();
+        sendNext();
+    }
     // The keys held go to the application: to the window that has the focus now.
     void giveBack()
     {
@@ -367,6 +430,7 @@ private:
         m_focusWait.stop();
         m_clicking = nullptr;
         m_clickWait.stop();
+        m_steps = 0;   // a window a queued step opened has the keyboard: the keys are for it
         m_pressed.clear();
         sendNext();
     }
@@ -416,10 +480,13 @@ private:
     bool m_closing = false;          // the window with the focus closed, the focus is not elsewhere yet
     const QWindow* m_closed = nullptr;   // that window (compared only: it may be deleted by now)
     int m_onTheWay = 0;              // a key given back that has not come round yet (0 or 1)
+    int m_steps = 0;                 // steps of a key's handling queued and not run yet
     QPointer<QWidget> m_shortcutIn;          // the window a shortcut went to since the last key
     QPointer<QAbstractButton> m_clicking;   // a button its access key has pressed, not clicked yet
     QTimer m_focusWait, m_returnWait, m_clickWait;
 };
+
+TypeAhead* s_typeAhead = nullptr;
 
 } // namespace
 #endif
@@ -432,8 +499,16 @@ void installTypeAhead()
     auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
     if (!x11 || !x11->connection()) return;
     installed = true;
-    new TypeAhead(x11->connection());
+    s_typeAhead = new TypeAhead(x11->connection());
 #endif
+}
+
+void queueBeforeLaterKeys(QObject* context, std::function<void()> step)
+{
+#ifdef KW_TYPE_AHEAD_X
+    if (s_typeAhead) return s_typeAhead->queueStep(context, std::move(step));
+#endif
+    QMetaObject::invokeMethod(context, std::move(step), Qt::QueuedConnection);
 }
 
 } // namespace kw::ui

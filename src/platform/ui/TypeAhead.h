@@ -1,4 +1,8 @@
 #pragma once
+#include <functional>
+
+class QObject;
+
 // Keys typed while a window opens go to that window; keys typed as a window closes go to the window
 // that gets the keyboard after it.
 //
@@ -14,12 +18,20 @@
 // key that opens a window (a modal one, or one of its own over the main window), still addressed to
 // the window it was opened from, go to the new window the same way; those read together with the
 // key that closes a window, still addressed to it, go to the window that gets the keyboard after it,
-// once. A button's access key clicks it only a moment later: the keys typed after it wait for the
-// click, so that a window the button closes does not take them with it. Other platforms (the tests'
-// offscreen one) hand the focus over at once and need no hold.
+// once. A shortcut of a window that a modal window blocks does not act (Qt matches the keys against
+// the window still active as the modal one opens), and a step a window puts off until a key's
+// handling is done runs before the keys typed after that key. A button's access key clicks it only
+// a moment later: the keys typed after it wait for the click, so that a window the button closes
+// does not take them with it. Other platforms (the tests' offscreen one) hand the focus over at once
+// and need no hold.
 namespace kw::ui {
 
 // Installs the hold for the application (once; nothing on platforms other than X).
 void installTypeAhead();
+
+// Runs `step` from the event loop, as a step of a key's handling put off until the handling is
+// done, while `context` lives. The keys typed after that key, read with it or typed since, wait
+// until the step has run (or a window it opens has the keyboard), as they would on an idle machine.
+void queueBeforeLaterKeys(QObject* context, std::function<void()> step);
 
 } // namespace kw::ui

@@ -11,6 +11,7 @@
 //     ASSERT_TRUE(clerk.run()) << clerk.failure();
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QObject>
 #include <QPoint>
 #include <QStringList>
@@ -91,6 +92,20 @@ private:
     QProcess* m_xdotool = nullptr;
     QTimer* m_timer = nullptr;
     QString m_failure;
+};
+
+// Counts the windows of type W that show while it lives.
+template <class W>
+class ShownCount : public QObject {
+public:
+    ShownCount() { qApp->installEventFilter(this); }
+    ~ShownCount() override { qApp->removeEventFilter(this); }
+    int shown = 0;
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() == QEvent::Show && qobject_cast<W*>(watched)) ++shown;
+        return false;
+    }
 };
 
 } // namespace kwtest
