@@ -38,6 +38,10 @@
 #include <QToolButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QChartView>
+#include <QGraphicsScene>
+#include <QGraphicsSimpleTextItem>
+#include <QGraphicsTextItem>
 #include <QLabel>
 #include <QListWidget>
 #include <QProcess>
@@ -981,6 +985,85 @@ TEST(PayStatsWindows, ChartPagingAndPrint)
     EXPECT_TRUE(text.contains("급여분석2024")) << text.toStdString();
     EXPECT_TRUE(text.contains("김철수")) << text.toStdString();
     EXPECT_TRUE(text.contains("이영희")) << text.toStdString();
+}
+
+// Every figure of the chart, on screen and on its printout, is written in grouped digits however
+// large or negative: the value labels of the bars and of the line's points, each over its own
+// column, and the labels of the value axis.
+TEST(PayStatsWindows, ChartFiguresAreGroupedDigitsHoweverLarge)
+{
+    TestEnv env(true);
+    const double values[] = {1'234'567, 999'999'999'999'999, 31'000'000'000'000'000, -1'234'567,
+                             12'345'678'901'234'567'890.0};
+    const QStringList labels = {"1,234,567", "999,999,999,999,999", "31,000,000,000,000,000", "-1,234,567",
+                                "12,345,678,901,234,600,000"};   // at fifteen significant digits
+    const QStringList columns = {"가", "나", "다", "라", "마"};
+    static const QRegularExpression grouped("^-?\\d{1,3}(,\\d{3})*$");
+    // A text with its horizontal middle, on screen or on the page.
+    struct Shown {
+        QString text;
+        double x;
+    };
+    // Each value's label shows `perValue` times, over its column; every figure is grouped digits.
+    const auto check = [&](const QList<Shown>& shown, int perValue) {
+        QList<double> columnX;
+        for (const QString& column : columns)
+            for (const Shown& s : shown)
+                if (s.text == column) columnX << s.x;
+        ASSERT_EQ(columnX.size(), columns.size());
+        const double halfColumn = (columnX[1] - columnX[0]) / 2;
+        double axisTop = 0;
+        for (const Shown& s : shown) {
+            if (!s.text.contains(QRegularExpression("\\d"))) continue;
+            const bool digits = grouped.match(s.text).hasMatch();
+            EXPECT_TRUE(digits) << s.text.toStdString();
+            if (digits && !labels.contains(s.text)) axisTop = std::max(axisTop, QString(s.text).remove(',').toDouble());
+        }
+        EXPECT_GE(axisTop, values[4]);   // the value axis reaches over the highest bar
+        for (int i = 0; i < labels.size(); ++i) {
+            int found = 0;
+            for (const Shown& s : shown)
+                if (s.text == labels[i]) {
+                    ++found;
+                    EXPECT_LT(std::abs(s.x - columnX[i]), halfColumn) << labels[i].toStdString();
+                }
+            EXPECT_EQ(found, perValue) << labels[i].toStdString();
+        }
+    };
+    struct Case {
+        const char* graphType;
+        int perValue;
+    };
+    for (const Case& c : {Case{"0", 1}, Case{"1", 1}, Case{"2", 2}}) {   // bars, line, bars and line
+        SCOPED_TRACE(c.graphType);
+        SaveGraphSetting("값보기", "1");
+        SaveGraphSetting("GraphType", c.graphType);
+        FrmZIVizer w;
+        w.resize(1200, 800);
+        w.show();
+        w.ClearGraph();
+        for (int i = 0; i < columns.size(); ++i) w.AddData(values[i], columns[i]);
+        w.ReDrawGraph();
+        QApplication::processEvents();
+        QList<Shown> screen;
+        for (QGraphicsItem* item : w.ZIVizer->view()->scene()->items()) {
+            if (!item->isVisible()) continue;
+            if (auto* t = dynamic_cast<QGraphicsSimpleTextItem*>(item))
+                screen.push_back({t->text(), item->sceneBoundingRect().center().x()});
+            else if (auto* t = dynamic_cast<QGraphicsTextItem*>(item))
+                screen.push_back({t->toPlainText(), item->sceneBoundingRect().center().x()});
+        }
+        {
+            SCOPED_TRACE("screen");
+            check(screen, c.perValue);
+        }
+        const QString pdf = env.programFolder() + "/chart.pdf";
+        ASSERT_TRUE(w.ZIVizer->PrintGraph("급여분석", kw::print::pdfPrinterName(), pdf));
+        QList<Shown> page;
+        for (const kwtest::PdfWord& word : kwtest::pdfWords(pdf)) page.push_back({word.text, (word.xMin + word.xMax) / 2});
+        SCOPED_TRACE("printout");
+        check(page, c.perValue);
+    }
 }
 
 // 인쇄 of the chart on the PDF printer, to a disk with 8 KB free: a box names the full disk and no part

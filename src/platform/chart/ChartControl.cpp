@@ -1,13 +1,14 @@
 #include "platform/chart/ChartControl.h"
+#include "platform/os/NumberDigits.h"
 #include "platform/print/Printer.h"
 #include <QBarCategoryAxis>
 #include <QCategoryAxis>
-#include <QLocale>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
+#include <QGraphicsSimpleTextItem>
 #include <QLineSeries>
 #include <QPainter>
 #include <QValueAxis>
@@ -22,6 +23,19 @@ QColor ColorFromWin(long value)
 }
 
 long ColorToWin(const QColor& c) { return long(c.red()) + 256L * c.green() + 65536L * c.blue(); }
+
+namespace {
+
+// A value axis label: the value rounded to a whole number, in grouped digits however large.
+QString wholeFigure(double v)
+{
+    QString intDigits, fracDigits;
+    kw::os::RoundedDigits(v, 0, intDigits, fracDigits);
+    if (intDigits.isEmpty()) return QStringLiteral("0");
+    return (v < 0 ? QStringLiteral("-") : QString()) + kw::os::GroupThousands(intDigits);
+}
+
+} // namespace
 
 ChartControl::ChartControl(QWidget* parent) : QWidget(parent)
 {
@@ -132,10 +146,30 @@ void ChartControl::rebuild(const QString& title)
     const int ticks = axisY->tickCount();
     for (int i = 0; i < ticks; ++i) {
         const double v = axisY->min() + (axisY->max() - axisY->min()) * i / std::max(1, ticks - 1);
-        labelsY->append(QLocale(QLocale::English, QLocale::UnitedStates).toString(qint64(std::llround(v))), v);
+        labelsY->append(wholeFigure(v), v);
     }
     axisY->setLabelsVisible(false);
     chart->addAxis(labelsY, Qt::AlignLeft);
+
+    // The value labels are text items of their own, in grouped digits: the series' own labels write
+    // a large value with an exponent (the line's at six significant digits). Each stands in the
+    // middle of its bar or over its point, placed again whenever the plot area changes.
+    struct ValueLabel {
+        QGraphicsSimpleTextItem* item;
+        QAbstractSeries* series;
+        QPointF value;
+        bool abovePoint;
+    };
+    QVector<ValueLabel> valueLabels;
+    const auto addLabels = [&](QAbstractSeries* series, bool abovePoint) {
+        if (!ShowValue) return;
+        for (int i = 0; i < values.size(); ++i) {
+            const double y = values[i] / div;
+            auto* item = new QGraphicsSimpleTextItem(kw::os::PlainDigits(y, true), chart);
+            item->setZValue(1000);   // over the bars and the line
+            valueLabels.push_back({item, series, QPointF(i, abovePoint ? y : y / 2), abovePoint});
+        }
+    };
 
     if (GraphType == Bars || GraphType == BarsAndLine) {
         auto* set = new QBarSet(QString());
@@ -144,20 +178,16 @@ void ChartControl::rebuild(const QString& title)
         set->setBorderColor(bar);
         auto* series = new QBarSeries;
         series->append(set);
-        series->setLabelsVisible(ShowValue);
-        series->setLabelsFormat(QStringLiteral("@value"));
-        series->setLabelsPrecision(15);   // whole amounts, never in exponent form
         chart->addSeries(series);
         series->attachAxis(axisX);
         series->attachAxis(axisY);
+        addLabels(series, false);
     }
     if (GraphType == Line || GraphType == BarsAndLine) {
         auto* series = new QLineSeries;
         for (int i = 0; i < values.size(); ++i) series->append(i, values[i] / div);
         series->setColor(line);
         series->setPointsVisible(true);
-        series->setPointLabelsVisible(ShowValue);
-        series->setPointLabelsFormat(QStringLiteral("@yPoint"));
         chart->addSeries(series);
         // The line's points stand over the middle of the categories.
         auto* axisLineX = new QValueAxis;
@@ -166,6 +196,18 @@ void ChartControl::rebuild(const QString& title)
         chart->addAxis(axisLineX, Qt::AlignBottom);
         series->attachAxis(axisLineX);
         series->attachAxis(axisY);
+        addLabels(series, true);
+    }
+    if (!valueLabels.isEmpty()) {
+        const auto place = [chart, valueLabels] {
+            for (const ValueLabel& l : valueLabels) {
+                const QPointF at = chart->mapToPosition(l.value, l.series);
+                const QRectF box = l.item->boundingRect();
+                l.item->setPos(at.x() - box.width() / 2, l.abovePoint ? at.y() - box.height() - 4 : at.y() - box.height() / 2);
+            }
+        };
+        connect(chart, &QChart::plotAreaChanged, chart, place);
+        place();
     }
     // The bottom margin keeps room under the labels.
     chart->setMargins(QMargins(8, 8, 8, int(MGBottom / 15)));
