@@ -1464,8 +1464,9 @@ TEST_F(CashBookWindow, F5InTheOpenFilterListSearchesByTheHighlightedSection)
 // With 금액소수점수 4 a clerk types two incomes of 60,000,000,000.0001 and two expenses of
 // 60,000,000,000 and 59,999,999,999 into new rows: the second income and the second expense would
 // take the book past the 1,000억 it counts exactly at four decimals, so each is refused with its
-// reason, its cell shows nothing and nothing of it is stored, and every balance and both totals are
-// the exact sums of the amounts kept. An expense title picked for the first income would move it to
+// reason, its cell shows nothing and nothing of it is stored, the keys staying on that cell (where
+// Tab or Enter went on to the other amount's cell, and the corrected income typed next was stored as
+// an expense), and every balance and both totals are the exact sums of the amounts kept. An expense title picked for the first income would move it to
 // the expenses past the same limit: refused too, and the row shows its title and amount as stored.
 TEST_F(CashBookWindow, AnAmountPastWhatTheBookCountsExactlyIsRefused)
 {
@@ -1508,6 +1509,11 @@ TEST_F(CashBookWindow, AnAmountPastWhatTheBookCountsExactlyIsRefused)
         }
         EXPECT_EQ(g->displayText(t.column, row).toStdString(), t.shown);
         EXPECT_EQ(g->displayText(C::colBalance, row).toStdString(), t.balance);
+        if (refused) {
+            // The keys stay on the refused cell, so a corrected amount goes to the same side.
+            EXPECT_EQ(g->activeCol(), t.column);
+            EXPECT_EQ(g->activeRow(), row);
+        }
     }
     EXPECT_EQ(w->spTotal->displayText(C::colIncome, 1).toStdString(), "60,000,000,000.0001");
     EXPECT_EQ(w->spTotal->displayText(C::colOutlay, 1).toStdString(), "60,000,000,000.0000");

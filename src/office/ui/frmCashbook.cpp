@@ -1,4 +1,5 @@
 #include "office/ui/frmCashbook.h"
+#include <QTimer>
 #include "core/modGlobal.h"
 #include "core/text/modDate2.h"
 #include "core/ui/FormWindow.h"
@@ -709,6 +710,13 @@ void frmCashbook::endEdit(int col, int row, bool changeMade)
         }
         if (!ok) {
             restoreOld(col, row);
+            // A refused amount keeps the keys on its cell: the corrected amount typed next goes to
+            // the same side, not into the next amount cell as the key that ended the edit would go.
+            if (col == colIncome || col == colOutlay) {
+                m_refusedAmountCell = QPoint(col, row);
+                // Held for that key alone: an edit ended otherwise brings no move to hold.
+                QTimer::singleShot(0, this, [this] { m_refusedAmountCell = QPoint(); });
+            }
             if (col == colAcnt) {
                 // The title stays as stored, so neither amount cell is closed by the title picked.
                 for (int c : {int(colIncome), int(colOutlay)}) {
@@ -736,6 +744,11 @@ void frmCashbook::spList_LeaveCell(int col, int row, int newCol, int newRow, boo
 {
     fpSpread& g = *spList;
     const int last = g.maxRows();
+    if (!m_refusedAmountCell.isNull() && m_refusedAmountCell == QPoint(col, row)) {
+        m_refusedAmountCell = QPoint();
+        cancel = true;
+        return;
+    }
     if (newRow != row && newRow == last && newCol != colAcnt && g.cellText(colAcnt, last).isEmpty()) {
         cancel = true;
         g.setActiveCell(colAcnt, last);

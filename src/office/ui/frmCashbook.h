@@ -1,4 +1,5 @@
 #pragma once
+#include <QPoint>
 // "현금 출납장": the cash book. A child window of the main window listing the entries of a period
 // (optionally one settlement section or type) in an entry grid: the balance brought forward first,
 // one row per entry with its running balance, and a blank entry row last, prefilled with the last
@@ -99,5 +100,7 @@ private:
     // rounded to these, as the rows show it.
     int m_amountDecimals = 0;
     QString m_sOldText;
+    // The amount cell whose save was just refused: the move of the key that ended its edit is held.
+    QPoint m_refusedAmountCell;
     QRect m_loadedGeometry;
 };
