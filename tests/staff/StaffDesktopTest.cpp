@@ -27,16 +27,27 @@
 
 using kwtest::DesktopScript;
 
+namespace {
+
+// The staff register opened from the menu over a new main window, with real message boxes, answered
+// by the clerk's keys.
+frmStaff* openTheRegister(frmMain*& main)
+{
+    kw::ui::setMsgBoxHandler({});
+    return OpenFromMenu<frmStaff>(main, kw::staff::install, QStringLiteral("mnuBasic_Staff"));
+}
+
+} // namespace
+
 // F2 opens a new record, a name typed, Esc asks "저장하지 않은 입력 내용은 없어집니다. 창을 닫으시겠습니까?",
 // 예 closes the box and the editor at once: the register is the active window again, and its F2 opens
 // the next record. Two rounds.
 TEST(StaffOnDesktop, AfterTheEditorClosesWithItsQuestionTheKeysGoToTheRegister)
 {
     TestEnv env{true};
-    kw::ui::setMsgBoxHandler({});   // real boxes, answered by keys
     Seed::monthlyEmployee(QStringLiteral("Kim"), 2000000);
     frmMain* main = nullptr;
-    auto* list = OpenFromMenu<frmStaff>(main, kw::staff::install, QStringLiteral("mnuBasic_Staff"));
+    auto* list = openTheRegister(main);
     ASSERT_NE(list, nullptr);
 
     const auto registerActive = [list] { return DesktopScript::keysReach(list); };
@@ -134,10 +145,9 @@ void runAndCloseTheEditor(DesktopScript& clerk, frmMain* main)
 TEST(StaffOnDesktop, KeysTypedAsTheEditorOpensFollowTheBoxOneOfThemOpens)
 {
     TestEnv env{true};
-    kw::ui::setMsgBoxHandler({});   // real boxes, answered by keys
     Seed::monthlyEmployee(QStringLiteral("Kim"), 2000000);
     frmMain* main = nullptr;
-    auto* list = OpenFromMenu<frmStaff>(main, kw::staff::install, QStringLiteral("mnuBasic_Staff"));
+    auto* list = openTheRegister(main);
     ASSERT_NE(list, nullptr);
 
     TypesAsItShows<frmStaff_sub> typing({QStringLiteral("F2"), QStringLiteral("Return"), QStringLiteral("z"), QStringLiteral("z")});
@@ -166,9 +176,8 @@ TEST(StaffOnDesktop, KeysTypedAsTheEditorOpensFollowTheBoxOneOfThemOpens)
 TEST(StaffOnDesktop, AKeyTypedAsABoxClosesGoesToTheEditorUnderIt)
 {
     TestEnv env{true};
-    kw::ui::setMsgBoxHandler({});   // real boxes
     frmMain* main = nullptr;
-    auto* list = OpenFromMenu<frmStaff>(main, kw::staff::install, QStringLiteral("mnuBasic_Staff"));
+    auto* list = openTheRegister(main);
     ASSERT_NE(list, nullptr);
 
     DesktopScript clerk;
@@ -206,9 +215,8 @@ using BoxCount = kwtest::ShownCount<QMessageBox>;
 TEST(StaffOnDesktop, KeysReadInOneGoWithTheKeysOfABoxGoToTheBoxThenToTheEditorUnderIt)
 {
     TestEnv env{true};
-    kw::ui::setMsgBoxHandler({});   // real boxes, answered by keys
     frmMain* main = nullptr;
-    auto* list = OpenFromMenu<frmStaff>(main, kw::staff::install, QStringLiteral("mnuBasic_Staff"));
+    auto* list = openTheRegister(main);
     ASSERT_NE(list, nullptr);
 
     struct Burst {
@@ -269,10 +277,9 @@ TEST(StaffOnDesktop, KeysReadInOneGoWithTheKeysOfABoxGoToTheBoxThenToTheEditorUn
 TEST(StaffOnDesktop, KeysReadInOneGoWithTheKeyThatOpensTheEditorActOnceInIt)
 {
     TestEnv env{true};
-    kw::ui::setMsgBoxHandler({});   // real boxes, answered by keys
     Seed::monthlyEmployee(QStringLiteral("Kim"), 2000000);
     frmMain* main = nullptr;
-    auto* list = OpenFromMenu<frmStaff>(main, kw::staff::install, QStringLiteral("mnuBasic_Staff"));
+    auto* list = openTheRegister(main);
     ASSERT_NE(list, nullptr);
 
     struct Burst {
@@ -377,9 +384,8 @@ TEST(StaffOnDesktop, ARefusedClassNameComesBackAndTheNextMemoKeepsItOut)
 TEST(StaffOnDesktop, F2InADroppedListSaves)
 {
     TestEnv env{true};
-    kw::ui::setMsgBoxHandler({});   // real boxes, answered by keys
     frmMain* main = nullptr;
-    auto* list = OpenFromMenu<frmStaff>(main, kw::staff::install, QStringLiteral("mnuBasic_Staff"));
+    auto* list = openTheRegister(main);
     ASSERT_NE(list, nullptr);
 
     DesktopScript clerk;
