@@ -21,9 +21,9 @@ DateMaskBox::DateMaskBox(QWidget* parent) : QLineEdit(parent)
     setAttribute(Qt::WA_InputMethodEnabled, false);
     // A paste or drop without a key (context menu, middle button, a drop) is read as one by keys:
     // a whole date replaces the box's date wherever it lands.
-    auto* paste = new kw::spread::CheckedPaste(this, [](const QString& text) { return pastedDate(text); },
-                                               kw::spread::CheckedPaste::Places::WholeText);
-    paste->setEnteredByDrop([this] {
+    m_paste = new kw::spread::CheckedPaste(this, [](const QString& text) { return pastedDate(text); },
+                                           kw::spread::CheckedPaste::Places::WholeText);
+    m_paste->setEnteredByDrop([this] {
         if (m_focus.enters()) emit entered();
     });
 }
@@ -37,13 +37,7 @@ QString DateMaskBox::pastedDate(const QString& pasted)
 
 void DateMaskBox::pasteDate()
 {
-    if (isReadOnly()) return;
-    const QString pasted = QApplication::clipboard()->text();
-    if (pasted.isEmpty()) return;
-    const QString date = pastedDate(pasted);
-    if (date.isNull()) return;
-    selectAll();
-    insert(date);
+    if (!isReadOnly()) m_paste->paste(QClipboard::Clipboard);
 }
 
 QSize DateMaskBox::minimumSizeHint() const

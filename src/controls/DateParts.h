@@ -7,6 +7,9 @@
 #include <QWidget>
 
 class QFrame;
+namespace kw::spread {
+class CheckedPaste;
+}
 
 namespace kw::controls {
 
@@ -56,8 +59,9 @@ private:
     // button or a drop), in place of its whole text: the date it names, "YYYY-MM-DD"; a null text,
     // with a beep, when it names none and is refused whole.
     static QString pastedDate(const QString& pasted);
-    // Ctrl+V or Shift+Insert.
+    // Ctrl+V or Shift+Insert: read as a paste without a key is.
     void pasteDate();
+    kw::spread::CheckedPaste* m_paste = nullptr;
     FocusPresence m_focus;
     // The click that brought the focus found the box empty: the box stays selected through that
     // click's press and release.

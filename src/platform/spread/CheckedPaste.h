@@ -31,13 +31,15 @@ public:
     // and hands the box the keyboard. A drop refused whole runs nothing.
     void setEnteredByDrop(std::function<void()> entered) { m_enteredByDrop = std::move(entered); }
 
+    // Pastes the text of the clipboard `mode` as `takes` has it (a box that reads its paste keys
+    // itself calls it for them); false when it leaves the paste to the line edit (the text taken as
+    // it is, where it goes in at the caret).
+    bool paste(QClipboard::Mode mode) const;
+
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
-    // Pastes the text of the clipboard `mode` as `takes` has it; false when it leaves the paste to
-    // the line edit (the text taken as it is).
-    bool paste(QClipboard::Mode mode) const;
     // Drops the text `e` carries as `takes` has it; false when it leaves the drop to the line edit.
     bool drop(QDropEvent* e) const;
     // Puts `taken` in as `m_places` says.
