@@ -63,21 +63,19 @@ quint32 bigEndian32(const unsigned char* p) { return quint32(p[0]) << 24 | quint
 // not known because the file can't be read.
 enum class WalFile { NoFrames, Frames, Unreadable };
 
+// The sizes in a WAL file: its header, the header of each frame, the smallest page a frame holds.
+constexpr off_t kWalHeader = 32, kFrameHeader = 24, kSmallestPage = 512;
+
 // A WAL file of `size` bytes may hold a frame only when it holds a WAL header and a whole frame of
 // the smallest page size after it. Its size is known without reading it (a stat needs no read
 // permission on the file), so a smaller one, empty or only a header, holds none whoever may read it.
-bool mayHoldFrames(off_t size)
-{
-    constexpr off_t kWalHeader = 32, kFrameHeader = 24, kSmallestPage = 512;
-    return size >= kWalHeader + kFrameHeader + kSmallestPage;
-}
+bool mayHoldFrames(off_t size) { return size >= kWalHeader + kFrameHeader + kSmallestPage; }
 
 // What the WAL file open on `fd` holds: frames when it holds a WAL header (its magic and a page size
 // SQLite takes) and at least one whole frame after it; an empty file, one with only a header, or
 // one without the header holds nothing SQLite plays into a database.
 WalFile framesIn(int fd)
 {
-    constexpr off_t kWalHeader = 32, kFrameHeader = 24;
     struct stat st {};
     if (::fstat(fd, &st) != 0) return WalFile::Unreadable;
     if (!S_ISREG(st.st_mode) || !mayHoldFrames(st.st_size)) return WalFile::NoFrames;
@@ -85,7 +83,7 @@ WalFile framesIn(int fd)
     if (::pread(fd, head, sizeof head, 0) != ssize_t(sizeof head)) return WalFile::Unreadable;
     const quint32 magic = bigEndian32(head), pageSize = bigEndian32(head + 8);
     if ((magic & 0xFFFFFFFEu) != 0x377F0682u) return WalFile::NoFrames;
-    if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0) return WalFile::NoFrames;
+    if (pageSize < kSmallestPage || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0) return WalFile::NoFrames;
     return st.st_size >= kWalHeader + kFrameHeader + off_t(pageSize) ? WalFile::Frames : WalFile::NoFrames;
 }
 
