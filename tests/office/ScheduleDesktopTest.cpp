@@ -24,6 +24,20 @@
 
 using kwtest::DesktopScript;
 
+namespace {
+
+// Closes the windows over the main window and the main window itself, as a test's last step.
+void closeTheMainWindow(frmMain* main)
+{
+    main->mdiArea()->closeAllSubWindows();
+    pump();
+    delete main;
+    pump();
+    kw::ui::setMainWindowFactory({});
+}
+
+} // namespace
+
 // Enter on today's cell opens the day editor for a new entry; a note typed, then 닫기 (Alt+C) and
 // Alt+F4 each ask "저장하지 않은 입력 내용은 없어집니다. 창을 닫으시겠습니까?" once, and 아니요 leaves the
 // caret in the note, where the next keys go on typing. Esc asks the same, 예 closes the editor
@@ -90,11 +104,7 @@ TEST_F(ScheduleFixture, ClosingTheDayEditorWithANoteTypedAsksOnce)
     const bool ran = clerk.run();
     EXPECT_TRUE(ran) << qPrintable(clerk.failure());
     EXPECT_EQ(GetSQLValue(QStringLiteral("SELECT COUNT(*) FROM schedules")).toLongLong(), 0);
-    main->mdiArea()->closeAllSubWindows();
-    pump();
-    delete main;
-    pump();
-    kw::ui::setMainWindowFactory({});
+    closeTheMainWindow(main);
 }
 
 // A note typed for a new entry, then a real click on another row of the day's list: the real box
@@ -230,11 +240,7 @@ TEST_F(ScheduleFixture, MovingOffATypedNoteInTheDayEditorAsksOnce)
     EXPECT_TRUE(ran) << qPrintable(clerk.failure());
     EXPECT_EQ(GetSQLValue(QStringLiteral("SELECT COUNT(*) FROM schedules")).toLongLong(), 4);
     EXPECT_EQ(GetSQLValue(QStringLiteral("SELECT COUNT(*) FROM schedules WHERE `note` LIKE 'vis%'")).toLongLong(), 0);
-    main->mdiArea()->closeAllSubWindows();
-    pump();
-    delete main;
-    pump();
-    kw::ui::setMainWindowFactory({});
+    closeTheMainWindow(main);
 }
 
 // F2 saves wherever the focus is in the day editor, as 저장 does: a listed entry picked with a click
@@ -316,11 +322,7 @@ TEST_F(ScheduleFixture, F2AndF4InTheDayEditorWorkFromTheListAndTheTimeBoxes)
         .waitFor(QStringLiteral("the calendar with the keys in it again"), [cal] { return DesktopScript::keysReach(cal->spList); });
     const bool ran = clerk.run();
     EXPECT_TRUE(ran) << qPrintable(clerk.failure());
-    main->mdiArea()->closeAllSubWindows();
-    pump();
-    delete main;
-    pump();
-    kw::ui::setMainWindowFactory({});
+    closeTheMainWindow(main);
 }
 
 // Enter F4 typed on a day with one entry while the program reads neither: Enter opens the day
@@ -348,9 +350,5 @@ TEST_F(ScheduleFixture, AnF4ReadInOneGoWithTheEnterThatOpensTheDayEditorIsTheEdi
     EXPECT_TRUE(ran) << qPrintable(clerk.failure());
     EXPECT_EQ(asked.toStdString(), "선택된 자료를 정말로 삭제 하시겠습니까?");
     EXPECT_EQ(GetSQLValue(QStringLiteral("SELECT COUNT(*) FROM schedules")).toLongLong(), 1);
-    main->mdiArea()->closeAllSubWindows();
-    pump();
-    delete main;
-    pump();
-    kw::ui::setMainWindowFactory({});
+    closeTheMainWindow(main);
 }
