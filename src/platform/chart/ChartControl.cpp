@@ -24,19 +24,6 @@ QColor ColorFromWin(long value)
 
 long ColorToWin(const QColor& c) { return long(c.red()) + 256L * c.green() + 65536L * c.blue(); }
 
-namespace {
-
-// A value axis label: the value rounded to a whole number, in grouped digits however large.
-QString wholeFigure(double v)
-{
-    QString intDigits, fracDigits;
-    kw::os::RoundedDigits(v, 0, intDigits, fracDigits);
-    if (intDigits.isEmpty()) return QStringLiteral("0");
-    return (v < 0 ? QStringLiteral("-") : QString()) + kw::os::GroupThousands(intDigits);
-}
-
-} // namespace
-
 ChartControl::ChartControl(QWidget* parent) : QWidget(parent)
 {
     auto* lay = new QVBoxLayout(this);
@@ -146,7 +133,7 @@ void ChartControl::rebuild(const QString& title)
     const int ticks = axisY->tickCount();
     for (int i = 0; i < ticks; ++i) {
         const double v = axisY->min() + (axisY->max() - axisY->min()) * i / std::max(1, ticks - 1);
-        labelsY->append(wholeFigure(v), v);
+        labelsY->append(kw::os::FixedDigits(v, 0, true), v);   // rounded whole, in grouped digits however large
     }
     axisY->setLabelsVisible(false);
     chart->addAxis(labelsY, Qt::AlignLeft);

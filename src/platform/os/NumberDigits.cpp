@@ -1,4 +1,5 @@
 #include "platform/os/NumberDigits.h"
+#include <algorithm>
 #include <cmath>
 
 namespace kw::os {
@@ -42,6 +43,17 @@ QString GroupThousands(const QString& intDigits)
     QString d = intDigits;
     for (qsizetype p = d.size() - 3; p > 0; p -= 3) d.insert(p, u',');
     return d;
+}
+
+QString FixedDigits(double value, int decimals, bool thousands)
+{
+    if (decimals < 0) decimals = 0;
+    QString intDigits, fracDigits;
+    RoundedDigits(value, decimals, intDigits, fracDigits);
+    const bool zero = intDigits.isEmpty() && std::all_of(fracDigits.cbegin(), fracDigits.cend(), [](QChar c) { return c == u'0'; });
+    QString out = intDigits.isEmpty() ? QStringLiteral("0") : thousands ? GroupThousands(intDigits) : intDigits;
+    if (decimals > 0) out += QChar(u'.') + fracDigits;
+    return value < 0 && !zero ? QChar(u'-') + out : out;
 }
 
 QString PlainDigits(double value, bool thousands)

@@ -15,6 +15,11 @@ void RoundedDigits(double value, int decimals, QString& intDigits, QString& frac
 // Commas between each three digits of a string of integer digits ("1234567" gives "1,234,567").
 QString GroupThousands(const QString& intDigits);
 
+// A finite value rounded to `decimals` places (0 or more), written with exactly that many decimals:
+// "-" before a value that does not come out as zero, at least one integer digit, thousands grouped
+// with commas when asked (3.1E+16 at 2 decimals gives "31,000,000,000,000,000.00").
+QString FixedDigits(double value, int decimals, bool thousands);
+
 // A finite value in plain digits at 15 significant digits: "-" before a value that is not zero,
 // at least one integer digit, the decimals it has and no trailing zero after the point, thousands
 // grouped with commas when asked ("31000000000000000", "-0.5", "123.456", "0"). A value that is no

@@ -94,14 +94,8 @@ QString formatNumber(double v, int dec, bool sep)
     // is written in its digits at 15 significant digits, never with an exponent.
     if (!std::isfinite(v))
         return noNumberMark();
-    if (std::abs(v) >= 1e15) {
-        QString intDigits, fracDigits;
-        kw::os::RoundedDigits(v, dec, intDigits, fracDigits);
-        QString s = sep ? kw::os::GroupThousands(intDigits) : intDigits;
-        if (dec > 0)
-            s += QLatin1Char('.') + fracDigits;
-        return v < 0 ? QLatin1Char('-') + s : s;
-    }
+    if (std::abs(v) >= 1e15)
+        return kw::os::FixedDigits(v, dec, sep);
     const double r = roundHalfAway(v, dec);
     QString s = QString::number(r, 'f', dec);
     if (s.startsWith(QLatin1Char('-'))) {
