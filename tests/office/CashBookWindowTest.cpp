@@ -834,6 +834,48 @@ TEST_F(CashBookWindow, AnAmountMovedByATitleLeavesAnEmptyCell)
     EXPECT_EQ(cell(C::colIncome, 2), QString());
 }
 
+// Enter and Tab go on to the next cell the clerk may type in, past the amount cell a title closed
+// and the balance: on an expense row Enter after 내역 reaches 지출, so the amount typed next is
+// stored; Tab after an income goes on to the blank row; Shift+Tab goes back past them.
+TEST_F(CashBookWindow, EnterAndTabSkipTheCellsThatTakeNoKeys)
+{
+    Seed::account(QStringLiteral("식대"), 1);
+    Seed::account(QStringLiteral("매출"), 0);
+    open();
+    auto pick = [this](const char* word) {
+        typeText(QString::fromUtf8(word));
+        onModal<frmCashFindAcnt>(listedPicker<frmCashFindAcnt>, [](frmCashFindAcnt* p) {
+            ASSERT_EQ(p->spList->maxRows(), 1);
+            QTest::keyClick(p->spList->view(), Qt::Key_Return);
+        });
+        press(Qt::Key_Return);
+    };
+    pick("식");
+    ASSERT_EQ(g->activeCol(), int(C::colDetail));
+    typeText(QStringLiteral("점심"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(g->activeCol(), int(C::colOutlay));
+    typeText(QStringLiteral("1200"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(GetSQLValue(QStringLiteral("SELECT outlay FROM cashbook WHERE AcntName = '식대'")).toDouble(), 1200.0);
+    EXPECT_EQ(g->activeRow(), 3);
+    EXPECT_EQ(g->activeCol(), int(C::colAcnt));
+
+    pick("매");
+    press(Qt::Key_Tab);
+    EXPECT_EQ(g->activeCol(), int(C::colIncome));
+    typeText(QStringLiteral("5000"));
+    press(Qt::Key_Tab);
+    EXPECT_EQ(GetSQLValue(QStringLiteral("SELECT income FROM cashbook WHERE AcntName = '매출'")).toDouble(), 5000.0);
+    EXPECT_EQ(g->activeRow(), 4);
+    EXPECT_EQ(g->activeCol(), int(C::colAcnt));
+
+    at(C::colDate, 4);
+    ::press(Qt::Key_Backtab, Qt::ShiftModifier, g->view());
+    EXPECT_EQ(g->activeRow(), 3);
+    EXPECT_EQ(g->activeCol(), int(C::colIncome));
+}
+
 // The pickers' own keys work with the focus on their list, as their panel says: F2 adds, F3 edits,
 // F4 deletes. In 결제구분 선택/관리, which has no buttons for them, they are the only way to a new
 // 통장 or 카드 type.

@@ -41,6 +41,7 @@
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <optional>
+#include <utility>
 #include <QShortcut>
 #include <QTableView>
 #include <QToolButton>
@@ -188,9 +189,13 @@ frmCashbook::frmCashbook(QWidget* parent) : QWidget(parent)
     installKeys();
     connect(spList, &fpSpread::editMode, this, &frmCashbook::spList_EditMode);
     connect(spList, &fpSpread::leaveCell, this, &frmCashbook::spList_LeaveCell);
-    connect(spList, &fpSpread::keyDown, this, [this](int& key, int) {
+    connect(spList, &fpSpread::keyDown, this, [this](int& key, int shift) {
         if ((key == kw::spread::vbKeyReturn && spList->activeCol() == colAcnt) || key == kw::spread::vbKeyF12)
             m_bFindAccount = true;
+        // Enter and Tab lead on to the next cell the clerk may type in (Shift+Tab to the one
+        // before): the move they make is known to the leave-cell rules for this key alone.
+        m_typingMove = key == kw::spread::vbKeyReturn ? 1 : key == kw::spread::vbKeyTab ? ((shift & 1) ? -1 : 1) : 0;
+        if (m_typingMove != 0) QTimer::singleShot(0, this, [this] { m_typingMove = 0; });
         // Esc takes the cell's edit back (the grid puts back its text and nothing is stored); a
         // look-up F12 asked for in that edit goes with it.
         if (key == kw::spread::vbKeyEscape && spList->isEditing()) m_bFindAccount = false;
@@ -740,14 +745,42 @@ void frmCashbook::endEdit(int col, int row, bool changeMade)
     }
 }
 
+QPoint frmCashbook::typeableCell(int col, int row, int dir) const
+{
+    const fpSpread& g = *spList;
+    const auto typeable = [&g](int c, int r) { return !g.isColHidden(c) && !g.cellStyle(c, r).locked; };
+    for (int c = col, r = row; r >= 1 && r <= g.maxRows();) {
+        if (typeable(c, r)) return QPoint(c, r);
+        c += dir;
+        if (c < 1 || c > g.maxCols()) {
+            r += dir;
+            c = dir > 0 ? 1 : g.maxCols();
+        }
+    }
+    return QPoint(col, row);   // nothing to type in that way: the grid's own move
+}
+
 void frmCashbook::spList_LeaveCell(int col, int row, int newCol, int newRow, bool& cancel)
 {
     fpSpread& g = *spList;
     const int last = g.maxRows();
+    const int move = std::exchange(m_typingMove, 0);
     if (!m_refusedAmountCell.isNull() && m_refusedAmountCell == QPoint(col, row)) {
         m_refusedAmountCell = QPoint();
         cancel = true;
         return;
+    }
+    // Enter or Tab onto a cell that takes no keys (the side an account title closed, the balance)
+    // goes on to the next cell that does, as typing goes on there.
+    if (move != 0 && newCol >= 1 && newRow >= 1) {
+        const QPoint to = typeableCell(newCol, newRow, move);
+        if (to != QPoint(newCol, newRow)) {
+            bool held = false;
+            spList_LeaveCell(col, row, to.x(), to.y(), held);
+            cancel = true;
+            if (!held) g.setActiveCell(to.x(), to.y());
+            return;
+        }
     }
     if (newRow != row && newRow == last && newCol != colAcnt && g.cellText(colAcnt, last).isEmpty()) {
         cancel = true;

@@ -87,6 +87,9 @@ private:
     void endEdit(int col, int row, bool changeMade);
     void spList_LeaveCell(int col, int row, int newCol, int newRow, bool& cancel);
     void restoreOld(int col, int row);
+    // The first cell from (col, row) on, in the order Tab walks (dir 1) or back (-1), that is shown
+    // and not locked; (col, row) itself when there is none that way.
+    QPoint typeableCell(int col, int row, int dir) const;
     void lockBroughtForward();
     bool isSpecialCompany() const;
     // The amount columns of both grids take 금액소수점수 as it is now.
@@ -95,6 +98,8 @@ private:
     bool m_bFirstActivate = true;
     bool m_bFindAccount = false;
     bool m_bEnterKey = false;
+    // The move of the key being handled: 1 Enter or Tab, -1 Shift+Tab, 0 any other key or none.
+    int m_typingMove = 0;
     bool m_bInEndEdit = false;
     // The decimals the amount columns show: the window's balances and its saves count each amount
     // rounded to these, as the rows show it.
