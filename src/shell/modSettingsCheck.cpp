@@ -1,6 +1,7 @@
 #include "shell/modSettingsCheck.h"
 #include "core/modGlobal.h"
 #include "platform/msg/MsgBox.h"
+#include "platform/os/AtomicFile.h"
 #include "platform/settings/Registry.h"
 #include "platform/settings/SettingsFailure.h"
 #include <QDir>
@@ -33,10 +34,10 @@ void report(const QString& file, const QString& text)
 }
 
 // Whether a file (or, while it does not exist, its folder or the nearest folder above) can be
-// written.
+// written; a link is judged by the file it leads to.
 bool writable(const QString& file)
 {
-    QFileInfo info(file);
+    QFileInfo info(kw::os::fileAtEndOfLinks(file));
     if (info.exists()) return info.isFile() && info.isWritable();
     QString folder = info.absolutePath();
     while (!QFileInfo::exists(folder)) {

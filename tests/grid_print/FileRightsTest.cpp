@@ -10,9 +10,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <cstring>
 #include <functional>
+#include <tuple>
 #include <grp.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 #include "ChildRun.h"
 #include "PrintFixture.h"
@@ -116,14 +120,34 @@ QByteArray bytesOf(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// Every file and link below the folder whose name ends in ".part": a temporary file left behind.
-QStringList partsBelow(const QString& folder)
+// An access list as the system keeps it in a file's extended attribute (what setfacl writes): a
+// version, then per entry its tag, its rights and the user or group it names.
+constexpr const char* kAccessList = "system.posix_acl_access";
+constexpr const char* kDefaultList = "system.posix_acl_default";
+enum Tag : quint16 { Owner = 0x01, User = 0x02, OwnGroup = 0x04, Mask = 0x10, Other = 0x20 };
+struct Entry {
+    Tag tag;
+    quint16 rights;
+    quint32 id = 0xFFFFFFFF;
+};
+
+QByteArray accessList(std::initializer_list<Entry> entries)
 {
-    QStringList out;
-    QDirIterator it(folder, QDir::Files | QDir::System | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        if (const QString f = it.next(); f.endsWith(QStringLiteral(".part"))) out << f;
-    return out;
+    QByteArray list("\x02\0\0\0", 4);
+    for (const Entry& e : entries) {
+        const char bytes[8] = {char(e.tag), char(e.tag >> 8), char(e.rights), 0,
+                               char(e.id), char(e.id >> 8), char(e.id >> 16), char(e.id >> 24)};
+        list.append(bytes, 8);
+    }
+    return list;
+}
+
+// The list `name` of the file; empty when it has none.
+QByteArray listOf(const QString& path, const char* name)
+{
+    char held[1024];
+    const ssize_t n = ::getxattr(QFile::encodeName(path).constData(), name, held, sizeof held);
+    return n > 0 ? QByteArray(held, int(n)) : QByteArray();
 }
 
 // Runs the write in a child as the clerk (umask 022); "SKIP:" and why when this process can't
@@ -150,32 +174,61 @@ TEST(FileRights, EveryFileTheProgramWritesRespectsTheUsersRightsAndLinks)
 {
     TestEnv env;
     TestPrinters none;   // the PDF printer only
-    enum Situation { ReadOnly, LinkChain, Replaced, New };
+    enum Situation { ReadOnly, LinkChain, LinkedFolder, FortyLinks, Replaced, New };
+    const auto named = [](Situation s) {
+        switch (s) {
+        case ReadOnly: return "read-only file";
+        case LinkChain: return "chain of two links";
+        case LinkedFolder: return "relative link inside a linked folder";
+        case FortyLinks: return "chain of forty links";
+        case Replaced: return "writable file replaced";
+        case New: return "new file";
+        }
+        return "";
+    };
     for (const Kind& kind : kinds()) {
-        for (const Situation situation : {ReadOnly, LinkChain, Replaced, New}) {
-            SCOPED_TRACE(std::string(kind.what) + " / " +
-                         (situation == ReadOnly ? "read-only file" : situation == LinkChain ? "chain of two links"
-                          : situation == Replaced ? "writable file replaced" : "new file"));
+        for (const Situation situation : {ReadOnly, LinkChain, LinkedFolder, FortyLinks, Replaced, New}) {
+            SCOPED_TRACE(std::string(kind.what) + " / " + named(situation));
             QTemporaryDir root;
             ASSERT_EQ(::chmod(QFile::encodeName(root.path()).constData(), 0755), 0);
             const QString clerkFolder = root.filePath(QStringLiteral("clerk"));
-            const QString path = clerkFolder + u'/' + kind.name;
+            QString path = clerkFolder + u'/' + kind.name;
             const QString folder = QFileInfo(path).absolutePath();
+            const QString leaf = QFileInfo(path).fileName();
             ASSERT_TRUE(QDir().mkpath(folder));
-            for (QString f = folder; f.startsWith(clerkFolder); f = QFileInfo(f).absolutePath()) own(f);
-            // The file the name stands for, at the end of the links in the chain case.
+            // The file the name stands for, at the end of the links; the links, each with its text.
             QString real = path;
+            QList<QPair<QString, QString>> links;
+            const auto link = [&](const QString& text, const QString& at) {
+                ASSERT_TRUE(QFile::link(text, at)) << at.toStdString();
+                links.append({at, text});
+            };
             if (situation == LinkChain) {
-                for (const char* sub : {"mid", "real"}) {
-                    ASSERT_TRUE(QDir(folder).mkdir(QString::fromLatin1(sub)));
-                    own(folder + u'/' + QString::fromLatin1(sub));
-                }
-                real = folder + QStringLiteral("/real/") + QFileInfo(path).fileName();
-                ASSERT_TRUE(QFile::link(QStringLiteral("../real/") + QFileInfo(path).fileName(), folder + QStringLiteral("/mid/link2")));
-                ASSERT_TRUE(QFile::link(QStringLiteral("mid/link2"), path));
-                own(folder + QStringLiteral("/mid/link2"));
-                own(path);
+                for (const char* sub : {"mid", "real"}) ASSERT_TRUE(QDir(folder).mkdir(QString::fromLatin1(sub)));
+                real = folder + QStringLiteral("/real/") + leaf;
+                link(QStringLiteral("../real/") + leaf, folder + QStringLiteral("/mid/link2"));
+                link(QStringLiteral("mid/link2"), path);
+            } else if (situation == LinkedFolder) {
+                // "linked" is a link to store/in, and the name in it a link to "../kept/<name>": the
+                // system goes up from store/in to store/kept, where the name's text would reach
+                // "<folder>/kept", which is not there.
+                ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/store/in")));
+                ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/store/kept")));
+                link(QStringLiteral("store/in"), folder + QStringLiteral("/linked"));
+                path = folder + QStringLiteral("/linked/") + leaf;
+                link(QStringLiteral("../kept/") + leaf, folder + QStringLiteral("/store/in/") + leaf);
+                real = folder + QStringLiteral("/store/kept/") + leaf;
+            } else if (situation == FortyLinks) {
+                // As many links as the system follows for one name: the name, then 39 in "chain".
+                ASSERT_TRUE(QDir(folder).mkdir(QStringLiteral("chain")));
+                real = folder + QStringLiteral("/chain/") + leaf;
+                link(QStringLiteral("chain/1"), path);
+                for (int i = 1; i < 39; ++i) link(QString::number(i + 1), folder + QStringLiteral("/chain/%1").arg(i));
+                link(leaf, folder + QStringLiteral("/chain/39"));
             }
+            QDirIterator all(clerkFolder, QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+            while (all.hasNext()) own(all.next());
+            for (QString f = folder; f.startsWith(clerkFolder); f = QFileInfo(f).absolutePath()) own(f);
             const mode_t before = situation == ReadOnly ? 0444 : situation == Replaced ? 0604 : 0640;
             if (situation != New) makeFile(real, before);
 
@@ -188,18 +241,92 @@ TEST(FileRights, EveryFileTheProgramWritesRespectsTheUsersRightsAndLinks)
                 EXPECT_EQ(bytesOf(real), kOld);
                 EXPECT_EQ(modeOf(real), before);
             } else {
-                EXPECT_EQ(said, QStringLiteral("OK:"));
+                EXPECT_EQ(said.toStdString(), "OK:");
                 EXPECT_TRUE(bytesOf(real).contains(kind.written)) << bytesOf(real).left(200).toStdString();
                 EXPECT_EQ(modeOf(real), situation == New ? kind.newMode : before);
                 struct stat st {};
                 ASSERT_EQ(::stat(QFile::encodeName(real).constData(), &st), 0);
                 EXPECT_EQ(st.st_uid, kClerk);
             }
-            if (situation == LinkChain) {
-                EXPECT_EQ(QFile::symLinkTarget(path).toStdString(), (folder + QStringLiteral("/mid/link2")).toStdString());
-                EXPECT_EQ(QFile::symLinkTarget(folder + QStringLiteral("/mid/link2")).toStdString(), real.toStdString());
+            // Every link stays a link with its text, and nothing else was written: no stray file
+            // where a link's text would lead when read as a path, no temporary file left.
+            for (const auto& [at, text] : links) {
+                char held[4096] = {};
+                const ssize_t n = ::readlink(QFile::encodeName(at).constData(), held, sizeof held);
+                EXPECT_EQ(QByteArray(held, int(qMax<ssize_t>(n, 0))).toStdString(), QFile::encodeName(text).toStdString()) << at.toStdString();
             }
-            EXPECT_TRUE(partsBelow(clerkFolder).isEmpty()) << partsBelow(clerkFolder).join(u' ').toStdString();
+            QStringList files;
+            QDirIterator written(clerkFolder, QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+            while (written.hasNext()) {
+                const QString f = written.next();
+                if (!QFileInfo(f).isSymLink()) files << f;
+            }
+            EXPECT_EQ(files, QStringList{real}) << files.join(u' ').toStdString();
+        }
+    }
+    kw::settings::setRegistryFolder(QString());
+}
+
+// A file replaced by the clerk is open to nobody who could not read or write it before. Its access
+// list is kept (a payslip of 0600 that one more user may read, whose list's mask shows in the group's
+// bits; a 0640 file that one more user may write); a list the folder hands down to new files is no
+// part of it; a group the clerk may not give the file (one the clerk is not in) loses its rights. The
+// writer copied the permission bits, which gave the whole group what the list gave one user, lost
+// the list, let the folder's list in and gave the group's rights to the clerk's own group.
+TEST(FileRights, AReplacedFileIsOpenToNobodyWhoCouldNotReadOrWriteItBefore)
+{
+    TestEnv env;
+    TestPrinters none;   // the PDF printer only
+    struct Case {
+        const char* what;
+        mode_t mode;             // the file's permission bits before its list is given
+        QByteArray list;         // its access list, or none
+        QByteArray folderList;   // the list the folder hands down to new files, or none
+        gid_t group;             // the file's group
+        mode_t after;            // its permission bits once replaced
+        gid_t groupAfter;
+    };
+    const Case cases[] = {
+        {"0600 payslip one more user may read", 0600,
+         accessList({{Owner, 6}, {User, 4, 1000}, {OwnGroup, 0}, {Mask, 4}, {Other, 0}}), {}, kClerk, 0640, kClerk},
+        {"0640 file one more user may write", 0640,
+         accessList({{Owner, 6}, {User, 6, 1000}, {OwnGroup, 4}, {Mask, 6}, {Other, 0}}), {}, kClerk, 0660, kClerk},
+        {"0640 file in a folder that hands a list down", 0640, {},
+         accessList({{Owner, 7}, {User, 7, 1000}, {OwnGroup, 5}, {Mask, 7}, {Other, 5}}), kClerk, 0640, kClerk},
+        {"0640 file of a group the clerk is not in", 0640, {}, {}, 0, 0600, kClerk},
+    };
+    for (const Kind& kind : kinds()) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(kind.what) + " / " + c.what);
+            QTemporaryDir root;
+            ASSERT_EQ(::chmod(QFile::encodeName(root.path()).constData(), 0755), 0);
+            const QString clerkFolder = root.filePath(QStringLiteral("clerk"));
+            const QString path = clerkFolder + u'/' + kind.name;
+            const QString folder = QFileInfo(path).absolutePath();
+            ASSERT_TRUE(QDir().mkpath(folder));
+            for (QString f = folder; f.startsWith(clerkFolder); f = QFileInfo(f).absolutePath()) own(f);
+            makeFile(path, c.mode);
+            ASSERT_EQ(::chown(QFile::encodeName(path).constData(), kClerk, c.group), 0);
+            for (const auto& [name, list, at] : {std::tuple{kAccessList, c.list, path}, std::tuple{kDefaultList, c.folderList, folder}}) {
+                if (list.isEmpty()) continue;
+                if (::setxattr(QFile::encodeName(at).constData(), name, list.constData(), size_t(list.size()), 0) != 0) {
+                    if (errno == EOPNOTSUPP) GTEST_SKIP() << "the temporary folder's file system keeps no access lists";
+                    FAIL() << "setxattr: " << std::strerror(errno);
+                }
+            }
+            const mode_t before = modeOf(path);
+
+            const QString said = writeAsClerk(kind, path);
+            if (said.startsWith(QStringLiteral("SKIP:"))) GTEST_SKIP() << said.mid(5).toStdString();
+            EXPECT_EQ(said.toStdString(), "OK:");
+            EXPECT_TRUE(bytesOf(path).contains(kind.written)) << bytesOf(path).left(200).toStdString();
+            EXPECT_EQ(before, c.list.isEmpty() ? c.mode : c.after);
+            EXPECT_EQ(modeOf(path), c.after);
+            EXPECT_EQ(listOf(path, kAccessList).toHex().toStdString(), c.list.toHex().toStdString());
+            struct stat st {};
+            ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+            EXPECT_EQ(st.st_uid, kClerk);
+            EXPECT_EQ(st.st_gid, c.groupAfter);
         }
     }
     kw::settings::setRegistryFolder(QString());

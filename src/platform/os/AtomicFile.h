@@ -12,9 +12,12 @@
 // committed is removed when the object goes.
 //
 // A file that is there is replaced only when the user may write it (a read-only file fails with
-// EACCES and keeps its bytes and permissions); the file that replaces it keeps its permissions. A
-// name that is a link, or a chain of links, is written at the end of the chain: the temporary file
-// is made beside that file and takes its name, and every link stays as it was.
+// EACCES and keeps its bytes and permissions); the file that replaces it is open to nobody who could
+// not read or write the file before: it keeps its permissions, its owner and group where the user
+// may give them and its access list (a group that can't be kept loses its rights). A name that is a
+// link, or a chain of links, is written at the end of the chain, each link followed as the system
+// follows it: the temporary file is made beside that file and takes its name, and every link stays
+// as it was.
 //
 // A library that writes a file under a name of its own choosing (the workbook writer) writes to
 // tempPath() and reports its own failure through fail(); commit() then gives the name as above.
@@ -73,6 +76,10 @@ bool isDiskFull(int error);
 // A write failure in words for a message box: "디스크 공간이 부족하여 파일을 쓸 수 없습니다." for a
 // full disk, "파일을 쓸 수 없습니다." with the system's text in brackets otherwise; then the file.
 QString writeErrorText(int error, const QString& path);
+
+// The file a name stands for when it is opened, every link of a chain followed from the real folder
+// it lives in (up to the system's limit of 40); the name itself when its links can't be followed.
+QString fileAtEndOfLinks(const QString& path);
 
 // Writes `bytes` as the whole file `path` through an AtomicFile; "" when done, else its errorText().
 QString writeWholeFile(const QString& path, const QByteArray& bytes);
