@@ -63,12 +63,17 @@ bool CheckSettingsFiles()
     QStringList unreadable, unwritable;
     // Read without the handler: this check says it in one message of its own.
     kw::settings::setSettingsFailureHandler({});
-    for (const QString& app : {g_sAppTitle, QStringLiteral("키웬공통")}) {
+    const QString common = QStringLiteral("키웬공통");
+    for (const QString& app : {g_sAppTitle, common}) {
         const QString file = kw::settings::RegistryFile(app);
         QString reason;
         const bool readable = kw::settings::RegistryReadable(app, &reason);
+        // Until the data-access check has passed, the check program stores its result in the common
+        // file, and a file it can't write ends the start with its own box naming the file.
+        const bool checkSaysIt = app == common && kw::settings::GetSetting(common, QStringLiteral("MDAC_Check"),
+                                                                           QStringLiteral("CHECK_VALUE")) != QStringLiteral("YES");
         if (!readable) unreadable << file + (reason.isEmpty() ? QString() : QStringLiteral(" (") + reason + u')');
-        else if (!writable(file)) unwritable << file;
+        else if (!checkSaysIt && !writable(file)) unwritable << file;
     }
     InstallSettingsReport();
     if (!unreadable.isEmpty()) {

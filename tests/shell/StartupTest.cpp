@@ -21,6 +21,7 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <functional>
 #include "platform/msg/MsgBox.h"
 #include <grp.h>
 #include <sys/resource.h>
@@ -63,6 +64,29 @@ protected:
         EXPECT_TRUE(QFile::copy(QStringLiteral(KW_FIRSTCHECK_EXE), exe));
         QFile(exe).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         return exe;
+    }
+    // Everything of the test's program, data and settings becomes the clerk's (user 65534) own.
+    static constexpr uid_t kClerk = 65534;
+    void giveAllToTheClerk() const
+    {
+        const QString root = QFileInfo(env->programFolder()).path();
+        ASSERT_EQ(::lchown(QFile::encodeName(root).constData(), kClerk, kClerk), 0);
+        QDirIterator all(root, QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (all.hasNext()) ASSERT_EQ(::lchown(QFile::encodeName(all.next()).constData(), kClerk, kClerk), 0) << all.filePath().toStdString();
+    }
+    // Runs `work` in a child as the clerk (the tests run as root, who may write anything); what it
+    // says, or "SKIP" when this process can't take on another user.
+    static QByteArray asTheClerk(const std::function<QString()>& work)
+    {
+        const ChildRun run = runInChild([&](QByteArray& said) {
+            if (::setgroups(0, nullptr) != 0 || ::setresgid(kClerk, kClerk, kClerk) != 0 || ::setresuid(kClerk, kClerk, kClerk) != 0) {
+                said = "SKIP";
+                return 0;
+            }
+            said = work().toUtf8();
+            return 0;
+        }, 60);
+        return run.ended ? run.said : QByteArray("child ended by signal ") + QByteArray::number(run.signal);
     }
     FrmLogin* loginWindow() const
     {
@@ -498,34 +522,99 @@ TEST_F(StartupTest, AReadOnlyCommonSettingsFileIsNotWrittenByTheCheck)
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     };
     const QByteArray before = bytesOf(common);
-    // Everything of the test's program, data and settings becomes the clerk's own.
-    constexpr uid_t kClerk = 65534;
-    const QString root = QFileInfo(env->programFolder()).path();
-    ASSERT_EQ(::lchown(QFile::encodeName(root).constData(), kClerk, kClerk), 0);
-    QDirIterator all(root, QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (all.hasNext()) ASSERT_EQ(::lchown(QFile::encodeName(all.next()).constData(), kClerk, kClerk), 0) << all.filePath().toStdString();
+    giveAllToTheClerk();
     ASSERT_EQ(::chmod(QFile::encodeName(common).constData(), 0444), 0);
 
-    const ChildRun run = runInChild([&](QByteArray& said) {
-        if (::setgroups(0, nullptr) != 0 || ::setresgid(kClerk, kClerk, kClerk) != 0 || ::setresuid(kClerk, kClerk, kClerk) != 0) {
-            said = "SKIP";
-            return 0;
-        }
+    const QByteArray said = asTheClerk([&] {
         kw::settings::reloadRegistry();
         const bool passed = RunFirstCheck("\\DBS\\dbmain.mdb", "staff");
-        said = ((passed ? QStringLiteral("passed\n") : QStringLiteral("stopped\n")) + boxTexts().join("\n---\n")).toUtf8();
-        return 0;
-    }, 60);
-    ASSERT_TRUE(run.ended);
-    if (run.said == "SKIP") GTEST_SKIP() << "can't work as another user here";
-    const QStringList said = QString::fromUtf8(run.said).split("\n---\n");
-    EXPECT_TRUE(said[0].startsWith("stopped\n")) << run.said.constData();
-    EXPECT_EQ(said.size(), 1) << run.said.constData();
-    EXPECT_TRUE(said[0].contains(U("설정 파일에 저장할 수 없어")) && said[0].contains(common)) << run.said.constData();
+        return (passed ? QStringLiteral("passed\n") : QStringLiteral("stopped\n")) + boxTexts().join("\n---\n");
+    });
+    if (said == "SKIP") GTEST_SKIP() << "can't work as another user here";
+    const QStringList boxes = QString::fromUtf8(said).split("\n---\n");
+    EXPECT_TRUE(boxes[0].startsWith("stopped\n")) << said.constData();
+    EXPECT_EQ(boxes.size(), 1) << said.constData();
+    EXPECT_TRUE(boxes[0].contains(U("설정 파일에 저장할 수 없어")) && boxes[0].contains(common)) << said.constData();
     EXPECT_EQ(bytesOf(common), before);
     struct stat st {};
     ASSERT_EQ(::stat(QFile::encodeName(common).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0444u);
+}
+
+// The same file at the clerk's first start: the check's refusal is the one box of the start (the
+// start's own look at the settings files said first that the file can't be written, a second box
+// before the one that ends the start).
+TEST_F(StartupTest, AFirstStartWhoseCommonSettingsFileCantBeWrittenEndsWithOneBox)
+{
+    useRealFirstCheck();
+    ASSERT_TRUE(kw::settings::SaveSetting(U("키웬공통"), "Other", "kept", "1"));
+    const QString common = kw::settings::RegistryFile(U("키웬공통"));
+    giveAllToTheClerk();
+    ASSERT_EQ(::chmod(QFile::encodeName(common).constData(), 0444), 0);
+
+    const QByteArray said = asTheClerk([&] {
+        kw::settings::reloadRegistry();
+        const bool started = Main();
+        return (started ? QStringLiteral("started\n") : QStringLiteral("stopped\n")) + boxTexts().join("\n---\n");
+    });
+    if (said == "SKIP") GTEST_SKIP() << "can't work as another user here";
+    const QStringList boxes = QString::fromUtf8(said).split("\n---\n");
+    EXPECT_EQ(boxes.size(), 1) << said.constData();
+    EXPECT_TRUE(boxes[0].startsWith("stopped\n") && boxes[0].contains(U("설정 파일에 저장할 수 없어")) && boxes[0].contains(common))
+        << said.constData();
+}
+
+// The clerk's settings folder is a link to store/reg, and the files in it are links to
+// "../common.reg" and "../kw.reg", which the system finds in store. The check stores its result
+// there and the start reads it (the check passed while the start read nothing and stopped at every
+// start); the program's own settings are saved there too, without a word; nothing is written
+// beside the links, which stay as they are.
+TEST_F(StartupTest, SettingsReachedThroughRelativeLinksInALinkedFolderAreWrittenWhereTheSystemReadsThem)
+{
+    const QString exe = useRealFirstCheck();
+    const QString kwsoft = QFileInfo(kw::settings::registryFolder()).path();
+    const QString store = kwsoft + "/store";
+    ASSERT_TRUE(QDir(kw::settings::registryFolder()).removeRecursively());
+    ASSERT_TRUE(QDir().mkpath(store + "/reg"));
+    QFile kept(store + "/common.reg");   // the common settings of the maker's other programs; kw.reg is still to come
+    ASSERT_TRUE(kept.open(QIODevice::WriteOnly));
+    kept.write("[Other]\nkept=1\n");
+    kept.close();
+    const QList<QPair<QString, QString>> links = {{kwsoft + "/registry", "store/reg"},
+                                                  {kwsoft + U("/registry/키웬공통.reg"), "../common.reg"},
+                                                  {kwsoft + "/registry/" + g_sAppTitle + ".reg", "../kw.reg"}};
+    for (const auto& [at, text] : links) ASSERT_TRUE(QFile::link(text, at)) << at.toStdString();
+    kw::settings::reloadRegistry();
+    giveAllToTheClerk();
+
+    const QByteArray said = asTheClerk([&] {
+        InstallSettingsReport();
+        const bool passed = RunFirstCheck("\\DBS\\dbmain.mdb", "staff");
+        SetDBPath(env->dataFolder());
+        return (passed ? QStringLiteral("passed\n") : QStringLiteral("stopped\n")) + boxTexts().join("\n---\n");
+    });
+    if (said == "SKIP") GTEST_SKIP() << "can't work as another user here";
+    EXPECT_EQ(said.toStdString(), "passed\n");
+    const auto textOf = [](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    };
+    EXPECT_TRUE(textOf(store + "/common.reg").contains("CHECK_VALUE=YES") && textOf(store + "/common.reg").contains("kept=1"))
+        << textOf(store + "/common.reg").toStdString();
+    EXPECT_TRUE(textOf(store + "/kw.reg").contains(U("DB경로=") + env->dataFolder())) << textOf(store + "/kw.reg").toStdString();
+    EXPECT_EQ(QDir(kwsoft).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot).join(u' ').toStdString(),
+              "registry store");
+    for (const auto& [at, text] : links) {
+        char held[4096] = {};
+        const ssize_t n = ::readlink(QFile::encodeName(at).constData(), held, sizeof held);
+        EXPECT_EQ(QByteArray(held, int(qMax<ssize_t>(n, 0))).toStdString(), text.toStdString()) << at.toStdString();
+    }
+
+    // The next start reads the result: the check program is not needed any more.
+    QFile::remove(exe);
+    kw::settings::reloadRegistry();
+    EXPECT_TRUE(RunFirstCheck("\\DBS\\dbmain.mdb", "staff"));
+    EXPECT_EQ(env->boxes().count(), 0);
 }
 
 // A first start without the check program in the program folder ends with one box that says so.

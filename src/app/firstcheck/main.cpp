@@ -100,5 +100,16 @@ int main(int argc, char** argv)
                                 store),
                     QStringLiteral("cannot save the check's result in %1: %2").arg(store, why));
     }
+    // The check has passed only when the start, reading the store afresh, finds the result.
+    kw::settings::reloadRegistry();
+    if (kw::settings::GetSetting(QStringLiteral("키웬공통"), QStringLiteral("MDAC_Check"), QStringLiteral("CHECK_VALUE")) !=
+        QStringLiteral("YES")) {
+        const QString store = kw::settings::RegistryFile(QStringLiteral("키웬공통"));
+        return fail(cannotStart(QStringLiteral("확인 결과를 설정 파일에 저장했지만 다시 읽을 수 없어"),
+                                QStringLiteral("설정 파일과 그 폴더가 가리키는 곳과 읽기 권한을 확인하세요.") +
+                                    (why.isEmpty() ? QString() : QStringLiteral(" (") + why + u')'),
+                                store),
+                    QStringLiteral("the check's result saved in %1 does not read back").arg(store));
+    }
     return 0;
 }

@@ -51,9 +51,10 @@ bool KeyValueFile::load(const QString& path)
     // such as /dev/zero would be read without end.
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
-        // A missing file is an empty one; a file that is there but cannot be read is a failure.
+        // A missing file is an empty one, also at the end of a link (the first save makes it there,
+        // as the system makes it); a file that is there but cannot be read is a failure.
         const int e = errno;
-        m_readFailed = QFileInfo(path).exists() || QFileInfo(path).isSymLink();
+        m_readFailed = e != ENOENT && (QFileInfo(path).exists() || QFileInfo(path).isSymLink());
         if (m_readFailed) m_error = QString::fromLocal8Bit(std::strerror(e));
         return false;
     }
