@@ -3,11 +3,13 @@
 #include "GridFixture.h"
 #include "TestEnv.h"
 #include "core/text/VbConv.h"
+#include "core/text/modRound.h"
 #include "grid/GridSum.h"
 #include "grid/modSpread60.h"
 #include "platform/spread/SpreadModel.h"
 #include <QFont>
 #include <QFontMetrics>
+#include <cmath>
 #include <vector>
 
 using namespace kw::spread;
@@ -296,4 +298,62 @@ TEST(GrandTotalRow, TotalAndSubtotalRowsCarryNoTicksOrButtons)
         g.setCursor(4, r);
         EXPECT_EQ(g.cellType() == CellType::Button, record);
     }
+}
+
+// A figure held with more decimals than its cell shows is rounded as the rounding functions round it
+// (its fifteen-digit figure, half away from zero): in the text shown and printed, in the plain text,
+// in the number the export writes and in the column's sum, which adds the figures as shown. No digit
+// past the fifteenth is shown.
+TEST(ColumnSums, FiguresHeldWithMoreDecimalsThanShownRoundOneWay)
+{
+    TestEnv env;
+    const struct {
+        double held;
+        const char* shown;
+    } cases[] = {
+        {150'000'000.015, "150,000,000.02"},
+        {272'804'457.835, "272,804,457.84"},
+        {-19'727'195'543.165, "-19,727,195,543.17"},
+        {99'999'999'999.995, "100,000,000,000.00"},
+        {913'636'144'504'609.88, "913,636,144,504,610.00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        SpreadModel g;
+        g.setMaxCols(1);
+        g.setMaxRows(2);
+        SetCellTypeNumber(g, 1, 2, true, -1, true, false);
+        g.setText(1, 1, c.held);
+        g.setText(1, 2, 0.001);   // shown as 0.00: adds nothing to the sum
+        InsertGrandTotalRow(g, 1, true, QStringLiteral("[합 계]"), kTotalBack, -1);
+        SetColSumFormula(g, 1, false, -1);
+        const QString plain = QString::fromLatin1(c.shown).remove(u',');
+        EXPECT_EQ(g.displayText(1, 1).toStdString(), c.shown);
+        EXPECT_EQ(g.cellText(1, 1).toStdString(), kw::text::NumberAsStored(plain.toDouble()).toStdString());
+        double exported = 0;
+        ASSERT_TRUE(g.cellNumber(1, 1, &exported));
+        EXPECT_EQ(kw::text::NumberAsStored(exported).toStdString(), kw::text::NumberAsStored(plain.toDouble()).toStdString());
+        EXPECT_EQ(g.displayText(1, 3).toStdString(), c.shown);
+    }
+
+    // Halves at two decimals from 1억 to 1,000억, each as RoundOff rounds it.
+    SpreadModel g;
+    const int n = 3000;
+    g.setMaxCols(1);
+    g.setMaxRows(n);
+    SetCellTypeNumber(g, 1, 2, true, -1, true, false);
+    std::vector<double> held;
+    for (int k = 0; k < n; ++k) {
+        const qint64 cents = std::llround(1e10 * std::pow(1000.0, double(k) / n));
+        held.push_back(QStringLiteral("%1.%2").arg(cents / 100).arg(cents % 100 * 10 + 5, 3, 10, QLatin1Char('0')).toDouble());
+        g.setText(1, k + 1, held.back());
+    }
+    QStringList wrong;
+    for (int k = 0; k < n; ++k) {
+        const double r = RoundOff(held[size_t(k)], 2);
+        double v = 0;
+        if (!g.cellNumber(1, k + 1, &v) || v != r || g.displayText(1, k + 1) != kw::text::FormatNumber(r, QStringLiteral("#,##0.00")))
+            wrong << QStringLiteral("%1 shown %2").arg(kw::text::NumberAsStored(held[size_t(k)]), g.displayText(1, k + 1));
+    }
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.size() << " of " << n << ":\n" << wrong.mid(0, 5).join(u'\n').toStdString();
 }

@@ -6,6 +6,7 @@
 #include "OfficeFixtures.h"
 #include "WidgetTestUtil.h"
 #include "builders/CashBookBuilders.h"
+#include "controls/HCDate.h"
 #include "core/modGlobal.h"
 #include "office/ui/frmCashbook.h"
 #include "platform/spread/fpSpread.h"
@@ -94,4 +95,25 @@ TEST_F(CashBookFigures, ALongBookShowsItsLastBalancesWhole)
     EXPECT_EQ(g->displayText(C::colBalance, 41), QStringLiteral("1,000,000,000,022.00"));
     const QStringList f = faults();
     EXPECT_TRUE(f.isEmpty()) << f.join(QLatin1Char('\n')).toStdString();
+}
+
+// An income held with three decimals (entered at 금액소수점수 3) counts in the balance as its row shows
+// it at two: the balance of the December expense after it reads the same listed from November, with
+// the income among the rows, as listed from December, with the income brought forward.
+TEST_F(CashBookFigures, ABalanceReadsTheSameFromWhicheverMonthItIsListed)
+{
+    Seed::cashEntry(QStringLiteral("2026-11-10"), QStringLiteral("매출"), 272'804'457.835, 0);
+    Seed::cashEntry(QStringLiteral("2026-12-03"), QStringLiteral("식대"), 0, 20'000'000'001);
+    open();
+    fpSpread* g = w->spList;
+    for (const char* from : {"2026-11-01", "2026-12-01"}) {
+        SCOPED_TRACE(from);
+        w->DTPicker[0]->setText(QString::fromLatin1(from));
+        w->DTPicker[1]->setText(QStringLiteral("2026-12-31"));
+        press(Qt::Key_F5);
+        ASSERT_GE(g->maxRows(), 3);
+        if (g->maxRows() == 4) EXPECT_EQ(g->displayText(C::colIncome, 2).toStdString(), "272,804,457.84");
+        else EXPECT_EQ(g->displayText(C::colBalance, 1).toStdString(), "272,804,457.84");
+        EXPECT_EQ(g->displayText(C::colBalance, g->maxRows() - 1).toStdString(), "-19,727,195,543.16");
+    }
 }

@@ -5,8 +5,10 @@
 #include "builders/PayListBuilders.h"
 #include "controls/HCText.h"
 #include "core/db/modMDB_Func.h"
+#include "core/StatementLists.h"
 #include "core/modGlobal.h"
 #include "core/text/AnsiText.h"
+#include "core/ui/modFrmCtrl.h"
 #include "grid/modSpread60.h"
 #include "controls/HCCombo.h"
 #include "controls/HCTerm.h"
@@ -594,4 +596,41 @@ TEST(PaylistWindow, ABasePaySpelledAsInfinityIsMarkedNotZero)
         EXPECT_EQ(g.displayText(5, 9).toStdString(), "범위초과");   // the total
         EXPECT_EQ(g.displayText(5, 8).toStdString(), "6,500,000");  // February's subtotal as stored
     }
+}
+
+// At 금액소수점수 2 a pay held with three decimals (saved at 3, the option lowered since) shows in its
+// row as the pay window and the statements show it, 기본급 beside 실지급액 of the same figure alike,
+// and the total adds the figures as shown.
+TEST(PaylistWindow, AFigureHeldWithMoreDecimalsShowsAsThePayWindowShowsIt)
+{
+    TestEnv env(true);
+    env.setToday(QDate(2024, 3, 20));
+    g_lAmountDecimals = 2;
+    const struct {
+        const char* name;
+        double held;
+        const char* shown;
+    } cases[] = {{"김철수", 150'000'000.015, "150,000,000.02"}, {"이영희", 272'804'457.835, "272,804,457.84"}};
+    for (const auto& c : cases) {
+        PaySeed::Pay p;
+        p.staffCode = PaySeed::staff(QString::fromUtf8(c.name));
+        p.sdate = QStringLiteral("2024-03");
+        p.basicost = p.tocost = p.recost = c.held;
+        PaySeed::pay(p);
+    }
+    Window win;
+    auto& g = win.grid();
+    ASSERT_EQ(g.maxRows(), 3);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int row = g.searchCol(4, 0, 4, QString::fromUtf8(c.name), 0);
+        ASSERT_GT(row, 0);
+        EXPECT_EQ(g.displayText(5, row).toStdString(), c.shown);    // 기본급
+        EXPECT_EQ(g.displayText(14, row).toStdString(), c.shown);   // 실지급액
+        EXPECT_EQ(FormatDecimal(c.held, 2, true, true).toStdString(), c.shown);
+        EXPECT_EQ(kw::StatementAmountText(c.held, 2).toStdString(), c.shown);
+    }
+    EXPECT_EQ(g.displayText(5, 3).toStdString(), "422,804,457.86");
+    EXPECT_EQ(g.displayText(14, 3).toStdString(), "422,804,457.86");
+    g_lAmountDecimals = 0;
 }

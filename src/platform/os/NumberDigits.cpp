@@ -4,9 +4,40 @@
 
 namespace kw::os {
 
+namespace {
+
+constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+// |value| x 10^decimals rounded half away from zero to whole units, where the binary value decides the
+// half as its 15-digit figure does: the product below 10^14 (every digit kept lies within the fifteen)
+// and its fraction farther from a half than the 15-digit figure (5 x 10^-15 of the value) and the
+// product's own rounding can move it. False when the figure's digits must decide (a half, or nearly).
+bool quickUnits(double value, int decimals, double* units)
+{
+    if (decimals < 0 || decimals > 15) return false;
+    const double a = std::fabs(value) * kPow10[decimals];
+    if (!(a < 1e14)) return false;
+    const double whole = std::floor(a);
+    const double frac = a - whole;
+    if (std::fabs(frac - 0.5) <= a * 1e-14) return false;
+    *units = frac > 0.5 ? whole + 1 : whole;
+    return true;
+}
+
+} // namespace
+
 void RoundedDigits(double value, int decimals, QString& intDigits, QString& fracDigits)
 {
     if (decimals < 0) decimals = 0;
+    double units = 0;
+    if (quickUnits(value, decimals, &units)) {
+        QString all = QString::number(qint64(units));
+        if (all.size() <= decimals) all.prepend(QString(decimals + 1 - all.size(), u'0'));
+        intDigits = all.left(all.size() - decimals);
+        if (intDigits == u"0") intDigits.clear();
+        fracDigits = all.right(decimals);
+        return;
+    }
     const QString s = QString::number(std::fabs(value), 'e', 14);   // d.dddddddddddddde±XX
     const qsizetype ePos = s.indexOf(u'e');
     const QString digits = s.left(1) + s.mid(2, ePos - 2);
@@ -36,6 +67,22 @@ void RoundedDigits(double value, int decimals, QString& intDigits, QString& frac
     qsizetype lead = 0;
     while (lead < intDigits.size() && intDigits[lead] == u'0') ++lead;
     intDigits = intDigits.mid(lead);
+}
+
+double RoundedValue(double value, int decimals)
+{
+    if (!std::isfinite(value)) return value;
+    if (decimals < 0) decimals = 0;
+    double units = 0;
+    double r;
+    if (quickUnits(value, decimals, &units)) {
+        r = units / kPow10[decimals];   // both exact: the quotient is the double nearest the figure
+    } else {
+        QString intDigits, fracDigits;
+        RoundedDigits(value, decimals, intDigits, fracDigits);
+        r = QString((intDigits.isEmpty() ? QStringLiteral("0") : intDigits) + u'.' + fracDigits + u'0').toDouble();
+    }
+    return value < 0 && r != 0 ? -r : r;
 }
 
 QString GroupThousands(const QString& intDigits)

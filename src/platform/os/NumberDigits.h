@@ -12,6 +12,11 @@ namespace kw::os {
 // `decimals` digits. value must be finite.
 void RoundedDigits(double value, int decimals, QString& intDigits, QString& fracDigits);
 
+// The double nearest `value` rounded as RoundedDigits rounds it (its 15-digit figure, half away from
+// zero, at `decimals` places): 150000000.015 at 2 decimals gives 150000000.02, 913636144504609.88 gives
+// 913636144504610. No negative zero; a value that is no finite number comes back as it is.
+double RoundedValue(double value, int decimals);
+
 // Commas between each three digits of a string of integer digits ("1234567" gives "1,234,567").
 QString GroupThousands(const QString& intDigits);
 

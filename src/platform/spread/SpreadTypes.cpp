@@ -38,24 +38,6 @@ QString stripZeros(QString s)
     return s;
 }
 
-double roundHalfAway(double v, int dec)
-{
-    static const double pow10[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    if (dec >= 0 && dec <= 15 && std::isfinite(v)) {
-        // Fast path: far from a half, plain rounding gives the same result.
-        const double scaled = v * pow10[dec];
-        if (std::abs(scaled) < 1e15) {
-            const double frac = scaled - std::floor(scaled);
-            if (std::abs(frac - 0.5) > 1e-6)
-                return std::round(scaled) / pow10[dec];
-        }
-    }
-    v = round15(v);
-    const double f = std::pow(10.0, dec);
-    const double scaled = round15(v * f);
-    const double r = std::round(scaled);   // std::round rounds halves away from zero
-    return r / f;
-}
 } // namespace
 
 QString formatPlainNumber(double v)
@@ -94,28 +76,7 @@ QString formatNumber(double v, int dec, bool sep)
     // is written in its digits at 15 significant digits, never with an exponent.
     if (!std::isfinite(v))
         return noNumberMark();
-    if (std::abs(v) >= 1e15)
-        return kw::os::FixedDigits(v, dec, sep);
-    const double r = roundHalfAway(v, dec);
-    QString s = QString::number(r, 'f', dec);
-    if (s.startsWith(QLatin1Char('-'))) {
-        bool allZero = true;
-        for (QChar c : s.mid(1))
-            if (c != QLatin1Char('0') && c != QLatin1Char('.'))
-                allZero = false;
-        if (allZero)
-            s.remove(0, 1);
-    }
-    if (!sep)
-        return s;
-    const bool neg = s.startsWith(QLatin1Char('-'));
-    QString body = neg ? s.mid(1) : s;
-    int dot = body.indexOf(QLatin1Char('.'));
-    QString intPart = dot < 0 ? body : body.left(dot);
-    const QString frac = dot < 0 ? QString() : body.mid(dot);
-    for (int i = intPart.size() - 3; i > 0; i -= 3)
-        intPart.insert(i, QLatin1Char(','));
-    return (neg ? QStringLiteral("-") : QString()) + intPart + frac;
+    return kw::os::FixedDigits(v, dec, sep);
 }
 
 bool parsePlainNumber(const QString& text, double* out)
@@ -172,7 +133,7 @@ bool parseNumber(const QString& text, double* out)
 }
 
 // Exposed for the sheet: the value a number cell reports, rounded to its decimals.
-double roundToDecimals(double v, int dec) { return roundHalfAway(v, dec < 0 ? 0 : dec); }
+double roundToDecimals(double v, int dec) { return kw::os::RoundedValue(v, dec < 0 ? 0 : dec); }
 
 int figureRoomPixels(double advance)
 {
