@@ -89,6 +89,8 @@ TEST(AccessSql, FunctionsEvaluate)
         {"SELECT IIF(2 > 1, 'y', 'n')", QString("y")},
         {"SELECT FORMAT(1234567, '#,##0')", QString("1,234,567")},
         {"SELECT FORMAT(-5.5, '0.00')", QString("-5.50")},
+        {"SELECT FORMAT(150000000.015, '#,##0.00')", QString("150,000,000.02")},   // the 15-digit figure's half
+        {"SELECT FORMAT(913636144504609.88, '#,##0.00')", QString("913,636,144,504,610.00")},
         {"SELECT FORMAT('2024-03-05', 'yyyy.mm.dd')", QString("2024.03.05")},
         {"SELECT CLNG(2.5)", 2},
         {"SELECT CLNG(3.5)", 4},

@@ -1128,8 +1128,9 @@ QString formatNumber(double d, const QString& pattern)
     const int minInt = int(intPart.count(u'0'));
     const bool group = intPart.contains(u',');
     QString ip, fp;
-    if (std::isfinite(d) && std::fabs(d) >= 1e15) {
-        // The fifteen digits a double holds and zeros after them, not the noise of its binary form.
+    if (std::isfinite(d)) {
+        // Rounded as every figure is: its fifteen-digit figure, half away from zero (150000000.015 at
+        // two decimals is 150000000.02), and past fifteen digits zeros, not the binary form's noise.
         kw::os::RoundedDigits(d, decimals, ip, fp);
         if (ip.isEmpty()) ip = QStringLiteral("0");
     } else {
