@@ -54,54 +54,40 @@ QVariant storedAmount(double amount)
 // What the cash book can count exactly, in units of the last shown decimal: fifteen digits.
 constexpr qint64 kLimitUnits = 1'000'000'000'000'000;
 
-// An amount as the cash book shows it, in units of the last shown decimal (60,000,000,000.0001 at
-// four decimals is 600,000,000,000,001). A value that is no number counts 0, as every balance over
-// it is no number already; one far past the limit counts as 10^18 units.
-qint64 shownUnits(double amount, int decimals)
-{
-    const double shown = ShownAmount(amount, decimals);
-    if (!std::isfinite(shown)) return 0;
-    const long double scaled = static_cast<long double>(shown) * std::pow(10.0L, decimals);
-    constexpr long double kFar = 1e18L;
-    if (std::fabs(scaled) >= kFar) return scaled < 0 ? -qint64(kFar) : qint64(kFar);
-    return std::llroundl(scaled);
-}
-
 // What an entry adds to the book's two sides: its income and a negative outlay raise the balance,
 // its outlay and a negative income lower it. Summed in 128 bits, so no book overflows them.
 struct BookSides {
     __int128 in = 0, out = 0;
     void add(double income, double outlay, int decimals)
     {
-        const qint64 i = shownUnits(income, decimals), o = shownUnits(outlay, decimals);
+        const qint64 i = ShownUnits(income, decimals), o = ShownUnits(outlay, decimals);
         in += (i > 0 ? i : 0) + (o < 0 ? -__int128(o) : 0);
         out += (i < 0 ? -__int128(i) : 0) + (o > 0 ? o : 0);
     }
 };
 
-// Units as the cash book shows them: thousands separated, every decimal written.
-QString unitsText(__int128 units, int decimals)
+// The whole book's two sides at `decimals`, the entry `exceptCode` left out (0: none), of every
+// settlement type and date, as the widest period lists them: each amount rounded to the decimals,
+// in units, summed in the engine (a sum of whole numbers, exact below 2^53 units, far past the limit).
+BookSides bookSides(kw::db::Connection& cn, int decimals, long exceptCode)
 {
-    const bool negative = units < 0;
-    unsigned __int128 u = negative ? -static_cast<unsigned __int128>(units) : static_cast<unsigned __int128>(units);
-    QString digits;
-    do {
-        digits.prepend(QChar(u'0' + int(u % 10)));
-        u /= 10;
-    } while (u != 0);
-    while (digits.size() <= decimals) digits.prepend(u'0');
-    QString whole = digits.left(digits.size() - decimals);
-    for (qsizetype i = whole.size() - 3; i > 0; i -= 3) whole.insert(i, u',');
-    QString out = negative ? QStringLiteral("-") + whole : whole;
-    if (decimals > 0) out += QLatin1Char('.') + digits.right(decimals);
-    return out;
+    const double scale = std::pow(10.0, decimals);
+    const auto rs = Query(cn, QStringLiteral(R"(SELECT TOTAL(CASE WHEN i > 0 THEN i ELSE 0 END) + TOTAL(CASE WHEN o < 0 THEN -o ELSE 0 END),
+                                                      TOTAL(CASE WHEN i < 0 THEN -i ELSE 0 END) + TOTAL(CASE WHEN o > 0 THEN o ELSE 0 END)
+                                               FROM (SELECT ROUND(income * ?) AS i, ROUND(outlay * ?) AS o FROM cashbook WHERE code <> ?))"),
+                          {scale, scale, qint64(exceptCode)});
+    const auto units = [](double v) { return std::isfinite(v) && v < 1e30 ? __int128(v) : __int128(1e30); };
+    BookSides sides;
+    sides.in = units(rs->value(0).toDouble());
+    sides.out = units(rs->value(1).toDouble());
+    return sides;
 }
 
 QString limitText(int decimals)
 {
     static const char* const kWords[] = {"1,000조원", "100조원", "10조원", "1조원", "1,000억원"};
     if (decimals >= 0 && decimals <= 4) return QString::fromUtf8(kWords[decimals]);
-    return unitsText(kLimitUnits, decimals) + QStringLiteral("원");
+    return UnitsText(kLimitUnits, decimals) + QStringLiteral("원");
 }
 
 CashEntry entryFromRow(const kw::db::RecordsetPtr& rs)
@@ -157,22 +143,27 @@ double CashEntry::shownNet(int amountDecimals) const
     return AddAmount(ShownAmount(income, amountDecimals), -ShownAmount(outlay, amountDecimals), amountDecimals);
 }
 
-double AddToBalance(double balance, double income, double outlay, int amountDecimals)
-{
-    balance = AddAmount(balance, ShownAmount(income, amountDecimals), amountDecimals);
-    return AddAmount(balance, -ShownAmount(outlay, amountDecimals), amountDecimals);
-}
-
 QVector<double> RunningBalances(double broughtForward, const QVector<CashEntry>& entries, int amountDecimals)
 {
     QVector<double> out;
     out.reserve(entries.size());
-    double b = broughtForward;
-    for (const CashEntry& e : entries) {
-        b = AddToBalance(b, e.income, e.outlay, amountDecimals);
-        out.append(b);
-    }
+    AmountSum b(amountDecimals);
+    b.add(broughtForward);
+    for (const CashEntry& e : entries) out.append(b.move(e.income, e.outlay).value());
     return out;
+}
+
+QString CashBookPastExactAt(kw::db::Connection& cn, int decimals)
+{
+    decimals = std::max(decimals, 0);
+    const BookSides sides = bookSides(cn, decimals, 0);
+    const bool income = sides.in >= kLimitUnits;
+    if (!income && sides.out < kLimitUnits) return QString();
+    return QStringLiteral("현금출납장 전체의 %1 합계 %2원은 금액소수점수 %3자리로 정확히 계산할 수 있는 범위(%4 미만)를 벗어납니다.")
+               .arg(income ? QStringLiteral("수입") : QStringLiteral("지출"), UnitsText(income ? sides.in : sides.out, decimals),
+                    QString::number(decimals), limitText(decimals)) +
+           QStringLiteral("\r\n%1자리로 바꾸면 현금출납장의 잔액과 합계가 마지막 자리에서 틀릴 수 있고, 합계를 늘리는 금액은 저장되지 않습니다.")
+               .arg(decimals);
 }
 
 bool ReadEntry(kw::db::Connection& cn, long code, CashEntry* entry)
@@ -289,18 +280,7 @@ void CashBookStore::refuseBeyondLimit(const CashEntry& old, const CashEntry& now
     was.add(old.income, old.outlay, decimals);
     becomes.add(now.income, now.outlay, decimals);
     if (becomes.in <= was.in && becomes.out <= was.out) return;
-    // The other entries as they stand, of every settlement type and date, as the widest period
-    // lists them: each amount rounded to the decimals, in units, summed in the engine (a sum of
-    // whole numbers, exact below 2^53 units, far past the limit).
-    const double scale = std::pow(10.0, decimals);
-    const auto rs = Query(m_cn, QStringLiteral(R"(SELECT TOTAL(CASE WHEN i > 0 THEN i ELSE 0 END) + TOTAL(CASE WHEN o < 0 THEN -o ELSE 0 END),
-                                                        TOTAL(CASE WHEN i < 0 THEN -i ELSE 0 END) + TOTAL(CASE WHEN o > 0 THEN o ELSE 0 END)
-                                                 FROM (SELECT ROUND(income * ?) AS i, ROUND(outlay * ?) AS o FROM cashbook WHERE code <> ?))"),
-                          {scale, scale, qint64(old.code)});
-    const auto units = [](double v) { return std::isfinite(v) && v < 1e30 ? __int128(v) : __int128(1e30); };
-    BookSides rest;
-    rest.in = units(rs->value(0).toDouble());
-    rest.out = units(rs->value(1).toDouble());
+    const BookSides rest = bookSides(m_cn, decimals, old.code);
     const auto refuse = [&](bool incomeSide, __int128 total) {
         // The amount named is the one of the entry that feeds this side and changed.
         const bool named = incomeSide ? now.income != old.income || now.outlay == old.outlay
@@ -310,8 +290,8 @@ void CashBookStore::refuseBeyondLimit(const CashEntry& old, const CashEntry& now
         throw CashAmountRefused(
             QStringLiteral("%1 %2원을 저장하면 현금출납장 전체의 %3 합계가 %4원이 되어, 금액소수점수 %5자리로 정확히 계산할 수 있는 "
                            "범위(%6 미만)를 벗어납니다.")
-                .arg(named ? QStringLiteral("수입") : QStringLiteral("지출"), unitsText(shownUnits(amount, decimals), decimals),
-                     side, unitsText(total, decimals), QString::number(decimals), limitText(decimals)) +
+                .arg(named ? QStringLiteral("수입") : QStringLiteral("지출"), UnitsText(ShownUnits(amount, decimals), decimals),
+                     side, UnitsText(total, decimals), QString::number(decimals), limitText(decimals)) +
             QStringLiteral("\r\n잔액과 합계가 틀리게 되므로 저장하지 않았습니다."));
     };
     if (becomes.in > was.in && rest.in + becomes.in >= kLimitUnits) refuse(true, rest.in + becomes.in);
@@ -376,9 +356,9 @@ void CashBookStore::settleMonthRows(const QString& month)
 double CashBookStore::balanceBefore(const QString& date)
 {
     const auto rs = Query(m_cn, QStringLiteral("SELECT income, outlay FROM cashbook WHERE sDate < ?"), {date});
-    double balance = 0;
-    for (; !rs->eof(); rs->moveNext()) balance = AddToBalance(balance, rs->value(0).toDouble(), rs->value(1).toDouble(), m_decimals);
-    return balance;
+    AmountSum balance(m_decimals);
+    for (; !rs->eof(); rs->moveNext()) balance.move(rs->value(0).toDouble(), rs->value(1).toDouble());
+    return balance.value();
 }
 
 int CashBookStore::RebuildBalances()
@@ -392,18 +372,18 @@ int CashBookStore::RebuildBalances()
                                                  WHERE LEFT(sDate, 7) < ?
                                                  ORDER BY sDate, code)"),
                     {CurrentMonth()});
-    double running = 0;
+    AmountSum running(m_decimals);
     int months = 0;
     QString month;
     auto writeMonth = [&] {
-        Execute(m_cn, QStringLiteral("INSERT INTO transfer (sMonth, amount) VALUES (?, ?)"), {month, storedAmount(running)});
+        Execute(m_cn, QStringLiteral("INSERT INTO transfer (sMonth, amount) VALUES (?, ?)"), {month, storedAmount(running.value())});
         ++months;
     };
     for (bool first = true; !rs->eof(); rs->moveNext(), first = false) {
         const QString entryMonth = rs->value(0).toString();
         if (!first && entryMonth != month) writeMonth();
         month = entryMonth;
-        running = AddToBalance(running, rs->value(1).toDouble(), rs->value(2).toDouble(), m_decimals);
+        running.move(rs->value(1).toDouble(), rs->value(2).toDouble());
     }
     if (rs->recordCount() > 0) writeMonth();
     tx.commit();

@@ -48,11 +48,11 @@ struct CashEntry {
     double shownNet(int amountDecimals) const;
 };
 
-// A balance moved by one entry: its income added and its outlay taken away, each as the cash book
-// shows it, and the balance held at the amount decimals. Every balance of the cash book (brought
-// forward, running, month-end) is made by this addition, so each is the decimal sum of the amounts as
-// shown, whatever the order of the entries.
-double AddToBalance(double balance, double income, double outlay, int amountDecimals);
+// What `decimals` amount decimals would do to the cash book, in the clerk's words: "" while its whole
+// income and its whole outlay stay below the limit above at those decimals; else the side past it,
+// its total, the limit and what follows (balances and sums that can miss their last decimal, and no
+// amount that raises a total is stored). Nothing is changed.
+QString CashBookPastExactAt(kw::db::Connection& cn, int decimals);
 
 // The entries dated from..to (both included, "YYYY-MM-DD"), of one type when ctype > 0, else of
 // one section when section > 0; ordered by date, then code. Entries whose type is missing are left
@@ -61,7 +61,7 @@ QVector<CashEntry> ListEntries(kw::db::Connection& cn, const QString& from, cons
                                long ctype);
 
 // The balance after each entry, starting from `broughtForward`: each entry's income and outlay
-// count as the cash book shows them, rounded to the amount decimals.
+// count as the cash book shows them, rounded to the amount decimals, and are added exactly (AmountSum).
 QVector<double> RunningBalances(double broughtForward, const QVector<CashEntry>& entries,
                                 int amountDecimals = g_lAmountDecimals);
 

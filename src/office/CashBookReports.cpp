@@ -45,10 +45,11 @@ QStringList AccountTitlesInUse(kw::db::Connection& cn)
     return out;
 }
 
-QVector<MonthSum> MonthlySums(kw::db::Connection& cn, const QString& year, int amountDecimals)
+QVector<MonthSum> MonthlySums(kw::db::Connection& cn, const QString& year, int amountDecimals, MonthSum* wholeYear)
 {
     QVector<MonthSum> out;
     for (int m = 1; m <= 12; ++m) out.append({year + QLatin1Char('-') + QString::number(m).rightJustified(2, QLatin1Char('0'))});
+    QVector<AmountSum> income(12, AmountSum(amountDecimals)), outlay(12, AmountSum(amountDecimals));
     // The entries one by one, each amount read as the cash book reads it (a stored infinity or its
     // spelling as no number, not as the 0 or 1 a sum inside the statement makes of a text). An entry
     // counts in the month its date's first seven characters name.
@@ -63,11 +64,18 @@ QVector<MonthSum> MonthlySums(kw::db::Connection& cn, const QString& year, int a
         const QStringView month = QStringView(date).left(7);
         const int m = (month[5].unicode() - u'0') * 10 + (month[6].unicode() - u'0');
         if (m < 1 || m > 12 || out[m - 1].month != month) continue;
-        MonthSum& s = out[m - 1];
-        s.income = AddAmount(s.income, ShownAmount(rs->value(1).toDouble(), amountDecimals), amountDecimals);
-        s.outlay = AddAmount(s.outlay, ShownAmount(rs->value(2).toDouble(), amountDecimals), amountDecimals);
+        income[m - 1].add(rs->value(1).toDouble());
+        outlay[m - 1].add(rs->value(2).toDouble());
     }
-    for (MonthSum& s : out) s.balance = AddAmount(s.income, -s.outlay, amountDecimals);
+    AmountSum yearIncome(amountDecimals), yearOutlay(amountDecimals);
+    for (int m = 0; m < 12; ++m) {
+        out[m].income = income[m].value();
+        out[m].outlay = outlay[m].value();
+        out[m].balance = (AmountSum(income[m]) -= outlay[m]).value();
+        yearIncome += income[m];
+        yearOutlay += outlay[m];
+    }
+    if (wholeYear) *wholeYear = {year, yearIncome.value(), yearOutlay.value(), (AmountSum(yearIncome) -= yearOutlay).value()};
     return out;
 }
 

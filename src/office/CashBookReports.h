@@ -33,10 +33,12 @@ struct MonthSum {
     double income = 0, outlay = 0, balance = 0;
 };
 // Twelve rows, January first: each month's income, outlay and their difference (nothing carried over).
-// Each entry counts as the cash book shows it, rounded to the amount decimals, so a month's sums are
-// the cash book's totals of that month. An amount stored as no number (an infinity, or another
-// program's text spelling of one or of a not-a-number) makes its month's sums over it no number too.
-QVector<MonthSum> MonthlySums(kw::db::Connection& cn, const QString& year, int amountDecimals = g_lAmountDecimals);
+// Each entry counts as the cash book shows it, rounded to the amount decimals, and the sums are
+// exact, so a month's sums are the cash book's totals of that month. `wholeYear` receives the
+// year's sums, made the same way. An amount stored as no number (an infinity, or another program's
+// text spelling of one or of a not-a-number) makes its month's sums over it no number too.
+QVector<MonthSum> MonthlySums(kw::db::Connection& cn, const QString& year, int amountDecimals = g_lAmountDecimals,
+                              MonthSum* wholeYear = nullptr);
 // The years "YYYY" that have entries, oldest first.
 QStringList CashBookYears(kw::db::Connection& cn);
 

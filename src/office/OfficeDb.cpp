@@ -5,6 +5,7 @@
 #include "core/text/modRound.h"
 #include "platform/os/Clock.h"
 #include <cmath>
+#include <cstdlib>
 
 namespace kw::office {
 
@@ -102,6 +103,74 @@ double ShownAmount(double value, int decimals)
     if (value == std::trunc(value) && std::fabs(value) < 1e15 && decimals >= 0) return value == 0 ? 0.0 : value;
     const double r = RoundOff(value, decimals);
     return r == 0 ? 0.0 : r;   // no -0
+}
+
+qint64 ShownUnits(double amount, int decimals)
+{
+    const double shown = ShownAmount(amount, decimals);
+    if (!std::isfinite(shown)) return 0;
+    static constexpr qint64 kPow10[] = {1, 10, 100, 1'000, 10'000, 100'000, 1'000'000, 10'000'000, 100'000'000};
+    // Whole amounts, nearly all of them, count in whole numbers.
+    if (decimals >= 0 && decimals <= 8 && shown == std::trunc(shown) && std::fabs(shown) < 1e9)
+        return qint64(shown) * kPow10[decimals];
+    const long double scaled = static_cast<long double>(shown) * (decimals >= 0 && decimals <= 8 ? kPow10[decimals] : std::pow(10.0L, decimals));
+    constexpr long double kFar = 1e18L;
+    if (std::fabs(scaled) >= kFar) return scaled < 0 ? -qint64(kFar) : qint64(kFar);
+    return std::llroundl(scaled);
+}
+
+QString UnitsText(__int128 units, int decimals, bool thousands)
+{
+    const bool negative = units < 0;
+    unsigned __int128 u = negative ? -static_cast<unsigned __int128>(units) : static_cast<unsigned __int128>(units);
+    QString digits;
+    do {
+        digits.prepend(QChar(u'0' + int(u % 10)));
+        u /= 10;
+    } while (u != 0);
+    while (digits.size() <= decimals) digits.prepend(u'0');
+    QString whole = digits.left(digits.size() - decimals);
+    if (thousands)
+        for (qsizetype i = whole.size() - 3; i > 0; i -= 3) whole.insert(i, u',');
+    QString out = negative ? QStringLiteral("-") + whole : whole;
+    if (decimals > 0) out += QLatin1Char('.') + digits.right(decimals);
+    return out;
+}
+
+AmountSum& AmountSum::add(double amount)
+{
+    if (!std::isfinite(amount)) m_noNumber += amount;
+    else m_units += ShownUnits(amount, m_decimals);
+    return *this;
+}
+
+AmountSum& AmountSum::operator+=(const AmountSum& other)
+{
+    m_units += other.m_units;
+    m_noNumber += other.m_noNumber;
+    return *this;
+}
+
+AmountSum& AmountSum::operator-=(const AmountSum& other)
+{
+    m_units -= other.m_units;
+    m_noNumber -= other.m_noNumber;
+    return *this;
+}
+
+double AmountSum::value() const
+{
+    if (m_noNumber != 0 || std::isnan(m_noNumber)) return m_noNumber;
+    // Below 2^53 units both the units and the power of ten are exact doubles, and their quotient is
+    // the double nearest to the sum; past them the decimal text is read.
+    constexpr __int128 kExact = __int128(1) << 53;
+    if (m_units > -kExact && m_units < kExact && m_decimals <= 22) {
+        static const double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+        const double v = double(qint64(m_units)) / kPow10[m_decimals];
+        return v == 0 ? 0.0 : v;
+    }
+    return std::strtod(UnitsText(m_units, m_decimals, false).toLatin1().constData(), nullptr);
 }
 
 QString CurrentMonth() { return kw::os::today().toString(QStringLiteral("yyyy-MM")); }

@@ -54,9 +54,9 @@ double GetCashBookPrevBaln(kw::db::Connection& cn, const QString& date, long sec
         values << qlonglong(section);
     }
     const auto rs = Query(cn, *sql, values);
-    double balance = 0;
-    for (; !rs->eof(); rs->moveNext()) balance = AddToBalance(balance, rs->value(0).toDouble(), rs->value(1).toDouble(), amountDecimals);
-    return balance;
+    AmountSum balance(amountDecimals);
+    for (; !rs->eof(); rs->moveNext()) balance.move(rs->value(0).toDouble(), rs->value(1).toDouble());
+    return balance.value();
 }
 
 } // namespace kw::office

@@ -32,6 +32,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -44,6 +45,12 @@ using kw::settings::SaveSetting;
 
 namespace {
 const char* const kConfig = "Config";
+
+QMap<QString, AmountDecimalsCheck>& amountDecimalsChecks()
+{
+    static QMap<QString, AmountDecimalsCheck> checks;
+    return checks;
+}
 
 kw::ui::SSPanel* caption(QWidget* parent, const char* text)
 {
@@ -480,6 +487,12 @@ bool frmOption::SaveCompanyInfo()
     return ok;
 }
 
+void SetAmountDecimalsCheck(const QString& name, AmountDecimalsCheck check)
+{
+    if (check) amountDecimalsChecks().insert(name, std::move(check));
+    else amountDecimalsChecks().remove(name);
+}
+
 bool frmOption::savePasswords()
 {
     const QString again = QStringLiteral("\r\n") + QStringLiteral("다시 입력하여 주십시요.");
@@ -533,6 +546,20 @@ bool frmOption::savePayOptions()
         stOptions->setCurrentIndex(2);
         SafeSetFocus(htField[1]->hwnd());
         return false;
+    }
+    // More decimals than in force can take data past what it holds exactly: the clerk is told what
+    // and decides; 아니요 leaves every option of the page as it is stored.
+    if (decimals > g_lAmountDecimals) {
+        for (const AmountDecimalsCheck& check : std::as_const(amountDecimalsChecks())) {
+            const QString words = check(decimals);
+            if (words.isEmpty()) continue;
+            if (AskYesNo(words + QStringLiteral("\r\n\r\n금액소수점수를 %1자리로 바꾸시겠습니까?").arg(decimals), QString(), false) ==
+                kw::ui::vbYes)
+                continue;
+            stOptions->setCurrentIndex(2);
+            SafeSetFocus(htField[1]->hwnd());
+            return false;
+        }
     }
     SetOption(QStringLiteral("사원코드자리수"), QString::number(width));
     g_iStaffCodeLen = short(width);

@@ -5,6 +5,7 @@
 // Password boxes start empty and show a mask; a blank pair leaves the stored password unchanged,
 // and a removal box takes the stored password away.
 #include <QDialog>
+#include <functional>
 
 class HCCombo;
 class HCText;
@@ -17,6 +18,13 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
+
+// What raising 금액소수점수 to `decimals` would do to the data a part of the program keeps, in the
+// clerk's words ("" when nothing): the options window asks before it stores more decimals than are in
+// force while a check has words for it. Registered by the part's name; registering again replaces
+// the check, an empty function takes it away.
+using AmountDecimalsCheck = std::function<QString(int decimals)>;
+void SetAmountDecimalsCheck(const QString& name, AmountDecimalsCheck check);
 
 class frmOption : public QDialog {
     Q_OBJECT

@@ -701,3 +701,39 @@ TEST_F(CashBookRules, RandomBooksAtFourDecimalsAgreeWithAnExactCount)
         EXPECT_GT(refused, 0);
     }
 }
+
+// A book taken past fifteen digits by more decimals than it was entered at (999,999,999,999 entered
+// at 2, read at 4 beside amounts of 1,000.125): every sum of it (a balance brought forward, the
+// running balances, a month's and the year's sums) is the exact sum of the amounts as shown, held as
+// the double nearest to it, where sums carried at fifteen digits miss the last decimals. The four
+// decimals that take the book past what it counts exactly are named with the total; two are not.
+TEST_F(CashBookRules, ABookPastFifteenDigitsIsSummedExactlyAndTheDecimalsThatTakeItThereAreNamed)
+{
+    emptyBook();
+    Seed::cashEntry(QStringLiteral("2026-12-01"), QStringLiteral("이월"), 999'999'999'999, 0);
+    for (int day = 2; day <= 4; ++day) Seed::cashEntry(QStringLiteral("2026-12-0%1").arg(day), QStringLiteral("매출"), 1'000.125, 0);
+    Seed::cashEntry(QStringLiteral("2026-12-05"), QStringLiteral("식대"), 0, 0.0125);
+    // A figure with the digits that tell two doubles of this size apart, and the double nearest to a
+    // decimal written out.
+    const auto digits = [](double v) { return QString::number(v, 'f', 6).toStdString(); };
+    const auto exact = [&](const char* decimal) { return digits(std::strtod(decimal, nullptr)); };
+    std::vector<std::string> running;
+    for (double b : RunningBalances(0, ListEntries(cn, QStringLiteral("2026-12-01"), QStringLiteral("2026-12-31"), 0, 0), 4))
+        running.push_back(digits(b));
+    EXPECT_EQ(running, (std::vector<std::string>{exact("999999999999"), exact("1000000000999.125"), exact("1000000001999.25"),
+                                                 exact("1000000002999.375"), exact("1000000002999.3625")}));
+    EXPECT_EQ(digits(GetCashBookPrevBaln(cn, QStringLiteral("2027-01-01"), 0, 0, 4)), exact("1000000002999.3625"));
+    MonthSum year;
+    const QVector<MonthSum> months = MonthlySums(cn, QStringLiteral("2026"), 4, &year);
+    for (const MonthSum& s : {months[11], year}) {
+        SCOPED_TRACE(s.month.toStdString());
+        EXPECT_EQ(digits(s.income), exact("1000000002999.375"));
+        EXPECT_EQ(digits(s.outlay), exact("0.0125"));
+        EXPECT_EQ(digits(s.balance), exact("1000000002999.3625"));
+    }
+    EXPECT_EQ(CashBookPastExactAt(cn, 2).toStdString(), "");
+    EXPECT_EQ(CashBookPastExactAt(cn, 4).toStdString(),
+              "현금출납장 전체의 수입 합계 1,000,000,002,999.3750원은 금액소수점수 4자리로 정확히 계산할 수 있는 범위(1,000억원 "
+              "미만)를 벗어납니다.\r\n4자리로 바꾸면 현금출납장의 잔액과 합계가 마지막 자리에서 틀릴 수 있고, 합계를 늘리는 금액은 "
+              "저장되지 않습니다.");
+}

@@ -25,6 +25,9 @@
 #include "core/ui/modFrmCtrl.h"
 #include "shell/frmMain.h"
 #include "shell/frmMsgBackUp.h"
+#include "shell/frmOption.h"
+#include "core/db/modMainMy_Function.h"
+#include "controls/HCText.h"
 #include <QAction>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -1597,4 +1600,60 @@ TEST_F(CashBookWindow, TheTotalOfALongColumnIsItsExactSum)
     ASSERT_EQ(g->maxRows(), 82);
     EXPECT_EQ(g->displayText(C::colBalance, 81).toStdString(), "44,444,444,444.4400");
     EXPECT_EQ(w->spTotal->displayText(C::colIncome, 1).toStdString(), "44,444,444,444.4400");
+    // F8: the workbook's 수입합계 (the grid's hidden sum column) holds the same sum.
+    const auto rows = exportedRows(*w, env, C::colCount);
+    ASSERT_TRUE(rows.contains(2));
+    const kw::workbook::WorkbookCell& sum = rows[2][C::colSumIncome - 1];
+    EXPECT_EQ(int(sum.type), int(kw::workbook::WorkbookCell::Number)) << sum.text.toStdString();
+    EXPECT_EQ(sum.displayText().toStdString(), "44444444444.44");
+}
+
+// Raising 금액소수점수 to decimals at which the cash book can no longer be counted exactly asks first,
+// naming the side, its total and the limit: 아니요 stores nothing of the page, 예 the new decimals,
+// and the entries stay as they are either way.
+TEST_F(CashBookWindow, RaisingTheDecimalsPastWhatTheBookCountsAsksFirst)
+{
+    struct Decimals {
+        Decimals() { g_lAmountDecimals = 2; SetOption(QStringLiteral("금액소수점수"), QStringLiteral("2")); }
+        ~Decimals() { g_lAmountDecimals = 0; SetAmountDecimalsCheck(QStringLiteral("cashbook"), {}); }
+    } decimals;
+    Seed::cashEntry(QStringLiteral("2026-12-01"), QStringLiteral("이월"), 999'999'999'999, 0);
+    Seed::cashEntry(QStringLiteral("2026-12-02"), QStringLiteral("매출"), 1'000.125, 0);
+    kw::office::install();
+    frmOption o;
+    o.show();
+    QApplication::setActiveWindow(&o);
+    pump();
+    o.stOptions->setCurrentIndex(2);
+    QWidget* box = o.htField[1]->hwnd();
+    const struct {
+        const char* typed;
+        int answer;         // the answer to the question, 0 when none is asked
+        const char* stored;
+    } steps[] = {{"1", 0, "1"}, {"2", 0, "2"}, {"4", kw::ui::vbNo, "2"}, {"3", kw::ui::vbYes, "3"}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.typed);
+        env.boxes().clear();
+        o.htField[1]->SetFocus();
+        pump();
+        ASSERT_EQ(QApplication::focusWidget(), box);
+        QTest::keyClicks(box, QString::fromLatin1(step.typed));
+        if (step.answer) env.boxes().queue(step.answer);
+        QTest::mouseClick(o.cmdApply, Qt::LeftButton);
+        pump();
+        const QString asked = step.answer ? kw::office::CashBookPastExactAt(*g_cnMain, QString::fromLatin1(step.typed).toInt()) +
+                                                QStringLiteral("\r\n\r\n금액소수점수를 %1자리로 바꾸시겠습니까?").arg(step.typed)
+                                          : QString();
+        QString question;   // the apply's other boxes (the floating message's) are no question
+        for (const auto& shown : env.boxes().shown())
+            if (shown.text.contains(QStringLiteral("바꾸시겠습니까"))) question += shown.text;
+        EXPECT_EQ(question.toStdString(), asked.toStdString());
+        EXPECT_EQ(GetOption(QStringLiteral("금액소수점수"), QString()).toStdString(), step.stored);
+        EXPECT_EQ(g_lAmountDecimals, QString::fromLatin1(step.stored).toInt());
+        if (step.answer == kw::ui::vbNo) {
+            EXPECT_EQ(o.stOptions->currentIndex(), 2);
+            EXPECT_EQ(QApplication::focusWidget(), box);
+        }
+    }
+    EXPECT_EQ(GetSQLValue(QStringLiteral("SELECT SUM(income) FROM cashbook")).toDouble(), 999'999'999'999 + 1'000.125);
 }

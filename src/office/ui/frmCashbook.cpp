@@ -314,7 +314,7 @@ void frmCashbook::btnView_Click()
 void frmCashbook::applyAmountDecimals()
 {
     m_amountDecimals = g_lAmountDecimals;
-    for (int c : {int(colIncome), int(colOutlay), int(colBalance)})
+    for (int c : {int(colIncome), int(colOutlay), int(colBalance), int(colSumIncome), int(colSumOutlay)})
         SetCellTypeNumber(*spList, c, m_amountDecimals, true, -1, true, false);
     for (int c : {int(colIncome), int(colOutlay)}) SetCellTypeNumber(*spTotal, c, m_amountDecimals, true, -1, true, false);
 }
@@ -401,20 +401,17 @@ void frmCashbook::SetTotalFormulas()
     if (g.maxCols() <= 10 || g.maxRows() <= 0) return;
     const int n = g.maxRows();
     g.clearRange(colSumIncome, 1, colSumOutlay, n, true);
-    g.setCursor(colSumIncome, 1);
-    g.setFormula(QStringLiteral("SUM(R1C8:R%1C8)").arg(n));
-    g.setCursor(colSumOutlay, 1);
-    g.setFormula(QStringLiteral("SUM(R1C9:R%1C9)").arg(n));
-    // The totals grid shows the two sums, added as the balances are: each amount as the row shows
-    // it, every step held at the amount decimals, where the formula's plain binary sum of a long
-    // column of amounts with four decimals drifts off its last decimal.
-    for (int c : {int(colIncome), int(colOutlay)}) {
-        double v = 0;
+    // The sums of every row's amount as the row shows it, exact (a sum formula adds the binary
+    // values, and a long column of amounts with four decimals drifts off its last decimal): the
+    // hidden sum columns, which the workbook export takes along, and the totals grid hold the same.
+    for (const auto& [c, sumCol] : {std::pair{int(colIncome), int(colSumIncome)}, std::pair{int(colOutlay), int(colSumOutlay)}}) {
+        AmountSum sum(m_amountDecimals);
         for (int r = 1; r <= n; ++r) {
             const QString t = g.cellText(c, r);
-            if (!t.isEmpty()) v = AddAmount(v, kw::grid::CellNumber(t), m_amountDecimals);
+            if (!t.isEmpty()) sum.add(kw::grid::CellNumber(t));
         }
-        spTotal->setText(c, 1, v);
+        g.setText(sumCol, 1, sum.value());
+        spTotal->setText(c, 1, sum.value());
     }
     KeepTotalsInLine();
 }
@@ -435,13 +432,13 @@ void frmCashbook::CalcBalance(int firstRow)
 {
     fpSpread& g = *spList;
     if (firstRow < 2) firstRow = 2;
-    double balance = firstRow > 1 ? kw::grid::CellNumber(g.cellText(colBalance, firstRow - 1)) : 0.0;
-    // Each row moves the balance as the balance brought forward and the month-end balances are made,
-    // held at the decimals the grid shows.
+    // Each row moves the balance as the balance brought forward and the month-end balances are made:
+    // the amounts as the rows show them, added exactly.
+    AmountSum balance(m_amountDecimals);
+    balance.add(kw::grid::CellNumber(g.cellText(colBalance, firstRow - 1)));
     for (int r = firstRow; r < g.maxRows(); ++r) {
-        balance = AddToBalance(balance, kw::grid::CellNumber(g.cellText(colIncome, r)),
-                               kw::grid::CellNumber(g.cellText(colOutlay, r)), m_amountDecimals);
-        g.setText(colBalance, r, balance);
+        balance.move(kw::grid::CellNumber(g.cellText(colIncome, r)), kw::grid::CellNumber(g.cellText(colOutlay, r)));
+        g.setText(colBalance, r, balance.value());
     }
     if (g.maxRows() > 1) g.setText(colBalance, g.maxRows(), QString());
 }

@@ -114,8 +114,9 @@ void frmCashbookListSum::RefreshSheet()
     g.setMaxRows(0);
     g.setMaxRows(12);
     QVector<MonthSum> sums;
+    MonthSum wholeYear;
     try {
-        sums = MonthlySums(MainDb(), year, g_lAmountDecimals);
+        sums = MonthlySums(MainDb(), year, g_lAmountDecimals, &wholeYear);
     } catch (const std::exception& e) {
         ReportDbFailure(e);
         // Sums that could not be read show as no months at all, not as twelve months of 0.
@@ -132,6 +133,12 @@ void frmCashbookListSum::RefreshSheet()
     }
     InsertGrandTotalRow(g, colMonth, true, QStringLiteral("[합 계]"), rgb(224, 240, 224), -1);
     for (int c : {int(colIncome), int(colOutlay), int(colBalance)}) SetColSumFormula(g, c, true, -1);
+    // The year's sums as the months are made, exact: the sum of twelve figures carried at fifteen
+    // digits can miss the last decimal of a year past them.
+    const int total = g.maxRows();
+    g.setText(colIncome, total, wholeYear.income);
+    g.setText(colOutlay, total, wholeYear.outlay);
+    g.setText(colBalance, total, wholeYear.balance);
     g.setActiveCell(1, 1);
     if (isVisible()) g.setFocus();
 }
