@@ -1,4 +1,5 @@
 #include "shell/modDataArchive.h"
+#include "controls/address/modZipDB.h"
 #include "core/db/DBIndexes.h"
 #include "core/db/modDBPatch.h"
 #include "core/db/modTaxDB.h"
@@ -12,10 +13,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSet>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -53,6 +56,25 @@ constexpr QFileDevice::Permissions kOwnerFolder = QFileDevice::ReadOwner | QFile
 constexpr QFileDevice::Permissions kFileModes = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
                                                 QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
 
+// The test seam of SetFolderListingSeam.
+std::function<void(const QString&)>& folderListingSeam()
+{
+    static std::function<void(const QString&)> seam;
+    return seam;
+}
+
+// Every listing of a folder's entries the backup and the restore make goes through these two.
+QStringList namesIn(const QString& folder, QDir::Filters filters, QDir::SortFlags sort = QDir::NoSort, const QStringList& patterns = {})
+{
+    if (folderListingSeam()) folderListingSeam()(folder);
+    return QDir(folder).entryList(patterns, filters, sort);
+}
+QFileInfoList infosIn(const QString& folder, QDir::Filters filters, QDir::SortFlags sort = QDir::NoSort, const QStringList& patterns = {})
+{
+    if (folderListingSeam()) folderListingSeam()(folder);
+    return QDir(folder).entryInfoList(patterns, filters, sort);
+}
+
 bool isDatabase(const QString& path)
 {
     // Only a plain file (or a link to one) is read, and the open never waits: a named pipe under a
@@ -67,13 +89,15 @@ bool isDatabase(const QString& path)
     return database;
 }
 
-// The settings backups the program leaves in the data folder ("환경설정_<stamp>.mdb") are text
-// files under that name, not databases.
-bool isSettingsBackup(const QFileInfo& fi)
+// The name of a settings backup the program leaves in the data folder ("환경설정_<stamp>.mdb").
+bool isSettingsBackupName(const QString& name)
 {
-    return fi.fileName().startsWith(QStringLiteral("환경설정")) && fi.suffix().compare(QLatin1String("mdb"), Qt::CaseInsensitive) == 0 &&
-           !isDatabase(fi.absoluteFilePath());
+    return name.startsWith(QStringLiteral("환경설정")) && name.endsWith(QLatin1String(".mdb"), Qt::CaseInsensitive) &&
+           !name.contains(QLatin1Char('/'));
 }
+
+// The settings backups are text files under that name, not databases.
+bool isSettingsBackup(const QFileInfo& fi) { return isSettingsBackupName(fi.fileName()) && !isDatabase(fi.absoluteFilePath()); }
 
 // A database of the data folder: a SQLite file, or a file named .mdb that is not a settings backup.
 bool isDatabaseEntry(const QFileInfo& fi)
@@ -487,9 +511,8 @@ bool settleDatabase(const QString& path, QString* why, int* code)
             return false;
         }
     }
-    const QFileInfo fi(path);
-    for (const QString& n : fi.dir().entryList(QDir::Files | QDir::Hidden | QDir::System))
-        if (journalBase(n) == fi.fileName()) QFile::remove(fi.dir().filePath(n));
+    // SQLite names them after the file exactly (the archive's own were removed before).
+    for (const QLatin1String& suffix : kJournalSuffixes) QFile::remove(path + suffix);
     return true;
 }
 
@@ -635,16 +658,21 @@ bool readMarker(const QString& dataFolder, Swap* s, QString* why)
     return true;
 }
 
-// The journal files of `name` in `folder` (names compared without case).
-QStringList journalsOf(const QString& folder, const QString& name)
+// The journal files of a folder by the name of their database in lower case: one listing for a
+// whole swap, however many files it moves.
+QHash<QString, QStringList> journalsIn(const QString& folder)
 {
-    QStringList out;
-    for (const QString& file : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System))
-        if (journalBase(file).compare(name, Qt::CaseInsensitive) == 0) out << file;
+    QHash<QString, QStringList> out;
+    for (const QString& file : namesIn(folder, QDir::Files | QDir::Hidden | QDir::System))
+        if (const QString base = journalBase(file); !base.isEmpty()) out[base.toLower()] << file;
     return out;
 }
 
-enum class Run { Done, Stopped, Failed };
+// One step of a swap's progress: the files done so far; false asks to stop (a restore then undoes
+// the swap, a recovery goes on).
+using SwapProgress = std::function<bool(int done)>;
+
+enum class Run { Done, Stopped, Failed, Cancelled };
 
 // The archive's file of the entry is in the data folder: it left the staging folder, and the old
 // file it replaced (if there was one) is in the aside folder.
@@ -656,8 +684,9 @@ bool placed(const Swap& s, const SwapEntry& e)
 
 // Puts the archive's files in place, entry by entry: the old file's journals and the old file move
 // aside, the new file moves in. Each state between two renames is one the same run continues
-// from, so a cut-off swap is finished by running this again. afterStep returns true to stop.
-Run finishSwap(const Swap& s, const std::function<bool()>& afterStep, QString* why)
+// from, so a cut-off swap is finished by running this again. afterStep returns true to stop;
+// progress is told of each entry in place and returning false cancels (Run::Cancelled).
+Run finishSwap(const Swap& s, const std::function<bool()>& afterStep, QString* why, const SwapProgress& progress = {})
 {
     const QDir data(s.dataFolder), staging(s.staging), aside(s.aside);
     if (!QFileInfo(s.aside).isDir() && !makeOwnerFolder(s.aside)) {
@@ -665,7 +694,11 @@ Run finishSwap(const Swap& s, const std::function<bool()>& afterStep, QString* w
         return Run::Failed;
     }
     const auto stop = [&] { return afterStep && afterStep(); };
+    // Only this swap moves files of the folder while it runs: the journals found now are all there are.
+    const QHash<QString, QStringList> journals = journalsIn(s.dataFolder);
+    int done = 0;
     for (const SwapEntry& e : s.entries) {
+        if (progress && !progress(done++)) return Run::Cancelled;
         const QString staged = staging.filePath(e.name), target = data.filePath(e.name), old = aside.filePath(e.name);
         if (placed(s, e)) continue;
         if (!pathExists(staged)) {
@@ -673,7 +706,8 @@ Run finishSwap(const Swap& s, const std::function<bool()>& afterStep, QString* w
             return Run::Failed;
         }
         // No journal or WAL of the old file may stay beside the new one.
-        for (const QString& journal : journalsOf(s.dataFolder, e.name)) {
+        for (const QString& journal : journals.value(e.name.toLower())) {
+            if (!pathExists(data.filePath(journal))) continue;   // gone since the folder was listed
             QFile::remove(aside.filePath(journal));
             if (!moveFile(data.filePath(journal), aside.filePath(journal))) {
                 *why = data.filePath(journal);
@@ -703,11 +737,15 @@ Run finishSwap(const Swap& s, const std::function<bool()>& afterStep, QString* w
 }
 
 // Puts the old files back: the archive's files return to the staging folder, the old files and
-// their journals to the data folder. Like finishSwap, it continues from any state between renames.
-Run undoSwap(const Swap& s, QString* why)
+// their journals to the data folder. Like finishSwap, it continues from any state between renames;
+// progress is told of each entry done, its answer not heeded (an undo always goes to its end).
+Run undoSwap(const Swap& s, QString* why, const SwapProgress& progress = {})
 {
     const QDir data(s.dataFolder), staging(s.staging), aside(s.aside);
+    const QHash<QString, QStringList> journals = journalsIn(s.aside);
+    int done = 0;
     for (qsizetype i = s.entries.size() - 1; i >= 0; --i) {
+        if (progress) progress(done++);
         const SwapEntry& e = s.entries[i];
         const QString staged = staging.filePath(e.name), target = data.filePath(e.name), old = aside.filePath(e.name);
         if (placed(s, e)) {
@@ -729,8 +767,8 @@ Run undoSwap(const Swap& s, QString* why)
                 return Run::Failed;
             }
         }
-        for (const QString& journal : journalsOf(s.aside, e.name)) {
-            if (pathExists(data.filePath(journal))) continue;
+        for (const QString& journal : journals.value(e.name.toLower())) {
+            if (pathExists(data.filePath(journal)) || !pathExists(aside.filePath(journal))) continue;
             QFile::setPermissions(aside.filePath(journal), e.mode);
             if (!moveFile(aside.filePath(journal), data.filePath(journal))) {
                 *why = data.filePath(journal);
@@ -748,7 +786,7 @@ QStringList leftoverFolders(const QString& dataFolder)
     const QString name = QFileInfo(dataFolder).fileName();
     QStringList out;
     const QDir parent(parentOf(dataFolder));
-    for (const QString& entry : parent.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks))
+    for (const QString& entry : namesIn(parent.path(), QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks))
         if (entry.startsWith(name + kStagingInfix) || entry.startsWith(name + kAsideInfix)) out << parent.filePath(entry);
     return out;
 }
@@ -774,7 +812,7 @@ Run endSwap(Swap s, bool finished, const std::function<bool()>& afterStep = {}, 
 }
 
 // RecoverDataFolder's work with the restore lock held.
-RecoveryResult recoverLocked(const QString& folder)
+RecoveryResult recoverLocked(const QString& folder, const Progress& progress = {})
 {
     RecoveryResult res;
     res.dataFolder = folder;
@@ -793,11 +831,18 @@ RecoveryResult recoverLocked(const QString& folder)
         QString why;
         Run run = Run::Failed;
         freeRoom(folder);
+        // The clerk sees the swap's files go by; nothing stops it.
+        const int total = int(s.entries.size());
+        const SwapProgress shown = [&](int done) {
+            keepGoing(progress, done, total);
+            return true;
+        };
+        if (s.direction == Direction::Finish || s.direction == Direction::Undo) shown(0);
         switch (s.direction) {
         case Direction::Finished: run = Run::Done; res.what = Recovery::Finished; break;
         case Direction::Undone: run = Run::Done; res.what = Recovery::Undone; break;
         case Direction::Finish:
-            run = finishSwap(s, {}, &why);
+            run = finishSwap(s, {}, &why, shown);
             if (run == Run::Done) res.what = Recovery::Finished;
             break;
         case Direction::Undo: break;
@@ -805,7 +850,7 @@ RecoveryResult recoverLocked(const QString& folder)
         if (run != Run::Done) {
             // A swap that can't go on is undone; the marker says so first, in case this stops too.
             s.direction = Direction::Undo;
-            if (writeMarker(s, &why) && undoSwap(s, &why) == Run::Done) {
+            if (writeMarker(s, &why) && undoSwap(s, &why, shown) == Run::Done) {
                 run = Run::Done;
                 res.what = Recovery::Undone;
             }
@@ -814,6 +859,7 @@ RecoveryResult recoverLocked(const QString& folder)
             run = endSwap(s, res.what == Recovery::Finished, {}, &why);
             // The renames are all done: the data folder is whole, only the swap's end is not written.
             res.dataWhole = run != Run::Done;
+            shown(total);
         }
         if (run != Run::Done) {
             res.what = Recovery::Failed;
@@ -980,6 +1026,7 @@ QString unpackFailure(kw::zip::Failure failure)
                QStringLiteral("데이터 폴더와 그 옆에 파일을 쓸 수 있는지(쓰기 권한, 빈 공간) 확인한 뒤 다시 복구하세요.");
     case kw::zip::Failure::Refused:
         return QStringLiteral("급여관리 데이터의 백업 파일이 아니어서 복구할 수 없습니다.");
+    case kw::zip::Failure::Cancelled: return QStringLiteral("복구가 취소되었습니다.");
     case kw::zip::Failure::Archive:
     case kw::zip::Failure::None: break;
     }
@@ -1001,24 +1048,19 @@ bool taxSchemaOwn(const QString& path, QString* why)
     return openForCheck(db, path, why) && onlyOwnSchema(db, OwnDatabase::Tax, why) && ownColumnsThere(db, OwnDatabase::Tax, 0, why);
 }
 
-// The checks of the unpacked archive; false with *why for the message.
-bool checkStaged(const QString& staging, QStringList* names, QString* why)
+// The checks of the unpacked archive; false with *why for the message. `checked` is told of each
+// file checked (false: the clerk cancelled, *why stays empty). The staging folder is listed a few
+// times in all, whatever the number of files.
+bool checkStaged(const QString& staging, QStringList* names, QString* why, const std::function<bool(int checked)>& checked = {})
 {
     const QDir dir(staging);
-    if (!dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System).isEmpty()) {
+    if (!namesIn(staging, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System).isEmpty()) {
         *why = QStringLiteral("급여관리 데이터의 백업 파일이 아닙니다. (폴더가 들어 있습니다)");
         return false;
     }
-    // The data folder's lock file is no data: an archive's copy of it never takes the place of the
-    // one the programs on the folder hold.
-    for (const QString& n : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
-        if (n.compare(DataFolderLockName(), Qt::CaseInsensitive) == 0 && !QFile::remove(dir.filePath(n))) {
-            *why = restoreCannot(QStringLiteral("복구 작업 폴더에 쓸 수 없습니다."), staging);
-            return false;
-        }
-    *names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    const QStringList unpacked = namesIn(staging, QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
     QSet<QString> seen;
-    for (const QString& n : *names) {
+    for (const QString& n : unpacked) {
         if (seen.contains(n.toLower())) {
             *why = QStringLiteral("같은 이름의 파일이 두 번 들어 있습니다: ") + n;
             return false;
@@ -1033,8 +1075,12 @@ bool checkStaged(const QString& staging, QStringList* names, QString* why)
     // only. A journal in an archive may come from any database (SQLite can't tell whose it is, and
     // plays it into the file it lies beside): one that holds a write refuses the archive, the
     // others (empty, or shared memory only) go before any database is opened.
-    for (const QString& n : QStringList(*names)) {
-        if (journalBase(n).isEmpty()) continue;
+    names->clear();
+    for (const QString& n : unpacked) {
+        if (journalBase(n).isEmpty()) {
+            *names << n;
+            continue;
+        }
         if (holdsWrite(dir.filePath(n))) {
             *why = QStringLiteral("백업 파일에 데이터베이스의 작업 기록 파일이 들어 있어 복구할 수 없습니다: ") + n + QStringLiteral("\r\n") +
                    QStringLiteral("급여관리의 백업 파일에는 작업 기록 파일이 들어가지 않습니다. 어느 데이터의 기록인지 알 수 없어, 복구하면 다른 데이터가 섞일 수 있습니다.");
@@ -1044,12 +1090,13 @@ bool checkStaged(const QString& staging, QStringList* names, QString* why)
             *why = restoreCannot(QStringLiteral("복구 작업 폴더에 쓸 수 없습니다."), staging);
             return false;
         }
-        names->removeAll(n);
     }
     // The databases come to rest, then pass their checks.
+    int done = 0;
     for (const QString& n : *names) {
+        if (checked && !checked(done++)) return false;
         const QFileInfo fi(dir.filePath(n));
-        if (!journalBase(n).isEmpty() || !isDatabaseEntry(fi)) continue;
+        if (!isDatabaseEntry(fi)) continue;
         QString problem;
         int code = SQLITE_CORRUPT;
         if (fi.size() > 0 && (!settleDatabase(fi.absoluteFilePath(), &problem, &code) || !CheckDatabaseFile(fi.absoluteFilePath(), &problem))) {
@@ -1062,14 +1109,13 @@ bool checkStaged(const QString& staging, QStringList* names, QString* why)
             return false;
         }
     }
-    for (const QString& n : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+    for (const QString& n : namesIn(staging, QDir::Files | QDir::Hidden | QDir::System)) {
         if (n.endsWith(QLatin1String("-shm"), Qt::CaseInsensitive) && QFile::remove(dir.filePath(n))) continue;
         if (!journalBase(n).isEmpty()) {
             *why = QStringLiteral("백업 파일의 작업 파일을 정리할 수 없습니다: ") + n;
             return false;
         }
     }
-    *names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
     for (const QString& n : *names) {
         QString problem;
         if (n.compare(kMainDatabase, Qt::CaseInsensitive) == 0) {
@@ -1093,12 +1139,20 @@ bool checkStaged(const QString& staging, QStringList* names, QString* why)
     return true;
 }
 
+// The names of the files of the data folder, by their name in lower case: the spelling a staged
+// file takes there (targetName).
+QHash<QString, QString> spellingsIn(const QString& dataFolder)
+{
+    QHash<QString, QString> out;
+    for (const QString& existing : namesIn(dataFolder, QDir::Files | QDir::Hidden | QDir::System)) out.insert(existing.toLower(), existing);
+    return out;
+}
+
 // The name a staged file takes in the data folder: the spelling of the file it replaces there
 // ("DBS" folders compare names without case), else the program's spelling of its databases.
-QString targetName(const QString& dataFolder, const QString& name)
+QString targetName(const QHash<QString, QString>& spellings, const QString& name)
 {
-    for (const QString& existing : QDir(dataFolder).entryList(QDir::Files | QDir::Hidden | QDir::System))
-        if (existing.compare(name, Qt::CaseInsensitive) == 0) return existing;
+    if (const auto found = spellings.constFind(name.toLower()); found != spellings.constEnd()) return *found;
     for (const QString& known : {kMainDatabase, kTaxDBFileName})
         if (known.compare(name, Qt::CaseInsensitive) == 0) return known;
     return name;
@@ -1111,6 +1165,17 @@ QString ArchiveFileName(const QString& stamp, const QString& prefix)
 }
 
 QString SwapMarkerPath(const QString& dataFolder) { return besideFolder(cleanFolder(dataFolder), kMarkerSuffix); }
+
+bool IsDataFileName(const QString& name)
+{
+    if (name.compare(kMainDatabase, Qt::CaseInsensitive) == 0 || name.compare(kTaxDBFileName, Qt::CaseInsensitive) == 0) return true;
+    if (isSettingsBackupName(name)) return true;
+    const QString mdb = QStringLiteral(".mdb");
+    if (!name.endsWith(mdb, Qt::CaseInsensitive)) return false;
+    return RegionIndexOfTag(name.chopped(mdb.size())) >= 0;
+}
+
+void SetFolderListingSeam(std::function<void(const QString& folder)> seam) { folderListingSeam() = std::move(seam); }
 
 bool CheckDatabaseFile(const QString& path, QString* why)
 {
@@ -1190,18 +1255,30 @@ ArchiveResult BackupDataFolder(const QString& dataFolder, const QString& targetF
     }
     // A database name under which lies no plain file (a named pipe, a link, a folder) is never
     // packed: the backup that left it out silently would be called complete without that data.
-    for (const QFileInfo& fi : data.entryInfoList({QStringLiteral("*.mdb")}, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+    for (const QFileInfo& fi : infosIn(dataFolder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort,
+                                       {QStringLiteral("*.mdb")})) {
+        if (!IsDataFileName(fi.fileName())) continue;
         struct stat st {};
         if (::lstat(QFile::encodeName(fi.absoluteFilePath()).constData(), &st) != 0 || S_ISREG(st.st_mode)) continue;
         r.error = QStringLiteral("데이터 폴더의 ") + fi.fileName() + QStringLiteral(" 자리에 ") + kw::os::fileKindSubject(st.st_mode) +
                   QStringLiteral(" 있어 백업할 수 없습니다.\n그것을 지우거나 옮긴 뒤 다시 백업하세요.\n") + fi.absoluteFilePath();
         return r;
     }
+    // Only the program's own files are packed (never a journal: the snapshot is the database's
+    // committed state, and the journal beside it would be played back into it after a restore).
+    QFileInfoList files;
+    for (const QFileInfo& fi : infosIn(dataFolder, QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDir::Name))
+        if (IsDataFileName(fi.fileName())) files << fi;
+    // Without its main database a folder holds no data of the program: no restore would take it.
+    if (std::none_of(files.cbegin(), files.cend(), [](const QFileInfo& fi) { return fi.fileName().compare(kMainDatabase, Qt::CaseInsensitive) == 0; })) {
+        r.error = QStringLiteral("데이터 폴더에 급여관리 데이터(") + kMainDatabase + QStringLiteral(")가 없어 백업할 수 없습니다.\n") + dataFolder;
+        return r;
+    }
     // The copy of a database plays back the journal a cut-off save left beside it: where the file
     // or the data folder can't be written, or where another database's WAL lies beside it, the
     // backup stops before anything is opened or written.
-    for (const QFileInfo& fi : data.entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDir::Name)) {
-        if (!journalBase(fi.fileName()).isEmpty() || !isDatabase(fi.absoluteFilePath())) continue;
+    for (const QFileInfo& fi : files) {
+        if (!isDatabase(fi.absoluteFilePath())) continue;
         r.error = kw::db::openBlockedBeside(fi.absoluteFilePath(), QStringLiteral("백업할 수 없습니다."), QStringLiteral("다시 백업하세요."));
         if (!r.error.isEmpty()) return r;
     }
@@ -1215,10 +1292,10 @@ ArchiveResult BackupDataFolder(const QString& dataFolder, const QString& targetF
     // unless another backup into this folder runs right now.
     kw::os::LockFile lock(target.filePath(kBackupLock));
     if (lock.tryLock(0)) {
-        for (const QString& n : target.entryList({QStringLiteral("*.zip.part"), QStringLiteral("*.zip.part.*")},
-                                                 QDir::Files | QDir::Hidden | QDir::System))
+        for (const QString& n : namesIn(targetFolder, QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort,
+                                        {QStringLiteral("*.zip.part"), QStringLiteral("*.zip.part.*")}))
             QFile::remove(target.filePath(n));
-        for (const QString& n : target.entryList({QStringLiteral(".*.zip") + kSnapshotSuffix}, QDir::Dirs | QDir::Hidden))
+        for (const QString& n : namesIn(targetFolder, QDir::Dirs | QDir::Hidden, QDir::NoSort, {QStringLiteral(".*.zip") + kSnapshotSuffix}))
             QDir(target.filePath(n)).removeRecursively();
     } else if (lock.error() == kw::os::LockFile::Error::NotAFile) {
         // Nothing reads what lies there; the clerk learns what it is and what to do.
@@ -1236,17 +1313,6 @@ ArchiveResult BackupDataFolder(const QString& dataFolder, const QString& targetF
         QString path;
         ~RemoveCopies() { QDir(path).removeRecursively(); }
     } removeCopies{copies};
-    const QFileInfoList all = data.entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDir::Name);
-    // A database's journal is not packed: the snapshot is the database's committed state, and the
-    // journal beside it would be played back into it after a restore.
-    QFileInfoList files;
-    for (const QFileInfo& fi : all) {
-        const QString base = journalBase(fi.fileName());
-        if (!base.isEmpty() && (!data.exists(base) || isDatabase(data.filePath(base)))) continue;
-        // The lock file of the programs that use the folder holds no data.
-        if (fi.fileName() == DataFolderLockName()) continue;
-        files << fi;
-    }
     const int total = int(files.size()) + 1;
 
     int code = 0;
@@ -1358,10 +1424,13 @@ ArchiveResult RestoreDataFolder(const QString& archive, const QString& dataFolde
         r.error = before.message();
         return r;
     }
-    // A journal, WAL or shared-memory file beside a database of the folder that is no file would
-    // hold the restore up for good where SQLite opens that database: named before anything starts.
-    for (const QFileInfo& fi : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDir::Name)) {
-        if (!journalBase(fi.fileName()).isEmpty()) continue;
+    // Only the program's own files of the folder are opened or replaced. A journal, WAL or
+    // shared-memory file beside one of them that is no file would hold the restore up for good
+    // where SQLite opens that database: named before anything starts.
+    QFileInfoList own;
+    for (const QFileInfo& fi : infosIn(folder, QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDir::Name))
+        if (IsDataFileName(fi.fileName())) own << fi;
+    for (const QFileInfo& fi : own) {
         if (const QString side = kw::db::sideFileProblem(fi.absoluteFilePath(), QStringLiteral("다시 복구하세요.")); !side.isEmpty()) {
             r.error = side;
             return r;
@@ -1370,8 +1439,8 @@ ArchiveResult RestoreDataFolder(const QString& archive, const QString& dataFolde
     // The checks and the lock of a database of the folder play back the journal a cut-off save
     // left beside it: where the file or the folder can't be written, or where another database's
     // WAL lies beside it, nothing is opened.
-    for (const QFileInfo& fi : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDir::Name)) {
-        if (!journalBase(fi.fileName()).isEmpty() || !isDatabase(fi.absoluteFilePath())) continue;
+    for (const QFileInfo& fi : own) {
+        if (!isDatabase(fi.absoluteFilePath())) continue;
         r.error = kw::db::openBlockedBeside(fi.absoluteFilePath(), QStringLiteral("복구할 수 없습니다."), QStringLiteral("다시 복구하세요."));
         if (!r.error.isEmpty()) return r;
     }
@@ -1397,31 +1466,54 @@ ArchiveResult RestoreDataFolder(const QString& archive, const QString& dataFolde
         r.error = why;
         return r;
     };
+    const QString cancelled = QStringLiteral("복구가 취소되었습니다.");
     if (!makeOwnerFolder(staging)) return refuse(restoreCannot(QStringLiteral("복구 작업 폴더를 만들 수 없습니다."), staging));
-    if (!keepGoing(progress, 0, 3)) return refuse(QStringLiteral("복구가 취소되었습니다."), true);
+    // The clerk sees one bar over the three stages, each as long as the files the archive brings:
+    // unpacking, checking, swapping.
+    int count = 1;
+    const auto at = [&](int stage, int done) { return keepGoing(progress, stage * count + qMin(done, count), 3 * count); };
+    if (!at(0, 0)) return refuse(cancelled, true);
+    // Only the program's own files (and their journals, which the checks judge) are unpacked; the
+    // rest of the archive is never read.
+    kw::zip::UnpackOptions unpack;
+    unpack.writeFault = options.writeFault;
+    unpack.take = [](const QString& name) { return IsDataFileName(name) || IsDataFileName(journalBase(name)); };
+    unpack.progress = [&](qint64 done, qint64 total) {
+        count = int(qMax<qint64>(total, 1));
+        return at(0, int(done));
+    };
     QStringList written;
     kw::zip::Failure failure = kw::zip::Failure::None;
-    if (!kw::zip::ExtractAll(archive, staging, &why, &written, {}, {}, &failure, options.writeFault))
+    if (!kw::zip::Unpack(archive, staging, unpack, &why, &written, &r.leftOut, &failure)) {
+        r.leftOut.clear();
+        if (failure == kw::zip::Failure::Cancelled) return refuse(cancelled, true);
         return refuse(unpackFailure(failure) + QStringLiteral("\n\n") + why);
+    }
     for (const QString& f : written) QFile::setPermissions(f, kOwnerFile);
     QStringList names;
-    if (!checkStaged(staging, &names, &why)) return refuse(why);
-    if (!keepGoing(progress, 1, 3)) return refuse(QStringLiteral("복구가 취소되었습니다."), true);
+    bool stoppedByClerk = false;
+    const auto checked = [&](int done) {
+        stoppedByClerk = !at(1, done);
+        return !stoppedByClerk;
+    };
+    if (!checkStaged(staging, &names, &why, checked)) return stoppedByClerk ? refuse(cancelled, true) : refuse(why);
+    if (!at(2, 0)) return refuse(cancelled, true);
     // The statutory tax file is the program's, not the clerk's data: an archive's older copy would
     // take away tables the program reads, so the data folder keeps the newer of the two. The file
     // that comes in holds every statutory table with its rows, or the archive is refused: without
     // one the start or the pay calculation stops, and a tax file of its version is never renewed.
+    const QHash<QString, QString> spellings = spellingsIn(folder);
     for (const QString& n : QStringList(names)) {
         if (n.compare(kTaxDBFileName, Qt::CaseInsensitive) != 0) continue;
         const QString staged = QDir(staging).filePath(n);
-        const QString current = QDir(folder).filePath(targetName(folder, n));
+        const QString current = QDir(folder).filePath(targetName(spellings, n));
         if (!QFileInfo(current).isFile() || !CheckTaxDatabase(current) || TaxDBFileVersion(staged) >= TaxDBFileVersion(current)) {
             if (!CheckTaxDatabase(staged, &why)) return refuse(notRestorable(n, why));
             continue;
         }
         if (!QFile::remove(staged)) return refuse(restoreCannot(QStringLiteral("복구 작업 폴더에 쓸 수 없습니다."), staging));
         names.removeAll(n);
-        r.kept << targetName(folder, n);
+        r.kept << targetName(spellings, n);
     }
 
     // The swap's entries, each under the name it takes in the data folder.
@@ -1432,7 +1524,7 @@ ArchiveResult RestoreDataFolder(const QString& archive, const QString& dataFolde
     const QDir data(folder);
     for (const QString& n : names) {
         SwapEntry e;
-        e.name = targetName(folder, n);
+        e.name = targetName(spellings, n);
         if (e.name != n && !moveFile(QDir(staging).filePath(n), QDir(staging).filePath(e.name)))
             return refuse(restoreCannot(QStringLiteral("복구 작업 폴더에 쓸 수 없습니다."), staging));
         e.hadOld = pathExists(data.filePath(e.name));
@@ -1478,9 +1570,10 @@ ArchiveResult RestoreDataFolder(const QString& archive, const QString& dataFolde
         return r;
     };
     if (afterStep()) return stopped();
-    const Run run = finishSwap(swap, afterStep, &why);
+    // A cancel during the swap puts the old files back: the folder is never left half old, half new.
+    const Run run = finishSwap(swap, afterStep, &why, [&](int done) { return at(2, done); });
     if (run == Run::Stopped) return stopped();
-    if (run == Run::Failed) {
+    if (run == Run::Failed || run == Run::Cancelled) {
         r.files.clear();
         QString undoWhy;
         swap.direction = Direction::Undo;
@@ -1489,7 +1582,8 @@ ArchiveResult RestoreDataFolder(const QString& archive, const QString& dataFolde
             // The old data is back; a marker that could not be rewritten stays for the next start.
             endSwap(swap, false);
             r.folderUntouched = true;
-            r.error = restoreCannot(QStringLiteral("데이터 파일을 바꿀 수 없습니다."), why);
+            r.cancelled = run == Run::Cancelled;
+            r.error = r.cancelled ? cancelled : restoreCannot(QStringLiteral("데이터 파일을 바꿀 수 없습니다."), why);
         } else {
             // The marker stays: the next start of the program puts the old data back.
             r.error = QStringLiteral("데이터 파일을 바꿀 수 없었고, 복구 전 데이터로 되돌리지도 못했습니다.\n") +
@@ -1507,12 +1601,12 @@ ArchiveResult RestoreDataFolder(const QString& archive, const QString& dataFolde
                   QStringLiteral("디스크에 빈 공간을 만든 뒤 프로그램을 시작하면 마무리됩니다.\n\n") + why;
         return r;
     }
-    keepGoing(progress, 3, 3);
+    at(3, 0);
     r.ok = true;
     return r;
 }
 
-RecoveryResult RecoverDataFolder(const QString& dataFolder)
+RecoveryResult RecoverDataFolder(const QString& dataFolder, const Progress& progress)
 {
     const QString folder = cleanFolder(dataFolder);
     RecoveryResult res;
@@ -1528,7 +1622,7 @@ RecoveryResult RecoverDataFolder(const QString& dataFolder)
         }
         return res;
     }
-    return recoverLocked(folder);
+    return recoverLocked(folder, progress);
 }
 
 QString RecoveryResult::message() const

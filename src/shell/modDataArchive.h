@@ -3,7 +3,13 @@
 // restored into a data folder. Used by the backup program (데이터압축) that the program hands its
 // backups to, and by the program's start-up, which finishes a restore that was cut off; no widgets.
 //
-// Backup: every file of the data folder goes into the archive (the journals of databases excepted);
+// The program's own files in a data folder (IsDataFileName): its databases, the region address files
+// and the settings backups. The backup packs only these, and the restore takes only these from an
+// archive: anything else an archive holds is left out and named (ArchiveResult::leftOut), whatever
+// its number, at the cost of reading the archive's directory only. The work of either grows in step
+// with the files it handles: each folder is listed a fixed number of times, never once per file.
+//
+// Backup: every own file of the data folder goes into the archive (the journals of databases excepted);
 // a database is copied through SQLite's online backup first, so a database that is open (also in
 // another program) is taken as one consistent state. The archive is written under a temporary name
 // and renamed only when it is complete: a failed or cancelled backup leaves no archive behind.
@@ -40,6 +46,15 @@ namespace kw::backup {
 // Progress: step done of steps; return false to cancel.
 using Progress = std::function<bool(int done, int total)>;
 
+// True for the name of a file the program keeps in a data folder (names compare without case):
+// dbMain.mdb, dbTaxList.mdb, the region address files (dbPost_<region>.mdb) and the settings
+// backups ("환경설정*.mdb"). A journal of one of them (-journal, -wal, -shm) is no own file.
+bool IsDataFileName(const QString& name);
+
+// Test seam: called with the folder each time a backup, a restore or the finishing of a cut-off
+// restore lists the entries of a folder. Empty: nothing is called.
+void SetFolderListingSeam(std::function<void(const QString& folder)> seam);
+
 // Test seam for the files a restore writes (the unpacked archive, the swap's marker and room): the
 // unpacker's own seam, called before each write; a non-zero result is the errno of that write.
 using WriteFault = kw::zip::WriteFault;
@@ -59,6 +74,9 @@ struct ArchiveResult {
     // A restore that succeeded: files of the archive the data folder kept its own, newer copy of
     // (the statutory tax file).
     QStringList kept;
+    // A restore: the entries of the archive that are no file of the program, left out (in the
+    // archive's order).
+    QStringList leftOut;
 };
 
 struct RestoreOptions {
@@ -77,7 +95,9 @@ QString ArchiveFileName(const QString& stamp, const QString& prefix = QString())
 ArchiveResult BackupDataFolder(const QString& dataFolder, const QString& targetFolder, const QString& stamp,
                                const QString& prefix = QString(), const Progress& progress = {});
 
-// Replaces the files of dataFolder by the archive's. Entries must be plain file names (no folders).
+// Replaces the files of dataFolder by the archive's own files (IsDataFileName; the others are left
+// out). `progress` follows the unpacking, the checks and the swap file by file; a cancel before the
+// swap leaves the folder as it was, a cancel during the swap undoes it (folderUntouched).
 ArchiveResult RestoreDataFolder(const QString& archive, const QString& dataFolder, const Progress& progress = {});
 ArchiveResult RestoreDataFolder(const QString& archive, const QString& dataFolder, const Progress& progress,
                                 const RestoreOptions& options);
@@ -106,8 +126,10 @@ struct RecoveryResult {
 };
 
 // Finishes (or undoes) a restore of dataFolder that was cut off, and removes what an interrupted
-// restore left beside the folder. Run before anything opens the folder's databases.
-RecoveryResult RecoverDataFolder(const QString& dataFolder);
+// restore left beside the folder. Run before anything opens the folder's databases. `progress` is
+// called only when a swap is to be finished or undone: first with 0 done, then once per file of the
+// swap; its answer is not heeded (a cut-off swap always ends whole, one way or the other).
+RecoveryResult RecoverDataFolder(const QString& dataFolder, const Progress& progress = {});
 
 // The marker file of a swap in progress, beside the data folder.
 QString SwapMarkerPath(const QString& dataFolder);

@@ -26,6 +26,7 @@
 #include "shell/modBackUp.h"
 #include "shell/DataFolderLock.h"
 #include "shell/modDataArchive.h"
+#include "shell/ArchiveProgressBox.h"
 #include "shell/OwnSchema.h"
 #include "shell/modNTDrv.h"
 #include "shell/modSettingsCheck.h"
@@ -258,12 +259,13 @@ bool ownTablesThere()
 }
 
 // A restore of the backup program that was cut off in `folder` is finished or undone before the
-// program opens anything there, and the clerk is told which. False: the folder must not be used
-// (the restore runs right now, or it could not be finished); the message was shown.
+// program opens anything there, under a box that says so, and the clerk is told which. False: the
+// folder must not be used (the restore runs right now, or it could not be finished); the message
+// was shown.
 bool recoverRestore(const QString& folder)
 {
     if (folder.isEmpty() || !QFileInfo(folder).isDir()) return true;
-    const kw::backup::RecoveryResult r = kw::backup::RecoverDataFolder(folder);
+    const kw::backup::RecoveryResult r = RecoverDataFolderShown(folder, QString::fromUtf8(kAppTitleUtf8));
     switch (r.what) {
     case kw::backup::Recovery::Nothing: return true;
     case kw::backup::Recovery::Finished:

@@ -1,5 +1,6 @@
-// The backup program's work: a data folder with a few hundred pay rows packed and restored, a
-// damaged archive refused with the data folder untouched, and a cancelled backup leaving nothing.
+// The backup program's work: a data folder with a few hundred pay rows packed and restored (the
+// program's own files only), a damaged archive refused with the data folder untouched, and a
+// cancelled backup leaving nothing.
 #include "TestEnv.h"
 #include "core/db/modMDB_Func.h"
 #include "platform/db/Connection.h"
@@ -10,6 +11,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <zip.h>
 
 using namespace kw::backup;
 
@@ -48,17 +50,18 @@ TEST_F(ArchiveTest, BackupThenRestoreGivesBackTheData)
 {
     seedPays(300);
     const QString before = sum();
-    QFile note(env.dataFolder() + "/memo.txt");
-    ASSERT_TRUE(note.open(QIODevice::WriteOnly));
-    note.write("hello");
-    note.close();
+    // What else lies in the data folder is no file of the program: never packed.
+    for (const char* other : {"memo.txt", ".bashrc"}) {
+        QFile note(env.dataFolder() + "/" + other);
+        ASSERT_TRUE(note.open(QIODevice::WriteOnly));
+        note.write("hello");
+    }
 
     // The main database is open while it is backed up.
     const ArchiveResult b = BackupDataFolder(env.dataFolder(), target.path(), "20261214_101500");
     ASSERT_TRUE(b.ok) << b.error.toStdString();
     EXPECT_EQ(QFileInfo(b.archive).fileName(), U("KW급여관리_20261214_101500.zip"));
-    EXPECT_TRUE(b.files.contains("dbMain.mdb"));
-    EXPECT_TRUE(b.files.contains("memo.txt"));
+    EXPECT_EQ(b.files, QStringList({"dbMain.mdb", "dbTaxList.mdb"}));
     EXPECT_FALSE(QFile::exists(b.archive + ".part"));
 
     // Later changes are undone by the restore.
@@ -69,7 +72,7 @@ TEST_F(ArchiveTest, BackupThenRestoreGivesBackTheData)
 
     const ArchiveResult r = RestoreDataFolder(b.archive, env.dataFolder());
     ASSERT_TRUE(r.ok) << r.error.toStdString();
-    EXPECT_TRUE(QFile::exists(env.dataFolder() + "/memo.txt"));
+    EXPECT_FALSE(QFile::exists(env.dataFolder() + "/memo.txt"));
     ASSERT_TRUE(env.openMainDb());
     EXPECT_EQ(sum(), before);
     EXPECT_EQ(GetRecordCount("gejunglist"), 300);
@@ -128,16 +131,24 @@ TEST_F(ArchiveTest, ADamagedArchiveIsRefusedAndTheDataFolderStays)
     EXPECT_FALSE(fb.ok);
     EXPECT_FALSE(QFile::exists(target.filePath(ArchiveFileName("bad"))));
 
-    // An archive without the main database is not a backup of this program.
+    // A folder without the main database has nothing to back up, and an archive without it is not
+    // a backup of this program.
     QFile::remove(fake.filePath("dbMain.mdb"));
     QFile other(fake.filePath("other.txt"));
     ASSERT_TRUE(other.open(QIODevice::WriteOnly));
     other.write("x");
     other.close();
     const ArchiveResult ob = BackupDataFolder(fake.path(), target.path(), "other");
-    ASSERT_TRUE(ob.ok);
-    r = RestoreDataFolder(ob.archive, env.dataFolder());
+    EXPECT_FALSE(ob.ok);
+    EXPECT_TRUE(ob.error.startsWith(U("데이터 폴더에 급여관리 데이터(dbMain.mdb)가 없어"))) << ob.error.toStdString();
+    int code = 0;
+    zip_t* za = zip_open(QFile::encodeName(target.filePath("other.zip")).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    ASSERT_NE(za, nullptr);
+    ASSERT_GE(zip_file_add(za, "other.txt", zip_source_buffer(za, "x", 1, 0), 0), 0);
+    ASSERT_EQ(zip_close(za), 0);
+    r = RestoreDataFolder(target.filePath("other.zip"), env.dataFolder());
     EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.error.contains(U("급여관리 데이터의 백업 파일이 아닙니다"))) << r.error.toStdString();
     EXPECT_FALSE(QFile::exists(env.dataFolder() + "/other.txt"));
     EXPECT_EQ(hashOf(env.dataFolder() + "/dbMain.mdb"), mainBefore);
 }

@@ -29,6 +29,10 @@
 #include <future>
 #include <functional>
 #include <QDataStream>
+#include <QProgressDialog>
+#include <QSet>
+#include <algorithm>
+#include <utility>
 #include <cstring>
 #include <sched.h>
 #include <sys/fsuid.h>
@@ -403,7 +407,8 @@ TEST_F(RestoreTest, ArchivesThatAreNoBackupOfThisProgramAreRefusedAndTheFolderSt
 }
 
 // A journal file that holds nothing, packed beside a database, and older schema versions are no
-// reason to refuse; the restored folder has no journal beside its databases.
+// reason to refuse; the restored folder has no journal beside its databases, and a file that is
+// none of the program's is left out and named.
 TEST_F(RestoreTest, OwnJournalsAndOlderVersionsRestore)
 {
     const QString tmain = TestEnv::templateFolder() + "/dbMain.mdb";
@@ -420,7 +425,8 @@ TEST_F(RestoreTest, OwnJournalsAndOlderVersionsRestore)
         EXPECT_EQ(staffOf(main()), QStringLiteral("v%1").arg(version));
         EXPECT_FALSE(QFile::exists(main() + "-journal"));
         EXPECT_TRUE(CheckDatabaseFile(main()));
-        EXPECT_EQ(readAll(env->dataFolder() + "/memo.txt"), "m");
+        EXPECT_FALSE(QFile::exists(env->dataFolder() + "/memo.txt"));
+        EXPECT_EQ(r.leftOut, QStringList{"memo.txt"});
     }
 }
 
@@ -1040,14 +1046,14 @@ TEST_F(RestoreTest, ADiskThatFillsDuringTheSwapStillLetsItEnd)
 TEST_F(RestoreTest, ABackupThatFailsSaysWhyInKorean)
 {
     env->closeDatabases();
-    QFile bad(env->dataFolder() + "/dbOld.mdb");
+    QFile bad(env->dataFolder() + "/dbPost_Jeju.mdb");
     ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
     bad.write(QByteArray("SQLite format 3\0", 16) + QByteArray(8192, 'x'));
     bad.close();
     const ArchiveResult b = BackupDataFolder(env->dataFolder(), backups.path(), "20261214_130000");
     EXPECT_FALSE(b.ok);
     EXPECT_TRUE(korean(headline(b.error))) << b.error.toStdString();
-    EXPECT_TRUE(b.error.contains("dbOld.mdb")) << b.error.toStdString();
+    EXPECT_TRUE(b.error.contains("dbPost_Jeju.mdb")) << b.error.toStdString();
     EXPECT_TRUE(QDir(backups.path()).entryList({"*.zip"}, QDir::Files).isEmpty());
 }
 
@@ -1673,8 +1679,7 @@ TEST_F(RestoreTest, ADatabaseThatIsNoFileStopsTheBackupWithItsName)
 }
 
 // A journal of the data folder whose database is a named pipe (or a link to one): the backup goes on
-// at once and packs the journal as the file it is, where telling whether the pipe was a database
-// waited for a writer for good.
+// at once, where telling whether the pipe was a database waited for a writer for good.
 TEST_F(RestoreTest, AJournalBesideANamedPipeNeverHoldsTheBackupUp)
 {
     Seed::employee({.name = U("가")});
@@ -2074,4 +2079,174 @@ TEST_F(RestoreTest, TheChecksAndTheCopyOfADatabaseNeverWaitOnALinkToANamedPipe)
         ASSERT_FALSE(child.hung) << "waited on the pipe";
         EXPECT_TRUE(child.said.contains(QStringLiteral("이름 있는 파이프가 있어")) && child.said.endsWith(link)) << child.said.toStdString();
     }
+}
+
+namespace {
+
+// Counts the folder listings of the backup and the restore while it lives.
+struct ListingCount {
+    int listings = 0;
+    ListingCount() { SetFolderListingSeam([this](const QString&) { ++listings; }); }
+    ~ListingCount() { SetFolderListingSeam({}); }
+    int take() { return std::exchange(listings, 0); }
+};
+
+// A settings backup of the program under a name of its own kind ("환경설정_<stamp>.mdb"): the one
+// file of the program a data folder may hold any number of.
+QString settingsBackupName(int i) { return U("환경설정_2026%1_1000.mdb").arg(i, 6, 10, QLatin1Char('0')); }
+
+// The archive of a real backup's databases (the staff 가, 나), `own` settings backups and `others`
+// empty files that are none of the program's (.bashrc and notes.txt among them).
+void writeCrowdedArchive(const QString& path, int own, int others)
+{
+    QList<std::pair<QString, QByteArray>> files = {
+        {"dbMain.mdb", databaseBytes(TestEnv::templateFolder() + "/dbMain.mdb", U("INSERT INTO staff (hname) VALUES ('가'), ('나');"))},
+        {"dbTaxList.mdb", readAll(TestEnv::templateFolder() + "/dbTaxList.mdb")}};
+    for (int i = 0; i < own; ++i) files << std::pair{settingsBackupName(i), QByteArray("settings")};
+    files << std::pair{QString(".bashrc"), QByteArray()} << std::pair{QString("notes.txt"), QByteArray()};
+    for (int i = 2; i < others; ++i) files << std::pair{QStringLiteral("f%1.txt").arg(i, 5, 10, QLatin1Char('0')), QByteArray()};
+    writeZip(path, files);
+}
+
+} // namespace
+
+// An archive of the real databases with thousands of files beside them: only the program's own
+// files are restored (the others left out and named, never written, whatever their number), a
+// later backup packs only them, and the work grows in step with the files: each folder is listed
+// as often for thousands of files as for a few, in the restore, in the finishing of one cut off
+// half-way, and in the backup. The bar moves with every file.
+TEST_F(RestoreTest, AnArchiveOfThousandsOfFilesRestoresOnlyTheProgramsOwnInWorkThatGrowsWithIt)
+{
+    Seed::employee({.name = U("다")});
+    env->closeDatabases();
+    const QString data = env->dataFolder();
+    QTemporaryDir saved;
+    copyFolder(data, saved.filePath("old"));
+    const QString archive = backups.filePath("crowded.zip");
+    struct Work {
+        int restore = 0, recovery = 0, backup = 0;
+    };
+    QList<Work> work;
+    ListingCount count;
+    for (const auto& [own, others] : {std::pair{3, 20}, std::pair{500, 3000}}) {
+        SCOPED_TRACE(QStringLiteral("%1 own files, %2 others").arg(own).arg(others).toStdString());
+        writeCrowdedArchive(archive, own, others);
+        emptyFolder(data);
+        copyFolder(saved.filePath("old"), data);
+        Work w;
+        QList<int> bar;
+        int total = 0;
+        count.take();
+        const ArchiveResult r = RestoreDataFolder(archive, data, [&](int done, int of) {
+            bar << done;
+            total = of;
+            return true;
+        });
+        w.restore = count.take();
+        ASSERT_TRUE(r.ok) << r.error.toStdString();
+        EXPECT_EQ(r.leftOut.size(), others);
+        EXPECT_EQ(r.leftOut.mid(0, 2), QStringList({".bashrc", "notes.txt"}));
+        EXPECT_EQ(r.files.size(), 2 + own);
+        const Tree restored = treeOf(data);
+        EXPECT_EQ(restored.size(), 2 + own);
+        EXPECT_FALSE(restored.contains(".bashrc") || restored.contains("notes.txt"));
+        EXPECT_EQ(staffOf(main()), newStaff());
+        EXPECT_TRUE(std::is_sorted(bar.begin(), bar.end()));
+        EXPECT_EQ(bar.last(), total);
+        EXPECT_GE(QSet<int>(bar.begin(), bar.end()).size(), 2 * own) << "the bar moves with the files";
+
+        // The same restore cut off half-way through its swap, finished as the next start does.
+        emptyFolder(data);
+        copyFolder(saved.filePath("old"), data);
+        RestoreOptions cut;
+        cut.stopAfterStep = [&](int step) { return step == own + 2; };
+        ASSERT_FALSE(RestoreDataFolder(archive, data, {}, cut).ok);
+        ASSERT_TRUE(QFile::exists(SwapMarkerPath(data)));
+        count.take();
+        EXPECT_EQ(RecoverDataFolder(data).what, Recovery::Finished);
+        w.recovery = count.take();
+        EXPECT_EQ(treeOf(data), restored);
+        EXPECT_EQ(besideData(data), QStringList());
+
+        // A backup of the folder, with the clerk's own files beside the databases.
+        for (const char* other : {".bashrc", "notes.txt"}) QFile(data + "/" + other).open(QIODevice::WriteOnly);
+        const ArchiveResult b = BackupDataFolder(data, backups.path(), QStringLiteral("20261217_0%1").arg(own));
+        w.backup = count.take();
+        ASSERT_TRUE(b.ok) << b.error.toStdString();
+        EXPECT_EQ(b.files.size(), 2 + own);
+        EXPECT_FALSE(b.files.contains(".bashrc") || b.files.contains("notes.txt"));
+        QFile::remove(b.archive);
+        work << w;
+    }
+    EXPECT_EQ(work[1].restore, work[0].restore);
+    EXPECT_EQ(work[1].recovery, work[0].recovery);
+    EXPECT_EQ(work[1].backup, work[0].backup);
+}
+
+// The clerk's 취소 anywhere in a restore (while it unpacks, checks or swaps): before the swap
+// nothing has changed, during it the files moved so far go back. The data folder is as it was, with
+// nothing beside it, and the next restore runs whole.
+TEST_F(RestoreTest, ACancelAnywhereInARestoreLeavesTheFolderAsItWas)
+{
+    Seed::employee({.name = U("다")});
+    env->closeDatabases();
+    const QString data = env->dataFolder();
+    const QString archive = backups.filePath("settings.zip");
+    writeCrowdedArchive(archive, 30, 2);
+    const Tree before = treeOf(data);
+    for (int sixth = 1; sixth <= 5; ++sixth) {
+        SCOPED_TRACE(QStringLiteral("cancelled at %1/6 of the bar").arg(sixth).toStdString());
+        int steps = 0;
+        RestoreOptions counted;
+        counted.stopAfterStep = [&](int step) {
+            steps = step;
+            return false;
+        };
+        const ArchiveResult r = RestoreDataFolder(archive, data, [&](int done, int total) { return done * 6 < total * sixth; }, counted);
+        EXPECT_FALSE(r.ok);
+        EXPECT_TRUE(r.cancelled);
+        EXPECT_TRUE(r.folderUntouched);
+        if (sixth == 5) EXPECT_GT(steps, 10) << "cancelled in the middle of the swap";
+        EXPECT_EQ(treeOf(data), before);
+        EXPECT_EQ(staffOf(main()), U("다"));
+        EXPECT_EQ(besideData(data), QStringList());
+    }
+    const ArchiveResult whole = RestoreDataFolder(archive, data, [](int, int) { return true; });
+    ASSERT_TRUE(whole.ok) << whole.error.toStdString();
+    EXPECT_EQ(staffOf(main()), newStaff());
+}
+
+namespace {
+// Notes the label of every progress box that shows.
+struct ProgressBoxes : QObject {
+    QStringList labels;
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() == QEvent::Show)
+            if (auto* box = qobject_cast<QProgressDialog*>(watched)) labels << box->labelText();
+        return false;
+    }
+};
+} // namespace
+
+// A start that finishes a restore cut off half-way shows a box that says so while it moves the
+// files, before the box that says it has finished; the box is gone when the start goes on.
+TEST_F(RestoreTest, AStartThatFinishesACutOffRestoreShowsItWhileItWorks)
+{
+    const QString archive = archiveThenChange();
+    RestoreOptions cut;
+    cut.stopAfterStep = [](int step) { return step == 3; };
+    ASSERT_FALSE(RestoreDataFolder(archive, env->dataFolder(), {}, cut).ok);
+    ProgressBoxes shown;
+    qApp->installEventFilter(&shown);
+    env->boxes().clear();
+    const bool started = start();
+    qApp->removeEventFilter(&shown);
+    ASSERT_TRUE(started);
+    ASSERT_EQ(shown.labels.size(), 1);
+    EXPECT_TRUE(shown.labels[0].startsWith(U("지난번에 중간에 멈춘 데이터 복구를 마무리하는 중입니다."))) << shown.labels[0].toStdString();
+    EXPECT_TRUE(boxTexts().value(0).startsWith(U("지난번 데이터 복구가 중간에 멈춰 있어 이어서 마쳤습니다."))) << boxTexts().join("|").toStdString();
+    for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_FALSE(qobject_cast<QProgressDialog*>(w) && w->isVisible());
+    EXPECT_EQ(staffOf(main()), newStaff());
+    endProgram();
 }

@@ -14,14 +14,13 @@
 #include "platform/ui/Desktop.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/MsgBox.h"
+#include "shell/ArchiveProgressBox.h"
 #include "shell/modDataArchive.h"
 #include "shell/modMain.h"
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
-#include <QProgressDialog>
-#include <optional>
 #include <sys/stat.h>
 
 namespace {
@@ -35,14 +34,13 @@ QString dataFolder()
     return path;
 }
 
-kw::backup::Progress progressOf(QProgressDialog& dialog)
+// The entries of an archive a restore left out, for its closing box: how many, and the first few.
+QString leftOutText(const QStringList& leftOut)
 {
-    return [&dialog](int done, int total) {
-        dialog.setMaximum(total);
-        dialog.setValue(done);
-        QApplication::processEvents();
-        return !dialog.wasCanceled();
-    };
+    constexpr int kNamed = 5;
+    QString named = leftOut.mid(0, kNamed).join(QStringLiteral(", "));
+    if (leftOut.size() > kNamed) named += QStringLiteral(" 외 %L1개").arg(leftOut.size() - kNamed);
+    return QStringLiteral("백업 파일에 들어 있던 파일 중 급여관리 프로그램의 파일이 아닌 %L1개는 복구하지 않았습니다.\n").arg(leftOut.size()) + named;
 }
 } // namespace
 
@@ -63,7 +61,7 @@ int main(int argc, char** argv)
     const QString data = dataFolder();
     const QString target = kw::os::programDrive() + QStringLiteral("/백업");
 
-    const kw::backup::RecoveryResult recovered = kw::backup::RecoverDataFolder(data);
+    const kw::backup::RecoveryResult recovered = RecoverDataFolderShown(data, title);
     switch (recovered.what) {
     case kw::backup::Recovery::Nothing: break;
     case kw::backup::Recovery::Finished:
@@ -75,18 +73,10 @@ int main(int argc, char** argv)
 
     // The progress window is made only when the work starts: made earlier, it shows itself after
     // its minimum duration over the file dialog and the question, and, modal, blocks both.
-    std::optional<QProgressDialog> progressWindow;
-    const auto showProgress = [&]() -> QProgressDialog& {
-        QProgressDialog& progress = progressWindow.emplace(
-            mode == QLatin1String("UNZIP") ? QStringLiteral("데이터를 복구하는 중입니다...") : QStringLiteral("데이터를 백업하는 중입니다..."),
-            QStringLiteral("취소"), 0, 1);
-        progress.setWindowTitle(title);
-        progress.setMinimumDuration(0);
-        progress.setWindowModality(Qt::ApplicationModal);
-        progress.show();
-        QApplication::processEvents();
-        return progress;
-    };
+    ArchiveProgressBox progress(title,
+                                mode == QLatin1String("UNZIP") ? QStringLiteral("데이터를 복구하는 중입니다...")
+                                                               : QStringLiteral("데이터를 백업하는 중입니다..."),
+                                true);
 
     if (mode == QLatin1String("UNZIP")) {
         const QString archive = QFileDialog::getOpenFileName(nullptr, QStringLiteral("복구할 백업 파일을 선택하세요"), target,
@@ -96,7 +86,7 @@ int main(int argc, char** argv)
                                   QStringLiteral("현재 데이터를 선택한 백업 파일의 내용으로 바꿉니다.\n데이터 폴더: ") + data +
                                       QStringLiteral("\n\n계속하시겠습니까?")) != QMessageBox::Yes)
             return 0;
-        QProgressDialog& progress = showProgress();
+        progress.show();
         // The payroll program was told to end when it started this program; the restore waits for
         // it to be gone (its open database could still write beside the new one), and holds its
         // second-copy lock so that it does not start again before the restore has finished.
@@ -118,10 +108,11 @@ int main(int argc, char** argv)
                                      QStringLiteral("그것을 지우거나 옮긴 뒤 다시 복구하세요.\n\n") + program.path());
             return 1;
         }
-        const kw::backup::ArchiveResult r = kw::backup::RestoreDataFolder(archive, data, progressOf(progress), options);
+        const kw::backup::ArchiveResult r = kw::backup::RestoreDataFolder(archive, data, progress.progress(), options);
         progress.close();
         if (r.ok) {
             QString text = QStringLiteral("복구가 완료되었습니다.\n프로그램을 다시 시작하세요.");
+            if (!r.leftOut.isEmpty()) text += QStringLiteral("\n\n") + leftOutText(r.leftOut);
             for (const QString& kept : r.kept)
                 text += QStringLiteral("\n\n") + kept +
                         QStringLiteral("(간이세액표)은 지금 것이 백업 파일의 것보다 새 버전이라 그대로 두었습니다.");
@@ -137,8 +128,8 @@ int main(int argc, char** argv)
 
     const QString stamp = kw::os::now().toString(QStringLiteral("yyyyMMdd_HHmmss"));
     const QString prefix = mode == QLatin1String("AS") ? QStringLiteral("AS_") : QString();
-    QProgressDialog& progress = showProgress();
-    const kw::backup::ArchiveResult r = kw::backup::BackupDataFolder(data, target, stamp, prefix, progressOf(progress));
+    progress.show();
+    const kw::backup::ArchiveResult r = kw::backup::BackupDataFolder(data, target, stamp, prefix, progress.progress());
     progress.close();
     if (r.ok) {
         QString text = QStringLiteral("백업이 완료되었습니다.\n\n") + r.archive;

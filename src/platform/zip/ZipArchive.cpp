@@ -86,6 +86,19 @@ bool ExtractAll(const QString& zipPath, const QString& folder, QString* error, Q
 bool ExtractAll(const QString& zipPath, const QString& folder, QString* error, QStringList* written,
                 const QStringList& allowedNames, const StagedCheck& check, Failure* failure, const WriteFault& writeFault)
 {
+    UnpackOptions options;
+    options.allowedNames = allowedNames;
+    options.check = check;
+    options.writeFault = writeFault;
+    return Unpack(zipPath, folder, options, error, written, nullptr, failure);
+}
+
+bool Unpack(const QString& zipPath, const QString& folder, const UnpackOptions& options, QString* error, QStringList* written,
+            QStringList* leftOut, Failure* failure)
+{
+    const QStringList& allowedNames = options.allowedNames;
+    const StagedCheck& check = options.check;
+    const WriteFault& writeFault = options.writeFault;
     // The texts name the archive and the entry; the library's own words follow in brackets.
     Failure kind = Failure::Archive;
     auto fail = [error, failure, &kind](const QString& why) {
@@ -95,6 +108,7 @@ bool ExtractAll(const QString& zipPath, const QString& folder, QString* error, Q
     };
     if (failure) *failure = Failure::None;
     if (written) written->clear();
+    if (leftOut) leftOut->clear();
     const QString root = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
     if (!QFileInfo(root).isDir()) {
         kind = Failure::Write;
@@ -122,6 +136,10 @@ bool ExtractAll(const QString& zipPath, const QString& folder, QString* error, Q
             return fail(QStringLiteral("압축 파일의 %1번째 항목을 읽을 수 없습니다: %2").arg(i + 1).arg(zipPath));
         }
         const QString name = QString::fromUtf8(st.name);
+        if (options.take && !options.take(normalised(name))) {
+            if (leftOut) leftOut->append(name);
+            continue;
+        }
         kind = Failure::Refused;
         if (!IsSafeEntryName(name)) {
             zip_discard(za);
@@ -152,7 +170,15 @@ bool ExtractAll(const QString& zipPath, const QString& folder, QString* error, Q
 
     QVector<Staged> staged;
     QByteArray buffer(256 * 1024, Qt::Uninitialized);
+    const auto goOn = [&](qint64 done) { return !options.progress || options.progress(done, entries.size()); };
+    qint64 done = 0;
     for (const Entry& e : entries) {
+        if (!goOn(done++)) {
+            removeStaged(staged);
+            zip_discard(za);
+            kind = Failure::Cancelled;
+            return fail(QStringLiteral("압축 풀기가 취소되었습니다: %1").arg(zipPath));
+        }
         const QString target = QDir::cleanPath(root + QLatin1Char('/') + e.name);
         if (e.dir) {
             QDir().mkpath(target);
@@ -203,6 +229,11 @@ bool ExtractAll(const QString& zipPath, const QString& folder, QString* error, Q
         }
     }
     zip_discard(za);
+    if (!goOn(done)) {
+        removeStaged(staged);
+        kind = Failure::Cancelled;
+        return fail(QStringLiteral("압축 풀기가 취소되었습니다: %1").arg(zipPath));
+    }
 
     // Each unpacked file must pass the caller's check before anything is replaced.
     if (check) {

@@ -40,7 +40,8 @@ enum class Failure {
     Archive,    // the archive can't be opened or read, or an entry is damaged
     Refused,    // the archive is readable but refused: a name, a size limit, the caller's check
     Write,      // a file could not be written or put in place
-    DiskFull    // a file could not be written because the disk (or the user's quota) is full
+    DiskFull,   // a file could not be written because the disk (or the user's quota) is full
+    Cancelled   // the caller's progress asked to stop
 };
 
 // Test seam for the writes of unpacked files: called before each write with the file's path and the
@@ -62,5 +63,23 @@ QString SystemErrorText(int error);
 bool ExtractAll(const QString& zipPath, const QString& folder, QString* error, QStringList* written,
                 const QStringList& allowedNames, const StagedCheck& check, Failure* failure = nullptr,
                 const WriteFault& writeFault = {});
+
+// What an unpack takes of an archive and how it reports its work.
+struct UnpackOptions {
+    QStringList allowedNames;   // as ExtractAll's
+    StagedCheck check;          // as ExtractAll's
+    WriteFault writeFault;      // as ExtractAll's
+    // When set, only the entries it takes (by their name, a backslash read as "/") are unpacked: the others
+    // are neither checked nor read, and their names go to *leftOut. An archive's size or number of
+    // other entries then costs only the reading of its directory.
+    std::function<bool(const QString& name)> take;
+    // Called before each entry taken is unpacked and once after the last (done of total); false stops
+    // the unpack with nothing replaced (Failure::Cancelled).
+    std::function<bool(qint64 done, qint64 total)> progress;
+};
+
+// ExtractAll with the options above; *leftOut receives the names `take` did not take.
+bool Unpack(const QString& zipPath, const QString& folder, const UnpackOptions& options, QString* error = nullptr,
+            QStringList* written = nullptr, QStringList* leftOut = nullptr, Failure* failure = nullptr);
 
 } // namespace kw::zip
