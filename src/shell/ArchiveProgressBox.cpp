@@ -44,11 +44,14 @@ void ArchiveProgressBox::close()
     m_box.reset();
 }
 
+QString RecoveryBoxLabel(const QString& folder)
+{
+    return QStringLiteral("지난번에 중간에 멈춘 데이터 복구를 마무리하는 중입니다.\n") +
+           QStringLiteral("끝날 때까지 컴퓨터나 프로그램을 끄지 마세요.\n\n") + folder;
+}
+
 kw::backup::RecoveryResult RecoverDataFolderShown(const QString& folder, const QString& title)
 {
-    ArchiveProgressBox box(title,
-                           QStringLiteral("지난번에 중간에 멈춘 데이터 복구를 마무리하는 중입니다.\n") +
-                               QStringLiteral("끝날 때까지 프로그램을 끄지 마세요.\n") + folder,
-                           false);
+    ArchiveProgressBox box(title, RecoveryBoxLabel(folder), false);
     return kw::backup::RecoverDataFolder(folder, box.progress());
 }

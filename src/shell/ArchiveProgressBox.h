@@ -27,6 +27,9 @@ private:
     std::unique_ptr<QProgressDialog> m_box;
 };
 
+// What that box says while a start finishes the restore of `folder` that was cut off.
+QString RecoveryBoxLabel(const QString& folder);
+
 // Finishes or undoes a restore of `folder` that was cut off (kw::backup::RecoverDataFolder). While
 // it moves the files a box titled `title` says that the last restore is being finished; nothing
 // shows when there is nothing to finish.

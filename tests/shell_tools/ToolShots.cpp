@@ -6,6 +6,7 @@
 #include "shell/FrmTool_ClearAll.h"
 #include "shell/FrmTool_NTSetup.h"
 #include "shell/FrmTool_UsbSetup.h"
+#include "shell/ArchiveProgressBox.h"
 #include "shell/frmAnswer.h"
 #include "shell/frmKiwen119.h"
 #include "shell/frmMsgBackUp.h"
@@ -65,5 +66,13 @@ TEST(Shots, ShellToolWindows)
         frmAnswer w;
         w.txtAnswer->setPlainText(QString::fromUtf8("도움말 내용\n둘째 줄"));
         shoot(&w, dir + "/frmAnswer.png");
+    }
+    // The backup program's restore at 40 %, and a start finishing a restore that was cut off.
+    for (const bool restore : {true, false}) {
+        ArchiveProgressBox box(QString::fromUtf8(restore ? "데이터압축" : "KW급여관리"),
+                               restore ? QString::fromUtf8("데이터를 복구하는 중입니다...") : RecoveryBoxLabel(env.dataFolder()), restore);
+        box.progress()(40, 100);
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QStringLiteral("prgArchive")) shoot(w, dir + (restore ? "/prgArchive_restore.png" : "/prgArchive_finish.png"));
     }
 }
