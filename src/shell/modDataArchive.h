@@ -9,18 +9,19 @@
 // its number, at the cost of reading the archive's directory only. The work of either grows in step
 // with the files it handles: each folder is listed a fixed number of times, never once per file.
 //
-// Backup: every own file of the data folder goes into the archive (the journals of databases excepted);
+// Backup: every own file of the data folder goes into the archive (never a journal of a database);
 // a database is copied through SQLite's online backup first, so a database that is open (also in
 // another program) is taken as one consistent state. The archive is written under a temporary name
 // and renamed only when it is complete: a failed or cancelled backup leaves no archive behind.
 // Archives, the backup folder and the database snapshots are for the owner only (0600 / 0700);
 // what a killed backup left in the backup folder is removed by the next backup.
 //
-// Restore: the archive is unpacked into a staging folder beside the data folder and checked (its
-// main database must be this program's and hold every table and only the schema the program
-// makes, with every column the program uses or the upgrade of its version adds; the program's
-// indexes that its version had and the file lacks are made again in the staged copy; its tax
-// database must hold only its own schema, every column of it; no journal may hold a write). The
+// Restore: the archive's own files (and their journals, for the checks) are unpacked into a
+// staging folder beside the data folder and checked (its main database must be this program's
+// and hold every table and only the schema the program makes, with every column the program uses
+// or the upgrade of its version adds; the program's indexes that its version had and the file
+// lacks are made again in the staged copy; its tax database must hold only its own schema, every
+// column of it; no journal may hold a write). The
 // archive's tax database replaces the data folder's only when it is not older (TaxDBFileVersion):
 // the program's statutory tables never go back to an earlier version. One that replaces it must
 // hold every statutory table, with rows (CheckTaxDatabase). From its start the restore
