@@ -3,7 +3,6 @@
 // that every list adds up to its total, and how they write an amount and the deductions total.
 
 #include "core/text/VbConv.h"
-#include "core/text/modRound.h"
 #include <QString>
 
 namespace kw {
@@ -18,12 +17,12 @@ inline bool ListedUnderAllowances(int freeTax) { return freeTax == 0 || freeTax 
 inline QString PensionNotDeductedLabel() { return QStringLiteral("국민연금 미공제"); }
 
 // An amount as both statements write it: with thousands separators at the amount decimals
-// (금액소수점수), as every window shows it, so that the lines of a list add up to its total as
-// written. At 0 decimals the whole won, a half going to the even neighbour; with decimals the
-// amount rounded half away from zero to them, as the windows' cells round it.
+// (금액소수점수), rounded half away from zero as every window shows it (a half won held from a time of
+// more decimals is the next won at 0 decimals), so that the lines of a list add up to its total as
+// written.
 inline QString StatementAmountText(double value, int decimals)
 {
-    if (decimals <= 0) return kw::text::FormatNumber(RoundHalfEven(value), QStringLiteral("#,##0"));
+    if (decimals <= 0) return kw::text::FormatNumber(value, QStringLiteral("#,##0"));
     return kw::text::FormatNumber(value, QStringLiteral("#,##0.") + QString(decimals, QLatin1Char('0')));
 }
 

@@ -1,6 +1,5 @@
 #include "reports/FieldValues.h"
 #include "core/text/VbConv.h"
-#include "core/text/modRound.h"
 #include "pay/modPayCalc.h"
 #include <cmath>
 
@@ -32,11 +31,6 @@ double ShownAmount(double value, int decimals)
     // Whole amounts, nearly all of them, have nothing to round.
     if (value == std::trunc(value) && std::fabs(value) < 1e15 && decimals >= 0) return value == 0 ? 0.0 : value;
     return kw::pay::RoundAmount(value, decimals);
-}
-
-double AmountSum(double value, int decimals)
-{
-    return decimals > 0 ? ShownAmount(value, decimals) : RoundHalfEven(value);
 }
 
 } // namespace kw::reports

@@ -19,11 +19,6 @@ bool SameGroupKey(const QVariant& a, const QVariant& b);
 // over it is no number either.
 double ShownAmount(double value, int decimals);
 
-// A sum of amounts (a running sum, a bonus of two parts) held to the amount decimals: at 0
-// decimals the whole won, a half going to the even neighbour, as the lists have always counted
-// it; at more decimals the amount as the lists show it, so that cents are never dropped.
-double AmountSum(double value, int decimals);
-
 // The field of the current row by its position or its name.
 inline double FieldNumber(const kw::db::Recordset& rs, int index) { return FieldNumber(rs.value(index)); }
 inline double FieldNumber(const kw::db::Recordset& rs, const char* name) { return FieldNumber(rs.value(QString::fromUtf8(name))); }

@@ -135,7 +135,7 @@ PayDetailRow ComputePayDetailRow(const PaylistRecord& r, const QVector<Statutory
     row.dept = r.bname;
     row.name = r.hname;
     set(4, r.basicost);
-    const double bonus = AmountSum(r.sacost + r.bocost, o.amountDecimals);
+    const double bonus = ShownAmount(r.sacost + r.bocost, o.amountDecimals);
     const bool leaveOut =
         o.excludeAllBonus || (o.excludeStarBonus && o.special && r.saBigo.startsWith(QLatin1Char('*')));
     const double leftOut = leaveOut ? bonus : 0.0;
@@ -202,8 +202,8 @@ PayDetailRow ComputePayDetailRow(const PaylistRecord& r, const QVector<Statutory
             }
         }
         set(col, amount);
-        shownSum = AmountSum(shownSum + amount, o.amountDecimals);
-        change = AmountSum(change + (amount - l.gcost), o.amountDecimals);
+        shownSum = ShownAmount(shownSum + amount, o.amountDecimals);
+        change = ShownAmount(change + (amount - l.gcost), o.amountDecimals);
     }
     set(17, r.gocost + change - shownSum);
     set(18, r.gocost + change);

@@ -122,7 +122,7 @@ PayLedger BuildPayLedger(const QString& month, const QVector<PaylistRecord>& rec
             const int col = StatutoryColumn(l.slist);
             if (col == 0) continue;
             set(ledger.pensionCol() + (col - 11), l.gcost);
-            sum = AmountSum(sum + l.gcost, amountDecimals);
+            sum = ShownAmount(sum + l.gcost, amountDecimals);
         }
         set(ledger.otherDeductionsCol(), r.gocost - sum);
         set(ledger.deductionsCol(), r.gocost);

@@ -50,7 +50,7 @@ const QString kLinesSql = QStringLiteral(R"(
 
 } // namespace
 
-QString StatementAmount(double value) { return StatementAmount(value, 0); }
+QString StatementAmount(double value) { return padLeft(kw::text::FormatNumber(RoundHalfEven(value), QStringLiteral("#,##0")), 12); }
 QString StatementAmount(double value, int amountDecimals) { return padLeft(kw::StatementAmountText(value, amountDecimals), 12); }
 
 QStringList BuildPayStatementLines(const StatementData& d, bool special, int amountDecimals)

@@ -359,3 +359,18 @@ TEST(PayStatementFile, AReadOnlyFileIsKeptAndALinkedOneWrittenThroughItsLinks)
         EXPECT_EQ(QDir(QFileInfo(real).path()).entryList(QDir::Files | QDir::Hidden), QStringList{"명세서.txt"});
     }
 }
+
+// At 금액소수점수 0 a month held with half won (saved at 1 decimal, the option lowered since) is
+// written as the windows show it, each half the next won away from zero; hours stay whole with halves
+// to the even neighbour.
+TEST(PayStatement, HalfWonHeldAtNoDecimalsRoundAsTheWindowsShowThem)
+{
+    StatementData d = sample();
+    d.basicost = 2'000'000.5;
+    d.tocost = 2'650'000.5;
+    d.recost = 2'530'000.5;
+    const QStringList lines = BuildPayStatementLines(d, false, 0);
+    for (const char* line : {"-급여:;;   2,000,001", "▶급여합계:;   2,650,001", "▶실지급액:;   2,530,001",
+                             "-총  근로시간수:         210", "-연장근로시간수:           8"})
+        EXPECT_TRUE(lines.contains(QString::fromUtf8(line))) << line;
+}

@@ -492,6 +492,29 @@ TEST(PayStats, AmountsWithCentsAddUpInTheLedgerAndTheDetail)
     EXPECT_EQ(*row.at(18), 336270.94);
 }
 
+// At 금액소수점수 0 a bonus held with half a won (saved at 1 decimal, the option lowered since) is
+// the next won in 급여상세, as every window shows it.
+TEST(PayStats, AHalfWonBonusHeldAtNoDecimalsIsTheNextWonInTheDetail)
+{
+    TestEnv env(true);
+    PaySeed::Pay p;
+    p.staffCode = PaySeed::staff("김철수");
+    p.sdate = "2024-03";
+    p.basicost = 2'000'000;
+    p.sacost = 100'000.5;
+    p.tocost = p.recost = 2'100'000.5;
+    PaySeed::pay(p);
+    PayLedgerFilter f;
+    f.month = "2024-03";
+    QVector<PaylistRecord> records;
+    ASSERT_TRUE(LoadPayDetailRecords(BuildPayLedgerSql(f), records));
+    ASSERT_EQ(records.size(), 1);
+    PayDetailOptions o;
+    o.amountDecimals = 0;
+    const PayDetailRow row = ComputePayDetailRow(records[0], {}, o, IncomeTaxFn());
+    EXPECT_EQ(*row.at(8), 100'001);
+}
+
 TEST(PayTotals, GroupsAndSums)
 {
     TestEnv env(true);
