@@ -119,18 +119,54 @@ int vbKeyAscii(const QKeyEvent* e)
     return c.unicode();
 }
 
-bool FocusPresence::arrives(const QFocusEvent* e)
+namespace {
+// The presences whose box the clerk is in, one per window at most.
+QList<FocusPresence*>& presencesInside()
+{
+    static QList<FocusPresence*> inside;
+    return inside;
+}
+} // namespace
+
+FocusPresence::~FocusPresence() { presencesInside().removeOne(this); }
+
+void FocusPresence::entry(QWidget* box)
+{
+    m_box = box;
+    m_inside = true;
+    presencesInside().removeOne(this);
+    // The box of this window the clerk was in has not been left: it is left now, before this one
+    // is entered, by the focus departure its own rules read.
+    const QList<FocusPresence*> others = presencesInside();
+    for (FocusPresence* other : others) {
+        if (!presencesInside().contains(other) || !other->m_box || !box || other->m_box == box) continue;
+        if (other->m_box->window() != box->window()) continue;
+        other->leaving();
+    }
+    presencesInside().append(this);
+}
+
+void FocusPresence::leaving()
+{
+    QFocusEvent out(QEvent::FocusOut, Qt::OtherFocusReason);
+    QApplication::sendEvent(m_box, &out);
+    // A box that takes no leaving now (a combo whose list is open) is left all the same.
+    m_inside = false;
+    presencesInside().removeOne(this);
+}
+
+bool FocusPresence::arrives(QWidget* box, const QFocusEvent* e)
 {
     const bool windowOnly = e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason;
     if (windowOnly && m_inside) return false;
-    m_inside = true;
+    entry(box);
     return true;
 }
 
-bool FocusPresence::enters()
+bool FocusPresence::enters(QWidget* box)
 {
     if (m_inside) return false;
-    m_inside = true;
+    entry(box);
     return true;
 }
 
@@ -139,6 +175,7 @@ bool FocusPresence::departs(const QFocusEvent* e)
     if (e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason) return false;
     if (!m_inside) return false;
     m_inside = false;
+    presencesInside().removeOne(this);
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QDate>
 #include <QPalette>
+#include <QPointer>
 #include <QString>
 #include <initializer_list>
 
@@ -40,20 +41,32 @@ int vbKeyAscii(const QKeyEvent* e);
 // Whether the user is in a box, as the box's focus events tell it. The window's own activation and
 // popups move the keyboard focus without the user leaving the box: they count only when the box
 // was not entered yet (the first focus of a window that opens) and never as leaving.
+// The clerk is in one box of a window at a time: a box entered while another box of its window
+// still counts as entered (the focus moved while the window was not active, by a drop or a click
+// that came before the activation) makes that box leave first, so its leaving rules run (its
+// date or number checked) as they run when the focus leaves it in an active window.
 class FocusPresence {
 public:
-    // True when the focus arrival is an entry into the box.
-    bool arrives(const QFocusEvent* e);
+    FocusPresence() = default;
+    ~FocusPresence();
+    FocusPresence(const FocusPresence&) = delete;
+    FocusPresence& operator=(const FocusPresence&) = delete;
+
+    // True when the focus arrival at `box` (the widget whose focus events these are) is an entry.
+    bool arrives(QWidget* box, const QFocusEvent* e);
     // True when the focus departure is a leaving of the box.
     bool departs(const QFocusEvent* e);
-    // The clerk enters the box without its focus event: a drop makes it the focus of a window that
+    // The clerk enters `box` without its focus event: a drop makes it the focus of a window that
     // is not active, which hands it the keyboard only when activated. True when that is an entry
     // (the box was not entered yet); the activation's focus event then is none.
-    bool enters();
+    bool enters(QWidget* box);
     bool inside() const { return m_inside; }
 
 private:
+    void entry(QWidget* box);
+    void leaving();
     bool m_inside = false;
+    QPointer<QWidget> m_box;
 };
 
 // Sends Tab (forward) or Shift+Tab to the widget that has the focus once the current event is over,

@@ -24,7 +24,7 @@ DateMaskBox::DateMaskBox(QWidget* parent) : QLineEdit(parent)
     m_paste = new kw::spread::CheckedPaste(this, [](const QString& text) { return pastedDate(text); },
                                            kw::spread::CheckedPaste::Places::WholeText);
     m_paste->setEnteredByDrop([this] {
-        if (m_focus.enters()) emit entered();
+        if (m_focus.enters(this)) emit entered();
     });
 }
 
@@ -127,7 +127,7 @@ void DateMaskBox::keyReleaseEvent(QKeyEvent* e)
 void DateMaskBox::focusInEvent(QFocusEvent* e)
 {
     QLineEdit::focusInEvent(e);
-    if (!m_focus.arrives(e)) return;
+    if (!m_focus.arrives(this, e)) return;
     const Qt::FocusReason r = e->reason();
     m_clickIntoEmpty = r == Qt::MouseFocusReason && isEmptyMask();
     emit entered();

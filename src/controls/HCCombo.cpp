@@ -101,7 +101,7 @@ void HCComboList::keyReleaseEvent(QKeyEvent* e)
 void HCComboList::focusInEvent(QFocusEvent* e)
 {
     QComboBox::focusInEvent(e);
-    if (!m_focus.arrives(e)) return;
+    if (!m_focus.arrives(this, e)) return;
     if (m_owner->m_focusEffect) m_owner->paintList(m_owner->m_focusEffectParam);
     if (m_owner->m_autoShowItem && !FocusValidation::busy()) {
         // Dropped once the focus change is over, and only if the list still has the focus and no

@@ -93,6 +93,18 @@ void HCDate::boxLeft()
     FocusValidation::refuse(meDate, [] { showDateMessage(); }, true, [this] { boxEntered(true); });
 }
 
+bool HCDate::CheckDateForSave()
+{
+    if (meDate->isEmptyMask() || meDate->holdsDate()) return true;
+    showDateMessage();
+    if (meDate->isEnabled() && meDate->isVisible()) {
+        if (QWidget* win = window(); !win->isActiveWindow()) win->activateWindow();
+        meDate->setFocus(Qt::OtherFocusReason);
+    }
+    boxEntered(true);
+    return false;
+}
+
 void HCDate::cmdCaln_Click()
 {
     const bool differs = pickCalendarDate(meDate, cmdCaln);

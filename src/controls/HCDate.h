@@ -50,6 +50,11 @@ public:
     void SetFocus() { meDate->setFocus(Qt::OtherFocusReason); }
     // Opens the calendar popup as the calendar button does.
     void cmdCaln_Click();
+    // The check of a window's save that stores the box's date, whether or not the box was left: true
+    // when the box holds a date or nothing; for a text that is no date, the date message, the focus
+    // back into the box as its leaving check gives it (today in place of the text where an empty box
+    // is not allowed) and false, and the save stores nothing.
+    bool CheckDateForSave();
 
     void UserControl_ReadProperties(const kw::controls::PropBag& bag);
     void UserControl_WriteProperties(kw::controls::PropBag& bag) const;

@@ -120,7 +120,7 @@ void HCTextBox::keyReleaseEvent(QKeyEvent* e)
 void HCTextBox::focusInEvent(QFocusEvent* e)
 {
     QLineEdit::focusInEvent(e);
-    if (!m_focus.arrives(e)) return;
+    if (!m_focus.arrives(this, e)) return;
     m_owner->onGotFocus();
 }
 
@@ -193,7 +193,7 @@ HCText::HCText(QWidget* parent) : QWidget(parent)
     // A drop on the box of a window that is not active is the clerk's entry into the box, as in an
     // active window: the arrival work runs before the text goes in, not over it at the activation.
     paste->setEnteredByDrop([this] {
-        if (txtBox->m_focus.enters()) onGotFocus();
+        if (txtBox->m_focus.enters(txtBox)) onGotFocus();
     });
     setFocusProxy(txtBox);
     setFocusPolicy(txtBox->focusPolicy());

@@ -398,6 +398,37 @@ TEST_F(HCDateTest, CalendarOnAnEmptyOrHalfTypedBox)
     EXPECT_EQ(clicks, 2);
 }
 
+// A date that does not exist typed into the box, which is not left, while the window is then made
+// inactive: the focus goes on to another box there by a drop from another program, or by a click
+// that reaches the window before its activation. Either is the box's leaving: the date message, and
+// the focus back in the box (today in its place), as a move of the focus in an active window gives.
+TEST_F(HCDateTest, TheFocusGoingOnWhileTheWindowIsInactiveLeavesTheBox)
+{
+    enum How { DropOnTheNextBox, ClickBeforeActivation };
+    for (How how : {DropOnTheNextBox, ClickBeforeActivation}) {
+        SCOPED_TRACE(how == DropOnTheNextBox ? "drop" : "click before activation");
+        env.boxes().clear();
+        next->setText("");
+        enter();
+        hd->meDate->setCursorPosition(0);
+        typeText(hd->meDate, "20241345");
+        ASSERT_EQ(hd->meDate->displayText(), "2024-13-45");
+        if (how == DropOnTheNextBox) {
+            kwtest::dropFromAnotherProgram(next->txtBox, "50000", kwtest::pointAt(next->txtBox, 0));
+        } else {
+            QWidget other;
+            other.show();
+            ASSERT_TRUE(kwtest::activate(&other));
+            next->txtBox->setFocus(Qt::MouseFocusReason);
+        }
+        ASSERT_TRUE(kwtest::activate(&host));
+        ASSERT_EQ(env.boxes().count(), 1);
+        EXPECT_EQ(env.boxes().last().text, QString::fromUtf8(kDateMessage));
+        EXPECT_TRUE(hd->meDate->hasFocus());
+        EXPECT_EQ(hd->Text(), "2024-05-15");
+    }
+}
+
 TEST_F(HCDateTest, TwoWrongBoxesShowOneMessageAndTheFirstKeepsTheFocus)
 {
     auto* second = new HCDate;

@@ -84,3 +84,48 @@ TEST_F(DroppedPayDate, AWholeDateDroppedOrPastedMidBoxIsStoredAndAnythingElseIsR
         delete w;
     }
 }
+
+// 20261345 typed into 지급일 and the box not left, then the focus goes on while the pay window is not
+// the active window: "50000" dragged in from another program and dropped on the empty 메모, or a click
+// on a pay line that reaches the window before its activation. The date is checked all the same: the
+// drop leaves the box (the date message, today in its place, which the click on 저장 stores); after
+// the click the save itself refuses the date with the message and stores nothing. Never is a date
+// that does not exist stored (the payslip prints the stored one).
+TEST_F(DroppedPayDate, ADateTypedAndNotLeftIsCheckedWhenTheFocusGoesOnInAnInactiveWindow)
+{
+    enum How { DropOnTheMemo, ClickOnAPayLine };
+    const struct {
+        How how;
+        const char* stored;
+    } cases[] = {{DropOnTheMemo, "2026-12-17"}, {ClickOnAPayLine, "2026-12-31"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how == DropOnTheMemo ? "drop on 메모" : "click on a pay line");
+        ExecuteSQL(QStringLiteral("UPDATE paylist SET spaydate = '2026-12-31', bigo = '' WHERE code = %1").arg(payCode));
+        env.boxes().clear();
+        frmPay* w = kwtest::openActivePayWindow(2, payCode);
+        HCDate* box = w->hPayDate;
+        box->SetFocus();
+        paywindow::pump();
+        box->meDate->setCursorPosition(0);
+        paywindow::type(QStringLiteral("20261345"));
+        ASSERT_EQ(box->meDate->displayText(), "2026-13-45");
+        if (c.how == DropOnTheMemo) {
+            HCText* memo = w->htField[11];
+            ASSERT_EQ(memo->Text(), "");
+            kwtest::dropFromAnotherProgram(memo->txtBox, QStringLiteral("50000"), kwtest::pointAt(memo->txtBox, 0));
+        } else {
+            QWidget other;
+            other.show();
+            ASSERT_TRUE(kwtest::activate(&other));
+            paywindow::clickCell(w->spList[0], 1, 1);
+        }
+        ASSERT_TRUE(kwtest::activate(w));
+        QTest::mouseClick(w->btnSave, Qt::LeftButton);
+        paywindow::pump();
+        EXPECT_EQ(storedPayDate(), c.stored);
+        ASSERT_EQ(env.boxes().count(), 1);
+        EXPECT_EQ(env.boxes().last().text, QStringLiteral("날짜의 입력형식이 잘못 되었거나,          \r\n존재하지 않는 날짜입니다."));
+        if (c.how == ClickOnAPayLine) EXPECT_TRUE(box->meDate->hasFocus());   // the save refused it
+        delete w;
+    }
+}

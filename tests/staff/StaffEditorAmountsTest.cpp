@@ -172,3 +172,48 @@ TEST_F(StaffEditorAmounts, ADateDroppedOnTheEntryDateFromAnotherProgramIsStoredA
         delete ed.data();
     }
 }
+
+// A date that does not exist typed into a date box, the box not left, and a date dragged in from
+// another program and dropped on another, empty date box while the editor is not the active window:
+// the drop enters that box and the box typed in is left, with the date message (the entry date, which
+// may not stay empty, then shows today). A click on 저장 stores no date that does not exist: the
+// other boxes keep the wrong text for correction, and the save refuses it with the message again.
+TEST_F(StaffEditorAmounts, ADateTypedAndNotLeftIsCheckedWhenADropEntersAnotherBox)
+{
+    enum Day { In = 0, Birth = 3, Etc = 4, Marry = 5 };
+    const struct {
+        Day typedInto;
+        const char* typed;
+        Day droppedOn;
+        const char* stored;   // 입사일자/생일/기타기념일/결혼기념일 afterwards
+        int messages;
+    } cases[] = {{In, "20200230", Birth, "2026-12-14/2026-11-30//", 1},
+                 {Etc, "20231345", Birth, "2020-01-01///", 2},
+                 {Birth, "19991332", Marry, "2020-01-01///", 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        env.boxes().clear();
+        ExecuteSQL(QStringLiteral("UPDATE staff SET staff_in = '2020-01-01', birth = '', etcday = '', marryday = '' WHERE code = %1").arg(kim));
+        openBasePay();
+        HCDate* typedInto = ed->hdDay[c.typedInto];
+        HCDate* droppedOn = ed->hdDay[c.droppedOn];
+        ASSERT_EQ(droppedOn->Text(), QString());
+        typedInto->SetFocus();
+        pump();
+        typedInto->meDate->setCursorPosition(0);
+        kwtest::typeKeys(QString::fromLatin1(c.typed));
+        pump();
+        const QString typed = QString::fromLatin1(c.typed);
+        ASSERT_EQ(typedInto->meDate->displayText(), typed.left(4) + u'-' + typed.mid(4, 2) + u'-' + typed.mid(6));
+        kwtest::dropFromAnotherProgram(droppedOn->meDate, QStringLiteral("2026-11-30"), kwtest::pointAt(droppedOn->meDate, 0));
+        ASSERT_TRUE(kwtest::activate(ed));
+        QTest::mouseClick(ed->btnSave, Qt::LeftButton);
+        pump();
+        const QString days = QStringLiteral("SELECT staff_in || '/' || birth || '/' || etcday || '/' || marryday FROM staff WHERE code = %1");
+        EXPECT_EQ(GetSQLValue(days.arg(kim)).toString().toStdString(), c.stored);
+        EXPECT_EQ(env.boxes().count(), c.messages);
+        for (const auto& shown : env.boxes().shown())
+            EXPECT_EQ(shown.text, QStringLiteral("날짜의 입력형식이 잘못 되었거나,          \r\n존재하지 않는 날짜입니다."));
+        delete ed.data();
+    }
+}

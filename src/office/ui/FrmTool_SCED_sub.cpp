@@ -598,7 +598,7 @@ bool FrmTool_SCED_sub::eventFilter(QObject* o, QEvent* e)
         } else if (e->type() == QEvent::FocusIn) {
             // Entering the box selects its text; the window coming back after a box over it (the
             // question of a close, of a delete) leaves the caret where the clerk was typing.
-            if (m_timeFocus[i].arrives(static_cast<QFocusEvent*>(e)))
+            if (m_timeFocus[i].arrives(TxtTime[i], static_cast<QFocusEvent*>(e)))
                 QTimer::singleShot(0, TxtTime[i], [this, i] { TxtTime[i]->selectAll(); });
         } else if (e->type() == QEvent::FocusOut) {
             const auto* fe = static_cast<QFocusEvent*>(e);

@@ -1326,6 +1326,9 @@ std::optional<kw::pay::SaveResult> frmPay::SaveEntries()
     if (CheckRequired(htField[2], QStringLiteral("기본급"), false)) return std::nullopt;
     // The cell or field being typed is taken first, with its rules, as leaving it would.
     if (!kw::controls::EndPendingInput(this)) return std::nullopt;
+    // The pay date is checked whether or not its box was left: the focus can have gone on without
+    // leaving it (a drop or a click while the window was not active).
+    if (!hPayDate->CheckDateForSave()) return std::nullopt;
     takeInputs();
     return m_rec.SavePayRecord();
 }

@@ -763,6 +763,10 @@ bool frmStaff_sub::SaveStaffRec()
 void frmStaff_sub::btnSave_Click()
 {
     if (!kw::controls::EndPendingInput(this)) return;   // what is being typed, with its rules
+    // Every date is checked whether or not its box was left: the focus can have gone on without
+    // leaving it (a drop or a click while the window was not active).
+    for (HCDate* day : hdDay)
+        if (!day->CheckDateForSave()) return;
     if (!chkAuto->isChecked() || m_FormMode == 2) {
         if (CheckRequired(htField[1], QStringLiteral("사원코드"), false)) return;
         try {
