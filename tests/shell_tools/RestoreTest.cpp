@@ -11,6 +11,9 @@
 #include "shell/DataFolderLock.h"
 #include "shell/modBackUp.h"
 #include "shell/modDataArchive.h"
+#include "shell/ArchiveProgressBox.h"
+#include <QPushButton>
+#include <QTest>
 #include "ChildRun.h"
 #include <QCryptographicHash>
 #include <QDir>
@@ -2183,8 +2186,9 @@ TEST_F(RestoreTest, AnArchiveOfThousandsOfFilesRestoresOnlyTheProgramsOwnInWorkT
     EXPECT_EQ(work[1].backup, work[0].backup);
 }
 
-// The clerk's 취소 anywhere in a restore (while it unpacks, checks or swaps): before the swap
-// nothing has changed, during it the files moved so far go back. The data folder is as it was, with
+// The clerk's 취소 anywhere in a restore (while it unpacks, checks or swaps; last with a click on
+// the progress box's button): before the swap nothing has changed, during it the files moved so
+// far go back. The data folder is as it was, with
 // nothing beside it, and the next restore runs whole.
 TEST_F(RestoreTest, ACancelAnywhereInARestoreLeavesTheFolderAsItWas)
 {
@@ -2209,6 +2213,26 @@ TEST_F(RestoreTest, ACancelAnywhereInARestoreLeavesTheFolderAsItWas)
         if (sixth == 5) EXPECT_GT(steps, 10) << "cancelled in the middle of the swap";
         EXPECT_EQ(treeOf(data), before);
         EXPECT_EQ(staffOf(main()), U("다"));
+        EXPECT_EQ(besideData(data), QStringList());
+    }
+    // The clerk clicks the box's 취소 once the bar is well into the swap.
+    {
+        ArchiveProgressBox box(U("데이터압축"), U("데이터를 복구하는 중입니다..."), true);
+        const Progress shown = box.progress();
+        bool clicked = false;
+        const ArchiveResult r = RestoreDataFolder(archive, data, [&](int done, int total) {
+            if (!clicked && done * 6 >= total * 5) {
+                clicked = true;
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (w->objectName() == QStringLiteral("prgArchive"))
+                        QTest::mouseClick(w->findChild<QPushButton*>(), Qt::LeftButton);
+            }
+            return shown(done, total);
+        });
+        EXPECT_TRUE(clicked);
+        EXPECT_TRUE(r.cancelled);
+        EXPECT_TRUE(r.folderUntouched);
+        EXPECT_EQ(treeOf(data), before);
         EXPECT_EQ(besideData(data), QStringList());
     }
     const ArchiveResult whole = RestoreDataFolder(archive, data, [](int, int) { return true; });
