@@ -479,6 +479,8 @@ TEST(SpreadSheet, ANumberCellShowsEveryFigureInItsDigits)
     for (const auto& c : cases) EXPECT_EQ(formatNumber(c.v, c.dec, c.sep).toStdString(), c.out) << c.v << " at " << c.dec;
     EXPECT_EQ(formatPlainNumber(1e23).toStdString(), "100000000000000000000000");
     EXPECT_EQ(formatPlainNumber(-3.1e16).toStdString(), "-31000000000000000");
+    EXPECT_EQ(formatPlainNumber(0.000123456789012345).toStdString(), "0.000123456789012345");   // all fifteen digits
+    EXPECT_EQ(formatPlainNumber(913'636'144'504'609.88).toStdString(), "913636144504610");
 
     SpreadSheet s;
     s.setMaxCols(2);

@@ -15,55 +15,14 @@ bool isNumberType(CellType t)
            t == CellType::Currency || t == CellType::Percent;
 }
 
-namespace {
-// Rounds through 15 significant digits first, so binary noise (1.005 stored as 1.00499...) does not
-// decide a half.
-double round15(double v)
-{
-    if (!std::isfinite(v) || v == 0)
-        return v;
-    return QString::number(v, 'g', 15).toDouble();
-}
-
-QString stripZeros(QString s)
-{
-    if (s.contains(QLatin1Char('.'))) {
-        while (s.endsWith(QLatin1Char('0')))
-            s.chop(1);
-        if (s.endsWith(QLatin1Char('.')))
-            s.chop(1);
-    }
-    if (s == QLatin1String("-0"))
-        s = QStringLiteral("0");
-    return s;
-}
-
-} // namespace
-
 QString formatPlainNumber(double v)
 {
     if (!std::isfinite(v))
         return QStringLiteral("0");
     if (std::abs(v) < 1e15 && v == std::trunc(v))
         return QString::number(qint64(v));
-    // Past fifteen digits the digits of the 15-digit form, never an exponent nor the noise digits
-    // of the binary form.
-    if (std::abs(v) >= 1e15)
-        return kw::os::PlainDigits(v);
-    v = round15(v);
-    if (v == 0)
-        return QStringLiteral("0");
-    int intDigits = std::abs(v) >= 1 ? int(std::floor(std::log10(std::abs(v)))) + 1 : 0;
-    // log10 of a number just below a power of ten can come out as that power (99999999999.9999
-    // gives 11): it would be written with a decimal too few and carry into 100000000000.
-    if (intDigits > 0 && std::abs(v) < std::pow(10.0, intDigits - 1))
-        --intDigits;
-    int dec = 15 - intDigits;
-    if (dec < 0)
-        dec = 0;
-    if (dec > 15)
-        dec = 15;
-    return stripZeros(QString::number(v, 'f', dec));
+    // The digits of the 15-digit figure, never an exponent nor the noise digits of the binary form.
+    return kw::os::PlainDigits(v);
 }
 
 QString noNumberMark() { return QStringLiteral("범위초과"); }
