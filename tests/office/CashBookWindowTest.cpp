@@ -39,6 +39,7 @@
 #include "platform/os/Launcher.h"
 #include "platform/workbook/WorkbookReader.h"
 #include <QTest>
+#include <QTimer>
 #include <QAbstractItemView>
 #include <QClipboard>
 #include <QComboBox>
@@ -254,8 +255,8 @@ TEST_F(CashBookWindow, CancelledPickRestoresAndInvalidDateIsRefused)
 
 // A date given to the open date cell of an entry, anywhere on its text: dragged in from another
 // program and dropped while the cash book is not the active window, or pasted with the caret in the
-// middle. A whole date replaces the cell's date and Enter stores it; a text that is no date is
-// refused whole and the entry keeps its date.
+// middle. A whole date, or a short form read as typing it is read, replaces the cell's date and Enter
+// stores it; a text that is no date is refused whole and the entry keeps its date.
 TEST_F(CashBookWindow, ADateDroppedOrPastedOnTheOpenDateCellReplacesItsDate)
 {
     const long code = Seed::cashEntry(QStringLiteral("2027-02-05"), QStringLiteral("교통비"), 0, 5000);
@@ -270,6 +271,10 @@ TEST_F(CashBookWindow, ADateDroppedOrPastedOnTheOpenDateCellReplacesItsDate)
         {DropFromAnotherProgram, "11-30", "2026-11-30"},
         {CtrlV, "2027/2/3", "2027-02-03"},
         {CtrlV, "2027-02-30", "2027-02-03"},
+        // The short forms the cell takes when typed, read as typed.
+        {CtrlV, "15", "2027-02-15"},
+        {DropFromAnotherProgram, "1130", "2027-11-30"},
+        {CtrlV, "45", "2027-11-30"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.given);
@@ -1656,4 +1661,95 @@ TEST_F(CashBookWindow, RaisingTheDecimalsPastWhatTheBookCountsAsksFirst)
         }
     }
     EXPECT_EQ(GetSQLValue(QStringLiteral("SELECT SUM(income) FROM cashbook")).toDouble(), 999'999'999'999 + 1'000.125);
+}
+
+
+// A date that does not exist typed into an 일자 cell is refused however its edit ends: Enter, a click
+// on another cell, a click after a drop the grid refused or a drop on the period box, F6 for a title,
+// F5. Each time the date message, nothing stored (the entry keeps its date, the blank row makes no
+// entry, no picker opens), and the keys stay in the date cell, where the date typed next goes. A date
+// that exists typed before F6 is the date the title is stored with.
+TEST_F(CashBookWindow, ADateThatDoesNotExistIsRefusedHoweverItsEditEnds)
+{
+    Seed::account(QStringLiteral("식대"), 1);
+    const long code = Seed::cashEntry(QStringLiteral("2027-02-05"), QStringLiteral("교통비"), 0, 5000);
+    open();
+    auto clickCell = [this](int c, int r) {
+        QTest::mouseClick(g->view()->viewport(), Qt::LeftButton, {}, g->view()->viewport()->mapFrom(g, g->cellRect(c, r).center()));
+        pump();
+    };
+    enum How { Enter, Click, RefusedDropThenClick, PeriodDropThenClick, F6, F5 };
+    const struct {
+        How how;
+        int row;
+        const char* name;
+    } cases[] = {{Enter, 2, "Enter"},
+                 {Click, 2, "a click"},
+                 {RefusedDropThenClick, 2, "a drop on another cell, a click"},
+                 {PeriodDropThenClick, 3, "a drop on the period box, a click"},
+                 {F6, 3, "F6 in the blank row"},
+                 {F6, 2, "F6"},
+                 {F5, 2, "F5"}};
+    const QString message = QStringLiteral("[20261345]는 날짜형식이 아닙니다.");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        env.boxes().clear();
+        at(C::colDate, c.row);
+        typeText(QStringLiteral("20261345"));
+        // A picker that opens is recorded and closed without a pick.
+        bool picker = false;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&picker] {
+            if (auto* p = qobject_cast<frmCashFindAcnt*>(QApplication::activeModalWidget())) {
+                picker = true;
+                p->close();
+            }
+        });
+        watch.start(5);
+        switch (c.how) {
+        case Enter: press(Qt::Key_Return); break;
+        case Click: clickCell(C::colDetail, 2); break;
+        case RefusedDropThenClick:
+            EXPECT_FALSE(kwtest::dropFromAnotherProgram(g->view()->viewport(), QStringLiteral("50000"),
+                                                        g->view()->viewport()->mapFrom(g, g->cellRect(C::colDetail, 2).center())));
+            ASSERT_TRUE(kwtest::activate(w));
+            clickCell(C::colDetail, 2);
+            break;
+        case PeriodDropThenClick: {
+            auto* period = w->DTPicker[0]->findChild<QLineEdit*>();
+            ASSERT_NE(period, nullptr);
+            kwtest::dropFromAnotherProgram(period, QStringLiteral("2027-01-01"), QPoint(5, 5));
+            ASSERT_TRUE(kwtest::activate(w));
+            clickCell(C::colTypeName, 3);
+            break;
+        }
+        case F6: press(Qt::Key_F6); break;
+        case F5: press(Qt::Key_F5); break;
+        }
+        watch.stop();
+        ASSERT_GE(env.boxes().count(), 1);
+        EXPECT_TRUE(env.boxes().last().text.startsWith(message)) << env.boxes().last().text.toStdString();
+        EXPECT_FALSE(picker);
+        EXPECT_EQ(count(), 1);
+        EXPECT_EQ(GetSQLValue(QStringLiteral("SELECT sDate FROM cashbook WHERE code = %1").arg(code)).toString(),
+                  QStringLiteral("2027-02-05"));
+        EXPECT_EQ(g->activeCol(), int(C::colDate));
+        EXPECT_EQ(g->activeRow(), c.row);
+        EXPECT_TRUE(g->isAncestorOf(QApplication::focusWidget()));
+    }
+    // The keys are in the date cell: a date typed there now is stored.
+    at(C::colDate, 2);
+    typeText(QStringLiteral("20270207"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(GetSQLValue(QStringLiteral("SELECT sDate FROM cashbook WHERE code = %1").arg(code)).toString(),
+              QStringLiteral("2027-02-07"));
+    // A date that exists, typed in the blank row before F6, is the new entry's date.
+    at(C::colDate, 3);
+    typeText(QStringLiteral("9"));
+    onModal<frmCashFindAcnt>(listedPicker<frmCashFindAcnt>, [](frmCashFindAcnt* p) {
+        p->spList->setActiveCell(1, 1);
+        QTest::keyClick(p->spList->view(), Qt::Key_Return);
+    });
+    press(Qt::Key_F6);
+    EXPECT_EQ(GetSQLValue(QStringLiteral("SELECT sDate FROM cashbook WHERE AcntName = '식대'")).toString(), QStringLiteral("2027-02-09"));
 }

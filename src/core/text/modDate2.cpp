@@ -34,7 +34,7 @@ QString formatTyped(const QString& typed, const QString& pattern)
 
 } // namespace
 
-bool MyFormatDate(QString& text)
+QString TypedDate(const QString& text)
 {
     const QDate today = kw::os::today();
     const int len = int(text.size());
@@ -55,8 +55,14 @@ bool MyFormatDate(QString& text)
     }
 
     const QDate d = kw::text::ParseYmdDate(candidate);
-    if (d.isValid()) {
-        text = d.toString(QStringLiteral("yyyy-MM-dd"));
+    return d.isValid() ? d.toString(QStringLiteral("yyyy-MM-dd")) : QString();
+}
+
+bool MyFormatDate(QString& text)
+{
+    const QString date = TypedDate(text);
+    if (!date.isEmpty()) {
+        text = date;
         return true;
     }
     const QString crlf = QStringLiteral("\r\n");

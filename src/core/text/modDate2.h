@@ -10,6 +10,8 @@
 // "-", "/" or ".". Anything else shows the list of accepted forms and returns False, leaving
 // the text as typed.
 bool MyFormatDate(QString& text);
+// The date "YYYY-MM-DD" MyFormatDate makes of a typed text, without a word: "" when it makes none.
+QString TypedDate(const QString& text);
 
 // The weekday's name in Korean: 일요일 .. 토요일, or with shortName 일 .. 토.
 QString GetWeekdayName(const QDate& date, bool shortName = false);

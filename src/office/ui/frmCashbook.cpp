@@ -27,6 +27,7 @@
 #include "office/ui/frmCashbookListSum.h"
 #include "platform/os/Clock.h"
 #include "platform/settings/Registry.h"
+#include "platform/spread/CheckedPaste.h"
 #include "platform/spread/SpreadKeys.h"
 #include "platform/spread/fpSpread.h"
 #include "platform/ui/MsgBox.h"
@@ -40,6 +41,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScopedValueRollback>
+#include <algorithm>
 #include <optional>
 #include <utility>
 #include <QShortcut>
@@ -245,6 +247,16 @@ void frmCashbook::InitSheet()
     // The date is typed in short forms the edit's end reads; a date pasted or dropped replaces it.
     g.setCursor(colDate, -1);
     g.setTypeEditDate(true);
+    // A date pasted or dropped there is read as typing it is: a whole date, or a short form of
+    // digits (5, 1130, 261130) read against today.
+    g.setDatePasteReader([](const QString& text) {
+        const QString whole = kw::spread::PastedDate(text);
+        if (!whole.isNull()) return whole;
+        const QString typed = text.trimmed();
+        const bool digits = !typed.isEmpty() && std::all_of(typed.begin(), typed.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+        const QString date = digits ? TypedDate(typed) : QString();
+        return date.isEmpty() ? QString() : date;
+    });
 
     InitSumSpread(*spTotal, g, colDate);
     spTotal->setFillCol(colDetail, 15);
@@ -307,7 +319,9 @@ void frmCashbook::lockBroughtForward()
 
 void frmCashbook::btnView_Click()
 {
+    m_bEntryRefused = false;
     if (!kw::controls::EndPendingInput(this)) return;
+    if (m_bEntryRefused) return;   // a date refused there is typed again first
     RefreshSheet();
 }
 
@@ -554,6 +568,16 @@ bool frmCashbook::RecordEditCol(long code, const QString& sColName, const QVaria
     }
 }
 
+void frmCashbook::holdKeysIn(int col, int row)
+{
+    m_refusedCell = QPoint(col, row);
+    m_bEntryRefused = true;
+    // Held for the move of the key or click that ended the edit alone: an edit ended otherwise
+    // brings no move to hold.
+    QTimer::singleShot(0, this, [this] { m_refusedCell = QPoint(); });
+    if (!spList->hasFocus() && !spList->isAncestorOf(QApplication::focusWidget())) spList->setFocus();
+}
+
 void frmCashbook::restoreOld(int col, int row)
 {
     QScopedValueRollback busy(m_bInEndEdit, true);
@@ -590,6 +614,9 @@ void frmCashbook::endEdit(int col, int row, bool changeMade)
     case colDate:
         if (!MyFormatDate(text)) {
             restoreOld(col, row);
+            // The date is typed again where it was refused, however the edit ended (a key, a click
+            // on another cell, a button).
+            holdKeysIn(col, row);
             return;
         }
         g.setText(colDate, row, text);
@@ -714,11 +741,7 @@ void frmCashbook::endEdit(int col, int row, bool changeMade)
             restoreOld(col, row);
             // A refused amount keeps the keys on its cell: the corrected amount typed next goes to
             // the same side, not into the next amount cell as the key that ended the edit would go.
-            if (col == colIncome || col == colOutlay) {
-                m_refusedAmountCell = QPoint(col, row);
-                // Held for that key alone: an edit ended otherwise brings no move to hold.
-                QTimer::singleShot(0, this, [this] { m_refusedAmountCell = QPoint(); });
-            }
+            if (col == colIncome || col == colOutlay) holdKeysIn(col, row);
             if (col == colAcnt) {
                 // The title stays as stored, so neither amount cell is closed by the title picked.
                 for (int c : {int(colIncome), int(colOutlay)}) {
@@ -762,8 +785,8 @@ void frmCashbook::spList_LeaveCell(int col, int row, int newCol, int newRow, boo
     fpSpread& g = *spList;
     const int last = g.maxRows();
     const int move = std::exchange(m_typingMove, 0);
-    if (!m_refusedAmountCell.isNull() && m_refusedAmountCell == QPoint(col, row)) {
-        m_refusedAmountCell = QPoint();
+    if (!m_refusedCell.isNull() && m_refusedCell == QPoint(col, row)) {
+        m_refusedCell = QPoint();
         cancel = true;
         return;
     }
@@ -796,6 +819,13 @@ void frmCashbook::AccountPick()
     fpSpread& g = *spList;
     if (g.maxRows() <= 0) return;
     const int row = g.activeRow();
+    // A date being typed ends first, by its rules: the title picked is stored with the date the
+    // row shows, and a date refused keeps the keys in its cell, nothing picked or stored.
+    if (g.isEditing() && g.activeCol() == colDate) {
+        m_bEntryRefused = false;
+        g.setEditMode(false);
+        if (m_bEntryRefused) return;
+    }
     QString result;
     {
         frmCashFindAcnt picker(this);

@@ -1,6 +1,7 @@
 #pragma once
 // Inner parts of the grid control: the table view, its headers, corner, cell painter and the
 // control's private state. Only fpSpread.cpp and SpreadViewParts.cpp use them.
+#include <functional>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPointer>
@@ -44,6 +45,11 @@ public:
     // Esc ended the edit of a grid in permanent edit mode: no editor opens again until the clerk
     // moves, types or clicks, so that the next Esc reaches the window.
     bool escParked = false;
+    // How the date cells read a text pasted or dropped on them (fpSpread::setDatePasteReader).
+    std::function<QString(const QString&)> datePasteReader;
+    // What a date cell's editor puts in place of its text for `pasted`: the date the reader (by
+    // default PastedDate) reads in it; else a null text, and the paste is refused whole with a beep.
+    QString dateCellPaste(const QString& pasted) const;
     // The key press whose keyDown and keyPress the grid raised when it reached the open editor. A key
     // the editor does not take goes on up to the grid's view, which goes on with the grid's own
     // handling of it but does not raise its events again (one key, one event: a window's Ctrl+F

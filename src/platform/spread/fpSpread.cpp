@@ -657,15 +657,6 @@ QString numberCellPaste(const QLineEdit* le, const QString& pasted, const CellSt
     return QString();
 }
 
-// What a date cell's editor puts in place of its text for `pasted`: the date it names; else a null
-// text, and the paste is refused whole with a beep.
-QString dateCellPaste(const QString& pasted)
-{
-    const QString date = PastedDate(pasted);
-    if (date.isNull()) QApplication::beep();
-    return date;
-}
-
 // The window a control belongs to for Tab: its top-level window, or the child window of a
 // multiple-document window it sits in.
 QWidget* tabScope(QWidget* w)
@@ -675,6 +666,13 @@ QWidget* tabScope(QWidget* w)
     return w;
 }
 } // namespace
+
+QString fpSpread::Private::dateCellPaste(const QString& pasted) const
+{
+    const QString date = datePasteReader ? datePasteReader(pasted) : PastedDate(pasted);
+    if (date.isNull()) QApplication::beep();
+    return date;
+}
 
 void fpSpread::Private::focusNeighbour(bool next)
 {
@@ -972,7 +970,7 @@ void fpSpread::Private::beginEdit(bool selectAll, const QString* initial)
             new CheckedPaste(le, [le, s](const QString& text) { return numberCellPaste(le, text, s); });
         } else if (s.editDate) {
             // A date pasted or dropped anywhere on the text replaces it whole.
-            new CheckedPaste(le, dateCellPaste, CheckedPaste::Places::WholeText);
+            new CheckedPaste(le, [this](const QString& text) { return dateCellPaste(text); }, CheckedPaste::Places::WholeText);
         }
         w = le;
     }
@@ -1441,6 +1439,8 @@ void fpSpread::setEditMode(bool on)
 }
 QString fpSpread::editText() const { return p->editing ? p->editorText() : QString(); }
 void fpSpread::cancelEdit() { p->endEdit(false); }
+
+void fpSpread::setDatePasteReader(std::function<QString(const QString&)> reader) { p->datePasteReader = std::move(reader); }
 
 QRect fpSpread::cellRect(int col, int row) const
 {

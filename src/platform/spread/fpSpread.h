@@ -29,6 +29,7 @@
 // buttonDown = 1 for ticked and 0 for not ticked.
 // Rows and columns reported by click/dblClick/rightClick are 0 for any column-header row and for the
 // row-header column; -1 outside the cells.
+#include <functional>
 #include <QFrame>
 #include <QPoint>
 #include <QRect>
@@ -64,6 +65,11 @@ public:
     void setEditMode(bool on);      // starts (keeping the text) or ends the edit of the active cell
     QString editText() const;       // text in the open editor, "" when none
     void cancelEdit();              // ends the edit of the active cell dropping what was typed
+    // How the grid's date cells (setTypeEditDate) read a text pasted or dropped on them: the text to
+    // put in place of the cell's text, or a null text to refuse it whole (with a beep). By default
+    // the whole date PastedDate reads; a window whose date cells take shorter forms when typed gives
+    // a reader that takes them too.
+    void setDatePasteReader(std::function<QString(const QString&)> reader);
 
     // Geometry for tests and pop-ups: the cell's rectangle in this widget's coordinates (the
     // rectangle of the whole span for a spanned cell); a null rect when it is not in view.
