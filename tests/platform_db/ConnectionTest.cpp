@@ -658,3 +658,52 @@ TEST_F(ConnectionTest, AWalTheClerkCantReadIsNoWalWhenItsSizeHoldsNoFrameAndName
         ASSERT_TRUE(QFile::remove(wal));
     }
 }
+
+// A journal beside the database that the clerk may not write (another account's, left empty; one
+// without any permission): the save stops with words that name that file and say to give it the
+// rights and leave it there, and the data stay as they were. SQLite blames the database ("disk I/O
+// error", "unable to open database file"), and the clerk was told the data file could not be written.
+TEST_F(ConnectionTest, AJournalTheClerkMayNotWriteIsNamedByTheSaveItStops)
+{
+    constexpr uid_t kClerk = 65534;
+    cn->close();
+    const QString db = dir.filePath("t.db"), journal = db + QStringLiteral("-journal");
+    for (const QString& path : {dir.path(), db}) ASSERT_EQ(::chown(QFile::encodeName(path).constData(), kClerk, kClerk), 0);
+    for (const mode_t mode : {0644, 0}) {
+        SCOPED_TRACE(mode);
+        QFile left(journal);   // root's, as the tests run as root
+        ASSERT_TRUE(left.open(QIODevice::WriteOnly));
+        left.close();
+        ASSERT_EQ(::chmod(QFile::encodeName(journal).constData(), mode), 0);
+        const ChildRun run = runInChild([&](QByteArray& said) {
+            if (::setgroups(0, nullptr) != 0 || ::setresgid(kClerk, kClerk, kClerk) != 0 || ::setresuid(kClerk, kClerk, kClerk) != 0) {
+                said = "SKIP";
+                return 0;
+            }
+            Connection clerks;
+            DbError err;
+            if (!clerks.open(db, false, &err)) said = "open: " + err.description.toUtf8();
+            else if (clerks.execute(QStringLiteral("UPDATE staff SET pay = 7"), nullptr, &err)) said = "saved";
+            else said = (err.description + QChar(0x1e) + err.fileInTheWay).toUtf8();
+            return 0;
+        });
+        ASSERT_TRUE(run.ended);
+        if (run.said == "SKIP") GTEST_SKIP() << "can't work as another user here";
+        const QStringList said = QString::fromUtf8(run.said).split(QChar(0x1e));
+        ASSERT_EQ(said.size(), 2) << run.said.constData();
+        // SQLite removes a journal it could open only for reading once the save failed: then it is in
+        // the way no more.
+        const bool stays = QFileInfo::exists(journal);
+        EXPECT_TRUE(said[0].startsWith(QStringLiteral("데이터베이스(t.db)의 작업 기록 파일을 읽거나 쓸 권한이 없어 데이터를 읽거나 저장할 수 없습니다.")) &&
+                    said[0].contains(stays ? QStringLiteral("그 파일에 읽기·쓰기 권한을 준 뒤 다시 하세요.") : QStringLiteral("\r\n다시 하세요.\r\n")) &&
+                    said[0].endsWith(QStringLiteral("\r\n") + journal))
+            << run.said.constData();
+        EXPECT_EQ(stays, mode == 0);
+        EXPECT_EQ(said[1], journal);
+        Connection look;
+        ASSERT_TRUE(look.open(db, true));
+        EXPECT_EQ(look.query(QStringLiteral("SELECT max(pay) FROM staff"))->value(0).toDouble(), 2000000.5);
+        look.close();
+        QFile::remove(journal);
+    }
+}

@@ -93,6 +93,16 @@ DbError mapSqliteError(sqlite3* db, int rc, const QString& sql)
     // A file SQLite would not open because it is no plain file: named, whatever code that gave.
     if (const QString refused = takeRefusedFile(db, stoppedWorkText(), QStringLiteral("다시 하세요.")); !refused.isEmpty())
         return {errFail, refused, true, fileNamedIn(refused)};
+    // A side file the clerk may not write stops the work though SQLite blames the database (it
+    // can't open it, or the disk failed): the file is named.
+    if (const int primary = rc & 0xff;
+        db && (primary == SQLITE_CANTOPEN || primary == SQLITE_IOERR || primary == SQLITE_READONLY || primary == SQLITE_PERM)) {
+        const char* file = sqlite3_db_filename(db, "main");
+        if (const QString denied = file && *file ? sideFileDeniedText(QFile::decodeName(file), stoppedWorkText(), QStringLiteral("다시 하세요."))
+                                                 : QString();
+            !denied.isEmpty())
+            return {errFail, denied, true, fileNamedIn(denied)};
+    }
     DbError e;
     const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
     // The failures a clerk can meet read in Korean with what to do; the engine's text stays as the detail.

@@ -24,8 +24,9 @@ struct DbError {
     // file...): a box shows it as it stands and the number goes to the log only.
     bool worded = false;
     // The file SQLite was kept from opening because it is no plain file (a named pipe at a journal's
-    // place...), which the description names; empty for every other failure. One action that meets
-    // the same file again and again tells it once.
+    // place...), or a journal beside the database the clerk may not write, which the description
+    // names; empty for every other failure. One action that meets the same file again and again
+    // tells it once.
     QString fileInTheWay;
     bool isError() const { return number != 0; }
 };

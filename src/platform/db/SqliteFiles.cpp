@@ -49,6 +49,9 @@ struct Refusal {
     Refused why = Refused::NoPlainFile;
 };
 thread_local Refusal t_refused;
+// A journal, WAL or shared-memory file whose open for writing the system refused last in this thread
+// (no permission): SQLite then blames the database, and may remove the file before it says so.
+thread_local QByteArray t_denied;
 
 void refuse(const char* path, mode_t type, Refused why = Refused::NoPlainFile)
 {
@@ -205,6 +208,7 @@ int guardedOpen(const char* path, int flags, int mode)
         // write it): named as such, never taken for the database's file that can't be opened.
         else if ((error == EACCES || error == EPERM) && isWal(sideOf(path)) && walFileAt(path) == WalFile::Unreadable)
             refuse(path, S_IFREG, Refused::UnreadableWal);
+        if ((error == EACCES || error == EPERM) && side && (flags & O_ACCMODE) != O_RDONLY) t_denied = QByteArray(path);
         errno = error;
         return -1;
     }
@@ -228,6 +232,7 @@ int guardedOpen(const char* path, int flags, int mode)
             return -1;
         }
     }
+    if (side && (flags & O_ACCMODE) != O_RDONLY && t_denied == path) t_denied.clear();
     // A folder is opened only to flush the database's folder; never at a side file's place.
     if (S_ISREG(st.st_mode) || (S_ISDIR(st.st_mode) && !side)) {
         if (!(flags & O_NONBLOCK)) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
@@ -356,6 +361,25 @@ QString walInTheWayText(const QString& path, const QString& stopped, const QStri
     const QString database = real.isEmpty() ? path : real;
     const QString file = database + QStringLiteral("-wal");
     return wal == WalBeside::Stray ? strayText(database, file, stopped, again) : unreadableText(database, file, stopped, again);
+}
+
+QString sideFileDeniedText(const QString& database, const QString& stopped, const QString& again)
+{
+    for (const Side& side : kSides) {
+        const QByteArray file = QFile::encodeName(database) + side.suffix;
+        struct stat st {};
+        const bool there = ::lstat(file.constData(), &st) == 0 && S_ISREG(st.st_mode);
+        const bool denied = there && ::faccessat(AT_FDCWD, file.constData(), R_OK | W_OK, AT_EACCESS) != 0;
+        if (!denied && t_denied != file) continue;
+        t_denied.clear();
+        // One that is still there may hold what the database held before a save that was cut off:
+        // never to be cleared away. One SQLite removed since is in the way no more.
+        return QStringLiteral("데이터베이스(%1)의 %2을 읽거나 쓸 권한이 없어 ").arg(QFileInfo(database).fileName(), QString::fromUtf8(side.what)) +
+               stopped + QStringLiteral("\r\n") +
+               (denied ? QStringLiteral("그 파일에 읽기·쓰기 권한을 준 뒤 ") + again + QStringLiteral("\r\n그 파일은 지우거나 옮기지 마세요.") : again) +
+               QStringLiteral("\r\n") + QFile::decodeName(file);
+    }
+    return QString();
 }
 
 QString fileNamedIn(const QString& told) { return told.section(QStringLiteral("\r\n"), -1); }

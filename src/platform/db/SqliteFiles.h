@@ -70,6 +70,13 @@ WalBeside walBeside(const QString& path);
 // to check its read permission or move it away.
 QString walInTheWayText(const QString& path, const QString& stopped, const QString& again);
 
+// A journal, WAL or shared-memory file beside the database at `database` that the user may not read
+// and write, or whose open for writing was refused last (SQLite then says only that the database
+// can't be opened or written, or that the disk failed): the clerk's words naming it, that `stopped`,
+// while it is there to give it read and write permission and leave it where it is, `again`, and the
+// file on the last line; empty when there is none.
+QString sideFileDeniedText(const QString& database, const QString& stopped, const QString& again);
+
 // The file a text of fileInTheWayText names (its last line).
 QString fileNamedIn(const QString& told);
 
