@@ -130,19 +130,31 @@ QList<FocusPresence*>& presencesInside()
 
 FocusPresence::~FocusPresence() { presencesInside().removeOne(this); }
 
+void FocusPresence::leaveBoxesBeside(QWidget* focus)
+{
+    // The box of this window the clerk was in has not been left: it is left now, by the focus
+    // departure its own rules read.
+    const QList<FocusPresence*> inside = presencesInside();
+    for (FocusPresence* p : inside) {
+        if (!presencesInside().contains(p) || !p->m_box || !focus) continue;
+        if (p->m_box == focus || p->m_box->isAncestorOf(focus) || p->m_box->window() != focus->window()) continue;
+        p->leaving();
+    }
+}
+
 void FocusPresence::entry(QWidget* box)
 {
+    // The focus reaching any other widget of a box's window (a grid, a button) once the window is
+    // active again leaves the box too.
+    static QPointer<QObject> watched;
+    if (qApp && watched != qApp) {
+        watched = qApp;
+        QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget*, QWidget* now) { leaveBoxesBeside(now); });
+    }
     m_box = box;
     m_inside = true;
     presencesInside().removeOne(this);
-    // The box of this window the clerk was in has not been left: it is left now, before this one
-    // is entered, by the focus departure its own rules read.
-    const QList<FocusPresence*> others = presencesInside();
-    for (FocusPresence* other : others) {
-        if (!presencesInside().contains(other) || !other->m_box || !box || other->m_box == box) continue;
-        if (other->m_box->window() != box->window()) continue;
-        other->leaving();
-    }
+    leaveBoxesBeside(box);
     presencesInside().append(this);
 }
 

@@ -44,7 +44,8 @@ int vbKeyAscii(const QKeyEvent* e);
 // The clerk is in one box of a window at a time: a box entered while another box of its window
 // still counts as entered (the focus moved while the window was not active, by a drop or a click
 // that came before the activation) makes that box leave first, so its leaving rules run (its
-// date or number checked) as they run when the focus leaves it in an active window.
+// date or number checked) as they run when the focus leaves it in an active window; so does the
+// focus coming to any other widget of the window (a grid, a button) once the window is active.
 class FocusPresence {
 public:
     FocusPresence() = default;
@@ -65,6 +66,9 @@ public:
 private:
     void entry(QWidget* box);
     void leaving();
+    // Makes every box the clerk is still in, in the window of `focus` (a box entered, or the widget
+    // that has just got the focus), leave, but the one that is or holds `focus`.
+    static void leaveBoxesBeside(QWidget* focus);
     bool m_inside = false;
     QPointer<QWidget> m_box;
 };

@@ -399,28 +399,29 @@ TEST_F(HCDateTest, CalendarOnAnEmptyOrHalfTypedBox)
 }
 
 // A date that does not exist typed into the box, which is not left, while the window is then made
-// inactive: the focus goes on to another box there by a drop from another program, or by a click
-// that reaches the window before its activation. Either is the box's leaving: the date message, and
-// the focus back in the box (today in its place), as a move of the focus in an active window gives.
+// inactive: the focus goes on there by a drop from another program on the next box, or by a click on
+// the next box or on a widget that is no box that reaches the window before its activation. Either is
+// the box's leaving: the date message, and the focus back in the box (today in its place), as a move
+// of the focus in an active window gives.
 TEST_F(HCDateTest, TheFocusGoingOnWhileTheWindowIsInactiveLeavesTheBox)
 {
-    enum How { DropOnTheNextBox, ClickBeforeActivation };
-    for (How how : {DropOnTheNextBox, ClickBeforeActivation}) {
-        SCOPED_TRACE(how == DropOnTheNextBox ? "drop" : "click before activation");
+    auto* plain = host.add(new QLineEdit);
+    pump();
+    enum How { DropOnTheNextBox, ClickOnTheNextBox, ClickOnAPlainEdit };
+    for (How how : {DropOnTheNextBox, ClickOnTheNextBox, ClickOnAPlainEdit}) {
+        SCOPED_TRACE(int(how));
         env.boxes().clear();
         next->setText("");
         enter();
         hd->meDate->setCursorPosition(0);
         typeText(hd->meDate, "20241345");
         ASSERT_EQ(hd->meDate->displayText(), "2024-13-45");
-        if (how == DropOnTheNextBox) {
-            kwtest::dropFromAnotherProgram(next->txtBox, "50000", kwtest::pointAt(next->txtBox, 0));
-        } else {
-            QWidget other;
-            other.show();
-            ASSERT_TRUE(kwtest::activate(&other));
-            next->txtBox->setFocus(Qt::MouseFocusReason);
-        }
+        QWidget other;
+        other.show();
+        ASSERT_TRUE(kwtest::activate(&other));
+        if (how == DropOnTheNextBox) kwtest::dropFromAnotherProgram(next->txtBox, "50000", kwtest::pointAt(next->txtBox, 0));
+        else if (how == ClickOnTheNextBox) next->txtBox->setFocus(Qt::MouseFocusReason);
+        else plain->setFocus(Qt::MouseFocusReason);
         ASSERT_TRUE(kwtest::activate(&host));
         ASSERT_EQ(env.boxes().count(), 1);
         EXPECT_EQ(env.boxes().last().text, QString::fromUtf8(kDateMessage));

@@ -87,19 +87,22 @@ TEST_F(DroppedPayDate, AWholeDateDroppedOrPastedMidBoxIsStoredAndAnythingElseIsR
 
 // 20261345 typed into 지급일 and the box not left, then the focus goes on while the pay window is not
 // the active window: "50000" dragged in from another program and dropped on the empty 메모, or a click
-// on a pay line that reaches the window before its activation. The date is checked all the same: the
-// drop leaves the box (the date message, today in its place, which the click on 저장 stores); after
-// the click the save itself refuses the date with the message and stores nothing. Never is a date
-// that does not exist stored (the payslip prints the stored one).
+// on a pay line that reaches the window before its activation. The box is left all the same, at the
+// drop or at the activation: the date message, today in its place, which the click on 저장 stores.
+// A click on 저장 that comes before the activation finds the date not left: the save refuses it with
+// the date message and stores nothing. Never is a date that does not exist stored (the payslip
+// prints the stored one).
 TEST_F(DroppedPayDate, ADateTypedAndNotLeftIsCheckedWhenTheFocusGoesOnInAnInactiveWindow)
 {
     enum How { DropOnTheMemo, ClickOnAPayLine };
     const struct {
         How how;
+        bool activatedBeforeTheSave;
         const char* stored;
-    } cases[] = {{DropOnTheMemo, "2026-12-17"}, {ClickOnAPayLine, "2026-12-31"}};
+    } cases[] = {{DropOnTheMemo, true, "2026-12-17"}, {ClickOnAPayLine, true, "2026-12-17"}, {ClickOnAPayLine, false, "2026-12-31"}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.how == DropOnTheMemo ? "drop on 메모" : "click on a pay line");
+        SCOPED_TRACE(std::string(c.how == DropOnTheMemo ? "drop on 메모" : "click on a pay line")
+                     + (c.activatedBeforeTheSave ? "" : ", 저장 before the activation"));
         ExecuteSQL(QStringLiteral("UPDATE paylist SET spaydate = '2026-12-31', bigo = '' WHERE code = %1").arg(payCode));
         env.boxes().clear();
         frmPay* w = kwtest::openActivePayWindow(2, payCode);
@@ -109,23 +112,27 @@ TEST_F(DroppedPayDate, ADateTypedAndNotLeftIsCheckedWhenTheFocusGoesOnInAnInacti
         box->meDate->setCursorPosition(0);
         paywindow::type(QStringLiteral("20261345"));
         ASSERT_EQ(box->meDate->displayText(), "2026-13-45");
+        QWidget other;
+        other.show();
+        ASSERT_TRUE(kwtest::activate(&other));
         if (c.how == DropOnTheMemo) {
             HCText* memo = w->htField[11];
             ASSERT_EQ(memo->Text(), "");
             kwtest::dropFromAnotherProgram(memo->txtBox, QStringLiteral("50000"), kwtest::pointAt(memo->txtBox, 0));
         } else {
-            QWidget other;
-            other.show();
-            ASSERT_TRUE(kwtest::activate(&other));
             paywindow::clickCell(w->spList[0], 1, 1);
         }
-        ASSERT_TRUE(kwtest::activate(w));
+        if (c.activatedBeforeTheSave) ASSERT_TRUE(kwtest::activate(w));
         QTest::mouseClick(w->btnSave, Qt::LeftButton);
         paywindow::pump();
         EXPECT_EQ(storedPayDate(), c.stored);
         ASSERT_EQ(env.boxes().count(), 1);
         EXPECT_EQ(env.boxes().last().text, QStringLiteral("날짜의 입력형식이 잘못 되었거나,          \r\n존재하지 않는 날짜입니다."));
-        if (c.how == ClickOnAPayLine) EXPECT_TRUE(box->meDate->hasFocus());   // the save refused it
+        if (!c.activatedBeforeTheSave) {
+            // The save refused the date and put the focus back into its box.
+            ASSERT_TRUE(kwtest::activate(w));
+            EXPECT_TRUE(box->meDate->hasFocus());
+        }
         delete w;
     }
 }
