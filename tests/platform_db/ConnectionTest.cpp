@@ -17,6 +17,7 @@
 #include <csignal>
 #include <cstdio>
 #include <grp.h>
+#include <malloc.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -60,6 +61,45 @@ TEST_F(ConnectionTest, RecordsetFieldsAndNavigation)
     EXPECT_EQ(empty->recordCount(), 0);
     EXPECT_TRUE(empty->eof());
     EXPECT_TRUE(empty->bof());
+}
+
+// A query of a few rows holds a few kilobytes while it is open. Storage sized for thousands of rows
+// was handed back to the system at every close and taken again at the next query, which made a
+// thousand pay months loaded one after the other spend their time growing and shrinking the heap.
+TEST_F(ConnectionTest, AQueryOfAFewRowsHoldsLittleOfTheHeap)
+{
+    const QString sql = "SELECT code, hname, pay, memo FROM staff ORDER BY code";
+    cn->query(sql);   // the statement's first run, so that what the engine keeps is not counted
+    const size_t before = mallinfo2().uordblks;
+    RecordsetPtr rs = cn->query(sql);
+    const size_t held = mallinfo2().uordblks - before;
+    ASSERT_EQ(rs->recordCount(), 2);
+    EXPECT_LT(held, 16u * 1024) << held << " bytes held by a recordset of two rows";
+}
+
+// Values of every length in a result far larger than a block of cells or of texts read back as they
+// were stored, short texts among long ones, and a text written back to such a recordset.
+TEST_F(ConnectionTest, AResultOfManyBlocksReadsBackEveryValue)
+{
+    const auto textOf = [](int i) {
+        return i % 997 == 0 ? QString(20'000 + i, QChar(u'가' + i % 50)) : QString(i % 61, QChar(u'a' + i % 26));
+    };
+    ASSERT_TRUE(cn->beginTrans());
+    Statement ins = cn->prepare("INSERT INTO staff (hname, pay, memo) VALUES (?, ?, ?)");
+    for (int i = 0; i < 6'000; ++i) ins.bind(1, QString::number(i)).bind(2, i + 0.25).bind(3, textOf(i)).execute();
+    ASSERT_TRUE(cn->commitTrans());
+
+    RecordsetPtr rs = cn->query("SELECT hname, pay, memo FROM staff WHERE code > 2 ORDER BY code", nullptr, true);
+    ASSERT_TRUE(rs);
+    ASSERT_EQ(rs->recordCount(), 6'000);
+    rs->setAbsolutePosition(3'001);
+    ASSERT_TRUE(rs->setValue("memo", QStringLiteral("바뀐 메모")));
+    for (int i = 0; i < 6'000; ++i) {
+        rs->setAbsolutePosition(i + 1);
+        ASSERT_EQ(rs->value("hname").toString(), QString::number(i)) << i;
+        ASSERT_EQ(rs->value("pay").toDouble(), i + 0.25) << i;
+        ASSERT_EQ(rs->value("memo").toString(), i == 3'000 ? QStringLiteral("바뀐 메모") : textOf(i)) << i;
+    }
 }
 
 TEST_F(ConnectionTest, AffectedCountAndTextWithoutCase)

@@ -1,8 +1,11 @@
 #include "platform/db/Recordset.h"
 #include "platform/os/NumberDigits.h"
 #include "platform/db/Connection.h"
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <new>
+#include <type_traits>
 #include <sqlite3.h>
 
 namespace kw::db {
@@ -12,9 +15,11 @@ void Recordset::close()
     m_open = false;
     m_cellBlocks.clear();
     m_cellCount = 0;
+    m_cellRoom = 0;
     m_text.clear();
     m_smallBlock = -1;
     m_textUsed = 0;
+    m_textRoom = 0;
     m_rowCount = 0;
     m_rowids.clear();
     m_pos = 0;
@@ -65,6 +70,33 @@ QVariant Recordset::value(int index) const
     return cellValue(cellAt(qsizetype(m_pos) * m_names.size() + index));
 }
 
+namespace {
+// A block of the C library's heap, so that a growing block can be grown in place.
+template <typename T>
+T* takeBlock(T* block, size_t count)
+{
+    void* p = std::realloc(block, sizeof(T) * count);
+    if (!p) throw std::bad_alloc();
+    return static_cast<T*>(p);
+}
+} // namespace
+
+void Recordset::makeCellRoom()
+{
+    static_assert(std::is_trivially_copyable_v<Cell>, "cells are moved as bytes when their block grows");
+    if (m_cellBlocks.size() == 1 && m_cellCount < kCellBlock) {
+        const qsizetype room = std::min(m_cellCount * 2, kCellBlock);
+        Cell* grown = takeBlock(m_cellBlocks.front().get(), size_t(room));
+        (void)m_cellBlocks.front().release();
+        m_cellBlocks.front().reset(grown);
+        m_cellRoom = room - m_cellCount;
+        return;
+    }
+    const qsizetype room = m_cellBlocks.empty() ? kFirstCells : kCellBlock;
+    m_cellBlocks.emplace_back(takeBlock<Cell>(nullptr, size_t(room)));
+    m_cellRoom = room;
+}
+
 void Recordset::storeText(Cell& c, const char* p, int len)
 {
     c.s.len = quint32(len);
@@ -72,15 +104,31 @@ void Recordset::storeText(Cell& c, const char* p, int len)
         throw DbException(errFail, QStringLiteral("조회 결과가 너무 커서 읽을 수 없습니다."));
     if (len > kTextBlock / 4) {
         // A long value gets a block of its own, so small values keep filling the current block.
-        m_text.emplace_back(new char[size_t(len)]);
+        m_text.emplace_back(takeBlock<char>(nullptr, size_t(len)));
         std::memcpy(m_text.back().get(), p, size_t(len));
         c.s.ref = quint32(m_text.size() - 1) << 16;
         return;
     }
-    if (m_smallBlock < 0 || m_textUsed + len > kTextBlock) {
-        m_text.emplace_back(new char[kTextBlock]);
+    if (m_smallBlock >= 0 && m_textUsed + len > m_textRoom && m_textRoom < kTextBlock) {
+        // The block small values fill doubles up to a full block; its values keep their offsets.
+        int room = m_textRoom;
+        while (room < m_textUsed + len && room < kTextBlock) room *= 2;
+        room = std::min(room, kTextBlock);
+        if (m_textUsed + len <= room) {
+            auto& block = m_text[size_t(m_smallBlock)];
+            char* grown = takeBlock(block.get(), size_t(room));
+            (void)block.release();
+            block.reset(grown);
+            m_textRoom = room;
+        }
+    }
+    if (m_smallBlock < 0 || m_textUsed + len > m_textRoom) {
+        // The first block starts small; once a block is full, the next is a full block.
+        const int room = m_smallBlock < 0 ? std::max(kFirstText, len) : kTextBlock;
+        m_text.emplace_back(takeBlock<char>(nullptr, size_t(room)));
         m_smallBlock = int(m_text.size() - 1);
         m_textUsed = 0;
+        m_textRoom = room;
     }
     std::memcpy(m_text[size_t(m_smallBlock)].get() + m_textUsed, p, size_t(len));
     c.s.ref = (quint32(m_smallBlock) << 16) | quint32(m_textUsed);

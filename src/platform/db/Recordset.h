@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -60,40 +61,49 @@ private:
     friend class Statement;
     bool m_open = false;
     // Cells are kept compact and turned into QVariants only when read: numbers in place, texts as
-    // UTF-8 in text blocks. Both live in fixed-size blocks that are allocated as rows arrive and never
-    // moved, so fetching a large result costs no reallocation and copying, and the blocks are small
-    // enough for the allocator to reuse them from one query to the next.
+    // UTF-8 in text blocks. The first cell block and the first text block start at a kilobyte and
+    // double as rows arrive, up to a full block; past that, full blocks are added and never moved. A
+    // query of a few rows so takes a couple of kilobytes, which the allocator hands to the next query,
+    // where 64 KB blocks for every query were given back to the system at each close (a chunk that
+    // large freed at the top of the heap makes the C library shrink the heap) and taken again, page by
+    // page, by the next query. A large result costs one copy of its first block.
     struct Cell {
         enum Kind : quint8 { Null, Int, Real, Text, Blob } kind = Null;
         union { qint64 i; double d; struct { quint32 ref, len; } s; };   // ref: text block << 16 | offset
         Cell() : i(0) {}
     };
-    static constexpr int kCellBlockShift = 12;                  // 4,096 cells (64 KB) a block
+    static constexpr int kCellBlockShift = 12;                  // 4,096 cells (64 KB) a full block
     static constexpr qsizetype kCellBlock = qsizetype(1) << kCellBlockShift;
-    static constexpr int kTextBlock = 65536;                    // bytes of one text block
+    static constexpr qsizetype kFirstCells = 64;                // the first block's start (1 KB)
+    static constexpr int kTextBlock = 65536;                    // bytes of a full text block
+    static constexpr int kFirstText = 1024;                     // the first text block's start
     QVariant cellValue(const Cell& c) const;
     const char* textOf(const Cell& c) const { return m_text[c.s.ref >> 16].get() + (c.s.ref & 0xFFFF); }
     Cell& cellAt(qsizetype i) { return m_cellBlocks[size_t(i >> kCellBlockShift)][i & (kCellBlock - 1)]; }
     const Cell& cellAt(qsizetype i) const { return m_cellBlocks[size_t(i >> kCellBlockShift)][i & (kCellBlock - 1)]; }
     void appendCell(const Cell& c)
     {
-        // A block is taken as raw memory: each cell is written as its row arrives, so a query of a
-        // few rows does not first clear a whole block.
-        if ((m_cellCount & (kCellBlock - 1)) == 0)
-            m_cellBlocks.emplace_back(static_cast<Cell*>(::operator new[](sizeof(Cell) * size_t(kCellBlock))));
+        // Each cell is written as its row arrives, so a block is taken as raw memory and not cleared.
+        if (m_cellRoom == 0) makeCellRoom();
         m_cellBlocks.back()[m_cellCount & (kCellBlock - 1)] = c;
         ++m_cellCount;
+        --m_cellRoom;
     }
+    // Room for the next cell: the first block doubled while it is short of a full block, else a new
+    // full block.
+    void makeCellRoom();
     // Stores a text or blob value into c (kind set by the caller).
     void storeText(Cell& c, const char* p, int len);
-    struct CellBlockDeleter {
-        void operator()(Cell* block) const { ::operator delete[](block); }
+    struct FreeBlock {
+        void operator()(void* block) const { std::free(block); }
     };
-    std::vector<std::unique_ptr<Cell[], CellBlockDeleter>> m_cellBlocks;
+    std::vector<std::unique_ptr<Cell[], FreeBlock>> m_cellBlocks;
     qsizetype m_cellCount = 0;
-    std::vector<std::unique_ptr<char[]>> m_text;   // text blocks; a long value gets a block of its own
+    qsizetype m_cellRoom = 0;                       // cells still free in the last block
+    std::vector<std::unique_ptr<char[], FreeBlock>> m_text;   // text blocks; a long value gets a block of its own
     int m_smallBlock = -1;                          // block that small values are filling
     int m_textUsed = 0;                             // bytes used in that block
+    int m_textRoom = 0;                             // bytes that block holds
     QStringList m_names;
     int m_rowCount = 0;
     int m_pos = 0;
