@@ -71,13 +71,23 @@ QVariant Recordset::value(int index) const
 }
 
 namespace {
-// A block of the C library's heap, so that a growing block can be grown in place.
+// A new block of count elements (block null) or block grown to count, its contents kept. The blocks
+// come from the C library's heap so that a block can grow in place where the heap has room after it.
 template <typename T>
 T* takeBlock(T* block, size_t count)
 {
     void* p = std::realloc(block, sizeof(T) * count);
     if (!p) throw std::bad_alloc();
     return static_cast<T*>(p);
+}
+
+// A recordset's block grown to count elements.
+template <typename Block>
+void growBlock(Block& block, size_t count)
+{
+    auto* grown = takeBlock(block.get(), count);
+    (void)block.release();
+    block.reset(grown);
 }
 } // namespace
 
@@ -86,9 +96,7 @@ void Recordset::makeCellRoom()
     static_assert(std::is_trivially_copyable_v<Cell>, "cells are moved as bytes when their block grows");
     if (m_cellBlocks.size() == 1 && m_cellCount < kCellBlock) {
         const qsizetype room = std::min(m_cellCount * 2, kCellBlock);
-        Cell* grown = takeBlock(m_cellBlocks.front().get(), size_t(room));
-        (void)m_cellBlocks.front().release();
-        m_cellBlocks.front().reset(grown);
+        growBlock(m_cellBlocks.front(), size_t(room));
         m_cellRoom = room - m_cellCount;
         return;
     }
@@ -115,10 +123,7 @@ void Recordset::storeText(Cell& c, const char* p, int len)
         while (room < m_textUsed + len && room < kTextBlock) room *= 2;
         room = std::min(room, kTextBlock);
         if (m_textUsed + len <= room) {
-            auto& block = m_text[size_t(m_smallBlock)];
-            char* grown = takeBlock(block.get(), size_t(room));
-            (void)block.release();
-            block.reset(grown);
+            growBlock(m_text[size_t(m_smallBlock)], size_t(room));
             m_textRoom = room;
         }
     }
