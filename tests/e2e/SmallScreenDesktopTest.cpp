@@ -24,6 +24,7 @@
 #include <QMenu>
 #include <QMdiSubWindow>
 #include <QPixmap>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -66,6 +67,13 @@ protected:
                     .arg(outer->frameGeometry().x()).arg(outer->frameGeometry().y())
                     .arg(outer->frameGeometry().width()).arg(outer->frameGeometry().height())
                     .arg(screen->geometry().width()).arg(screen->geometry().height())};
+    }
+    // The window's states as the window manager keeps them (_NET_WM_STATE).
+    static QByteArray netWmState(QWidget* w)
+    {
+        QProcess xprop;
+        xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(w->window()->winId()), QStringLiteral("_NET_WM_STATE")});
+        return xprop.waitForFinished(10000) ? xprop.readAllStandardOutput() : QByteArray("xprop did not answer");
     }
     static void shot(const QString& name)
     {
@@ -147,6 +155,65 @@ TEST_F(SmallScreenPlace, ReopenedItKeepsItsSizeInsideTheScreen)
         QPointer<QWidget> gone(ledger);
         ledger->findChild<QPushButton*>(QStringLiteral("btnClose"))->click();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !gone || !gone->isVisible(); }, 2000));
+        kwtest::pump();
+    }
+}
+
+// 급여대장 whose place a run on a 1,600 x 1,000 screen saved (in the normal state, or maximised over
+// that normal place) opens whole on this screen with its frame, and stays whole once the clerk takes it
+// back to its normal state; a window maximised is maximised for the window manager too.
+TEST_F(SmallScreenPlace, ALedgerPlacedOnALargerScreenOpensWholeOnThisOne)
+{
+    struct Case {
+        const char* what;
+        int state, left, top, width, height;   // pixels of the larger screen, with the frame
+    };
+    const Case cases[] = {
+        {"normal, nearly the larger screen", 0, 60, 60, 1502, 925},
+        {"normal, low on the larger screen", 0, 100, 500, 1400, 480},
+        {"maximised", 2, 60, 60, 1502, 925},
+        {"maximised, low on the larger screen", 2, 100, 500, 1400, 480},
+    };
+    start(QStringLiteral("123-45-67890"));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+    const QString folder = kw::os::programDataFolder() + QStringLiteral("/FormIni");
+    QDir().mkpath(folder);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = folder + QStringLiteral("/frmPaylist3.ini");
+        QFile::remove(path);
+        const QString section = QStringLiteral("FormPosition");
+        const std::pair<const char*, int> place[] = {{"Left", c.left}, {"Top", c.top}, {"Width", c.width}, {"Height", c.height}};
+        kw::settings::IniWrite(path, section, QStringLiteral("WindowState"), QString::number(c.state));
+        for (const auto& [key, px] : place) kw::settings::IniWrite(path, section, QString::fromLatin1(key), QString::number(px * 15));
+
+        main->runItem(QStringLiteral("mnuPays_List3"));
+        QPointer<QWidget> ledger = kwe2e::openedWindow("frmPaylist3");
+        ASSERT_NE(ledger, nullptr);
+        settle(ledger);
+        // The window manager frames the window a moment after it maps: the place is read once it settles.
+        const auto settled = [&] {
+            QRect frame;
+            for (int i = 0; i < 20 && frame != ledger->frameGeometry(); ++i) {
+                frame = ledger->frameGeometry();
+                QTest::qWait(100);
+            }
+        };
+        settled();
+        shot(QStringLiteral("ledger_saved_%1_%2").arg(c.state).arg(c.top));
+        EXPECT_TRUE(frameFaults(ledger).isEmpty()) << frameFaults(ledger).join('\n').toStdString();
+        if (c.state == 2) {
+            const QByteArray states = netWmState(ledger);
+            EXPECT_TRUE(ledger->isMaximized());
+            EXPECT_TRUE(states.contains("_NET_WM_STATE_MAXIMIZED_VERT")) << states.toStdString();
+            ledger->showNormal();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !ledger->isMaximized(); }, 5000));
+            settled();
+            shot(QStringLiteral("ledger_saved_%1_%2_normal").arg(c.state).arg(c.top));
+            EXPECT_TRUE(frameFaults(ledger).isEmpty()) << "normal again: " << frameFaults(ledger).join('\n').toStdString();
+        }
+        ledger->close();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !ledger || !ledger->isVisible(); }, 5000));
         kwtest::pump();
     }
 }

@@ -187,6 +187,19 @@ public:
     }
     bool eventFilter(QObject* watched, QEvent* e) override
     {
+        if (m_awaitingNormal) {
+            // Opened maximised: the normal place the window manager gives back when the window leaves
+            // that state (the place saved, perhaps on a larger screen) is checked once it has settled.
+            // The state, the frame and the place come in separate reports: the window is checked after
+            // each has settled, for two seconds from the change of state.
+            const QEvent::Type t = e->type();
+            if ((t == QEvent::WindowStateChange || t == QEvent::Move || t == QEvent::Resize) && m_form &&
+                FormWindowState(m_form) == 0) {
+                if (t == QEvent::WindowStateChange) QTimer::singleShot(2000, this, [this] { release(); });
+                m_settled.start();
+            }
+            return false;
+        }
         // The window manager reports the frame in more than one step: while it puts the frame round
         // the window, the window may read for a moment as lying at the screen's corner. The place is
         // checked once the reports have stopped for a moment, so that such a passing place is never
@@ -210,6 +223,10 @@ private:
     // frame may come yet) the window is checked once as it stands.
     void settled()
     {
+        if (m_awaitingNormal) {
+            if (m_form && FormWindowState(m_form) == 0) keepInView(m_form, m_allowNegativeLeft);
+            return;
+        }
         QWidget* f = m_form ? FormFrame(m_form) : nullptr;
         if (!f || m_done) return;
         if (f->frameGeometry().size() != f->size()) {
@@ -232,11 +249,21 @@ private:
     {
         if (m_done) return;
         m_done = true;
+        // A maximised window is the window manager's to size: a size given to it would take it out of
+        // its maximised state, at the size saved on another screen. It is checked when it leaves it.
+        if (m_form && FormWindowState(m_form) == 2) {
+            m_awaitingNormal = true;
+            return;
+        }
         if (framed && m_form) {
             if (m_width > 0) SetFormWidth(m_form, m_width);
             if (m_height > 0) SetFormHeight(m_form, m_height);
             keepInView(m_form, m_allowNegativeLeft);
         }
+        release();
+    }
+    void release()
+    {
         if (QObject* frame = parent()) frame->removeEventFilter(this);
         deleteLater();
     }
@@ -248,6 +275,7 @@ private:
     bool m_done = false;
     bool m_checked = false;   // checked without its frame
     bool m_quiet = false;     // the settling wait has begun
+    bool m_awaitingNormal = false;   // opened maximised: checked when it leaves that state
     QTimer m_settled;   // runs from the window's show and from the last report of its place
 };
 } // namespace
@@ -346,6 +374,8 @@ void LoadFormIni(QWidget* form, bool positionOnly, const QString& iniKey, bool a
                     if (!self) ++children;
                     if (children > 1) return;
                 }
+                // The normal place the window returns to from its maximised state lies inside too.
+                keepInView(form, allowNegativeLeft);
                 SetFormWindowState(form, 2);
             }))
             return;
