@@ -5,6 +5,7 @@
 #include "platform/ui/Desktop.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/ModalReturn.h"
+#include "platform/ui/ModalStaysShown.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/TypeAhead.h"
 #include "shell/ShellImages.h"
@@ -30,6 +31,7 @@ int main(int argc, char** argv)
     kw::ui::setDefaultTitle(g_sAppTitle);
     kw::ui::installMessageBoxes();
     kw::ui::installModalReturn();
+    kw::ui::installModalStaysShown();
     kw::app::installAll();
 
     if (!Main()) return 0;

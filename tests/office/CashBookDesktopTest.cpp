@@ -10,14 +10,18 @@
 #include "office/ui/frmCashFindAcnt.h"
 #include "office/ui/frmCashFindSTL.h"
 #include "office/ui/frmCashbook.h"
+#include "office/ui/frmCashbookListSum.h"
 #include "platform/spread/fpSpread.h"
 #include "platform/ui/MsgBox.h"
 #include "shell/frmMain.h"
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QPointer>
 #include <QProcess>
+#include <QPushButton>
 #include <QTest>
+#include <memory>
 
 using C = frmCashbook::Col;
 using kwtest::DesktopScript;
@@ -272,4 +276,34 @@ TEST_F(CashBookOnDesktop, AnF6ReadInOneGoWithTheF6ThatOpensThePickerDoesNotOpenA
     ASSERT_TRUE(clerk.run()) << qPrintable(clerk.failure());
     EXPECT_EQ(pickersShown, 1);
     EXPECT_EQ(editorsShown, 1);
+}
+
+// 현금출납 집계현황 opened by its button and minimised by the window manager (its title bar's button sends
+// the same request): it comes straight back over the cash book, taking the keys (Alt+C closes it).
+// Where 집계현황 stayed minimised and left the main window on screen refusing every click and key.
+TEST_F(CashBookOnDesktop, TheSumsWindowMinimisedComesBackOnTop)
+{
+    openCashBook();
+    QPointer<frmCashbookListSum> sums;
+    std::unique_ptr<kwtest::OffScreenCount> offScreen;
+    DesktopScript clerk;
+    clerk.waitFor(QStringLiteral("the cash book"), [this] { return DesktopScript::keysReach(book->spList); })
+        .then([this] { book->btnSelSum->click(); })
+        .waitFor(QStringLiteral("집계현황 with the keyboard"), [&] {
+            sums = DesktopScript::activeModal<frmCashbookListSum>();
+            return sums != nullptr;
+        })
+        .then([&] {
+            offScreen = std::make_unique<kwtest::OffScreenCount>(sums);
+            EXPECT_EQ(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("windowminimize"), QString::number(sums->winId())}), 0);
+        })
+        .waitFor(QStringLiteral("the window manager taking 집계현황 off the screen"), [&] { return offScreen->count > 0; })
+        .waitFor(QStringLiteral("집계현황 back over the main window, taking the keys"), [&] {
+            return sums && !DesktopScript::minimisedOnScreen(sums) && !DesktopScript::minimisedOnScreen(main) &&
+                   DesktopScript::activeModal<frmCashbookListSum>() == sums;
+        })
+        .then([&] { offScreen.reset(); })
+        .keys({QStringLiteral("alt+c")})
+        .waitFor(QStringLiteral("the cash book again"), [this] { return DesktopScript::keysReach(book->spList); });
+    ASSERT_TRUE(clerk.run()) << qPrintable(clerk.failure());
 }

@@ -5,6 +5,7 @@
 #include "platform/ui/Desktop.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/ModalReturn.h"
+#include "platform/ui/ModalStaysShown.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/TypeAhead.h"
 #include <QApplication>
@@ -29,6 +30,7 @@ int main(int argc, char** argv)
         kw::ui::installFontSubstitutes();
         kw::ui::installMessageBoxes();
         kw::ui::installModalReturn();
+        kw::ui::installModalStaysShown();
         kw::ui::installAltKeysTypeNothing();
         kw::ui::installTypeAhead();
         result = RUN_ALL_TESTS();

@@ -15,6 +15,7 @@
 #include <QObject>
 #include <QPoint>
 #include <QStringList>
+#include <QWidget>
 #include <functional>
 #include <vector>
 
@@ -59,6 +60,9 @@ public:
     // handed it the X server's keyboard focus. Qt may make a window active before that (the window
     // over it has closed), and keys typed in between go elsewhere.
     static bool hasTheKeyboard(const QWidget* window);
+    // The window manager shows `window` minimised (its WM_STATE is iconic). Qt counts a window
+    // minimised as soon as it asks for it; the window manager may still be on its way there.
+    static bool minimisedOnScreen(const QWidget* window);
     // The modal window of type W when it is on screen and has the keyboard, else null.
     template <class W>
     static W* activeModal()
@@ -104,6 +108,19 @@ public:
     bool eventFilter(QObject* watched, QEvent* e) override
     {
         if (e->type() == QEvent::Show && qobject_cast<W*>(watched)) ++shown;
+        return false;
+    }
+};
+
+// Counts the times the window system takes `window` off the screen (minimised, or hidden with it): the
+// hides of the window the program did not ask for.
+class OffScreenCount : public QObject {
+public:
+    explicit OffScreenCount(QWidget* window) { window->installEventFilter(this); }
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Hide && e->spontaneous()) ++count;
         return false;
     }
 };
