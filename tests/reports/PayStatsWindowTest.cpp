@@ -33,6 +33,7 @@
 #include "reports/ui/frmPaylist2sub.h"
 #include "reports/ui/frmPaylist3.h"
 #include "reports/ui/frmTotalList.h"
+#include <QSet>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QToolButton>
@@ -1063,6 +1064,57 @@ TEST(PayStatsWindows, ChartFiguresAreGroupedDigitsHoweverLarge)
         for (const kwtest::PdfWord& word : kwtest::pdfWords(pdf)) page.push_back({word.text, (word.xMin + word.xMax) / 2});
         SCOPED_TRACE("printout");
         check(page, c.perValue);
+    }
+}
+
+// 값보기 on a chart window as large as a 1024 x 768 screen gives it: each value label shows whole inside
+// the chart and no two labels touch, for every graph type, for a year of months (figures as wide as
+// 104,157,220), a page of 50 columns and one of 200. Every column is labelled while a label of the
+// smallest size fits it (the 50 columns); beyond that (200) at least every fourth. KW_SHOT_DIR names a
+// folder that gets a picture of each chart.
+TEST(PayStatsWindows, ChartValueLabelsReadApartFromEachOther)
+{
+    TestEnv env(true);
+    struct Case {
+        int columns;
+        double first;   // the values rise from here by 1,234,567 a column
+    };
+    for (const Case& c : {Case{12, 104'157'220}, Case{50, 904'157'220}, Case{200, 104'157'220}}) {
+        for (const char* graphType : {"0", "1", "2"}) {   // bars, line, bars and line
+            SCOPED_TRACE(std::to_string(c.columns) + " columns, graph type " + graphType);
+            SaveGraphSetting("값보기", "1");
+            SaveGraphSetting("GraphType", graphType);
+            SaveGraphSetting("MaxCols", QString::number(c.columns));
+            FrmZIVizer w;
+            w.resize(1024, 768 - 25);   // maximised on the screen, under its title bar
+            w.show();
+            w.ClearGraph();
+            for (int i = 0; i < c.columns; ++i) w.AddData(c.first + 1'234'567.0 * i, QString::number(i + 1));
+            w.ReDrawGraph();
+            QApplication::processEvents();
+            QChartView* view = w.ZIVizer->view();
+            const QRect seen = view->viewport()->rect();
+            QList<QRect> labels;
+            QSet<int> labelled;
+            QStringList cut;
+            for (QGraphicsItem* item : view->scene()->items()) {
+                auto* t = dynamic_cast<QGraphicsSimpleTextItem*>(item);
+                if (!t || !t->isVisible() || item->zValue() < 1000) continue;   // the value labels stand over the chart
+                const QRect r = view->mapFromScene(item->sceneBoundingRect()).boundingRect();
+                if (!seen.contains(r)) cut << t->text();
+                labels << r;
+                labelled << int(std::lround((QString(t->text()).remove(',').toDouble() - c.first) / 1'234'567.0));
+            }
+            int touching = 0;
+            for (int i = 0; i < labels.size(); ++i)
+                for (int j = i + 1; j < labels.size(); ++j)
+                    if (labels[i].adjusted(-1, -1, 1, 1).intersects(labels[j])) ++touching;
+            EXPECT_TRUE(cut.isEmpty()) << "cut: " << cut.join(", ").toStdString();
+            EXPECT_EQ(touching, 0) << "pairs of labels touching, of " << labels.size() << " labels";
+            if (const QString dir = qEnvironmentVariable("KW_SHOT_DIR"); !dir.isEmpty())
+                w.grab().save(QStringLiteral("%1/chart_%2_%3.png").arg(dir).arg(c.columns).arg(QString::fromLatin1(graphType)));
+            EXPECT_GE(labelled.size(), c.columns <= 50 ? c.columns : c.columns / 4);
+        }
     }
 }
 

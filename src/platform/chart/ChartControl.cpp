@@ -8,6 +8,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
+#include <QFontMetricsF>
 #include <QGraphicsSimpleTextItem>
 #include <QLineSeries>
 #include <QPainter>
@@ -97,6 +98,86 @@ void ChartControl::FillDataUnitList(QComboBox* combo) const
     combo->addItems({QStringLiteral("원"), QStringLiteral("천원"), QStringLiteral("만원"), QStringLiteral("백만원")});
 }
 
+namespace {
+
+// A value label of the chart: a text item of its own over its column, in the middle of its bar or over
+// its point of the line.
+struct ValueLabel {
+    QGraphicsSimpleTextItem* item;
+    QAbstractSeries* series;
+    QPointF value;
+    bool abovePoint;
+};
+
+constexpr qreal kLabelGap = 4;        // the least room between two labels, so that each reads apart
+constexpr qreal kSmallestLabelPt = 7; // a label is never written smaller
+
+// Lays the value labels out so that each shows whole and apart from the next: written across while
+// the widest fits its column, else upright (turned a quarter), in a smaller size when even that does
+// not fit, and with only every second, third... column labelled when not even the smallest size fits.
+// A bar's label that would run into the line's label over the same column moves below it, and stays
+// out when there is no room left for it.
+void layOutValueLabels(QChart* chart, const QVector<ValueLabel>& labels, int columns)
+{
+    const QRectF plot = chart->plotArea();
+    if (labels.isEmpty() || columns < 1 || plot.width() <= 0) return;
+    const qreal pitch = plot.width() / columns;
+    QFont font = QGraphicsSimpleTextItem().font();
+    const auto widest = [&](const QFont& f) {
+        const QFontMetricsF fm(f);
+        qreal w = 0;
+        for (const ValueLabel& l : labels) w = std::max(w, fm.boundingRect(l.item->text()).width());
+        return w;
+    };
+    bool upright = false;
+    int every = 1;
+    if (widest(font) + kLabelGap > pitch) {
+        upright = true;
+        while (QFontMetricsF(font).height() + kLabelGap > pitch && font.pointSizeF() - 0.5 >= kSmallestLabelPt)
+            font.setPointSizeF(font.pointSizeF() - 0.5);
+        const qreal across = QFontMetricsF(font).height() + kLabelGap;
+        if (across > pitch) every = int(std::ceil(across / pitch));
+        // Written across is as good when the labels shown have room for it.
+        if (widest(font) + kLabelGap <= pitch * every) upright = false;
+    }
+    // What the clerk sees of the chart: a label never reaches past it.
+    const QRectF room = chart->rect().adjusted(1, 1, -1, -1);
+    QVector<QRectF> shown;
+    // The line's labels first: a bar's label gives way to the line's over the same column.
+    for (const bool lineLabels : {true, false}) {
+        for (const ValueLabel& l : labels) {
+            if (l.abovePoint != lineLabels) continue;
+            QGraphicsSimpleTextItem* item = l.item;
+            item->setFont(font);
+            item->setRotation(upright ? -90 : 0);
+            const int column = int(std::lround(l.value.x()));
+            if (column % every != 0) {
+                item->setVisible(false);
+                continue;
+            }
+            const QRectF text = item->boundingRect();
+            const QSizeF size = upright ? QSizeF(text.height(), text.width()) : text.size();
+            const QPointF at = chart->mapToPosition(l.value, l.series);
+            QRectF box(QPointF(at.x() - size.width() / 2, l.abovePoint ? at.y() - size.height() - kLabelGap : at.y() - size.height() / 2), size);
+            for (const QRectF& other : shown)
+                if (box.intersects(other.adjusted(-kLabelGap / 2, -kLabelGap / 2, kLabelGap / 2, kLabelGap / 2)))
+                    box.moveTop(other.bottom() + kLabelGap);
+            box.moveTop(std::max(room.top(), std::min(box.top(), room.bottom() - box.height())));
+            box.moveLeft(std::max(room.left(), std::min(box.left(), room.right() - box.width())));
+            bool apart = room.contains(box);
+            for (const QRectF& other : shown)
+                if (box.intersects(other.adjusted(-kLabelGap / 2, -kLabelGap / 2, kLabelGap / 2, kLabelGap / 2))) apart = false;
+            item->setVisible(apart);
+            if (!apart) continue;
+            // Turned about its own top left corner: the corner goes where the box's bottom left is.
+            item->setPos(upright ? box.bottomLeft() : box.topLeft());
+            shown.push_back(box);
+        }
+    }
+}
+
+} // namespace
+
 void ChartControl::rebuild(const QString& title)
 {
     auto* chart = new QChart;
@@ -141,12 +222,6 @@ void ChartControl::rebuild(const QString& title)
     // The value labels are text items of their own, in grouped digits: the series' own labels write
     // a large value with an exponent (the line's at six significant digits). Each stands in the
     // middle of its bar or over its point, placed again whenever the plot area changes.
-    struct ValueLabel {
-        QGraphicsSimpleTextItem* item;
-        QAbstractSeries* series;
-        QPointF value;
-        bool abovePoint;
-    };
     QVector<ValueLabel> valueLabels;
     const auto addLabels = [&](QAbstractSeries* series, bool abovePoint) {
         if (!ShowValue) return;
@@ -186,13 +261,8 @@ void ChartControl::rebuild(const QString& title)
         addLabels(series, true);
     }
     if (!valueLabels.isEmpty()) {
-        const auto place = [chart, valueLabels] {
-            for (const ValueLabel& l : valueLabels) {
-                const QPointF at = chart->mapToPosition(l.value, l.series);
-                const QRectF box = l.item->boundingRect();
-                l.item->setPos(at.x() - box.width() / 2, l.abovePoint ? at.y() - box.height() - 4 : at.y() - box.height() / 2);
-            }
-        };
+        const int columns = int(values.size());
+        const auto place = [chart, valueLabels, columns] { layOutValueLabels(chart, valueLabels, columns); };
         connect(chart, &QChart::plotAreaChanged, chart, place);
         place();
     }
