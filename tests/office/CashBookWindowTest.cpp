@@ -844,7 +844,8 @@ TEST_F(CashBookWindow, AnAmountMovedByATitleLeavesAnEmptyCell)
 
 // Enter and Tab go on to the next cell the clerk may type in, past the amount cell a title closed
 // and the balance: on an expense row Enter after 내역 reaches 지출, so the amount typed next is
-// stored; Tab after an income goes on to the blank row; Shift+Tab goes back past them.
+// stored, and Enter after it the blank row; on an income row Tab after the income goes on to the
+// blank row; Shift+Tab goes back past them.
 TEST_F(CashBookWindow, EnterAndTabSkipTheCellsThatTakeNoKeys)
 {
     Seed::account(QStringLiteral("식대"), 1);
@@ -858,25 +859,29 @@ TEST_F(CashBookWindow, EnterAndTabSkipTheCellsThatTakeNoKeys)
         });
         press(Qt::Key_Return);
     };
-    pick("식");
-    ASSERT_EQ(g->activeCol(), int(C::colDetail));
-    typeText(QStringLiteral("점심"));
-    press(Qt::Key_Return);
-    EXPECT_EQ(g->activeCol(), int(C::colOutlay));
-    typeText(QStringLiteral("1200"));
-    press(Qt::Key_Return);
-    EXPECT_EQ(GetSQLValue(QStringLiteral("SELECT outlay FROM cashbook WHERE AcntName = '식대'")).toDouble(), 1200.0);
-    EXPECT_EQ(g->activeRow(), 3);
-    EXPECT_EQ(g->activeCol(), int(C::colAcnt));
-
-    pick("매");
-    press(Qt::Key_Tab);
-    EXPECT_EQ(g->activeCol(), int(C::colIncome));
-    typeText(QStringLiteral("5000"));
-    press(Qt::Key_Tab);
-    EXPECT_EQ(GetSQLValue(QStringLiteral("SELECT income FROM cashbook WHERE AcntName = '매출'")).toDouble(), 5000.0);
-    EXPECT_EQ(g->activeRow(), 4);
-    EXPECT_EQ(g->activeCol(), int(C::colAcnt));
+    const struct {
+        const char* word;    // picks the title
+        const char* title;
+        Qt::Key key;         // after the description and after the amount
+        int amountCol;       // where the key after the description leads
+        const char* stored;  // the column the amount is stored in
+    } rows[] = {{"식", "식대", Qt::Key_Return, C::colOutlay, "outlay"}, {"매", "매출", Qt::Key_Tab, C::colIncome, "income"}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.title);
+        const int row = g->activeRow();
+        pick(r.word);
+        ASSERT_EQ(g->activeCol(), int(C::colDetail));
+        typeText(QStringLiteral("내역"));
+        press(r.key);
+        EXPECT_EQ(g->activeCol(), r.amountCol);
+        typeText(QStringLiteral("1200"));
+        press(r.key);
+        EXPECT_EQ(GetSQLValue(QStringLiteral("SELECT %1 FROM cashbook WHERE AcntName = '%2'").arg(QString::fromLatin1(r.stored), QString::fromUtf8(r.title)))
+                      .toDouble(),
+                  1200.0);
+        EXPECT_EQ(g->activeRow(), row + 1);
+        EXPECT_EQ(g->activeCol(), int(C::colAcnt));
+    }
 
     at(C::colDate, 4);
     ::press(Qt::Key_Backtab, Qt::ShiftModifier, g->view());
