@@ -307,3 +307,33 @@ TEST_F(CashBookOnDesktop, TheSumsWindowMinimisedComesBackOnTop)
         .waitFor(QStringLiteral("the cash book again"), [this] { return DesktopScript::keysReach(book->spList); });
     ASSERT_TRUE(clerk.run()) << qPrintable(clerk.failure());
 }
+
+// A title not yet registered, typed into the blank row: Enter, 예 to register it, and in the new-title
+// box F2 p p l b N Down typed at once: F2 saves the title, the box and the picker under it close
+// together, and every key after F2 lands in the entry's 내역 cell, in order. The window manager is
+// held from F2 until the last key is typed (the mouse resting on the main window's title bar), as a
+// busy one that has not yet activated the main window; where the keys typed after the picker closed
+// went to no window of the program and the entry kept no detail.
+TEST_F(CashBookOnDesktop, KeysTypedAsTheTitleBoxAndItsPickerCloseLandInTheCashBook)
+{
+    openCashBook();
+    const auto detail = [this] { return stored(QStringLiteral("SELECT detail FROM cashbook WHERE AcntName = 'stamps'")).toString(); };
+    DesktopScript clerk;
+    clerk.waitFor(QStringLiteral("the cash book on the blank row's account cell"), [this] { return bookTypesInto(C::colAcnt, 2); })
+        .type(QStringLiteral("stamps"))
+        .keys({QStringLiteral("Return")})
+        .waitFor(QStringLiteral("the question to register stamps"), [] { return DesktopScript::boxSays(QStringLiteral("등록된 계정이 없습니다.")); })
+        .keys({QStringLiteral("Tab"), QStringLiteral("Return")})   // 예
+        .waitFor(QStringLiteral("the new-title box"), [] { return DesktopScript::activeModal<frmCashEditAcnt>() != nullptr; })
+        .pointAt(QStringLiteral("the main window's title bar"), [this] {
+            return QPoint(main->frameGeometry().center().x(), (main->frameGeometry().top() + main->geometry().top()) / 2);
+        })
+        .holdTheWindowManager()
+        .keys({QStringLiteral("F2"), QStringLiteral("p"), QStringLiteral("p"), QStringLiteral("l"), QStringLiteral("b"), QStringLiteral("N"),
+               QStringLiteral("Down")})
+        .releaseTheWindowManager()
+        .waitFor(QStringLiteral("the detail stored, the cursor on the next blank row"),
+                 [&, this] { return detail() == QStringLiteral("pplbN") && bookTypesInto(C::colAcnt, 3); });
+    const bool ran = clerk.run();
+    EXPECT_TRUE(ran) << qPrintable(clerk.failure()) << "; detail \"" << qPrintable(detail()) << '"';
+}

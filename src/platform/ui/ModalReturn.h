@@ -8,7 +8,9 @@
 // on the window already gone, and the keyboard ends on no window of the program at all. So the program
 // names the next active window itself, for every modal window (dialogs, pickers, editors, message
 // boxes): the modal window still open beneath it, or else the window it was opened over (its owner's
-// window when it was opened while none was active), passing over windows that closed with it.
+// window when it was opened while none was active), passing over windows that closed with it. On X
+// the keyboard focus goes to that window before the closing one leaves the screen, so no key typed
+// after the key that closed it falls between the two (onto the window manager's frame, or nowhere).
 class QWidget;
 
 namespace kw::ui {

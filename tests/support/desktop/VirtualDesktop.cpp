@@ -95,6 +95,13 @@ QString tail(const QString& path)
 
 } // namespace
 
+VirtualDesktop* VirtualDesktop::s_running = nullptr;
+
+bool VirtualDesktop::holdWindowManager(bool hold)
+{
+    return s_running && s_running->m_wm > 0 && kill(s_running->m_wm, hold ? SIGSTOP : SIGCONT) == 0;
+}
+
 bool VirtualDesktop::start(QString* error, const QString& size)
 {
     auto fail = [&](const QString& why) {
@@ -146,11 +153,16 @@ bool VirtualDesktop::start(QString* error, const QString& size)
         m_wm = -1;
         return fail(QStringLiteral("openbox did not start (is the openbox package installed?)\n") + tail(wmLog));
     }
+    s_running = this;
     return true;
 }
 
 void VirtualDesktop::stop()
 {
+    if (s_running == this) {
+        holdWindowManager(false);
+        s_running = nullptr;
+    }
     endProcess(m_wm);
     endProcess(m_xvfb);
     if (!m_dir.isEmpty()) QDir(m_dir).removeRecursively();

@@ -26,12 +26,17 @@ public:
     void stop();
     // ":<n>", the display the server took.
     QString display() const { return m_display; }
+    // Holds the window manager of the desktop the tests run on (it acts on nothing the program asks
+    // until let go), or lets it go again: a window manager that has not got round to a window yet,
+    // as on a busy machine. False when there is none.
+    static bool holdWindowManager(bool hold);
 
 private:
     pid_t m_xvfb = -1;
     pid_t m_wm = -1;
     QString m_display;
     QString m_dir;   // openbox's settings and its ready mark
+    static VirtualDesktop* s_running;   // the desktop started last and not stopped
 };
 
 } // namespace kwtest

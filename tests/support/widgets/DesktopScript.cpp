@@ -1,4 +1,5 @@
 #include "DesktopScript.h"
+#include "desktop/VirtualDesktop.h"
 #include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
@@ -9,10 +10,22 @@
 #include <QtCore/qtestsupport_core.h>
 #include <QtGui/qguiapplication_platform.h>
 #include <cstdlib>
+#include <utility>
 #include <xcb/xcb.h>
 
 namespace kwtest {
 namespace {
+
+// xdotool's arguments that move the mouse to the point `where` gives when the step runs.
+std::function<QStringList()> mouseTo(std::function<QPoint()> where, bool sync)
+{
+    return [where = std::move(where), sync] {
+        const QPoint p = where();
+        QStringList args{QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y())};
+        if (sync) args.insert(1, QStringLiteral("--sync"));
+        return args;
+    };
+}
 
 QString describe(const QWidget* w)
 {
@@ -34,6 +47,7 @@ DesktopScript::DesktopScript()
 
 DesktopScript::~DesktopScript()
 {
+    releaseWindowManager();
     if (m_xdotool && m_xdotool->state() != QProcess::NotRunning) {
         m_xdotool->kill();
         m_xdotool->waitForFinished(1000);
@@ -61,6 +75,19 @@ DesktopScript& DesktopScript::keysUnread(const QStringList& names)
     });
 }
 
+DesktopScript& DesktopScript::holdTheWindowManager()
+{
+    return then([this] {
+        if (!VirtualDesktop::holdWindowManager(true)) return fail(QStringLiteral("no window manager to hold"));
+        m_windowManagerHeld = true;
+    });
+}
+
+DesktopScript& DesktopScript::releaseTheWindowManager()
+{
+    return then([this] { releaseWindowManager(); });
+}
+
 DesktopScript& DesktopScript::type(const QString& text)
 {
     m_steps.push_back({text, {}, {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), text}, {}, 0});
@@ -69,13 +96,14 @@ DesktopScript& DesktopScript::type(const QString& text)
 
 DesktopScript& DesktopScript::click(const QString& what, std::function<QPoint()> where)
 {
-    Step s{what, {}, {}, {}, 0};
-    s.xdotoolAtRun = [where = std::move(where)] {
-        const QPoint p = where();
-        return QStringList{QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(p.x()), QString::number(p.y()),
-                           QStringLiteral("click"), QStringLiteral("1")};
-    };
-    m_steps.push_back(std::move(s));
+    m_steps.push_back({what, {}, {QStringLiteral("click"), QStringLiteral("1")}, {}, 0, mouseTo(std::move(where), true)});
+    return *this;
+}
+
+DesktopScript& DesktopScript::pointAt(const QString& what, std::function<QPoint()> where)
+{
+    // Without --sync, which waits for a move that never comes when the mouse is there already.
+    m_steps.push_back({what, {}, {}, {}, 0, mouseTo(std::move(where), false)});
     return *this;
 }
 
@@ -141,14 +169,21 @@ void DesktopScript::tick()
         }
         m_xdotool = new QProcess(this);
         m_xdotool->setProcessChannelMode(QProcess::ForwardedChannels);
-        m_xdotool->start(QStringLiteral("xdotool"), s.xdotoolAtRun ? s.xdotoolAtRun() : s.xdotool);
+        m_xdotool->start(QStringLiteral("xdotool"), s.xdotoolAtRun ? s.xdotoolAtRun() + s.xdotool : s.xdotool);
         return;
     }
+    releaseWindowManager();
     m_done = true;
+}
+
+void DesktopScript::releaseWindowManager()
+{
+    if (std::exchange(m_windowManagerHeld, false)) VirtualDesktop::holdWindowManager(false);
 }
 
 void DesktopScript::fail(const QString& why)
 {
+    releaseWindowManager();
     m_failure = why + QStringLiteral("; the desktop showed: ") + describeFocus();
     m_done = true;
 }

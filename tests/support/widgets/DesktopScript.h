@@ -40,11 +40,18 @@ public:
     // Real key presses typed while the program reads none, as on a busy machine: the step blocks the
     // event loop until xdotool has typed them all, so the program reads them in one go afterwards.
     DesktopScript& keysUnread(const QStringList& names);
+    // From here the window manager of the desktop (see VirtualDesktop) is held: it frames, maps and
+    // activates no window until releaseTheWindowManager() (or the end of the script), as a busy
+    // window manager that has not yet got round to what the program asked of it.
+    DesktopScript& holdTheWindowManager();
+    DesktopScript& releaseTheWindowManager();
     // Real typing, character by character.
     DesktopScript& type(const QString& text);
     // A real click of the left mouse button on the point of the screen `where` gives when the step
     // runs (global coordinates: the window may have moved since the script was written).
     DesktopScript& click(const QString& what, std::function<QPoint()> where);
+    // The mouse moved, without a click, to the point of the screen `where` gives when the step runs.
+    DesktopScript& pointAt(const QString& what, std::function<QPoint()> where);
     // Runs `act` in the event loop at this point of the script.
     DesktopScript& then(std::function<void()> act);
 
@@ -83,10 +90,11 @@ private:
         QStringList xdotool;           // keys or typing
         std::function<void()> act;
         int timeoutMs = 0;
-        std::function<QStringList()> xdotoolAtRun;   // a click, placed when it runs
+        std::function<QStringList()> xdotoolAtRun;   // the mouse's move, placed when it runs (before xdotool)
     };
     void tick();
     void fail(const QString& why);
+    void releaseWindowManager();
 
     std::vector<Step> m_steps;
     size_t m_next = 0;
@@ -94,6 +102,7 @@ private:
     bool m_stepStarted = false;
     QElapsedTimer m_stepClock;
     QProcess* m_xdotool = nullptr;
+    bool m_windowManagerHeld = false;   // by holdTheWindowManager()
     QTimer* m_timer = nullptr;
     QString m_failure;
 };
