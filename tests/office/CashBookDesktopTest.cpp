@@ -308,32 +308,47 @@ TEST_F(CashBookOnDesktop, TheSumsWindowMinimisedComesBackOnTop)
     ASSERT_TRUE(clerk.run()) << qPrintable(clerk.failure());
 }
 
-// A title not yet registered, typed into the blank row: Enter, 예 to register it, and in the new-title
-// box F2 p p l b N Down typed at once: F2 saves the title, the box and the picker under it close
-// together, and every key after F2 lands in the entry's 내역 cell, in order. The window manager is
-// held from F2 until the last key is typed (the mouse resting on the main window's title bar), as a
-// busy one that has not yet activated the main window; where the keys typed after the picker closed
-// went to no window of the program and the entry kept no detail.
-TEST_F(CashBookOnDesktop, KeysTypedAsTheTitleBoxAndItsPickerCloseLandInTheCashBook)
+// A title not yet registered, typed into the blank row, and Enter: the picker finds no title and asks
+// "등록된 계정이 없습니다.". Two boxes close together with the picker under them, and the keys typed at
+// once after the closing key (p p l b N Down) land in the entry's 내역 cell, every one in order:
+// 아니요 (Enter), the question and the picker closing, the entry keeping the typed title; and 예, then
+// F2 in the new-title box, the box and the picker closing as the title is saved. The window manager is
+// held from the closing key until the last key is typed (the mouse resting on the main window's title
+// bar), as a busy one that has not yet activated the main window; where the keys typed after the
+// picker closed went to no window of the program and the entry kept no detail.
+TEST_F(CashBookOnDesktop, KeysTypedAsABoxAndThePickerUnderItCloseLandInTheCashBook)
 {
     openCashBook();
-    const auto detail = [this] { return stored(QStringLiteral("SELECT detail FROM cashbook WHERE AcntName = 'stamps'")).toString(); };
+    struct Case {
+        QString title;
+        QStringList toTheClosingKey;   // after the question, waiting for the box they open
+        QString closingKey;
+    };
+    const std::vector<Case> cases{{QStringLiteral("sundry"), {}, QStringLiteral("Return")},   // 아니요 is preselected
+                                  {QStringLiteral("stamps"), {QStringLiteral("Tab"), QStringLiteral("Return")}, QStringLiteral("F2")}};
+    const auto detail = [this](const QString& title) {
+        return stored(QStringLiteral("SELECT detail FROM cashbook WHERE AcntName = '%1'").arg(title)).toString();
+    };
     DesktopScript clerk;
-    clerk.waitFor(QStringLiteral("the cash book on the blank row's account cell"), [this] { return bookTypesInto(C::colAcnt, 2); })
-        .type(QStringLiteral("stamps"))
-        .keys({QStringLiteral("Return")})
-        .waitFor(QStringLiteral("the question to register stamps"), [] { return DesktopScript::boxSays(QStringLiteral("등록된 계정이 없습니다.")); })
-        .keys({QStringLiteral("Tab"), QStringLiteral("Return")})   // 예
-        .waitFor(QStringLiteral("the new-title box"), [] { return DesktopScript::activeModal<frmCashEditAcnt>() != nullptr; })
-        .pointAt(QStringLiteral("the main window's title bar"), [this] {
-            return QPoint(main->frameGeometry().center().x(), (main->frameGeometry().top() + main->geometry().top()) / 2);
-        })
-        .holdTheWindowManager()
-        .keys({QStringLiteral("F2"), QStringLiteral("p"), QStringLiteral("p"), QStringLiteral("l"), QStringLiteral("b"), QStringLiteral("N"),
-               QStringLiteral("Down")})
-        .releaseTheWindowManager()
-        .waitFor(QStringLiteral("the detail stored, the cursor on the next blank row"),
-                 [&, this] { return detail() == QStringLiteral("pplbN") && bookTypesInto(C::colAcnt, 3); });
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        const int row = 2 + int(i);
+        clerk.waitFor(QStringLiteral("the cash book on the account cell of row %1").arg(row), [=, this] { return bookTypesInto(C::colAcnt, row); })
+            .type(c.title)
+            .keys({QStringLiteral("Return")})
+            .waitFor(QStringLiteral("the question to register %1").arg(c.title), [] { return DesktopScript::boxSays(QStringLiteral("등록된 계정이 없습니다.")); });
+        if (!c.toTheClosingKey.isEmpty())
+            clerk.keys(c.toTheClosingKey).waitFor(QStringLiteral("the new-title box"), [] { return DesktopScript::activeModal<frmCashEditAcnt>() != nullptr; });
+        clerk.pointAt(QStringLiteral("the main window's title bar"), [this] {
+                 return QPoint(main->frameGeometry().center().x(), (main->frameGeometry().top() + main->geometry().top()) / 2);
+             })
+            .holdTheWindowManager()
+            .keys({c.closingKey, QStringLiteral("p"), QStringLiteral("p"), QStringLiteral("l"), QStringLiteral("b"), QStringLiteral("N"), QStringLiteral("Down")})
+            .releaseTheWindowManager()
+            .waitFor(QStringLiteral("the detail of %1 stored, the cursor on the next blank row").arg(c.title),
+                     [=, this] { return detail(c.title) == QStringLiteral("pplbN") && bookTypesInto(C::colAcnt, row + 1); });
+    }
     const bool ran = clerk.run();
-    EXPECT_TRUE(ran) << qPrintable(clerk.failure()) << "; detail \"" << qPrintable(detail()) << '"';
+    EXPECT_TRUE(ran) << qPrintable(clerk.failure()) << "; details \"" << qPrintable(detail(cases[0].title)) << "\", \""
+                     << qPrintable(detail(cases[1].title)) << '"';
 }
