@@ -27,6 +27,16 @@ void PrintTo(const BoundSql& q, std::ostream* os)
 
 namespace {
 
+// The records of one month as the ledger and the detail read them.
+QVector<PaylistRecord> monthRecords(const QString& month)
+{
+    PayLedgerFilter f;
+    f.month = month;
+    QVector<PaylistRecord> records;
+    EXPECT_TRUE(LoadPayDetailRecords(BuildPayLedgerSql(f), records));
+    return records;
+}
+
 // Two employees in two departments, three months each (January to March 2024); 김철수 has a bonus
 // in March and a taxable allowance every month; the statutory lines stand in the order saved.
 struct YearFixture {
@@ -475,12 +485,9 @@ TEST(PayStats, AmountsWithCentsAddUpInTheLedgerAndTheDetail)
     p.recost = 2263730.07;
     PaySeed::pay(p);
 
-    PayLedgerFilter f;
-    f.month = "2024-03";
-    QVector<PaylistRecord> records;
-    ASSERT_TRUE(LoadPayDetailRecords(BuildPayLedgerSql(f), records));
+    const QVector<PaylistRecord> records = monthRecords("2024-03");
     ASSERT_EQ(records.size(), 1);
-    const PayLedger ledger = BuildPayLedger(f.month, records, LoadLedgerAccounts(f.month, records), false, 2);
+    const PayLedger ledger = BuildPayLedger("2024-03", records, LoadLedgerAccounts("2024-03", records), false, 2);
     EXPECT_EQ(*ledger.rows[0].amounts[ledger.otherDeductionsCol() - 3], 0);
 
     const auto lines = LoadStatutoryLines(records);
@@ -504,10 +511,7 @@ TEST(PayStats, AHalfWonBonusHeldAtNoDecimalsIsTheNextWonInTheDetail)
     p.sacost = 100'000.5;
     p.tocost = p.recost = 2'100'000.5;
     PaySeed::pay(p);
-    PayLedgerFilter f;
-    f.month = "2024-03";
-    QVector<PaylistRecord> records;
-    ASSERT_TRUE(LoadPayDetailRecords(BuildPayLedgerSql(f), records));
+    const QVector<PaylistRecord> records = monthRecords("2024-03");
     ASSERT_EQ(records.size(), 1);
     PayDetailOptions o;
     o.amountDecimals = 0;
