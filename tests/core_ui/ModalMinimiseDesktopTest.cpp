@@ -86,7 +86,7 @@ TEST(ModalWindowsOnADesktop, AModalWindowMinimisedIsNeverHiddenFromItsMainWindow
         clerk.then([&] { c.open(main); })
             .waitFor("the modal window with the keyboard", [&] {
                 modal = QApplication::activeModalWidget();
-                return modal && DesktopScript::hasTheKeyboard(modal);
+                return modal && DesktopScript::hasTheKeyboard(modal) && DesktopScript::managedOnScreen(modal);
             })
             .then([&] {
                 offScreen = std::make_unique<kwtest::OffScreenCount>(modal);

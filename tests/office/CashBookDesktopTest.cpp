@@ -291,7 +291,7 @@ TEST_F(CashBookOnDesktop, TheSumsWindowMinimisedComesBackOnTop)
         .then([this] { book->btnSelSum->click(); })
         .waitFor(QStringLiteral("집계현황 with the keyboard"), [&] {
             sums = DesktopScript::activeModal<frmCashbookListSum>();
-            return sums != nullptr;
+            return sums && DesktopScript::managedOnScreen(sums);
         })
         .then([&] {
             offScreen = std::make_unique<kwtest::OffScreenCount>(sums);

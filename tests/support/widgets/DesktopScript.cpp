@@ -202,23 +202,39 @@ bool DesktopScript::hasTheKeyboard(const QWidget* window)
     return has;
 }
 
-bool DesktopScript::minimisedOnScreen(const QWidget* window)
+// The state the window manager gives a window in its WM_STATE property: 0 before it manages it,
+// 1 on the screen, 3 minimised.
+static uint32_t windowManagerState(const QWidget* window)
 {
     auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
     xcb_connection_t* c = x11 ? x11->connection() : nullptr;
     const QWindow* handle = window ? window->window()->windowHandle() : nullptr;
-    if (!c || !handle) return window && window->isMinimized();
+    if (!c || !handle) return 0;
     static const char name[] = "WM_STATE";
     xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, sizeof name - 1, name), nullptr);
-    if (!atom) return false;
+    if (!atom) return 0;
     xcb_get_property_reply_t* reply = xcb_get_property_reply(
         c, xcb_get_property(c, 0, xcb_window_t(handle->winId()), atom->atom, atom->atom, 0, 2), nullptr);
     std::free(atom);
-    constexpr uint32_t iconicState = 3;
-    const bool iconic = reply && xcb_get_property_value_length(reply) >= 4 &&
-                        *static_cast<const uint32_t*>(xcb_get_property_value(reply)) == iconicState;
+    const uint32_t state = reply && xcb_get_property_value_length(reply) >= 4
+                               ? *static_cast<const uint32_t*>(xcb_get_property_value(reply))
+                               : 0;
     std::free(reply);
-    return iconic;
+    return state;
+}
+
+bool DesktopScript::minimisedOnScreen(const QWidget* window)
+{
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !window || !window->window()->windowHandle()) return window && window->isMinimized();
+    constexpr uint32_t iconicState = 3;
+    return windowManagerState(window) == iconicState;
+}
+
+bool DesktopScript::managedOnScreen(const QWidget* window)
+{
+    constexpr uint32_t normalState = 1;
+    return windowManagerState(window) == normalState;
 }
 
 bool DesktopScript::keysReach(const QWidget* control)

@@ -70,6 +70,9 @@ public:
     // The window manager shows `window` minimised (its WM_STATE is iconic). Qt counts a window
     // minimised as soon as it asks for it; the window manager may still be on its way there.
     static bool minimisedOnScreen(const QWidget* window);
+    // The window manager has taken the window in and shows it (a request about a window it has not
+    // taken in yet, a minimise say, is lost: the program can give a window the keyboard before that).
+    static bool managedOnScreen(const QWidget* window);
     // The modal window of type W when it is on screen and has the keyboard, else null.
     template <class W>
     static W* activeModal()
