@@ -43,6 +43,9 @@
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
 #include <QGraphicsTextItem>
+#include <QLineSeries>
+#include <QFile>
+#include <QChart>
 #include <QLabel>
 #include <QListWidget>
 #include <QProcess>
@@ -1114,6 +1117,210 @@ TEST(PayStatsWindows, ChartValueLabelsReadApartFromEachOther)
             if (const QString dir = qEnvironmentVariable("KW_SHOT_DIR"); !dir.isEmpty())
                 w.grab().save(QStringLiteral("%1/chart_%2_%3.png").arg(dir).arg(c.columns).arg(QString::fromLatin1(graphType)));
             EXPECT_GE(labelled.size(), c.columns <= 50 ? c.columns : c.columns / 4);
+        }
+    }
+}
+
+namespace {
+
+// What a chart shows, on screen in the scene's pixels or on paper in the page's points: the plot
+// area (its left and bottom edges are the axes), the value labels and the month labels with their
+// boxes, and the line's segments.
+struct ChartShown {
+    struct Text {
+        QString text;
+        QRectF box;
+    };
+    QRectF plot;
+    QList<Text> values, months;
+    QList<QLineF> line;
+};
+
+QString groupedDigits(double v)
+{
+    QString digits = QString::number(qint64(std::llround(std::abs(v))));
+    for (int at = digits.size() - 3; at > 0; at -= 3) digits.insert(at, u',');
+    return v < 0 ? u'-' + digits : digits;
+}
+
+bool segmentCrosses(const QLineF& s, const QRectF& r)
+{
+    if (r.contains(s.p1()) || r.contains(s.p2())) return true;
+    const QLineF edges[4] = {{r.topLeft(), r.topRight()}, {r.topRight(), r.bottomRight()},
+                             {r.bottomRight(), r.bottomLeft()}, {r.bottomLeft(), r.topLeft()}};
+    for (const QLineF& e : edges)
+        if (s.intersects(e, nullptr) == QLineF::BoundedIntersection) return true;
+    return false;
+}
+
+// The chart on screen: every visible text of the scene, sorted by where it stands (left of the plot:
+// the value axis; above it: the title), and the line's points where the chart puts them.
+ChartShown chartOnScreen(kw::chart::ChartControl* control, const QStringList& figures)
+{
+    ChartShown shown;
+    QChart* chart = control->view()->chart();
+    shown.plot = chart->mapRectToScene(chart->plotArea());
+    for (QGraphicsItem* item : control->view()->scene()->items()) {
+        if (!item->isVisible()) continue;
+        QString text;
+        if (auto* t = dynamic_cast<QGraphicsSimpleTextItem*>(item))
+            text = t->text();
+        else if (auto* t = dynamic_cast<QGraphicsTextItem*>(item))
+            text = t->toPlainText();
+        else
+            continue;
+        const QRectF box = item->sceneBoundingRect();
+        if (text.isEmpty() || box.center().x() < shown.plot.left() || box.bottom() < shown.plot.top()) continue;
+        (figures.contains(text) ? shown.values : shown.months).push_back({text, box});
+    }
+    for (QAbstractSeries* series : chart->series())
+        if (auto* line = qobject_cast<QLineSeries*>(series)) {
+            const QList<QPointF> points = line->points();
+            for (int i = 1; i < points.size(); ++i)
+                shown.line.push_back({chart->mapToScene(chart->mapToPosition(points[i - 1], line)),
+                                      chart->mapToScene(chart->mapToPosition(points[i], line))});
+        }
+    return shown;
+}
+
+// The printed chart from its PDF's words: the value axis's figures stand left of the month labels, the
+// value axis's lowest and highest figure mark the plot's bottom and top, and the line joins each
+// column's value over the middle of its month label.
+ChartShown chartOnPaper(const QString& pdf, const QString& title, const QStringList& figures, const QVector<double>& values,
+                        bool withLine)
+{
+    static const QRegularExpression grouped("^-?\\d{1,3}(,\\d{3})*$");
+    ChartShown shown;
+    const QList<kwtest::PdfWord> words = kwtest::pdfWords(pdf);
+    for (const kwtest::PdfWord& w : words)
+        if (w.text != title && !grouped.match(w.text).hasMatch())
+            shown.months.push_back({w.text, QRectF(QPointF(w.xMin, w.yMin), QPointF(w.xMax, w.yMax))});
+    std::sort(shown.months.begin(), shown.months.end(), [](const auto& a, const auto& b) { return a.box.center().x() < b.box.center().x(); });
+    double monthsLeft = 1e9;
+    for (const ChartShown::Text& m : shown.months) monthsLeft = std::min(monthsLeft, m.box.left());
+    struct Tick {
+        double value, y, right;
+    };
+    QList<Tick> ticks;
+    for (const kwtest::PdfWord& w : words) {
+        if (!grouped.match(w.text).hasMatch()) continue;
+        const QRectF box(QPointF(w.xMin, w.yMin), QPointF(w.xMax, w.yMax));
+        if (box.right() < monthsLeft && !figures.contains(w.text))
+            ticks.push_back({QString(w.text).remove(u',').toDouble(), box.center().y(), box.right()});
+        else
+            shown.values.push_back({w.text, box});
+    }
+    if (ticks.size() < 2 || shown.months.isEmpty()) return shown;
+    std::sort(ticks.begin(), ticks.end(), [](const Tick& a, const Tick& b) { return a.value < b.value; });
+    double axisX = 0;
+    for (const Tick& t : ticks) axisX = std::max(axisX, t.right);
+    const double pitch = shown.months.size() > 1 ? (shown.months.last().box.center().x() - shown.months.first().box.center().x())
+                                                       / (shown.months.size() - 1)
+                                                 : 0;
+    shown.plot = QRectF(QPointF(axisX, ticks.last().y), QPointF(shown.months.last().box.center().x() + pitch / 2, ticks.first().y));
+    const auto yOf = [&](double v) {
+        return ticks.first().y + (v - ticks.first().value) / (ticks.last().value - ticks.first().value) * (ticks.last().y - ticks.first().y);
+    };
+    if (withLine && shown.months.size() == values.size())
+        for (int i = 1; i < values.size(); ++i)
+            shown.line.push_back({QPointF(shown.months[i - 1].box.center().x(), yOf(values[i - 1])),
+                                  QPointF(shown.months[i].box.center().x(), yOf(values[i]))});
+    return shown;
+}
+
+} // namespace
+
+// 값보기 on the chart of a year of months and of 60 months (the default 50 columns a page) with short
+// bars beside tall ones, maximised on a 1024 x 768 screen and printed: every month label is written
+// whole under its own column, clear of the axis and of the others; every value label stands inside the
+// plot, clear of the axes, of the line, of every month label and of every other label, and each
+// column's figure is written at least once over its own column. For bars, the line and both, with
+// 세로글자 회전 on and off. KW_SHOT_DIR names a folder that gets a picture and the PDF of each chart.
+TEST(PayStatsWindows, ChartLabelsStandClearOfTheMonthsTheAxisAndTheLine)
+{
+    TestEnv env(true);
+    const double pattern[12] = {124'456'789,   1'359'024'679, 3'000'000,   1'250'000'000, 8'500'000,  980'000'000,
+                                45'000'000,    1'100'000'000, 2'000'000,   760'000'000,   15'000'000, 1'300'000'000};
+    struct Case {
+        const char* graphType;   // 0 bars, 1 line, 2 bars and line
+        bool rotate;
+        int months;
+    };
+    QList<Case> cases;
+    for (const char* type : {"0", "1", "2"})
+        for (const bool rotate : {false, true})
+            for (const int months : {12, 60}) cases.push_back({type, rotate, months});
+    for (const Case& c : cases) {
+        const QString name = QStringLiteral("type%1_%2_%3").arg(QString::fromLatin1(c.graphType)).arg(c.rotate ? "upright" : "across").arg(c.months);
+        SCOPED_TRACE(name.toStdString());
+        SaveGraphSetting("값보기", "1");
+        SaveGraphSetting("세로글자회전", c.rotate ? "1" : "0");
+        SaveGraphSetting("GraphType", c.graphType);
+        SaveGraphSetting("MaxCols", "50");
+        FrmZIVizer w;
+        w.resize(1024, 768 - 25);   // maximised on the screen, under its title bar
+        w.show();
+        w.ClearGraph();
+        for (int i = 0; i < c.months; ++i)
+            w.AddData(pattern[i % 12], QStringLiteral("%1-%2").arg(2026 - (c.months - 1 - i) / 12).arg(i % 12 + 1, 2, 10, QChar('0')));
+        w.ReDrawGraph();
+        QApplication::processEvents();
+        const QStringList months = w.ZIVizer->pageLabels();
+        const QVector<double> values = w.ZIVizer->pageValues();
+        QStringList figures;
+        for (double v : values) figures << groupedDigits(v);
+        const bool withLine = std::string(c.graphType) != "0";
+        const QString title = QStringLiteral("급여분석");
+        const QString pdf = env.programFolder() + "/" + name + ".pdf";
+        ASSERT_TRUE(w.ZIVizer->PrintGraph(title, kw::print::pdfPrinterName(), pdf));
+        if (const QString dir = qEnvironmentVariable("KW_SHOT_DIR"); !dir.isEmpty()) {
+            w.grab().save(QStringLiteral("%1/%2.png").arg(dir, name));
+            QFile::remove(dir + "/" + name + ".pdf");
+            QFile::copy(pdf, dir + "/" + name + ".pdf");
+        }
+        for (const bool paper : {false, true}) {
+            SCOPED_TRACE(paper ? "printed" : "screen");
+            const ChartShown shown = paper ? chartOnPaper(pdf, title, figures, values, withLine) : chartOnScreen(w.ZIVizer, figures);
+            // Every month whole, one label a column, below the axis and apart.
+            QStringList monthTexts;
+            for (const ChartShown::Text& m : shown.months) monthTexts << m.text;
+            monthTexts.sort();
+            EXPECT_EQ(monthTexts.join(' ').toStdString(), months.join(' ').toStdString());
+            ASSERT_FALSE(shown.plot.isEmpty());
+            QStringList faults;
+            const auto fault = [&faults](const QString& what, const QString& text) { faults << what.arg(text); };
+            for (int i = 0; i < shown.months.size(); ++i) {
+                const ChartShown::Text& m = shown.months[i];
+                if (m.box.top() < shown.plot.bottom()) fault("month %1 crosses the axis", m.text);
+                for (int j = i + 1; j < shown.months.size(); ++j)
+                    if (m.box.intersects(shown.months[j].box)) fault("month %1 over " + shown.months[j].text, m.text);
+            }
+            // Every value label inside the plot, clear of the axes, the line, the months and the others.
+            const QRectF inside = shown.plot.adjusted(0.5, 0.5, -0.5, -0.5);
+            for (int i = 0; i < shown.values.size(); ++i) {
+                const ChartShown::Text& v = shown.values[i];
+                if (!inside.contains(v.box)) fault("%1 leaves the plot or crosses an axis", v.text);
+                for (int j = i + 1; j < shown.values.size(); ++j)
+                    if (v.box.intersects(shown.values[j].box)) fault("%1 over " + shown.values[j].text, v.text);
+                for (const ChartShown::Text& m : shown.months)
+                    if (v.box.intersects(m.box)) fault("%1 over the month " + m.text, v.text);
+                for (const QLineF& s : shown.line)
+                    if (segmentCrosses(s, v.box)) fault("the line runs through %1", v.text);
+            }
+            // Each column's figure over its own column, at least once.
+            if (shown.months.size() == months.size()) {
+                QList<ChartShown::Text> byColumn = shown.months;
+                std::sort(byColumn.begin(), byColumn.end(), [](const auto& a, const auto& b) { return a.box.center().x() < b.box.center().x(); });
+                const double half = shown.plot.width() / months.size() / 2;
+                for (int i = 0; i < months.size(); ++i) {
+                    bool found = false;
+                    for (const ChartShown::Text& v : shown.values)
+                        found = found || (v.text == figures[i] && std::abs(v.box.center().x() - byColumn[i].box.center().x()) < half);
+                    if (!found) fault("%1 has no figure " + figures[i], months[i]);
+                }
+            }
+            EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults, " << faults.mid(0, 6).join("; ").toStdString();
+            if (paper && withLine) EXPECT_EQ(shown.line.size(), months.size() - 1);
         }
     }
 }

@@ -9,12 +9,16 @@
 #include <QChartView>
 #include <QComboBox>
 #include <QFontMetricsF>
+#include <QGraphicsLayout>
 #include <QGraphicsSimpleTextItem>
 #include <QLineSeries>
 #include <QPainter>
 #include <QValueAxis>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
+#include <memory>
+#include <optional>
 
 namespace kw::chart {
 
@@ -100,80 +104,309 @@ void ChartControl::FillDataUnitList(QComboBox* combo) const
 
 namespace {
 
-// A value label of the chart: a text item of its own over its column, in the middle of its bar or over
-// its point of the line.
-struct ValueLabel {
-    QGraphicsSimpleTextItem* item;
-    QAbstractSeries* series;
-    QPointF value;
-    bool abovePoint;
-};
-
-constexpr qreal kLabelGap = 4;        // the least room between two labels, so that each reads apart
+constexpr qreal kLabelGap = 4;        // the least room between a label and anything beside it
 constexpr qreal kSmallestLabelPt = 7; // a label is never written smaller
 
-// Lays the value labels out so that each shows whole and apart from the next: written across while
-// the widest fits its column, else upright (turned a quarter), in a smaller size when even that does
-// not fit, and with only every second, third... column labelled when not even the smallest size fits.
-// A bar's label that would run into the line's label over the same column moves below it, and stays
-// out when there is no room left for it.
-void layOutValueLabels(QChart* chart, const QVector<ValueLabel>& labels, int columns)
+QSizeF textSize(const QString& text, const QFont& font)
 {
-    const QRectF plot = chart->plotArea();
-    if (labels.isEmpty() || columns < 1 || plot.width() <= 0) return;
-    const qreal pitch = plot.width() / columns;
-    QFont font = QGraphicsSimpleTextItem().font();
-    const auto widest = [&](const QFont& f) {
-        const QFontMetricsF fm(f);
-        qreal w = 0;
-        for (const ValueLabel& l : labels) w = std::max(w, fm.boundingRect(l.item->text()).width());
-        return w;
-    };
-    bool upright = false;
-    int every = 1;
-    if (widest(font) + kLabelGap > pitch) {
-        upright = true;
-        while (QFontMetricsF(font).height() + kLabelGap > pitch && font.pointSizeF() - 0.5 >= kSmallestLabelPt)
-            font.setPointSizeF(font.pointSizeF() - 0.5);
-        const qreal across = QFontMetricsF(font).height() + kLabelGap;
-        if (across > pitch) every = int(std::ceil(across / pitch));
-        // Written across is as good when the labels shown have room for it.
-        if (widest(font) + kLabelGap <= pitch * every) upright = false;
+    QGraphicsSimpleTextItem probe(text);
+    probe.setFont(font);
+    return probe.boundingRect().size();
+}
+
+// One size smaller, unless that is below the smallest a label is written in.
+bool shrink(QFont& font)
+{
+    if (font.pointSizeF() > 0) {
+        if (font.pointSizeF() - 0.5 < kSmallestLabelPt) return false;
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    } else {
+        if (font.pixelSize() - 1 < kSmallestLabelPt * 4 / 3) return false;
+        font.setPixelSize(font.pixelSize() - 1);
     }
-    // What the clerk sees of the chart: a label never reaches past it.
-    const QRectF room = chart->rect().adjusted(1, 1, -1, -1);
-    QVector<QRectF> shown;
-    // The line's labels first: a bar's label gives way to the line's over the same column.
-    for (const bool lineLabels : {true, false}) {
-        for (const ValueLabel& l : labels) {
-            if (l.abovePoint != lineLabels) continue;
-            QGraphicsSimpleTextItem* item = l.item;
-            item->setFont(font);
-            item->setRotation(upright ? -90 : 0);
-            const int column = int(std::lround(l.value.x()));
-            if (column % every != 0) {
-                item->setVisible(false);
-                continue;
-            }
-            const QRectF text = item->boundingRect();
-            const QSizeF size = upright ? QSizeF(text.height(), text.width()) : text.size();
-            const QPointF at = chart->mapToPosition(l.value, l.series);
-            QRectF box(QPointF(at.x() - size.width() / 2, l.abovePoint ? at.y() - size.height() - kLabelGap : at.y() - size.height() / 2), size);
-            for (const QRectF& other : shown)
-                if (box.intersects(other.adjusted(-kLabelGap / 2, -kLabelGap / 2, kLabelGap / 2, kLabelGap / 2)))
-                    box.moveTop(other.bottom() + kLabelGap);
-            box.moveTop(std::max(room.top(), std::min(box.top(), room.bottom() - box.height())));
-            box.moveLeft(std::max(room.left(), std::min(box.left(), room.right() - box.width())));
-            bool apart = room.contains(box);
-            for (const QRectF& other : shown)
-                if (box.intersects(other.adjusted(-kLabelGap / 2, -kLabelGap / 2, kLabelGap / 2, kLabelGap / 2))) apart = false;
-            item->setVisible(apart);
-            if (!apart) continue;
-            // Turned about its own top left corner: the corner goes where the box's bottom left is.
-            item->setPos(upright ? box.bottomLeft() : box.topLeft());
-            shown.push_back(box);
+    return true;
+}
+
+// How a row of labels, one over each column, is written.
+struct LabelRun {
+    QFont font;
+    bool upright = false;   // turned a quarter, read from the bottom up
+    int every = 1;          // only every so many columns labelled
+    qreal widest = 0;       // the longest label's length along its text
+    qreal thickness = 0;    // a label's size across its text
+};
+
+// Lays a row of labels out so that each shows whole and apart from the next: written across while the
+// widest fits its column (and upright is not asked for), else upright, in a smaller size while even that
+// does not fit, and with only every second, third... column labelled when not even the smallest does.
+LabelRun fitLabels(const QStringList& texts, const QFont& font, qreal pitch, bool upright)
+{
+    LabelRun run{font, upright, 1, 0, 0};
+    const auto measure = [&texts, &run] {
+        run.widest = 0;
+        for (const QString& t : texts) run.widest = std::max(run.widest, textSize(t, run.font).width());
+        run.thickness = textSize(QStringLiteral("0"), run.font).height();
+    };
+    measure();
+    if (!upright && run.widest + kLabelGap <= pitch) return run;
+    run.upright = true;
+    while (run.thickness + kLabelGap > pitch && shrink(run.font)) measure();
+    if (run.thickness + kLabelGap > pitch) run.every = int(std::ceil((run.thickness + kLabelGap) / pitch));
+    // Written across is as good when the labels shown have room for it.
+    if (!upright && run.widest + kLabelGap <= pitch * run.every) run.upright = false;
+    return run;
+}
+
+// A label's item at the box it takes: an upright item is turned about its own top left corner, which
+// goes where the box's bottom left is.
+void putLabel(QGraphicsSimpleTextItem* item, const LabelRun& run, const QRectF& box)
+{
+    item->setRotation(run.upright ? -90 : 0);
+    item->setPos(run.upright ? box.bottomLeft() : box.topLeft());
+    item->setVisible(true);
+}
+
+QSizeF labelBox(QGraphicsSimpleTextItem* item, const LabelRun& run)
+{
+    const QSizeF text = item->boundingRect().size();
+    return run.upright ? QSizeF(text.height(), text.width()) : text;
+}
+
+// The heights (top, bottom) that the line, its points and the labels already placed take over the width
+// [left, right], each with half the gap around it; a label with `labelPad` above and below.
+QVector<QPair<qreal, qreal>> takenOver(qreal left, qreal right, const QVector<QLineF>& segments, const QVector<QRectF>& points,
+                                       const QVector<QRectF>& labels, qreal labelPad)
+{
+    const qreal pad = kLabelGap / 2;
+    left -= pad;
+    right += pad;
+    QVector<QPair<qreal, qreal>> taken;
+    for (const QLineF& s : segments) {
+        const qreal x1 = std::min(s.x1(), s.x2()), x2 = std::max(s.x1(), s.x2());
+        if (x2 < left || x1 > right) continue;
+        qreal a = s.y1(), b = s.y2();
+        if (s.dx() != 0) {
+            const auto yAt = [&s](qreal x) { return s.y1() + (x - s.x1()) * s.dy() / s.dx(); };
+            a = yAt(std::max(x1, left));
+            b = yAt(std::min(x2, right));
+        }
+        taken.push_back({std::min(a, b) - pad, std::max(a, b) + pad});
+    }
+    for (const QRectF& r : points)
+        if (r.right() + pad >= left && r.left() - pad <= right) taken.push_back({r.top() - pad, r.bottom() + pad});
+    for (const QRectF& r : labels)
+        if (r.right() + pad >= left && r.left() - pad <= right) taken.push_back({r.top() - labelPad, r.bottom() + labelPad});
+    return taken;
+}
+
+// The top, nearest `want`, of a box `height` high between `top` and `bottom` that meets nothing taken;
+// none when no such room is left.
+std::optional<qreal> freeTop(QVector<QPair<qreal, qreal>> taken, qreal top, qreal bottom, qreal height, qreal want)
+{
+    std::sort(taken.begin(), taken.end());
+    std::optional<qreal> best;
+    const auto consider = [&](qreal a, qreal b) {
+        if (b - a < height) return;
+        const qreal at = std::clamp(want, a, b - height);
+        if (!best || std::abs(at - want) < std::abs(*best - want)) best = at;
+    };
+    qreal from = top;
+    for (const auto& [a, b] : taken) {
+        if (b <= from) continue;
+        if (a >= bottom) break;
+        consider(from, std::min(a, bottom));
+        from = b;
+        if (from >= bottom) return best;
+    }
+    consider(from, bottom);
+    return best;
+}
+
+// The value axis from lo to hi in round steps, its figures in grouped digits however large: a category
+// axis over the same range shows them at the value axis's ticks, whose own labels are hidden (they
+// would write a large value with an exponent).
+void setValueRange(QValueAxis* axis, QCategoryAxis* figures, double lo, double hi)
+{
+    axis->setRange(lo, hi);
+    axis->applyNiceNumbers();
+    for (const QString& label : figures->categoriesLabels()) figures->remove(label);
+    figures->setRange(axis->min(), axis->max());
+    const int ticks = axis->tickCount();
+    for (int i = 0; i < ticks; ++i) {
+        const double v = axis->min() + (axis->max() - axis->min()) * i / std::max(1, ticks - 1);
+        figures->append(kw::os::FixedDigits(v, 0, true), v);   // rounded whole
+    }
+}
+
+// A value label of the chart: the bar's figure or the figure of the line's point over a column.
+struct ValueLabel {
+    QGraphicsSimpleTextItem* item;
+    int column;
+    double value;   // in the chart's unit
+    bool onLine;
+};
+
+// The labels of the page drawn and what they are laid out against.
+struct PageLabels {
+    QVector<QGraphicsSimpleTextItem*> months;   // one a column, under the plot
+    QFont monthFont;
+    QVector<ValueLabel> values;
+    QFont valueFont;
+    QBarSeries* bars = nullptr;
+    QLineSeries* line = nullptr;
+    QValueAxis* axis = nullptr;
+    QCategoryAxis* axisFigures = nullptr;
+    int columns = 0;
+    bool uprightMonths = false;   // the month labels always upright
+    qreal bottomMargin = 0;       // room under the month labels
+    bool busy = false;
+};
+
+// Lays out the month labels and the value labels of a page by one rule, from the chart's geometry: the
+// month labels in a band under the plot area that is made as deep as they need (written across,
+// upright or on every k-th column, whichever shows each whole and apart), and each value label inside
+// the plot area clear of its edges (the axes), of the line with its points and of the labels placed
+// before it: a point's figure above the point (below a point under zero), the value axis reaching far
+// enough for it, or with no room there on the other side; a bar's figure in the middle of its bar or,
+// where the bar is too short, beyond its end. The line's labels are placed first. A label that finds no
+// room stays out.
+void layOutLabels(QChart* chart, PageLabels& page)
+{
+    if (page.busy || page.columns < 1) return;
+    page.busy = true;
+    QStringList monthTexts, figures;
+    for (QGraphicsSimpleTextItem* m : page.months) monthTexts << m->text();
+    for (const ValueLabel& l : page.values) figures << l.item->text();
+    const qreal pad = kLabelGap / 2;
+    const qreal marker = page.line ? std::max<qreal>(page.line->markerSize(), page.line->pen().widthF()) : 0;
+    LabelRun months, run;
+    const auto fit = [&](const QRectF& plot) {
+        const qreal pitch = plot.width() / page.columns;
+        months = fitLabels(monthTexts, page.monthFont, pitch, page.uprightMonths);
+        if (!page.values.isEmpty()) run = fitLabels(figures, page.valueFont, pitch, false);
+    };
+    // The room the labels need: the band under the plot for the month labels, and the value axis reaching
+    // far enough beyond the line's highest and lowest points for their labels. Each change moves the plot
+    // area, so it is measured again (twice is as a rule enough).
+    for (int pass = 0; pass < 4; ++pass) {
+        const QRectF plot = chart->plotArea();
+        if (plot.width() <= 0 || plot.height() <= 0) break;
+        fit(plot);
+        bool settled = true;
+        const int bottom = int(std::ceil(page.bottomMargin + (months.upright ? months.widest : months.thickness) + kLabelGap));
+        if (chart->margins().bottom() != bottom) {
+            QMargins margins = chart->margins();
+            margins.setBottom(bottom);
+            chart->setMargins(margins);
+            settled = false;
+        }
+        double lo = page.axis->min(), hi = page.axis->max();
+        const qreal h = plot.height();
+        for (const ValueLabel& l : page.values) {
+            if (!l.onLine || l.column % run.every != 0) continue;
+            l.item->setFont(run.font);
+            const qreal need = labelBox(l.item, run).height() + marker / 2 + 2 * pad + kLabelGap;
+            if (need >= h / 2) continue;   // no axis makes room for it: the label goes below its point
+            if (l.value >= 0)
+                hi = std::max(hi, (l.value * h - need * page.axis->min()) / (h - need));
+            else
+                lo = std::min(lo, (l.value * h - need * page.axis->max()) / (h - need));
+        }
+        if (lo < page.axis->min() || hi > page.axis->max()) {
+            setValueRange(page.axis, page.axisFigures, lo, hi);
+            settled = false;
+        }
+        if (settled) break;
+        if (chart->layout()) chart->layout()->activate();
+    }
+    const QRectF plot = chart->plotArea();
+    if (plot.width() <= 0 || plot.height() <= 0) {
+        page.busy = false;
+        return;
+    }
+    fit(plot);
+    const qreal pitch = plot.width() / page.columns;
+    const auto columnX = [&](int column) { return plot.left() + (column + 0.5) * pitch; };
+    const QRectF room = chart->rect();
+    for (int i = 0; i < page.months.size(); ++i) {
+        QGraphicsSimpleTextItem* item = page.months[i];
+        item->setFont(months.font);
+        item->setVisible(false);
+        if (i % months.every != 0 || item->text().isEmpty()) continue;
+        const QSizeF size = labelBox(item, months);
+        const qreal left = std::max(room.left(), std::min(columnX(i) - size.width() / 2, room.right() - size.width()));
+        putLabel(item, months, QRectF(QPointF(left, plot.bottom() + kLabelGap), size));
+    }
+    if (page.values.isEmpty()) {
+        page.busy = false;
+        return;
+    }
+    // What a value label keeps clear of: the line's segments and points, and each label placed.
+    QVector<QLineF> segments;
+    QVector<QRectF> points, placed;
+    if (page.line) {
+        const QList<QPointF> values = page.line->points();
+        for (int i = 0; i < values.size(); ++i) {
+            const QPointF at = chart->mapToPosition(values[i], page.line);
+            if (i > 0) segments.push_back({chart->mapToPosition(values[i - 1], page.line), at});
+            points.push_back(QRectF(at.x() - marker / 2, at.y() - marker / 2, marker, marker));
         }
     }
+    // Two upright labels one over the other are a letter's room apart, so that they read as two.
+    const qreal labelPad = run.upright ? std::max(pad, run.thickness / 2) : pad;
+    const QRectF inside = plot.adjusted(pad, pad, -pad, -pad);
+    enum Want { Low, High, Middle };
+    struct Zone {
+        qreal top, bottom;
+        Want want;
+    };
+    for (const bool lineLabels : {true, false}) {
+        for (const ValueLabel& l : page.values) {
+            if (l.onLine != lineLabels) continue;
+            QGraphicsSimpleTextItem* item = l.item;
+            item->setFont(run.font);
+            item->setVisible(false);
+            if (l.column % run.every != 0) continue;
+            const QSizeF size = labelBox(item, run);
+            if (size.width() > inside.width()) continue;
+            QAbstractSeries* series = l.onLine ? static_cast<QAbstractSeries*>(page.line) : page.bars;
+            const qreal end = chart->mapToPosition(QPointF(l.column, l.value), series).y();
+            QVector<Zone> zones;
+            // Where across the column the label may stand: over its middle, and a bar's figure also at
+            // either side of its bar, where the line does not cross it.
+            QVector<qreal> across{0};
+            if (l.onLine) {
+                const Zone above{inside.top(), end - pad, Low}, below{end + pad, inside.bottom(), High};
+                zones = l.value < 0 ? QVector<Zone>{below, above} : QVector<Zone>{above, below};
+            } else {
+                const qreal zero = std::clamp(chart->mapToPosition(QPointF(l.column, 0), series).y(), plot.top(), plot.bottom());
+                if (l.value < 0)
+                    zones = {{zero + pad, end - pad, Middle}, {end + pad, inside.bottom(), High}};
+                else
+                    zones = {{end + pad, zero - pad, Middle}, {inside.top(), end - pad, Low}};
+                const qreal aside = (pitch * page.bars->barWidth() - size.width()) / 2 - pad;
+                if (aside > 0) across << aside << -aside;
+            }
+            const auto place = [&] {
+                for (const Zone& z : zones) {
+                    const qreal top = std::max(z.top, inside.top()), bottom = std::min(z.bottom, inside.bottom());
+                    const qreal want = z.want == Low ? bottom - size.height() : z.want == High ? top : (top + bottom - size.height()) / 2;
+                    for (const qreal shift : across) {
+                        const qreal left = std::clamp(columnX(l.column) + shift - size.width() / 2, inside.left(), inside.right() - size.width());
+                        const QVector<QPair<qreal, qreal>> taken = takenOver(left, left + size.width(), segments, points, placed, labelPad);
+                        if (const std::optional<qreal> at = freeTop(taken, top, bottom, size.height(), want)) {
+                            const QRectF box(QPointF(left, *at), size);
+                            putLabel(item, run, box);
+                            placed.push_back(box);
+                            return;
+                        }
+                    }
+                }
+            };
+            place();
+        }
+    }
+    page.busy = false;
 }
 
 } // namespace
@@ -190,7 +423,9 @@ void ChartControl::rebuild(const QString& title)
 
     auto* axisX = new QBarCategoryAxis;
     axisX->append(labels.isEmpty() ? QStringList{QString()} : labels);
-    axisX->setLabelsAngle(RotateVText ? -90 : 0);
+    // The month labels are the chart's own, laid out with the value labels: the axis would cut a month
+    // that does not fit its column down to its first letter.
+    axisX->setLabelsVisible(false);
     auto* axisY = new QValueAxis;
     axisY->setGridLineVisible(HorzLine);
     axisY->setLabelFormat(QStringLiteral("%.0f"));
@@ -202,34 +437,38 @@ void ChartControl::rebuild(const QString& title)
         hi = std::max(hi, v / div);
     }
     if (hi == lo) hi = lo + 1;
-    axisY->setRange(lo, hi * 1.1);
-    axisY->applyNiceNumbers();
-    // The value labels carry thousands separators: a category axis over the same range shows them
-    // at the value axis's ticks, whose own labels are hidden.
     auto* labelsY = new QCategoryAxis;
     labelsY->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    labelsY->setRange(axisY->min(), axisY->max());
     labelsY->setGridLineVisible(false);
     labelsY->setLineVisible(false);
-    const int ticks = axisY->tickCount();
-    for (int i = 0; i < ticks; ++i) {
-        const double v = axisY->min() + (axisY->max() - axisY->min()) * i / std::max(1, ticks - 1);
-        labelsY->append(kw::os::FixedDigits(v, 0, true), v);   // rounded whole, in grouped digits however large
-    }
+    setValueRange(axisY, labelsY, lo, hi * 1.1);
     axisY->setLabelsVisible(false);
     chart->addAxis(labelsY, Qt::AlignLeft);
 
+    auto page = std::make_shared<PageLabels>();
+    page->columns = int(values.size());
+    page->uprightMonths = RotateVText;
+    page->bottomMargin = MGBottom / 15.0;
+    page->monthFont = axisX->labelsFont();
+    page->valueFont = QGraphicsSimpleTextItem().font();
+    page->axis = axisY;
+    page->axisFigures = labelsY;
+    for (const QString& label : labels) {
+        auto* item = new QGraphicsSimpleTextItem(label, chart);
+        item->setBrush(axisX->labelsBrush());
+        item->setZValue(999);
+        item->setVisible(false);   // until laid out
+        page->months.push_back(item);
+    }
     // The value labels are text items of their own, in grouped digits: the series' own labels write
-    // a large value with an exponent (the line's at six significant digits). Each stands in the
-    // middle of its bar or over its point, placed again whenever the plot area changes.
-    QVector<ValueLabel> valueLabels;
-    const auto addLabels = [&](QAbstractSeries* series, bool abovePoint) {
+    // a large value with an exponent (the line's at six significant digits).
+    const auto addLabels = [&](bool onLine) {
         if (!ShowValue) return;
         for (int i = 0; i < values.size(); ++i) {
-            const double y = values[i] / div;
-            auto* item = new QGraphicsSimpleTextItem(kw::os::PlainDigits(y, true), chart);
+            auto* item = new QGraphicsSimpleTextItem(kw::os::PlainDigits(values[i] / div, true), chart);
             item->setZValue(1000);   // over the bars and the line
-            valueLabels.push_back({item, series, QPointF(i, abovePoint ? y : y / 2), abovePoint});
+            item->setVisible(false);
+            page->values.push_back({item, i, values[i] / div, onLine});
         }
     };
 
@@ -243,7 +482,8 @@ void ChartControl::rebuild(const QString& title)
         chart->addSeries(series);
         series->attachAxis(axisX);
         series->attachAxis(axisY);
-        addLabels(series, false);
+        page->bars = series;
+        addLabels(false);
     }
     if (GraphType == Line || GraphType == BarsAndLine) {
         auto* series = new QLineSeries;
@@ -258,19 +498,18 @@ void ChartControl::rebuild(const QString& title)
         chart->addAxis(axisLineX, Qt::AlignBottom);
         series->attachAxis(axisLineX);
         series->attachAxis(axisY);
-        addLabels(series, true);
+        page->line = series;
+        addLabels(true);
     }
-    if (!valueLabels.isEmpty()) {
-        const int columns = int(values.size());
-        const auto place = [chart, valueLabels, columns] { layOutValueLabels(chart, valueLabels, columns); };
-        connect(chart, &QChart::plotAreaChanged, chart, place);
-        place();
-    }
-    // The bottom margin keeps room under the labels.
-    chart->setMargins(QMargins(8, 8, 8, int(MGBottom / 15)));
+    // The bottom margin keeps room under the month labels; the labels are laid out again whenever
+    // the plot area changes.
+    chart->setMargins(QMargins(8, 8, 8, int(std::ceil(page->bottomMargin))));
+    m_layOutLabels = [chart, page] { layOutLabels(chart, *page); };
+    connect(chart, &QChart::plotAreaChanged, chart, m_layOutLabels);
     QChart* old = m_view->chart();
     m_view->setChart(chart);
     delete old;
+    m_layOutLabels();
 }
 
 bool ChartControl::PrintGraph(const QString& title, const QString& printerName, const QString& pdfPath, QString* error)
@@ -292,6 +531,8 @@ bool ChartControl::PrintGraph(const QString& title, const QString& printerName, 
     QChart* chart = m_view->chart();
     const QSizeF size(target.width() / dpi * 96.0, target.height() / dpi * 96.0);
     chart->resize(size);
+    if (chart->layout()) chart->layout()->activate();
+    m_layOutLabels();   // the page's labels by the same rule as on screen, at the page's size
     QGraphicsScene* scene = chart->scene();
     scene->setSceneRect(QRectF(QPointF(0, 0), size));
     scene->render(p, target, QRectF(QPointF(0, 0), size));

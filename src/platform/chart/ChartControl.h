@@ -6,6 +6,7 @@
 // Colours are kept as the Windows-style integers the settings store (red + 256 x green + 65536 x
 // blue); ColorFromWin / ColorToWin convert them.
 #include <QColor>
+#include <functional>
 #include <QString>
 #include <QVector>
 #include <QWidget>
@@ -67,6 +68,8 @@ private:
     QStringList m_labels;
     int m_page = 1;
     QChartView* m_view = nullptr;
+    // Lays out the month and value labels of the chart drawn last at its current size.
+    std::function<void()> m_layOutLabels;
 };
 
 } // namespace kw::chart
