@@ -363,6 +363,20 @@ void PayRecord::LoadPayMonth(int mode, long code)
         m_Loading = false;
         return;
     }
+    // A record asked for by its code is its own employee's: the figures shown and calculated
+    // follow that employee's settings, whoever was shown before (a caller that found the employee
+    // by a name another employee bears too, or holds inside theirs).
+    if (n > 0 && mode == 1) {
+        const long owner = long(num(rs, "staffcode"));
+        if (owner != m_StaffCode) {
+            try {
+                LoadStaffPaySettings(owner);
+            } catch (...) {
+                m_Loading = false;
+                throw;
+            }
+        }
+    }
     // A month opened: its figures are the stored ones or those of a new month, and the probation
     // question of an earlier month no longer holds (the panel and the income tax are the
     // employee's own until this month's answer).
@@ -494,6 +508,20 @@ void PayRecord::LoadPayMonth(int mode, long code)
     AddEmptyGridRow(Allowances);
     AddEmptyGridRow(Deductions);
     m_Loading = false;
+}
+
+PayRecord::RecordEmployee PayRecord::EmployeeOfRecord(long payCode)
+{
+    RecordEmployee e;
+    RecordsetPtr rs;
+    if (OpenBoundRecordset(rs, QStringLiteral("SELECT s.code, s.quitjob FROM paylist AS p, staff AS s"
+                                              " WHERE s.code <> 1 AND p.scode = s.code AND p.code = ?"),
+                           {qlonglong(payCode)}) > 0) {
+        e.staffCode = long(num(rs, "code"));
+        e.left = inum(rs, "quitjob") == 1;
+    }
+    CloseRecordset(rs);
+    return e;
 }
 
 bool PayRecord::ratesDifferFromAccounts() const

@@ -183,8 +183,16 @@ public:
     // the grade table and stores it in staff. False when the employee can't be read.
     bool LoadStaffPaySettings(long staffCode);
     // mode 0: the record of m_StaffCode for year-month; mode 1: the record with that code (0 forces
-    // a new month). Shows the saved record, or prepares a new month with the statutory lines.
+    // a new month), shown with its own employee's pay settings (read first when another employee's
+    // were loaded). Shows the saved record, or prepares a new month with the statutory lines.
     void LoadPayMonth(int mode, long code);
+    // The employee a stored pay record belongs to: code 0 when no such record is stored; left when
+    // they have left the company (staff.quitjob).
+    struct RecordEmployee {
+        long staffCode = 0;
+        bool left = false;
+    };
+    static RecordEmployee EmployeeOfRecord(long payCode);
     // The statutory deduction lines with the accounts' current rates, amounts 0.
     void FillDefaultDeductions();
     // Empties fields 0..12 and sets the working-time fields 13..17 to "0".

@@ -11,6 +11,7 @@
 #include "platform/settings/Registry.h"
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <tuple>
 
 using namespace kw::pay;
 
@@ -528,6 +529,39 @@ TEST_F(PayEngine, LoadingASavedRecord)
     EXPECT_EQ(r.m_FormMode, 1);
     EXPECT_EQ(r.m_PayCode, 0);
     EXPECT_EQ(r.rowCount(PayRecord::Allowances), 1);
+}
+
+// A record opened by its code is its own employee's whoever was shown before (another employee of
+// the same name): its panels, its employee's settings and the income tax they give.
+TEST_F(PayEngine, ARecordOpenedByItsCodeIsCalculatedWithItsOwnEmployeesSettings)
+{
+    const long taxed = addEmployee({.goyong = 0, .poptax = 1, .wife = 1});
+    const long untaxed = addEmployee({.goyong = 0, .poptax = 0});
+    const auto record = [](long staff) {
+        return Seed::payMonth({.staff = staff, .month = QStringLiteral("2024-05"), .workday = 31, .basicost = 1'500'000,
+                               .lines = Seed::statutoryDeductions(0, 0, 0, 0, 0, 0)});
+    };
+    const long taxedPay = record(taxed), untaxedPay = record(untaxed);
+    ASSERT_GT(taxedPay, 0);
+    ASSERT_GT(untaxedPay, 0);
+    const double tax = taxRow(1800, QStringLiteral("tax2"));
+    ASSERT_GT(tax, 0);
+    // From each employee's month shown, the other's record by its code.
+    for (const auto& [shown, opened, expected] : {std::tuple{taxed, untaxedPay, 0.0}, std::tuple{untaxed, taxedPay, tax}}) {
+        SCOPED_TRACE(opened == untaxedPay ? "the untaxed one's record" : "the taxed one's record");
+        auto r = open(shown, opts(false, true));
+        r->LoadPayMonth(1, opened);
+        const long own = opened == untaxedPay ? untaxed : taxed;
+        EXPECT_EQ(r->m_StaffCode, own);
+        EXPECT_EQ(r->pnlName[PayRecord::pnlStaffNumber].toStdString(),
+                  GetSQLValue(QStringLiteral("SELECT sacode FROM staff WHERE code = %1").arg(own)).toString().toStdString());
+        EXPECT_EQ(r->pnlName[PayRecord::pnlFamilyCount].toStdString(), own == taxed ? "2" : "1");
+        EXPECT_EQ(r->V(2), 1'500'000);
+        r->setField(2, 1'800'000);
+        r->CalcPayFields(2);
+        EXPECT_EQ(amount(*r, r->m_RowIncomeTax), expected);
+        EXPECT_EQ(amount(*r, r->m_RowLocalTax), RoundDown(expected * 0.1, -1));
+    }
 }
 
 // Long-term care is deducted from July 2008 on: before it the line is listed but not computed.

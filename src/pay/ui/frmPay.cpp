@@ -857,7 +857,13 @@ void frmPay::SetFormMode(long Mode, QWidget* Frm, long iParam)
         entriesShown();
     } else if (Mode == 2) {
         setWindowTitle(QStringLiteral("사원급여 - 『급여수정』"));
-        SearchStaffList();
+        // The caller names the record's employee by the name in the search box, which another
+        // employee may bear too or hold inside theirs: the employee shown, and chosen in the
+        // picker, is the record's own. A record no longer stored gives a new month of the employee
+        // the search finds.
+        const PayRecord::RecordEmployee own = PayRecord::EmployeeOfRecord(iParam);
+        if (own.staffCode == 0) SearchStaffList();
+        else showEmployeeOfRecord(own);
         m_rec.m_PayCode = iParam;
         DispRec(iParam);
         SafeSetFocus(htField[1]);
@@ -877,13 +883,22 @@ void frmPay::DispRec(long code)
     }
 }
 
-void frmPay::SearchStaffList()
+void frmPay::showEmployeeOfRecord(const PayRecord::RecordEmployee& own)
 {
     kw::ui::WaitCursor wait;
+    // An employee who has left is listed by the search of those who left.
+    if (own.left) hcmbSearch->setText(QStringLiteral("퇴사사원"));
+    fillStaffPicker();
+    // Their row is chosen; an employee the picker never lists (hidden, or without a department row)
+    // leaves no row chosen.
+    spList[2]->setActiveCell(ColStaffName, pickerRowOf(own.staffCode));
+    if (calculates([&] { m_rec.LoadStaffPaySettings(own.staffCode); })) showPanels();
+}
+
+long frmPay::fillStaffPicker()
+{
     fpSpread* s = spList[2];
     s->setReDraw(false);
-    const int keepRow = s->activeRow();
-    const int keepCol = s->activeCol();
     s->setMaxRows(0);
     const QString field = hcmbSearch->Text();
     const QString text = kw::core::UpToNul(htField[0]->Text());
@@ -915,6 +930,16 @@ void frmPay::SearchStaffList()
     }
     CloseRecordset(rs);
     s->setReDraw(true);
+    return n;
+}
+
+void frmPay::SearchStaffList()
+{
+    kw::ui::WaitCursor wait;
+    fpSpread* s = spList[2];
+    const int keepRow = s->activeRow();
+    const int keepCol = s->activeCol();
+    const long n = fillStaffPicker();
     if (n <= 0) {
         if (isVisible()) ShowFloatMsg(QStringLiteral("검색된 결과가 없습니다."), 500);
         return;

@@ -5,8 +5,9 @@
 // clerk expects (a field left recomputes, a line edited re-sums its grid and recomputes, ...).
 //
 // Callers: SetFormMode(1, caller) for a new month, SetFormMode(2, caller, paylist code) for a
-// saved record (put the employee's name into htField_0 first). After a save, the pay record list
-// that opened the window re-runs its query.
+// saved record (put the employee's name into htField_0 first: the picker lists the employees the
+// name finds, with the record's own employee chosen). After a save, the pay record list that opened
+// the window re-runs its query.
 #include "pay/PayRecord.h"
 #include "pay/ui/AccountsPayLink.h"
 #include <QDialog>
@@ -164,6 +165,11 @@ private:
     // drop it, or the grids are about to show another month).
     void dropCellEdits();
     int pickerRowOf(long staffCode) const;
+    // Fills the staff picker from the search text and field: the number of employees listed (0
+    // none, -1 the query failed).
+    long fillStaffPicker();
+    // A saved record's own employee, shown and chosen in the picker as the record opens.
+    void showEmployeeOfRecord(const kw::pay::PayRecord::RecordEmployee& own);
 
     kw::pay::PayRecord m_rec;
     QPointer<QWidget> m_ParentForm;
