@@ -18,6 +18,8 @@
 #include "reports/ui/PaylistSeams.h"
 #include "reports/ui/frmPaylist.h"
 #include <QApplication>
+#include <QCheckBox>
+#include <QPointer>
 #include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -181,4 +183,57 @@ TEST(PayRecordOfTheList, OpensWithItsOwnEmployeeAndSavesThatEmployeesTax)
             EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM paylist WHERE scode = %1").arg(otherCode)), 0);
         }
     }
+}
+
+// The record of an employee the picker can't list (hidden): 변경된 적용률적용 ticked refills the
+// deductions at the accounts' rates, and unticked brings back the record's own lines and rates,
+// still of that employee.
+TEST(PayRecordOfTheList, ChangedRatesUntickedReloadTheRecordsOwnEmployee)
+{
+    TestEnv env(true);
+    env.setToday(QDate(2024, 6, 10));
+    g_iInsuranceAuto = 0;
+    g_bIncomeTaxAuto = true;
+    Seed::Employee other = person("000001", "김철수", "2019-03-01", 1, 1, "국민은행", "123-45");
+    Seed::Employee own = person("000007", "김철수", "2022-07-01", 0, 0, "신한은행", "987-65");
+    own.hidden = 1;
+    ASSERT_GT(Seed::employee(other), 0);
+    const long ownCode = Seed::employee(own);
+    ASSERT_GT(ownCode, 0);
+    const long payCode = Seed::payMonth({.staff = ownCode, .month = QStringLiteral("2024-05"), .workday = 31,
+                                         .basicost = 1'500'000, .spaydate = QStringLiteral("2024-05-31"),
+                                         .lines = Seed::statutoryDeductions(0, 0, 0, 0, 0, 0)});
+    ASSERT_GT(payCode, 0);
+    const QString storedRate = GetSQLValue(QStringLiteral("SELECT listper FROM gejunglist WHERE paycode = %1 AND gcode = 3").arg(payCode)).toString();
+    ASSERT_NE(kw::text::Val(storedRate), 4.1);
+    ASSERT_EQ(ExecuteSQL(QStringLiteral("UPDATE gejung SET ipercent = 4.1 WHERE code = 3")), 1);
+
+    QPointer<frmPay> w;
+    kwtest::openActivePayWindow(w, 2, payCode, own.name);
+    ASSERT_TRUE(w);
+    const auto healthRate = [&] {
+        kw::spread::fpSpread* g = w->spList[1];
+        for (int r = 1; r <= g->maxRows(); ++r)
+            if (long(kw::text::Val(g->cellText(4, r))) == 3) return kw::text::Val(g->cellText(6, r));
+        return -1.0;
+    };
+    EXPECT_EQ(w->pnlName[20]->Caption().toStdString(), "000007");
+    EXPECT_EQ(w->spList[2]->activeRow(), 0);
+    ASSERT_TRUE(w->chkPerCh->isVisible());
+    EXPECT_EQ(healthRate(), kw::text::Val(storedRate));
+
+    QCheckBox* box = w->chkPerCh;
+    const QPoint onBox(6, box->height() / 2);
+    QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, onBox);
+    kwtest::settle();
+    ASSERT_TRUE(box->isChecked());
+    EXPECT_EQ(healthRate(), 4.1);
+    QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, onBox);
+    kwtest::settle();
+    EXPECT_FALSE(box->isChecked());
+    EXPECT_EQ(w->pnlName[20]->Caption().toStdString(), "000007");
+    EXPECT_EQ(w->record().m_StaffCode, ownCode);
+    EXPECT_EQ(w->record().m_PayCode, payCode);
+    EXPECT_EQ(healthRate(), kw::text::Val(storedRate));
+    delete w;
 }

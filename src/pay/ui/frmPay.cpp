@@ -1083,9 +1083,13 @@ void frmPay::clerkPicksRow(int row)
 void frmPay::PickStaffRow(int row)
 {
     if (row < 1 || row > spList[2]->maxRows()) return;
+    loadEmployee(long(kw::text::Val(spList[2]->cellText(ColStaffCode, row))));
+}
+
+void frmPay::loadEmployee(long staffCode)
+{
     bool read = false;
-    if (!calculates([&] { read = m_rec.LoadStaffPaySettings(long(kw::text::Val(spList[2]->cellText(ColStaffCode, row)))); })
-        || !read) {
+    if (!calculates([&] { read = m_rec.LoadStaffPaySettings(staffCode); }) || !read) {
         // The month shown stays, marked: it is no month of the employee picked.
         showRecord();
         return;
@@ -1111,7 +1115,9 @@ void frmPay::perChClicked(bool on)
         showRecord();
         m_typed = true;
     } else {
-        PickStaffRow(spList[2]->activeRow());
+        // The employee shown is loaded again, with the month's stored lines and rates (also one the
+        // picker does not list).
+        if (m_rec.m_StaffCode != 0) loadEmployee(m_rec.m_StaffCode);
     }
 }
 

@@ -165,6 +165,8 @@ private:
     // drop it, or the grids are about to show another month).
     void dropCellEdits();
     int pickerRowOf(long staffCode) const;
+    // The employee's settings and the month of the combos loaded, as a pick of their row does.
+    void loadEmployee(long staffCode);
     // Fills the staff picker from the search text and field: the number of employees listed (0
     // none, -1 the query failed).
     long fillStaffPicker();
