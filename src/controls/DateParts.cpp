@@ -61,6 +61,16 @@ void DateMaskBox::writeBox(const QString& text)
 {
     if (text.isEmpty() || text == QLatin1String(kEmptyDateMask)) setText(QString());
     else setText(text);
+    // A write leaves the caret behind the last digit, where the mask takes no more: in the box that
+    // has its window's keys (today put in place of a date refused, the calendar's pick) the text
+    // written is selected, so the digits the clerk types next replace it.
+    if (window()->focusWidget() == this) selectAll();
+}
+
+void DateMaskBox::refuseDate()
+{
+    showDateMessage();
+    selectAll();
 }
 
 void DateMaskBox::stepDays(int days)
@@ -131,12 +141,13 @@ void DateMaskBox::focusInEvent(QFocusEvent* e)
     const Qt::FocusReason r = e->reason();
     m_clickIntoEmpty = r == Qt::MouseFocusReason && isEmptyMask();
     emit entered();
-    // Arriving by Tab, Shift+Tab or Enter selects the date (also the one just filled in), so the
-    // digits typed next replace it instead of landing behind its last digit. A click into an
-    // empty box does the same, wherever it lands: the caret would otherwise stand where the click
-    // put it, behind the date just filled in or past the blanks, where typed digits are lost.
-    if (r == Qt::TabFocusReason || r == Qt::BacktabFocusReason || r == Qt::ShortcutFocusReason || m_clickIntoEmpty)
-        selectAll();
+    // Entering the box selects its date (also the one just filled in), so the digits typed next
+    // replace it instead of landing behind its last digit, where the mask takes none: by Tab,
+    // Shift+Tab or Enter, as the first focus of a window that opens, and wherever the program puts
+    // the focus into the box (back after the date message, after a save refused the date). Only a
+    // click into a box holding a date leaves the caret where the clerk clicked; a click into an
+    // empty box selects it, wherever it lands, as the caret would stand past the blanks.
+    if (r != Qt::MouseFocusReason || m_clickIntoEmpty) selectAll();
 }
 
 void DateMaskBox::mousePressEvent(QMouseEvent* e)

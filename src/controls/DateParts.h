@@ -27,6 +27,9 @@ public:
     bool holdsDate() const;
     // Writes a text into the box as the mask takes it; "" or the empty mask empties it.
     void writeBox(const QString& text);
+    // The date message about the box's text, which is then selected for its correction: the digits
+    // the clerk types next replace it, whether the focus comes back to the box or never left it.
+    void refuseDate();
     // Moves the box's date by `days` (the one-day stepper); a box without a date stays as it is.
     void stepDays(int days);
     // The least width shows a whole date (and the empty mask) in the box's font: a layout short of

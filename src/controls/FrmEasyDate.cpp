@@ -237,7 +237,8 @@ bool FrmEasyDate::checkBox(int i, bool focusLeft)
     // the entering work when the focus comes back.
     std::function<void()> entered;
     if (focusLeft) entered = [this, i] { boxEntered(i, true); };
-    FocusValidation::refuse(meDate[size_t(i)], [] { showDateMessage(); }, true, entered);
+    DateMaskBox* box = meDate[size_t(i)];
+    FocusValidation::refuse(box, [box] { box->refuseDate(); }, true, entered);
     return false;
 }
 
@@ -253,7 +254,7 @@ void FrmEasyDate::cmdMvDate_Click(int index)
 {
     for (int i = 0; i < 2; ++i) {
         if (!meDate[size_t(i)]->holdsDate()) {
-            showDateMessage();
+            meDate[size_t(i)]->refuseDate();
             meDate[size_t(i)]->setFocus(Qt::OtherFocusReason);
             boxEntered(i, true);
             return;

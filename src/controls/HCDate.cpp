@@ -90,13 +90,13 @@ void HCDate::boxLeft()
     if (FocusValidation::busy()) return;
     if (meDate->isEmptyMask() && m_allowEmpty) return;
     if (meDate->holdsDate()) return;
-    FocusValidation::refuse(meDate, [] { showDateMessage(); }, true, [this] { boxEntered(true); });
+    FocusValidation::refuse(meDate, [this] { meDate->refuseDate(); }, true, [this] { boxEntered(true); });
 }
 
 bool HCDate::CheckDateForSave()
 {
     if (meDate->isEmptyMask() || meDate->holdsDate()) return true;
-    showDateMessage();
+    meDate->refuseDate();
     if (meDate->isEnabled() && meDate->isVisible()) {
         if (QWidget* win = window(); !win->isActiveWindow()) win->activateWindow();
         meDate->setFocus(Qt::OtherFocusReason);

@@ -164,7 +164,7 @@ bool HCTerm::checkBox(int i, bool focusLeft)
         // replaced by the entering work when the focus comes back.
         std::function<void()> entered;
         if (focusLeft) entered = [this, i] { boxEntered(i, true); };
-        FocusValidation::refuse(box, [] { showDateMessage(); }, true, entered);
+        FocusValidation::refuse(box, [box] { box->refuseDate(); }, true, entered);
         ok = false;
     }
     // Leaving the from box raises a to date that sorts before it (the texts are compared).

@@ -175,6 +175,9 @@ TEST_F(FrmEasyDateTest, ABoxWithoutADateKeepsTheFocusAndStopsTheClick)
     EXPECT_TRUE(dlg.isVisible());
     EXPECT_TRUE(dlg.meDate[0]->hasFocus());
     EXPECT_EQ(dlg.meDate[0]->displayText(), "2023-02-29");   // kept for correction
+    // The date typed next replaces it.
+    kwtest::typeKeys("20230228");
+    EXPECT_EQ(dlg.meDate[0]->displayText(), "2023-02-28");
 }
 
 } // namespace

@@ -329,6 +329,81 @@ TEST_F(HCDateTest, ArrivingByKeySelectsTheDateSoTypedDigitsReplaceIt)
     EXPECT_FALSE(hd->meDate->hasSelectedText());
 }
 
+// Wherever the program puts the focus into the box, and when the box has it as its window opens,
+// the digits typed next (where the focus is, with nothing between) replace the date in the box:
+// after the date message (today in place of the wrong text, or the wrong text kept where an empty
+// box is allowed), after a save's check refused the date, after the calendar's pick, and the
+// program's own SetFocus.
+TEST_F(HCDateTest, DigitsTypedWhereTheProgramPutsTheFocusReplaceTheDate)
+{
+    enum How { LeftWithTheMessage, LeftWithTheMessageEmptyAllowed, SaveRefused, SaveRefusedInTheBox, CalendarPick, SetFocus, WindowOpens };
+    const struct {
+        How how;
+        const char* what;
+        int messages;
+    } cases[] = {
+        {LeftWithTheMessage, "Tab from 2024-13-45", 1},
+        {LeftWithTheMessageEmptyAllowed, "Tab from 2024-13-45, empty allowed", 1},
+        {SaveRefused, "the save's check of 2024-13-45", 1},
+        {SaveRefusedInTheBox, "the save's check of 2024-13-45 typed in the box, empty allowed", 1},
+        {CalendarPick, "the calendar's pick", 0},
+        {SetFocus, "the program's SetFocus", 0},
+        {WindowOpens, "the first box of a window that opens", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        env.boxes().clear();
+        hd->setAllowEmpty(c.how == LeftWithTheMessageEmptyAllowed || c.how == SaveRefusedInTheBox);
+        hd->setText("2023-12-31");
+        next->SetFocus();
+        pump();
+        Host opened;
+        switch (c.how) {
+        case LeftWithTheMessage:
+        case LeftWithTheMessageEmptyAllowed:
+            enter();
+            hd->meDate->setCursorPosition(0);
+            typeText(hd->meDate, "20241345");
+            key(hd->meDate, Qt::Key_Tab);
+            break;
+        case SaveRefused:
+            hd->meDate->setText("2024-13-45");
+            EXPECT_FALSE(hd->CheckDateForSave());
+            break;
+        case SaveRefusedInTheBox:   // F2 pressed in the box: the focus never leaves it
+            enter();
+            hd->meDate->setCursorPosition(0);
+            typeText(hd->meDate, "20241345");
+            EXPECT_FALSE(hd->CheckDateForSave());
+            break;
+        case CalendarPick:
+            onModal<FrmCalendar>([](FrmCalendar* cal) { emit cal->MonthView1->clicked(QDate(2024, 5, 20)); });
+            hd->cmdCaln_Click();
+            break;
+        case SetFocus:
+            hd->SetFocus();
+            break;
+        case WindowOpens: {
+            auto* first = opened.add(new HCDate);
+            first->setText("2023-12-31");
+            opened.add(new HCText);
+            opened.open();
+            ASSERT_TRUE(first->meDate->hasFocus());
+            break;
+        }
+        }
+        pump();
+        EXPECT_EQ(env.boxes().count(), c.messages);
+        QWidget* typedInto = QApplication::focusWidget();
+        ASSERT_TRUE(typedInto && typedInto->inherits("kw::controls::DateMaskBox")) << (typedInto ? typedInto->metaObject()->className() : "no focus");
+        typeText(typedInto, "20240301");
+        EXPECT_EQ(static_cast<QLineEdit*>(typedInto)->displayText().toStdString(), "2024-03-01");
+        next->SetFocus();
+        pump();
+        EXPECT_EQ(env.boxes().count(), c.messages);
+    }
+}
+
 TEST_F(HCDateTest, KeysMoveTheFocusAndTheHostCanStopIt)
 {
     enter();

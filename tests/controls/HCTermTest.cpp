@@ -93,6 +93,9 @@ TEST_F(HCTermTest, FromDateAfterToDateIsRefusedWhenItIsNoDate)
     ASSERT_EQ(env.boxes().count(), 1);
     EXPECT_TRUE(from()->hasFocus());
     EXPECT_EQ(ht->Text1(), "2024-05-15");
+    // The date typed next replaces today.
+    kwtest::typeKeys("20240301");
+    EXPECT_EQ(ht->Text1(), "2024-03-01");
 
     // An impossible from date clicked away to a stepper: the press does not act.
     env.boxes().clear();

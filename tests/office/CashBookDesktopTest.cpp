@@ -4,12 +4,14 @@
 #include "MainWindowWith.h"
 #include "OfficeFixtures.h"
 #include "builders/CashBookBuilders.h"
+#include "controls/HCDate.h"
 #include "core/db/modMDB_Func.h"
 #include "core/ui/modFrmCtrl.h"
 #include "office/ui/Install.h"
 #include "office/ui/frmCashFindAcnt.h"
 #include "office/ui/frmCashFindSTL.h"
 #include "office/ui/frmCashbook.h"
+#include "office/ui/frmCashbookList.h"
 #include "office/ui/frmCashbookListSum.h"
 #include "platform/spread/fpSpread.h"
 #include "platform/ui/MsgBox.h"
@@ -21,6 +23,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 
 using C = frmCashbook::Col;
@@ -351,4 +354,44 @@ TEST_F(CashBookOnDesktop, KeysTypedAsABoxAndThePickerUnderItCloseLandInTheCashBo
     const bool ran = clerk.run();
     EXPECT_TRUE(ran) << qPrintable(clerk.failure()) << "; details \"" << qPrintable(detail(cases[0].title)) << "\", \""
                      << qPrintable(detail(cases[1].title)) << '"';
+}
+
+// 계정현황 clicked and a date typed at once, without waiting for 현금출납 조회 to open, then F5: the digits
+// replace the date of the box that has the focus as the window opens, and F5 lists the period from
+// that date (an entry of January, before the month the box opened on). Where the caret stood behind
+// the box's date and the digits went nowhere.
+TEST_F(CashBookOnDesktop, ADateTypedAsTheInquiryOpensReplacesItsFromDate)
+{
+    Seed::account(QStringLiteral("office"), 1);
+    Seed::cashEntry(QStringLiteral("2027-01-07"), QStringLiteral("office"), 0, 5000);
+    openCashBook();
+    const auto inquiry = [] { return qobject_cast<frmCashbookList*>(QApplication::activeModalWidget()); };
+    const auto listsJanuary = [&] {
+        frmCashbookList* w = inquiry();
+        if (!w) return false;
+        for (int row = 1; row <= w->spList->maxRows(); ++row)
+            if (w->spList->cellText(frmCashbookList::colDate, row) == QStringLiteral("2027-01-07")) return true;
+        return false;
+    };
+    DesktopScript clerk;
+    clerk.waitFor(QStringLiteral("the cash book"), [this] { return DesktopScript::keysReach(book->spList); })
+        .click(QStringLiteral("계정현황"), [this] { return book->btnSel->mapToGlobal(book->btnSel->rect().center()); })
+        .type(QStringLiteral("20270105"))
+        .keys({QStringLiteral("F5")})
+        .waitFor(QStringLiteral("현금출납 조회 listing January"), listsJanuary)
+        .then([&] {
+            frmCashbookList* w = inquiry();
+            ASSERT_NE(w, nullptr);
+            EXPECT_EQ(w->DTPicker[0]->Text().toStdString(), "2027-01-05");
+            EXPECT_EQ(w->DTPicker[1]->Text().toStdString(), "2027-02-10");
+            w->QDialog::done(QDialog::Rejected);
+        });
+    QString from;   // what the box held when the script ended
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (frmCashbookList* w = inquiry()) from = w->DTPicker[0]->meDate->displayText();
+    });
+    watch.start(20);
+    const bool ran = clerk.run();
+    EXPECT_TRUE(ran) << qPrintable(clerk.failure()) << " from \"" << qPrintable(from) << '"';
 }

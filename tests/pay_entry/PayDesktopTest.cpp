@@ -13,6 +13,7 @@
 #include "core/ui/modFrmCtrl.h"
 #include "pay/ui/Install.h"
 #include "controls/HCCombo.h"
+#include "controls/HCDate.h"
 #include "controls/HCText.h"
 #include "pay/ui/frmGejung.h"
 #include "pay/ui/frmGejung_sub.h"
@@ -258,4 +259,59 @@ TEST_F(PayOnDesktop, KeysReadInOneGoWithTheKeyWhoseEditBringsABoxGoToTheBoxFirst
     EXPECT_TRUE(ran) << qPrintable(clerk.failure()) << "; boxes " << boxes.shown << ", editing " << grid->isEditing() << " \""
                      << qPrintable(grid->editText()) << "\" at " << grid->activeCol() << ',' << grid->activeRow();
     EXPECT_EQ(grid->cellText(6, 1), rate);
+}
+
+// 20241345 typed into 지급일 and Tab: the date message. The clerk answers it and types at once,
+// without waiting for the box to come back, then F2: the digits replace the date the box put in
+// place of the wrong one, and F2 stores the date typed, never today. The box emptied instead (the
+// date is selected: one Delete empties it) may not stay empty: F2 brings the message again, today
+// comes back and is stored, never an empty pay date.
+TEST_F(PayOnDesktop, ADateRetypedAtOnceAfterTheDateMessageIsTheOneStored)
+{
+    const long kim = Seed::monthlyEmployee(QStringLiteral("Kim"), 2'000'000);
+    const long code = Seed::payMonth({.staff = kim, .month = QStringLiteral("2024-05"), .workday = 31, .basicost = 2'000'000,
+                                      .spaydate = QStringLiteral("2024-05-31"), .paycheck = 1,
+                                      .lines = Seed::statutoryDeductions(0, 0, 0, 0, 0, 0)});
+    ASSERT_GT(code, 0);
+    const auto stored = [code] {
+        return GetSQLValue(QStringLiteral("SELECT spaydate FROM paylist WHERE code = %1").arg(code)).toString();
+    };
+    pay = OpenFromMenu<frmPay>(main, kw::pay::install, QStringLiteral("mnuPays_Count"));
+    ASSERT_NE(pay, nullptr);
+    HCDate* box = pay->hPayDate;
+    const QString message = QStringLiteral("존재하지 않는 날짜입니다.");
+    const struct {
+        const char* what;
+        QStringList keys;   // typed at once after the key that answers the message
+        bool messageAgain;  // F2 brings the message again, which Enter answers before a second F2
+        const char* before;   // the pay date stored and shown before
+        const char* stored;
+    } cases[] = {
+        {"the right date typed", {"2", "0", "2", "4", "0", "5", "2", "5", "F2"}, false, "2024-05-31", "2024-05-25"},
+        {"the box emptied", {"Delete", "F2"}, true, "2024-05-25", "2024-05-20"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        kwtest::ShownCount<QMessageBox> boxes;
+        DesktopScript clerk;
+        const QString before = QString::fromLatin1(c.before);
+        ASSERT_EQ(stored(), before);
+        clerk.waitFor(QStringLiteral("the pay window active with the pay date stored"),
+                      [&] { return DesktopScript::keysReach(pay) && box->Text() == before; })
+            .click(QStringLiteral("지급일"), [&] { return box->meDate->mapToGlobal(box->meDate->rect().center()); })
+            .waitFor(QStringLiteral("the caret in 지급일"), [&] { return DesktopScript::keysReach(box->meDate); })
+            .keys({QStringLiteral("Home")})
+            .type(QStringLiteral("20241345"))
+            .keys({QStringLiteral("Tab")})
+            .waitFor(QStringLiteral("the date message"), [&] { return DesktopScript::boxSays(message); })
+            .keys(QStringList{QStringLiteral("Return")} + c.keys);
+        if (c.messageAgain)
+            clerk.waitFor(QStringLiteral("the date message again"), [&] { return boxes.shown == 2 && DesktopScript::boxSays(message); })
+                .keys({QStringLiteral("Return"), QStringLiteral("F2")});
+        clerk.waitFor(QStringLiteral("the pay date stored"), [&] { return stored() != before; });
+        const bool ran = clerk.run();
+        EXPECT_TRUE(ran) << qPrintable(clerk.failure()) << " box \"" << qPrintable(box->meDate->displayText()) << '"';
+        EXPECT_EQ(stored().toStdString(), c.stored);
+        EXPECT_EQ(boxes.shown, c.messageAgain ? 2 : 1);
+    }
 }

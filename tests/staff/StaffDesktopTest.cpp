@@ -7,6 +7,7 @@
 #include "WidgetTestUtil.h"
 #include "builders/StaffBuilders.h"
 #include "controls/HCCombo.h"
+#include "controls/HCDate.h"
 #include "controls/HCText.h"
 #include "core/db/modMDB_Func.h"
 #include "core/ui/modFrmCtrl.h"
@@ -431,4 +432,44 @@ TEST(StaffOnDesktop, F2InADroppedListSaves)
         .then(closeTheEditorOnTop);
     runAndCloseTheEditor(clerk, main);
     EXPECT_EQ(GetSQLValue(QStringLiteral("SELECT style FROM staff WHERE hname = 'Lee'")).toString().toStdString(), "비정규직");
+}
+
+// An employee's 입사일자 typed as 20201345 and Tab: the date message. The clerk answers it and types
+// the right date and F2 at once, without waiting for the box to come back: the digits replace the
+// date the box put in place of the wrong one, and F2 stores the date typed, never today.
+TEST(StaffOnDesktop, AnEntryDateRetypedAtOnceAfterTheDateMessageIsTheOneStored)
+{
+    TestEnv env{true};
+    env.setToday(QDate(2024, 5, 20));
+    const long kim = Seed::employee({.name = QStringLiteral("Kim"), .basicmon = 2'000'000, .staffIn = QStringLiteral("2020-01-01")});
+    ASSERT_GT(kim, 0);
+    const auto stored = [kim] { return GetSQLValue(QStringLiteral("SELECT staff_in FROM staff WHERE code = %1").arg(kim)).toString(); };
+    frmMain* main = nullptr;
+    auto* list = openTheRegister(main);
+    ASSERT_NE(list, nullptr);
+    const auto entryDate = [] {
+        auto* editor = editorOnTop();
+        return editor ? editor->hdDay[0]->meDate : nullptr;
+    };
+    DesktopScript clerk;
+    clerk.waitFor(QStringLiteral("the register active"), [list] { return DesktopScript::keysReach(list); })
+        .keys({QStringLiteral("F3")})
+        .waitFor(QStringLiteral("the editor of the employee"), [&] {
+            auto* editor = DesktopScript::activeModal<frmStaff_sub>();
+            return editor && editor->hdDay[0]->Text() == QStringLiteral("2020-01-01");
+        })
+        .click(QStringLiteral("입사일자"), [&] { return entryDate()->mapToGlobal(entryDate()->rect().center()); })
+        .waitFor(QStringLiteral("the caret in 입사일자"), [&] {
+            return entryDate() && DesktopScript::hasTheKeyboard(editorOnTop()) && QApplication::focusWidget() == entryDate();
+        })
+        .keys({QStringLiteral("Home")})
+        .type(QStringLiteral("20201345"))
+        .keys({QStringLiteral("Tab")})
+        .waitFor(QStringLiteral("the date message"), [] { return DesktopScript::boxSays(QStringLiteral("존재하지 않는 날짜입니다.")); })
+        .keys({QStringLiteral("Return")})
+        .type(QStringLiteral("20200315"))
+        .keys({QStringLiteral("F2")})
+        .waitFor(QStringLiteral("the entry date stored"), [&] { return stored() != QStringLiteral("2020-01-01"); });
+    runAndCloseTheEditor(clerk, main);
+    EXPECT_EQ(stored().toStdString(), "2020-03-15");
 }
