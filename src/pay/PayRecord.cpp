@@ -188,10 +188,29 @@ bool PayRecord::OneCompanyFromSettings()
 
 double PayRecord::V(int i) const
 {
+    // A whole amount, as the fields nearly always hold, is read directly.
+    if (double whole = 0; kw::text::ReadPlainWhole(m_field[size_t(i)], &whole)) return whole;
     // A field marked as holding no amount (범위초과) counts as one no amount holds, never as 0: the
     // totals computed over it are marked too, and the save refuses it by name.
     if (holdsMark(i)) return std::numeric_limits<double>::infinity();
     return Val(m_field[size_t(i)]);
+}
+
+void PayRecord::setField(int i, double value)
+{
+    QString& field = m_field[size_t(i)];
+    // A whole amount is written from its digits; a field that already reads so keeps its text, so a
+    // recalculation that changes nothing allocates nothing.
+    char16_t digits[kPlainWholeTextSize];
+    const int n = PlainWholeText(value, digits);
+    if (n == 0) {
+        field = PlainNumber(value);
+        return;
+    }
+    const QStringView text(digits, n);
+    if (field == text) return;
+    field.resize(n);   // the field's own storage, when it has room and is not shared
+    std::copy_n(text.data(), n, field.data());
 }
 
 bool PayRecord::ask(const QString& text, const QString& title, bool yesDefault)

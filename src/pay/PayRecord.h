@@ -114,7 +114,7 @@ public:
     // ---- the typed fields (htField(0..17)) as plain decimal text, and their numeric value
     const QString& field(int i) const { return m_field[size_t(i)]; }
     void setField(int i, const QString& text) { m_field[size_t(i)] = text; }
-    void setField(int i, double value) { m_field[size_t(i)] = PlainNumber(value); }
+    void setField(int i, double value);
     double V(int i) const;
     // The refusal of a save while a field or line holds a number no amount can hold (1E+15 and
     // more, or no finite number) or an amount (base pay to net pay, a line) of the pay amount

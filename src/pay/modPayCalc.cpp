@@ -1,6 +1,7 @@
 #include "pay/modPayCalc.h"
 #include "core/db/OptionNames.h"
 #include "core/db/modTaxDB.h"
+#include "core/text/Pow10.h"
 #include "core/text/VbConv.h"
 #include "core/text/modRound.h"
 #include "platform/db/Connection.h"
@@ -14,11 +15,11 @@ namespace kw::pay {
 
 namespace {
 
-constexpr double Pow10(int n) { return n == 0 ? 1.0 : 10.0 * Pow10(n - 1); }
+using kw::text::kExactPow10;
 // The highest 금액소수점수 the options take keeps every amount below the limit within the fifteen
 // digits a double gives back exactly, and one decimal more would not.
-static_assert(PayLimits::kAmountLimit * Pow10(kw::opt::kMaxAmountDecimals) <= 1e15 &&
-                  PayLimits::kAmountLimit * Pow10(kw::opt::kMaxAmountDecimals + 1) > 1e15,
+static_assert(PayLimits::kAmountLimit * kExactPow10[kw::opt::kMaxAmountDecimals] <= 1e15 &&
+                  PayLimits::kAmountLimit * kExactPow10[kw::opt::kMaxAmountDecimals + 1] > 1e15,
               "the highest amount decimals must hold every amount below the pay amount limit");
 
 // The row in force from a month on, else (a month before the table) the first row.
@@ -258,18 +259,41 @@ double RoundAmount(double value, int decimals)
     return r == 0 ? 0 : r;   // no -0
 }
 
+int PlainWholeText(double value, char16_t (&out)[kPlainWholeTextSize])
+{
+    if (!kw::text::IsHeldNumber(value)) return 0;
+    value = kw::text::Round15(value);
+    if (!(value == double(qint64(value)) && value > -9.0e15 && value < 9.0e15)) return 0;
+    // The digits from the last, then the sign; a zero is "0", never "-0".
+    qint64 whole = qint64(value);
+    const bool negative = whole < 0;
+    char16_t digits[kPlainWholeTextSize];
+    int n = 0;
+    do {
+        const qint64 d = whole % 10;
+        digits[n++] = char16_t(u'0' + (negative ? -d : d));
+        whole /= 10;
+    } while (whole != 0);
+    int length = 0;
+    if (negative) out[length++] = u'-';
+    while (n > 0) out[length++] = digits[--n];
+    return length;
+}
+
 QString PlainNumber(double value)
 {
     // A value no amount holds (a damaged row, a product past fifteen digits) is written as stored:
     // its fifteen significant digits and zeros after them, never an exponent.
     if (!kw::text::IsHeldNumber(value)) return kw::text::NumberAsStored(value);
-    value = kw::text::Round15(value);
-    if (value == 0) return QStringLiteral("0");
-    if (value == double(qint64(value)) && value > -9.0e15 && value < 9.0e15) return QString::number(qint64(value));
+    char16_t digits[kPlainWholeTextSize];
+    if (const int n = PlainWholeText(value, digits)) return QString(reinterpret_cast<const QChar*>(digits), n);
     // The fifteen digits the value was rounded to, and never more than eight decimals: a digit
-    // beyond them is the double's noise (99999999999.9999 is held as 99999999999.99989319).
-    int whole = std::fabs(value) >= 1 ? int(std::floor(std::log10(std::fabs(value)))) + 1 : 0;
-    if (whole > 0 && std::fabs(value) < std::pow(10.0, whole - 1)) --whole;   // log10 just below a power of ten
+    // beyond them is the double's noise (99999999999.9999 is held as 99999999999.99989319). The
+    // value, not whole, is below 1e15.
+    value = kw::text::Round15(value);
+    const double size = std::fabs(value);
+    int whole = 0;
+    while (whole < 15 && size >= kExactPow10[whole]) ++whole;
     QString s = QString::number(value, 'f', std::clamp(15 - whole, 0, 8));
     while (s.endsWith(QLatin1Char('0'))) s.chop(1);
     if (s.endsWith(QLatin1Char('.'))) s.chop(1);

@@ -151,8 +151,14 @@ bool RoundNetPay(double net, int payUnit, double* rounded);
 // decimals of 금액소수점수. A value no amount holds passes unchanged, for the save to refuse by name.
 double RoundAmount(double value, int decimals);
 
+inline constexpr int kPlainWholeTextSize = 24;
+
 // A double written as the plain decimal text the pay fields hold: no separators, no exponent,
 // no trailing zeros ("1577600", "1234560.05", "-20").
 QString PlainNumber(double value);
+// The text PlainNumber gives a value that is whole after the fifteen-digit rounding ("1577600",
+// "-20", "0"), nearly every amount's, written into out; its length, or 0 for any other value (out
+// then holds nothing).
+int PlainWholeText(double value, char16_t (&out)[kPlainWholeTextSize]);
 
 } // namespace kw::pay

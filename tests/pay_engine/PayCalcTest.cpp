@@ -1,10 +1,14 @@
 // The statutory figures and table look-ups shared by the pay calculation.
+#include "HardNumbers.h"
 #include "TestEnv.h"
 #include "core/db/modTaxDB.h"
 #include "core/text/VbConv.h"
+#include "pay/PayRecord.h"
 #include "pay/modPayCalc.h"
 #include "platform/db/DbError.h"
 #include <QFile>
+#include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <gtest/gtest.h>
@@ -99,6 +103,48 @@ TEST(PayCalc, PlainNumberText)
     EXPECT_EQ(PlainNumber(1'234'560.05), QStringLiteral("1234560.05"));
     EXPECT_EQ(PlainNumber(-20), QStringLiteral("-20"));
     EXPECT_EQ(PlainNumber(0.1 + 0.2), QStringLiteral("0.3"));
+}
+
+namespace {
+
+// The field text as first written (its decimals counted through log10 and std::pow, a whole number
+// through QString::number), kept as the reference of the text written from a number's digits.
+QString referencePlainNumber(double value)
+{
+    if (!kw::text::IsHeldNumber(value)) return kw::text::NumberAsStored(value);
+    value = kw::text::Round15(value);
+    if (value == 0) return QStringLiteral("0");
+    if (value == double(qint64(value)) && value > -9.0e15 && value < 9.0e15) return QString::number(qint64(value));
+    int whole = std::fabs(value) >= 1 ? int(std::floor(std::log10(std::fabs(value)))) + 1 : 0;
+    if (whole > 0 && std::fabs(value) < std::pow(10.0, whole - 1)) --whole;
+    QString s = QString::number(value, 'f', std::clamp(15 - whole, 0, 8));
+    while (s.endsWith(QLatin1Char('0'))) s.chop(1);
+    if (s.endsWith(QLatin1Char('.'))) s.chop(1);
+    return s;
+}
+
+} // namespace
+
+// A field holds the text of the reference for every hard number, written into the same field one
+// after the other (longer and shorter texts), and reads back as that text reads.
+TEST(PayCalc, FieldTextsAgreeWithTheReference)
+{
+    TestEnv env;
+    PayRecord record;
+    const QString mark = kw::text::NumberAsStored(std::numeric_limits<double>::infinity());
+    const std::vector<double> values = kwtest::HardNumbers(8'000, 20261217);
+    int wrong = 0;
+    for (const double v : values) {
+        const QString expected = referencePlainNumber(v);
+        record.setField(2, v);
+        const double read = expected == mark ? std::numeric_limits<double>::infinity() : kw::text::Val(expected);
+        const bool same = PlainNumber(v) == expected && record.field(2) == expected
+                          && std::bit_cast<quint64>(record.V(2)) == std::bit_cast<quint64>(read);
+        if (!same && ++wrong <= 10)
+            ADD_FAILURE() << QString::number(v, 'g', 17).toStdString() << ": " << PlainNumber(v).toStdString() << ", field "
+                          << record.field(2).toStdString() << ", the reference " << expected.toStdString();
+    }
+    EXPECT_EQ(wrong, 0) << "of " << values.size();
 }
 
 // The table row of a pay is the band its whole thousands of won fall in, for bands of 5,000,

@@ -1,7 +1,10 @@
 #include "core/text/VbConv.h"
+#include "core/text/Pow10.h"
 #include "platform/os/NumberDigits.h"
 #include <QRegularExpression>
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <charconv>
 #include <string>
 #include <cmath>
@@ -12,20 +15,7 @@ double Val(const QString& text)
 {
     // A plain whole number of up to 15 digits (an amount as the fields hold it) is read directly: its
     // value is exact, as the general reading below gives it.
-    {
-        const qsizetype n = text.size();
-        const qsizetype first = n > 0 && (text[0] == u'-' || text[0] == u'+') ? 1 : 0;
-        if (n - first >= 1 && n - first <= 15) {
-            qint64 v = 0;
-            qsizetype i = first;
-            for (; i < n; ++i) {
-                const char16_t u = text[i].unicode();
-                if (u < u'0' || u > u'9') break;
-                v = v * 10 + (u - u'0');
-            }
-            if (i == n) return text[0] == u'-' ? -double(v) : double(v);
-        }
-    }
+    if (double whole = 0; ReadPlainWhole(text, &whole)) return whole;
     // The characters that count, blanks removed; anything beyond ASCII stops the number where it stands.
     std::string s;
     s.reserve(size_t(text.size()));
@@ -92,17 +82,22 @@ bool IsNumericText(const QString& text, double* value)
 
 namespace {
 
-// The exact powers of ten a double holds: 10^0 .. 10^22.
-constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                             1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-
 // The text round trip: the shortest correct form at 15 significant digits, read back.
 double round15ByText(double value) { return QString::number(value, 'g', 15).toDouble(); }
+
+// floor(log10(a)) or one less, from the binary exponent e2 of a normal a (2^e2 <= a < 2^(e2+1)):
+// about e2 x log10(2), with 78913 / 2^18 for log10(2). Round15's scale loops take it the rest of the way.
+int decimalExponentBelow(double a)
+{
+    const int e2 = int((std::bit_cast<std::uint64_t>(a) >> 52) & 0x7ff) - 1023;
+    return (e2 * 78913) >> 18;
+}
 
 } // namespace
 
 double Round15(double value)
 {
+    using kw::text::kExactPow10;
     if (!std::isfinite(value)) return value;
     if (value == 0) return 0.0;   // the text form of -0 reads back as 0
     const double a = std::fabs(value);
@@ -111,31 +106,31 @@ double Round15(double value)
     // Money and rates lie far inside 1e-8 .. 1e15; outside that band the text form decides.
     if (!(a >= 1e-8 && a < 1e15)) return round15ByText(value);
     // Scale by 10^k so that the exact product has 15 digits before the point: 1e14 <= a x 10^k < 1e15.
-    int k = 14 - int(std::floor(std::log10(a)));
+    // The binary exponent gives k or one more; the product tells which.
+    int k = 14 - decimalExponentBelow(a);
     if (k < 0) k = 0;
     if (k > 22) k = 22;
-    double p = a * kPow10[k];
-    double err = std::fma(a, kPow10[k], -p);   // a x 10^k == p + err exactly
-    // log10 can miss by one next to a power of ten: move the scale until the exact product fits.
-    while (k > 0 && (p > 1e15 || (p == 1e15 && err >= 0))) {
+    double p = a * kExactPow10[k];
+    // The rounding error of the product (a x 10^k == p + err exactly) decides only at an edge, where
+    // p itself is 1e14, 1e15 or a whole number and a half; it is worked out there alone.
+    const auto error = [&] { return std::fma(a, kExactPow10[k], -p); };
+    while (k > 0 && (p > 1e15 || (p == 1e15 && error() >= 0))) {
         --k;
-        p = a * kPow10[k];
-        err = std::fma(a, kPow10[k], -p);
+        p = a * kExactPow10[k];
     }
-    while (k < 22 && (p < 1e14 || (p == 1e14 && err < 0))) {
+    while (k < 22 && (p < 1e14 || (p == 1e14 && error() < 0))) {
         ++k;
-        p = a * kPow10[k];
-        err = std::fma(a, kPow10[k], -p);
+        p = a * kExactPow10[k];
     }
     if (!(p >= 1e14 && p <= 1e15)) return round15ByText(value);
     // Round the exact product p + err to a whole number, a half going up as the decimal text
     // form does. p's fraction is exact, and err is below half a unit of p's last place.
     const double whole = std::floor(p);
     const double above = (p - whole) - 0.5;
-    const double n = (above > 0 || (above == 0 && err >= 0)) ? whole + 1 : whole;
+    const double n = (above > 0 || (above == 0 && error() >= 0)) ? whole + 1 : whole;
     // n and 10^k are exact, so the quotient is the double nearest the 15-digit decimal, as reading
     // the text back gives.
-    const double r = n / kPow10[k];
+    const double r = n / kExactPow10[k];
     return value < 0 ? -r : r;
 }
 
@@ -144,8 +139,6 @@ namespace {
 bool isPlaceholder(QChar c) { return c == u'0' || c == u'#'; }
 
 } // namespace
-
-bool IsHeldNumber(double value) { return std::isfinite(value) && std::abs(value) < 1e15; }
 
 QString NumberAsStored(double value)
 {

@@ -3,8 +3,26 @@
 // the strict "is this text a number" test, the 15-significant-digit normalisation of a double,
 // and number patterns such as "#,##0.##" or "0000-00-00".
 #include <QString>
+#include <cmath>
 
 namespace kw::text {
+
+// A text of up to 15 digits with an optional sign and nothing else ("1577600", "-20"), as the
+// amount fields hold it, read into value (as Val reads it); false for any other text.
+inline bool ReadPlainWhole(const QString& text, double* value)
+{
+    const qsizetype n = text.size();
+    const qsizetype first = n > 0 && (text[0] == u'-' || text[0] == u'+') ? 1 : 0;
+    if (n - first < 1 || n - first > 15) return false;
+    qint64 v = 0;
+    for (qsizetype i = first; i < n; ++i) {
+        const char16_t u = text[i].unicode();
+        if (u < u'0' || u > u'9') return false;
+        v = v * 10 + (u - u'0');
+    }
+    *value = text[0] == u'-' ? -double(v) : double(v);
+    return true;
+}
 
 // Reads a number from the start of a text the lenient way: blanks, tabs and line feeds are
 // skipped wherever they stand, an optional sign, digits, a decimal point and an exponent
@@ -35,6 +53,6 @@ QString FormatNumber(double value, const QString& pattern);
 // Never wrapped into another number.
 QString NumberAsStored(double value);
 // True for a value money and counts can hold: a finite number below 1E+15 in size.
-bool IsHeldNumber(double value);
+inline bool IsHeldNumber(double value) { return std::isfinite(value) && std::abs(value) < 1e15; }
 
 } // namespace kw::text
