@@ -6,6 +6,7 @@
 #include "core/text/modRound.h"
 #include "core/text/VbConv.h"
 #include "HardNumbers.h"
+#include "platform/os/NumberDigits.h"
 #include <QString>
 #include <bit>
 #include <cmath>
@@ -132,3 +133,18 @@ TEST(RoundingReference, EveryFunctionAgreesWithTheReferenceBitForBit)
     EXPECT_EQ(off.count, 0) << "of " << off.checked << " roundings of " << values.size() << " values";
 }
 
+// A number as stored is written from its digits when it is whole; the general form (fifteen
+// significant digits, never an exponent) must give the same text for every hard number.
+TEST(RoundingReference, ANumberAsStoredIsTheGeneralForm)
+{
+    const std::vector<double> values = kwtest::HardNumbers(2'000, 20261218);
+    int wrong = 0;
+    for (const double v : values) {
+        if (!std::isfinite(v)) continue;
+        const QString expected = kw::os::PlainDigits(v);
+        if (kw::text::NumberAsStored(v) != expected && ++wrong <= 10)
+            ADD_FAILURE() << text(v) << ": " << kw::text::NumberAsStored(v).toStdString() << ", the general form "
+                          << expected.toStdString();
+    }
+    EXPECT_EQ(wrong, 0) << "of " << values.size();
+}

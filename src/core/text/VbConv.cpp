@@ -143,6 +143,9 @@ bool isPlaceholder(QChar c) { return c == u'0' || c == u'#'; }
 QString NumberAsStored(double value)
 {
     if (!std::isfinite(value)) return QStringLiteral("범위초과");
+    // A whole number of up to fifteen digits (a count, nearly every amount) is its digits, as the
+    // general form writes it.
+    if (std::abs(value) < 1e15 && std::trunc(value) == value) return QString::number(qint64(value));
     return kw::os::PlainDigits(value);
 }
 
