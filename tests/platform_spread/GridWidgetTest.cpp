@@ -10,12 +10,15 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
 #include <QVBoxLayout>
 #include <string_view>
 #include "platform/spread/SpreadKeys.h"
+#include "platform/spread/SpreadModel.h"
 #include "platform/spread/fpSpread.h"
+#include "DrawnText.h"
 #include "WidgetTestUtil.h"
 
 using namespace kw::spread;
@@ -779,4 +782,34 @@ TEST(SpreadGrid, ClickOnATallMergedRunMeansTheRowUnderThePointerInTheRowModes)
         EXPECT_GT(v->verticalScrollBar()->value(), top);
         EXPECT_LT(v->verticalScrollBar()->value(), top + 3 * v->rowHeight(bottom));
     }
+}
+
+// Cells written one after the other in one turn of the event loop (a list filled row by row) are
+// announced by the grid's model once, over the block they span, and the grid then shows each of
+// them; rows taken away before the turn ends leave the block at the rows still there.
+TEST(SpreadGrid, CellsWrittenInOneTurnAreAnnouncedOnceAndShown)
+{
+    GridWindow w(4, 6);
+    const QAbstractItemModel* model = w.grid->itemModel();
+    QSignalSpy announced(model, &QAbstractItemModel::dataChanged);
+    w.grid->setText(2, 2, QStringLiteral("가나"));
+    w.grid->setText(4, 5, QStringLiteral("다라"));
+    w.grid->setText(1, 3, 1234.0);
+    EXPECT_EQ(announced.count(), 0);
+    kwtest::pump();
+    ASSERT_EQ(announced.count(), 1);
+    EXPECT_EQ(announced[0][0].value<QModelIndex>(), model->index(1, 0));
+    EXPECT_EQ(announced[0][1].value<QModelIndex>(), model->index(4, 3));
+    QStringList shown;
+    for (const kwtest::DrawnText& t : kwtest::drawnTexts(w.grid)) shown << t.text;
+    for (const QString& text : {QStringLiteral("가나"), QStringLiteral("다라"), QStringLiteral("1234")})
+        EXPECT_TRUE(shown.contains(text)) << text.toStdString();
+
+    w.grid->setText(3, 6, QStringLiteral("마"));
+    w.grid->setText(1, 1, QStringLiteral("바"));
+    w.grid->setMaxRows(4);
+    kwtest::pump();
+    ASSERT_EQ(announced.count(), 2);
+    EXPECT_EQ(announced[1][0].value<QModelIndex>(), model->index(0, 0));
+    EXPECT_EQ(announced[1][1].value<QModelIndex>(), model->index(3, 2));
 }

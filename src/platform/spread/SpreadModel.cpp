@@ -157,7 +157,37 @@ void SpreadItemModel::sheetCellsChanged(int col, int row, int col2, int row2)
     c2 = std::clamp(c2, 1, cols);
     if (r2 < r1 || c2 < c1)
         return;
-    emit dataChanged(index(r1 - 1, c1 - 1), index(r2 - 1, c2 - 1));
+    if (!m_batched) {
+        const QModelIndex first = index(r1 - 1, c1 - 1);
+        emit dataChanged(first, r1 == r2 && c1 == c2 ? first : index(r2 - 1, c2 - 1));
+        return;
+    }
+    if (m_pendingR1 == 0) {
+        m_pendingC1 = c1, m_pendingR1 = r1, m_pendingC2 = c2, m_pendingR2 = r2;
+        QMetaObject::invokeMethod(this, &SpreadItemModel::announcePendingCells, Qt::QueuedConnection);
+        return;
+    }
+    m_pendingC1 = std::min(m_pendingC1, c1);
+    m_pendingR1 = std::min(m_pendingR1, r1);
+    m_pendingC2 = std::max(m_pendingC2, c2);
+    m_pendingR2 = std::max(m_pendingR2, r2);
+}
+void SpreadItemModel::setCellChangesBatched(bool on)
+{
+    if (!on)
+        announcePendingCells();
+    m_batched = on;
+}
+void SpreadItemModel::announcePendingCells()
+{
+    if (m_pendingR1 == 0)
+        return;
+    // Rows or columns removed since the writes leave the block at the sheet's present size.
+    const int rows = m_sheet->maxRows(), cols = m_sheet->maxCols();
+    const int r1 = m_pendingR1, c1 = m_pendingC1, r2 = std::min(m_pendingR2, rows), c2 = std::min(m_pendingC2, cols);
+    m_pendingR1 = 0;
+    if (r1 <= r2 && c1 <= c2)
+        emit dataChanged(index(r1 - 1, c1 - 1), index(r2 - 1, c2 - 1));
 }
 void SpreadItemModel::sheetLayoutChanged()
 {

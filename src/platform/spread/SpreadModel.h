@@ -18,6 +18,12 @@ public:
 
     SpreadSheet* sheet() const { return m_sheet; }
 
+    // Batched, the cells written in one turn of the event loop are announced once, by one
+    // dataChanged over the block they span, where each write is announced by its own: a grid filled
+    // cell by cell then sends one signal, not one a cell. For a view that repaints itself after
+    // every turn of writes (the grid widget's); off by default.
+    void setCellChangesBatched(bool on);
+
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
@@ -38,8 +44,13 @@ signals:
     void layoutSettingsChanged();   // widths, heights, hidden, spans, headers, sheet settings
 
 private:
+    void announcePendingCells();
+
     SpreadSheet* m_sheet;
     bool m_detached = false;
+    bool m_batched = false;
+    // The block of cells written since the last announcement (grid numbering); none when r1 is 0.
+    int m_pendingC1 = 0, m_pendingR1 = 0, m_pendingC2 = 0, m_pendingR2 = 0;
 };
 
 class SpreadModel : public SpreadItemModel, public SpreadSheet {

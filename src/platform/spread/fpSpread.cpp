@@ -1291,6 +1291,9 @@ fpSpread::fpSpread(QWidget* parent) : QFrame(parent), p(std::make_unique<Private
 {
     setFrameShape(QFrame::NoFrame);
     p->model = new SpreadItemModel(this, this);
+    // The grid repaints its whole view once after every turn of writes (sheetCellsChanged): its
+    // model announces the turn's cells together, not cell by cell.
+    p->model->setCellChangesBatched(true);
     addListener(p->model);
     addListener(p.get());
     p->view = new SpreadView(p.get(), this);
