@@ -213,3 +213,98 @@ TEST(GridExcelExport, FolderThatCannotBeMadeFailsAndRestoresTheGrid)
     EXPECT_EQ(e.grid.cellText(1, 1), QStringLiteral("관리부"));
     EXPECT_TRUE(e.opened.isEmpty());
 }
+
+namespace {
+
+// A list of every kind of figure a grid holds: whole amounts of every length and sign, amounts with
+// more decimals than shown, the Integer and Currency types, a figure past fifteen digits, a text in
+// a number cell, a row formula, and the grid kit's total row (bold, coloured) with column sums.
+void buildFigureList(kw::spread::SpreadSheet& g)
+{
+    g.setMaxCols(7);
+    CommonSpreadDesign(g, true, true, false, true, true);
+    g.setText(1, headerRow(0), QStringLiteral("성명"));
+    for (int c = 2; c <= 7; ++c) g.setText(c, headerRow(0), QStringLiteral("금액%1").arg(c));
+    SetCellTypeNumber(g, 2, 0, true, -1, true, false);
+    SetCellTypeNumber(g, 3, 2, true, -1, true, false);
+    SetCellTypeNumber(g, 4, 0, true, -1, false, false);
+    g.setCursor(4, -1);
+    g.setCellType(CellType::Integer);
+    SetCellTypeNumber(g, 5, 4, true, -1, false, false);
+    g.setCursor(5, -1);
+    g.setCellType(CellType::Currency);
+    g.setTypeNumberShowSep(false);
+    SetCellTypeNumber(g, 6, 2, true, -1, true, false);
+    SetCellTypeNumber(g, 7, 15, true, -1, false, false);
+    const double whole[] = {0.0, -0.0, 7, -1'234'567, 999'999'999'999, 1e14, -99'999'999'999'999.0, 100'000'000'000'000.0};
+    const double parts[] = {150'000'000.015, 2.675, -1.005, 1'234'567.5, 1e12, 0.125, -0.004, 999'999'999'999.99};
+    const double other[] = {1234.5, 0.000123456789012345, 3.1e16, -5, 913'636'144'504'609.88, 1e-20, 12.5, -0.5};
+    const int rows = int(std::size(whole));
+    g.setMaxRows(rows);
+    for (int r = 1; r <= rows; ++r) {
+        g.setText(1, r, QStringLiteral("사원%1").arg(r));
+        g.setText(2, r, whole[r - 1]);
+        g.setText(3, r, parts[r - 1]);
+        g.setText(4, r, other[r - 1]);
+        g.setText(5, r, other[r - 1]);
+        g.setText(6, r, r == 3 ? QStringLiteral("미정") : QString::number(whole[r - 1] / 3, 'f', 6));
+        g.setCursor(7, r);
+        g.setFormula(QStringLiteral("RC2/7+RC3"));
+    }
+    InsertGrandTotalRow(g, 1, true, QStringLiteral("[합 계]"), kw::spread::rgb(224, 240, 224), -1);
+    for (int c = 3; c <= 7; ++c) SetColSumFormula(g, c, true, -1);   // the whole amounts' column as wide as they need
+}
+
+struct WorkbookParts {
+    QByteArray sheet, styles;
+};
+
+WorkbookParts exportParts(Export& e, kw::spread::SpreadSheet& grid, const QString& name)
+{
+    const QString path = ExportToExcelFile(grid, QStringLiteral("Sheet1"), true, true, false, false, true, false, name);
+    return {readZipEntry(path, "xl/worksheets/sheet1.xml"), readZipEntry(path, "xl/styles.xml")};
+}
+
+} // namespace
+
+// Every figure reaches the workbook as the number the grid holds for it (a number cell as the number
+// its plain text gives, a text as its text), each column as wide as the grid draws it; the same
+// workbook, cell for cell, format for format, whether the cells take their column's settings or each
+// carries a setting of its own.
+TEST(GridExcelExport, EveryFigureReachesTheWorkbookAsTheGridHoldsIt)
+{
+    Export e;
+    buildFigureList(e.grid);
+    const WorkbookParts plain = exportParts(e, e.grid, QStringLiteral("plain"));
+    const Workbook wb = readWorkbook(e.env.programFolder() + "/ExpExcel/plain.xlsx");
+    ASSERT_FALSE(plain.sheet.isEmpty());
+    for (int r = 1; r <= e.grid.maxRows(); ++r)
+        for (int c = 1; c <= e.grid.maxCols(); ++c) {
+            const QString ref = QChar(u'A' + c - 1) + QString::number(r + 1);   // below the header row
+            SCOPED_TRACE(ref.toStdString());
+            const Cell& cell = wb.cells.value(ref);
+            double held = 0;
+            if (e.grid.cellNumber(c, r, &held)) {
+                ASSERT_TRUE(cell.number);
+                EXPECT_EQ(cell.value.toDouble(), held);
+                double fromText = 0;
+                ASSERT_TRUE(kw::spread::parseNumber(e.grid.cellText(c, r), &fromText));
+                EXPECT_EQ(held, fromText);
+            } else {
+                EXPECT_FALSE(cell.number);
+                EXPECT_EQ(cell.value, e.grid.cellText(c, r));
+            }
+        }
+    for (int c = 2; c <= e.grid.maxCols(); ++c) EXPECT_GT(wb.widths.value(c), wb.widths.value(1)) << c;
+
+    kw::spread::SpreadModel noted;
+    buildFigureList(noted);
+    for (int r = 1; r <= noted.maxRows(); ++r)
+        for (int c = 1; c <= noted.maxCols(); ++c) {
+            noted.setCursor(c, r);
+            noted.setCellNote(QStringLiteral("메모"));
+        }
+    const WorkbookParts own = exportParts(e, noted, QStringLiteral("noted"));
+    EXPECT_EQ(own.sheet, plain.sheet);
+    EXPECT_EQ(own.styles, plain.styles);
+}

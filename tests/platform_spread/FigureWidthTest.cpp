@@ -197,3 +197,60 @@ TEST(FigureWidth, AFigureWiderThanItsRoomIsDrawnWholeNarrowed)
         EXPECT_NEAR(drawn[0].rect.width(), std::min(width, needed), 1.0);
     }
 }
+
+// A column is as wide as the widest shape among its figures (each digit its font's widest), worked
+// out from the texts the cells show: the same for whole numbers of every length and sign, at every
+// number of decimals, grouped or not, whether their cells take the column's settings or carry a
+// setting of their own (a note), and for a column of the Integer type.
+TEST(FigureWidth, AColumnIsAsWideAsTheWidestShapeOfTheFiguresItShows)
+{
+    const QVector<double> wholes = {0.0, -0.0, 7, -7, 99, -100, 999, 1000, -1000, 999'999, 1'000'000, -12'345'678,
+                                    99'999'999'999'999.0, 100'000'000'000'000.0, -999'999'999'999'999.0, 999'999'999'999'999.0};
+    struct Look {
+        CellType type;
+        int decimals;
+        bool grouped;
+    };
+    const Look looks[] = {{CellType::Number, 0, true}, {CellType::Number, 2, true}, {CellType::Number, 2, false},
+                          {CellType::Number, 15, true}, {CellType::Integer, 2, true}, {CellType::Currency, 4, false}};
+    for (const Look& look : looks) {
+        for (bool ownSettings : {false, true}) {
+            // Every figure alone in a column, and then all of them in one.
+            for (int alone = 0; alone <= wholes.size(); ++alone) {
+                SCOPED_TRACE(testing::Message() << "decimals " << look.decimals << (look.grouped ? " grouped" : "") << " type "
+                                                << int(look.type) << (ownSettings ? " own settings" : "") << " case " << alone);
+                SpreadSheet sheet;
+                sheet.setMaxCols(1);
+                sheet.setMaxRows(int(wholes.size()));
+                sheet.setCursor(1, -1);
+                sheet.setCellType(look.type);
+                sheet.setTypeNumberDecPlaces(look.decimals);
+                sheet.setTypeNumberShowSep(look.grouped);
+                sheet.setColWidth(1, 0);
+                for (int i = 0; i < wholes.size(); ++i) {
+                    if (alone < wholes.size() && i != alone) continue;
+                    sheet.setText(1, i + 1, wholes[i]);
+                    if (ownSettings) {
+                        sheet.setCursor(1, i + 1);
+                        sheet.setCellNote(QStringLiteral("메모"));
+                    }
+                }
+                QFont font(SpreadSheet::defaultFontName());
+                font.setPointSizeF(SpreadSheet::defaultFontSize());
+                const QFontMetricsF fm(font);
+                QChar widest = QLatin1Char('0');
+                for (char d = '1'; d <= '9'; ++d)
+                    if (fm.horizontalAdvance(QLatin1Char(d)) > fm.horizontalAdvance(widest)) widest = QLatin1Char(d);
+                int pixels = 0;
+                for (int r = 1; r <= sheet.maxRows(); ++r) {
+                    QString shape = sheet.displayText(1, r);
+                    for (QChar& ch : shape)
+                        if (ch.isDigit()) ch = widest;
+                    pixels = std::max(pixels, figureRoomPixels(fm.horizontalAdvance(shape)));
+                }
+                ASSERT_GT(pixels, 0);
+                EXPECT_EQ(sheet.colWidth(1), colWidthForPixels(pixels));
+            }
+        }
+    }
+}

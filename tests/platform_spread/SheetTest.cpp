@@ -151,6 +151,87 @@ TEST(SpreadSheet, NumberCellsReportPlainValuesAndShowFormattedText)
     EXPECT_EQ(s.cellStyle(1, 3).hAlign, HAlign::Left);
 }
 
+// The number a cell reads as (cellNumber, which sums and exports read) is the number its plain text
+// gives, for whole and fractional figures of every length and sign, at every number of decimals and
+// the Integer type, in cells that take their column's settings and cells with settings of their own;
+// and it follows each change of those settings, of the formula and of the columns at once.
+TEST(SpreadSheet, ACellReadsAsTheNumberItsPlainTextGives)
+{
+    const double values[] = {0.0, -0.0, 7, -7, 1000, -123'456'789, 99'999'999'999'999.0, 999'999'999'999'999.0,
+                             -999'999'999'999'999.0, 1e15, 3.1e16, 2.675, -1.005, 0.125, 1'234'567.125,
+                             150'000'000.015, 913'636'144'504'609.88, 0.000123456789012345};
+    struct Look {
+        CellType type;
+        int decimals;
+    };
+    const Look looks[] = {{CellType::Number, 0}, {CellType::Number, 2}, {CellType::Currency, 4},
+                          {CellType::Number, 15}, {CellType::Integer, 2}, {CellType::Edit, 2}};
+    const auto expectSame = [](const SpreadSheet& s, int col, int row) {
+        double read = 0, parsed = 0;
+        const bool isNumber = s.cellNumber(col, row, &read);
+        const QString text = s.cellText(col, row);
+        if (!isNumber) {
+            EXPECT_TRUE(text.isEmpty() || !isNumberType(s.cellStyle(col, row).type)) << text.toStdString();
+            return;
+        }
+        ASSERT_TRUE(parseNumber(text, &parsed)) << text.toStdString();
+        EXPECT_EQ(read, parsed) << text.toStdString();
+        EXPECT_EQ(std::signbit(read), std::signbit(parsed)) << text.toStdString();
+    };
+    for (const Look& look : looks) {
+        SCOPED_TRACE(testing::Message() << "type " << int(look.type) << " decimals " << look.decimals);
+        SpreadSheet s;
+        s.setMaxCols(2);
+        s.setMaxRows(int(std::size(values)));
+        for (int col = 1; col <= 2; ++col) {
+            s.setCursor(col, -1);
+            s.setCellType(look.type);
+            s.setTypeNumberDecPlaces(look.decimals);
+        }
+        for (int i = 0; i < int(std::size(values)); ++i) {
+            s.setText(1, i + 1, values[i]);
+            s.setText(2, i + 1, values[i]);
+            s.setCursor(2, i + 1);   // column 2: every cell with a setting of its own
+            s.setCellNote(QStringLiteral("메모"));
+        }
+        for (int r = 1; r <= s.maxRows(); ++r) {
+            SCOPED_TRACE(values[r - 1]);
+            expectSame(s, 1, r);
+            expectSame(s, 2, r);
+        }
+    }
+
+    // Settings and columns changed between reads of one column.
+    SpreadSheet s;
+    s.setMaxCols(2);
+    s.setMaxRows(2);
+    s.setCursor(1, -1);
+    s.setCellType(CellType::Number);
+    s.setTypeNumberDecPlaces(2);
+    s.setText(1, 1, 1.005);
+    s.setText(1, 2, 2.0);
+    double v = 0;
+    ASSERT_TRUE(s.cellNumber(1, 1, &v));
+    EXPECT_EQ(v, 1.01);
+    s.setTypeNumberDecPlaces(0);
+    ASSERT_TRUE(s.cellNumber(1, 1, &v));
+    EXPECT_EQ(v, 1.0);
+    s.setCursor(1, 2);
+    s.setFormula(QStringLiteral("R1C1*3"));
+    ASSERT_TRUE(s.cellNumber(1, 2, &v));
+    EXPECT_EQ(v, 3.0);
+    s.setCursor(-1, -1);
+    s.setCellType(CellType::Edit);   // the sheet's own setting, written later than the column's
+    ASSERT_FALSE(s.cellNumber(1, 1, &v));
+    s.setCursor(1, -1);
+    s.setCellType(CellType::Number);
+    ASSERT_TRUE(s.cellNumber(1, 1, &v));
+    s.insertCols(1, 1);   // the column moves on: column 1 is a new, empty one
+    EXPECT_FALSE(s.cellNumber(1, 1, &v));
+    ASSERT_TRUE(s.cellNumber(2, 1, &v));
+    EXPECT_EQ(v, 1.0);
+}
+
 // A number cell given a value that is no number (an Infinity or NaN read from a damaged file) is
 // marked, and so is a sum over it: never a total that leaves the row out as 0.
 TEST(SpreadSheet, ASumOverACellHoldingNoNumberIsMarked)

@@ -110,6 +110,9 @@ struct ColRec {
     SortOrder sortState = SortOrder::None;
 };
 
+// The powers of ten: a whole number of more than n digits is at least kDigitSteps[n].
+constexpr double kDigitSteps[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
 QVariant defaultOf(int id)
 {
     switch (id) {
@@ -209,11 +212,16 @@ public:
         int pixels = 0;
     };
     mutable std::vector<FigureWidth> figureWidths;   // index: column
+    mutable int figureWidthsKnown = 0;               // columns whose width is known
     void figuresChanged(int c1, int c2)
     {
+        if (figureWidthsKnown == 0)
+            return;   // nothing to forget (a grid being filled, before its columns are measured)
         for (size_t c = 0; c < figureWidths.size(); ++c)
-            if (c1 == -1 || (int(c) >= c1 && int(c) <= c2) || figureWidths[c].formulas)
+            if (figureWidths[c].known && (c1 == -1 || (int(c) >= c1 && int(c) <= c2) || figureWidths[c].formulas)) {
                 figureWidths[c].known = false;
+                --figureWidthsKnown;
+            }
     }
 
     // ---- helpers -------------------------------------------------------------------------------
@@ -245,6 +253,13 @@ public:
         return &dataRowW(r);
     }
     bool validCol(int c) const { return c >= 0 && c <= maxCols; }
+    // True when the row, or its cell in column c, carries settings of its own; false when every
+    // setting of that cell comes from its column and the sheet.
+    static bool ownSettings(const RowRec* rr, int c)
+    {
+        return rr && (!rr->props.empty() || (c >= 0 && c < int(rr->cells.size()) && rr->cells[size_t(c)].props &&
+                                             !rr->cells[size_t(c)].props->empty()));
+    }
     const Cell* cellAt(int c, int r) const
     {
         const RowRec* rr = rowAny(r);
@@ -304,12 +319,16 @@ public:
     {
         for (auto& o : out)
             o = nullptr;
-        forEachLayer(c, r, [&](const PropSet* ps) {
-            for (const PropEntry& e : ps->e)
-                for (size_t k = 0; k < N; ++k)
-                    if (e.id == ids[k] && (!out[k] || e.stamp > out[k]->stamp))
-                        out[k] = &e;
-        });
+        forEachLayer(c, r, [&](const PropSet* ps) { considerMany(ps, ids, out); });
+    }
+    // One layer's settings of several properties, each kept where it was written later than the one found.
+    template <size_t N>
+    static void considerMany(const PropSet* ps, const int (&ids)[N], const PropEntry* (&out)[N])
+    {
+        for (const PropEntry& e : ps->e)
+            for (size_t k = 0; k < N; ++k)
+                if (e.id == ids[k] && (!out[k] || e.stamp > out[k]->stamp))
+                    out[k] = &e;
     }
     const PropEntry* resolveCellOnly(int c, int r, int id) const
     {
@@ -601,6 +620,18 @@ public:
         }
         return raw;
     }
+    // The formula, type and decimals settings a cell without settings of its own takes from its
+    // column and the sheet, kept for the column last asked about: a column's cells read one after the
+    // other (a column's sum, an export) walk its settings once. Any setting written (stamp) and any
+    // change of the rows or columns (valueGen) makes it read again.
+    struct ColumnNumberLook {
+        int col = -1;
+        quint32 stamp = 0;
+        quint64 valueGen = 0;
+        const PropEntry* found[3] = {};
+    };
+    mutable ColumnNumberLook columnNumberLook;
+
     // The number plainValue() gives as text, for formula and number cells; false for the rest.
     bool plainNumber(int c, int r, double* out) const
     {
@@ -609,7 +640,18 @@ public:
         const PropEntry* found[3];
         const bool data = c >= 1 && !isHeaderRowAddress(r);
         if (data && r >= 1) {
-            resolveMany(c, r, kIds, found);
+            if (ownSettings(dataRow(r), c)) {
+                resolveMany(c, r, kIds, found);
+            } else {
+                ColumnNumberLook& look = columnNumberLook;
+                if (look.col != c || look.stamp != stamp || look.valueGen != valueGen) {
+                    look = ColumnNumberLook{c, stamp, valueGen, {}};
+                    if (c < int(cols.size()))
+                        considerMany(&cols[size_t(c)].props, kIds, look.found);
+                    considerMany(&sheet, kIds, look.found);
+                }
+                std::copy(std::begin(look.found), std::end(look.found), found);
+            }
         } else {
             found[0] = nullptr;   // no formula outside the data rows
             found[1] = data ? resolve(c, r, P_CellType) : nullptr;
@@ -629,9 +671,12 @@ public:
             const Cell* cell = cellAt(c, r);
             if (!cell || cell->isEmpty())
                 return false;
-            if (cell->holdsNumber() && std::fabs(cell->num) < 1e15 && cell->num == std::trunc(cell->num))
-                v = cell->num;   // a whole number reads back exactly as written
-            else if (!parseNumber(cell->raw(), &v))
+            if (cell->holdsNumber() && std::fabs(cell->num) < 1e15 && cell->num == std::trunc(cell->num)) {
+                // A whole number reads back exactly as written, and is its own rounding at any decimals.
+                *out = cell->num == 0 ? 0.0 : cell->num;
+                return true;
+            }
+            if (!parseNumber(cell->raw(), &v))
                 return false;
         }
         if (isNumberType(t))
@@ -700,7 +745,8 @@ public:
             return;
         }
         Cell* cell = cellW(c, r);
-        if (cell->holdsNumber() ? cell->num == v : cell->text == formatPlainNumber(v))
+        // An empty cell (the cell of a grid being filled) never holds the number's text.
+        if (cell->holdsNumber() ? cell->num == v : (!cell->text.isEmpty() && cell->text == formatPlainNumber(v)))
             return;
         cell->setNumber(v);
         ++valueGen;
@@ -770,13 +816,75 @@ public:
                 w += ch.unicode() >= 0x1100 ? 2 : 1;
             return w;
         };
+        // The settings a figure's text and font come from, in one walk over a cell's layers. Rows
+        // without settings of their own (the row's or the cell's) take the column's and the sheet's,
+        // read once for the column.
+        static constexpr int kIds[] = {P_CellType, P_Formula, P_DecPlaces, P_ShowSep,
+                                       P_FontName, P_FontSize, P_Bold, P_Italic, P_MultiLine};
+        enum { kType, kFormula, kDec, kSep, kFont /* name, size, bold, italic */, kMultiLine = kFont + 4 };
+        const PropEntry* columnLook[std::size(kIds)] = {};
+        considerMany(&cols[size_t(c)].props, kIds, columnLook);
+        considerMany(&sheet, kIds, columnLook);
+        // A whole number without a formula shows as its digits (grouped when asked), its decimals as
+        // zeros and a minus below zero: its shape follows from its count of digits, without writing it.
+        struct Shape {
+            bool negative = false;
+            int digits = 1, decimals = 0;
+            bool grouped = false;
+            int length() const
+            {
+                return int(negative) + digits + (grouped ? (digits - 1) / 3 : 0) + (decimals > 0 ? decimals + 1 : 0);
+            }
+            bool operator==(const Shape& o) const
+            {
+                return negative == o.negative && digits == o.digits && decimals == o.decimals && grouped == o.grouped;
+            }
+        };
+        std::vector<Shape> columnShapes;                   // those of the rows that take the column's settings
         bool formulas = false;
-        std::vector<std::pair<int, QString>> candidates;   // row, text
+        std::vector<std::pair<int, QString>> candidates;   // other rows: row, text
         int longest = 0;
+        const auto typeOf = [](const PropEntry* const* look) {
+            return CellType(look[kType] ? look[kType]->v.toInt() : int(CellType::Edit));
+        };
+        // The column's settings, read once: its type, its figures' decimals and grouping, and whether a
+        // whole number shows by its shape (no formula, decimals a figure can have).
+        const CellType columnType = typeOf(columnLook);
+        const bool columnNumbers = isNumberType(columnType);
+        const int columnDecimals = columnType == CellType::Integer ? 0 : (columnLook[kDec] ? columnLook[kDec]->v.toInt() : 2);
+        const bool columnGrouped = columnLook[kSep] && columnLook[kSep]->v.toBool();
+        const bool columnShaped = columnNumbers && columnDecimals >= 0 && columnDecimals <= 15 &&
+                                  (!columnLook[kFormula] || columnLook[kFormula]->v.toString().isEmpty());
         for (int r = 1; r <= maxRows; ++r) {
-            if (!isNumberType(typeAt(c, r)))
-                continue;
-            formulas = formulas || resolve(c, r, P_Formula);
+            const RowRec* rr = dataRow(r);
+            const Cell* cell = (rr && c < int(rr->cells.size())) ? &rr->cells[size_t(c)] : nullptr;
+            if (ownSettings(rr, c)) {
+                const PropEntry* rowLook[std::size(kIds)];
+                resolveMany(c, r, kIds, rowLook);
+                if (!isNumberType(typeOf(rowLook)))
+                    continue;
+                formulas = formulas || rowLook[kFormula];
+            } else {
+                if (!columnNumbers)
+                    continue;
+                formulas = formulas || columnLook[kFormula];
+                if (columnShaped && cell && cell->holdsNumber() && std::fabs(cell->num) < 1e15 &&
+                    cell->num == std::trunc(cell->num)) {
+                    Shape shape{cell->num < 0, 1, columnDecimals, columnGrouped};
+                    const double whole = std::fabs(cell->num);
+                    while (shape.digits < 15 && whole >= kDigitSteps[shape.digits])
+                        ++shape.digits;
+                    const int w = shape.length();
+                    if (w < longest - 2)
+                        continue;
+                    longest = std::max(longest, w);
+                    // Neighbouring rows mostly share a shape: the one met last is looked at first.
+                    if ((columnShapes.empty() || !(columnShapes.back() == shape)) &&
+                        std::find(columnShapes.begin(), columnShapes.end(), shape) == columnShapes.end())
+                        columnShapes.push_back(shape);
+                    continue;
+                }
+            }
             QString t = shownValue(c, r);
             const int w = weight(t);
             if (w == 0 || w < longest - 2)
@@ -791,16 +899,7 @@ public:
             QChar widestDigit;
         };
         std::vector<Font> fonts;
-        QHash<QString, int> measured;   // font number and shape -> pixels
-        int pixels = 0;
-        static const int kFontProps[] = {P_FontName, P_FontSize, P_Bold, P_Italic, P_MultiLine};
-        for (auto& [r, t] : candidates) {
-            if (weight(t) < longest - 2 || t.contains(QLatin1Char('\n')))
-                continue;
-            const PropEntry* from[5];
-            resolveMany(c, r, kFontProps, from);
-            if (from[4] && from[4]->v.toBool())
-                continue;   // several lines: the cell wraps its text
+        const auto fontOf = [&fonts](const PropEntry* const* from) {
             size_t f = 0;
             while (f < fonts.size() && !std::equal(from, from + 4, fonts[f].from))
                 ++f;
@@ -817,16 +916,55 @@ public:
                         added.widestDigit = QLatin1Char(d);
                 fonts.push_back(std::move(added));
             }
+            return f;
+        };
+        QHash<QString, int> measured;   // font number and shape -> pixels
+        int pixels = 0;
+        const auto measure = [&](size_t f, const QString& shape) {
+            const QString key = QString::number(f) + QChar(0x1f) + shape;
+            auto m = measured.find(key);
+            if (m == measured.end())
+                m = measured.insert(key, figureRoomPixels(QFontMetricsF(fonts[f].font).horizontalAdvance(shape)));
+            pixels = std::max(pixels, *m);
+        };
+        // The shapes of the rows of the column's settings, in the column's font (unless its cells
+        // wrap their text over several lines).
+        if (!columnShapes.empty() && !(columnLook[kMultiLine] && columnLook[kMultiLine]->v.toBool())) {
+            const size_t f = fontOf(columnLook + kFont);
+            const QChar digit = fonts[f].widestDigit;
+            for (const Shape& shape : columnShapes) {
+                if (shape.length() < longest - 2)
+                    continue;
+                QString t;
+                t.reserve(shape.length());
+                if (shape.negative)
+                    t += QLatin1Char('-');
+                for (int i = 0; i < shape.digits; ++i) {
+                    if (shape.grouped && i > 0 && (shape.digits - i) % 3 == 0)
+                        t += QLatin1Char(',');
+                    t += digit;
+                }
+                if (shape.decimals > 0)
+                    t += QLatin1Char('.') + QString(shape.decimals, digit);
+                measure(f, t);
+            }
+        }
+        static const int kFontProps[] = {P_FontName, P_FontSize, P_Bold, P_Italic, P_MultiLine};
+        for (auto& [r, t] : candidates) {
+            if (weight(t) < longest - 2 || t.contains(QLatin1Char('\n')))
+                continue;
+            const PropEntry* from[5];
+            resolveMany(c, r, kFontProps, from);
+            if (from[4] && from[4]->v.toBool())
+                continue;   // several lines: the cell wraps its text
+            const size_t f = fontOf(from);
             for (QChar& ch : t)
                 if (ch.isDigit())
                     ch = fonts[f].widestDigit;
-            const QString key = QString::number(f) + QChar(0x1f) + t;
-            auto m = measured.find(key);
-            if (m == measured.end())
-                m = measured.insert(key, figureRoomPixels(QFontMetricsF(fonts[f].font).horizontalAdvance(t)));
-            pixels = std::max(pixels, *m);
+            measure(f, t);
         }
         figureWidths[size_t(c)] = {true, formulas, pixels};
+        ++figureWidthsKnown;
         return pixels;
     }
 
@@ -1039,15 +1177,7 @@ bool SpreadSheet::getText(int col, int row, QString& out) const
 }
 QString SpreadSheet::cellText(int col, int row) const { return d->plainValue(col, row); }
 bool SpreadSheet::cellNumber(int col, int row, double* out) const { return d->plainNumber(col, row, out); }
-bool SpreadSheet::cellHasOwnSettings(int col, int row) const
-{
-    const RowRec* rr = d->rowAny(row);
-    if (!rr)
-        return false;
-    if (!rr->props.empty())
-        return true;
-    return col >= 0 && col < int(rr->cells.size()) && rr->cells[col].props && !rr->cells[col].props->empty();
-}
+bool SpreadSheet::cellHasOwnSettings(int col, int row) const { return SheetData::ownSettings(d->rowAny(row), col); }
 QString SpreadSheet::displayText(int col, int row) const { return d->shownValue(col, row); }
 QString SpreadSheet::cellTagAt(int col, int row) const
 {
