@@ -15,6 +15,7 @@
 #include "office/ui/frmCashbookListSum.h"
 #include "platform/spread/fpSpread.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/TypeAhead.h"
 #include "shell/frmMain.h"
 #include <QComboBox>
 #include <QLineEdit>
@@ -394,4 +395,61 @@ TEST_F(CashBookOnDesktop, ADateTypedAsTheInquiryOpensReplacesItsFromDate)
     watch.start(20);
     const bool ran = clerk.run();
     EXPECT_TRUE(ran) << qPrintable(clerk.failure()) << " from \"" << qPrintable(from) << '"';
+}
+
+// The program minimised (its main window's button) with 현금출납 집계현황 or 현금출납 조회 open over the
+// cash book, and brought back as a taskbar does: the keys typed at once act in the window on top,
+// once. Alt+C closes 집계현황 and the cash book stays open, taking the next key in its cell; digits land
+// in 조회's 내역 box and Alt+C closes it. Where the keys were held for the main window, which the
+// modal window keeps the keyboard from, until the hold ran out (about 3 s), and a second Alt+C typed
+// meanwhile closed the cash book too. The hold's wait is made longer than the test's own waits here,
+// so a key held at all never acts.
+TEST_F(CashBookOnDesktop, KeysTypedAtOnceAfterTheProgramIsBroughtBackActInTheWindowOnTop)
+{
+    struct LongHold {
+        LongHold() { kw::ui::setTypeAheadFocusWaitMs(10 * DesktopScript::kHangGuardMs); }
+        ~LongHold() { kw::ui::setTypeAheadFocusWaitMs(0); }
+    } longHold;
+    openCashBook();
+    QPointer<frmCashbook> cashBook = book;
+    const auto askWindowManager = [this](const char* action) {
+        EXPECT_EQ(QProcess::execute(QStringLiteral("xdotool"), {QString::fromLatin1(action), QString::number(main->winId())}), 0) << action;
+    };
+    // The main window minimised, then the taskbar's button asks the window manager to activate it.
+    const auto minimisedAndBroughtBack = [&](DesktopScript& clerk) -> DesktopScript& {
+        return clerk.then([&] { askWindowManager("windowminimize"); })
+            .waitFor(QStringLiteral("the main window minimised"), [this] { return DesktopScript::minimisedOnScreen(main); })
+            .then([&] { askWindowManager("windowactivate"); })
+            .waitFor(QStringLiteral("the main window back on the screen"), [this] { return DesktopScript::managedOnScreen(main); });
+    };
+    QPointer<frmCashbookListSum> sums;
+    QPointer<frmCashbookList> list;
+    DesktopScript clerk;
+    clerk.waitFor(QStringLiteral("the cash book"), [this] { return DesktopScript::keysReach(book->spList); })
+        .then([this] { book->btnSelSum->click(); })
+        .waitFor(QStringLiteral("집계현황 with the keyboard"), [&] {
+            sums = DesktopScript::activeModal<frmCashbookListSum>();
+            return sums && DesktopScript::managedOnScreen(sums);
+        });
+    minimisedAndBroughtBack(clerk)
+        .keys({QStringLiteral("alt+c")})
+        .waitFor(QStringLiteral("집계현황 closed, the cash book with the keyboard"), [&] { return !sums && DesktopScript::keysReach(book->spList); })
+        .type(QStringLiteral("k"))
+        .waitFor(QStringLiteral("the key after Alt+C in the cash book's cell"), [this] { return book->spList->editText() == QStringLiteral("k"); })
+        .keys({QStringLiteral("Escape")})
+        .waitFor(QStringLiteral("the cash book's cell empty again"), [this] { return DesktopScript::keysReach(book->spList) && book->spList->editText().isEmpty(); })
+        .then([this] { book->btnSel->click(); })
+        .waitFor(QStringLiteral("조회 with the keyboard"), [&] {
+            list = DesktopScript::activeModal<frmCashbookList>();
+            return list && DesktopScript::managedOnScreen(list);
+        })
+        .then([&] { list->htfield->setFocus(); })
+        .waitFor(QStringLiteral("the focus in 조회's 내역 box"), [&] { return list && QApplication::focusWidget() == list->htfield; });
+    minimisedAndBroughtBack(clerk)
+        .type(QStringLiteral("2024"))
+        .waitFor(QStringLiteral("the digits in 조회's 내역 box"), [&] { return list && list->htfield->text() == QStringLiteral("2024"); })
+        .keys({QStringLiteral("alt+c")})
+        .waitFor(QStringLiteral("조회 closed, the cash book with the keyboard"), [&] { return !list && DesktopScript::keysReach(book->spList); });
+    EXPECT_TRUE(clerk.run()) << qPrintable(clerk.failure());
+    EXPECT_TRUE(cashBook) << "the cash book was closed";
 }

@@ -48,6 +48,18 @@ constexpr uint16_t kGivenBack = 0x8000;
 // window instead of reaching the window under it, which takes no keys. Keys typed while held ones
 // are still to go are sent after them, so none overtakes another.
 //
+// A window that a modal window blocks is never held for, even when it shows without the focus (the
+// main window that the window manager brings back from the taskbar while a modal window is open
+// over it): the window system hands its activation to the modal window, so it never has the focus,
+// and keys held for it would wait until the hold ran out and then act all at once. The window
+// manager may put the focus on such a window for a moment on its way to the modal window (the main
+// window brought back, a modal window minimised and brought back by the program): the program
+// would drop a key addressed there, so that key and those typed after it wait until the modal
+// window has the focus. A window the window system takes off the screen with the focus (minimised,
+// not closed by the program) holds the keys as a closing one does; when it comes back it is the
+// window they are for. In both the program's own focus window never leaves the modal window, so
+// these holds end when the window system hands it the focus.
+//
 // The program reads the keys waiting at the window system in one go, then hands them to its windows
 // one by one. When one of them opens a window, those read with it and not handed on yet are still
 // addressed to the window it was opened from: a window under a modal one takes no keys then, and a
@@ -95,10 +107,12 @@ public:
         });
         // The focus has come to a window that was not on the screen when the hold began: the window,
         // or a window it opened in turn. The windows that were there (the main window the focus goes
-        // back to as the menu that opened the window closes) don't end the hold.
+        // back to as the menu that opened the window closes) don't end the hold, nor does a window
+        // that a modal window keeps the keys from (they would be dropped there).
         connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* w) {
             if (!w) return;
             m_focused = w;
+            if (modalOver(w)) return;
             if (m_opening ? !m_before.contains(w) : m_closing && w != m_closed) giveBack();
         });
         qApp->installEventFilter(this);
@@ -116,6 +130,8 @@ public:
             });
     }
     ~TypeAhead() override { qApp->removeNativeEventFilter(this); }
+
+    void setFocusWait(int ms) { m_focusWait.setInterval(ms > 0 ? ms : kFocusWaitMs); }
 
     bool eventFilter(QObject* watched, QEvent* e) override
     {
@@ -136,7 +152,7 @@ public:
             if (watched->isWidgetType()) m_shortcutIn = static_cast<QWidget*>(watched)->window();
         } else if (e->type() == QEvent::Show && watched->isWidgetType()) {
             auto* w = static_cast<QWidget*>(watched);
-            if (takesFocus(w) && !w->isActiveWindow()) {
+            if (takesFocus(w) && !w->isActiveWindow() && !blockedByModalWindow(w)) {
                 if (!m_opening) {
                     m_before.clear();
                     for (QWindow* shown : QGuiApplication::topLevelWindows())
@@ -153,7 +169,7 @@ public:
                 keepForModal(w);
                 sendNext();   // the window has the focus already: they go to it now
             }
-        } else if (e->type() == QEvent::Hide && watched == m_opening) {
+        } else if (e->type() == QEvent::Hide && watched == m_opening && !e->spontaneous()) {
             giveBack();   // closed before it had the focus
         } else if (e->type() == QEvent::Hide && watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()) {
             // The window with the keyboard closes: the keys wait for the window that gets it next,
@@ -200,9 +216,14 @@ public:
         if (eventType != "xcb_generic_event_t") return false;
         auto* event = static_cast<xcb_generic_event_t*>(message);
         const uint8_t type = event->response_type & 0x7f;
+        if (type == XCB_FOCUS_IN) {
+            focusCameTo(reinterpret_cast<const xcb_focus_in_event_t*>(event));
+            return false;
+        }
         if (type != XCB_KEY_PRESS && type != XCB_KEY_RELEASE) return false;
         findClick();
-        if (!holding() && m_onTheWay == 0 && m_held.empty()) {
+        if (!holding() && m_onTheWay == 0 && m_held.empty() &&
+            (type != XCB_KEY_PRESS || !holdForModalOver(reinterpret_cast<xcb_key_press_event_t*>(event)->event))) {
             m_passed.push_back(read(message));
             return false;
         }
@@ -252,6 +273,32 @@ private:
     static Read read(const void* message)
     {
         return {QByteArray(static_cast<const char*>(message), int(sizeof(xcb_key_press_event_t))), loopLevel()};
+    }
+    // The keyboard focus of the window system has come to the window `event->event`. When that is
+    // the window the keys wait for and the program's own record of the focus never left it, no change
+    // of the focus window tells that it has the keyboard: a modal window the keys addressed to a
+    // window it blocks wait for, or one the window system took off the screen with the keyboard
+    // (minimised, not closed) and has brought back.
+    void focusCameTo(const xcb_focus_in_event_t* event)
+    {
+        if (event->detail == XCB_NOTIFY_DETAIL_POINTER || event->mode == XCB_NOTIFY_MODE_GRAB) return;
+        QWindow* w = windowOf(event->event);
+        if (!w || w != QGuiApplication::focusWindow() || !w->isVisible()) return;
+        if ((m_opening && w == m_opening->windowHandle()) || (m_closing && w == m_closed)) giveBack();
+    }
+    // A key addressed to a window that a modal window keeps the keyboard from: the window system has
+    // put the focus there on its way to the modal window (the main window brought back under it, the
+    // modal window minimised and coming back), and the program would drop the key there. It waits,
+    // with the keys typed after it, until the modal window has the focus. Whether it waits.
+    bool holdForModalOver(xcb_window_t id)
+    {
+        QWindow* addressed = windowOf(id);
+        QWidget* modal = addressed ? modalOver(addressed) : nullptr;
+        if (!modal) return false;
+        m_before.clear();   // any window the program's focus comes to has the keyboard
+        m_opening = modal;
+        m_focusWait.start();
+        return true;
     }
     // A key read from the window system has reached the application's windows: it and the keys read
     // before it are no longer waiting.
@@ -366,6 +413,16 @@ private:
         const QWindow* window = widget && widget->window() ? widget->window()->windowHandle() : nullptr;
         return window && blocks(modal, modal->windowHandle(), window);
     }
+    // The modal window on top when it keeps the keyboard from the window `target`, else null.
+    static QWidget* modalOver(const QWindow* target)
+    {
+        QWidget* modal = QApplication::activeModalWidget();
+        return modal && modal->isVisible() && modal->windowHandle() && blocks(modal, modal->windowHandle(), target) ? modal : nullptr;
+    }
+    // Whether the window `w` is one a modal window keeps the keyboard from: the window system hands
+    // such a window's activation to the modal window, so it never has the keyboard. A modal window
+    // that shows is the top of the modal windows, never blocked itself.
+    static bool blockedByModalWindow(const QWidget* w) { return !w->isModal() && modalOver(w->windowHandle()); }
     // A window of the application's own that the window manager hands the focus to when it shows.
     static bool takesFocus(const QWidget* w)
     {
@@ -469,7 +526,8 @@ private:
     }
 
     xcb_connection_t* m_connection;
-    QPointer<QWidget> m_opening;     // the window shown that has not had the focus yet
+    QPointer<QWidget> m_opening;     // the window shown that has not had the focus yet (or the modal
+                                     // window the keys addressed to a window it blocks wait for)
     QSet<QWindow*> m_before;         // the windows on the screen when the hold began (compared only)
     std::deque<QByteArray> m_held;   // the key events kept back, in the order typed
     std::deque<Read> m_passed;       // the key events let through and not yet handed to a window
@@ -500,6 +558,15 @@ void installTypeAhead()
     if (!x11 || !x11->connection()) return;
     installed = true;
     s_typeAhead = new TypeAhead(x11->connection());
+#endif
+}
+
+void setTypeAheadFocusWaitMs(int ms)
+{
+#ifdef KW_TYPE_AHEAD_X
+    if (s_typeAhead) s_typeAhead->setFocusWait(ms);
+#else
+    Q_UNUSED(ms);
 #endif
 }
 

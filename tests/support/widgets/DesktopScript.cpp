@@ -190,10 +190,15 @@ void DesktopScript::fail(const QString& why)
 
 bool DesktopScript::hasTheKeyboard(const QWidget* window)
 {
-    if (!window || QApplication::activeWindow() != window->window()) return false;
+    return window && QApplication::activeWindow() == window->window() && keyboardFocusOn(window);
+}
+
+bool DesktopScript::keyboardFocusOn(const QWidget* window)
+{
+    if (!window) return false;
     auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
     xcb_connection_t* c = x11 ? x11->connection() : nullptr;
-    if (!c) return true;   // no X server: the active window is all there is
+    if (!c) return QApplication::activeWindow() == window->window();   // no X server: the active window has it
     const QWindow* handle = window->window()->windowHandle();
     if (!handle) return false;
     xcb_get_input_focus_reply_t* reply = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
@@ -247,6 +252,23 @@ bool DesktopScript::boxSays(const QString& text)
 {
     auto* box = activeModal<QMessageBox>();
     return box && box->text().contains(text);
+}
+
+OffScreenCount::OffScreenCount(const QWidget* window)
+{
+    if (window && window->window()->windowHandle()) m_window = quint32(window->window()->winId());
+    qApp->installNativeEventFilter(this);
+}
+
+OffScreenCount::~OffScreenCount() { qApp->removeNativeEventFilter(this); }
+
+bool OffScreenCount::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)
+{
+    if (eventType != "xcb_generic_event_t") return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & 0x7f) == XCB_UNMAP_NOTIFY && reinterpret_cast<const xcb_unmap_notify_event_t*>(event)->window == m_window)
+        ++count;
+    return false;
 }
 
 QString DesktopScript::describeFocus()

@@ -9,6 +9,7 @@
 //          .type("사무용품").keys({"Return"})
 //          .waitFor("the question", [&] { ... });
 //     ASSERT_TRUE(clerk.run()) << clerk.failure();
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -67,6 +68,9 @@ public:
     // handed it the X server's keyboard focus. Qt may make a window active before that (the window
     // over it has closed), and keys typed in between go elsewhere.
     static bool hasTheKeyboard(const QWidget* window);
+    // The window manager has handed `window` the X server's keyboard focus, whatever the program has
+    // made of it yet (the keys typed now are addressed to that window).
+    static bool keyboardFocusOn(const QWidget* window);
     // The window manager shows `window` minimised (its WM_STATE is iconic). Qt counts a window
     // minimised as soon as it asks for it; the window manager may still be on its way there.
     static bool minimisedOnScreen(const QWidget* window);
@@ -124,17 +128,19 @@ public:
     }
 };
 
-// Counts the times the window system takes `window` off the screen (minimised, or hidden with it): the
-// hides of the window the program did not ask for.
-class OffScreenCount : public QObject {
+// Counts the times the window system takes `window` off the screen (minimised, or hidden with it) while
+// it lives: the unmaps of the window that the X server reports. Qt reports no hide of a window mapped
+// again at once (a modal window that comes straight back), so its events can't tell. The test asks
+// the program to hide no such window meanwhile.
+class OffScreenCount : public QAbstractNativeEventFilter {
 public:
-    explicit OffScreenCount(QWidget* window) { window->installEventFilter(this); }
+    explicit OffScreenCount(const QWidget* window);
+    ~OffScreenCount() override;
     int count = 0;
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        if (e->type() == QEvent::Hide && e->spontaneous()) ++count;
-        return false;
-    }
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
+
+private:
+    quint32 m_window = 0;   // the window's X id
 };
 
 } // namespace kwtest
