@@ -45,6 +45,13 @@ TEST(MessageBoxes, OutsideTextIsShownAsTypedInABoxThatFitsTheScreen)
          QStringLiteral("오류 1\n오류 2\n오류 3\n"), true},
         {"one line far wider than the screen", QStringLiteral("경로: ") + QString(100000, u'x'), QStringLiteral("경로: xxxx"), true},
         {"lines of wide letters", repeated(QString(99, u'가') + QStringLiteral("%1"), 60), QString(99, u'가') + u'1', true},
+        // Names from outside that their caller did not isolate: each line still reads from the left.
+        {"a line led by right-to-left letters", QStringLiteral("남은 파일:\r\nשלום.txt, 2024.txt"),
+         QStringLiteral("남은 파일:\n\u200Eשלום.txt, 2024.txt"), false},
+        {"directional controls", QStringLiteral("invoice\u202Etxt.exe \u2067a\u2069 b\u2069 \u2066c\r\nd"),
+         QStringLiteral("invoice\uFFFDtxt.exe \uFFFDa\uFFFD b\uFFFD \u2066c\u2069\nd"), false},
+        {"an isolated name", QStringLiteral("파일 ") + kw::ui::nameInText(QStringLiteral("שלום\u202E.txt")) + QStringLiteral(" 없음"),
+         QStringLiteral("파일 \u2066שלום\uFFFD.txt\u2069 없음"), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -85,6 +85,23 @@ int msgBox(const QString& text, Buttons buttons, Icon icon, const QString& title
     return msgBox(r);
 }
 
+QString nameInText(const QString& name)
+{
+    QString out;
+    out.reserve(name.size() + 8);
+    out += QChar(0x2066);   // LRI
+    for (const QChar c : name) {
+        const char16_t u = c.unicode();
+        if ((u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069)) {
+            out += QChar(QChar::ReplacementCharacter);
+            continue;
+        }
+        out += c;
+    }
+    out += QChar(0x2069);   // PDI
+    return out;
+}
+
 int boxesShowing() { return g_showing; }
 
 void setDefaultTitle(const QString& title) { g_defaultTitle = title; }

@@ -32,6 +32,14 @@ int msgBox(const MsgBoxRequest& request);
 int msgBox(const QString& text, Buttons buttons = Buttons::OK, Icon icon = Icon::None,
            const QString& title = QString());
 
+// A name the program did not make itself (a file name, a path, an entry of an archive, a sheet of a
+// workbook) as a message names it: one piece read left to right, whatever letters it holds. The name
+// stands between the Unicode isolates LRI and PDI, so no letter of it (Hebrew, Arabic) turns the
+// words around it around, and none of theirs turns the name; a directional control the name holds itself (an
+// override that would show "exe.txt" for "txt.exe", an isolate that would end this one) shows as
+// U+FFFD instead of acting. The name's own characters are kept as they are.
+QString nameInText(const QString& name);
+
 // How many boxes are being shown right now (a box's own loop runs while it waits for its answer).
 int boxesShowing();
 

@@ -17,10 +17,10 @@ constexpr int kMaxBoxChars = 8000;
 constexpr int kMaxBoxLines = 200;
 const QString kCutMark = QStringLiteral("…");
 
-// A box's text as the box shows it: plain text with "\n" between lines, whatever ended the caller's
-// lines (\r\n, a lone \r, \v, \f, NEL, the Unicode line and paragraph separators), and no other
-// control characters. A text longer than any box needs is cut, with a mark.
-QString boxText(const QString& text)
+// The caller's lines as the box shows them: plain text with "\n" between lines, whatever ended them
+// (\r\n, a lone \r, \v, \f, NEL, the Unicode line and paragraph separators), and no other control
+// characters. A text longer than any box needs is cut, with a mark.
+QString lineText(const QString& text)
 {
     QString out;
     out.reserve(qMin(text.size(), kMaxBoxChars + 2));
@@ -42,6 +42,56 @@ QString boxText(const QString& text)
     }
     return out;
 }
+
+// Each line of a box reads from the left, as the program's own words do, whatever outside text it
+// holds (a name that came from a file, an archive, another program). A name the caller isolated
+// (nameInText: LRI ... PDI) stays one left-to-right piece; the directional controls no caller puts
+// in a message (embeddings, overrides, the right-to-left and first-strong isolates, a PDI that ends
+// no isolate) show as U+FFFD instead of turning the rest of their line around; an isolate still
+// open at a line's end is closed there; a line whose first letter is a right-to-left one (an
+// outside name at its start) is led by a left-to-right mark, so the line keeps its direction.
+QString leftToRightLines(const QString& text)
+{
+    constexpr char16_t kLri = 0x2066, kPdi = 0x2069, kLrm = 0x200E;
+    QString out;
+    out.reserve(text.size() + 16);
+    qsizetype lineStart = 0;
+    int open = 0;
+    bool strongSeen = false, rightToLeftFirst = false;
+    const auto endLine = [&] {
+        out += QString(open, QChar(kPdi));
+        if (rightToLeftFirst) out.insert(lineStart, QChar(kLrm));
+        open = 0;
+        strongSeen = rightToLeftFirst = false;
+    };
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == u'\n') {
+            endLine();
+            out += c;
+            lineStart = out.size();
+            continue;
+        }
+        if ((u >= 0x202A && u <= 0x202E) || u == 0x2067 || u == 0x2068 || (u == kPdi && open == 0)) {
+            out += QChar(QChar::ReplacementCharacter);
+            continue;
+        }
+        if (u == kLri) ++open;
+        else if (u == kPdi) --open;
+        if (!strongSeen) {
+            const QChar::Direction d = c.direction();
+            strongSeen = d == QChar::DirL || d == QChar::DirR || d == QChar::DirAL;
+            rightToLeftFirst = d == QChar::DirR || d == QChar::DirAL;
+        }
+        out += c;
+    }
+    endLine();
+    return out;
+}
+
+// A box's text as the box shows it: the caller's lines (lineText), each read from the left
+// (leftToRightLines).
+QString boxText(const QString& text) { return leftToRightLines(lineText(text)); }
 
 // A text in which no run without a break is wider than `width` pixels: a longer run (a path, a
 // line of one letter) gets invisible break opportunities (zero-width spaces), so the box wraps it
@@ -95,6 +145,11 @@ public:
 protected:
     void showEvent(QShowEvent* event) override
     {
+        // Before the box sizes itself, no run of its text is wider than half the room its screen gives:
+        // on a screen of 1024 pixels or less the box grows as wide as the screen for a wider run, its
+        // frame past the screen's edge, and the sizes read after the first sizing are not to be trusted
+        // while the box is still being laid out (the label's width then is not yet its own).
+        if (!event->spontaneous()) breakRunsWiderThan(room().width() / 2);
         QMessageBox::showEvent(event);   // sizes the box to its text and places it
         if (event->spontaneous()) return;
         if (auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
@@ -136,6 +191,16 @@ protected:
     }
 
 private:
+    void breakRunsWiderThan(int width)
+    {
+        auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        if (!label) return;
+        const QString broken = breakLongRuns(m_text, label->fontMetrics(), width);
+        if (broken == m_text) return;
+        m_text = broken;
+        setText(m_text);
+    }
+
     QString cut(qsizetype length) const { return m_text.left(length) + u'\n' + kCutMark; }
 
     // Centred again over its window (or the screen) at its new size.
