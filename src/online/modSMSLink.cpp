@@ -1,4 +1,5 @@
 #include "online/modSMSLink.h"
+#include "platform/msg/MsgBox.h"
 #include "online/modServerAddressUtil.h"
 #include "core/text/AnsiText.h"
 #include "core/ui/modMsgBox.h"
@@ -70,7 +71,7 @@ QString FindSMSProgramPath(int kind)
 bool CreateTelListFile(const QList<TelRow>& rows, const QString& path)
 {
     if (QFile::exists(path) && !QFile::remove(path)) {
-        procError(QStringLiteral("파일을 지울 수 없습니다: ") + path, QStringLiteral("CreateTelListFile"));
+        procError(QStringLiteral("파일을 지울 수 없습니다: ") + kw::ui::nameInText(path), QStringLiteral("CreateTelListFile"));
         return false;
     }
     QByteArray content;

@@ -1,4 +1,5 @@
 #include "pay/modPayCalc.h"
+#include "platform/msg/MsgBox.h"
 #include "core/db/OptionNames.h"
 #include "core/db/modTaxDB.h"
 #include "core/text/Pow10.h"
@@ -52,7 +53,7 @@ QString IncomeTaxRowMissingText(double base)
     return QStringLiteral("세액표 파일의 근로소득 간이세액표(incometax)에 ") + row +
            QStringLiteral("의 자료가 없어 급여를 계산할 수 없습니다.") + QStringLiteral("\r\n") +
            QStringLiteral("이 세액표 파일을 지운 뒤 프로그램을 다시 설치하세요. 세액표 파일이 새로 복사됩니다.") +
-           QStringLiteral("\r\n\r\n") + g_cnTax->path();
+           QStringLiteral("\r\n\r\n") + kw::ui::nameInText(g_cnTax->path());
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The backup hand-off of modBackUp: starting the backup program with the mode's argument.
 #include "core/modGlobal.h"
+#include "platform/msg/MsgBox.h"
 #include "core/ui/modFrmCtrl.h"
 #include "core/ui/modMsgBox.h"
 #include "platform/db/DbError.h"
@@ -44,7 +45,7 @@ bool ExecBackUp(long mode, bool noAsk, const QString& keepForm, const QString& d
         const Mode& m = kModes[(mode >= 0 && mode <= 2) ? mode : 0];
         const QString tool = BackupToolPath();
         if (!QFileInfo(tool).isFile()) {
-            kw::ui::msgBox(QStringLiteral("데이터백업 프로그램을 찾을 수 없습니다.") + QStringLiteral("\r\n") + QStringLiteral("경로) ") + tool,
+            kw::ui::msgBox(QStringLiteral("데이터백업 프로그램을 찾을 수 없습니다.") + QStringLiteral("\r\n") + QStringLiteral("경로) ") + kw::ui::nameInText(tool),
                            kw::ui::Buttons::OK, kw::ui::Icon::None, g_sAppTitle);
             return false;
         }
@@ -71,7 +72,7 @@ void startRestore(long mode, const QString& keepForm, const QString& dbPath)
     const kw::os::LaunchResult r =
         kw::os::startDetached(BackupToolPath(), mode == 1 ? QStringList{QStringLiteral("UNZIP")} : QStringList{},
                               kw::os::programFolder());
-    if (!r.started) throw kw::db::DbException(53, QStringLiteral("파일을 찾을 수 없습니다. ") + BackupToolPath());
+    if (!r.started) throw kw::db::DbException(53, QStringLiteral("파일을 찾을 수 없습니다. ") + kw::ui::nameInText(BackupToolPath()));
     g_bBackupStarted = true;
 }
 } // namespace

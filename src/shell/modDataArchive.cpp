@@ -5,6 +5,7 @@
 #include "core/db/modTaxDB.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SqliteFiles.h"
+#include "platform/msg/MsgBox.h"
 #include "platform/os/LockFile.h"
 #include "platform/zip/ZipArchive.h"
 #include "shell/DataFolderLock.h"
@@ -31,6 +32,8 @@
 #include <zip.h>
 
 namespace kw::backup {
+
+using kw::ui::nameInText;
 namespace {
 
 const QString kMainDatabase = QStringLiteral("dbMain.mdb");
@@ -170,14 +173,14 @@ QString sqliteError(sqlite3* db, const QString& path = QString())
 }
 
 // A restore (backup) step that could not write beside the data folder (in the backup folder): what
-// failed, what to check, and the path.
-QString restoreCannot(const QString& what, const QString& path)
+// failed, what to check, and the path (for a restore: the path as a message names it, or why).
+QString restoreCannot(const QString& what, const QString& detail)
 {
-    return what + QStringLiteral("\n데이터 폴더와 그 옆에 쓰기 권한과 빈 공간이 있는지 확인한 뒤 다시 복구하세요.\n") + path;
+    return what + QStringLiteral("\n데이터 폴더와 그 옆에 쓰기 권한과 빈 공간이 있는지 확인한 뒤 다시 복구하세요.\n") + detail;
 }
 QString backupCannot(const QString& what, const QString& path)
 {
-    return what + QStringLiteral("\n백업 폴더에 쓰기 권한과 빈 공간이 있는지 확인한 뒤 다시 백업하세요.\n") + path;
+    return what + QStringLiteral("\n백업 폴더에 쓰기 권한과 빈 공간이 있는지 확인한 뒤 다시 백업하세요.\n") + nameInText(path);
 }
 
 using kw::zip::IsDiskFull;
@@ -564,7 +567,7 @@ bool writeMarker(const Swap& s, QString* why)
         QFile::remove(temp);
         *why = (IsDiskFull(error) ? QStringLiteral("디스크 공간이 부족하여 복구 기록 파일을 쓸 수 없습니다.")
                                 : QStringLiteral("복구 기록 파일을 쓸 수 없습니다.")) +
-               QStringLiteral("\r\n") + path + QStringLiteral("\r\n(") + SystemErrorText(error) + QLatin1Char(')');
+               QStringLiteral("\r\n") + nameInText(path) + QStringLiteral("\r\n(") + SystemErrorText(error) + QLatin1Char(')');
         return false;
     }
     syncPath(parentOf(path));
@@ -583,7 +586,7 @@ bool reserveRoom(const Swap& s, QString* why)
     *why = (IsDiskFull(error) ? QStringLiteral("디스크 공간이 부족하여 복구할 수 없습니다.\r\n") +
                                   QStringLiteral("데이터 폴더가 있는 디스크에 빈 공간을 만든 뒤 다시 복구하세요.")
                             : QStringLiteral("복구 작업 파일을 만들 수 없습니다.")) +
-           QStringLiteral("\r\n") + path + QStringLiteral("\r\n(") + SystemErrorText(error) + QLatin1Char(')');
+           QStringLiteral("\r\n") + nameInText(path) + QStringLiteral("\r\n(") + SystemErrorText(error) + QLatin1Char(')');
     return false;
 }
 void freeRoom(const QString& dataFolder) { QFile::remove(besideFolder(dataFolder, kRoomSuffix)); }
@@ -607,7 +610,7 @@ QString markerNotAFile(const QString& path)
         what = QStringLiteral("데이터 폴더 옆에 복구 기록 파일과 같은 이름의 폴더가 있어 읽을 수 없습니다.\r\n그 폴더를 지우거나 옮긴 뒤 ");
     else
         what = QStringLiteral("데이터 폴더 옆의 복구 기록 파일 자리에 파일이 아닌 것이 있어 읽을 수 없습니다.\r\n그것을 지우거나 옮긴 뒤 ");
-    return what + QStringLiteral("다시 시작하세요.\r\n") + path;
+    return what + QStringLiteral("다시 시작하세요.\r\n") + nameInText(path);
 }
 
 bool readMarker(const QString& dataFolder, Swap* s, QString* why)
@@ -652,7 +655,7 @@ bool readMarker(const QString& dataFolder, Swap* s, QString* why)
         s->entries << e;
     }
     if (!ok || !known || s->entries.isEmpty()) {
-        *why = QStringLiteral("복구 기록 파일을 읽을 수 없습니다.\r\n") + path;
+        *why = QStringLiteral("복구 기록 파일을 읽을 수 없습니다.\r\n") + nameInText(path);
         return false;
     }
     return true;
@@ -904,7 +907,7 @@ QString restoreLockProblem(const QString& folder, const QString& again)
             what = QStringLiteral("데이터 폴더 옆에 복구 작업 파일과 같은 이름의 폴더가 있어 복구 작업 파일을 만들 수 없습니다.\n그 폴더를 지우거나 옮긴 뒤 ");
         else if (!S_ISREG(st.st_mode))
             what = QStringLiteral("데이터 폴더 옆의 복구 작업 파일 자리에 파일이 아닌 것이 있어 복구 작업 파일을 만들 수 없습니다.\n그것을 지우거나 옮긴 뒤 ");
-        if (!what.isEmpty()) return what + again + QStringLiteral("\n") + path;
+        if (!what.isEmpty()) return what + again + QStringLiteral("\n") + nameInText(path);
         return QString();   // a lock file: the restore that made it still runs
     }
     const QString probe = path + QStringLiteral(".probe");
@@ -912,11 +915,11 @@ QString restoreLockProblem(const QString& folder, const QString& again)
     const int error = writeNewFile(probe, QByteArray(128, '\n'), {});
     QFile::remove(probe);
     if (error == EEXIST) return QString();
-    const QString detail = QStringLiteral("\n") + path + (error ? QStringLiteral("\n(") + SystemErrorText(error) + QLatin1Char(')') : QString());
+    const QString detail = QStringLiteral("\n") + nameInText(path) + (error ? QStringLiteral("\n(") + SystemErrorText(error) + QLatin1Char(')') : QString());
     if (IsDiskFull(error))
         return QStringLiteral("디스크 공간이 부족하여 복구 작업 파일을 만들 수 없습니다.\n데이터 폴더가 있는 디스크에 빈 공간을 만든 뒤 ") + again + detail;
     if (error == EACCES || error == EPERM)
-        return QStringLiteral("데이터 폴더가 있는 폴더에 쓰기 권한이 없어 복구 작업 파일을 만들 수 없습니다.\n") + parentOf(folder) +
+        return QStringLiteral("데이터 폴더가 있는 폴더에 쓰기 권한이 없어 복구 작업 파일을 만들 수 없습니다.\n") + nameInText(parentOf(folder)) +
                QStringLiteral(" 폴더에 쓰기 권한을 받은 뒤 ") + again + detail;
     if (error == EROFS)
         return QStringLiteral("데이터 폴더가 있는 디스크가 읽기 전용이라 복구 작업 파일을 만들 수 없습니다.\n디스크를 쓸 수 있게 연결한 뒤 ") + again +
@@ -1009,7 +1012,7 @@ QString archiveFailure(zip_t* za, const QString& archive)
         what = QStringLiteral("데이터 폴더의 파일을 읽을 수 없어 백업하지 못했습니다.\n파일이 그 자리에 있고 읽을 수 있는지 확인한 뒤 다시 백업하세요.");
     else
         what = QStringLiteral("백업 파일을 쓸 수 없습니다.\n백업 폴더에 쓰기 권한과 빈 공간이 있는지 확인한 뒤 다시 백업하세요.");
-    return what + QStringLiteral("\n\n") + archive + QStringLiteral(" (") + QString::fromUtf8(zip_error_strerror(const_cast<zip_error_t*>(e))) +
+    return what + QStringLiteral("\n\n") + nameInText(archive) + QStringLiteral(" (") + QString::fromUtf8(zip_error_strerror(const_cast<zip_error_t*>(e))) +
            QLatin1Char(')');
 }
 
@@ -1087,7 +1090,7 @@ bool checkStaged(const QString& staging, QStringList* names, QString* why, const
             return false;
         }
         if (!QFile::remove(dir.filePath(n))) {
-            *why = restoreCannot(QStringLiteral("복구 작업 폴더에 쓸 수 없습니다."), staging);
+            *why = restoreCannot(QStringLiteral("복구 작업 폴더에 쓸 수 없습니다."), nameInText(staging));
             return false;
         }
     }
@@ -1250,7 +1253,7 @@ ArchiveResult BackupDataFolder(const QString& dataFolder, const QString& targetF
     ArchiveResult r;
     const QDir data(dataFolder);
     if (!data.exists()) {
-        r.error = QStringLiteral("데이터 폴더를 찾을 수 없습니다.\n") + dataFolder;
+        r.error = QStringLiteral("데이터 폴더를 찾을 수 없습니다.\n") + nameInText(dataFolder);
         return r;
     }
     // A database name under which lies no plain file (a named pipe, a link, a folder) is never
@@ -1261,7 +1264,7 @@ ArchiveResult BackupDataFolder(const QString& dataFolder, const QString& targetF
         struct stat st {};
         if (::lstat(QFile::encodeName(fi.absoluteFilePath()).constData(), &st) != 0 || S_ISREG(st.st_mode)) continue;
         r.error = QStringLiteral("데이터 폴더의 ") + fi.fileName() + QStringLiteral(" 자리에 ") + kw::os::fileKindSubject(st.st_mode) +
-                  QStringLiteral(" 있어 백업할 수 없습니다.\n그것을 지우거나 옮긴 뒤 다시 백업하세요.\n") + fi.absoluteFilePath();
+                  QStringLiteral(" 있어 백업할 수 없습니다.\n그것을 지우거나 옮긴 뒤 다시 백업하세요.\n") + nameInText(fi.absoluteFilePath());
         return r;
     }
     // Only the program's own files are packed (never a journal: the snapshot is the database's
@@ -1271,7 +1274,7 @@ ArchiveResult BackupDataFolder(const QString& dataFolder, const QString& targetF
         if (IsDataFileName(fi.fileName())) files << fi;
     // Without its main database a folder holds no data of the program: no restore would take it.
     if (std::none_of(files.cbegin(), files.cend(), [](const QFileInfo& fi) { return fi.fileName().compare(kMainDatabase, Qt::CaseInsensitive) == 0; })) {
-        r.error = QStringLiteral("데이터 폴더에 급여관리 데이터(") + kMainDatabase + QStringLiteral(")가 없어 백업할 수 없습니다.\n") + dataFolder;
+        r.error = QStringLiteral("데이터 폴더에 급여관리 데이터(") + kMainDatabase + QStringLiteral(")가 없어 백업할 수 없습니다.\n") + nameInText(dataFolder);
         return r;
     }
     // The copy of a database plays back the journal a cut-off save left beside it: where the file
@@ -1300,7 +1303,7 @@ ArchiveResult BackupDataFolder(const QString& dataFolder, const QString& targetF
     } else if (lock.error() == kw::os::LockFile::Error::NotAFile) {
         // Nothing reads what lies there; the clerk learns what it is and what to do.
         r.error = QStringLiteral("백업 폴더의 백업 작업 파일 자리에 ") + kw::os::fileKindSubject(lock.foundType()) +
-                  QStringLiteral(" 있어 백업할 수 없습니다.\n그것을 지우거나 옮긴 뒤 다시 백업하세요.\n") + lock.path();
+                  QStringLiteral(" 있어 백업할 수 없습니다.\n그것을 지우거나 옮긴 뒤 다시 백업하세요.\n") + nameInText(lock.path());
         return r;
     }
     r.archive = target.filePath(ArchiveFileName(stamp, prefix));
@@ -1394,12 +1397,12 @@ ArchiveResult RestoreDataFolder(const QString& archive, const QString& dataFolde
     r.archive = archive;
     r.folderUntouched = true;
     if (!QFileInfo(archive).isFile()) {
-        r.error = QStringLiteral("백업 파일을 찾을 수 없습니다.\n") + archive;
+        r.error = QStringLiteral("백업 파일을 찾을 수 없습니다.\n") + nameInText(archive);
         return r;
     }
     const QString folder = cleanFolder(dataFolder);
     if (!QDir().mkpath(folder)) {
-        r.error = restoreCannot(QStringLiteral("데이터 폴더를 만들 수 없습니다."), folder);
+        r.error = restoreCannot(QStringLiteral("데이터 폴더를 만들 수 없습니다."), nameInText(folder));
         return r;
     }
     // The restore unpacks beside the data folder and renames the files into it: a data folder that
@@ -1407,14 +1410,14 @@ ArchiveResult RestoreDataFolder(const QString& archive, const QString& dataFolde
     if (isMountPoint(folder)) {
         r.error = QStringLiteral("데이터 폴더가 다른 디스크(파일 시스템)를 연결한 자리(마운트 지점)라서 복구할 수 없습니다.\n") +
                   QStringLiteral("복구는 데이터 폴더 옆에 파일을 풀어 옮겨 넣는데, 디스크가 다르면 옮길 수 없습니다. ") +
-                  QStringLiteral("그 디스크 안의 폴더를 데이터 폴더로 지정한 뒤 다시 복구하세요.\n") + folder;
+                  QStringLiteral("그 디스크 안의 폴더를 데이터 폴더로 지정한 뒤 다시 복구하세요.\n") + nameInText(folder);
         return r;
     }
     // One restore of a data folder at a time; the start of the program waits for it too.
     const std::unique_ptr<kw::os::LockFile> lock = restoreLock(folder);
     if (!takeRestoreLock(*lock, folder)) {
         r.error = restoreLockProblem(folder, QStringLiteral("다시 복구하세요."));
-        if (r.error.isEmpty()) r.error = QStringLiteral("이 데이터 폴더에 다른 복구가 진행 중입니다.\n") + folder;
+        if (r.error.isEmpty()) r.error = QStringLiteral("이 데이터 폴더에 다른 복구가 진행 중입니다.\n") + nameInText(folder);
         return r;
     }
     // A restore cut off earlier is finished first, and its leftovers go.
@@ -1451,7 +1454,7 @@ ArchiveResult RestoreDataFolder(const QString& archive, const QString& dataFolde
     case DataFolderRestoreHold::Result::Held:
     case DataFolderRestoreHold::Result::NoLocks: break;
     case DataFolderRestoreHold::Result::Busy:
-        r.error = QStringLiteral("이 데이터 폴더에 다른 복구가 진행 중입니다.\n") + folder;
+        r.error = QStringLiteral("이 데이터 폴더에 다른 복구가 진행 중입니다.\n") + nameInText(folder);
         return r;
     case DataFolderRestoreHold::Result::Failed:
         r.error = lockFileProblem(QDir(folder).filePath(DataFolderLockName())) + QStringLiteral("\n\n") + why;
@@ -1467,7 +1470,7 @@ ArchiveResult RestoreDataFolder(const QString& archive, const QString& dataFolde
         return r;
     };
     const QString cancelled = QStringLiteral("복구가 취소되었습니다.");
-    if (!makeOwnerFolder(staging)) return refuse(restoreCannot(QStringLiteral("복구 작업 폴더를 만들 수 없습니다."), staging));
+    if (!makeOwnerFolder(staging)) return refuse(restoreCannot(QStringLiteral("복구 작업 폴더를 만들 수 없습니다."), nameInText(staging)));
     // The clerk sees one bar over the three stages, each as long as the files the archive brings:
     // unpacking, checking, swapping.
     int count = 1;
@@ -1511,7 +1514,7 @@ ArchiveResult RestoreDataFolder(const QString& archive, const QString& dataFolde
             if (!CheckTaxDatabase(staged, &why)) return refuse(notRestorable(n, why));
             continue;
         }
-        if (!QFile::remove(staged)) return refuse(restoreCannot(QStringLiteral("복구 작업 폴더에 쓸 수 없습니다."), staging));
+        if (!QFile::remove(staged)) return refuse(restoreCannot(QStringLiteral("복구 작업 폴더에 쓸 수 없습니다."), nameInText(staging)));
         names.removeAll(n);
         r.kept << targetName(spellings, n);
     }
@@ -1526,7 +1529,7 @@ ArchiveResult RestoreDataFolder(const QString& archive, const QString& dataFolde
         SwapEntry e;
         e.name = targetName(spellings, n);
         if (e.name != n && !moveFile(QDir(staging).filePath(n), QDir(staging).filePath(e.name)))
-            return refuse(restoreCannot(QStringLiteral("복구 작업 폴더에 쓸 수 없습니다."), staging));
+            return refuse(restoreCannot(QStringLiteral("복구 작업 폴더에 쓸 수 없습니다."), nameInText(staging)));
         e.hadOld = pathExists(data.filePath(e.name));
         if (e.hadOld) e.mode = QFileInfo(data.filePath(e.name)).permissions() & kFileModes;
         if (!(e.mode & QFileDevice::ReadOwner)) e.mode |= kOwnerFile;
@@ -1542,7 +1545,7 @@ ArchiveResult RestoreDataFolder(const QString& archive, const QString& dataFolde
     const QString inUse = QStringLiteral("다른 프로그램이나 다른 PC에서 데이터를 사용하고 있어 복구할 수 없습니다.\n") +
                           QStringLiteral("급여관리 프로그램을 모두 종료한 뒤 다시 복구하세요.\n\n");
     if (use.takeUse(options.busyTimeoutMs) == DataFolderRestoreHold::Result::Busy)
-        return refuse(inUse + folder + QStringLiteral("\n(급여관리 프로그램이 이 데이터 폴더를 열어 두었습니다)"));
+        return refuse(inUse + nameInText(folder) + QStringLiteral("\n(급여관리 프로그램이 이 데이터 폴더를 열어 두었습니다)"));
     std::list<ExclusiveLock> locks;
     for (const SwapEntry& e : swap.entries) {
         for (const QString& file : {data.filePath(e.name), QDir(staging).filePath(e.name)}) {
@@ -1556,7 +1559,7 @@ ArchiveResult RestoreDataFolder(const QString& archive, const QString& dataFolde
 
     swap.aside = siblingFolder(folder, kAsideInfix);
     if (!reserveRoom(swap, &why)) return refuse(why);
-    if (!makeOwnerFolder(swap.aside)) return refuse(restoreCannot(QStringLiteral("복구 작업 폴더를 만들 수 없습니다."), swap.aside));
+    if (!makeOwnerFolder(swap.aside)) return refuse(restoreCannot(QStringLiteral("복구 작업 폴더를 만들 수 없습니다."), nameInText(swap.aside)));
     if (!writeMarker(swap, &why)) {
         QDir(swap.aside).removeRecursively();
         return refuse(why);
@@ -1632,25 +1635,25 @@ QString RecoveryResult::message() const
     case Recovery::Nothing: return QString();
     case Recovery::Finished:
         return QStringLiteral("지난번 데이터 복구가 중간에 멈춰 있어 이어서 마쳤습니다.") + nl +
-               QStringLiteral("데이터 폴더에는 백업 파일의 데이터가 들어 있습니다.") + nl + nl + dataFolder;
+               QStringLiteral("데이터 폴더에는 백업 파일의 데이터가 들어 있습니다.") + nl + nl + nameInText(dataFolder);
     case Recovery::Undone:
         return QStringLiteral("지난번 데이터 복구가 중간에 멈춰 있어 복구하기 전으로 되돌렸습니다.") + nl +
-               QStringLiteral("데이터 폴더에는 복구하기 전의 데이터가 들어 있습니다.") + nl + nl + dataFolder;
+               QStringLiteral("데이터 폴더에는 복구하기 전의 데이터가 들어 있습니다.") + nl + nl + nameInText(dataFolder);
     case Recovery::Cleared:
         return QStringLiteral("지난번 데이터 복구는 데이터를 바꾸기 전에 멈췄습니다.") + nl +
-               QStringLiteral("데이터 폴더에는 복구하기 전의 데이터가 그대로 있습니다.") + nl + nl + dataFolder;
+               QStringLiteral("데이터 폴더에는 복구하기 전의 데이터가 그대로 있습니다.") + nl + nl + nameInText(dataFolder);
     case Recovery::Busy:
         return QStringLiteral("데이터압축 프로그램이 이 데이터 폴더에 데이터를 복구하는 중입니다.") + nl +
-               QStringLiteral("복구가 끝난 뒤 다시 시작하세요.") + nl + nl + dataFolder;
+               QStringLiteral("복구가 끝난 뒤 다시 시작하세요.") + nl + nl + nameInText(dataFolder);
     case Recovery::Failed:
         if (dataWhole)
             return QStringLiteral("지난번 데이터 복구는 데이터를 모두 바꾸었지만, 복구를 마무리하는 기록을 쓰지 못했습니다.") + nl +
                    QStringLiteral("데이터 폴더에는 백업 파일의 데이터가 온전히 들어 있습니다.") + nl +
-                   QStringLiteral("디스크에 빈 공간을 만든 뒤 다시 시작하세요.") + nl + nl + dataFolder + nl + error;
+                   QStringLiteral("디스크에 빈 공간을 만든 뒤 다시 시작하세요.") + nl + nl + nameInText(dataFolder) + nl + error;
         if (recordNotAFile) return error;
         return QStringLiteral("지난번에 중간에 멈춘 데이터 복구를 마치지도 되돌리지도 못했습니다.") + nl +
                QStringLiteral("데이터 폴더와 그 옆 폴더의 쓰기 권한과 빈 공간을 확인한 뒤 다시 시작하세요.") + nl + nl +
-               dataFolder + nl + error;
+               nameInText(dataFolder) + nl + error;
     }
     return QString();
 }

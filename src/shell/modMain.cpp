@@ -1,4 +1,5 @@
 #include "shell/modMain.h"
+#include "platform/msg/MsgBox.h"
 #include "shell/ShellText.h"
 #include "grid/print/cFpPreview.h"
 #include "core/db/modDBPatch.h"
@@ -135,7 +136,7 @@ bool useDefaultDataFolder()
 {
     SetDBPath(kw::os::defaultDataFolder());
     if (!folderExists(g_sDBPath)) {
-        ShowInfo(QStringLiteral("데이터베이스 파일을 찾을수 없습니다.") + QStringLiteral("\r\n") + g_sDBPath);
+        ShowInfo(QStringLiteral("데이터베이스 파일을 찾을수 없습니다.") + QStringLiteral("\r\n") + kw::ui::nameInText(g_sDBPath));
         return false;
     }
     return true;
@@ -150,7 +151,7 @@ bool dataFileWritable()
     if (kw::os::isWritable(file) && kw::os::isWritable(QFileInfo(file).absolutePath())) return true;
     ShowWarning(QStringLiteral("데이터 파일이 읽기 전용이라 프로그램을 시작할 수 없습니다.") + QStringLiteral("\r\n") +
                 QStringLiteral("파일의 읽기 전용 속성을 해제하거나, 파일과 그 폴더에 쓰기 권한을 준 뒤 다시 시작하세요.") + QStringLiteral("\r\n") +
-                QStringLiteral("데이터는 바뀌지 않았습니다.") + QStringLiteral("\r\n\r\n") + file);
+                QStringLiteral("데이터는 바뀌지 않았습니다.") + QStringLiteral("\r\n\r\n") + kw::ui::nameInText(file));
     return false;
 }
 
@@ -195,7 +196,7 @@ QString missingParagraph(const Headlines& headlines, const QString& file, const 
 {
     const QString nl = QStringLiteral("\r\n");
     const QString& headline = !missing.tables.isEmpty() ? headlines.tables : !missing.columns.isEmpty() ? headlines.columns : headlines.rows;
-    QString text = headline + nl + QStringLiteral("파일: ") + file + nl;
+    QString text = headline + nl + QStringLiteral("파일: ") + kw::ui::nameInText(file) + nl;
     if (!missing.tables.isEmpty()) text += QStringLiteral("없는 테이블: ") + missing.tables.join(QStringLiteral(", ")) + nl;
     if (!missing.columns.isEmpty()) text += QStringLiteral("없는 열: ") + missing.columns.join(QStringLiteral(", ")) + nl;
     if (!missing.rows.isEmpty()) text += QStringLiteral("없는 자료: ") + missing.rows.join(QStringLiteral(", ")) + nl;
@@ -425,13 +426,13 @@ bool AcquireSingleInstance()
         // clerk learns what it is and what to do.
         kw::ui::msgBox(QStringLiteral("프로그램의 실행 표시 파일 자리에 ") + kw::os::fileKindSubject(lock->foundType()) +
                            QStringLiteral(" 있어 프로그램을 시작할 수 없습니다.") + QStringLiteral("\r\n") +
-                           QStringLiteral("그것을 지우거나 옮긴 뒤 다시 시작하세요.") + QStringLiteral("\r\n\r\n") + path,
+                           QStringLiteral("그것을 지우거나 옮긴 뒤 다시 시작하세요.") + QStringLiteral("\r\n\r\n") + kw::ui::nameInText(path),
                        kw::ui::Buttons::OK, kw::ui::Icon::Exclamation, g_sAppTitle);
     } else {
         // Not a second copy: the lock file itself could not be made (a folder without the right
         // to write, a full disk). Say so instead of claiming that the program runs.
         kw::ui::msgBox(QStringLiteral("프로그램의 실행 표시 파일을 만들 수 없어 프로그램을 시작할 수 없습니다.") + QStringLiteral("\r\n") +
-                           QStringLiteral("폴더가 있는지, 쓰기 권한과 빈 공간이 있는지 확인하세요.") + QStringLiteral("\r\n\r\n") + path,
+                           QStringLiteral("폴더가 있는지, 쓰기 권한과 빈 공간이 있는지 확인하세요.") + QStringLiteral("\r\n\r\n") + kw::ui::nameInText(path),
                        kw::ui::Buttons::OK, kw::ui::Icon::Exclamation, g_sAppTitle);
     }
     return false;

@@ -1,4 +1,5 @@
 #include "shell/modRegedit.h"
+#include "platform/msg/MsgBox.h"
 #include "core/modGlobal.h"
 #include "core/text/VbConv.h"
 #include "core/text/modCodec.h"
@@ -108,8 +109,8 @@ void RegBackUP(const QString& extraApps)
     if (!files.isEmpty()) {
         if (ReadRegBackupLine(dir.filePath(newest)).compare(dump, Qt::CaseInsensitive) == 0) return;
         if (files.size() >= 5 && !QFile::remove(dir.filePath(oldest)))
-            report(QStringLiteral("파일을 지울 수 없습니다 ") + oldest + QLatin1Char(' '), QStringLiteral("RegBackUP"));
+            report(QStringLiteral("파일을 지울 수 없습니다 ") + kw::ui::nameInText(oldest) + QLatin1Char(' '), QStringLiteral("RegBackUP"));
     }
     if (!WriteRegBackupFile(file, dump))
-        report(QStringLiteral("파일을 쓸 수 없습니다 ") + file + QLatin1Char(' '), QStringLiteral("RegBackUP"));
+        report(QStringLiteral("파일을 쓸 수 없습니다 ") + kw::ui::nameInText(file) + QLatin1Char(' '), QStringLiteral("RegBackUP"));
 }

@@ -15,14 +15,14 @@ QSet<QString> g_reported;   // files already reported in this run
 QString readMessage(const QString& file, const QString& reason)
 {
     return QStringLiteral("설정 파일을 읽을 수 없어 기본 설정을 사용합니다.") + QStringLiteral("\r\n") +
-           QStringLiteral("파일이 손상되었거나 읽기 권한이 없을 수 있습니다.") + QStringLiteral("\r\n\r\n") + file +
+           QStringLiteral("파일이 손상되었거나 읽기 권한이 없을 수 있습니다.") + QStringLiteral("\r\n\r\n") + kw::ui::nameInText(file) +
            (reason.isEmpty() ? QString() : QStringLiteral("\r\n(") + reason + u')');
 }
 
 QString writeMessage(const QString& file, const QString& reason)
 {
     return QStringLiteral("설정을 저장할 수 없습니다. 이번 실행에서 바꾼 설정은 다음 실행 때 남아 있지 않습니다.") + QStringLiteral("\r\n") +
-           QStringLiteral("설정 폴더의 쓰기 권한과 빈 공간을 확인하세요.") + QStringLiteral("\r\n\r\n") + file +
+           QStringLiteral("설정 폴더의 쓰기 권한과 빈 공간을 확인하세요.") + QStringLiteral("\r\n\r\n") + kw::ui::nameInText(file) +
            (reason.isEmpty() ? QString() : QStringLiteral("\r\n(") + reason + u')');
 }
 

@@ -1,4 +1,5 @@
 #include "shell/modSupport.h"
+#include "platform/msg/MsgBox.h"
 #include "core/modGlobal.h"
 #include "core/ui/MainWindowAccess.h"
 #include "core/ui/modMsgBox.h"
@@ -55,7 +56,7 @@ bool OpenMakerPage(const QString& path)
         return false;
     }
     if (!kw::os::openDocument(host + path).started) {
-        ShowWarning(QStringLiteral("웹 브라우저를 실행할 수 없습니다.") + QStringLiteral("\r\n") + host + path, g_sAppTitle);
+        ShowWarning(QStringLiteral("웹 브라우저를 실행할 수 없습니다.") + QStringLiteral("\r\n") + kw::ui::nameInText(host + path), g_sAppTitle);
         return false;
     }
     return true;
@@ -154,13 +155,13 @@ bool GoReInst(const QString& dbFolder, const QString& setupFile)
     // would lose its files (sources beside it included) without one.
     if (!sameFolder(program, installedProgramFolder())) {
         const QString nl = QStringLiteral("\r\n");
-        const QString question = QStringLiteral("정말 재설치 하시겠습니까?") + nl + QStringLiteral("[") + program +
+        const QString question = QStringLiteral("정말 재설치 하시겠습니까?") + nl + QStringLiteral("[") + kw::ui::nameInText(program) +
                                  QStringLiteral("]경로내 모든 파일 삭제됨(DB제외)") + nl + nl +
                                  QStringLiteral("※ 개발자는 소스삭제 주의요함");
         if (AskYesNo(question, g_sAppTitle, false) != kw::ui::vbYes) return false;
     }
     const QString kwsoft = kw::os::joinPath(kw::os::programDrive(), QStringLiteral("KWSoft"));
-    if (!QDir().mkpath(kwsoft)) reportReInstError(QStringLiteral("Path/File access error: ") + kwsoft);
+    if (!QDir().mkpath(kwsoft)) reportReInstError(QStringLiteral("Path/File access error: ") + kw::ui::nameInText(kwsoft));
     copyReplacing(manager, kwsoft);
     copyReplacing(library, kwsoft);
     const QString app = QStringLiteral("RuVodiZured"), section = QStringLiteral("Config");
@@ -171,7 +172,7 @@ bool GoReInst(const QString& dbFolder, const QString& setupFile)
     const QString copy = kw::os::joinPath(kwsoft, QStringLiteral("RuVodiZured"));
     if (!kw::os::startDetached(copy, {}, kwsoft).started) {
         // The program would end with nothing to reinstall it: it stays open instead.
-        kw::ui::msgBox(QStringLiteral("재설치관리자(RuVodiZured.exe)를 실행할 수 없습니다.") + QStringLiteral("\r\n") + copy,
+        kw::ui::msgBox(QStringLiteral("재설치관리자(RuVodiZured.exe)를 실행할 수 없습니다.") + QStringLiteral("\r\n") + kw::ui::nameInText(copy),
                        kw::ui::Buttons::OK, kw::ui::Icon::None, g_sAppTitle);
         return false;
     }

@@ -259,7 +259,7 @@ TEST_F(DataAccess, AFileInTheWayIsToldOncePerAction)
         for (const ShownBox& box : env.boxes().shown()) said += box.title.toUtf8() + ": " + box.text.toUtf8() + "\n--\n";
         const QList<ShownBox>& shown = env.boxes().shown();
         if (!failed || boxesOfOneAction != 1 || shown.size() != 4) return 2;
-        if (!shown[0].text.contains(QString::fromUtf8("이름 있는 파이프가 있어")) || !shown[0].text.endsWith(journal)) return 3;
+        if (!shown[0].text.contains(QString::fromUtf8("이름 있는 파이프가 있어")) || !shown[0].text.endsWith(kw::ui::nameInText(journal))) return 3;
         for (const ShownBox& box : shown)
             if (box.text != shown[0].text) return 4;
         return shown[2].title == QString::fromUtf8("오류") ? 0 : 5;

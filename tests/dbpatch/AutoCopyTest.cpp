@@ -177,7 +177,7 @@ TEST_F(AutoCopy, ANamedPipeAtTheOpenDatabasesJournalStopsTheCopyWithOneBox)
         const bool copied = ShellFileCopy(env.dataFolder(), target, nullptr, true);
         said = boxTexts().join(" / ").toUtf8();
         const QStringList texts = boxTexts();
-        return !copied && texts.size() == 1 && texts[0].contains(QStringLiteral("이름 있는 파이프가 있어")) && texts[0].endsWith(journal) &&
+        return !copied && texts.size() == 1 && texts[0].contains(QStringLiteral("이름 있는 파이프가 있어")) && texts[0].endsWith(kw::ui::nameInText(journal)) &&
                        !QFileInfo::exists(target + "/DBS")
                    ? 0
                    : 2;

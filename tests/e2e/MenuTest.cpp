@@ -185,7 +185,7 @@ TEST_P(JournalPlaceTaken, OpeningTheWindowShowsOneBoxNamingTheFile)
         for (const ShownBox& box : env->boxes().shown()) said += box.text.toUtf8() + "\n--\n";
         const QList<ShownBox>& shown = env->boxes().shown();
         return kwe2e::visibleWindow(U(c.what)) && shown.size() == 1 &&
-                       shown[0].text.contains(U("이름 있는 파이프가 있어")) && shown[0].text.endsWith(journal)
+                       shown[0].text.contains(U("이름 있는 파이프가 있어")) && shown[0].text.endsWith(kw::ui::nameInText(journal))
                    ? 0
                    : 2;
     }, 20);

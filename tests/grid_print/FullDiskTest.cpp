@@ -61,7 +61,7 @@ TEST(FullDisk, AFileIsNamedOnlyWhenAllOfItWasWritten)
             EXPECT_TRUE(why.isEmpty()) << why.toStdString();
             EXPECT_EQ(readAll(path), bytes);
         } else {
-            EXPECT_EQ(why, kFull + QStringLiteral("\r\n") + path);
+            EXPECT_EQ(why, kFull + QStringLiteral("\r\n") + kw::ui::nameInText(path));
             EXPECT_EQ(readAll(path), c.oldFile ? QByteArray("old") : QByteArray());
         }
     }
@@ -119,7 +119,7 @@ TEST(FullDisk, APdfThatFillsTheDiskIsReportedAndTheWindowsStayOpen)
             EXPECT_TRUE(previewOpen);
             ASSERT_EQ(env.boxes().count(), 1);
             EXPECT_EQ(env.boxes().last().text,
-                      QStringLiteral("인쇄하지 못했습니다.\r\n") + kFull + QStringLiteral("\r\n") + pdf);
+                      QStringLiteral("인쇄하지 못했습니다.\r\n") + kFull + QStringLiteral("\r\n") + kw::ui::nameInText(pdf));
             EXPECT_TRUE(disk.entries().isEmpty()) << disk.entries().join(QLatin1Char(' ')).toStdString();
         }
     }

@@ -78,7 +78,7 @@ TEST_F(DirectoryTest, ACacheThatFillsTheDiskKeepsTheOldOne)
     EXPECT_FALSE(WriteUTF8File(file, QString(10000, u'x')));
     ASSERT_EQ(env.boxes().count(), 1);
     EXPECT_EQ(env.boxes().last().text,
-              QStringLiteral("파일 저장 중 오류 발생: 디스크 공간이 부족하여 파일을 쓸 수 없습니다.\r\n") + file);
+              QStringLiteral("파일 저장 중 오류 발생: 디스크 공간이 부족하여 파일을 쓸 수 없습니다.\r\n") + kw::ui::nameInText(file));
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("\xEF\xBB\xBF{\"ver\": 12}"));

@@ -387,7 +387,7 @@ TEST_F(PayImport, UnreadableWorkbooksAreRefusedWithAMessageNamingTheFile)
     for (const auto& [path, what] : cases) {
         QString error;
         EXPECT_FALSE(WorkbookReader::open(path, &error)) << what.toStdString();
-        EXPECT_EQ(error.toStdString(), (QStringLiteral("엑셀파일을 읽을 수 없습니다. 파일이 손상되었거나 엑셀 통합문서가 아닙니다.\n") + path).toStdString())
+        EXPECT_EQ(error.toStdString(), (QStringLiteral("엑셀파일을 읽을 수 없습니다. 파일이 손상되었거나 엑셀 통합문서가 아닙니다.\n") + kw::ui::nameInText(path)).toStdString())
             << what.toStdString();
     }
     QString error;
@@ -395,9 +395,9 @@ TEST_F(PayImport, UnreadableWorkbooksAreRefusedWithAMessageNamingTheFile)
     const QString secret = dir.filePath(QStringLiteral("secret.xlsx"));
     writeFile(secret, Xls::compoundFile(QByteArray(5000, 'x'), "EncryptedPackage"));
     EXPECT_FALSE(WorkbookReader::open(secret, &error));
-    EXPECT_EQ(error.toStdString(), (QStringLiteral("암호가 걸린 엑셀파일은 읽을 수 없습니다. 암호를 해제한 뒤 다시 선택하세요.\n") + secret).toStdString());
+    EXPECT_EQ(error.toStdString(), (QStringLiteral("암호가 걸린 엑셀파일은 읽을 수 없습니다. 암호를 해제한 뒤 다시 선택하세요.\n") + kw::ui::nameInText(secret)).toStdString());
     EXPECT_FALSE(WorkbookReader::open(dir.filePath(QStringLiteral("none.xlsx")), &error));
-    EXPECT_EQ(error.toStdString(), (QStringLiteral("엑셀파일을 찾을 수 없습니다.\n") + dir.filePath(QStringLiteral("none.xlsx"))).toStdString());
+    EXPECT_EQ(error.toStdString(), (QStringLiteral("엑셀파일을 찾을 수 없습니다.\n") + kw::ui::nameInText(dir.filePath(QStringLiteral("none.xlsx")))).toStdString());
     EXPECT_EQ(payCount(), 0);
 
     // The sound .xls files read whole: each of the 60 rows in sectors, and the small one in the
@@ -525,7 +525,7 @@ TEST_F(PayImport, CountsClaimingMoreThanTheFileHoldsAreRefusedBeforeAnythingIsKe
             continue;
         }
         EXPECT_EQ(figures[0], "0") << name;
-        EXPECT_EQ(run.said.mid(run.said.indexOf('\n') + 1).toStdString(), (c.reason + QLatin1Char('\n') + path).toStdString());
+        EXPECT_EQ(run.said.mid(run.said.indexOf('\n') + 1).toStdString(), (c.reason + QLatin1Char('\n') + kw::ui::nameInText(path)).toStdString());
         std::cout << "[ figures  ] " << name << ": refused in " << figures[1].toStdString() << " ms, peak resident "
                   << figures[3].toLongLong() / 1024 << " MiB (" << figures[2].toLongLong() / 1024 << " MiB before)" << std::endl;
     }

@@ -129,7 +129,7 @@ TEST_F(PayImportWindow, ADamagedWorkbookEndsInAWarningNamingTheFile)
         w.btnExcel->click();
         ASSERT_EQ(env.boxes().count(), 2) << name;
         EXPECT_EQ(env.boxes().last().text.toStdString(),
-                  (QStringLiteral("엑셀파일을 읽을 수 없습니다. 파일이 손상되었거나 엑셀 통합문서가 아닙니다.\n") + path).toStdString());
+                  (QStringLiteral("엑셀파일을 읽을 수 없습니다. 파일이 손상되었거나 엑셀 통합문서가 아닙니다.\n") + kw::ui::nameInText(path)).toStdString());
         EXPECT_EQ(env.boxes().last().icon, kw::ui::Icon::Exclamation) << name;
         EXPECT_EQ(GetRecordCount(QStringLiteral("paylist"), QString()), 0) << name;
         EXPECT_EQ(GetRecordCount(QStringLiteral("gejunglist"), QString()), 0) << name;

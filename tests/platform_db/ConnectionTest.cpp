@@ -2,6 +2,7 @@
 #include "ChildRun.h"
 #include "ForeignWal.h"
 #include "platform/db/Connection.h"
+#include "platform/msg/MsgBox.h"
 #include "platform/db/SqliteFiles.h"
 #include <QDir>
 #include <QFile>
@@ -349,7 +350,7 @@ TEST_F(ConnectionTest, ASideFileThatIsNoPlainFileIsNamedBeforeTheOpen)
             Connection c2;
             DbError err;
             if (c2.open(db, false, &err)) return 1;
-            const bool says = err.worded && err.description.contains(QString::fromUtf8(c.named)) && err.description.endsWith(side);
+            const bool says = err.worded && err.description.contains(QString::fromUtf8(c.named)) && err.description.endsWith(kw::ui::nameInText(side));
             if (!says) std::fprintf(stderr, "%s\n", err.description.toUtf8().constData());
             return says ? 0 : 2;
         }, 10);
@@ -405,7 +406,7 @@ TEST_F(ConnectionTest, AJournalPlaceThatIsNoPlainFileFailsTheStatementAtOnce)
                 const bool ran = open.execute(QString::fromUtf8(sql), nullptr, &err);
                 said += QByteArray(sql) + ": " + err.description.toUtf8() + '\n';
                 const bool says = err.worded && err.description.contains(QString::fromUtf8(c.named)) &&
-                                  err.description.contains(QStringLiteral("t.db")) && err.description.endsWith(journal);
+                                  err.description.contains(QStringLiteral("t.db")) && err.description.endsWith(kw::ui::nameInText(journal));
                 if (ran || !says) code = 3;
             }
             return code;
@@ -453,7 +454,7 @@ TEST_F(ConnectionTest, EveryFileSQLiteOpensIsTakenOnlyWhenItIsAPlainFile)
             if (told.isEmpty()) told = takeRefusedFile(c.opened, stoppedOpenText(), QStringLiteral("다시 하세요."));
             sqlite3_close(handle);
             said = told.toUtf8();
-            return rc != SQLITE_OK && told.contains(QStringLiteral("이름 있는 파이프가 있어")) && told.endsWith(place) ? 0 : 1;
+            return rc != SQLITE_OK && told.contains(QStringLiteral("이름 있는 파이프가 있어")) && told.endsWith(kw::ui::nameInText(place)) ? 0 : 1;
         }, 10);
         ASSERT_TRUE(run.ended) << "the open waited on " << place.toStdString();
         EXPECT_EQ(run.exitCode, 0) << run.said.constData();
@@ -491,7 +492,7 @@ TEST_F(ConnectionTest, AWalOfAnotherDatabaseIsNeverReadIntoTheDatabase)
     EXPECT_FALSE(cutOffSaveBeside(db));
     const auto saysMoveIt = [&](const QString& told) {
         return told.contains(QStringLiteral("다른 데이터베이스의 작업 기록(WAL) 파일이 있어")) && told.contains(QStringLiteral("옮긴 뒤")) &&
-               told.endsWith(wal);
+               told.endsWith(kw::ui::nameInText(wal));
     };
     struct Case {
         const char* how;
@@ -689,7 +690,7 @@ TEST_F(ConnectionTest, AWalTheClerkCantReadIsNoWalWhenItsSizeHoldsNoFrameAndName
                 EXPECT_EQ(told.toStdString(), "pay 7");
                 continue;
             }
-            EXPECT_TRUE(told.contains(unreadable) && told.contains(QString::fromUtf8(c.toDo)) && told.endsWith(wal)) << told.toStdString();
+            EXPECT_TRUE(told.contains(unreadable) && told.contains(QString::fromUtf8(c.toDo)) && told.endsWith(kw::ui::nameInText(wal))) << told.toStdString();
             EXPECT_FALSE(told.contains(QStringLiteral("다른 데이터베이스"))) << told.toStdString();
             EXPECT_EQ(bytesOf(db), before);
         }
@@ -736,7 +737,7 @@ TEST_F(ConnectionTest, AJournalTheClerkMayNotWriteIsNamedByTheSaveItStops)
         const bool stays = QFileInfo::exists(journal);
         EXPECT_TRUE(said[0].startsWith(QStringLiteral("데이터베이스(t.db)의 작업 기록 파일을 읽거나 쓸 권한이 없어 데이터를 읽거나 저장할 수 없습니다.")) &&
                     said[0].contains(stays ? QStringLiteral("그 파일에 읽기·쓰기 권한을 준 뒤 다시 하세요.") : QStringLiteral("\r\n다시 하세요.\r\n")) &&
-                    said[0].endsWith(QStringLiteral("\r\n") + journal))
+                    said[0].endsWith(QStringLiteral("\r\n") + kw::ui::nameInText(journal)))
             << run.said.constData();
         EXPECT_EQ(stays, mode == 0);
         EXPECT_EQ(said[1], journal);

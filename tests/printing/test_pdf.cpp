@@ -348,7 +348,7 @@ TEST_F(PdfPrinterOnlyTest, APdfThatFillsTheDiskIsReportedAndLeavesNoFile)
     clickPrint(w);
     ASSERT_EQ(requests.size(), 1);
     ASSERT_EQ(env.boxes().count(), 1);
-    EXPECT_EQ(env.boxes().last().text, QStringLiteral("인쇄하지 못했습니다.\n디스크 공간이 부족하여 파일을 쓸 수 없습니다.\r\n") + answer);
+    EXPECT_EQ(env.boxes().last().text, QStringLiteral("인쇄하지 못했습니다.\n디스크 공간이 부족하여 파일을 쓸 수 없습니다.\r\n") + kw::ui::nameInText(answer));
     EXPECT_TRUE(disk.entries().isEmpty()) << disk.entries().join(QLatin1Char(' ')).toStdString();
 }
 

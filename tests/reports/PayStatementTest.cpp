@@ -293,7 +293,7 @@ TEST(PayStatementFile, AFileThatFillsTheDiskSaysSoAndLeavesNothing)
         lines += lines;
     QString error;
     EXPECT_FALSE(WriteStatementFile(path, lines, &error));
-    EXPECT_EQ(error, "디스크 공간이 부족하여 파일을 쓸 수 없습니다.\r\n" + path);
+    EXPECT_EQ(error, "디스크 공간이 부족하여 파일을 쓸 수 없습니다.\r\n" + kw::ui::nameInText(path));
     EXPECT_TRUE(disk.entries().isEmpty()) << disk.entries().join(' ').toStdString();
 }
 
@@ -346,7 +346,7 @@ TEST(PayStatementFile, AReadOnlyFileIsKeptAndALinkedOneWrittenThroughItsLinks)
         struct stat st {};
         ASSERT_EQ(::stat(QFile::encodeName(real).constData(), &st), 0);
         if (readOnly) {
-            EXPECT_TRUE(QString::fromUtf8(run.said).startsWith("파일을 쓸 수 없습니다.\r\n" + path)) << run.said.constData();
+            EXPECT_TRUE(QString::fromUtf8(run.said).startsWith("파일을 쓸 수 없습니다.\r\n" + kw::ui::nameInText(path))) << run.said.constData();
             EXPECT_EQ(f.readAll(), old);
             EXPECT_EQ(st.st_mode & 07777, 0444u);
         } else {

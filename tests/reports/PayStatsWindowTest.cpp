@@ -1351,7 +1351,7 @@ TEST(PayStatsWindows, ChartPrintThatFillsTheDiskIsReported)
     kw::ui::setDialogHandler({});
     kw::print::setTestPrinters({}, {});
     ASSERT_EQ(env.boxes().count(), 1);
-    EXPECT_EQ(env.boxes().last().text, "인쇄하지 못했습니다.\n디스크 공간이 부족하여 파일을 쓸 수 없습니다.\r\n" + pdf);
+    EXPECT_EQ(env.boxes().last().text, "인쇄하지 못했습니다.\n디스크 공간이 부족하여 파일을 쓸 수 없습니다.\r\n" + kw::ui::nameInText(pdf));
     EXPECT_TRUE(disk.entries().isEmpty()) << disk.entries().join(' ').toStdString();
 }
 

@@ -164,7 +164,7 @@ TEST_F(DesktopStartTest, AReadOnlyDataFileOrFolderGivesOneKoreanMessage)
         ASSERT_EQ(env->boxes().count(), 1) << boxTexts().join("|").toStdString();
         EXPECT_TRUE(env->boxes().last().text.startsWith(U("데이터 파일이 읽기 전용이라")));
         EXPECT_TRUE(env->boxes().last().text.contains(U("데이터는 바뀌지 않았습니다.")));
-        EXPECT_TRUE(env->boxes().last().text.endsWith(file));
+        EXPECT_TRUE(env->boxes().last().text.endsWith(kw::ui::nameInText(file)));
         EXPECT_FALSE(loginShown());
         QFile f(file);
         f.open(QIODevice::ReadOnly);
@@ -233,7 +233,7 @@ TEST_F(DesktopStartTest, AnOlderStatutoryFileInTheUsersDataFolderIsRenewedAtStar
     execOn(copy, "DROP TABLE pensionbound");
     EXPECT_FALSE(Main());
     ASSERT_EQ(env->boxes().count(), 1) << boxTexts().join("|").toStdString();
-    EXPECT_TRUE(boxTexts().first().contains(U("파일: ") + copy + "\r\n" + U("없는 테이블: pensionbound"))) << boxTexts().first().toStdString();
+    EXPECT_TRUE(boxTexts().first().contains(U("파일: ") + kw::ui::nameInText(copy) + "\r\n" + U("없는 테이블: pensionbound"))) << boxTexts().first().toStdString();
     DestroyApp();
     closeAllWindows();
     ReleaseSingleInstance();
@@ -342,7 +342,7 @@ TEST_F(DesktopStartTest, AStatutoryFileInAFolderThatCantBeWrittenNamesThePermiss
         if (journal) EXPECT_EQ(env->boxes().count(), 1) << boxTexts().join("|").toStdString();
         const QString text = env->boxes().shown().first().text;
         EXPECT_TRUE(text.contains(U("쓰기 권한이 없"))) << text.toStdString();
-        EXPECT_TRUE(text.contains(folder + "\r\n")) << text.toStdString();
+        EXPECT_TRUE(text.contains(kw::ui::nameInText(folder) + "\r\n")) << text.toStdString();
         EXPECT_FALSE(text.contains("I/O", Qt::CaseInsensitive) || text.contains(U("디스크 오류"))) << text.toStdString();
         EXPECT_EQ(QFileInfo::exists(copy + "-journal"), journal);
         DestroyApp();

@@ -111,7 +111,7 @@ TEST_F(StartupTest, StandAloneWithoutItsDbsFolderEndsAfterTheMessage)
 {
     ASSERT_TRUE(QDir().rename(env->dataFolder(), env->programFolder() + "/moved"));
     EXPECT_FALSE(InitApp());
-    EXPECT_EQ(boxTexts(), QStringList{U("데이터베이스 파일을 찾을수 없습니다.") + "\r\n" + env->dataFolder()});
+    EXPECT_EQ(boxTexts(), QStringList{U("데이터베이스 파일을 찾을수 없습니다.") + "\r\n" + kw::ui::nameInText(env->dataFolder())});
     EXPECT_FALSE(g_cnMain);
 }
 
@@ -400,7 +400,7 @@ TEST_F(StartupTest, ALockThatCannotBeMadeSaysWhy)
     const QStringList texts = boxTexts();
     ASSERT_EQ(texts.size(), 1);
     EXPECT_TRUE(texts[0].startsWith(U("프로그램의 실행 표시 파일을 만들 수 없어 프로그램을 시작할 수 없습니다.")));
-    EXPECT_TRUE(texts[0].endsWith(InstanceLockPath()));
+    EXPECT_TRUE(texts[0].endsWith(kw::ui::nameInText(InstanceLockPath())));
     EXPECT_EQ(loginWindow(), nullptr);
 }
 
@@ -421,7 +421,7 @@ TEST_F(StartupTest, NoFileInThePlaceOfTheSecondCopyMarkIsNamed)
             const QStringList texts = boxTexts();
             const QString named = pipe ? U("이름 있는 파이프가 있어") : U("링크가 있어");
             const bool ok = !started && texts.size() == 1 && texts[0].startsWith(U("프로그램의 실행 표시 파일 자리에 ")) &&
-                            texts[0].contains(named) && texts[0].endsWith(path);
+                            texts[0].contains(named) && texts[0].endsWith(kw::ui::nameInText(path));
             if (!ok) std::fprintf(stderr, "%s\n", texts.join("|").toUtf8().constData());
             return ok ? 0 : 1;
         }, 20);
@@ -760,7 +760,7 @@ TEST_F(StartupTest, ADamagedMainDatabaseEndsTheStartUpWithABoxAlsoAtTheFirstStar
         EXPECT_TRUE(env->boxes().last().text.contains(U("데이터 파일이 손상되었습니다."))) << boxTexts().join("|").toStdString();
         EXPECT_EQ(loginWindow(), nullptr);
         if (!checkStored) {
-            EXPECT_TRUE(env->boxes().last().text.endsWith(file)) << boxTexts().join("|").toStdString();
+            EXPECT_TRUE(env->boxes().last().text.endsWith(kw::ui::nameInText(file))) << boxTexts().join("|").toStdString();
             EXPECT_TRUE(kw::settings::GetSetting(U("키웬공통"), "MDAC_Check", "CHECK_VALUE").isEmpty());
         }
         DestroyApp();
@@ -823,7 +823,7 @@ TEST_F(StartupTest, AHotJournalOfAKilledSaveIsPlayedBackAlsoAtTheFirstStart)
             const QString text = env->boxes().last().text;
             EXPECT_TRUE(text.contains(U("읽기 전용이라"))) << text.toStdString();
             EXPECT_TRUE(text.contains(U("쓰기 권한을 준 뒤 다시 시작하세요"))) << text.toStdString();
-            EXPECT_TRUE(text.endsWith(file)) << text.toStdString();
+            EXPECT_TRUE(text.endsWith(kw::ui::nameInText(file))) << text.toStdString();
             EXPECT_FALSE(text.contains(U("디스크 오류")) || text.contains("I/O", Qt::CaseInsensitive)) << text.toStdString();
             EXPECT_EQ(loginWindow(), nullptr);
             EXPECT_TRUE(checkValue().isEmpty());
@@ -885,7 +885,7 @@ TEST_F(StartupTest, AWalOfAnotherDatabaseBesideTheMainDatabaseStopsTheStartWithO
         const QString text = env->boxes().last().text;
         EXPECT_TRUE(text.contains(U("다른 데이터베이스의 작업 기록(WAL) 파일이 있어"))) << text.toStdString();
         EXPECT_TRUE(text.contains(U("옮긴 뒤 다시 시작하세요."))) << text.toStdString();
-        EXPECT_TRUE(text.endsWith(wal)) << text.toStdString();
+        EXPECT_TRUE(text.endsWith(kw::ui::nameInText(wal))) << text.toStdString();
         EXPECT_EQ(loginWindow(), nullptr);
         restart();
         EXPECT_EQ(bytes(file), before);
@@ -966,7 +966,7 @@ TEST_F(StartupTest, TheCheckProgramOfAClerkTellsAWalItCantReadByItsSize)
             EXPECT_EQ(run.exitCode, 1);
             EXPECT_TRUE(told.contains(U("작업 기록(WAL) 파일을 읽을 수 없어 프로그램을 시작할 수 없습니다."))) << told.toStdString();
             EXPECT_TRUE(told.contains(U("읽기 권한이 있는지 확인하거나 그 파일을 다른 폴더로 옮긴 뒤 다시 시작하세요."))) << told.toStdString();
-            EXPECT_TRUE(told.endsWith(wal)) << told.toStdString();
+            EXPECT_TRUE(told.endsWith(kw::ui::nameInText(wal))) << told.toStdString();
             EXPECT_FALSE(told.contains(U("다른 데이터베이스"))) << told.toStdString();
         }
         ASSERT_TRUE(QFile::remove(wal));

@@ -115,7 +115,7 @@ TEST_F(ReInstallTest, AnotherProgramFolderAsksFirstWithNoPreselected)
     EXPECT_FALSE(GoReInst("DBS", "kiwenpay.exe"));   // the default answer: No
     ASSERT_EQ(env->boxes().count(), 1);
     const ShownBox& q = env->boxes().last();
-    EXPECT_EQ(q.text, U("정말 재설치 하시겠습니까?\r\n[") + kw::os::programFolder() +
+    EXPECT_EQ(q.text, U("정말 재설치 하시겠습니까?\r\n[") + kw::ui::nameInText(kw::os::programFolder()) +
                           U("]경로내 모든 파일 삭제됨(DB제외)\r\n\r\n※ 개발자는 소스삭제 주의요함"));
     EXPECT_EQ(q.buttons, kw::ui::Buttons::YesNo);
     EXPECT_EQ(q.defaultButton, 2);

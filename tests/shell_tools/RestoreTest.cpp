@@ -885,7 +885,7 @@ TEST_F(RestoreTest, AStartOnAFileWithoutOneOfItsTablesOrRowsNamesTheFileAndWhatI
         ASSERT_EQ(env->boxes().count(), 1) << boxTexts().join("|").toStdString();
         const QString text = boxTexts().first();
         EXPECT_TRUE(text.startsWith(U(c.says))) << text.toStdString();
-        EXPECT_TRUE(text.contains(U("파일: ") + file + "\r\n")) << text.toStdString();
+        EXPECT_TRUE(text.contains(U("파일: ") + kw::ui::nameInText(file) + "\r\n")) << text.toStdString();
         EXPECT_TRUE(text.contains(U(c.names) + "\r\n")) << text.toStdString();
         EXPECT_EQ(env->boxes().last().buttons, mainFile ? kw::ui::Buttons::YesNo : kw::ui::Buttons::OK);
         EXPECT_EQ(text.contains(U("지금 백업 파일을 복구하시겠습니까?")), mainFile) << text.toStdString();
@@ -1583,7 +1583,7 @@ TEST_F(RestoreTest, NoFileInThePlaceOfTheBackupLockIsNamedAndNothingWaits)
         EXPECT_FALSE(backup.hung);
         EXPECT_TRUE(backup.said.startsWith(U("백업 폴더의 백업 작업 파일 자리에 "))) << backup.said.toStdString();
         EXPECT_TRUE(backup.said.contains(U(c.named))) << backup.said.toStdString();
-        EXPECT_TRUE(backup.said.endsWith(target.filePath(".backup-lock"))) << backup.said.toStdString();
+        EXPECT_TRUE(backup.said.endsWith(kw::ui::nameInText(target.filePath(".backup-lock")))) << backup.said.toStdString();
         EXPECT_EQ(QDir(target.path()).entryList({"*.zip*"}, QDir::Files | QDir::Hidden), QStringList());
         EXPECT_EQ(treeOf(data), before);
     }
@@ -1613,7 +1613,7 @@ TEST_F(RestoreTest, AJournalThatIsNoFileIsNamedByTheStartTheRestoreAndTheBackup)
         const auto names = [&](const QString& text, const char* again) {
             EXPECT_TRUE(text.contains(U(c.named))) << text.toStdString();
             EXPECT_TRUE(text.contains(U(again))) << text.toStdString();
-            EXPECT_TRUE(text.endsWith(side)) << text.toStdString();
+            EXPECT_TRUE(text.endsWith(kw::ui::nameInText(side))) << text.toStdString();
         };
         const ChildSaid started = inChild([&] {
             const bool ok = start();
@@ -1669,7 +1669,7 @@ TEST_F(RestoreTest, ADatabaseThatIsNoFileStopsTheBackupWithItsName)
         EXPECT_FALSE(backup.hung);
         EXPECT_TRUE(backup.said.startsWith(U("데이터 폴더의 dbMain.mdb 자리에 "))) << backup.said.toStdString();
         EXPECT_TRUE(backup.said.contains(U(c.named))) << backup.said.toStdString();
-        EXPECT_TRUE(backup.said.endsWith(main())) << backup.said.toStdString();
+        EXPECT_TRUE(backup.said.endsWith(kw::ui::nameInText(main()))) << backup.said.toStdString();
         EXPECT_EQ(QDir(backups.path()).entryList({"*.zip*"}, QDir::Files | QDir::Hidden), QStringList());
         EXPECT_EQ(treeOf(data), before);
         if (c.kind == 'd') QDir().rmdir(main());
@@ -1864,7 +1864,7 @@ TEST_F(RestoreTest, ASaveKilledMidWriteWhereTheFolderOrFileCantBeWrittenStopsThe
             EXPECT_TRUE(text.contains(U("읽기 전용이라"))) << i << " " << text.toStdString();
             EXPECT_TRUE(text.contains(U("마지막 저장이 중간에 멈춰"))) << i << " " << text.toStdString();
             EXPECT_TRUE(text.contains(U("쓰기 권한을 준 뒤 ") + U(again[i]))) << i << " " << text.toStdString();
-            EXPECT_TRUE(text.endsWith(file)) << i << " " << text.toStdString();
+            EXPECT_TRUE(text.endsWith(kw::ui::nameInText(file))) << i << " " << text.toStdString();
             EXPECT_FALSE(text.contains(U("디스크 오류")) || text.contains("I/O", Qt::CaseInsensitive)) << i << " " << text.toStdString();
         }
         EXPECT_EQ(treeOf(data), before);
@@ -1892,7 +1892,7 @@ TEST_F(RestoreTest, ASaveKilledMidWriteWhereTheFolderOrFileCantBeWrittenStopsThe
 // The words that name a WAL of another database and say to move it away, ending with `again`.
 ::testing::AssertionResult namesStrayWal(const QString& text, const QString& wal, const char* again)
 {
-    if (text.contains(U("다른 데이터베이스의 작업 기록(WAL) 파일이 있어")) && text.contains(U("옮긴 뒤 ") + U(again)) && text.endsWith(wal))
+    if (text.contains(U("다른 데이터베이스의 작업 기록(WAL) 파일이 있어")) && text.contains(U("옮긴 뒤 ") + U(again)) && text.endsWith(kw::ui::nameInText(wal)))
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << text.toStdString();
 }
@@ -2050,7 +2050,7 @@ TEST_F(RestoreTest, AWalTheClerkCantReadThatMayHoldFramesStopsTheBackupTheRestor
         const QString& text = texts[i];
         EXPECT_TRUE(text.contains(U("작업 기록(WAL) 파일을 읽을 수 없어"))) << i << " " << text.toStdString();
         EXPECT_TRUE(text.contains(U("읽기 권한이 있는지 확인하거나 그 파일을 다른 폴더로 옮긴 뒤 ") + U(again[i]))) << i << " " << text.toStdString();
-        EXPECT_TRUE(text.endsWith(wal)) << i << " " << text.toStdString();
+        EXPECT_TRUE(text.endsWith(kw::ui::nameInText(wal))) << i << " " << text.toStdString();
         EXPECT_FALSE(text.contains(U("다른 데이터베이스"))) << i << " " << text.toStdString();
     }
     EXPECT_EQ(treeOf(copy.data), before);
@@ -2080,7 +2080,7 @@ TEST_F(RestoreTest, TheChecksAndTheCopyOfADatabaseNeverWaitOnALinkToANamedPipe)
             return run(&why) ? QStringLiteral("done") : why;
         });
         ASSERT_FALSE(child.hung) << "waited on the pipe";
-        EXPECT_TRUE(child.said.contains(QStringLiteral("이름 있는 파이프가 있어")) && child.said.endsWith(link)) << child.said.toStdString();
+        EXPECT_TRUE(child.said.contains(QStringLiteral("이름 있는 파이프가 있어")) && child.said.endsWith(kw::ui::nameInText(link))) << child.said.toStdString();
     }
 }
 

@@ -363,7 +363,7 @@ TEST_F(ToolsTest, RemoteSupportMinimisesTheMainWindowOnlyOnceABrowserStarted)
     GoSupportURL();
     ASSERT_EQ(launches.size(), 1u);
     EXPECT_FALSE(main.isMinimized());
-    EXPECT_EQ(env->boxes().last().text, U("웹 브라우저를 실행할 수 없습니다.\r\nhttps://www.example.co.kr/support.php"));
+    EXPECT_EQ(env->boxes().last().text, U("웹 브라우저를 실행할 수 없습니다.\r\n") + kw::ui::nameInText(U("https://www.example.co.kr/support.php")));
 
     kw::os::setLaunchHandler([this](const kw::os::LaunchRequest& r) {
         launches.push_back(r);

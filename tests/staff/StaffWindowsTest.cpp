@@ -523,7 +523,7 @@ TEST_F(StaffWindows, AJournalPlaceThatIsNoFileStopsTheSearchWithOneBox)
             for (const ShownBox& box : env.boxes().shown()) said += box.text.toUtf8() + "\n--\n";
             const QList<ShownBox>& shown = env.boxes().shown();
             return shown.size() == 1 && shown[0].text.contains(QString::fromUtf8(named)) &&
-                           shown[0].text.contains(QStringLiteral("dbMain.mdb")) && shown[0].text.endsWith(journal)
+                           shown[0].text.contains(QStringLiteral("dbMain.mdb")) && shown[0].text.endsWith(kw::ui::nameInText(journal))
                        ? 0
                        : 2;
         }, 20);
@@ -594,7 +594,7 @@ TEST_F(StaffWindows, F2WithTheJournalPlaceTakenShowsOneBoxForTheFile)
         const QList<ShownBox>& shown = env.boxes().shown();
         const bool told = seen.boxesOfF2 == 1 && seen.boxesOfName == 1 && shown.size() >= 2 &&
                           shown[0].text.contains(QStringLiteral("이름 있는 파이프가 있어")) &&
-                          shown[0].text.endsWith(journal) && shown[1].text == shown[0].text;
+                          shown[0].text.endsWith(kw::ui::nameInText(journal)) && shown[1].text == shown[0].text;
         return told && seen.lists == 0 ? 0 : 2;
     }, 20);
     ASSERT_TRUE(run.ended) << "F2 waited on the journal's place";

@@ -4,6 +4,7 @@
 // fails writes its message for the clerk (what is wrong, what to do, the file) to its standard
 // output, which the program shows, and the technical detail to its error output.
 #include "platform/db/Connection.h"
+#include "platform/msg/MsgBox.h"
 #include "platform/db/SqliteFiles.h"
 #include "platform/os/ProgramFolder.h"
 #include "platform/settings/Registry.h"
@@ -28,7 +29,7 @@ QString cannotStart(const QString& what, const QString& cause, const QString& fi
 {
     QString text = what + QStringLiteral(" 프로그램을 시작할 수 없습니다.");
     if (!cause.isEmpty()) text += QStringLiteral("\r\n") + cause;
-    if (!file.isEmpty()) text += QStringLiteral("\r\n\r\n") + file;
+    if (!file.isEmpty()) text += QStringLiteral("\r\n\r\n") + kw::ui::nameInText(file);
     return text;
 }
 } // namespace

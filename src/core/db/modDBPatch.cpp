@@ -404,7 +404,7 @@ bool CheckDBPatch()
         SetErr(e);
         kw::ui::msgBox(QStringLiteral("데이터베이스의 버전을 읽을 수 없어 프로그램을 시작할 수 없습니다.\r\n"
                                       "다른 PC가 데이터를 사용 중이거나 파일이 손상되었을 수 있습니다.\r\n"
-                                      "데이터는 바뀌지 않았습니다.\r\n\r\n") + file,
+                                      "데이터는 바뀌지 않았습니다.\r\n\r\n") + kw::ui::nameInText(file),
                        kw::ui::Buttons::OK, kw::ui::Icon::Exclamation, g_sAppTitle);
         return false;
     }
@@ -424,7 +424,7 @@ bool CheckDBPatch()
     const bool outer = g_cnMain && g_cnMain->isOpen() && !g_cnMain->inTransaction();
     if (outer && !BeginTrans()) {
         kw::ui::msgBox(QStringLiteral("다른 PC에서 데이터를 사용하고 있어 데이터베이스를 새 버전으로 바꿀 수 없습니다.\r\n"
-                                      "잠시 후 다시 실행하세요. 데이터는 바뀌지 않았습니다.\r\n\r\n") + file,
+                                      "잠시 후 다시 실행하세요. 데이터는 바뀌지 않았습니다.\r\n\r\n") + kw::ui::nameInText(file),
                        kw::ui::Buttons::OK, kw::ui::Icon::Exclamation, g_sAppTitle);
         return false;
     }

@@ -34,7 +34,7 @@ bool DBTax_Open()
     const QString path = taxFileIn(kw::os::defaultDataFolder());
     try {
         if (!QFileInfo(path).isFile()) {
-            ShowWarning(QStringLiteral("간이 세액표 DB파일을 찾을 수 없습니다.") + QStringLiteral("\r\n") + path,
+            ShowWarning(QStringLiteral("간이 세액표 DB파일을 찾을 수 없습니다.") + QStringLiteral("\r\n") + kw::ui::nameInText(path),
                         QStringLiteral("파일 오류"));
             return false;
         }
@@ -115,7 +115,7 @@ int removeJournals(const QString& path)
 QString noWritePermission(const QString& folder)
 {
     return QStringLiteral("세액표 파일이 있는 폴더에 쓰기 권한이 없습니다(또는 읽기 전용입니다). 폴더에 쓰기 권한을 준 뒤 프로그램을 다시 시작하세요.") +
-           QStringLiteral("\r\n") + QStringLiteral("폴더: ") + folder;
+           QStringLiteral("\r\n") + QStringLiteral("폴더: ") + kw::ui::nameInText(folder);
 }
 
 // The clerk's words for a file the renewal could not write in `folder`, with the system's words last.
@@ -256,5 +256,5 @@ QString TaxTableMissingText(const QString& what)
                                  : taxFileIn(kw::os::defaultDataFolder());
     return QStringLiteral("세액표 파일에 ") + what + QStringLiteral(" 자료가 없어 급여를 계산할 수 없습니다.") + QStringLiteral("\r\n") +
            QStringLiteral("이 프로그램보다 오래된 세액표 파일입니다. 프로그램을 다시 설치하거나 최신 버전으로 업데이트한 뒤 다시 시작하세요.") +
-           QStringLiteral("\r\n\r\n") + path;
+           QStringLiteral("\r\n\r\n") + kw::ui::nameInText(path);
 }

@@ -45,7 +45,7 @@ void ReportEscapedFault(const QString& what, const QString& where)
     QString text = QStringLiteral("작업 중 오류가 나서 이 작업을 마치지 못했습니다.");
     if (!what.isEmpty()) text += QStringLiteral("\r\n\r\n") + what;
     text += QStringLiteral("\r\n\r\n") + QStringLiteral("프로그램은 계속 사용할 수 있습니다. 같은 오류가 되풀이되면 고객센터에 문의하세요.") +
-            QStringLiteral("\r\n") + QStringLiteral("(자세한 내용: ") + FaultLogPath() + QLatin1Char(')');
+            QStringLiteral("\r\n") + QStringLiteral("(자세한 내용: ") + kw::ui::nameInText(FaultLogPath()) + QLatin1Char(')');
     msgBox(text, Buttons::OK, Icon::Critical, g_sAppTitle);
     s_reporting = false;
 }

@@ -1,4 +1,5 @@
 #include "core/ui/modFormIni.h"
+#include "platform/msg/MsgBox.h"
 #include "core/text/VbConv.h"
 #include "core/ui/FormWindow.h"
 #include "core/ui/LayoutGrid.h"
@@ -317,7 +318,7 @@ void LoadFormIni(QWidget* form, bool positionOnly, const QString& iniKey, bool a
         } catch (const std::exception& e) {
             if (isError380(e)) return true;
             SetErr(e);
-            showModuleError(QStringLiteral("LoadFormIni"), QStringLiteral("\r\n") + path);
+            showModuleError(QStringLiteral("LoadFormIni"), QStringLiteral("\r\n") + kw::ui::nameInText(path));
             return false;
         }
     };
@@ -398,7 +399,7 @@ void LoadFormIni(QWidget* form, bool positionOnly, const QString& iniKey, bool a
         } catch (const std::exception& e) {
             if (isError380(e)) continue;
             SetErr(e);
-            showModuleError(QStringLiteral("LoadFormIni"), QStringLiteral("\r\n") + path);
+            showModuleError(QStringLiteral("LoadFormIni"), QStringLiteral("\r\n") + kw::ui::nameInText(path));
             return;
         }
     }

@@ -1,4 +1,5 @@
 #include "core/ui/modSystem.h"
+#include "platform/msg/MsgBox.h"
 #include "core/modMsgBox.h"
 #include "platform/os/Launcher.h"
 #include <QApplication>
@@ -61,6 +62,6 @@ bool OpenDocumentOrShowPath(const QString& file)
     if (kw::os::openDocument(file).started)
         return true;
     ShowInfo(QStringLiteral("파일을 열 수 있는 프로그램이 없어 파일을 열지 못했습니다.") + QStringLiteral("\n") +
-             QStringLiteral("파일 위치: ") + QFileInfo(file).absoluteFilePath());
+             QStringLiteral("파일 위치: ") + kw::ui::nameInText(QFileInfo(file).absoluteFilePath()));
     return false;
 }

@@ -1,4 +1,5 @@
 #include "platform/db/Connection.h"
+#include "platform/msg/MsgBox.h"
 #include "platform/db/Affinity.h"
 #include "platform/db/AccessSql.h"
 #include "platform/db/SqliteFiles.h"
@@ -198,7 +199,7 @@ QString openBlockedBeside(const QString& path, const QString& stopped, const QSt
            QStringLiteral("마지막 저장이 중간에 멈춰 그 저장을 되돌려야 하는데, 쓰기 권한이 없어 되돌릴 수 없습니다. 데이터는 바뀌지 않았습니다.\r\n") +
            QStringLiteral("파일의 읽기 전용 속성을 해제하거나 파일과 그 폴더에 쓰기 권한을 준 뒤 ") + again +
            QStringLiteral(" 멈춘 저장은 그때 저절로 되돌려집니다.\r\n") +
-           QStringLiteral("데이터 파일 옆의 작업 기록 파일은 지우거나 옮기지 마세요.\r\n\r\n") + path;
+           QStringLiteral("데이터 파일 옆의 작업 기록 파일은 지우거나 옮기지 마세요.\r\n\r\n") + kw::ui::nameInText(path);
 }
 
 Connection::Connection() = default;
@@ -209,7 +210,7 @@ bool Connection::open(const QString& path, bool readOnly, DbError* err)
 {
     close();
     if (!QFileInfo(path).isFile()) {
-        if (err) *err = {errFail, QStringLiteral("'%1' 파일을 찾을 수 없습니다.").arg(path), true};
+        if (err) *err = {errFail, QStringLiteral("'%1' 파일을 찾을 수 없습니다.").arg(kw::ui::nameInText(path)), true};
         return false;
     }
     return openWith(path, (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX, readOnly, err);

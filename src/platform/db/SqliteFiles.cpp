@@ -1,4 +1,5 @@
 #include "platform/db/SqliteFiles.h"
+#include "platform/msg/MsgBox.h"
 #include "platform/os/LockFile.h"
 #include <QByteArray>
 #include <QFile>
@@ -165,7 +166,7 @@ QString strayText(const QString& database, const QString& wal, const QString& st
                           "그래서 아무것도 읽어 들이지 않았고, 데이터는 바뀌지 않았습니다.\r\n") +
            (shmToo ? QStringLiteral("그 파일과 옆의 공유 메모리 파일(%1)을 다른 폴더로 옮긴 뒤 ").arg(QFileInfo(shm).fileName())
                    : QStringLiteral("그 파일을 다른 폴더로 옮긴 뒤 ")) +
-           again + QStringLiteral("\r\n") + wal;
+           again + QStringLiteral("\r\n") + kw::ui::nameInText(wal);
 }
 
 // The words for a WAL that may hold frames and can't be read: that it can't be read, that nothing
@@ -181,12 +182,12 @@ QString unreadableText(const QString& database, const QString& wal, const QStrin
         return head +
                QStringLiteral("이 데이터베이스는 작업 기록(WAL) 파일을 쓰므로 그 파일에 저장한 내용이 들어 있을 수 있습니다.\r\n"
                               "그 파일에 읽기·쓰기 권한을 준 뒤 ") +
-               again + QStringLiteral("\r\n그 파일은 지우거나 옮기지 마세요.\r\n") + wal;
+               again + QStringLiteral("\r\n그 파일은 지우거나 옮기지 마세요.\r\n") + kw::ui::nameInText(wal);
     const QString shm = database + QStringLiteral("-shm");
     return head + QStringLiteral("그 파일에 읽기 권한이 있는지 확인하거나 ") +
            (QFileInfo(shm).isFile() ? QStringLiteral("그 파일과 옆의 공유 메모리 파일(%1)을 다른 폴더로 옮긴 뒤 ").arg(QFileInfo(shm).fileName())
                                     : QStringLiteral("그 파일을 다른 폴더로 옮긴 뒤 ")) +
-           again + QStringLiteral("\r\n") + wal;
+           again + QStringLiteral("\r\n") + kw::ui::nameInText(wal);
 }
 
 // The open SQLite's file layer calls for every file it opens.
@@ -337,7 +338,7 @@ QString fileInTheWayText(const QString& database, const QString& file, mode_t fo
         text = place + QStringLiteral(" 자리에 ") + kw::os::fileKindSubject(found) + QStringLiteral(" 있어 ") + stopped +
                QStringLiteral("\r\n그것을 지우거나 옮긴 뒤 ");
     }
-    return text + again + QStringLiteral("\r\n") + file;
+    return text + again + QStringLiteral("\r\n") + kw::ui::nameInText(file);
 }
 
 WalBeside walBeside(const QString& path)
@@ -377,12 +378,18 @@ QString sideFileDeniedText(const QString& database, const QString& stopped, cons
         return QStringLiteral("데이터베이스(%1)의 %2을 읽거나 쓸 권한이 없어 ").arg(QFileInfo(database).fileName(), QString::fromUtf8(side.what)) +
                stopped + QStringLiteral("\r\n") +
                (denied ? QStringLiteral("그 파일에 읽기·쓰기 권한을 준 뒤 ") + again + QStringLiteral("\r\n그 파일은 지우거나 옮기지 마세요.") : again) +
-               QStringLiteral("\r\n") + QFile::decodeName(file);
+               QStringLiteral("\r\n") + kw::ui::nameInText(QFile::decodeName(file));
     }
     return QString();
 }
 
-QString fileNamedIn(const QString& told) { return told.section(QStringLiteral("\r\n"), -1); }
+QString fileNamedIn(const QString& told)
+{
+    // The last line names the file as a message does (nameInText): its path between the isolates.
+    QString file = told.section(QStringLiteral("\r\n"), -1);
+    if (file.startsWith(QChar(0x2066)) && file.endsWith(QChar(0x2069))) file = file.mid(1, file.size() - 2);
+    return file;
+}
 
 QString takeRefusedFile(sqlite3* db, const QString& stopped, const QString& again)
 {

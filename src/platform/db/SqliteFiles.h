@@ -77,7 +77,7 @@ QString walInTheWayText(const QString& path, const QString& stopped, const QStri
 // file on the last line; empty when there is none.
 QString sideFileDeniedText(const QString& database, const QString& stopped, const QString& again);
 
-// The file a text of fileInTheWayText names (its last line).
+// The file a text of fileInTheWayText names (its last line, without the isolates around it).
 QString fileNamedIn(const QString& told);
 
 // The words of a refusal while a database is open (a read or a write that stopped).

@@ -1,4 +1,5 @@
 #include "platform/os/AtomicFile.h"
+#include "platform/msg/MsgBox.h"
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -334,8 +335,8 @@ bool isDiskFull(int error) { return error == ENOSPC || error == EDQUOT; }
 QString writeErrorText(int error, const QString& path)
 {
     if (isDiskFull(error))
-        return QStringLiteral("디스크 공간이 부족하여 파일을 쓸 수 없습니다.\r\n") + path;
-    return QStringLiteral("파일을 쓸 수 없습니다.\r\n") + path + QStringLiteral("\r\n(") +
+        return QStringLiteral("디스크 공간이 부족하여 파일을 쓸 수 없습니다.\r\n") + kw::ui::nameInText(path);
+    return QStringLiteral("파일을 쓸 수 없습니다.\r\n") + kw::ui::nameInText(path) + QStringLiteral("\r\n(") +
            QString::fromLocal8Bit(std::strerror(error ? error : EIO)) + QLatin1Char(')');
 }
 

@@ -1,6 +1,7 @@
 // Workbook reading: .xlsx through libzip and QXmlStreamReader, streamed; .xls through FreeXL, once
 // the sector chains of its compound file were walked here.
 #include "platform/workbook/WorkbookReader.h"
+#include "platform/msg/MsgBox.h"
 #include "platform/zip/ZipArchive.h"
 #include "platform/os/NumberDigits.h"
 #include <QFile>
@@ -31,7 +32,7 @@ const QString kCRLF = QStringLiteral("\r\n");
 // missing file names it.
 QString refused(const QString& reason, const QString& path)
 {
-    return reason + QLatin1Char('\n') + path;
+    return reason + QLatin1Char('\n') + kw::ui::nameInText(path);
 }
 
 TextLimits g_limits;
@@ -984,12 +985,12 @@ public:
         if (!error) error = &dummy;
         const QFileInfo fi(path);
         if (!fi.isFile()) {
-            *error = QStringLiteral("엑셀파일을 찾을 수 없습니다.\n%1").arg(path);
+            *error = refused(QStringLiteral("엑셀파일을 찾을 수 없습니다."), path);
             return nullptr;
         }
         QFile f(path);
         if (!f.open(QIODevice::ReadOnly)) {
-            *error = QStringLiteral("엑셀파일을 열 수 없습니다.\n%1").arg(path);
+            *error = refused(QStringLiteral("엑셀파일을 열 수 없습니다."), path);
             return nullptr;
         }
         const QByteArray head = f.read(8);

@@ -1,4 +1,5 @@
 #include "platform/zip/ZipArchive.h"
+#include "platform/msg/MsgBox.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -10,6 +11,8 @@
 #include <unistd.h>
 
 namespace kw::zip {
+
+using kw::ui::nameInText;
 
 namespace {
 
@@ -112,12 +115,12 @@ bool Unpack(const QString& zipPath, const QString& folder, const UnpackOptions& 
     const QString root = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
     if (!QFileInfo(root).isDir()) {
         kind = Failure::Write;
-        return fail(QStringLiteral("압축을 풀 폴더가 없습니다: ") + folder);
+        return fail(QStringLiteral("압축을 풀 폴더가 없습니다: ") + nameInText(folder));
     }
 
     int code = 0;
     zip_t* za = zip_open(QFile::encodeName(zipPath).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
-    if (!za) return fail(QStringLiteral("압축 파일을 열 수 없습니다: %1\n(%2)").arg(zipPath, zipErrorText(code)));
+    if (!za) return fail(QStringLiteral("압축 파일을 열 수 없습니다: %1\n(%2)").arg(nameInText(zipPath), zipErrorText(code)));
 
     const zip_int64_t count = zip_get_num_entries(za, 0);
     struct Entry {
@@ -133,7 +136,7 @@ bool Unpack(const QString& zipPath, const QString& folder, const UnpackOptions& 
         zip_stat_init(&st);
         if (zip_stat_index(za, zip_uint64_t(i), ZIP_FL_ENC_GUESS, &st) != 0 || !(st.valid & ZIP_STAT_NAME)) {
             zip_discard(za);
-            return fail(QStringLiteral("압축 파일의 %1번째 항목을 읽을 수 없습니다: %2").arg(i + 1).arg(zipPath));
+            return fail(QStringLiteral("압축 파일의 %1번째 항목을 읽을 수 없습니다: %2").arg(i + 1).arg(nameInText(zipPath)));
         }
         const QString name = QString::fromUtf8(st.name);
         if (options.take && !options.take(normalised(name))) {
@@ -143,26 +146,26 @@ bool Unpack(const QString& zipPath, const QString& folder, const UnpackOptions& 
         kind = Failure::Refused;
         if (!IsSafeEntryName(name)) {
             zip_discard(za);
-            return fail(QStringLiteral("압축 파일에 쓸 수 없는 이름의 항목이 있습니다: \"%1\"\n%2").arg(name, zipPath));
+            return fail(QStringLiteral("압축 파일에 쓸 수 없는 이름의 항목이 있습니다: \"%1\"\n%2").arg(nameInText(name), nameInText(zipPath)));
         }
         const QString n = normalised(name);
         const QString target = QDir::cleanPath(root + QLatin1Char('/') + n);
         if (!target.startsWith(root + QLatin1Char('/'))) {
             zip_discard(za);
-            return fail(QStringLiteral("압축 파일에 쓸 수 없는 이름의 항목이 있습니다: \"%1\"\n%2").arg(name, zipPath));
+            return fail(QStringLiteral("압축 파일에 쓸 수 없는 이름의 항목이 있습니다: \"%1\"\n%2").arg(nameInText(name), nameInText(zipPath)));
         }
         // Folder entries pass the same check as files: a folder named like a database's journal
         // would stop that database from opening.
         if (!allowedNames.isEmpty() && !allowedNames.contains(n, Qt::CaseInsensitive)) {
             zip_discard(za);
-            return fail(QStringLiteral("압축 파일에 있어서는 안 되는 항목이 있습니다: \"%1\"\n%2").arg(name, zipPath));
+            return fail(QStringLiteral("압축 파일에 있어서는 안 되는 항목이 있습니다: \"%1\"\n%2").arg(nameInText(name), nameInText(zipPath)));
         }
         const zip_uint64_t size = (st.valid & ZIP_STAT_SIZE) ? st.size : 0;
         const zip_uint64_t packed = (st.valid & ZIP_STAT_COMP_SIZE) ? st.comp_size : 0;
         total += size;
         if (!WithinUnpackLimits(size, packed, total)) {
             zip_discard(za);
-            return fail(QStringLiteral("압축 파일의 \"%1\" 항목은 풀면 너무 커서 풀지 않습니다.\n%2").arg(name, zipPath));
+            return fail(QStringLiteral("압축 파일의 \"%1\" 항목은 풀면 너무 커서 풀지 않습니다.\n%2").arg(nameInText(name), nameInText(zipPath)));
         }
         kind = Failure::Archive;
         entries.append({zip_uint64_t(i), n, n.endsWith(QLatin1Char('/')), size});
@@ -177,7 +180,7 @@ bool Unpack(const QString& zipPath, const QString& folder, const UnpackOptions& 
             removeStaged(staged);
             zip_discard(za);
             kind = Failure::Cancelled;
-            return fail(QStringLiteral("압축 풀기가 취소되었습니다: %1").arg(zipPath));
+            return fail(QStringLiteral("압축 풀기가 취소되었습니다: %1").arg(nameInText(zipPath)));
         }
         const QString target = QDir::cleanPath(root + QLatin1Char('/') + e.name);
         if (e.dir) {
@@ -194,7 +197,7 @@ bool Unpack(const QString& zipPath, const QString& folder, const UnpackOptions& 
             removeStaged(staged);
             zip_discard(za);
             kind = Failure::Write;
-            return fail(QStringLiteral("파일을 만들 수 없습니다: %1\n(%2)").arg(temp, out.errorString()));
+            return fail(QStringLiteral("파일을 만들 수 없습니다: %1\n(%2)").arg(nameInText(temp), out.errorString()));
         }
         staged.append({temp, target});
         zip_file_t* zf = zip_fopen_index(za, e.index, 0);
@@ -220,19 +223,19 @@ bool Unpack(const QString& zipPath, const QString& folder, const UnpackOptions& 
             kind = IsDiskFull(writeError) ? Failure::DiskFull : Failure::Write;
             return fail((kind == Failure::DiskFull ? QStringLiteral("디스크 공간이 부족하여 파일을 쓸 수 없습니다: %1\n(%2)")
                                                    : QStringLiteral("파일을 쓸 수 없습니다: %1\n(%2)"))
-                            .arg(target, SystemErrorText(writeError)));
+                            .arg(nameInText(target), SystemErrorText(writeError)));
         }
         if (!ok) {
             removeStaged(staged);
             zip_discard(za);
-            return fail(QStringLiteral("압축 파일의 \"%1\" 항목이 손상되어 읽을 수 없습니다.\n%2\n(%3)").arg(e.name, zipPath, detail));
+            return fail(QStringLiteral("압축 파일의 \"%1\" 항목이 손상되어 읽을 수 없습니다.\n%2\n(%3)").arg(nameInText(e.name), nameInText(zipPath), detail));
         }
     }
     zip_discard(za);
     if (!goOn(done)) {
         removeStaged(staged);
         kind = Failure::Cancelled;
-        return fail(QStringLiteral("압축 풀기가 취소되었습니다: %1").arg(zipPath));
+        return fail(QStringLiteral("압축 풀기가 취소되었습니다: %1").arg(nameInText(zipPath)));
     }
 
     // Each unpacked file must pass the caller's check before anything is replaced.
@@ -242,7 +245,7 @@ bool Unpack(const QString& zipPath, const QString& folder, const UnpackOptions& 
             if (!check(s.temp, s.target, &why)) {
                 removeStaged(staged);
                 kind = Failure::Refused;
-                return fail(QStringLiteral("%1: %2").arg(QFileInfo(s.target).fileName(), why));
+                return fail(QStringLiteral("%1: %2").arg(nameInText(QFileInfo(s.target).fileName()), why));
             }
         }
     }

@@ -1,4 +1,5 @@
 #include "staff/ui/frmStaff_sub.h"
+#include "platform/msg/MsgBox.h"
 #include "controls/ControlSupport.h"
 #include "controls/HCCombo.h"
 #include "controls/HCDate.h"
@@ -1179,7 +1180,7 @@ void frmStaff_sub::btnPic_Click()
     if (path.isEmpty()) return;
     const int bytes = ByteLen(path);
     if (bytes > 100) {
-        ShowInfo(QStringLiteral("이미지 경로가 너무 깁니다. 최대 100자까지 허용됩니다. 현재길이:%1\n\n%2").arg(bytes).arg(path));
+        ShowInfo(QStringLiteral("이미지 경로가 너무 깁니다. 최대 100자까지 허용됩니다. 현재길이:%1\n\n%2").arg(bytes).arg(kw::ui::nameInText(path)));
         return;
     }
     QPixmap pic;
