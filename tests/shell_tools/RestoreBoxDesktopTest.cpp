@@ -6,6 +6,7 @@
 #include "ShellFixture.h"
 #include "platform/msg/MsgBox.h"
 #include "platform/ui/DialogService.h"
+#include "shell/ArchiveProgressBox.h"
 #include "shell/DataArchiveTool.h"
 #include "shell/modDataArchive.h"
 #include <QAbstractButton>
@@ -13,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
@@ -238,4 +240,37 @@ TEST_F(RestoreClosingBox, NamesWhatWasLeftOutInsideTheScreenEachNameReadLeftToRi
             before = p;
         }
     }
+}
+
+// The box a start (or the backup program) shows while it finishes a restore that was cut off names
+// the data folder: a folder's path of some 300 characters wraps inside the box, which lies inside
+// the screen, the path isolated left to right.
+TEST_F(RestoreClosingBox, TheBoxThatFinishesACutOffRestoreNamesALongFolderInsideTheScreen)
+{
+    const QString folder = env->homeFolder() + u'/' + QString(240, u'x') + QStringLiteral("/DBS");
+    ArchiveProgressBox progress(QStringLiteral("KW급여관리"), RecoveryBoxLabel(folder), false);
+    progress.show();
+    QProgressDialog* box = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QStringLiteral("prgArchive")) box = qobject_cast<QProgressDialog*>(w);
+    ASSERT_NE(box, nullptr);
+    // Read once the window manager shows it with its frame where it comes to stand inside the screen
+    // (thirty seconds only guard against a box that never gets there).
+    const QRect area = box->screen()->availableGeometry();
+    QElapsedTimer since;
+    since.start();
+    const auto inside = [&] {
+        QWindow* w = box->windowHandle();
+        return w && kwtest::DesktopScript::managedOnScreen(box) && !w->frameMargins().isNull() && area.contains(w->frameGeometry());
+    };
+    while (!inside() && since.elapsed() < 30000) QTest::qWait(20);
+    const QRect frame = box->windowHandle()->frameGeometry();
+    EXPECT_TRUE(area.contains(frame)) << "the box with its frame at " << frame.x() << "," << frame.y() << " " << frame.width() << "x"
+                                      << frame.height() << " on a work area of " << area.width() << "x" << area.height();
+    auto* label = box->findChild<QLabel*>();
+    ASSERT_NE(label, nullptr);
+    EXPECT_TRUE(label->text().remove(QChar(0x200B)).endsWith(kw::ui::nameInText(folder))) << label->text().toStdString();
+    for (const QString& run : label->text().split(QRegularExpression(QStringLiteral("[\\s\\x{200B}]+")), Qt::SkipEmptyParts))
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(run), label->contentsRect().width()) << run.toStdString();
+    progress.close();
 }

@@ -93,9 +93,8 @@ QString leftToRightLines(const QString& text)
 // (leftToRightLines).
 QString boxText(const QString& text) { return leftToRightLines(lineText(text)); }
 
-// A text in which no run without a break is wider than `width` pixels: a longer run (a path, a
-// line of one letter) gets invisible break opportunities (zero-width spaces), so the box wraps it
-// within the screen instead of growing past it. Runs that fit are left as they are.
+} // namespace
+
 QString breakLongRuns(const QString& text, const QFontMetrics& fm, int width)
 {
     QString out;
@@ -128,6 +127,8 @@ QString breakLongRuns(const QString& text, const QFontMetrics& fm, int width)
     flush();
     return out;
 }
+
+namespace {
 
 // A message box that always fits the screen it opens on, its buttons included: a run of text wider
 // than the screen wraps within it, and a box whose text would make it taller than the screen shows
