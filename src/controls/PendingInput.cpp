@@ -23,6 +23,7 @@ bool EndPendingInput(QWidget* window)
 {
     if (!window) return true;
     QPointer<QWidget> guard(window);
+    const int refusedBefore = kw::spread::fpSpread::refusedEdits();
 
     // A cell being edited: its text goes into the cell and the window's end-of-edit rules run.
     for (kw::spread::fpSpread* grid : kw::spread::fpSpread::gridsBeingEdited())
@@ -41,7 +42,8 @@ bool EndPendingInput(QWidget* window)
 
     // What the rules left for the window to finish after the event.
     QCoreApplication::sendPostedEvents(window, QEvent::MetaCall);
-    return guard && !FocusValidation::busy();
+    // A cell whose rules refused what it was given keeps the cursor for the correction.
+    return guard && !FocusValidation::busy() && kw::spread::fpSpread::refusedEdits() == refusedBefore;
 }
 
 } // namespace kw::controls

@@ -15,8 +15,8 @@ namespace kw::controls {
 // - the work that those rules queued to the window itself (QMetaObject::invokeMethod(window, ...,
 //   Qt::QueuedConnection), the way a window defers what must not run inside a grid's edit event) is
 //   done now.
-// Returns false when a box refused what it holds (an impossible date, ...): its message follows
-// and the window must not save.
+// Returns false when a box or a cell refused what it holds (an impossible date, ...): its message
+// follows, the keys are kept there for the correction, and the window must not go on (save, pick).
 bool EndPendingInput(QWidget* window);
 
 } // namespace kw::controls

@@ -4,12 +4,15 @@
 
 #include "core/modGlobal.h"
 #include "core/text/VbConv.h"
+#include "core/text/modDate2.h"
 #include "core/ui/LayoutGrid.h"
 #include "core/ui/modMsgBox.h"
 #include "grid/modFloatMsg.h"
 #include "platform/settings/Registry.h"
+#include "platform/spread/CheckedPaste.h"
 #include "platform/spread/fpSpread.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
@@ -251,4 +254,21 @@ void SetBlockBackColor(SpreadSheet& grid, int col, int row, int col2, int row2, 
 void SetBlockForeColor(SpreadSheet& grid, int col, int row, int col2, int row2, Color color)
 {
     setBlock(grid, col, row, col2, row2, [&] { grid.setForeColor(color); });
+}
+
+void SetTypedDateCol(fpSpread& grid, int col)
+{
+    grid.setCursor(col, -1);
+    grid.setTypeEditDate(true);
+    grid.setDatePasteReader(
+        [](const QString& text) {
+            const QString whole = PastedDate(text);
+            if (!whole.isNull()) return whole;
+            // The short forms are digits only, as they are typed (5, 1130, 261130).
+            const QString typed = text.trimmed();
+            const bool digits = !typed.isEmpty() && std::all_of(typed.begin(), typed.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+            const QString date = digits ? TypedDate(typed) : QString();
+            return date.isEmpty() ? QString() : date;
+        },
+        [](const QString& text) { ShowDateFormatMessage(text.trimmed()); });
 }

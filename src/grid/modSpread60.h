@@ -62,6 +62,12 @@ void DeleteSpreadRow(kw::spread::SpreadSheet& grid, const int& row, bool showMsg
 void SetBlockBackColor(kw::spread::SpreadSheet& grid, int col, int row, int col2, int row2, Color color);
 void SetBlockForeColor(kw::spread::SpreadSheet& grid, int col, int row, int col2, int row2, Color color);
 
+// Makes column col of an entry grid a date column typed in the short forms its window's end of edit
+// reads with MyFormatDate (a day, a month and day, six or eight digits, a whole date): a text
+// pasted or dropped on a cell of it is read the same way and replaces the cell's date; one that
+// names no date is refused with MyFormatDate's message, and the cell keeps its text.
+void SetTypedDateCol(kw::spread::fpSpread& grid, int col);
+
 // ---- Shortcut keys and column moves ---------------------------------------------------------------
 
 // From a grid's key-down handler (classic key code and shift bits): Ctrl+F find, Ctrl+E hide the

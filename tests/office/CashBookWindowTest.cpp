@@ -266,15 +266,16 @@ TEST_F(CashBookWindow, ADateDroppedOrPastedOnTheOpenDateCellReplacesItsDate)
         How how;
         const char* given;
         const char* date;   // the cell's and the entry's date afterwards
+        bool refused;       // names no date: refused whole, with the date message
     } cases[] = {
-        {DropFromAnotherProgram, "2026-11-30", "2026-11-30"},
-        {DropFromAnotherProgram, "11-30", "2026-11-30"},
-        {CtrlV, "2027/2/3", "2027-02-03"},
-        {CtrlV, "2027-02-30", "2027-02-03"},
+        {DropFromAnotherProgram, "2026-11-30", "2026-11-30", false},
+        {DropFromAnotherProgram, "11-30", "2026-11-30", true},
+        {CtrlV, "2027/2/3", "2027-02-03", false},
+        {CtrlV, "2027-02-30", "2027-02-03", true},
         // The short forms the cell takes when typed, read as typed.
-        {CtrlV, "15", "2027-02-15"},
-        {DropFromAnotherProgram, "1130", "2027-11-30"},
-        {CtrlV, "45", "2027-11-30"},
+        {CtrlV, "15", "2027-02-15", false},
+        {DropFromAnotherProgram, "1130", "2027-11-30", false},
+        {CtrlV, "45", "2027-11-30", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.given);
@@ -293,6 +294,14 @@ TEST_F(CashBookWindow, ADateDroppedOrPastedOnTheOpenDateCellReplacesItsDate)
             pump();
         }
         EXPECT_EQ(g->editText(), QString::fromLatin1(c.date));
+        if (c.refused) {
+            ASSERT_EQ(env.boxes().count(), 1);
+            EXPECT_TRUE(lastBox().startsWith(QLatin1Char('[') + QString::fromLatin1(c.given) + QStringLiteral("]는 날짜형식이 아닙니다.")))
+                << lastBox().toStdString();
+        } else {
+            EXPECT_EQ(lastBox(), QString());
+        }
+        env.boxes().clear();
         press(Qt::Key_Return);
         EXPECT_EQ(lastBox(), QString());
         EXPECT_EQ(cell(C::colDate, 2), QString::fromLatin1(c.date));
@@ -1669,6 +1678,101 @@ TEST_F(CashBookWindow, RaisingTheDecimalsPastWhatTheBookCountsAsksFirst)
 }
 
 
+// A key that opens a picker or a window ends the figure being typed first, by its cell's rules:
+// 555 typed over an entry's 수입 of 100.50 (no Enter), then F6 and a title picked, F7 and the book
+// printed, or F8 and the book exported, stores 555 (and the export holds it); a detail typed before
+// F6 is stored with the title picked. An amount typed into the blank row before its title is refused
+// with its message, nothing is picked, and the keys go to the title cell.
+TEST_F(CashBookWindow, AKeyThatOpensAPickerOrAWindowStoresTheFigureBeingTypedFirst)
+{
+    g_lAmountDecimals = 2;
+    Seed::account(QStringLiteral("매출"), 0);
+    enum Key { F6, F7, F8 };
+    const struct {
+        Key key;
+        int col, row;
+        const char* typed;
+        const char* column;   // the entry's field the typing is stored in ("" for none)
+        const char* stored;
+        const char* message;  // the refusal's, or ""
+    } cases[] = {
+        {F6, C::colIncome, 2, "555", "income", "555", ""},
+        {F6, C::colDetail, 2, "임대료", "detail", "임대료", ""},
+        {F7, C::colIncome, 2, "777.25", "income", "777.25", ""},
+        {F8, C::colIncome, 2, "888", "income", "888", ""},
+        {F6, C::colIncome, 3, "5000", "", "", "계정을 먼저 입력하세요."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QStringLiteral("F%1 in column %2 of row %3").arg(int(c.key) + 6).arg(c.col).arg(c.row).toStdString());
+        ExecuteSQL(QStringLiteral("DELETE FROM cashbook"));
+        const long code = Seed::cashEntry(QStringLiteral("2027-02-05"), QStringLiteral("이자"), 100.5, 0);
+        const QString detailBefore = GetSQLValue(QStringLiteral("SELECT detail FROM cashbook WHERE code = %1").arg(code)).toString();
+        open();
+        ASSERT_EQ(cell(C::colIncome, 2), QStringLiteral("100.5"));
+        env.boxes().clear();
+        at(c.col, c.row);
+        ASSERT_TRUE(g->isEditing());
+        typeText(QString::fromUtf8(c.typed));
+        ASSERT_EQ(g->editText(), QString::fromUtf8(c.typed));
+        bool picked = false;
+        QMap<int, QVector<kw::workbook::WorkbookCell>> exported;
+        switch (c.key) {
+        case F6: {
+            // The picker that opens picks 매출.
+            QTimer watch;
+            QObject::connect(&watch, &QTimer::timeout, [&picked] {
+                auto* p = qobject_cast<frmCashFindAcnt*>(QApplication::activeModalWidget());
+                if (!p || !p->listed() || picked) return;
+                picked = true;
+                for (int r = 1; r <= p->spList->maxRows(); ++r)
+                    if (p->spList->cellText(1, r) == QStringLiteral("매출")) p->spList->setActiveCell(1, r);
+                QTest::keyClick(p->spList->view(), Qt::Key_Return);
+            });
+            watch.start(5);
+            press(Qt::Key_F6);
+            break;
+        }
+        case F7: {
+            printtest::PdfAnswers pdf;
+            printToPdf(*w);
+            break;
+        }
+        case F8: exported = exportedRows(*w, env, C::colCount); break;
+        }
+        pump();
+        const QString field = QString::fromLatin1(c.column);
+        if (!field.isEmpty()) {
+            EXPECT_EQ(GetSQLValue(QStringLiteral("SELECT %1 FROM cashbook WHERE code = %2").arg(field).arg(code)).toString(),
+                      QString::fromUtf8(c.stored));
+            if (c.key == F6) EXPECT_EQ(env.boxes().count(), 0) << lastBox().toStdString();
+        } else {
+            EXPECT_EQ(lastBox(), QString::fromUtf8(c.message));
+            EXPECT_EQ(g->activeCol(), int(C::colAcnt));
+            EXPECT_EQ(g->activeRow(), c.row);
+        }
+        // The other fields stay as stored; F6 stores the title picked.
+        if (field != QStringLiteral("income"))
+            EXPECT_EQ(GetSQLValue(QStringLiteral("SELECT income FROM cashbook WHERE code = %1").arg(code)).toDouble(), 100.5);
+        if (field != QStringLiteral("detail"))
+            EXPECT_EQ(GetSQLValue(QStringLiteral("SELECT detail FROM cashbook WHERE code = %1").arg(code)).toString(), detailBefore);
+        EXPECT_EQ(GetSQLValue(QStringLiteral("SELECT AcntName FROM cashbook WHERE code = %1").arg(code)).toString(),
+                  c.key == F6 && c.row == 2 ? QStringLiteral("매출") : QStringLiteral("이자"));
+        EXPECT_EQ(picked, c.key == F6 && c.row == 2);
+        EXPECT_EQ(count(), 1);
+        if (c.key == F8) {
+            bool found = false;
+            for (const auto& cells : exported)
+                for (const auto& cell : cells)
+                    if (cell.type == kw::workbook::WorkbookCell::Number && cell.number == 888) found = true;
+            EXPECT_TRUE(found) << "the export holds the figure typed";
+        }
+        w->close();   // the window deletes itself
+        pump();
+        w = nullptr;
+    }
+    g_lAmountDecimals = 0;
+}
+
 // A date that does not exist typed into an 일자 cell is refused however its edit ends: Enter, a click
 // on another cell, a click after a drop the grid refused or a drop on the period box, F6 for a title,
 // F5. Each time the date message, nothing stored (the entry keeps its date, the blank row makes no
@@ -1696,6 +1800,8 @@ TEST_F(CashBookWindow, ADateThatDoesNotExistIsRefusedHoweverItsEditEnds)
                  {F6, 2, "F6"},
                  {F5, 2, "F5"}};
     const QString message = QStringLiteral("[20261345]는 날짜형식이 아닙니다.");
+    QString entryDate = QStringLiteral("2027-02-05");
+    int day = 10;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         env.boxes().clear();
@@ -1736,18 +1842,22 @@ TEST_F(CashBookWindow, ADateThatDoesNotExistIsRefusedHoweverItsEditEnds)
         EXPECT_TRUE(env.boxes().last().text.startsWith(message)) << env.boxes().last().text.toStdString();
         EXPECT_FALSE(picker);
         EXPECT_EQ(count(), 1);
-        EXPECT_EQ(GetSQLValue(QStringLiteral("SELECT sDate FROM cashbook WHERE code = %1").arg(code)).toString(),
-                  QStringLiteral("2027-02-05"));
+        EXPECT_EQ(GetSQLValue(QStringLiteral("SELECT sDate FROM cashbook WHERE code = %1").arg(code)).toString(), entryDate);
         EXPECT_EQ(g->activeCol(), int(C::colDate));
         EXPECT_EQ(g->activeRow(), c.row);
         EXPECT_TRUE(g->isAncestorOf(QApplication::focusWidget()));
+        // The keys are in the date cell: the date typed at once is its date (the entry's, or the
+        // blank row's until its title makes it an entry).
+        const QString corrected = QStringLiteral("2027-02-%1").arg(++day);
+        const int boxes = env.boxes().count();
+        typeText(QString(corrected).remove(QLatin1Char('-')));
+        press(Qt::Key_Return);
+        EXPECT_EQ(cell(C::colDate, c.row), corrected);
+        if (c.row == 2) entryDate = corrected;
+        EXPECT_EQ(GetSQLValue(QStringLiteral("SELECT sDate FROM cashbook WHERE code = %1").arg(code)).toString(), entryDate);
+        EXPECT_EQ(count(), 1);
+        EXPECT_EQ(env.boxes().count(), boxes) << lastBox().toStdString();
     }
-    // The keys are in the date cell: a date typed there now is stored.
-    at(C::colDate, 2);
-    typeText(QStringLiteral("20270207"));
-    press(Qt::Key_Return);
-    EXPECT_EQ(GetSQLValue(QStringLiteral("SELECT sDate FROM cashbook WHERE code = %1").arg(code)).toString(),
-              QStringLiteral("2027-02-07"));
     // A date that exists, typed in the blank row before F6, is the new entry's date.
     at(C::colDate, 3);
     typeText(QStringLiteral("9"));

@@ -38,7 +38,9 @@ protected:
 } // namespace
 
 // With the income tax computed, a statutory line's amount typed and Enter (the cursor goes on to the
-// line's rate), then a rate typed and Enter: the rate is refused and shows the rate it held.
+// line's rate), then a rate typed and Enter: the rate is refused and shows the rate it held, and the
+// cursor is back on it, so what is typed next goes to the rate again (refused again), never into
+// the cell Enter went on to.
 TEST_F(PayLineRefusal, ARefusedRateShowsTheRateItHeldAfterTheAmountBeforeIt)
 {
     g_iInsuranceAuto = 0;
@@ -69,6 +71,15 @@ TEST_F(PayLineRefusal, ARefusedRateShowsTheRateItHeldAfterTheAmountBeforeIt)
         EXPECT_EQ(g->cellText(ColRate, l.row), rate);
         EXPECT_EQ(w->record().line(PayRecord::Deductions, l.row).ratePercent, ratePercent);
         EXPECT_EQ(g->cellText(ColAmount, l.row), QStringLiteral("70000"));
+        EXPECT_EQ(g->activeCol(), int(ColRate));
+        EXPECT_EQ(g->activeRow(), l.row);
+        const QString next = g->cellText(ColName, l.row + 1);
+        type(QStringLiteral("8"));
+        key(Qt::Key_Return);
+        EXPECT_EQ(env.boxes().count(), 2);
+        EXPECT_EQ(g->cellText(ColRate, l.row), rate);
+        EXPECT_EQ(g->cellText(ColName, l.row + 1), next);
+        EXPECT_EQ(w->record().line(PayRecord::Deductions, l.row).ratePercent, ratePercent);
         delete w;
     }
 }

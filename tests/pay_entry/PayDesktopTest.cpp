@@ -228,11 +228,11 @@ TEST_F(PayOnDesktop, F2OnTheMonthListBringsItsMessageWithoutTheListOverIt)
     EXPECT_EQ(dropped, 0);
 }
 
-// 소득세자동계산 on: 9 Return Return x y typed on 국민연금's rate while the program reads none of them.
+// 소득세자동계산 on: 9 Return Return 7 5 typed on 국민연금's rate while the program reads none of them.
 // The first Return ends the edit and the window refuses the rate with "기본공제의 적용률 수정은
 // 계정관리에서 수정하여 주십시요." (once the grid has finished the edit); the second Return closes that
-// box and x y go on in the grid under it, the rate as it was. Where all of them had reached the grid
-// before the box came, which then stayed open with no key left for it.
+// box and 7 5 go on in the grid under it, in the rate cell refused, the rate as it was. Where all of
+// them had reached the grid before the box came, which then stayed open with no key left for it.
 TEST_F(PayOnDesktop, KeysReadInOneGoWithTheKeyWhoseEditBringsABoxGoToTheBoxFirst)
 {
     g_bIncomeTaxAuto = true;
@@ -251,9 +251,10 @@ TEST_F(PayOnDesktop, KeysReadInOneGoWithTheKeyWhoseEditBringsABoxGoToTheBoxFirst
     clerk.waitFor(QStringLiteral("the pay window active"), [&] { return DesktopScript::keysReach(pay); })
         .click(QStringLiteral("국민연금's rate"), [&] { return grid->mapToGlobal(grid->cellRect(6, 1).center()); })
         .waitFor(QStringLiteral("the rate cell active"), [&] { return DesktopScript::keysReach(grid) && grid->activeCol() == 6 && grid->activeRow() == 1; })
-        .keysUnread({QStringLiteral("9"), QStringLiteral("Return"), QStringLiteral("Return"), QStringLiteral("x"), QStringLiteral("y")})
-        .waitFor(QStringLiteral("the box come and closed, xy typed in the grid"), [&] {
-            return boxes.shown == 1 && !QApplication::activeModalWidget() && DesktopScript::keysReach(grid) && grid->editText() == QStringLiteral("xy");
+        .keysUnread({QStringLiteral("9"), QStringLiteral("Return"), QStringLiteral("Return"), QStringLiteral("7"), QStringLiteral("5")})
+        .waitFor(QStringLiteral("the box come and closed, 75 typed in the rate"), [&] {
+            return boxes.shown == 1 && !QApplication::activeModalWidget() && DesktopScript::keysReach(grid) && grid->activeCol() == 6 &&
+                   grid->activeRow() == 1 && grid->editText() == QStringLiteral("75");
         });
     const bool ran = clerk.run();
     EXPECT_TRUE(ran) << qPrintable(clerk.failure()) << "; boxes " << boxes.shown << ", editing " << grid->isEditing() << " \""

@@ -316,9 +316,10 @@ TEST(StaffOnDesktop, KeysReadInOneGoWithTheKeyThatOpensTheEditorActOnceInIt)
 }
 
 // The staff-class register opened from the main menu, typed at with real keys: a name emptied and
-// ended with Enter → "사원구분을 입력하지 않았습니다." → Enter: the name is back and the memo typed next
-// stores beside it; the name renamed to another class's → "… 이미 등록되어있습니다." → Enter: the name is
-// back in its cell, which stays the one typed at, so the next name typed renames the class.
+// ended with Enter → "사원구분을 입력하지 않았습니다." → Enter: the name is back in its cell, which stays
+// the one typed at; Enter there goes on to the memo, which stores beside it; the name renamed to
+// another class's → "… 이미 등록되어있습니다." → Enter: the name is back in its cell, which stays the
+// one typed at, so the next name typed renames the class.
 // Esc then closes the register at once. No empty or doubled name is ever stored.
 TEST(StaffOnDesktop, ARefusedClassNameComesBackAndTheNextMemoKeepsItOut)
 {
@@ -351,7 +352,9 @@ TEST(StaffOnDesktop, ARefusedClassNameComesBackAndTheNextMemoKeepsItOut)
         .keys({QStringLiteral("BackSpace"), QStringLiteral("Return")})
         .waitFor(QStringLiteral("the box on the empty name"), [] { return DesktopScript::boxSays(QStringLiteral("사원구분을 입력하지 않았습니다.")); })
         .keys({QStringLiteral("Return")})
-        .waitFor(QStringLiteral("the memo of the row, the name back"), [&] { return typingAt(2, 1) && nameShown(); })
+        .waitFor(QStringLiteral("the name of the row, the name back"), [&] { return typingAt(1, 1) && nameShown(); })
+        .keys({QStringLiteral("Return")})
+        .waitFor(QStringLiteral("the memo of the row"), [&] { return typingAt(2, 1) && nameShown(); })
         .type(QStringLiteral("day"))
         .keys({QStringLiteral("Return")})
         .waitFor(QStringLiteral("the memo stored"), [&] { return stored("bigo") == QStringLiteral("day"); })

@@ -18,7 +18,9 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace kw::staff;
@@ -57,6 +59,29 @@ void focusEditor(fpSpread* g)
 }
 
 QString value(const QString& sql) { return GetSQLValue(sql).toString(); }
+
+// Keys as the keyboard gives them to the window: each goes to whatever holds the focus as it
+// arrives, and nothing waits for the focus between them (or for the cell to open).
+void keysToWindow(QWidget* window, const QString& text)
+{
+    for (QChar c : text) {
+        const ushort u = c.unicode();
+        const Qt::Key k = (u >= '0' && u <= '9') ? Qt::Key(u) : Qt::Key_unknown;
+        QTest::sendKeyEvent(QTest::Press, window->windowHandle(), k, QString(c), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, window->windowHandle(), k, QString(c), Qt::NoModifier);
+    }
+}
+void keyToWindow(QWidget* window, Qt::Key k) { QTest::keyClick(window->windowHandle(), k); }
+
+// A click on a cell of the grid, as the mouse gives it.
+void clickCell(fpSpread* g, int col, int row)
+{
+    g->setLeftCol(std::max(1, col - 1));
+    pump();
+    const QRect cell = g->cellRect(col, row);
+    ASSERT_FALSE(cell.isNull());
+    QTest::mouseClick(g->view()->viewport(), Qt::LeftButton, {}, g->view()->viewport()->mapFrom(g, cell.center()));
+}
 
 class StaffDetail : public ::testing::Test {
 protected:
@@ -240,11 +265,13 @@ TEST_F(StaffDetail, SheetAddsEditsAndDeletesRowsByKeyboard)
 }
 
 // A date given to the open 발령일자 cell of an order, anywhere on its text: dragged in from another
-// program and dropped while the sheet is not the active window, or pasted with the caret in the
-// middle. A whole date replaces the cell's date and Enter stores it; a text that is no date is
-// refused whole and the order keeps its date.
-TEST_F(StaffDetail, ADateDroppedOrPastedOnAnOrdersDateCellReplacesItsDate)
+// program and dropped while the sheet is not the active window, pasted by Ctrl+V with the caret in
+// the middle, or by the Paste of the cell's menu. A whole date, or a short form the cell takes when
+// typed, replaces the cell's date and Enter stores it; a text that names no date is refused whole
+// with the date message, and the order keeps its date.
+TEST_F(StaffDetail, ADateDroppedOrPastedOnAnOrdersDateCellIsReadAsTyped)
 {
+    env.setToday(QDate(2026, 11, 20));
     QPointer<frmStaffDetail> sheet = showSheet(2);
     fpSpread* o = sheet->spList[2];
     o->setFocus();
@@ -255,16 +282,21 @@ TEST_F(StaffDetail, ADateDroppedOrPastedOnAnOrdersDateCellReplacesItsDate)
     key(Qt::Key_Return);
     const QString stored = QStringLiteral("SELECT iday FROM officialorder WHERE scode = %1").arg(kim);
     ASSERT_EQ(value(stored), QStringLiteral("2026-11-05"));
-    enum How { DropFromAnotherProgram, CtrlV };
+    enum How { DropFromAnotherProgram, CtrlV, MenuPaste };
     const struct {
         How how;
         const char* given;
-        const char* date;   // the cell's and the order's date afterwards
+        const char* date;      // the cell's and the order's date afterwards
+        bool refused;          // the date message, and nothing stored
     } cases[] = {
-        {DropFromAnotherProgram, "2026-11-30", "2026-11-30"},
-        {DropFromAnotherProgram, "2026-11", "2026-11-30"},
-        {CtrlV, "2026.12.01", "2026-12-01"},
-        {CtrlV, "1201", "2026-12-01"},
+        {DropFromAnotherProgram, "2026-11-30", "2026-11-30", false},
+        {DropFromAnotherProgram, "2026-11", "2026-11-30", true},
+        {CtrlV, "2026.12.01", "2026-12-01", false},
+        {CtrlV, "0315", "2026-03-15", false},
+        {MenuPaste, "1130", "2026-11-30", false},
+        {DropFromAnotherProgram, "0101", "2026-01-01", false},
+        {CtrlV, "45", "2026-01-01", true},
+        {MenuPaste, "20261345", "2026-01-01", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.given);
@@ -276,22 +308,138 @@ TEST_F(StaffDetail, ADateDroppedOrPastedOnAnOrdersDateCellReplacesItsDate)
         ASSERT_TRUE(o->isEditing());
         auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
         ASSERT_NE(editor, nullptr);
+        const QString given = QString::fromLatin1(c.given);
         if (c.how == DropFromAnotherProgram) {
-            kwtest::dropFromAnotherProgram(editor, QString::fromLatin1(c.given), kwtest::pointAt(editor, 5));
+            kwtest::dropFromAnotherProgram(editor, given, kwtest::pointAt(editor, 5));
             ASSERT_TRUE(kwtest::activate(sheet));
         } else {
             editor->setCursorPosition(5);
-            QApplication::clipboard()->setText(QString::fromLatin1(c.given));
-            QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+            QApplication::clipboard()->setText(given);
+            if (c.how == CtrlV) {
+                QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+            } else {
+                ASSERT_TRUE(kwtest::pasteFromContextMenu(editor));
+                pump();
+                // The menu closed hands the keys back to the cell, as the window system does.
+                if (QApplication::focusWidget() != editor) {
+                    ASSERT_TRUE(kwtest::activate(sheet));
+                    editor->setFocus();
+                }
+            }
             pump();
         }
+        if (c.refused) {
+            ASSERT_EQ(env.boxes().count(), 1);
+            EXPECT_TRUE(env.boxes().last().text.startsWith(QLatin1Char('[') + given + QStringLiteral("]는 날짜형식이 아닙니다.")))
+                << env.boxes().last().text.toStdString();
+        } else {
+            EXPECT_EQ(env.boxes().count(), 0) << (env.boxes().count() ? env.boxes().last().text.toStdString() : std::string());
+        }
         EXPECT_EQ(o->editText(), QString::fromLatin1(c.date));
+        env.boxes().clear();
         key(Qt::Key_Return);
         EXPECT_EQ(env.boxes().count(), 0) << (env.boxes().count() ? env.boxes().last().text.toStdString() : std::string());
         EXPECT_EQ(o->cellText(1, 1), QString::fromLatin1(c.date));
         EXPECT_EQ(value(stored), QString::fromLatin1(c.date));
     }
     delete sheet.data();
+}
+
+// A cell that refuses what was typed keeps the cursor and the keys that follow: the clerk types a
+// date that does not exist (or empties a stored date, or a required name), ends the edit with Enter,
+// Tab or a click on another cell, gets the message and at once types the correction and Enter. The
+// correction is stored in the field it was typed for, and nothing else of the record changes (a
+// saved row) or is made (the entry row makes one record, with that date).
+TEST_F(StaffDetail, ACorrectionAfterARefusedCellIsStoredWhereItWasTyped)
+{
+    enum End { Enter, Tab, Click };
+    const struct {
+        int tab, col;
+        bool entryRow;
+        End end;
+        int clicked;             // the column a click ends the edit on
+        const char* typed;       // "" empties the cell
+        const char* corrected;   // typed next
+        const char* stored;
+        const char* message;     // the start of the message
+    } cases[] = {
+        {3, 1, true, Enter, 0, "20191345", "20190301", "2019-03-01", "[20191345]는 날짜형식이 아닙니다."},      // 근무시작일
+        {3, 1, true, Click, 3, "20191345", "20190301", "2019-03-01", "[20191345]는 날짜형식이 아닙니다."},
+        {3, 2, false, Enter, 0, "20191345", "20191231", "2019-12-31", "[20191345]는 날짜형식이 아닙니다."},     // 근무종료일
+        {2, 1, false, Tab, 0, "20261345", "20261201", "2026-12-01", "[20261345]는 날짜형식이 아닙니다."},       // 발령일자
+        {2, 1, true, Enter, 0, "20261345", "20261201", "2026-12-01", "[20261345]는 날짜형식이 아닙니다."},
+        {4, 3, false, Click, 1, "1345", "20200505", "2020-05-05", "[1345]는 날짜형식이 아닙니다."},             // 취득일
+        {5, 4, false, Tab, 0, "20201301", "20200228", "2020-02-28", "[20201301]는 날짜형식이 아닙니다."},       // 졸업일
+        {6, 2, false, Enter, 0, "", "20210615", "2021-06-15", "[]는 날짜형식이 아닙니다."},                     // 종료일 emptied
+        {7, 4, false, Click, 5, "991399", "19990101", "1999-01-01", "[991399]는 날짜형식이 아닙니다."},           // 취득날짜
+        {8, 1, true, Tab, 0, "0230", "0228", "2026-02-28", "[0230]는 날짜형식이 아닙니다."},                    // 상벌일자
+        {4, 1, false, Enter, 0, "", "정보처리기사", "정보처리기사", "자격증명을 입력하세요."},                   // the required name
+    };
+    env.setToday(QDate(2026, 11, 20));
+    for (const auto& c : cases) {
+        const DetailTab& t = DetailTabAt(c.tab);
+        const char* const ends[] = {"Enter", "Tab", "a click"};
+        SCOPED_TRACE(QStringLiteral("%1 %2%3, ended by %4")
+                         .arg(t.caption, t.columns[c.col - 1].header, c.entryRow ? QStringLiteral(" (new row)") : QString(),
+                              QString::fromLatin1(ends[c.end]))
+                         .toStdString());
+        ExecuteSQL(QStringLiteral("DELETE FROM %1").arg(t.table));
+        // A saved row holds a value in every column: a date, a figure, or its column's own text.
+        if (!c.entryRow) {
+            QStringList cells;
+            for (int i = 0; i < t.columns.size(); ++i) {
+                const DetailColumn& col = t.columns[i];
+                cells << (col.kind == DetailKind::Date ? QStringLiteral("2018-0%1-1%1").arg(i + 1)
+                          : col.kind == DetailKind::Number || col.kind == DetailKind::Money ? QString::number(7 + i)
+                          : col.kind == DetailKind::List ? QStringLiteral("졸업")
+                                                         : QStringLiteral("대한물산%1").arg(i + 1));
+            }
+            ASSERT_GT(InsertDetailRow(c.tab, kim, 1, cells), 0);
+        }
+        const QList<QStringList> before = LoadDetailRows(c.tab, kim);
+        // What the correction typed into the entry row stores, by itself.
+        QStringList expected;
+        if (c.entryRow) {
+            QStringList cells;
+            for (int i = 0; i < t.columns.size(); ++i) cells << (i == c.col - 1 ? QString::fromUtf8(c.stored) : QString());
+            const long other = InsertDetailRow(c.tab, kim + 1000, c.col, cells);
+            expected = LoadDetailRows(c.tab, kim + 1000).value(0);
+            DeleteDetailRow(c.tab, other);
+        } else {
+            expected = before.value(0);
+            expected[c.col - 1] = QString::fromUtf8(c.stored);
+        }
+
+        env.boxes().clear();
+        QPointer<frmStaffDetail> sheet = showSheet(c.tab);
+        fpSpread* g = sheet->spList[c.tab];
+        const int row = c.entryRow ? g->maxRows() : 1;
+        clickCell(g, c.col, row);
+        pump();
+        ASSERT_TRUE(g->isEditing());
+        if (QString::fromUtf8(c.typed).isEmpty()) keyToWindow(sheet, Qt::Key_Delete);
+        else keysToWindow(sheet, QString::fromUtf8(c.typed));
+        switch (c.end) {
+        case Enter: keyToWindow(sheet, Qt::Key_Return); break;
+        case Tab: keyToWindow(sheet, Qt::Key_Tab); break;
+        case Click: clickCell(g, c.clicked, row); break;
+        }
+        keysToWindow(sheet, QString::fromUtf8(c.corrected));
+        keyToWindow(sheet, Qt::Key_Return);
+        pump();
+
+        ASSERT_GE(env.boxes().count(), 1);
+        EXPECT_TRUE(env.boxes().shown().first().text.startsWith(QString::fromUtf8(c.message))) << env.boxes().shown().first().text.toStdString();
+        EXPECT_EQ(env.boxes().count(), 1) << env.boxes().last().text.toStdString();
+        const QList<QStringList> after = LoadDetailRows(c.tab, kim);
+        ASSERT_EQ(after.size(), 1);
+        QStringList stored = after[0];
+        stored.removeLast();   // the record's code
+        expected = expected.mid(0, stored.size());
+        EXPECT_EQ(stored, expected);
+        EXPECT_EQ(g->cellText(c.col, row), QString::fromUtf8(c.stored));
+        delete sheet.data();
+    }
 }
 
 // Esc in a name being typed over puts back the stored name and stores nothing; the next Esc closes

@@ -7,6 +7,7 @@
 #include "builders/StaffBuilders.h"
 #include "core/db/modMDB_Func.h"
 #include "core/modGlobal.h"
+#include "core/text/VbConv.h"
 #include "grid/print/FrmSPPrint_Preview.h"
 #include "grid/print/FrmSPPrint_PrintDlg.h"
 #include "grid/print/cFpPreview.h"
@@ -259,8 +260,8 @@ TEST_F(StaffListGrid, PrintedListKeepsALongMemoInItsColumn)
 }
 
 // A name refused in a register (emptied, or renamed to the name of another row) comes back as
-// stored once its box is answered, and the memo typed next in that row stores the memo beside the
-// stored name: the refused name is never written. The boxes are real dialogs answered with Enter.
+// stored once its box is answered, and the name typed next goes into that name cell, the memo
+// untouched: the refused name is never written. The boxes are real dialogs answered with Enter.
 TEST_F(StaffListGrid, ARefusedNameComesBackAndTheNextEditOfItsRowKeepsItOut)
 {
     struct Register {
@@ -276,9 +277,9 @@ TEST_F(StaffListGrid, ARefusedNameComesBackAndTheNextEditOfItsRowKeepsItOut)
          QStringLiteral("직급명")},
         {GubunTable(), [] { return new frmGubun; }, [](const QString& n) { return Seed::staffClass(n); },
          QStringLiteral("사원구분")}};
-    // An emptied name comes back and Enter goes on to the memo; a name another row has is refused
-    // with the name cell kept active (on a stored row its name back, on the entry row emptied), so
-    // the next thing typed is a name again and never lands in the memo.
+    // An emptied name comes back, and a name another row has is refused (on a stored row its name
+    // back, on the entry row emptied); either way the name cell stays active, so the next thing
+    // typed is a name again and never lands in the memo.
     enum class Refusal { Emptied, DuplicateOnStoredRow, DuplicateOnEntryRow };
     for (const Register& kind : registers)
         for (const Refusal refusal : {Refusal::Emptied, Refusal::DuplicateOnStoredRow, Refusal::DuplicateOnEntryRow}) {
@@ -321,32 +322,19 @@ TEST_F(StaffListGrid, ARefusedNameComesBackAndTheNextEditOfItsRowKeepsItOut)
                 return GetSQLValue(QStringLiteral("SELECT bigo FROM %1 WHERE %2").arg(def.table, where)).toString();
             };
 
-            if (duplicate) {
-                // The name cell stays active, open for a new name; the memo is not touched.
-                EXPECT_EQ(g->activeCol(), 1);
-                EXPECT_EQ(g->activeRow(), row);
-                EXPECT_TRUE(g->isEditing());
-                kwtest::typeKeys(QStringLiteral("Third"));
-                kwtest::pressKey(Qt::Key_Return);
-                kwtest::pump();
-                EXPECT_EQ(clerk.seen.size(), 1);
-                EXPECT_EQ(g->cellText(1, row), QStringLiteral("Third"));
-                EXPECT_EQ(GetRecordCount(def.table, QStringLiteral("%1 = 'Third'").arg(def.nameColumn)), 1);
-                EXPECT_EQ(storedName(), refusal == Refusal::DuplicateOnStoredRow ? QStringLiteral("Third") : QStringLiteral("Regular"));
-                EXPECT_EQ(g->cellText(2, 1), QStringLiteral("early"));
-                EXPECT_EQ(storedMemo(), QStringLiteral("early"));
-            } else {
-                // Enter went on to the memo of the row: the memo typed there, ended with Enter.
-                EXPECT_EQ(g->activeCol(), 2);
-                EXPECT_EQ(g->activeRow(), 1);
-                kwtest::typeKeys(QStringLiteral("day"));
-                kwtest::pressKey(Qt::Key_Return);
-                clerk.waitUntilAnswered();
-                EXPECT_EQ(clerk.seen.size(), 1);
-                EXPECT_EQ(g->cellText(1, 1), QStringLiteral("Regular"));
-                EXPECT_EQ(storedName(), QStringLiteral("Regular"));
-                EXPECT_EQ(storedMemo(), QStringLiteral("day"));
-            }
+            // The name cell stays active, open for a new name; the memo is not touched.
+            EXPECT_EQ(g->activeCol(), 1);
+            EXPECT_EQ(g->activeRow(), row);
+            EXPECT_TRUE(g->isEditing());
+            kwtest::typeKeys(QStringLiteral("Third"));
+            kwtest::pressKey(Qt::Key_Return);
+            kwtest::pump();
+            EXPECT_EQ(clerk.seen.size(), 1);
+            EXPECT_EQ(g->cellText(1, row), QStringLiteral("Third"));
+            EXPECT_EQ(GetRecordCount(def.table, QStringLiteral("%1 = 'Third'").arg(def.nameColumn)), 1);
+            EXPECT_EQ(storedName(), refusal == Refusal::DuplicateOnEntryRow ? QStringLiteral("Regular") : QStringLiteral("Third"));
+            EXPECT_EQ(g->cellText(2, 1), QStringLiteral("early"));
+            EXPECT_EQ(storedMemo(), QStringLiteral("early"));
             EXPECT_EQ(GetRecordCount(def.table, QStringLiteral("%1 = 'Other'").arg(def.nameColumn)), 1);
             EXPECT_EQ(GetRecordCount(def.table, QStringLiteral("%1 = ''").arg(def.nameColumn)), 0);
             // The focus is back in the grid.
@@ -356,4 +344,55 @@ TEST_F(StaffListGrid, ARefusedNameComesBackAndTheNextEditOfItsRowKeepsItOut)
             kwtest::pump();
             delete reg.data();
         }
+}
+
+// In the one company's list, a month's figure typed into its cell (no Enter) is stored before a key
+// opens a window over the list: F3 (the employee's editor) and F7 (the list's preview). The figure
+// is in the employee's record and in the cell when the window is up, and is still there after it.
+TEST_F(StaffListGrid, AKeyThatOpensAWindowStoresTheMonthsFigureBeingTypedFirst)
+{
+    g_sBizNo = OneCompanyBizNo();
+    const long kim = Seed::employee({.name = QStringLiteral("Kim"), .basicmon = 2'000'000});
+    cFpPreview svc;
+    svc.SetAppName(g_sAppTitle);
+    g_oPreview = &svc;
+    frmStaff list;
+    ASSERT_TRUE(list.companyFeatures());
+    list.show();
+    QApplication::setActiveWindow(&list);
+    kwtest::pump();
+    fpSpread* g = list.spList;
+    const auto stored = [kim] {
+        return GetSQLValue(QStringLiteral("SELECT thismonthtotal FROM staff WHERE code = %1").arg(kim)).toDouble();
+    };
+    const struct {
+        Qt::Key key;
+        const char* typed;
+        double figure;
+    } cases[] = {{Qt::Key_F3, "150000", 150000}, {Qt::Key_F7, "275000", 275000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        g->setFocus();
+        g->setActiveCell(frmStaff::ColThisMonth, 1);
+        kwtest::pump();
+        kwtest::typeKeys(QString::fromLatin1(c.typed));
+        ASSERT_TRUE(g->isEditing());
+        double seen = -1;
+        if (c.key == Qt::Key_F3) {
+            kwtest::onNextModal<frmStaff_sub>([&](frmStaff_sub* e) {
+                seen = stored();
+                e->close();
+            });
+        } else {
+            kwtest::whenShown<FrmSPPrint_Preview>([&](FrmSPPrint_Preview* pv) {
+                seen = stored();
+                pv->button(FrmSPPrint_Preview::ColClose)->click();
+            });
+        }
+        kwtest::pressKey(c.key);
+        EXPECT_EQ(seen, c.figure);
+        EXPECT_EQ(stored(), c.figure);
+        EXPECT_EQ(kw::text::Val(g->cellText(frmStaff::ColThisMonth, 1)), c.figure);
+    }
+    g_oPreview = nullptr;
 }

@@ -65,6 +65,12 @@ bool MyFormatDate(QString& text)
         text = date;
         return true;
     }
+    ShowDateFormatMessage(text);
+    return false;
+}
+
+void ShowDateFormatMessage(const QString& text)
+{
     const QString crlf = QStringLiteral("\r\n");
     const QStringList lines = {
         QStringLiteral("[") + text + QStringLiteral("]는 날짜형식이 아닙니다.") + QString(13, u' '),
@@ -79,7 +85,6 @@ bool MyFormatDate(QString& text)
         QStringLiteral("   * 1 (당월의 일자지정시)"),
     };
     ShowInfo(lines.join(crlf));
-    return false;
 }
 
 QString GetWeekdayName(const QDate& date, bool shortName)

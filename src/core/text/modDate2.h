@@ -12,6 +12,8 @@
 bool MyFormatDate(QString& text);
 // The date "YYYY-MM-DD" MyFormatDate makes of a typed text, without a word: "" when it makes none.
 QString TypedDate(const QString& text);
+// MyFormatDate's message for a text that names no date: the text and the forms a date is typed in.
+void ShowDateFormatMessage(const QString& text);
 
 // The weekday's name in Korean: 일요일 .. 토요일, or with shortName 일 .. 토.
 QString GetWeekdayName(const QDate& date, bool shortName = false);

@@ -27,7 +27,6 @@
 #include "office/ui/frmCashbookListSum.h"
 #include "platform/os/Clock.h"
 #include "platform/settings/Registry.h"
-#include "platform/spread/CheckedPaste.h"
 #include "platform/spread/SpreadKeys.h"
 #include "platform/spread/fpSpread.h"
 #include "platform/ui/MsgBox.h"
@@ -244,19 +243,9 @@ void frmCashbook::InitSheet()
     }
     SetColLock(g, colSection, false, true);
     SetColLock(g, colBalance, false, true);
-    // The date is typed in short forms the edit's end reads; a date pasted or dropped replaces it.
-    g.setCursor(colDate, -1);
-    g.setTypeEditDate(true);
-    // A date pasted or dropped there is read as typing it is: a whole date, or a short form of
-    // digits (5, 1130, 261130) read against today.
-    g.setDatePasteReader([](const QString& text) {
-        const QString whole = kw::spread::PastedDate(text);
-        if (!whole.isNull()) return whole;
-        const QString typed = text.trimmed();
-        const bool digits = !typed.isEmpty() && std::all_of(typed.begin(), typed.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
-        const QString date = digits ? TypedDate(typed) : QString();
-        return date.isEmpty() ? QString() : date;
-    });
+    // The date is typed in short forms the edit's end reads; a date pasted or dropped is read as
+    // typing it is and replaces it.
+    SetTypedDateCol(g, colDate);
 
     InitSumSpread(*spTotal, g, colDate);
     spTotal->setFillCol(colDetail, 15);
@@ -319,9 +308,7 @@ void frmCashbook::lockBroughtForward()
 
 void frmCashbook::btnView_Click()
 {
-    m_bEntryRefused = false;
-    if (!kw::controls::EndPendingInput(this)) return;
-    if (m_bEntryRefused) return;   // a date refused there is typed again first
+    if (!kw::controls::EndPendingInput(this)) return;   // a cell refused is typed again first
     RefreshSheet();
 }
 
@@ -568,16 +555,6 @@ bool frmCashbook::RecordEditCol(long code, const QString& sColName, const QVaria
     }
 }
 
-void frmCashbook::holdKeysIn(int col, int row)
-{
-    m_refusedCell = QPoint(col, row);
-    m_bEntryRefused = true;
-    // Held for the move of the key or click that ended the edit alone: an edit ended otherwise
-    // brings no move to hold.
-    QTimer::singleShot(0, this, [this] { m_refusedCell = QPoint(); });
-    if (!spList->hasFocus() && !spList->isAncestorOf(QApplication::focusWidget())) spList->setFocus();
-}
-
 void frmCashbook::restoreOld(int col, int row)
 {
     QScopedValueRollback busy(m_bInEndEdit, true);
@@ -616,7 +593,7 @@ void frmCashbook::endEdit(int col, int row, bool changeMade)
             restoreOld(col, row);
             // The date is typed again where it was refused, however the edit ended (a key, a click
             // on another cell, a button).
-            holdKeysIn(col, row);
+            g.refuseEdit(col, row);
             return;
         }
         g.setText(colDate, row, text);
@@ -709,8 +686,9 @@ void frmCashbook::endEdit(int col, int row, bool changeMade)
             }
         } else if (col == colDetail || col == colIncome || col == colOutlay) {
             ShowInfo(QStringLiteral("계정을 먼저 입력하세요."));
-            g.setActiveCell(colAcnt, g.activeRow());
             restoreOld(col, row);
+            // Refused: the keys go to the account cell, whose title must come first.
+            g.refuseEdit(colAcnt, row);
         }
     } else {
         code = long(g.cellText(colCode, row).toLongLong());
@@ -741,7 +719,7 @@ void frmCashbook::endEdit(int col, int row, bool changeMade)
             restoreOld(col, row);
             // A refused amount keeps the keys on its cell: the corrected amount typed next goes to
             // the same side, not into the next amount cell as the key that ended the edit would go.
-            if (col == colIncome || col == colOutlay) holdKeysIn(col, row);
+            if (col == colIncome || col == colOutlay) g.refuseEdit(col, row);
             if (col == colAcnt) {
                 // The title stays as stored, so neither amount cell is closed by the title picked.
                 for (int c : {int(colIncome), int(colOutlay)}) {
@@ -785,11 +763,6 @@ void frmCashbook::spList_LeaveCell(int col, int row, int newCol, int newRow, boo
     fpSpread& g = *spList;
     const int last = g.maxRows();
     const int move = std::exchange(m_typingMove, 0);
-    if (!m_refusedCell.isNull() && m_refusedCell == QPoint(col, row)) {
-        m_refusedCell = QPoint();
-        cancel = true;
-        return;
-    }
     // Enter or Tab onto a cell that takes no keys (the side an account title closed, the balance)
     // goes on to the next cell that does, as typing goes on there.
     if (move != 0 && newCol >= 1 && newRow >= 1) {
@@ -818,14 +791,13 @@ void frmCashbook::AccountPick()
 {
     fpSpread& g = *spList;
     if (g.maxRows() <= 0) return;
+    // What is being typed ends first, by its cell's rules: a date, a detail or an amount is stored
+    // (the title picked goes with them) or refused with its message, the keys kept in its cell and
+    // nothing picked. A title being typed is what the pick replaces: it stays typed under the
+    // picker, and is there to go on with when nothing is picked.
+    const bool typingTitle = g.isEditing() && g.activeCol() == colAcnt && g.editText() != g.cellText(colAcnt, g.activeRow());
+    if (!typingTitle && !kw::controls::EndPendingInput(this)) return;
     const int row = g.activeRow();
-    // A date being typed ends first, by its rules: the title picked is stored with the date the
-    // row shows, and a date refused keeps the keys in its cell, nothing picked or stored.
-    if (g.isEditing() && g.activeCol() == colDate) {
-        m_bEntryRefused = false;
-        g.setEditMode(false);
-        if (m_bEntryRefused) return;
-    }
     QString result;
     {
         frmCashFindAcnt picker(this);
@@ -841,6 +813,9 @@ void frmCashbook::AccountPick()
         } catch (const std::exception& e) {
             ShowProcError(e, QStringLiteral("spList_EditMode"), QStringLiteral("frmCashbook"), QStringLiteral("Form"));
         }
+    } else if (typingTitle && g.isEditing()) {
+        g.setFocus();
+        return;
     }
     g.setActiveCell(colDetail, g.activeRow());
     g.setFocus();
@@ -864,12 +839,16 @@ void frmCashbook::mnuTool_ReBaln_Click()
 
 void frmCashbook::btnPrint_Click()
 {
-    if (!g_oPreview) return;
+    // The entry being typed is stored (or refused) before the book is printed as it stands.
+    if (!g_oPreview || !kw::controls::EndPendingInput(this)) return;
     g_oPreview->SpreadPreview(spList, QStringLiteral("frmCashbook"), m_sTitle, QString(), PeriodCaption(DTPicker[0], DTPicker[1]),
                               2, 0.8, 0.25, 0.5, 0.5, true, 1, QString(), false, 16, true, true);
 }
 
-void frmCashbook::btnExcel_Click() { ExportToExcelFile(*spList); }
+void frmCashbook::btnExcel_Click()
+{
+    if (kw::controls::EndPendingInput(this)) ExportToExcelFile(*spList);
+}
 
 void frmCashbook::cmdAdvn_Click() { PickEasyPeriod(this, DTPicker[0], DTPicker[1]); }
 

@@ -87,8 +87,6 @@ private:
     void endEdit(int col, int row, bool changeMade);
     void spList_LeaveCell(int col, int row, int newCol, int newRow, bool& cancel);
     void restoreOld(int col, int row);
-    // Keeps the keys in the cell whose entry was refused (see m_refusedCell).
-    void holdKeysIn(int col, int row);
     // The first cell from (col, row) on, in the order Tab walks (dir 1) or back (-1), that is shown
     // and not locked; (col, row) itself when there is none that way.
     QPoint typeableCell(int col, int row, int dir) const;
@@ -107,11 +105,5 @@ private:
     // rounded to these, as the rows show it.
     int m_amountDecimals = 0;
     QString m_sOldText;
-    // The cell whose entry was just refused (a date, an amount): the move of the key or click that
-    // ended its edit is held, so the clerk types again there.
-    QPoint m_refusedCell;
-    // An entry was refused since the flag was last cleared: a step that ends the edit in progress
-    // before its own work (F5, F6) stops when the entry it ended was refused.
-    bool m_bEntryRefused = false;
     QRect m_loadedGeometry;
 };

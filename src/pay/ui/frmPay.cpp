@@ -1188,6 +1188,7 @@ void frmPay::finishEdit(int g, int col, int row, QString text, const QString& ol
     if (g == PayRecord::Deductions && col == ColName && m_rec.line(g, row).isSystem == 1) {
         ShowInfo(QStringLiteral(" 4대보험 및 소득세 , 지방소득세는 금액만 수정 할 수 있습니다. "));
         s->setText(col, row, old);
+        s->refuseEdit(col, row);
         return;
     }
     switch (col) {
@@ -1206,6 +1207,8 @@ void frmPay::finishEdit(int g, int col, int row, QString text, const QString& ol
         if (m_rec.options().totalsLocked()) {
             ShowInfo(QStringLiteral("기본공제의 적용률 수정은 계정관리에서 수정하여 주십시요.   "));
             s->setText(col, row, old);
+            // The cursor goes back to the refused rate, not on where Enter took it.
+            s->refuseEdit(col, row);
             return;
         }
         m_rec.line(g, row).ratePercent = kw::text::Val(text);
@@ -1229,7 +1232,7 @@ void frmPay::finishNameEdit(int g, int row, QString text, const QString& old)
         // The name cell shows its old text again, not a text still open in an editor.
         if (s->isEditing()) s->cancelEdit();
         s->setText(ColName, row, old);
-        s->setActiveCell(ColName, row);
+        s->refuseEdit(ColName, row);
     };
     if (picked.isEmpty()) {
         refuse();

@@ -45,11 +45,20 @@ public:
     // Esc ended the edit of a grid in permanent edit mode: no editor opens again until the clerk
     // moves, types or clicks, so that the next Esc reaches the window.
     bool escParked = false;
-    // How the date cells read a text pasted or dropped on them (fpSpread::setDatePasteReader).
+    // How the date cells read a text pasted or dropped on them, and tell a refusal
+    // (fpSpread::setDatePasteReader).
     std::function<QString(const QString&)> datePasteReader;
+    std::function<void(const QString&)> datePasteRefused;
     // What a date cell's editor puts in place of its text for `pasted`: the date the reader (by
-    // default PastedDate) reads in it; else a null text, and the paste is refused whole with a beep.
+    // default PastedDate) reads in it; else a null text, and the paste is refused whole with the
+    // window's message (a beep without one).
     QString dateCellPaste(const QString& pasted) const;
+    // The cell the window refused what its edit gave while that edit was ending (refuseEdit); null
+    // when none.
+    QPoint refusedCell;
+    // After a refused edit: the cursor on the refused cell, the focus back from another control of
+    // the window, the cell open again in permanent edit mode.
+    void keepRefusedCell(const QPoint& cell);
     // The key press whose keyDown and keyPress the grid raised when it reached the open editor. A key
     // the editor does not take goes on up to the grid's view, which goes on with the grid's own
     // handling of it but does not raise its events again (one key, one event: a window's Ctrl+F
@@ -160,7 +169,9 @@ public:
 
     // Editing
     void beginEdit(bool selectAll, const QString* initial = nullptr);
-    void endEdit(bool commit);
+    // Ends the edit (commit: with what was typed); false when the window refused what the cell was
+    // given (the cursor stays on it, see keepRefusedCell).
+    bool endEdit(bool commit);
     void ensurePermanentEditor();
     void schedulePermanentEditor();
     void positionEditor();

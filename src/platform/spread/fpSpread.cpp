@@ -49,6 +49,12 @@ QList<fpSpread*>& editedGrids()
     static QList<fpSpread*> grids;
     return grids;
 }
+// The edits the windows' rules refused (fpSpread::refuseEdit), in every grid.
+int& refusals()
+{
+    static int count = 0;
+    return count;
+}
 
 } // namespace
 
@@ -543,7 +549,8 @@ bool fpSpread::Private::userMoveTo(int col, int row, bool extend)
 {
     const int oc = q->activeCol(), orow = q->activeRow();
     if (editing) {
-        endEdit(true);
+        if (!endEdit(true))
+            return false;   // refused: the cursor stays, for the correction
         if (q->activeCol() != oc || q->activeRow() != orow)
             return false;   // a handler moved the cursor itself
     }
@@ -571,7 +578,8 @@ bool fpSpread::Private::navigate(Nav nav, bool extend)
 {
     const int oc = q->activeCol(), orow = q->activeRow();
     if (editing) {
-        endEdit(true);
+        if (!endEdit(true))
+            return true;   // refused: the key's move is not made
         if (q->activeCol() != oc || q->activeRow() != orow)
             return true;
     }
@@ -670,7 +678,14 @@ QWidget* tabScope(QWidget* w)
 QString fpSpread::Private::dateCellPaste(const QString& pasted) const
 {
     const QString date = datePasteReader ? datePasteReader(pasted) : PastedDate(pasted);
-    if (date.isNull()) QApplication::beep();
+    if (!date.isNull()) return date;
+    if (!datePasteRefused) {
+        QApplication::beep();
+        return date;
+    }
+    // The message comes once the paste is over: a box shown inside a drop would hold the program
+    // the text came from until it is answered.
+    QMetaObject::invokeMethod(q, [refused = datePasteRefused, pasted] { refused(pasted); }, Qt::QueuedConnection);
     return date;
 }
 
@@ -1009,14 +1024,16 @@ void fpSpread::Private::beginEdit(bool selectAll, const QString* initial)
     view->viewport()->update();
 }
 
-void fpSpread::Private::endEdit(bool commit)
+bool fpSpread::Private::endEdit(bool commit)
 {
     if (!editing)
-        return;
+        return true;
     const int c = editCol, r = editRow;
     QString text = editorText();
     QWidget* w = editor;
-    const bool editorFocused = w && w->hasFocus();
+    // The editor holds the keys, or will when its window is active again (a box over it has just
+    // closed): the view takes them over, not whatever control the window would pick next.
+    const bool editorFocused = w && (w->hasFocus() || w->window()->focusWidget() == w);
     editing = false;
     editedGrids().removeAll(q);
     editor = nullptr;
@@ -1063,15 +1080,34 @@ void fpSpread::Private::endEdit(bool commit)
         view->viewport()->update();
     QPointer<fpSpread> alive(q);
     ++endingEdit;
+    refusedCell = QPoint();
     emit q->editMode(c, r, 0, changed);
     if (changed && alive)
         emit q->change(c, r);
     if (!alive)
-        return;
+        return true;
+    const QPoint refused = std::exchange(refusedCell, QPoint());
     if (--endingEdit == 0 && permanentEditorWaits) {
         permanentEditorWaits = false;
         schedulePermanentEditor();
     }
+    if (refused.isNull())
+        return true;
+    keepRefusedCell(refused);
+    return false;
+}
+
+void fpSpread::Private::keepRefusedCell(const QPoint& cell)
+{
+    if (cell.x() >= 1 && cell.y() >= 1 && cell.x() <= q->maxCols() && cell.y() <= q->maxRows() &&
+        (q->activeCol() != cell.x() || q->activeRow() != cell.y()))
+        q->SpreadSheet::setActiveCell(cell.x(), cell.y());
+    // A click on another control of the window ended the edit: the keys come back to the cell. A box
+    // or window over this one keeps them; the grid is its window's focus when it is active again.
+    QWidget* focus = QApplication::focusWidget();
+    if (view && !(view->hasFocus() || q->isAncestorOf(focus)) && (!focus || focus->window() == q->window()))
+        view->setFocus(Qt::OtherFocusReason);
+    schedulePermanentEditor();
 }
 
 void fpSpread::Private::ensurePermanentEditor()
@@ -1158,8 +1194,8 @@ void fpSpread::Private::headerClicked(int logical)
         return;
     const SortOrder next = q->userSortState(col) == SortOrder::Ascending ? SortOrder::Descending : SortOrder::Ascending;
     int defaultAction = 1;
-    if (editing)
-        endEdit(true);
+    if (editing && !endEdit(true))
+        return;   // refused: no sort until the cell is corrected
     emit q->beforeUserSort(col, int(next), defaultAction);
     if (defaultAction == 0)
         return;
@@ -1373,8 +1409,8 @@ fpSpread::fpSpread(QWidget* parent) : QFrame(parent), p(std::make_unique<Private
             // the edit open with its text: the editor stays the window's focus and the clerk goes on
             // typing there once the window is active again.
             const bool otherWindow = !now || now->window() != window();
-            if (p->editing && !otherWindow)
-                p->endEdit(true);
+            if (p->editing && !otherWindow && !p->endEdit(true))
+                return;   // refused: the focus is back in the grid, for the correction
             emit lostFocus();
         }
     });
@@ -1442,8 +1478,30 @@ void fpSpread::setEditMode(bool on)
 }
 QString fpSpread::editText() const { return p->editing ? p->editorText() : QString(); }
 void fpSpread::cancelEdit() { p->endEdit(false); }
+bool fpSpread::endEditing() { return p->endEdit(true); }
 
-void fpSpread::setDatePasteReader(std::function<QString(const QString&)> reader) { p->datePasteReader = std::move(reader); }
+void fpSpread::refuseEdit(int col, int row)
+{
+    ++refusals();
+    if (p->endingEdit > 0) {
+        p->refusedCell = QPoint(col, row);   // the end of the edit keeps the cursor there
+        return;
+    }
+    if (col < 1 || row < 1 || col > maxCols() || row > maxRows())
+        return;
+    if (activeCol() != col || activeRow() != row)
+        setActiveCell(col, row);
+    else if (!p->editing)
+        p->schedulePermanentEditor();
+}
+
+int fpSpread::refusedEdits() { return refusals(); }
+
+void fpSpread::setDatePasteReader(std::function<QString(const QString&)> reader, std::function<void(const QString&)> refused)
+{
+    p->datePasteReader = std::move(reader);
+    p->datePasteRefused = std::move(refused);
+}
 
 QRect fpSpread::cellRect(int col, int row) const
 {

@@ -65,11 +65,28 @@ public:
     void setEditMode(bool on);      // starts (keeping the text) or ends the edit of the active cell
     QString editText() const;       // text in the open editor, "" when none
     void cancelEdit();              // ends the edit of the active cell dropping what was typed
+    // Ends the edit of the active cell as leaving it does (the window's end-of-edit rules run); false
+    // when those rules refused what the cell was given (refuseEdit). True when no cell is edited.
+    bool endEditing();
+    // The window's end-of-edit rules refuse what the cell being ended was given: the cursor stays on
+    // the cell (col, row), that cell or the one its rules want filled first, so the keys that follow
+    // go there. Called while the grid raises the end of
+    // the edit (editMode 0), the move of the key or click that ended it is not made (no leaveCell),
+    // a focus gone to another control of the window comes back to the grid, and in permanent edit
+    // mode the cell opens again with its text selected, so what is typed next replaces it. Called
+    // after the edit's end (a window that finishes its rules later), the cursor goes back to the
+    // cell; the focus is the window's.
+    void refuseEdit(int col, int row);
+    // How many edits the grids of every window have refused (refuseEdit) since the program started:
+    // a step that ends the edits in progress first (a save, a key that opens a picker) stops when it grew.
+    static int refusedEdits();
     // How the grid's date cells (setTypeEditDate) read a text pasted or dropped on them: the text to
-    // put in place of the cell's text, or a null text to refuse it whole (with a beep). By default
-    // the whole date PastedDate reads; a window whose date cells take shorter forms when typed gives
-    // a reader that takes them too.
-    void setDatePasteReader(std::function<QString(const QString&)> reader);
+    // put in place of the cell's text, or a null text to refuse it whole. By default the whole date
+    // PastedDate reads; a window whose date cells take shorter forms when typed gives a reader that
+    // takes them too. `refused(text)` tells the clerk a paste was refused, with the cell's own
+    // message, once the paste or drop is over (the cell keeps its text); without it, a beep.
+    void setDatePasteReader(std::function<QString(const QString&)> reader,
+                            std::function<void(const QString&)> refused = {});
 
     // Geometry for tests and pop-ups: the cell's rectangle in this widget's coordinates (the
     // rectangle of the whole span for a spanned cell); a null rect when it is not in view.

@@ -354,6 +354,8 @@ QList<StatementRow> frmPrintList::gridRows()
 
 void frmPrintList::PrintPayStatements()
 {
+    // A figure being typed (F7 comes while a cell is open) goes into its cell and is printed.
+    if (!spList->endEditing()) return;
     PrinterDevice& device = StatementPrinterDevice();
     StatementOptions o = printOptions();
     const QList<StatementRow> rows = gridRows();

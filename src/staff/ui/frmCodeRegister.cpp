@@ -52,7 +52,6 @@ frmCodeRegister::frmCodeRegister(const CodeTableDef& def, const CodeRegisterText
     connect(spList, &fpSpread::editMode, this, &frmCodeRegister::onEditMode);
     connect(spList, &fpSpread::keyDown, this, &frmCodeRegister::onKeyDown);
     connect(spList, &fpSpread::keyPress, this, &frmCodeRegister::onKeyPress);
-    connect(spList, &fpSpread::leaveCell, this, &frmCodeRegister::onLeaveCell);
     auto* f4 = new QShortcut(QKeySequence(Qt::Key_F4), this);
     f4->setContext(Qt::WindowShortcut);
     connect(f4, &QShortcut::activated, this, &frmCodeRegister::RecDelete);
@@ -122,10 +121,9 @@ void frmCodeRegister::rejectName(int row, const QString& name)
 {
     ShowInfo(QStringLiteral("%1 [%2]는(은) 이미 등록되어있습니다.").arg(m_texts.nameWord, name));
     spList->setText(1, row, QString());
-    // The cursor is on this cell already, so the grid would still make the move that ended the
-    // edit (Enter's to the memo, where a retyped name would replace the memo): it is cancelled.
-    spList->setActiveCell(1, row);
-    m_keepNameRow = row;
+    // The cursor stays on the name, where the name is typed again: the move that ended the edit
+    // (Enter's to the memo, where a retyped name would replace the memo) is not made.
+    spList->refuseEdit(1, row);
 }
 
 bool frmCodeRegister::InsertCodeRow(const QString& name)
@@ -229,7 +227,6 @@ void frmCodeRegister::RecDelete()
 
 void frmCodeRegister::onEditMode(int col, int row, int mode, bool changed)
 {
-    m_keepNameRow = 0;
     if (mode == 1) {
         m_sOldName = spList->cellText(1, row);
         m_bEnter = false;
@@ -242,6 +239,7 @@ void frmCodeRegister::onEditMode(int col, int row, int mode, bool changed)
         if (name.isEmpty()) {
             ShowInfo(QStringLiteral("%1을 입력하지 않았습니다.").arg(m_texts.nameWord));
             spList->setText(1, row, m_sOldName);
+            spList->refuseEdit(1, row);
             return;
         }
         if (!changed) return;
@@ -249,6 +247,7 @@ void frmCodeRegister::onEditMode(int col, int row, int mode, bool changed)
             if (InsertCodeRow(name)) AddEntryRow();
         } else if (!UpdateCodeRow(rowCode(row), name)) {
             spList->setText(1, row, m_sOldName);
+            spList->refuseEdit(1, row);
         }
     } else if (col == 2) {
         if (entryRow) {
@@ -258,12 +257,6 @@ void frmCodeRegister::onEditMode(int col, int row, int mode, bool changed)
         if (changed) UpdateCodeRow(rowCode(row), QString());
         if (m_bEnter) spList->setActiveCell(1, row + 1);
     }
-}
-
-void frmCodeRegister::onLeaveCell(int col, int row, int, int, bool& cancel)
-{
-    if (m_keepNameRow > 0 && col == 1 && row == m_keepNameRow) cancel = true;
-    m_keepNameRow = 0;
 }
 
 void frmCodeRegister::onKeyDown(int& keyCode, int shift)

@@ -59,7 +59,6 @@ private:
     void onEditMode(int col, int row, int mode, bool changed);
     void onKeyDown(int& keyCode, int shift);
     void onKeyPress(int& keyAscii);
-    void onLeaveCell(int col, int row, int newCol, int newRow, bool& cancel);
     // The open cell editor holds text the clerk typed that its cell does not hold yet.
     bool typingInCell() const;
     long rowCode(int row) const;
@@ -71,9 +70,6 @@ private:
     CodeRegisterTexts m_texts;
     QString m_sOldName;
     bool m_bEnter = false;
-    // The row whose name cell a refusal made active while its edit was ending: the move the grid
-    // would make next (Enter's, Tab's, an arrow's) is cancelled so the cursor stays on that cell.
-    int m_keepNameRow = 0;
     QComboBox* m_editorList = nullptr;
 };
 

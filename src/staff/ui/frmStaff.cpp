@@ -217,15 +217,22 @@ void frmStaff::buildUi()
         s->setContext(Qt::WidgetWithChildrenShortcut);
         connect(s, &QShortcut::activated, this, slot);
     };
+    // A key that opens a window first ends the figure being typed in the list, which is stored (or
+    // refused, its cell keeping the cursor) before the window shows the list or the employee.
+    const auto typedFirst = [this](void (frmStaff::*step)()) {
+        return [this, step] {
+            if (spList->endEditing()) (this->*step)();
+        };
+    };
     key(Qt::Key_F5, [this] { SearchStaff(); });
-    key(Qt::Key_F2, [this] { RecAdd(); });
-    key(Qt::Key_F3, [this] { RecEdit(); });
+    key(Qt::Key_F2, typedFirst(&frmStaff::RecAdd));
+    key(Qt::Key_F3, typedFirst(&frmStaff::RecEdit));
     key(Qt::Key_F4, [this] {
         RecDelete();
         SafeSetFocus(spList);
     });
-    key(Qt::Key_F7, [this] { PrintList(); });
-    key(Qt::Key_F8, [this] { ExportList(); });
+    key(Qt::Key_F7, typedFirst(&frmStaff::PrintList));
+    key(Qt::Key_F8, typedFirst(&frmStaff::ExportList));
 }
 
 void frmStaff::InitStaffListSpread()
@@ -590,6 +597,7 @@ void frmStaff::onEditMode(int col, int row, int mode, bool changed)
     const long code = long(kw::text::Val(spList->cellText(ColCode, row)));
     if (!SaveThisMonthTotal(code, kw::text::Val(text))) {
         spList->setText(ColThisMonth, row, m_sCellBeforeEdit);
+        spList->refuseEdit(ColThisMonth, row);
         return;
     }
     paintThisMonth(row);

@@ -108,9 +108,9 @@ void frmStaffDetail::InitDetailSpreads()
             case DetailKind::Number: SetCellTypeNumber(*g, c, 0, true, -1, true, false); break;
             case DetailKind::Money: SetCellTypeNumber(*g, c, g_lAmountDecimals, false, -1, true, false); break;
             case DetailKind::Date:
-                // Typed in short forms the edit's end reads; a date pasted or dropped replaces it.
-                g->setCursor(c, -1);
-                g->setTypeEditDate(true);
+                // Typed in short forms the edit's end reads; a date pasted or dropped is read as
+                // typing it is and replaces it.
+                SetTypedDateCol(*g, c);
                 break;
             case DetailKind::List:
                 g->setCursor(c, -1);
@@ -300,6 +300,7 @@ void frmStaffDetail::onEditMode(int tab, int col, int row, int mode, bool change
         if (s.isEmpty()) {
             ShowInfo(t.requiredMessage);
             g->setText(col, row, m_OldText);
+            g->refuseEdit(col, row);
             return;
         }
     } else if (entryRow && t.requiresFirst()) {
@@ -307,8 +308,10 @@ void frmStaffDetail::onEditMode(int tab, int col, int row, int mode, bool change
         return;
     } else if (kind == DetailKind::Date) {
         if (!MyFormatDate(s)) {
+            // The date is typed again in its own cell, however the edit ended: the key's or the
+            // click's move would take the correction into the next column.
             g->setText(col, row, m_OldText);
-            SafeSetFocus(g);
+            g->refuseEdit(col, row);
             return;
         }
         g->setText(col, row, s);
