@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QLabel>
+#include "DrawnText.h"
 #include "PrintFixture.h"
 #include "TestEnv.h"
 #include "core/modGlobal.h"
@@ -298,4 +299,38 @@ TEST(GridPrintEngine, ANumberTooWideForItsColumnWidthPrintsWhole)
     EXPECT_EQ(text.count(QStringLiteral("3,595,131,210")), 2) << text.toStdString();
     EXPECT_EQ(text.count(QStringLiteral("595,131,210")), 2);   // no cut one beside the whole
     EXPECT_FALSE(text.contains(QLatin1Char('#'))) << text.toStdString();
+}
+
+// The printed row-number column holds the last row's number whole, inside its own column and clear
+// of the first column's text, at 9, 99,999 and 100,000 rows.
+TEST(GridPrintEngine, TheRowNumberColumnPrintsTheLastRowNumberWhole)
+{
+    TestEnv env;
+    constexpr double kInset = 30;   // a printed cell's text inset, either side
+    for (const int rows : {9, 99'999, 100'000}) {
+        SCOPED_TRACE(std::to_string(rows) + " rows");
+        kw::spread::SpreadModel g;
+        g.setMaxCols(1);
+        g.setMaxRows(rows);
+        g.setText(1, rows, QStringLiteral("X"));
+        PrintSettings& ps = g.printSettings();
+        ps.printType = 1;   // the last row alone
+        ps.colStart = ps.colEnd = 1;
+        ps.rowStart = ps.rowEnd = rows;
+        kw::print::SpreadPrint sheet(g, QSizeF(11906, 16838));
+        ASSERT_EQ(sheet.pageCount(), 1);
+        kwtest::drawn_detail::Device paper(QSize(11906, 16838));
+        QPainter p(&paper);
+        sheet.paintPage(&p, 1);
+        p.end();
+        QRectF number, cell;
+        for (const kwtest::DrawnText& t : paper.texts()) {
+            if (t.text == QString::number(rows)) number = t.rect;
+            if (t.text == QStringLiteral("X")) cell = t.rect;
+        }
+        ASSERT_FALSE(number.isNull());
+        ASSERT_FALSE(cell.isNull());
+        // Centred in its column: whole when it ends an inset before the first column starts.
+        EXPECT_LE(number.right() + kInset, cell.left() - kInset);
+    }
 }

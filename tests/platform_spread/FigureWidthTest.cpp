@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QFontMetricsF>
+#include <QHeaderView>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTableView>
@@ -251,6 +252,44 @@ TEST(FigureWidth, AColumnIsAsWideAsTheWidestShapeOfTheFiguresItShows)
                 ASSERT_GT(pixels, 0);
                 EXPECT_EQ(sheet.colWidth(1), colWidthForPixels(pixels));
             }
+        }
+    }
+}
+
+// The row-number column shows the last row's number whole, drawn inside the column, however many
+// digits it has: at 9, 99,999 and 100,000 rows, and after the rows grow to 100,000 and shrink back
+// (the column then takes its own width again).
+TEST(FigureWidth, TheRowNumberColumnShowsTheLastRowNumberWhole)
+{
+    const auto expectLastNumberWhole = [](fpSpread* g) {
+        const int rows = g->maxRows();
+        SCOPED_TRACE(std::to_string(rows) + " rows");
+        g->view()->scrollToBottom();
+        kwtest::pump();
+        const QHeaderView* vh = g->view()->verticalHeader();
+        ASSERT_TRUE(vh->isVisible());
+        const QRectF column(vh->mapTo(g, QPoint(0, 0)), QSizeF(vh->width(), vh->height()));
+        int found = 0;
+        for (const kwtest::DrawnText& t : kwtest::drawnTexts(g)) {
+            if (t.text != QString::number(rows)) continue;
+            ++found;
+            EXPECT_GE(t.rect.left(), column.left() + 2 - 0.5);
+            EXPECT_LE(t.rect.right(), column.right() - 3 + 0.5);
+            EXPECT_GE(vh->width(), t.rect.width() + kCellPadding);
+        }
+        EXPECT_EQ(found, 1);
+    };
+    for (const int rows : {9, 99'999, 100'000}) {
+        GridWindow w(2, rows);
+        expectLastNumberWhole(w.grid);
+        if (rows == 9) {
+            const int own = w.grid->view()->verticalHeader()->width();
+            w.grid->setMaxRows(100'000);
+            expectLastNumberWhole(w.grid);
+            w.grid->setMaxRows(9);
+            expectLastNumberWhole(w.grid);
+            EXPECT_EQ(w.grid->view()->verticalHeader()->width(), own);
+            EXPECT_EQ(w.grid->colWidth(0), 4.0);
         }
     }
 }

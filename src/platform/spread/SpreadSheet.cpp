@@ -968,6 +968,47 @@ public:
         return pixels;
     }
 
+    // ---- row numbers ---------------------------------------------------------------------------
+    // Pixels the row-number column needs to show its widest number (the last row's count of digits,
+    // each digit drawn as the font's widest) whole in the last row's header font, with the padding
+    // the header painter leaves; 0 without rows or a screen to measure on. Measured again only when
+    // the count of digits or that font changes, not for each row added.
+    struct RowNumberWidth {
+        int digits = -1;
+        QString fontName;
+        double fontSize = 0;
+        bool bold = false, italic = false;
+        int pixels = 0;
+    };
+    mutable RowNumberWidth rowNumbers;
+    int rowNumberPixels() const
+    {
+        if (maxRows < 1 || !qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+            return 0;
+        int digits = 1;
+        while (digits < 15 && maxRows >= kDigitSteps[digits])
+            ++digits;
+        static constexpr int kIds[] = {P_FontName, P_FontSize, P_Bold, P_Italic};
+        const PropEntry* from[std::size(kIds)];
+        resolveMany(0, maxRows, kIds, from);
+        const QString name = from[0] ? from[0]->v.toString() : SpreadSheet::defaultFontName();
+        const double size = from[1] && from[1]->v.toDouble() > 0 ? from[1]->v.toDouble() : SpreadSheet::defaultFontSize();
+        const bool bold = from[2] && from[2]->v.toBool(), italic = from[3] && from[3]->v.toBool();
+        RowNumberWidth& m = rowNumbers;
+        if (m.digits == digits && m.fontName == name && m.fontSize == size && m.bold == bold && m.italic == italic)
+            return m.pixels;
+        QFont font(name);
+        font.setPointSizeF(size);
+        font.setBold(bold);
+        font.setItalic(italic);
+        const QFontMetricsF fm(font);
+        double widest = 0;
+        for (char d = '0'; d <= '9'; ++d)
+            widest = std::max(widest, fm.horizontalAdvance(QString(digits, QLatin1Char(d))));
+        m = {digits, name, size, bold, italic, int(std::ceil(widest)) + kCellPadding};
+        return m.pixels;
+    }
+
     // ---- spans ---------------------------------------------------------------------------------
     std::vector<CellSpan>& spanList(bool header) { return header ? hspans : spans; }
     void removeSpansAnchoredIn(std::vector<CellSpan>& v, int c1, int c2)
@@ -1307,6 +1348,13 @@ double SpreadSheet::colWidth(int col) const
         return def;
     const double set = d->cols[col].width;
     const double w = set >= 0 ? set : def;
+    // A shown row-number column is never narrower than its widest row number: "10000" cut at both
+    // sides reads as another row.
+    if (col == 0 && w > 0) {
+        const int numbers = d->rowNumberPixels();
+        if (numbers > colWidthToPixels(w))
+            return colWidthForPixels(numbers);
+    }
     // A shown column is never narrower than its widest number: a figure cut or marked would read
     // as another amount or as none.
     if (!common && col >= 1 && !d->cols[col].hidden) {
