@@ -41,16 +41,31 @@ void askWindowManager(const char* action, const QWidget* w)
         << action;
 }
 
+// The program's main window (a stand-in) shown as the start shows it; null where it could not be made.
+kw::ui::MainWindowBase* showMainWindow()
+{
+    kw::ui::setMainWindowFactory([] { return new kw::ui::frmMainStandIn; });
+    kw::ui::MainWindowBase* main = kw::ui::EnsureMainWindow();
+    if (main) {
+        main->resize(900, 600);
+        main->show();
+    }
+    return main;
+}
+
+void closeMainWindow(kw::ui::MainWindowBase* main)
+{
+    kw::ui::setMainWindowFactory({});
+    delete main;
+}
+
 } // namespace
 
 TEST(ModalWindowsOnADesktop, AModalWindowMinimisedIsNeverHiddenFromItsMainWindow)
 {
     TestEnv env;
-    kw::ui::setMainWindowFactory([] { return new kw::ui::frmMainStandIn; });
-    kw::ui::MainWindowBase* main = kw::ui::EnsureMainWindow();
+    kw::ui::MainWindowBase* main = showMainWindow();
     ASSERT_NE(main, nullptr);
-    main->resize(900, 600);
-    main->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
 
     const auto editor = [](Qt::WindowFlags flags) {
@@ -122,8 +137,7 @@ TEST(ModalWindowsOnADesktop, AModalWindowMinimisedIsNeverHiddenFromItsMainWindow
         if (DesktopScript::minimisedOnScreen(main)) askWindowManager("windowactivate", main);
         ASSERT_TRUE(QTest::qWaitFor([&] { return DesktopScript::hasTheKeyboard(main); }, 10000));
     }
-    kw::ui::setMainWindowFactory({});
-    delete main;
+    closeMainWindow(main);
 }
 
 
@@ -141,11 +155,8 @@ TEST(ModalWindowsOnADesktop, KeysTypedAtOnceAfterAMinimiseLandInTheModalWindow)
         LongHold() { kw::ui::setTypeAheadFocusWaitMs(10 * DesktopScript::kHangGuardMs); }
         ~LongHold() { kw::ui::setTypeAheadFocusWaitMs(0); }
     } longHold;
-    kw::ui::setMainWindowFactory([] { return new kw::ui::frmMainStandIn; });
-    kw::ui::MainWindowBase* main = kw::ui::EnsureMainWindow();
+    kw::ui::MainWindowBase* main = showMainWindow();
     ASSERT_NE(main, nullptr);
-    main->resize(900, 600);
-    main->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
 
     // Each window holds a box with the keyboard focus.
@@ -265,6 +276,5 @@ TEST(ModalWindowsOnADesktop, KeysTypedAtOnceAfterAMinimiseLandInTheModalWindow)
             if (DesktopScript::minimisedOnScreen(main)) askWindowManager("windowactivate", main);
             ASSERT_TRUE(QTest::qWaitFor([&] { return DesktopScript::hasTheKeyboard(main); }, DesktopScript::kHangGuardMs));
         }
-    kw::ui::setMainWindowFactory({});
-    delete main;
+    closeMainWindow(main);
 }

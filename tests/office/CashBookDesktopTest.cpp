@@ -59,6 +59,16 @@ struct CashBookOnDesktop : ::testing::Test {
         book = OpenFromMenu<frmCashbook>(main, kw::office::install, QStringLiteral("mnuCashbook"));
         ASSERT_NE(book, nullptr);
     }
+    // 집계현황 opened by its button once the cash book has the keys, and taking them; `sums` is that window.
+    DesktopScript& sumsOpened(DesktopScript& clerk, QPointer<frmCashbookListSum>& sums)
+    {
+        return clerk.waitFor(QStringLiteral("the cash book"), [this] { return DesktopScript::keysReach(book->spList); })
+            .then([this] { book->btnSelSum->click(); })
+            .waitFor(QStringLiteral("집계현황 with the keyboard"), [&sums] {
+                sums = DesktopScript::activeModal<frmCashbookListSum>();
+                return sums && DesktopScript::managedOnScreen(sums);
+            });
+    }
     // The cash book is the active window and its grid has the focus, on this cell.
     bool bookTypesInto(int col, int row) const
     {
@@ -291,12 +301,7 @@ TEST_F(CashBookOnDesktop, TheSumsWindowMinimisedComesBackOnTop)
     QPointer<frmCashbookListSum> sums;
     std::unique_ptr<kwtest::OffScreenCount> offScreen;
     DesktopScript clerk;
-    clerk.waitFor(QStringLiteral("the cash book"), [this] { return DesktopScript::keysReach(book->spList); })
-        .then([this] { book->btnSelSum->click(); })
-        .waitFor(QStringLiteral("집계현황 with the keyboard"), [&] {
-            sums = DesktopScript::activeModal<frmCashbookListSum>();
-            return sums && DesktopScript::managedOnScreen(sums);
-        })
+    sumsOpened(clerk, sums)
         .then([&] {
             offScreen = std::make_unique<kwtest::OffScreenCount>(sums);
             EXPECT_EQ(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("windowminimize"), QString::number(sums->winId())}), 0);
@@ -425,12 +430,7 @@ TEST_F(CashBookOnDesktop, KeysTypedAtOnceAfterTheProgramIsBroughtBackActInTheWin
     QPointer<frmCashbookListSum> sums;
     QPointer<frmCashbookList> list;
     DesktopScript clerk;
-    clerk.waitFor(QStringLiteral("the cash book"), [this] { return DesktopScript::keysReach(book->spList); })
-        .then([this] { book->btnSelSum->click(); })
-        .waitFor(QStringLiteral("집계현황 with the keyboard"), [&] {
-            sums = DesktopScript::activeModal<frmCashbookListSum>();
-            return sums && DesktopScript::managedOnScreen(sums);
-        });
+    sumsOpened(clerk, sums);
     minimisedAndBroughtBack(clerk)
         .keys({QStringLiteral("alt+c")})
         .waitFor(QStringLiteral("집계현황 closed, the cash book with the keyboard"), [&] { return !sums && DesktopScript::keysReach(book->spList); })
