@@ -4,6 +4,7 @@
 #include "core/text/VbConv.h"
 #include "core/text/modRound.h"
 #include "platform/os/Clock.h"
+#include "platform/os/Pow10.h"
 #include <cmath>
 #include <cstdlib>
 
@@ -165,9 +166,7 @@ double AmountSum::value() const
     // the double nearest to the sum; past them the decimal text is read.
     constexpr __int128 kExact = __int128(1) << 53;
     if (m_units > -kExact && m_units < kExact && m_decimals <= 22) {
-        static const double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-        const double v = double(qint64(m_units)) / kPow10[m_decimals];
+        const double v = double(qint64(m_units)) / kw::os::kExactPow10[m_decimals];
         return v == 0 ? 0.0 : v;
     }
     return std::strtod(UnitsText(m_units, m_decimals, false).toLatin1().constData(), nullptr);

@@ -2,7 +2,7 @@
 #include "platform/msg/MsgBox.h"
 #include "core/db/OptionNames.h"
 #include "core/db/modTaxDB.h"
-#include "core/text/Pow10.h"
+#include "platform/os/Pow10.h"
 #include "core/text/VbConv.h"
 #include "core/text/modRound.h"
 #include "platform/db/Connection.h"
@@ -16,7 +16,7 @@ namespace kw::pay {
 
 namespace {
 
-using kw::text::kExactPow10;
+using kw::os::kExactPow10;
 // The highest 금액소수점수 the options take keeps every amount below the limit within the fifteen
 // digits a double gives back exactly, and one decimal more would not.
 static_assert(PayLimits::kAmountLimit * kExactPow10[kw::opt::kMaxAmountDecimals] <= 1e15 &&

@@ -1,5 +1,5 @@
 #include "core/text/VbConv.h"
-#include "core/text/Pow10.h"
+#include "platform/os/Pow10.h"
 #include "platform/os/NumberDigits.h"
 #include <QRegularExpression>
 #include <algorithm>
@@ -97,7 +97,7 @@ int decimalExponentBelow(double a)
 
 double Round15(double value)
 {
-    using kw::text::kExactPow10;
+    using kw::os::kExactPow10;
     if (!std::isfinite(value)) return value;
     if (value == 0) return 0.0;   // the text form of -0 reads back as 0
     const double a = std::fabs(value);

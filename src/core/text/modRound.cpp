@@ -1,5 +1,5 @@
 #include "core/text/modRound.h"
-#include "core/text/Pow10.h"
+#include "platform/os/Pow10.h"
 #include "core/text/VbConv.h"
 #include <cmath>
 
@@ -18,7 +18,7 @@ double roundAt(double value, double digits, double bump)
     // Negative positions divide by a whole power of ten rather than multiply by 0.1, 0.01...,
     // so whole-won results come back exact.
     const int d = position(digits);
-    const double power = kw::text::Pow10(std::abs(d));
+    const double power = kw::os::Pow10(std::abs(d));
     double product = d >= 0 ? value * power : value / power;
     // A whole product of up to fifteen digits is its own rounding: below 1e14 a half added is exact
     // beside it and nine tenths stay below the next unit at fifteen digits, so the cut gives it

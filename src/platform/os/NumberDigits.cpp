@@ -1,12 +1,11 @@
 #include "platform/os/NumberDigits.h"
+#include "platform/os/Pow10.h"
 #include <algorithm>
 #include <cmath>
 
 namespace kw::os {
 
 namespace {
-
-constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
 
 // |value| x 10^decimals rounded half away from zero to whole units, where the binary value decides the
 // half as its 15-digit figure does: the product below 10^14 (every digit kept lies within the fifteen)
@@ -15,7 +14,7 @@ constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1
 bool quickUnits(double value, int decimals, double* units)
 {
     if (decimals < 0 || decimals > 15) return false;
-    const double a = std::fabs(value) * kPow10[decimals];
+    const double a = std::fabs(value) * kw::os::kExactPow10[decimals];
     if (!(a < 1e14)) return false;
     const double whole = std::floor(a);
     const double frac = a - whole;
@@ -76,7 +75,7 @@ double RoundedValue(double value, int decimals)
     double units = 0;
     double r;
     if (quickUnits(value, decimals, &units)) {
-        r = units / kPow10[decimals];   // both exact: the quotient is the double nearest the figure
+        r = units / kw::os::kExactPow10[decimals];   // both exact: the quotient is the double nearest the figure
     } else {
         QString intDigits, fracDigits;
         RoundedDigits(value, decimals, intDigits, fracDigits);

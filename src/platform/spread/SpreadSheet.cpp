@@ -1,4 +1,5 @@
 #include "platform/spread/SpreadSheet.h"
+#include "platform/os/Pow10.h"
 #include <QFont>
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -109,9 +110,6 @@ struct ColRec {
     QString id;
     SortOrder sortState = SortOrder::None;
 };
-
-// The powers of ten: a whole number of more than n digits is at least kDigitSteps[n].
-constexpr double kDigitSteps[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
 
 QVariant defaultOf(int id)
 {
@@ -872,7 +870,7 @@ public:
                     cell->num == std::trunc(cell->num)) {
                     Shape shape{cell->num < 0, 1, columnDecimals, columnGrouped};
                     const double whole = std::fabs(cell->num);
-                    while (shape.digits < 15 && whole >= kDigitSteps[shape.digits])
+                    while (shape.digits < 15 && whole >= kw::os::kExactPow10[shape.digits])
                         ++shape.digits;
                     const int w = shape.length();
                     if (w < longest - 2)
@@ -986,7 +984,7 @@ public:
         if (maxRows < 1 || !qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
             return 0;
         int digits = 1;
-        while (digits < 15 && maxRows >= kDigitSteps[digits])
+        while (digits < 15 && maxRows >= kw::os::kExactPow10[digits])
             ++digits;
         static constexpr int kIds[] = {P_FontName, P_FontSize, P_Bold, P_Italic};
         const PropEntry* from[std::size(kIds)];
